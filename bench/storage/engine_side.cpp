@@ -59,9 +59,11 @@ Run Insert() {
         for (int32_t i = 0; i < kRecords; ++i) {
             LoadRecord(kNewRecord, kTable);
             RecordBuffer& record = *TableStateOf(kTable).record;
-            SetRecordFieldValue(record, kKey, KeyOf(i));
-            SetRecordFieldValue(record, kName, PString80(NameOf(i)));
-            SetRecordFieldValue(record, kAmount, AmountOf(i));
+            const bool filled =
+                SetRecordFieldValue(record, kKey, KeyOf(i)) == kNoError &&
+                SetRecordFieldValue(record, kName, PString80(NameOf(i))) == kNoError &&
+                SetRecordFieldValue(record, kAmount, AmountOf(i)) == kNoError;
+            if (!filled) Fatal("cannot fill a record");
             SaveRecord(kTable);
         }
         if (FlushDataFile() != kNoError) Fatal("cannot flush");

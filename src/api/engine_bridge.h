@@ -22,9 +22,13 @@
 namespace kz {
 
 class DirectoryScan;
+class EngineDataStream;
 class EngineResourceFile;
+class FieldOrFormula;
+class MetafilePort;
 class Pane;
 class PanePoint;
+class PictureValue;
 class ObjectList;
 class ResourceFile;
 class String;
@@ -54,6 +58,11 @@ using EngineProcessProcedure = void (*)(int32_t parameter);
 
 // Whether a process is known by its name alone or is local to the class library, as "$" names are.
 enum class ProcessScope { Listed, Local };
+
+// Whether a PICT handle taken from a picture value is a copy or the value's own, which it gives up.
+enum class PictureHandleUse { Detach, Copy };
+// Whether a handle made for the engine leaves room for the trailer its picture variables carry.
+enum class PictureRoom { Exact, WithTrailer };
 
 // How ReservePrinter asks for the printer.
 enum class PrinterWait { UntilFree, OnlyIfFree };
@@ -144,6 +153,12 @@ public:
     // library has no value for.
     std::unique_ptr<ValueBase> GetFieldValue(int16_t table, int16_t field,
                                              StructureView view = StructureView::Real);
+    // The data handle of a text, picture or BLOB field of the table's current record, lent to the
+    // stream for reading (its position at 0, its length the handle's); false for another type, a
+    // missing field or record, or an empty value. WriteFieldData stores the stream's handle and
+    // length in the field; the engine keeps the handle when it answers true.
+    bool ReadFieldData(EngineDataStream& stream, int16_t table, int16_t field, StructureView view);
+    bool WriteFieldData(EngineDataStream& stream);
     // A process variable of the running process, by its name's first 80 characters.
     bool SetVariable(const String& name, const ValueBase& value);
     // Null when there is no such variable. The interprocess prefix of the name may be given or not.
@@ -242,6 +257,23 @@ public:
     // into `data`, resized to it. False when the engine has none.
     bool GetNamedData(Handle data, const String& name, FourCharCode type);
     bool PutNamedData(Handle data, const String& name, FourCharCode type, int32_t value);
+    // Pictures ------------------------------------------------------------------------------------
+
+    // A PICT handle of the caller's for the picture value, recorded from the metafile of an
+    // enhanced-metafile value; null when the value holds no picture or memory runs out.
+    static Handle PictureValueToPictHandle(PictureValue& picture, PictureHandleUse use);
+    // A new handle of the caller's for the engine, and in `size` the picture's own size; null when
+    // there is none.
+    static Handle PictureValueToEngineHandle(PictureValue& picture, int32_t& size,
+                                             PictureRoom room);
+    // Ends the port's recording and plays it into a new PICT handle of the caller's; null when
+    // nothing was recorded.
+    static Handle MetafileToPicture(MetafilePort& metafile);
+
+    // The form "EditEngineObject" as a modal dialog on the reference, which changes only when the
+    // user accepts; answers 1 then. Yields.
+    uint8_t RunEditEngineObjectDialog(FieldOrFormula& object);
+
     // Numbers the engine keeps for old callers and answers nothing for.
     bool QueryName(const String& name);
     void SetReserved415(int32_t a, int16_t b, const String& name);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "api/plugin_areas.h"
 #include "language/values/value_cell.h"
 #include "platform/handle.h"
 #include "platform/ref32.h"
@@ -85,6 +86,24 @@ inline EventRecord FromEntryEvent(const KZEventRecord& event) {
             .when = static_cast<uint32_t>(event.when),
             .where = {event.whereV, event.whereH},
             .modifiers = static_cast<EventModifiers>(event.modifiers)};
+}
+
+// The area event that packages see, and the engine's; the area's rectangle travels apart.
+inline KZAreaEvent ToPackageEvent(const AreaEvent& event) {
+    return {.what = event.what,
+            .message = event.message,
+            .when = event.when,
+            .whereV = event.where.v,
+            .whereH = event.where.h,
+            .modifiers = event.modifiers};
+}
+
+inline void FromPackageEvent(const KZAreaEvent& from, AreaEvent& event) {
+    event.what = from.what;
+    event.message = from.message;
+    event.when = from.when;
+    event.where = Point{from.whereV, from.whereH};
+    event.modifiers = from.modifiers;
 }
 
 // The number of criteria that a block of `length` bytes has room for.

@@ -18,6 +18,21 @@ struct EnteredDialog {
     std::unique_ptr<DialogEntryRecord> entry;
 };
 
+struct DialogWindowOwner {
+    DialogContext* dialog = nullptr;
+    int32_t owner = 0;
+    int32_t since = 0;
+};
+
+// A dialog left open beside the process's other windows, with the procedure that takes its events
+// and the package's two words of options, which the engine keeps for it.
+struct ModelessDialog {
+    DialogContext* dialog = nullptr;
+    void* procedure = nullptr;
+    int16_t options = 0;
+    int32_t windowOptions = 0;
+};
+
 struct PluginProcessState {
     PluginProcessState() = default;
     PluginProcessState(const PluginProcessState&) = delete;
@@ -34,9 +49,10 @@ struct PluginProcessState {
     std::vector<std::pair<DialogContext*, void*>> eventProcedures;
     // The long that a package keeps with each dialog, 0 until it sets one.
     std::vector<std::pair<DialogContext*, int32_t>> userLongs;
-    // The modeless dialogs, in the order they were made so, with the procedure that takes their
-    // events.
-    std::vector<std::pair<DialogContext*, void*>> modeless;
+    // Who owns each dialog's window by the package's account, and since when.
+    std::vector<DialogWindowOwner> windowOwners;
+    // The modeless dialogs, in the order they were made so.
+    std::vector<ModelessDialog> modeless;
 };
 
 }  // namespace kz

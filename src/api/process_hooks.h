@@ -37,6 +37,11 @@ void* EngineCallbackBlock();
 // the first process and with purging held off. They must not yield.
 void RunIdleProcedures();
 
+// Asks the packages that want to hear of it to give memory back, when the engine's own purge has
+// freed nothing: the answer of the last package asked, taken as the bytes it freed; 0 when none
+// was asked or one is being asked already. Does not yield, unless a package does.
+int32_t AskPackagesForMemory();
+
 // Sends selector -2 to every package, unloads it, and frees the tables of packages, routines and
 // hot links.
 void UnloadPackages();

@@ -41,6 +41,7 @@ FieldArray* TableOrNull(int table) {
 }  // namespace
 
 CallChain& CurrentCallChain() {
+    RecordPendingCallFrames();
     return State().chain;
 }
 
@@ -57,13 +58,18 @@ void PushProjectMethodFrame(int method, MethodReference reference) {
     }
 }
 
-void PushStartedProjectMethodFrame(int method, MethodContext& context) {
+// The runner calls these two while it brings the chain up to date, so they must not ask it to.
+void RecordStartedProjectMethodFrame(int method, MethodContext& context, uint32_t changesBefore) {
     if (!Recording()) return;
-    CallChain& chain = CurrentCallChain();
+    CallChain& chain = State().chain;
     if (chain.frames.empty()) chain.ignoreTrace = false;
-    chain.frames.push_back(
-        {.key = &context, .startedAt = chain.changeCount + 1, .projectMethod = method});
-    chain.changeCount += 2;
+    chain.frames.push_back({.key = &context,
+                            .startedAt = chain.changeCount + changesBefore + 1,
+                            .projectMethod = method});
+}
+
+void CountCallChainChanges(uint32_t changes) {
+    if (Recording()) State().chain.changeCount += changes;
 }
 
 void PushFormMethodFrame(FieldArray* table, int formIndex) {
@@ -201,7 +207,7 @@ int16_t EvaluateInFrame(const MethodContext* key, const MethodCode& expression, 
 
 void RequestDebuggerStop(StopReason reason, std::string_view title) {
     DebuggerProcessState& state = State();
-    CallChain& chain = state.chain;
+    CallChain& chain = CurrentCallChain();
     if (state.evaluating || (reason == StopReason::Trace && chain.ignoreTrace)) return;
     chain.ignoreTrace = false;
     state.stopRequested = true;
@@ -226,6 +232,8 @@ void NoteFreeStack(int32_t freeBytes) {
 }
 
 void CallChainOnProcessCreated() {
+    // What the runner has counted belongs to the chain that is given up.
+    RecordPendingCallFrames();
     State() = DebuggerProcessState{};
     BuildFieldChangeWords(*CurrentProcess);
 }

@@ -21,7 +21,9 @@ FieldType FieldTypeOf(const TransferColumn& column) {
     return IsTransferableFieldType(column.type) ? column.type : FieldType::Alpha;
 }
 
-PString31 FieldNameOf(const TransferColumn& column, FieldNumber number) {
+}  // namespace
+
+PString31 ImportFieldName(const TransferColumn& column, FieldNumber number) {
     std::string_view name = std::string_view(column.name).substr(0, kMaxFieldNameLength);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     if (!name.empty()) return PString31(name);
@@ -29,8 +31,6 @@ PString31 FieldNameOf(const TransferColumn& column, FieldNumber number) {
     numbered.Append(std::to_string(number));
     return numbered;
 }
-
-}  // namespace
 
 bool CreateImportTable(ImportExportSession& session) {
     if (TableCount() >= kMaxTables) return false;
@@ -42,7 +42,7 @@ bool CreateImportTable(ImportExportSession& session) {
     for (TransferColumn& column : session.importColumns) {
         if (anyBound && !column.HasSource()) continue;
         const FieldType type = FieldTypeOf(column);
-        const PString31 name = FieldNameOf(column, static_cast<FieldNumber>(number + 1));
+        const PString31 name = ImportFieldName(column, static_cast<FieldNumber>(number + 1));
         const NewField field{.name = name,
                              .type = type,
                              .alphaLength = column.width > 0 && column.width <= kMaxAlphaLength

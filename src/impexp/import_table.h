@@ -13,4 +13,8 @@ namespace kz {
 // tables there can be or cannot be written. Does not yield.
 [[nodiscard]] bool CreateImportTable(ImportExportSession& session);
 
+// The name of the new table's field for the column: its name in the file, or the word for a field
+// followed by the field's number.
+PString31 ImportFieldName(const TransferColumn& column, FieldNumber number);
+
 }  // namespace kz

@@ -27,8 +27,4 @@ bool RunImportWithEditor(std::string_view path, TableNumber table, Handle settin
 bool RunExportWithEditor(std::string_view path, TableNumber table, Handle settings,
                          bool showEditor);
 
-// The editors over a session whose file and columns are set; true when the user accepted.
-bool ShowImportEditor(ImportExportSession& session);
-bool ShowExportEditor(ImportExportSession& session);
-
 }  // namespace kz

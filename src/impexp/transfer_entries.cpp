@@ -6,6 +6,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "foundation/last_error.h"
+#include "impexp/editors/editor_entries.h"
 #include "impexp/sessions.h"
 #include "impexp/transfer_run.h"
 #include "impexp/transfer_settings.h"
@@ -114,20 +115,7 @@ void ApplyImportSettings(ImportExportSession& session, ByteSpan settings, ByteSp
     ReadSettings(session, settings, TransferDirection::Import);
     // Settings choose between the two kinds of text; a file of another format stays one.
     if (!isText(found) || !isText(session.formatKind)) session.formatKind = found;
-    const std::vector<TransferColumn> bound = std::move(session.importColumns);
-    session.importColumns = bound;
-    file = ReadImportFile(session, bytes);
-    session.importColumns = file.columns;
-    for (size_t index = 0; index < bound.size(); ++index) {
-        if (index >= session.importColumns.size()) session.importColumns.emplace_back();
-        TransferColumn& column = session.importColumns[index];
-        column.table = bound[index].table;
-        column.fieldNumber = bound[index].fieldNumber;
-        column.variable = bound[index].variable;
-        column.width = bound[index].width;
-        column.formatText = bound[index].formatText;
-        column.formatNumber = bound[index].formatNumber;
-    }
+    ReadImportFileKeepingBindings(session, bytes, file);
 }
 
 }  // namespace
@@ -170,24 +158,25 @@ bool RunImportWithEditor(std::string_view path, TableNumber table, Handle settin
     if (chosen.empty()) return true;
     session.fileName = chosen.ToString();
     ByteVector bytes;
-    if (showEditor && ReadWholeDocument(chosen, bytes) != kNoError) {
-        // The editor opens without columns, and the user may choose another file there.
-        ShowImportEditor(session);
-        return true;
-    }
-    if (bytes.empty() && !ReadFile(chosen, bytes)) return true;
-    session.formatKind = RecogniseFormat(chosen.View(), bytes, session.fromCommand);
-    ImportedFile file = ReadImportFile(session, bytes);
-    if (!TakeColumns(session, file, chosen)) return true;
+    ImportedFile file;
+    // A file that cannot be read opens the editor all the same, where another can be chosen.
+    const bool readable =
+        showEditor ? ReadWholeDocument(chosen, bytes) == kNoError : ReadFile(chosen, bytes);
+    if (!readable && !showEditor) return true;
     const ByteSpan stored = SettingsBytes(settings);
-    if (!stored.empty()) ApplyImportSettings(session, stored, bytes, file);
+    if (readable) {
+        session.formatKind = RecogniseFormat(chosen.View(), bytes, session.fromCommand);
+        file = ReadImportFile(session, bytes);
+        if (!TakeColumns(session, file, chosen)) return true;
+        if (!stored.empty()) ApplyImportSettings(session, stored, bytes, file);
+    }
     if (showEditor) {
-        if (!ShowImportEditor(session)) return true;
+        if (!ShowImportEditor(session, bytes, file) || bytes.empty()) return true;
         WriteSettings(session, settings, TransferDirection::Import);
     } else if (stored.empty()) {
         session.BindColumnsToFields();
     }
-    if (!RunImport(session, file, chosen)) return true;
+    if (!RunImport(session, file, PString255(session.fileName))) return true;
     WriteSettings(session, settings, TransferDirection::Import);
     return true;
 }
@@ -199,6 +188,7 @@ bool RunExportWithEditor(std::string_view path, TableNumber table, Handle settin
     session.tableNumber = table;
     const ByteSpan stored = SettingsBytes(settings);
     if (!stored.empty()) ReadSettings(session, stored, TransferDirection::Export);
+    if (!path.empty()) session.fileName = std::string(path);
     if (showEditor) {
         if (!ShowExportEditor(session)) return true;
         WriteSettings(session, settings, TransferDirection::Export);
@@ -209,7 +199,8 @@ bool RunExportWithEditor(std::string_view path, TableNumber table, Handle settin
         ShowNothingToExport();
         return true;
     }
-    const PString255 chosen = ChosenPath(path, session.formatKind, Direction::Export);
+    // The editor may have named the file.
+    const PString255 chosen = ChosenPath(session.fileName, session.formatKind, Direction::Export);
     if (chosen.empty()) return true;
     if (RunExport(session, chosen)) SetOKVariable(true);
     return true;

@@ -336,6 +336,24 @@ ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes) {
     return ReadDelimited(session, TextInput(bytes, mapped, converted));
 }
 
+void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
+                                   ImportedFile& file) {
+    const std::vector<TransferColumn> bound = std::move(session.importColumns);
+    session.importColumns = bound;
+    file = ReadImportFile(session, bytes);
+    session.importColumns = file.columns;
+    for (size_t index = 0; index < bound.size(); ++index) {
+        if (index >= session.importColumns.size()) session.importColumns.emplace_back();
+        TransferColumn& column = session.importColumns[index];
+        column.table = bound[index].table;
+        column.fieldNumber = bound[index].fieldNumber;
+        column.variable = bound[index].variable;
+        column.width = bound[index].width;
+        column.formatText = bound[index].formatText;
+        column.formatNumber = bound[index].formatNumber;
+    }
+}
+
 ResultCode WriteExportFile(const ImportExportSession& session, const std::vector<TransferRow>& rows,
                            const std::vector<ValueRow>& values, std::string& out) {
     std::vector<FieldType> types;

@@ -34,6 +34,12 @@ FormatKind RecogniseFormat(std::string_view path, ByteSpan bytes, bool fromComma
 // the session's import columns when there are any.
 ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes);
 
+// Reads the file again with the session's settings; the columns it gives keep, in order, the
+// fields and variables, the widths and the formats that the session's columns had, and columns
+// beyond the file's stay, empty, so that their bindings are not lost.
+void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
+                                   ImportedFile& file);
+
 // The whole file of the session's format for the rows, one for each exported record, with their
 // texts and, for the interchange format, their values. kBadParameter when a dBASE number does not
 // fit its width, kMemoryFull when a value cannot be streamed; `out` is then unusable.

@@ -288,6 +288,7 @@ void ShowTransferError(TransferError error) {
         {TransferError::NothingToExport, 1},
         {TransferError::OtherSettingsVersion, 5},
         {TransferError::NoTableForImport, 8},
+        {TransferError::SettingsNotSaved, 2},
     };
     for (const auto& [known, item] : kItems) {
         if (known == error) return ShowAttentionAlert(GetIndStringCached(kTransferAlerts, item));

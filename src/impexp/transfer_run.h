@@ -23,6 +23,7 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
 // What the user is told when a transfer cannot go on, each with its text.
 enum class TransferError : uint8_t {
     NothingToExport,
+    SettingsNotSaved,
     OtherSettingsVersion,
     NoTableForImport,
 };

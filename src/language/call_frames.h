@@ -39,9 +39,17 @@ void PopCallFrame();
 void StartCallFrame(MethodContext& context);
 void EndCallFrame();
 
-// For a project method whose frame nothing sees before it runs: the chain changes as it would by
-// PushProjectMethodFrame and StartCallFrame, and by EndCallFrame and PopCallFrame.
-void PushStartedProjectMethodFrame(int method, MethodContext& context);
+// The method runner tells the chain of a project method's frame only when the chain is looked at
+// while the method runs (RecordPendingCallFrames in language/runtime/methods.h), and counts the
+// changes of the frames that nobody looked at. With these the chain then stands as it would had
+// every frame been pushed and started as its method began.
+//
+// A started frame on top, as PushProjectMethodFrame and StartCallFrame would have left it when
+// the chain's change count was `changesBefore` less than now. The count stays as it is.
+void RecordStartedProjectMethodFrame(int method, MethodContext& context, uint32_t changesBefore);
+// Adds the changes that the runner counted.
+void CountCallChainChanges(uint32_t changes);
+// As EndCallFrame and PopCallFrame, for a frame that was recorded so.
 void EndAndPopCallFrame();
 
 // The chain keeps the least free stack that the process has measured.

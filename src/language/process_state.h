@@ -52,6 +52,9 @@ struct LanguageProcessState {
     // here so that a process that is killed still frees its local variables.
     std::vector<std::unique_ptr<Activation>> activations;
     size_t callDepth = 0;
+    // The changes to the call chain that project method calls have made since it was last looked
+    // at, which it has not been told of.
+    uint32_t unrecordedChainChanges = 0;
 };
 
 inline LanguageProcessState& CurrentLanguageState() {

@@ -21,6 +21,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
+#include "shell/startup/main_routine.h"
 
 namespace kz {
 namespace {
@@ -43,6 +44,18 @@ ResultCode NotePrintError() {
 // The depth of the pages recorded for the preview, which draw as on a colour printer.
 constexpr int kPreviewDepth = 32;
 
+// The structure's choice of what a job shows while it prints to the printer, a word of its
+// custom settings: a progress window that follows the pages and takes a cancel, the default;
+// nothing at all; or, for any other value, the window alone, which then neither follows nor
+// cancels. The preview is always shown.
+constexpr size_t kPrintProgressOffset = 70;
+constexpr int16_t kProgressWindow = 0;
+constexpr int16_t kNoProgressWindow = 1;
+
+int16_t PrintProgressMode() {
+    return CustSetting16(kPrintProgressOffset);
+}
+
 void OpenJobWindows() {
     PrintJobState& job = PrintJob();
     ++job.jobNesting;
@@ -50,6 +63,10 @@ void OpenJobWindows() {
     job.progress = kNoProgress;
     job.aborted = false;
     job.preview = CurrentPrintState().preview;
+    if (!job.preview && PrintProgressMode() == kNoProgressWindow) {
+        job.progress = 0;
+        return;
+    }
     const Rect page = ReadPrintRecord(EnginePrintRecord()).page;
     if (job.preview) {
         OpenPreviewWindow(page);
@@ -286,6 +303,7 @@ void PrintIdle() {
     SwitchToSchedulerIfDue();
     if (CurrentProcess->abortRequested || CurrentProcess->interrupted) AbortPrintJob();
     if (!HasJobWindow() || IsPreviewWindowOpen()) return;
+    if (PrintProgressMode() != kProgressWindow) return;
     if (job.progress == kNewPageProgress) {
         ErasePageProgress();
         job.progress = 0;

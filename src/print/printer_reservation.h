@@ -12,7 +12,10 @@ namespace kz {
 ProcessNumber PrinterHolder();
 
 // Waits, letting the other processes run, until the printer is free, then holds it for the running
-// process. Answers the process that held it when the call began (0 for none). Yields.
+// process. While it waits a window tells the user which process waits and which holds the
+// printer; the wait is given up, leaving the printer to its holder, when the running process is
+// asked to stop, the program quits, or nothing can wait (as on the main stack). Answers the
+// process that held it when the call began (0 for none). Yields.
 ProcessNumber ReservePrinter();
 // Holds it for the running process when it is free, and answers 0; otherwise answers the process
 // that holds it, which may be the running one, and does nothing. Does not yield.

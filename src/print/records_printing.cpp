@@ -13,7 +13,9 @@
 #include <utility>
 #include <variant>
 
+#include "db/engine/queries/relations.h"
 #include "db/engine/records/current_record.h"
+#include "db/engine/records/record_buffer.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/form_list.h"
@@ -33,6 +35,7 @@
 #include "language/call_frames.h"
 #include "language/errors.h"
 #include "language/runtime/break_totals.h"
+#include "language/runtime/method_context.h"
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
 #include "language/values/operators.h"
@@ -112,18 +115,28 @@ constexpr int kPictureRowHeight = 16;
 constexpr int kPictureAtItsSize = 4;
 constexpr int kPictureAsItIs = 3;
 
-// A text or picture field of the detail and the heights of the rows of its content: the lines of
-// a text, slices of a picture.
-struct GrowingText {
+// An object of the detail whose content can be taller than it is: a text or picture field, with
+// the heights of the rows of its content (the lines of a text, slices of a picture), or a subform,
+// which prints the records of a subtable or a related table through a form of their own.
+enum class Growth : uint8_t { Text, Picture, Subform };
+
+struct GrowingObject {
     Handle object = nullptr;
     std::vector<int> lineHeights;
-    bool picture = false;
+    Growth growth = Growth::Text;
 
     int ContentHeight() const {
         int height = 0;
         for (const int line : lineHeights) height += line;
         return height;
     }
+};
+
+// Where the printing has got to on the page, shared by a form and the subforms printed inside it.
+struct PageCursor {
+    Port* port = nullptr;
+    int position = 0;
+    int usableHeight = 0;
 };
 
 // The value of a sort level, kept in its own type to be compared with the next record's.
@@ -151,7 +164,21 @@ public:
           fields_(TableFields(table)),
           entry_(entry),
           form_(form),
-          areas_(entry.markers) {}
+          areas_(entry.markers),
+          page_(ownPage_) {}
+    // A subform inside `outer`'s detail, in the columns of its object on the page: it shares the
+    // page, and a page break inside it repeats the outer forms' headers before its own.
+    RecordsPrinter(RecordsPrinter& outer, TableNumber table, FieldArray& fields,
+                   const FormListEntry& entry, Handle form, int16_t left, int16_t right)
+        : table_(table),
+          fields_(fields),
+          entry_(entry),
+          form_(form),
+          areas_(entry.markers),
+          page_(outer.page_),
+          outer_(&outer),
+          left_(left),
+          right_(right) {}
 
     void Print(RecordsToPrint records);
     // Prints the detail with the current record where the last one ended on the job's page, on a
@@ -161,13 +188,25 @@ public:
 private:
     PrintJobState& Job() const { return PrintJob(); }
     bool Aborted() const { return Job().aborted; }
-    int UsableHeight() const { return usableHeight_; }
+    int UsableHeight() const { return page_.usableHeight; }
+    // What the bottom of a page keeps free: the footer, and the first break area when it prints
+    // at every page break; inside a subform, its own first break area below the outer forms'.
     int ReservedBottom() const {
         const std::optional<Area> first = areas_.BreakArea(kDeepestLevel);
-        return areas_.footer.Height() + (accumulating_ || !first ? 0 : first->Height());
+        const int own = first && (outer_ != nullptr || !accumulating_) ? first->Height() : 0;
+        if (outer_ != nullptr) return outer_->ReservedBottom() + own;
+        return areas_.footer.Height() + own;
+    }
+    // Where the first band goes on a page: below the headers of this form and the outer ones.
+    int TopOfPage() const {
+        return (outer_ != nullptr ? outer_->TopOfPage() : 0) + areas_.header.Height();
+    }
+    // The record that the form shows: the table's current one, or the subrecord being printed.
+    RecordPtr Record() const {
+        return subtableField_ != 0 ? subrecord_ : TableStateOf(table_).record;
     }
     bool Fits(const Area& area) const {
-        return position_ + area.Height() <= UsableHeight() - ReservedBottom();
+        return page_.position + area.Height() <= UsableHeight() - ReservedBottom();
     }
 
     void RunAreaMethods(const Area& area, FormEvent event);
@@ -176,17 +215,24 @@ private:
     // Draws the objects that meet the band of the form with its top at `at` on the page.
     // Drawing paints the form's background too, so a band drawn over part of another is limited
     // to the columns between `left` and `right`.
-    void DrawBand(const Area& band, int at, int left = 0, int right = kAreaRight);
+    // `left` and `right` are in the form's coordinates; the printer's own columns bound them.
+    void DrawBandObjects(const Area& band, int at, int left = 0, int right = kAreaRight);
     void PrintArea(const Area& area, FormEvent event);
-    std::vector<GrowingText> GrowingTexts() const;
+    std::vector<GrowingObject> GrowingObjects() const;
     void PrintDetailBand(const Area& band);
     void DrawWithOnly(Handle shown, bool alone, const Area& band, int at);
-    void PrintGrowingText(const GrowingText& grown);
+    void PrintGrowingObject(const GrowingObject& grown);
+    void PrintSubform(const GrowingObject& grown);
+    // The subform's header, each of its records' detail, then its first break area.
+    void PrintSubformRecords();
     void PrintPageBreak();
     void PrintBreakAreas(int16_t fromLevel, int16_t toLevel);
     void PrintBreakHeaders(int16_t fromLevel);
     void PrintFooter();
-    void PrintDetail();
+    // Whether the record's detail was taller than an empty page, and so printed across pages.
+    enum class DetailFit : bool { OnOnePage, AcrossPages };
+    DetailFit PrintRecordDetail();
+    int MeasureRecordDetail(const std::vector<GrowingObject>& growing) const;
     bool Load(RecordNumber record);
     bool LoadSelected(int32_t position);
     int16_t ChangedLevel() const;
@@ -199,9 +245,15 @@ private:
     const FormListEntry& entry_;
     Handle form_;
     FormAreas areas_;
-    Port* port_ = nullptr;
-    int usableHeight_ = 0;
-    int position_ = 0;
+    PageCursor ownPage_;
+    PageCursor& page_;
+    RecordsPrinter* outer_ = nullptr;
+    // The columns of the page that a subform prints in, and the subtable field whose subrecords
+    // it prints (0 for the records of a table).
+    int16_t left_ = 0;
+    int16_t right_ = kAreaRight;
+    FieldNumber subtableField_ = 0;
+    RecordPtr subrecord_;
     int16_t levels_ = 0;
     bool accumulating_ = false;
     std::vector<LevelValue> previousValues_;
@@ -209,14 +261,14 @@ private:
 };
 
 void RecordsPrinter::RunAreaMethods(const Area& area, FormEvent event) {
-    TableState& state = TableStateOf(table_);
-    RunObjectListMethods(fields_, state.record, form_, ObjectListSource::Form, table_, event,
-                         area.top, area.bottom, 0);
+    const RecordPtr record = Record();
+    RunObjectListMethods(fields_, record, form_, ObjectListSource::Form, table_, event, area.top,
+                         area.bottom, 0);
     if (entry_.codeId != 0 && IsFormEventEnabled(form_, event)) {
         PushFormMethodFrameByForm(&fields_, reinterpret_cast<const FormRecord*>(*form_));
         MethodSetting setting;
         setting.fields = &fields_;
-        setting.record = state.record;
+        setting.record = record;
         setting.table = table_;
         setting.event = FormEventNumber(event);
         static_cast<void>(ExecuteStoredMethod(entry_.codeId, setting));
@@ -226,60 +278,67 @@ void RecordsPrinter::RunAreaMethods(const Area& area, FormEvent event) {
 }
 
 void RecordsPrinter::PrepareArea(const Area& area, FormEvent event) {
-    TableState& state = TableStateOf(table_);
-    CurrentPrintState().printArea = Rect(position_, 0, position_ + area.Height(), kAreaRight);
+    CurrentPrintState().printArea =
+        Rect(page_.position, 0, page_.position + area.Height(), kAreaRight);
     ErrorVariable = 0;
     RunAreaMethods(area, event);
     if (ErrorVariable != 0) return AbortPrintJob();
-    InitFormObjectValues(&fields_, state.record.get(), form_, NewRecordDefaults::Off,
+    InitFormObjectValues(&fields_, Record().get(), form_, NewRecordDefaults::Off,
                          PluginLoadFlag::Off, ObjectSetUp::Everything);
 }
 
-void RecordsPrinter::DrawBand(const Area& band, int at, int left, int right) {
-    if (Aborted() || port_ == nullptr) return;
-    const Rect drawn(at, left, at + band.Height(), right);
-    const ScopedPort page(port_);
+void RecordsPrinter::DrawBandObjects(const Area& band, int at, int left, int right) {
+    if (Aborted() || page_.port == nullptr) return;
+    const Rect drawn(at, std::max<int>(left_, left_ + left), at + band.Height(),
+                     std::min<int>(right_, left_ + right));
+    const ScopedPort page(page_.port);
     const ScopedClip clip(drawn);
-    const ScopedDrawOffset offset(0, static_cast<int16_t>(at - band.top));
+    const ScopedDrawOffset offset(left_, static_cast<int16_t>(at - band.top));
     const ScopedValue drawRect(CurrentFormState().drawRect, drawn);
-    DrawFormObjects(&fields_, TableStateOf(table_).record.get(), GetPageObjects(form_, 1),
-                    FormValues::Shown, ListPlaceholders::Shown, nullptr, ExternalAreas::Skipped);
+    // An included list prints its rows as a subform in the detail, and nothing elsewhere.
+    DrawFormObjects(&fields_, Record().get(), GetPageObjects(form_, 1), FormValues::Shown,
+                    ListPlaceholders::Hidden, nullptr, ExternalAreas::Drawn);
     static_cast<void>(GetPageObjects(form_, 0));
 }
 
 void RecordsPrinter::PrintArea(const Area& area, FormEvent event) {
-    if (Aborted() || port_ == nullptr) return;
+    if (Aborted() || page_.port == nullptr) return;
     PrintProcessState& print = CurrentPrintState();
     PrepareArea(area, event);
     if (Aborted()) return;
     {
         const ScopedValue footer(print.printingFooter, event == FormEvent::PrintedFooter);
-        DrawBand(area, position_);
+        DrawBandObjects(area, page_.position);
     }
-    position_ =
-        event == FormEvent::HeaderDisplay ? position_ + area.Height() : print.printArea.bottom;
-    Job().progress = static_cast<int16_t>(std::clamp(position_, 0, UsableHeight()));
+    page_.position =
+        event == FormEvent::HeaderDisplay ? page_.position + area.Height() : print.printArea.bottom;
+    Job().progress = static_cast<int16_t>(std::clamp(page_.position, 0, UsableHeight()));
     PrintIdle();
 }
 
 void RecordsPrinter::PrintFooter() {
     if (areas_.footer.Height() == 0 || Aborted()) return;
-    position_ = UsableHeight() - areas_.footer.Height();
+    page_.position = UsableHeight() - areas_.footer.Height();
     PrintArea(areas_.footer, FormEvent::PrintedFooter);
 }
 
 void RecordsPrinter::PrintPageBreak() {
     if (Aborted()) return;
-    if (!accumulating_) {
+    if (!accumulating_ || outer_ != nullptr) {
         if (const std::optional<Area> first = areas_.BreakArea(kDeepestLevel)) {
             PrintArea(*first, FormEvent::PrintedBreak);
         }
     }
+    if (outer_ != nullptr) {
+        outer_->PrintPageBreak();
+        PrintArea(areas_.header, FormEvent::HeaderDisplay);
+        return;
+    }
     PrintFooter();
-    EndPrintJob(port_);
-    BeginPrintJob(port_);
-    if (port_ == nullptr) return AbortPrintJob();
-    position_ = 0;
+    EndPrintJob(page_.port);
+    BeginPrintJob(page_.port);
+    if (page_.port == nullptr) return AbortPrintJob();
+    page_.position = 0;
     PrintArea(areas_.header, FormEvent::HeaderDisplay);
 }
 
@@ -305,9 +364,9 @@ void RecordsPrinter::PrintBreakHeaders(int16_t fromLevel) {
 }
 
 // A picture field in rows, the last one as high as what is left.
-GrowingText GrowingPicture(Handle object, const RecordBuffer& record) {
+GrowingObject GrowingPicture(Handle object, const RecordBuffer& record) {
     const FieldObject& field = ObjectAs<FieldObject>(object);
-    GrowingText grown{.object = object, .picture = true};
+    GrowingObject grown{.object = object, .growth = Growth::Picture};
     const int height = PictureFrame(GetRecordFieldHandle(record, field.field)).Height();
     for (int done = 0; done < height; done += kPictureRowHeight) {
         grown.lineHeights.push_back(std::min(kPictureRowHeight, height - done));
@@ -315,55 +374,115 @@ GrowingText GrowingPicture(Handle object, const RecordBuffer& record) {
     return grown;
 }
 
-// The text and picture fields of the detail whose content is taller than they are, with the
-// heights of their rows: a text's measured as the field draws it.
-std::vector<GrowingText> RecordsPrinter::GrowingTexts() const {
-    std::vector<GrowingText> growing;
-    const TableState& state = TableStateOf(table_);
-    if (!state.IsLoaded()) return growing;
-    const ScopedPort page(port_);
+// The form of a subform's rows, with the fields of its records: those of the subtable field, or
+// of the related table when the object names a table.
+struct SubformSource {
+    FieldArray* fields = nullptr;
+    TableNumber relatedTable = 0;  // 0 for a subtable
+    FieldNumber subtableField = 0;
+    const FormListEntry* entry = nullptr;
+};
+
+SubformSource FindSubformSource(const FieldArray& fields, Handle object) {
+    const auto& list = ObjectAs<IncludedListObject>(object);
+    SubformSource source;
+    if (list.table > 0 && fields.HasField(list.table) &&
+        fields.Field(list.table).type == FieldType::Subtable) {
+        source.fields = fields.Field(list.table).subtable.get();
+        source.subtableField = list.table;
+    } else if (list.table < 0 && IsTableNumber(-list.table)) {
+        source.relatedTable = static_cast<TableNumber>(-list.table);
+        source.fields = &TableFields(source.relatedTable);
+    }
+    if (source.fields == nullptr || source.fields->formList == nullptr) return {};
+    const TableFormList& forms = *source.fields->formList;
+    source.entry = forms.Find(FindIncludedFormByName(list.listFormName, 0, forms));
+    return source.entry != nullptr ? source : SubformSource{};
+}
+
+// A subform's height before its records print: its header and first break area, and the detail
+// of each subrecord as the form draws it (a related table's records are not counted ahead).
+GrowingObject MeasuredSubform(Handle object, const SubformSource& source,
+                              const RecordBuffer& record) {
+    GrowingObject grown{.object = object, .growth = Growth::Subform};
+    const FormAreas areas(source.entry->markers);
+    grown.lineHeights.push_back(areas.header.Height());
+    if (source.subtableField != 0) {
+        const size_t rows = GetSubrecords(record, source.subtableField).size();
+        grown.lineHeights.insert(grown.lineHeights.end(), rows, areas.detail.Height());
+    }
+    if (!areas.breaks.empty()) grown.lineHeights.push_back(areas.breaks.front().Height());
+    return grown;
+}
+
+// The text height of a field's value as the field draws it: its rows, a line each.
+std::optional<GrowingObject> MeasureObjectContent(Handle object, const RecordBuffer& record) {
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    const FieldValue value = GetRecordFieldValue(record, field.field);
+    const std::string text = FieldValueDisplayText(value, FieldType::Text, field.format);
+    const ScopedTextState textState;
+    TbTextFont(field.font);
+    TbTextSize(field.size);
+    TbTextFace(field.style);
+    const TextEditHandle edit = TbTEStyleNew(field.rect, field.rect);
+    if (edit == nullptr) return std::nullopt;
+    TbTESetText(text, edit);
+    GrowingObject grown{object, {}};
+    for (int line = 1; line <= (*edit)->lineCount; ++line) {
+        grown.lineHeights.push_back(TbTEGetHeight(line, line, edit));
+    }
+    TbTEDispose(edit);
+    return grown;
+}
+
+// The objects of the detail whose content is taller than they are, with the heights of their
+// rows: text and picture fields, and subforms, whose records always print.
+std::vector<GrowingObject> RecordsPrinter::GrowingObjects() const {
+    std::vector<GrowingObject> growing;
+    const RecordPtr record = Record();
+    if (record == nullptr) return growing;
+    const ScopedPort page(page_.port);
+    const auto inDetail = [&](const FormObject& shape) {
+        return shape.hidden == 0 && shape.rect.top >= areas_.detail.top &&
+               shape.rect.top < areas_.detail.bottom;
+    };
     for (Handle object = GetPageObjects(form_, 1); object != nullptr;
          object = ObjectOf(object).next) {
         const FormObject& shape = ObjectOf(object);
-        if (shape.kind != FormObjectKind::Field || shape.hidden != 0) continue;
+        if (!inDetail(shape)) continue;
+        if (shape.kind == FormObjectKind::IncludedList) {
+            const SubformSource source = FindSubformSource(fields_, object);
+            if (source.entry != nullptr) {
+                growing.push_back(MeasuredSubform(object, source, *record));
+            }
+            continue;
+        }
+        if (shape.kind != FormObjectKind::Field) continue;
         const auto& field = static_cast<const FieldObject&>(shape);
         if (field.table != 0 || !fields_.HasField(field.field)) continue;
         const FieldType type = fields_.Field(field.field).type;
-        if (type != FieldType::Text && type != FieldType::Picture) continue;
-        if (field.rect.top < areas_.detail.top || field.rect.top >= areas_.detail.bottom) continue;
+        std::optional<GrowingObject> grown;
         if (type == FieldType::Picture) {
-            GrowingText grown = GrowingPicture(object, *state.record);
-            if (grown.ContentHeight() > field.rect.Height()) growing.push_back(std::move(grown));
-            continue;
+            grown = GrowingPicture(object, *record);
+        } else if (type == FieldType::Text) {
+            grown = MeasureObjectContent(object, *record);
         }
-        const FieldValue value = GetRecordFieldValue(*state.record, field.field);
-        const std::string text = FieldValueDisplayText(value, FieldType::Text, field.format);
-        const ScopedTextState textState;
-        TbTextFont(field.font);
-        TbTextSize(field.size);
-        TbTextFace(field.style);
-        const TextEditHandle edit = TbTEStyleNew(field.rect, field.rect);
-        if (edit == nullptr) continue;
-        TbTESetText(text, edit);
-        GrowingText grown{object, {}};
-        for (int line = 1; line <= (*edit)->lineCount; ++line) {
-            grown.lineHeights.push_back(TbTEGetHeight(line, line, edit));
+        if (grown && grown->ContentHeight() > field.rect.Height()) {
+            growing.push_back(std::move(*grown));
         }
-        TbTEDispose(edit);
-        if (grown.ContentHeight() > field.rect.Height()) growing.push_back(std::move(grown));
     }
     static_cast<void>(GetPageObjects(form_, 0));
     std::ranges::sort(growing, {},
-                      [](const GrowingText& g) { return ObjectOf(g.object).rect.top; });
+                      [](const GrowingObject& g) { return ObjectOf(g.object).rect.top; });
     return growing;
 }
 
 // Draws a band of the detail, on a new page when it does not fit on this one.
 void RecordsPrinter::PrintDetailBand(const Area& band) {
     if (band.Height() == 0 || Aborted()) return;
-    if (!Fits(band) && position_ > areas_.header.Height()) PrintPageBreak();
-    DrawBand(band, position_);
-    position_ += band.Height();
+    if (!Fits(band) && page_.position > TopOfPage()) PrintPageBreak();
+    DrawBandObjects(band, page_.position);
+    page_.position += band.Height();
 }
 
 // Draws only `shown`, or everything but it, by hiding the rest meanwhile.
@@ -378,41 +497,42 @@ void RecordsPrinter::DrawWithOnly(Handle shown, bool alone, const Area& band, in
     }
     static_cast<void>(GetPageObjects(form_, 0));
     if (alone) {
-        DrawBand(band, at, columns.left, columns.right);
+        DrawBandObjects(band, at, columns.left, columns.right);
     } else {
-        DrawBand(band, at);
+        DrawBandObjects(band, at);
     }
     for (const auto& [object, was] : hidden) ObjectOf(object).hidden = was;
 }
 
 // A text or picture taller than its field prints in slices of whole rows, as many as fit above
 // the bottom of the page, and goes on below the header of the next.
-void RecordsPrinter::PrintGrowingText(const GrowingText& grown) {
+void RecordsPrinter::PrintGrowingObject(const GrowingObject& grown) {
     FieldObject& field = ObjectAs<FieldObject>(grown.object);
     const Rect stored = field.rect;
     const int16_t scroll = field.textScroll;
     const PString255 format = field.format;
     const Area beside{stored.top, stored.bottom};
-    if (!Fits(beside) && position_ > areas_.header.Height()) PrintPageBreak();
-    DrawWithOnly(grown.object, false, beside, position_);
+    if (!Fits(beside) && page_.position > TopOfPage()) PrintPageBreak();
+    DrawWithOnly(grown.object, false, beside, page_.position);
     size_t line = 0;
     int printed = 0;
     while (line < grown.lineHeights.size() && !Aborted()) {
         int slice = 0;
         size_t next = line;
         while (next < grown.lineHeights.size() &&
-               position_ + slice + grown.lineHeights[next] <= UsableHeight() - ReservedBottom()) {
+               page_.position + slice + grown.lineHeights[next] <=
+                   UsableHeight() - ReservedBottom()) {
             slice += grown.lineHeights[next++];
         }
         if (next == line) {
-            if (position_ <= areas_.header.Height()) break;  // not even one line fits a page
+            if (page_.position <= TopOfPage()) break;  // not even one line fits a page
             PrintPageBreak();
             continue;
         }
         // The field shows the slice's rows only while it is drawn: a page break draws the
         // footer and the header with the same objects.
         const auto sliceBottom = static_cast<int16_t>(stored.top + slice);
-        if (grown.picture) {
+        if (grown.growth == Growth::Picture) {
             // The whole picture, moved up by what is printed already; the band cuts the slice.
             field.rect.top = static_cast<int16_t>(stored.top - printed);
             field.rect.bottom = static_cast<int16_t>(field.rect.top + grown.ContentHeight());
@@ -423,47 +543,114 @@ void RecordsPrinter::PrintGrowingText(const GrowingText& grown) {
             field.rect.bottom = sliceBottom;
             field.textScroll = static_cast<int16_t>(printed);
         }
-        DrawWithOnly(grown.object, true, {stored.top, sliceBottom}, position_);
+        DrawWithOnly(grown.object, true, {stored.top, sliceBottom}, page_.position);
         field.rect = stored;
         field.textScroll = scroll;
         field.format = format;
-        position_ += slice;
+        page_.position += slice;
         printed += slice;
         line = next;
         if (line < grown.lineHeights.size()) PrintPageBreak();
     }
-    position_ += std::max(0, stored.Height() - printed);
+    page_.position += std::max(0, stored.Height() - printed);
 }
 
-void RecordsPrinter::PrintDetail() {
-    const Area& detail = areas_.detail;
-    PrepareArea(detail, FormEvent::PrintedDetail);
-    if (Aborted()) return;
-    const std::vector<GrowingText> growing = GrowingTexts();
-    int height = detail.Height();
-    for (const GrowingText& grown : growing) {
+// A subform prints below what is beside it, in its object's columns, and the detail goes on
+// below whichever ends lower.
+void RecordsPrinter::PrintSubform(const GrowingObject& grown) {
+    const Rect stored = ObjectOf(grown.object).rect;
+    const Area beside{stored.top, stored.bottom};
+    if (!Fits(beside) && page_.position > TopOfPage()) PrintPageBreak();
+    DrawWithOnly(grown.object, false, beside, page_.position);
+    const SubformSource source = FindSubformSource(fields_, grown.object);
+    static_cast<void>(LoadForm(source.entry->formId));
+    Handle form = std::exchange(LoadedFormObjects, nullptr);
+    if (form == nullptr) return AbortPrintJob();
+    const int start = page_.position;
+    const int16_t page = Job().pageCounter;
+    {
+        RecordsPrinter inner(*this, source.relatedTable != 0 ? source.relatedTable : table_,
+                             *source.fields, *source.entry, form,
+                             static_cast<int16_t>(left_ + stored.left),
+                             static_cast<int16_t>(std::min<int>(right_, left_ + stored.right)));
+        inner.subtableField_ = source.subtableField;
+        inner.PrintSubformRecords();
+    }
+    CloseFormObjects(form);
+    DisposeFormObjectList(form);
+    if (Job().pageCounter == page)
+        page_.position = std::max(page_.position, start + stored.Height());
+}
+
+void RecordsPrinter::PrintSubformRecords() {
+    PrintArea(areas_.header, FormEvent::HeaderDisplay);
+    if (subtableField_ != 0) {
+        const RecordPtr owner = outer_->Record();
+        Subtable* subtable = owner != nullptr ? GetSubtable(*owner, subtableField_) : nullptr;
+        const std::vector<RecordPtr> subrecords =
+            subtable != nullptr ? subtable->stored : std::vector<RecordPtr>{};
+        for (const RecordPtr& subrecord : subrecords) {
+            if (Aborted()) break;
+            subrecord_ = subtable->current = subrecord;
+            PushSubtableLevel(subtableField_);
+            static_cast<void>(PrintRecordDetail());
+            PopSubtableLevel();
+        }
+        if (subtable != nullptr) subtable->current = nullptr;
+        subrecord_ = nullptr;
+    } else {
+        // The related records of the outer form's record, chosen for the time of the subform.
+        const RelatedTablesKeeper keeper;
+        LoadRelatedRecords(outer_->table_, {.relateMany = true});
+        const int32_t count = TableStateOf(table_).selection.Count();
+        for (int32_t position = 0; position < count && !Aborted(); ++position) {
+            if (LoadSelected(position)) static_cast<void>(PrintRecordDetail());
+        }
+    }
+    if (!areas_.breaks.empty()) PrintArea(areas_.breaks.front(), FormEvent::PrintedBreak);
+}
+
+// The detail's height with its growing objects at the height of their content.
+int RecordsPrinter::MeasureRecordDetail(const std::vector<GrowingObject>& growing) const {
+    int height = areas_.detail.Height();
+    for (const GrowingObject& grown : growing) {
         height += grown.ContentHeight() - ObjectOf(grown.object).rect.Height();
     }
-    if (!Fits({0, static_cast<int16_t>(std::min(height, 32000))}) &&
-        position_ > areas_.header.Height()) {
+    return height;
+}
+
+RecordsPrinter::DetailFit RecordsPrinter::PrintRecordDetail() {
+    const Area& detail = areas_.detail;
+    PrepareArea(detail, FormEvent::PrintedDetail);
+    if (Aborted()) return DetailFit::OnOnePage;
+    const std::vector<GrowingObject> growing = GrowingObjects();
+    const int height = MeasureRecordDetail(growing);
+    if (!Fits({0, static_cast<int16_t>(std::min(height, 32000))}) && page_.position > TopOfPage()) {
         PrintPageBreak();
     }
     int16_t from = detail.top;
-    for (const GrowingText& grown : growing) {
+    for (const GrowingObject& grown : growing) {
         const Rect& rect = ObjectOf(grown.object).rect;
         PrintDetailBand({from, rect.top});
-        PrintGrowingText(grown);
+        if (grown.growth == Growth::Subform) {
+            PrintSubform(grown);
+        } else {
+            PrintGrowingObject(grown);
+        }
         from = std::max(from, rect.bottom);
     }
     PrintDetailBand({from, detail.bottom});
     PrintIdle();
+    const int emptyPage = UsableHeight() - ReservedBottom() - TopOfPage();
+    return height > emptyPage ? DetailFit::AcrossPages : DetailFit::OnOnePage;
 }
 
 // With the records that its automatic relations lead to, so that the areas show the related
-// records of their own record.
+// records of their own record. The related records of a subform leave the outer form's alone.
 bool RecordsPrinter::Load(RecordNumber record) {
     constexpr LoadOptions kRelatedOnes{.relateOne = true};
-    return LoadRecord(record, table_, kRelatedOnes) && TableStateOf(table_).IsLoaded();
+    const LoadOptions options = outer_ != nullptr ? LoadOptions{} : kRelatedOnes;
+    return LoadRecord(record, table_, options) && TableStateOf(table_).IsLoaded();
 }
 
 bool RecordsPrinter::LoadSelected(int32_t position) {
@@ -526,11 +713,11 @@ int16_t RecordsPrinter::ChangedLevel() const {
 void RecordsPrinter::Print(RecordsToPrint records) {
     PrintProcessState& print = CurrentPrintState();
     TableState& state = TableStateOf(table_);
-    BeginPrintJob(port_);
-    if (port_ == nullptr) return AbortPrintJob();
+    BeginPrintJob(page_.port);
+    if (page_.port == nullptr) return AbortPrintJob();
     const PrintRecordFields settings = ReadPrintRecord(EnginePrintRecord());
-    usableHeight_ = settings.page.Height();
-    position_ = 0;
+    page_.usableHeight = settings.page.Height();
+    page_.position = 0;
     PrintArea(areas_.header, FormEvent::HeaderDisplay);
 
     const auto sortLevels = static_cast<int16_t>(state.sortCriteria.criteria.size());
@@ -560,7 +747,8 @@ void RecordsPrinter::Print(RecordsToPrint records) {
         } else if (first) {
             PrintBreakHeaders(1);
         }
-        PrintDetail();
+        // A record that took more than a page leaves the rest of its last one to itself.
+        if (PrintRecordDetail() == DetailFit::AcrossPages && position + 1 < count) PrintPageBreak();
         if (accumulating_) AccumulateCurrentValues();
         for (int16_t level = 1; level <= levels_; ++level) {
             previousValues_[level] = CurrentLevelValue(level);
@@ -576,33 +764,34 @@ void RecordsPrinter::Print(RecordsToPrint records) {
     if (currentOnly && current != kNoRecord) static_cast<void>(Load(current));
     if (!accumulating_ && !currentOnly && !Aborted() && !areas_.breaks.empty()) {
         const Area& last = areas_.breaks.back();
-        if (position_ + last.Height() > UsableHeight() - areas_.footer.Height()) PrintPageBreak();
+        if (page_.position + last.Height() > UsableHeight() - areas_.footer.Height())
+            PrintPageBreak();
         PrintArea(last, FormEvent::PrintedBreak);
     }
     PrintFooter();
     SetCurrentBreakLevel(0);
-    EndPrintJob(port_);
-    ClosePrintPort(port_);
+    EndPrintJob(page_.port);
+    ClosePrintPort(page_.port);
     CloseJobWindows();
 }
 
 ResultCode RecordsPrinter::PrintDetailAlone() {
     PrintJobState& job = PrintJob();
     const bool joined = job.begun && !job.pageClosed && CurrentProcessOwnsPrinting();
-    position_ = joined ? job.detailPosition : 0;
+    page_.position = joined ? job.detailPosition : 0;
     PrepareArea(areas_.detail, FormEvent::PrintedDetail);
     if (ErrorVariable != 0) return kPrintAborted;
-    port_ = job.port;
-    usableHeight_ = ReadPrintRecord(EnginePrintRecord()).page.Height();
+    page_.port = job.port;
+    page_.usableHeight = ReadPrintRecord(EnginePrintRecord()).page.Height();
     if (!joined) {
-        BeginPrintJob(port_);
-        position_ = 0;
-    } else if (position_ + areas_.detail.Height() > UsableHeight()) {
-        EndPrintJob(port_);
-        BeginPrintJob(port_);
-        position_ = 0;
+        BeginPrintJob(page_.port);
+        page_.position = 0;
+    } else if (page_.position + areas_.detail.Height() > UsableHeight()) {
+        EndPrintJob(page_.port);
+        BeginPrintJob(page_.port);
+        page_.position = 0;
     }
-    if (port_ == nullptr || Aborted()) {
+    if (page_.port == nullptr || Aborted()) {
         const ResultCode error = PrintError() != kNoError ? PrintError() : kPrintAborted;
         if (!joined) {
             AbortPrintJob();
@@ -610,9 +799,9 @@ ResultCode RecordsPrinter::PrintDetailAlone() {
         }
         return error;
     }
-    DrawBand(areas_.detail, position_);
-    position_ += areas_.detail.Height();
-    job.detailPosition = static_cast<int16_t>(std::min(position_, UsableHeight()));
+    DrawBandObjects(areas_.detail, page_.position);
+    page_.position += areas_.detail.Height();
+    job.detailPosition = static_cast<int16_t>(std::min(page_.position, UsableHeight()));
     return kNoError;
 }
 

@@ -21,6 +21,8 @@ enum class LogEvent : uint32_t {
     PackageRefused = 0x80000009,
     // With what is wrong and the routine's name.
     RoutineDeclarationProblem = 0x8000000D,
+    // With the other engine's name or address and why it was refused.
+    PeerRefused = 0x8000000E,
     // With the tips document.
     TipsNotShown = 0x8000000A,
     ToolBarNotShown = 0x8000000B,

@@ -6,13 +6,19 @@
 #include <string>
 
 #include "api/entry_test_block.h"
+#include "api/plugin_process_state.h"
+#include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/runtime/events/form_event.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/process_state.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_registry.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
@@ -227,6 +233,159 @@ TEST_F(EntryDialogs, ADialogKeepsThePackagesNumber) {
     });
 }
 
+TEST_F(EntryDialogs, AnOpenDialogsWindowTakesTheSizeAsked) {
+    RunInProcess([] {
+        const int32_t unopened = NewDialog();
+        Block early = On(unopened);
+        early->number2 = 300;
+        early->number3 = 200;
+        EXPECT_EQ(early.Call(KZEpDialogSizeWindow), KZResultNoSuchSelector);
+
+        Block open;
+        open.SetName("attention");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        WindowPtr window = TbFrontWindow();
+        const Rect before = window->portRect;
+        struct Case {
+            int32_t width, height;
+            int16_t result;
+        };
+        for (const Case& c :
+             {Case{0, 200, kBadParameter}, Case{300, 40000, kBadParameter}, Case{320, 180, 0}}) {
+            Block size = On(open->number1);
+            size->number2 = c.width;
+            size->number3 = c.height;
+            EXPECT_EQ(size.Call(KZEpDialogSizeWindow), c.result) << c.width << "x" << c.height;
+        }
+        EXPECT_NE(before.Width(), 320);
+        EXPECT_EQ(window->portRect.Width(), 320);
+        EXPECT_EQ(window->portRect.Height(), 180);
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+        EXPECT_EQ(On(unopened).Call(KZEpDialogClose), 0);
+    });
+}
+
+// The program's confirmation, opened through the block, and its context; null when it does not
+// open.
+DialogContext* OpenConfirmation(Block& open) {
+    open.SetName("daccord");
+    EXPECT_EQ(open.Call(KZEpDialogOpen), 0);
+    return static_cast<DialogContext*>(Ref32<void>::FromValue(open->number1).Get());
+}
+
+// What the form window recorded of the last drop between the dialog's objects.
+TEST_F(EntryDialogs, TheLastDropIsReadBackWithTheNamesOfItsObjects) {
+    RunInProcess([] {
+        Block open;
+        DialogContext* dialog = OpenConfirmation(open);
+        ASSERT_NE(dialog, nullptr);
+        FormWindow& window = *dialog->formWindow;
+        Block before = On(open->number1, "stale");
+        before.SetName("stale");
+        EXPECT_EQ(before.Call(KZEpDialogGetEventInfo), 0);
+        EXPECT_EQ(before->number2, -1) << "no drop yet";
+        EXPECT_EQ(before.Alpha(), "");
+        EXPECT_EQ(before.Name(), "");
+
+        window.dropSourceObject = FindActiveObjectByVariable(window.formObjects, "mess0");
+        window.dropTarget = FindActiveObjectByVariable(window.formObjects, "bCancel");
+        ASSERT_NE(window.dropSourceObject, nullptr);
+        ASSERT_NE(window.dropTarget, nullptr);
+        window.dropSourceRow = 4;
+        window.dropTargetRow = 2;
+        window.dropSourceProcess = 3;
+        window.dropMouse.v = 7;
+        window.dropMouse.h = 9;
+        Block after = On(open->number1);
+        EXPECT_EQ(after.Call(KZEpDialogGetEventInfo), 0);
+        EXPECT_EQ(after.Alpha(), "mess0");
+        EXPECT_EQ(after.Name(), "bCancel");
+        EXPECT_EQ(after->number2, 4);
+        EXPECT_EQ(after->number3, 2);
+        EXPECT_EQ(after->number4, 3);
+        EXPECT_EQ(after->longint, 7 << 16 | 9);
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogs, TheObjectsOfAVariableTakeADisplayByte) {
+    RunInProcess([] {
+        Block open;
+        DialogContext* dialog = OpenConfirmation(open);
+        ASSERT_NE(dialog, nullptr);
+        const Handle message = FindActiveObjectByVariable(dialog->formWindow->formObjects, "mess0");
+        const Handle button = FindActiveObjectByVariable(dialog->formWindow->formObjects, "bOK");
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(button, nullptr);
+        Block set = On(open->number1, "mess0");
+        set->number2 = 0x102;
+        EXPECT_EQ(set.Call(KZEpDialogSetObjectProperty), 0);
+        EXPECT_EQ(ObjectAs<ActiveObject>(message).threeState, 2) << "the low byte";
+        EXPECT_EQ(ObjectAs<ActiveObject>(button).threeState, 0) << "another variable's";
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+    });
+}
+
+// The owner that the package gives a dialog's window comes with the tick it was given at.
+TEST_F(EntryDialogs, ADialogsWindowOwnerKeepsItsTick) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        auto* context = static_cast<DialogContext*>(Ref32<void>::FromValue(dialog).Get());
+        const auto owner = [&] {
+            const auto& owners = CurrentProcess->plugins->windowOwners;
+            const auto found = std::ranges::find(owners, context, &DialogWindowOwner::dialog);
+            return found != owners.end() ? std::pair{found->owner, found->since}
+                                         : std::pair{-1, -1};
+        };
+        struct Case {
+            int32_t owner, since;
+            std::pair<int32_t, int32_t> kept;
+        };
+        for (const Case& c :
+             {Case{12, 500, {12, 500}}, Case{0, 900, {0, 500}}, Case{14, 600, {14, 600}}}) {
+            Block set = On(dialog);
+            set->number2 = c.owner;
+            set->number3 = c.since;
+            EXPECT_EQ(set.Call(KZEpSetDialogWindowOwner), 0);
+            EXPECT_EQ(owner(), c.kept) << c.owner;
+        }
+        Block now = On(dialog);
+        now->number2 = 5;
+        const auto start = static_cast<int32_t>(TbTickCount());
+        EXPECT_EQ(now.Call(KZEpSetDialogWindowOwner), 0);
+        EXPECT_GE(owner().second, start) << "the tick of the call";
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        EXPECT_EQ(owner(), std::pair(-1, -1)) << "forgotten with the dialog";
+        EXPECT_EQ(On(dialog).Call(KZEpSetDialogWindowOwner), KZResultNoSuchSelector);
+    });
+}
+
+TEST_F(EntryDialogs, PicturesOfTheResourcesAreAppendedToAPictureArray) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        ASSERT_EQ(On(dialog, "aPictures").Call(KZEpDialogNewPictureArray), 0);
+        const int16_t ids[] = {651, 9999, 996};
+        struct Case {
+            const int16_t* ids;
+            int32_t count;
+            int16_t result;
+            int32_t size;
+        };
+        for (const Case& c :
+             {Case{ids, 3, 0, 2}, Case{ids, 1, 0, 3}, Case{nullptr, 2, kBadParameter, 3},
+              Case{ids, -1, kBadParameter, 3}, Case{nullptr, 0, 0, 3}}) {
+            Block append = On(dialog, "aPictures");
+            append->reference = Ref32<void>(const_cast<int16_t*>(c.ids));
+            append->number2 = c.count;
+            EXPECT_EQ(append.Call(KZEpDialogAppendPictureResources), c.result) << c.count;
+            Block size = On(dialog, "aPictures");
+            EXPECT_EQ(size.Call(KZEpDialogArraySize), 0);
+            EXPECT_EQ(size->number2, c.size) << c.count;
+        }
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
 TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();
@@ -381,6 +540,33 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
     }
     Block none;
     EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
+}
+
+// While this engine has no formula editor the package is told so, and its formula stays as it was.
+TEST_F(EntryDialogs, TheFormulaEditorTakesAFormulaOfThePackages) {
+    RunInProcess([] {
+        const Handle formula = TbNewHandle(24);
+        ASSERT_NE(formula, nullptr);
+        std::memset(*formula, 7, 24);
+        struct Case {
+            int16_t table;
+            Handle handle;
+            int16_t result;
+        };
+        for (const Case& c :
+             {Case{0, formula, KZResultNotAvailable}, Case{0, nullptr, kBadParameter},
+              Case{5, formula, KZResultBadTable}}) {
+            Block edit;
+            edit->table = c.table;
+            edit->reference = Ref32<void>(static_cast<void*>(c.handle));
+            edit->number1 = -1;
+            EXPECT_EQ(edit.Call(KZEpFormulaEditor), c.result) << c.table;
+            EXPECT_EQ(edit->number1, c.result == KZResultNotAvailable ? 0 : -1) << c.table;
+        }
+        EXPECT_EQ(TbGetHandleSize(formula), 24);
+        EXPECT_EQ((*formula)[23], 7);
+        TbDisposeHandle(formula);
+    });
 }
 
 // The answer comes back into the package's text only when the user accepts it.

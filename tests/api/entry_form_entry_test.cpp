@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "api/entry_test_block.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/entry_window_fixture.h"
+#include "platform/result_code.h"
 
 namespace kz::test {
 namespace {
@@ -45,6 +48,54 @@ TEST_F(EntryFormObjects, WithoutARunningFormNothingHappens) {
     ASSERT_EQ(GoTo("vFirst"), first);
     CurrentFormState().currentFormWindow = nullptr;
     EXPECT_EQ(GoTo("vSecond"), first);
+}
+
+TEST_F(EntryFormObjects, ThePackageReadsTheEntrysTextRecord) {
+    const auto entryText = [] {
+        Block block;
+        block->reference = Ref32<void>::FromValue(7);
+        EXPECT_EQ(block.Call(KZEpGetEntryTextRecord), 0);
+        return block->reference.Get();
+    };
+    ASSERT_EQ(GoTo("vFirst"), first);
+    ASSERT_NE(window->entryText, nullptr);
+    EXPECT_EQ(entryText(), static_cast<void*>(window->entryText));
+    CurrentFormState().currentFormWindow = nullptr;
+    EXPECT_EQ(entryText(), nullptr) << "no form runs";
+}
+
+// A row is dragged only while the form handles a mouse-down; its outline is the package's.
+TEST_F(EntryFormObjects, ARowDragNeedsItsOutlineAndAMouseDown) {
+    const Rect outline(10, 10, 30, 200);
+    Block drag;
+    drag->number2 = 3;
+    EXPECT_EQ(drag.Call(KZEpSendFormContextMessage), kBadParameter);
+    drag->number1 = Ref32<void>(const_cast<Rect*>(&outline)).Value();
+    EXPECT_EQ(drag.Call(KZEpSendFormContextMessage), 0);
+    EXPECT_EQ(window->dropSourceRow, -1) << "no drag without a mouse-down";
+}
+
+// Inside an area's call the form's display begins once; the end of the call closes it.
+TEST_F(EntryFormObjects, AnAreasCallBeginsTheFormsDisplayOnce) {
+    FormProcessState& state = CurrentFormState();
+    const int16_t level = DisplayLevel;
+    Block block;
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(DisplayLevel, level) << "outside an area's call";
+    EXPECT_FALSE(state.redrawRequested);
+
+    state.insidePluginCall = true;
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(DisplayLevel, level + 1);
+    EXPECT_TRUE(state.redrawRequested);
+    PopDisplayLevel();
+    state.redrawRequested = false;
+
+    CurrentFormState().currentFormWindow = nullptr;
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(DisplayLevel, level) << "no form runs";
+    state.insidePluginCall = false;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "api/entry_test_block.h"
 #include "forms/dialogs/dialog_user.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 #include "support/engine_fixture.h"
@@ -120,6 +121,71 @@ TEST_F(EntryModelessDialogs, AModelessDialogIsOfferedTheEventsOfItsWindow) {
     EXPECT_NE(std::ranges::find(Seen.events, 1), Seen.events.end()) << "the click was offered";
     EXPECT_EQ(Seen.object, "bOK");
     EXPECT_EQ(Seen.ended, 1);
+}
+
+int32_t KZ_CALL TakeNothing(int32_t, KZEventRecord*) {
+    return 0;
+}
+
+TEST_F(EntryModelessDialogs, TheModelessListIsWalkedInTheOrderDialogsJoinedIt) {
+    RunInProcess([] {
+        const int32_t procedure = Ref32<void>(reinterpret_cast<void*>(&TakeNothing)).Value();
+        const int32_t first = OpenAttention();
+        const int32_t second = OpenAttention();
+        const int32_t plain = OpenAttention();
+        for (const auto& [dialog, options] : {std::pair{first, 5}, {second, 6}}) {
+            Block modeless = On(dialog);
+            modeless->number2 = procedure;
+            modeless->number3 = options;
+            modeless->number4 = options * 100;
+            ASSERT_EQ(modeless.Call(KZEpDialogRunModeless), 0);
+        }
+        struct Case {
+            int32_t from, next, procedure, options, windowOptions;
+        };
+        for (const Case& c :
+             {Case{0, first, procedure, 5, 500}, Case{first, second, procedure, 6, 600},
+              Case{second, 0, 0, 0, 0}, Case{plain, 0, 0, 0, 0}}) {
+            Block walk = On(c.from);
+            walk->number2 = walk->number3 = walk->number4 = -7;
+            EXPECT_EQ(walk.Call(KZEpDialogNextModeless), 0);
+            EXPECT_EQ(walk->number1, c.next) << c.from;
+            EXPECT_EQ(walk->number2, c.procedure) << c.from;
+            EXPECT_EQ(walk->number3, c.options) << c.from;
+            EXPECT_EQ(walk->number4, c.windowOptions) << c.from;
+        }
+        for (const int32_t dialog : {first, second, plain}) {
+            EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        }
+        Block after = On(0);
+        EXPECT_EQ(after.Call(KZEpDialogNextModeless), 0);
+        EXPECT_EQ(after->number1, 0) << "closing leaves the list";
+    });
+}
+
+// A package that runs its own loop hands each event to the dialog until the dialog is done.
+TEST_F(EntryModelessDialogs, AnEventLoopOfThePackagesFiltersEventsThroughTheDialog) {
+    ClickDialogObjectWhenShown("bOK");
+    int taken = 0;
+    int done = 0;
+    RunInProcess([&] {
+        const int32_t dialog = OpenAttention();
+        Block missing = On(dialog);
+        EXPECT_EQ(missing.Call(KZEpDialogFilterEvent), kBadParameter) << "no event";
+        for (int pass = 0; pass < 600 && done == 0; ++pass) {
+            EventRecord event;
+            if (!TbWaitNextEvent(kEveryEvent, event, 1)) continue;
+            KZEventRecord record = ToEntryEvent(event);
+            Block filter = On(dialog);
+            filter->number3 = Ref32<void>(static_cast<void*>(&record)).Value();
+            EXPECT_EQ(filter.Call(KZEpDialogFilterEvent), 0);
+            taken += filter->flag2;
+            done = filter->flag1;
+        }
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(done, 1) << "the click on OK ended it";
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "api/entry_test_block.h"
 #include "db/engine/data_file.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
@@ -359,6 +362,34 @@ TEST_F(EntryEnvironment, APackageCallsThePurgeOfTheCache) {
     ASSERT_NE(purge, nullptr);
     EXPECT_GT(purge(0, 1 << 30), 0);
     EXPECT_EQ(purge(0, 1 << 30), 0);
+}
+
+// A picture of the package's becomes a GIF image of its own.
+TEST_F(EntryProcesses, APictureBecomesAGifImage) {
+    const Rect frame{0, 0, 20, 30};
+    GraphicsWorld* world = TbNewGWorld(32, frame);
+    ASSERT_NE(world, nullptr);
+    TbSetGWorld(world);
+    const Handle picture = TbOpenPicture(frame);
+    TbPaintRect({0, 0, 10, 15});
+    TbClosePicture();
+    ASSERT_NE(picture, nullptr);
+
+    Block convert;
+    convert->reference = Ref32<void>(static_cast<void*>(picture));
+    EXPECT_EQ(convert.Call(KZEpPictureToGif), 0);
+    const Handle gif = LiveHandleFromValue(convert->number1);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(*gif), 6), "GIF89a");
+    TbDisposeHandle(gif);
+
+    uint8_t stranger[16] = {};
+    Block refused;
+    refused->reference = Ref32<void>(static_cast<void*>(stranger));
+    refused->number1 = 5;
+    EXPECT_EQ(refused.Call(KZEpPictureToGif), kBadParameter);
+    EXPECT_EQ(refused->number1, 0);
+    TbKillPicture(picture);
 }
 
 }  // namespace

@@ -5,8 +5,13 @@
 
 #include "api/entry_test_block.h"
 #include "api/package_hooks.h"
+#include "editors/process_hooks.h"
 #include "editors/tip_window.h"
+#include "forms/runtime/windows/window_kinds.h"
 #include "foundation/memory/handles.h"
+#include "platform/result_code.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/event_queue.h"
@@ -113,6 +118,63 @@ TEST_F(EntryWindows, ActivationAndOwnersOfListedWindows) {
     });
 }
 
+TEST_F(EntryWindows, TheNextWindowTypeChoosesItsLayerAndWhetherToolWindowsAreMade) {
+    struct Case {
+        int32_t type;
+        int32_t layer;
+        bool toolWindows;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, false},  {2, 2, true},   {3, 4, false},
+                          {5, 4, false}, {6, 5, false},  {7, 3, false},  {8, 6, true},
+                          {9, 7, false}, {10, 8, false}, {11, 9, false}, {12, 0, false},
+                          {-1, 0, false}};
+    for (const Case& c : cases) {
+        CreatingToolWindows = !c.toolWindows;
+        Block block;
+        block->number1 = c.type;
+        EXPECT_EQ(block.Call(KZEpSetNextWindowType), 0);
+        EXPECT_EQ(int32_t(GetNextWindowLayer()), c.layer) << c.type;
+        EXPECT_EQ(CreatingToolWindows, c.toolWindows) << c.type;
+    }
+    RunInProcess([] {
+        Block tool;
+        tool->number1 = 2;
+        ASSERT_EQ(tool.Call(KZEpSetNextWindowType), 0);
+        const WindowPtr first = Open("first", 10);
+        const WindowPtr second = Open("second", 30);
+        Block plain;
+        ASSERT_EQ(plain.Call(KZEpSetNextWindowType), 0);
+        const WindowPtr third = Open("third", 50);
+        EXPECT_EQ(GetWindowLayer(first), WindowLayer::Tool);
+        EXPECT_EQ(second->kind, kToolWindowKind) << "until the type is set back";
+        EXPECT_EQ(GetWindowLayer(third), WindowLayer::Ordinary);
+    });
+}
+
+constexpr int32_t kBorrower = "DLKZ"_code;
+
+TEST_F(EntryWindows, AProcessLendsItsWindowsAndTakesThemBack) {
+    RegisterWindowKinds();
+    RunInProcess([] {
+        const WindowPtr window = Open("lent", 10);
+        ASSERT_TRUE(SetWindowKindAndOwner(window, "TOOL"_code, CurrentProcess->number));
+        Block lend;
+        lend->number1 = CurrentProcess->number;
+        lend->number2 = kBorrower;
+        EXPECT_EQ(lend.Call(KZEpReassignProcessWindows), 0);
+        EXPECT_EQ(FindSchedulerWindow(window)->kindOwner, kBorrower);
+        lend->flag1 = 1;
+        EXPECT_EQ(lend.Call(KZEpReassignProcessWindows), 0);
+        EXPECT_EQ(FindSchedulerWindow(window)->kindOwner, CurrentProcess->number);
+
+        Block stranger;
+        stranger->number1 = 999;
+        stranger->number2 = CurrentProcess->number;
+        EXPECT_EQ(stranger.Call(KZEpReassignProcessWindows), KZResultNoSuchSelector);
+        EXPECT_EQ(FindSchedulerWindow(window)->kindOwner, CurrentProcess->number);
+    });
+}
+
 TEST_F(EntryWindows, AnAddressThatIsNoListedWindowAnswersMinusOne) {
     RunInProcess([] {
         WindowRecord stranger{};
@@ -178,6 +240,33 @@ TEST_F(EntryWindows, APackageTakesTheSchedulersRoutinesOutAndPutsThemBack) {
     });
 }
 
+TEST_F(EntryWindows, APackageWaitsForTheNextEventOfItsMask) {
+    RunInProcess([] {
+        EventRecord drained;
+        while (TbGetNextEvent(kEveryEvent, drained)) {
+        }
+        KZEventRecord record{.what = -1};
+        Block wait;
+        wait->reference = Ref32<void>(static_cast<void*>(&record));
+        wait->number1 = kKeyDownMask;
+        wait->number2 = 3;
+        PostProcessEvent({.what = EventKind::KeyDown, .message = 'q'}, CurrentProcessNumber);
+        EXPECT_EQ(wait.Call(KZEpGetNextEvent), 0);
+        EXPECT_EQ(wait->number4, 1);
+        EXPECT_EQ(record.what, int16_t(EventKind::KeyDown));
+        EXPECT_EQ(record.message & 0xFF, 'q');
+
+        const uint32_t start = TbTickCount();
+        EXPECT_EQ(wait.Call(KZEpGetNextEvent), 0);
+        EXPECT_EQ(wait->number4, 0) << "nothing came";
+        EXPECT_EQ(record.what, 0);
+        EXPECT_GE(TbTickCount() - start, 3u) << "it waited";
+
+        Block nowhere;
+        EXPECT_EQ(nowhere.Call(KZEpGetNextEvent), kBadParameter);
+    });
+}
+
 // A package's handler, written against the published event: it wants the command key for the
 // value it was given, and notes what it saw.
 const void* FloatingValueSeen = nullptr;
@@ -213,6 +302,32 @@ TEST_F(EntryWindows, TheFloatingWindowHandlerAndItsDataAreKept) {
     EXPECT_EQ(read.Call(KZEpGetFloatingWindowHandler), 0);
     EXPECT_EQ(read->reference.Value(), 0);
     RemoveFloatingFilter();
+}
+
+TEST_F(EntryWindows, ATipShowsAtThePointAPackageNames) {
+    RunInProcess([] {
+        const WindowPtr window = Open("tipped", 10);
+        TbSetPort(window);
+        TipsEnabled = true;
+        const Rect anchor(0, 0, 40, 40);
+        Block none;
+        none.SetAlpha("Nowhere");
+        EXPECT_EQ(none.Call(KZEpShowTip), kBadParameter);
+        EXPECT_EQ(ToolTipWindow, nullptr);
+
+        Block tip;
+        tip.SetAlpha("Saves the record");
+        tip->number1 = Ref32<void>(const_cast<Rect*>(&anchor)).Value();
+        tip->number2 = static_cast<int32_t>("WHER"_code);
+        tip->number3 = 300;
+        tip->number4 = 200;
+        EXPECT_EQ(tip.Call(KZEpShowTip), 0);
+        ASSERT_NE(ToolTipWindow, nullptr);
+        const Point corner = ToolTipWindow->contentRegion.Bounds().TopLeft();
+        EXPECT_NEAR(corner.h, 300, 2);
+        EXPECT_NEAR(corner.v, 200, 2);
+        HideTipWindow(false);
+    });
 }
 
 TEST_F(EntryWindows, TipsAreTurnedOffAndOnByTheLowByte) {

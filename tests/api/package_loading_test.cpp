@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "api/entry_test_block.h"
+#include "api/process_hooks.h"
 #include "db/files/structure_file.h"
 #include "package_host_fixture.h"
 #include "platform/toolbox/memory.h"
@@ -88,6 +89,17 @@ TEST_F(PackageLoading, PackagesHearOfTheLifeCycleInOrder) {
     ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
     EXPECT_EQ(LinesWith(TakeJournal(), {"quit", "init 1"}),
               "Showcase quit\nRelay quit\nRelay init 1\nShowcase init 1\n");
+}
+
+// Only a package that asked at its initialisation hears that memory runs short.
+TEST_F(PackageLoading, OnlyAPackageThatAskedIsToldThatMemoryRunsShort) {
+    InstallPackages({"Showcase", "Relay"});
+    ASSERT_EQ(Open(), "");
+    static_cast<void>(TakeJournal());
+    int32_t freed = 0;
+    RunInProcess([&] { freed = AskPackagesForMemory(); });
+    EXPECT_EQ(freed, 4096);
+    EXPECT_EQ(LinesWith(TakeJournal(), {"memory"}), "Relay memory\n");
 }
 
 // The engine names the running package by the declaration list of the routine that runs.

@@ -80,6 +80,9 @@ TEST_F(PluginWindows, AWindowDrawsTakesClicksAndKeysAndClosesWithItsProcess) {
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->title.View(), "Pane");
     EXPECT_EQ(ScreenColor(InPane(100, 150)), kSelectedBlue);
+    // The filters know a plug-in window by the reference its routine gave it, and a form by none.
+    EXPECT_NE(ListedWindowTarget(pane), nullptr);
+    EXPECT_EQ(ListedWindowTarget(ShownForm(owner)->window), nullptr);
 
     user::Click(InPane(30, 40));
     user::Type("xy");

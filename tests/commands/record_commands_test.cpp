@@ -174,13 +174,10 @@ TEST_F(RecordCommands, ASecondProcessFindsTheRecordLockedAndCannotDeleteIt) {
 namespace kz {
 namespace {
 
-// Printing, form windows and the editors of import and export are not in this engine yet: each
-// command gets as far as asking for them, and is refused there.
+// Printing and form windows: each command gets as far as asking for them, and is refused there.
 TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
     ExpectRuns({
         {"ExportSylk(\"people.slk\")", Error(NoDefaultTable)},
-        {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kNotAvailable)},
-        {"ExportWithSettings(\"people.txt\")", Error(kNotAvailable)},
         // A table without forms has nothing to show its selection or its record with.
         {"DisplaySelection([Towns])\n$0 := OK", "0"},
         {"ModifySelection([Towns])\n$0 := OK", "0"},

@@ -111,6 +111,8 @@ TEST_F(TextCommands, SearchIgnoresCaseAndAccents) {
         {R"(FindTextPosition("CRÈME"; "la crème"))", "4"},
         {R"(FindTextPosition("x"; "la crème"))", "0"},
         {R"(FindTextPosition(""; "abc"))", "0"},
+        {R"(FindTextPosition("AAB"; "xaaab"))", "3"},
+        {R"(FindTextPosition("ME"; "crème") + FindTextPosition("mes"; "crème"))", "4"},
         {R"(ReplaceText("a-b-c-d"; "-"; "+"; 2))", "a+b+c-d"},
         {R"(ReplaceText("Tea or TEA"; "tea"; "coffee"))", "coffee or coffee"},
         {R"(ReplaceText("abc"; "b"; "x"; 0))", "abc"},

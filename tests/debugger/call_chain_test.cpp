@@ -6,7 +6,9 @@
 #include "debugger/call_chain.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
+#include "language/code/command_syntax.h"
 #include "language/compiled_code.h"
+#include "language/runtime/command_call.h"
 #include "language/runtime/method_context.h"
 #include "platform/scope_guard.h"
 #include "shell/processes/process_record.h"
@@ -52,6 +54,40 @@ TEST_F(CallChains, FollowTheMethodsThatRun) {
         EXPECT_EQ(FrameNames(), std::vector<std::string>{name}) << index;
         PopCallFrame();
     }
+}
+
+TEST_F(CallChains, ShowEachRunningCallInItsPlaceAndCountEveryChange) {
+    // What the chain holds while CountMethodParameters runs.
+    static std::vector<std::string> names;
+    static std::vector<uint32_t> startedAt;
+    static uint32_t changes;
+    static void (*const runCommand)(const CommandFrame&) = CommandRunner;
+    const ScopedValue probe(
+        CommandRunner, +[](const CommandFrame& frame) {
+            if (GetCommandName(frame.commandNumber) == "CountMethodParameters") {
+                names = FrameNames();
+                startedAt.clear();
+                for (size_t i = 0; const CallFrame* shown = GetCallFrame(i); ++i) {
+                    startedAt.push_back(shown->startedAt);
+                }
+                changes = CurrentCallChain().changeCount;
+            }
+            runCommand(frame);
+        });
+    DefineMethod("Inner", "$0 := CountMethodParameters");
+    DefineMethod("Leaf", "$0 := 1");
+    DefineMethod("Outer", "$0 := Leaf + Leaf\n$0 := $0 + Inner(1; 2)");
+    const uint32_t before = CurrentCallChain().changeCount;
+    EXPECT_EQ(RunMethod("$0 := Outer"), "4");
+    EXPECT_EQ(names, (std::vector<std::string>{"Outer", "Inner"}));
+    // Outer's start, the starts and ends of the two leaves, Inner's start.
+    ASSERT_EQ(startedAt.size(), 2u);
+    EXPECT_EQ(startedAt[1] - startedAt[0], 2u + 4u + 4u);
+    EXPECT_EQ(changes - startedAt[1], 1u);
+    EXPECT_EQ(startedAt[0], before + 1);
+    // Then the ends and pops of Inner and Outer.
+    EXPECT_EQ(CurrentCallChain().changeCount, changes + 4);
+    EXPECT_TRUE(CurrentCallChain().frames.empty());
 }
 
 TEST_F(CallChains, EvaluateInAFrameWithItsLocals) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -64,6 +65,9 @@ protected:
                                              KZEpInstallTrapPatches,
                                              KZEpDialogGetObjectRect,
                                              KZEpDialogMoveObject,
+                                             KZEpShowTip,
+                                             KZEpGetNextEvent,
+                                             KZEpSendFormContextMessage,
                                              KZEpDialogRun,
                                              KZEpPostEvent,
                                              KZEpAddIdleProc,
@@ -98,6 +102,13 @@ protected:
                            number == KZEpEvaluateText || number == KZEpEvaluateFormula;
         const bool reads = number == KZEpSetVariable || number == KZEpSetInterprocessVariable ||
                            number == KZEpClearValueCell;
+        // Without a name the kinds of link that the user may choose from are a list of the
+        // caller's, here the block's first bytes.
+        if (number == KZEpChooseHotLink && block.name.text[0] == 0) {
+            std::memcpy(kinds_.data(), &block, std::min(sizeof kinds_, sizeof block));
+            block.number1 = Ref32<void>(static_cast<void*>(kinds_.data())).Value();
+            block.number2 = std::clamp<int32_t>(block.number2, 0, int32_t(kinds_.size()));
+        }
         if (!fills && !reads) return true;
         std::memcpy(static_cast<void*>(&scratch_), &block, sizeof scratch_);
         scratchFilled_ = fills;
@@ -124,6 +135,7 @@ protected:
     }
 
     mutable ValueCell scratch_;
+    mutable std::array<uint32_t, kEntryBlockSize / sizeof(uint32_t)> kinds_{};
     mutable bool scratchFilled_ = false;
     const TableNumber table =
         DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});

@@ -1086,7 +1086,7 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         {"forms/person.yaml+", "  - {included list: {subtable: Pets, list form: Rw}}",
          "app/forms/person.yaml:5:49: the table has no form of that name; its forms are Row"},
         {"forms/person.yaml+", "  - {button: bOK, action: acept}",
-         "app/forms/person.yaml:5:27: expected one of: none, cancel, accept, accept and next, accept and previous, accept and first, accept and last, delete, next page, previous page, first page, last page, open row, delete row, add row, splitter"},
+         "app/forms/person.yaml:5:27: expected one of: none, cancel, accept, accept and next, accept and previous, accept and first, accept and last, delete, next page, previous page, first page, last page, open row, delete row, add row, go to page, splitter"},
         {"forms/person.yaml+", "  - {field: Name, colour: \"#FF0000\"}",
          "app/forms/person.yaml:5:19: 'colour' has no meaning in a form object; write 'color'"},
         {"forms/person.yaml+", "  - {check box: vDone, entry: {choices: Kinds2}}",

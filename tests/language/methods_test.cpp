@@ -23,8 +23,12 @@ TEST_F(Methods, TakeParametersByValueAndGiveResults) {
         "$0 := \"\"\nFor ($i; 1; CountMethodParameters)\n$0 := $0 + ${$i}\nEndFor\n$1 := 0");
     DefineMethod("Third", "$0 := $3");
     DefineMethod("Beyond", "$0 := ${1 + 1}");
+    DefineMethod("Id", "$0 := $1");
+    DefineMethod("Bumped", "$1-> := $1-> + 1\n$0 := 100");
     ExpectRuns({
         {"$0 := Fib(12)", "144"},
+        // A local is read where it stands, before the calls after it change it.
+        {"$x := 1\n$0 := $x + Id(Id(7) + Id(Bumped(->$x))) + $x", "110"},
         {"$t := \"a\"\n$0 := Join($t; \"b\"; Join($t)) + $t + Join", "abaa"},
         {"$0 := Third(1; 2)", Error(UndefinedValue)},
         {"$0 := Beyond(1)", Error(IndexOutOfRange)},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,7 +15,10 @@
 #include "print/job_windows.h"
 #include "print/print_job.h"
 #include "print/print_process_state.h"
+#include "print/printer_reservation.h"
 #include "print/process_hooks.h"
+#include "shell/processes/process_record.h"
+#include "shell/startup/main_routine.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -76,6 +80,43 @@ constexpr const char* kApplication = R"(tables:
           - {field: Caption, rect: [22, 10, 38, 100], framed: false}
           - {field: Image, rect: [22, 110, 38, 300], framed: false}
     output form: Album
+  - name: Orders
+    fields:
+      - {name: Number, type: longint}
+      - name: Lines
+        type: subtable
+        fields: [{name: Item, type: alpha}, {name: Quantity, type: longint}]
+        forms:
+          - name: Line row
+            bands: [16, 32, 48]
+            objects:
+              - {text: "Items", rect: [0, 0, 16, 200], style: bold}
+              - {field: Item, rect: [16, 0, 32, 100], framed: false}
+              - {field: Quantity, rect: [16, 100, 32, 200], framed: false}
+              - {text: "end of lines", rect: [32, 0, 48, 200]}
+    forms:
+      - name: Sheet
+        bands: [20, 80, 80]
+        objects:
+          - {text: "Orders", rect: [2, 10, 18, 300], style: bold}
+          - {field: Number, rect: [22, 10, 38, 100], framed: false}
+          - {text: "beside", rect: [40, 10, 56, 60]}
+          - {name: lines, included list: {subtable: Lines, list form: Line row},
+             rect: [40, 80, 56, 400]}
+          - {name: payments, included list: {table: Payments, list form: Payment row},
+             rect: [60, 80, 76, 400]}
+    output form: Sheet
+  - name: Payments
+    fields:
+      - {name: Order, type: longint, relation: {table: Orders, field: Number, automatic: many}}
+      - {name: Amount, type: real}
+    forms:
+      - name: Payment row
+        bands: [16, 32, 48]
+        objects:
+          - {text: "Paid", rect: [0, 0, 16, 200], style: bold}
+          - {field: Amount, rect: [16, 0, 32, 100], format: "###0.00", framed: false}
+          - {text: "end of payments", rect: [32, 0, 48, 200]}
 )";
 
 constexpr const char* kFormMethod = R"(Choose
@@ -297,6 +338,26 @@ $0 := OK)"),
     EXPECT_EQ(PrintedLines(), "Invoices by customer\nBETA 2 2.00\nPage 1\n--\n");
 }
 
+TEST_F(RecordsPrinting, AJobWaitingForThePrinterGivesUpWhenItsProcessIsAskedToStop) {
+    AddInvoice(1, "ALPHA", 1);
+    bool released = false;
+    const ProcessNumber holder = StartProcess([&] {
+        EXPECT_EQ(TryReservePrinter(), 0);
+        RunUntil([&] { return released; });
+        ReleasePrinter();
+    });
+    std::string result = "waiting";
+    const ProcessNumber waiter = StartProcess([&] { result = RunMethod(kPrintByCustomer); });
+    FindLiveProcess(waiter)->abortRequested = true;
+    RunUntilEnded(waiter);
+    EXPECT_NE(result, "1");
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+    EXPECT_EQ(PrinterHolder(), holder) << "the printer stays its holder's";
+    released = true;
+    RunUntilEnded(holder);
+    EXPECT_EQ(RunMethod(kPrintByCustomer), "1");
+}
+
 TEST_F(RecordsPrinting, AFileThatCannotBeWrittenIsARuntimeError) {
     AddInvoice(1, "ALPHA", 1);
     const std::filesystem::path file = pdf_.parent_path() / "a file";
@@ -371,7 +432,12 @@ TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) 
             pages.back() += line + "\n";
         }
     }
-    ASSERT_EQ(pages.size(), 3u) << printed;  // two pages and what follows the last
+    // Two pages for the first invoice, which keeps the rest of its last one to itself, a third for
+    // the second, and what follows the last.
+    ASSERT_EQ(pages.size(), 4u) << printed;
+    EXPECT_EQ(pages[1].find("BETA"), std::string::npos) << pages[1];
+    EXPECT_TRUE(pages[2].starts_with("Invoices by customer\nSubtotal ALPHA: 10.00\nBETA 2 20.00"))
+        << pages[2];
     int expected = 1;
     for (int page = 0; page < 2; ++page) {
         EXPECT_TRUE(pages[page].starts_with("Invoices by customer\n")) << pages[page];
@@ -422,7 +488,73 @@ TEST_F(RecordsPrinting, AFormsPageSetupServesThePrintThroughAnother) {
     EXPECT_EQ(page->bounds, Rect(0, 0, 420, 595)) << "the letter's A5 on its side";
 }
 
-// Two pages: the notes of the first invoice run over onto the second.
+// Orders with their lines, a subtable, and their payments, a related table, each printed through
+// a row form of its own inside the order's detail.
+class SubformPrinting : public RecordsPrinting {
+protected:
+    static constexpr TableNumber kPayments = 6;
+
+    // The order's lines, each "item quantity".
+    static std::string AddOrder(int number, const std::vector<std::pair<std::string, int>>& lines) {
+        std::string method = "CreateRecord([Orders])\n[Orders]Number := " + std::to_string(number);
+        for (const auto& [item, quantity] : lines) {
+            method += "\nCreateSubrecord([Orders]Lines)\n[Orders]Lines.Item := \"" + item +
+                      "\"\n[Orders]Lines.Quantity := " + std::to_string(quantity);
+        }
+        return RunMethod(method + "\nSaveRecord([Orders])\n$0 := \"saved\"");
+    }
+
+    static constexpr const char* kPrintOrders =
+        "AllRecords([Orders])\nOrderBy([Orders]; [Orders]Number; >)\n"
+        "PrintSelection([Orders]; *)\n$0 := OK";
+};
+
+TEST_F(SubformPrinting, SubrecordsAndRelatedRecordsPrintThroughTheirRowForms) {
+    ASSERT_EQ(AddOrder(1, {{"bolt", 2}, {"nut", 3}}), "saved");
+    ASSERT_EQ(AddOrder(2, {}), "saved");
+    AddRecord(kPayments, {int32_t{1}, 5.5});
+    AddRecord(kPayments, {int32_t{3}, 9.0});
+    ASSERT_EQ(RunMethod(kPrintOrders), "1");
+    // An order without lines or payments shows the subforms' header and first break area alone.
+    EXPECT_EQ(PrintedLines(),
+              "Orders\n1\nbeside Items\nbolt 2\nnut 3\nend of lines\n"
+              "Paid\n5.50\nend of payments\n"
+              "2\nbeside Items\nend of lines\nPaid\nend of payments\n--\n");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    // The first order's rows lie in the subform's columns, below its header at 40 of the page.
+    EXPECT_GT(test::DarkPixels(*page, {58, 80, 70, 120}), 20) << "bolt";
+    EXPECT_EQ(test::DarkPixels(*page, {58, 0, 70, 78}), 0)
+        << "nothing left of the subform but what is beside it";
+}
+
+TEST_F(SubformPrinting, ManySubrecordsGoOnBelowTheHeadersOfTheNextPage) {
+    std::vector<std::pair<std::string, int>> lines;
+    for (int line = 1; line <= 60; ++line) lines.emplace_back("item" + std::to_string(line), line);
+    ASSERT_EQ(AddOrder(1, lines), "saved");
+    ASSERT_EQ(RunMethod(kPrintOrders), "1");
+
+    const std::string printed = PrintedLines();
+    const size_t pageEnd = printed.find("--\n");
+    ASSERT_NE(pageEnd, std::string::npos) << printed;
+    const std::string first = printed.substr(0, pageEnd);
+    const std::string second = printed.substr(pageEnd + 3);
+    EXPECT_TRUE(first.ends_with("end of lines\n")) << first;
+    EXPECT_TRUE(second.starts_with("Orders\nItems\nitem")) << second;
+    EXPECT_TRUE(second.ends_with("end of lines\nPaid\nend of payments\n--\n")) << second;
+    int expected = 1;
+    std::string rest = printed;
+    for (std::smatch match; std::regex_search(rest, match, std::regex("item(\\d+) (\\d+)"));
+         rest = match.suffix()) {
+        EXPECT_EQ(std::stoi(match[1]), expected) << "every line once, in order";
+        EXPECT_EQ(match[1], match[2]);
+        ++expected;
+    }
+    EXPECT_EQ(expected, 61);
+}
+
+// Three pages: the notes of the first invoice run over onto the second, and the second invoice
+// has the third.
 class PrintPreview : public RecordsPrinting {
 protected:
     PrintPreview() {
@@ -476,8 +608,10 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     Script({Note("first"), Click("b5"), Note("first_full_size"), Click("b5"),
             Click("b4"),  // the second page is made
             Note("second"), Click("b3"), Note("first_again"),
-            Click("b1"),                                       // prints the first page alone
-            Click("b4"), Note("second_again"), Click("b4")});  // past the last page: the job ends
+            Click("b1"),  // prints the first page alone
+            Click("b4"), Note("second_again"),
+            Click("b4"),    // the third page, the second invoice's, is made
+            Click("b4")});  // past the last page: the job ends
     ASSERT_EQ(RunMethod(previewThenPrint_), "1");
 
     EXPECT_EQ(seen_,
@@ -489,7 +623,20 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     const std::string printed = PrintedLines();
     EXPECT_TRUE(printed.starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n")) << printed;
     EXPECT_NE(printed.find("Page 1\n--\n"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the second page was only looked at";
+    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the other pages were only looked at";
+}
+
+TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
+    // The word of the custom settings that chooses what a job shows while it prints.
+    constexpr size_t kProgressSetting = 70;
+    constexpr int16_t kNoWindow = 1;
+    const Handle saved = std::exchange(CustSettings, TbNewHandleClear(kCustSettingsSize));
+    std::memcpy(HandleBytes(CustSettings).data() + kProgressSetting, &kNoWindow, sizeof kNoWindow);
+    Script({Note("printing")});
+    EXPECT_EQ(RunMethod("SetPrintPreviewOption(False)\n" + std::string(kPrintByCustomer)), "1");
+    TbDisposeHandle(std::exchange(CustSettings, saved));
+    EXPECT_EQ(seen_.find("Printing"), std::string::npos) << seen_;
+    EXPECT_EQ(test::PrintedPageCount(pdf_), 3);
 }
 
 TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {

@@ -197,6 +197,7 @@ constexpr std::pair<std::string_view, uint32_t> kActions[] = {
     {"open row", 12},
     {"delete row", 13},
     {"add row", 14},
+    {"go to page", 15},
     {"splitter", 16},
 };
 

@@ -340,7 +340,7 @@ constexpr KeyRow kKeys[] = {
     {"object", "action", "action", "none",
      "cancel, accept, accept and next, accept and previous, accept and first, accept and last, "
      "delete, next page, previous page, first page, last page, open row, delete row, add row, "
-     "splitter"},
+     "go to page (the page its value or chosen item numbers), splitter"},
     {"object", "shortcut", "character or F1 to F15", "none",
      "a key that presses the button; a function key is pressed alone unless its shortcut keys "
      "say otherwise"},

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "api/engine_bridge.h"
 #include "api/entry_block.h"
@@ -43,6 +44,12 @@ public:
     void PutView(StructureView view);
     // An address of the caller's into a number slot, as the engine reads addresses there.
     static int32_t AddressValue(const void* address);
+
+    // A plain number in the reference slot at +266, which some selectors use for one.
+    void PutReferenceNumber(int32_t number) {
+        std::memcpy(static_cast<void*>(&block_.reference), &number, sizeof number);
+    }
+    int32_t ReferenceNumber() const { return block_.reference.Value(); }
 
     void TakeName(String& text) const;
     void TakeAlpha(String& text) const;

@@ -29,8 +29,9 @@ SelectorArray BuildTable() {
     for (const auto family :
          {RecordSelectors, StructureSelectors, VariableSelectors, HotLinkSelectors,
           ProcessSelectors, WindowSelectors, PrintingSelectors, LogSelectors, DialogRunSelectors,
-          DialogVariableSelectors, DialogObjectSelectors, MessageDialogSelectors,
-          ModelessDialogSelectors, ResourceSelectors, TransferSelectors, OtherSelectors}) {
+          DialogVariableSelectors, StructureListSelectors, DialogObjectSelectors,
+          MessageDialogSelectors, ModelessDialogSelectors, ResourceSelectors, TransferSelectors,
+          FieldMenuSelectors, OtherSelectors}) {
         for (const SelectorEntry& entry : family()) table[entry.selector] = entry.function;
     }
     return table;

@@ -5,12 +5,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/entry/hot_link_choice.h"
 #include "api/entry/selector_table.h"
 #include "api/packages/hot_links.h"
 #include "api/packages/package_table.h"
+#include "db/engine/data_file.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/record_buffer.h"
+#include "db/engine/records/record_reader.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "platform/result_or.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
+#include "print/printer_reservation.h"
 
 namespace kz {
 
@@ -160,8 +169,83 @@ void EpNotifyHotLink(EntryParamBlock& block) {
     }
 }
 
-// The cached data while the link has not changed; otherwise the publisher is asked on behalf of
-// the newest subscriber. A link that nobody can give data for goes.
+// What asking for a link's data gave: the package's answer, or nothing to ask for.
+constexpr int32_t kNoLinkData = -1;
+
+// A picture or BLOB of a stored record, handed to the publisher as a copy that it may keep as the
+// link's data; a copy it does not keep is freed.
+int32_t AskForFieldData(const HotLinkEntry& link) {
+    const HotLinkSource& source = link.source;
+    if (!IsTableNumber(source.table) || !TableFields(source.table).HasField(source.field)) {
+        return kNoLinkData;
+    }
+    const FieldType type = TableFields(source.table).Field(source.field).type;
+    if (type != FieldType::Picture && type != FieldType::Blob) return kNoLinkData;
+    if (source.record < 0 || source.record >= CountRecordNumbers(source.table)) return kNoLinkData;
+    const auto [error, record] = ReadRecordQuietly(source.record, source.table);
+    if (error != kNoError || record == nullptr) return kNoLinkData;
+    const Handle stored = GetRecordFieldHandle(*record, source.field);
+    if (stored == nullptr) return 0;
+    const Handle copy = TbHandToHand(stored);
+    if (copy == nullptr) return kNoLinkData;
+    const int32_t answer =
+        NotifyPackageHotLink(link.owner, KZPackFieldLinkData,
+                             Ref32<void>(static_cast<void*>(copy)).Value(), link.name, link.kind);
+    if (answer != Ref32<void>(static_cast<void*>(copy)).Value()) TbDisposeHandle(copy);
+    return answer;
+}
+
+// A link's file is a name in a folder, never a path that leads elsewhere.
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos && name != ".." &&
+           name != ".";
+}
+
+// The folders where a link's file is looked for, in turn: its own, the structure's and, when it
+// is not in the structure's, the data file's.
+ResultOr<FileRef> OpenLinkFile(const HotLinkSource& source) {
+    const std::string_view name = source.fileName.View();
+    if (!IsPlainFileName(name)) return Failure{kFileNotFound};
+    ResultOr<FileRef> opened = TbPBHOpen(name, source.folder, FilePermission::ReadWrite);
+    if (opened.Ok()) return opened;
+    opened = TbPBHOpen(name, StructureFolder, FilePermission::ReadWrite);
+    if (opened.Ok() || opened.code != kFileNotFound) return opened;
+    const std::vector<DataSegment> segments = DataSegmentTable();
+    if (segments.empty()) return opened;
+    PString31 dataName;
+    int16_t dataFolder = 0;
+    DescribeFile(segments.front().path, PStringRef(dataName), dataFolder);
+    return TbPBHOpen(name, dataFolder, FilePermission::ReadWrite);
+}
+
+// The publisher reads the open file; the engine closes it afterwards.
+int32_t AskForFileData(const HotLinkEntry& link) {
+    const auto [error, file] = OpenLinkFile(link.source);
+    if (error != kNoError) return kNoLinkData;
+    const int32_t answer =
+        NotifyPackageHotLink(link.owner, KZPackFileLinkData, file, link.name, link.kind);
+    DiscardResult(TbFSClose(file), "the package has read what it needed");
+    return answer;
+}
+
+// Subscribers' links are answered by the publisher on behalf of the newest one; the others by
+// their source. Can yield while a package is asked.
+int32_t AskForLinkData(const HotLinkEntry& link) {
+    if (!link.subscribers.empty()) {
+        return NotifyPackageHotLink(link.owner, KZPackSubscriberLinkData, link.subscribers.back(),
+                                    link.name, link.kind);
+    }
+    if (link.source.fromField) return AskForFieldData(link);
+    return AskForFileData(link);
+}
+
+bool HasDependencies(const HotLinkEntry& link) {
+    return !link.dependsOn.empty() || !link.fields.empty() || link.allFields;
+}
+
+// The cached data while the link has not changed; otherwise they are asked for again, and while
+// printing, a link that depends on records is always asked again. A link that nobody can give
+// data for goes.
 void EpGetHotLinkData(EntryParamBlock& block) {
     const int number = FindBlockLink(block);
     block.reference = Ref32<void>(nullptr);
@@ -171,33 +255,53 @@ void EpGetHotLinkData(EntryParamBlock& block) {
         return;
     }
     HotLinkEntry& link = HotLinkAt(number);
-    if (link.version != link.cachedVersion || link.cachedData == nullptr) {
-        if (link.subscribers.empty() && !(link.source.fromField && link.source.table == 0)) {
-            // Records and files as sources are not read by this engine yet.
-            block.result = KZResultNotAvailable;
-            return;
-        }
-        if (link.subscribers.empty()) {
-            DeleteHotLink(number);
-            WriteHotLinksFile();
-            block.result = KZResultNoHotLink;
-            return;
-        }
-        const int32_t answer = NotifyPackageHotLink(link.owner, KZPackSubscriberLinkData,
-                                                    link.subscribers.back(), link.name, link.kind);
-        HotLinkEntry& asked = HotLinkAt(number);
-        if (asked.cachedData != nullptr) TbDisposeHandle(asked.cachedData);
-        asked.cachedData = LiveHandleFromValue(answer);
-        asked.cachedVersion = asked.version;
+    if (PrintNesting > 0 && HasDependencies(link)) ++link.version;
+    if (link.version == link.cachedVersion && link.cachedData != nullptr) {
+        block.reference = Ref32<void>(static_cast<void*>(link.cachedData));
+        block.number2 = link.cachedVersion;
+        return;
     }
-    const HotLinkEntry& answered = HotLinkAt(number);
+    const HotLinkEntry asked = link;
+    const int32_t answer = AskForLinkData(asked);
+    // The package may have changed the table while it was asked.
+    const int found = FindHotLink(asked.name, asked.kind);
+    if (found == 0) {
+        block.result = KZResultNoHotLink;
+        return;
+    }
+    HotLinkEntry& answered = HotLinkAt(found);
+    if (answered.cachedData != nullptr) TbDisposeHandle(answered.cachedData);
+    answered.cachedData = answer != kNoLinkData ? LiveHandleFromValue(answer) : nullptr;
+    answered.cachedVersion = answered.version;
+    if (answer == kNoLinkData) {
+        DeleteHotLink(found);
+        WriteHotLinksFile();
+        block.result = KZResultNoHotLink;
+        return;
+    }
     block.reference = Ref32<void>(static_cast<void*>(answered.cachedData));
     block.number2 = answered.cachedVersion;
 }
 
-// With a name: the area at number3 follows that link. With the kind "****": the area watches the
-// fields of the pairs at number4 and those of the links it follows. Without a name the user would
-// choose in a dialog, which this engine does not show yet.
+// A package names at most this many kinds of link for the user to choose from.
+constexpr int32_t kMostChoiceKinds = 256;
+
+// Without a name the user chooses among the links of the kinds listed at the address in number1,
+// number2 of them, or of every kind when there is no list. The block then names the chosen link,
+// or none. Yields while the dialog runs.
+void ChooseLinkForBlock(EntryParamBlock& block) {
+    const auto* listed =
+        static_cast<const FourCharCode*>(Ref32<void>::FromValue(block.number1).Get());
+    const int32_t count = listed != nullptr ? std::clamp(block.number2, 0, kMostChoiceKinds) : 0;
+    const ChosenHotLink chosen =
+        ChooseHotLinkInDialog(std::span<const FourCharCode>(listed, static_cast<size_t>(count)));
+    BlockName(block).Assign(chosen.name.View());
+    block.number1 = static_cast<int32_t>(chosen.kind);
+}
+
+// The link named in the block, or one the user chooses: the area at number3 follows it. With the
+// kind "****": the area watches the fields of the pairs at number4 and those of the links it
+// follows. Can yield.
 void EpChooseHotLink(EntryParamBlock& block) {
     block.result = KZResultOk;
     const auto kind = static_cast<FourCharCode>(block.number1);
@@ -211,7 +315,8 @@ void EpChooseHotLink(EntryParamBlock& block) {
     }
     const bool chooseOnly = block.number4 == KZHotLinkChooseOnly;
     if (chooseOnly) block.number4 = 0;
-    if (BlockName(block).empty()) return AnswerNotAvailable(block);
+    if (BlockName(block).empty()) ChooseLinkForBlock(block);
+    if (BlockName(block).empty()) return;
     const int number = FindBlockLink(block);
     if (number == 0) return;
     BlockName(block).Assign(HotLinkAt(number).name.View());

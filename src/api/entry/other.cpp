@@ -1,6 +1,8 @@
 // The web server and the other services: named selections, paths, the current user. The
 // selectors of the virtual structure are served with the structure's. What this engine does not
 // offer answers that it is not available.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -12,19 +14,26 @@
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "editors/process_hooks.h"
+#include "editors/tip_window.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/events/dragging.h"
 #include "forms/runtime/events/event_handler.h"
 #include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/window_kinds.h"
 #include "foundation/last_error.h"
 #include "language/errors.h"
 #include "platform/byte_io.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/win32/folders.h"
 #include "platform/win32/libraries.h"
+#include "shell/menus/application_menu.h"
+#include "shell/processes/events/process_events.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/windows/window_registry.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
 #include "web/http/web_text.h"
@@ -252,9 +261,101 @@ void EpGetPackageInfo(EntryParamBlock& block) {
     block.number4 = package->resourceFile;
 }
 
+// While the package's area handles a mouse-down of the process's form, it has a row of its own
+// dragged out of the object the click hit: the row's outline at the address in number1, in the
+// window's coordinates, the row's number in number2, and the point where the mouse went down,
+// global, as number4 (vertical) and number3 (horizontal). Outside a mouse-down nothing happens.
+// Yields while the drag runs.
+void EpSendFormContextMessage(EntryParamBlock& block) {
+    const auto* outline = static_cast<const Rect*>(Ref32<void>::FromValue(block.number1).Get());
+    if (outline == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    DragRequestedRow(
+        {.outline = *outline,
+         .row = block.number2,
+         .where = Point(static_cast<int16_t>(block.number4), static_cast<int16_t>(block.number3))});
+}
+
+// Waits for the user, yielding meanwhile.
+void EpShowAbout(EntryParamBlock&) {
+    ShowAbout();
+}
+
+// The tip for the rectangle at the address in number1, in the current port's coordinates: below
+// and right of the mouse, or with the code 'WHER' in number2 at the point whose horizontal and
+// vertical coordinates are number3 and number4. While tips are off or another tip shows, nothing
+// shows, and that is not reported.
+void EpShowTip(EntryParamBlock& block) {
+    constexpr FourCharCode kAtPoint = "WHER"_code;
+    const auto* anchor = static_cast<const Rect*>(Ref32<void>::FromValue(block.number1).Get());
+    if (anchor == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const bool atPoint = static_cast<FourCharCode>(block.number2) == kAtPoint;
+    static_cast<void>(ShowTipWindow(BlockAlpha(block).View(), *anchor,
+                                    atPoint ? static_cast<int16_t>(block.number3) : kNoTipPlace,
+                                    atPoint ? static_cast<int16_t>(block.number4) : kNoTipPlace));
+}
+
+// The next event of the mask for the running process, waiting up to number2 ticks while other
+// processes run; with number3 set, the floating windows' handler takes theirs first. The event,
+// a null one when none came, goes to the package's record at 266, and number4 says whether one
+// came. Yields.
+void EpGetNextEvent(EntryParamBlock& block) {
+    auto* record = static_cast<KZEventRecord*>(block.reference.Get());
+    if (record == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    EventRecord event;
+    const bool came = GetEventFilteredSleep(
+        static_cast<EventMask>(block.number1), event, std::max(0, block.number2),
+        block.number3 != 0 ? FloatingFilterUse::Ask : FloatingFilterUse::Skip);
+    *record = ToEntryEvent(came ? event : EventRecord{});
+    block.number4 = came ? 1 : 0;
+}
+
+// The layer that the next window takes, and whether windows are made as floating tool windows
+// from then on, by the window type a package names. A type outside the table puts both back to
+// their defaults.
+struct NextWindowType {
+    WindowLayer layer;
+    bool toolWindows;
+};
+
+constexpr WindowLayer kPopUpLayer = static_cast<WindowLayer>(6);
+constexpr WindowLayer kTopLayer = static_cast<WindowLayer>(9);
+
+constexpr NextWindowType kNextWindowTypes[] = {
+    {WindowLayer::None, false},    {WindowLayer::Ordinary, false}, {WindowLayer::Tool, true},
+    {WindowLayer::Modal, false},   {WindowLayer::Modal, false},    {WindowLayer::Modal, false},
+    {WindowLayer::Capture, false}, {WindowLayer::ToolBar, false},  {kPopUpLayer, true},
+    {WindowLayer::Overlay, false}, {WindowLayer::Topmost, false},  {kTopLayer, false},
+};
+
+void EpSetNextWindowType(EntryParamBlock& block) {
+    const int32_t type = block.number1;
+    const bool known = type >= 0 && type < int32_t(std::size(kNextWindowTypes));
+    const NextWindowType chosen = known ? kNextWindowTypes[type] : kNextWindowTypes[0];
+    SetNextWindowLayer(chosen.layer);
+    CreatingToolWindows = chosen.toolWindows;
+}
+
+// The windows that process 272 owns are lent to the owner at 276 (a process or a window kind)
+// while flag 8 is clear, and come back to it when it is set.
+void EpReassignProcessWindows(EntryParamBlock& block) {
+    if (FindLiveProcess(block.number1) == nullptr) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    LendOwnerWindows(block.number1, block.number2,
+                     block.flag1 != 0 ? OwnerLending::GiveBack : OwnerLending::Lend);
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpPopupFieldMenu, AnswerNotAvailable},
-    {KZEpPopupTableFieldMenu, AnswerNotAvailable},
     {KZEpModifyRecordRange, AnswerNotAvailable},
     {KZEpGetPackageInfo, EpGetPackageInfo},
     {KZEpSetWebTransport, EpSetWebTransport},
@@ -267,11 +368,11 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpWebContextTimeout, EpWebContextTimeout},
     {KZEpGetToolBarState, EpGetToolBarState},
     {KZEpShowToolBar, EpShowToolBar},
-    {KZEpSendFormContextMessage, AnswerNotAvailable},
-    {KZEpShowAbout, AnswerNotAvailable},
+    {KZEpSendFormContextMessage, EpSendFormContextMessage},
+    {KZEpShowAbout, EpShowAbout},
     {KZEpShellOpen, EpShellOpen},
     {KZEpTrackControl, AnswerNotAvailable},
-    {KZEpShowTip, AnswerNotAvailable},
+    {KZEpShowTip, EpShowTip},
     {KZEpFormGotoObject, EpFormGotoObject},
     {KZEpSetEditMenu, EpSetEditMenu},
     {KZEpGetApplicationPath, EpGetApplicationPath},
@@ -280,10 +381,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpCopyNamedSelection, EpCopyNamedSelection},
     {KZEpUseNamedSelection, EpUseNamedSelection},
     {KZEpClearNamedSelection, EpClearNamedSelection},
-    {KZEpSetNextWindowType, AnswerNotAvailable},
-    {KZEpGetNextEvent, AnswerNotAvailable},
+    {KZEpSetNextWindowType, EpSetNextWindowType},
+    {KZEpGetNextEvent, EpGetNextEvent},
     {KZEpGetCurrentUserName, EpGetCurrentUserName},
-    {KZEpReassignProcessWindows, AnswerNotAvailable},
+    {KZEpReassignProcessWindows, EpReassignProcessWindows},
     {KZEpGetStructureFolderPath, EpGetStructureFolderPath},
     {KZEpNoOp415, DoNothing},
     {KZEpGetMakerFolderPath, EpGetMakerFolderPath},

@@ -15,21 +15,14 @@
 #include "foundation/last_error.h"
 #include "foundation/resources.h"
 #include "platform/host/file_system.h"
-#include "platform/toolbox/date_time.h"
-#include "platform/toolbox/drawing/figures.h"
-#include "platform/toolbox/drawing/guards.h"
-#include "platform/toolbox/drawing/pen.h"
-#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/printing.h"
-#include "platform/toolbox/windows.h"
 #include "print/printer_reservation.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
-#include "shell/win32/frame_area.h"
 
 namespace kz {
 
@@ -58,100 +51,11 @@ void EpGetPrintNesting(EntryParamBlock& block) {
     block.number1 = PrintNesting;
 }
 
-// The window that tells the user which process waits for the printer and which one holds it.
-constexpr int16_t kPrinterWaitList = 173;
-constexpr int16_t kHolderItem = 2;
-constexpr int16_t kWaiterItem = 3;
-constexpr int16_t kEngineFont = 1;
-constexpr int16_t kEngineFontSize = 12;
-constexpr int32_t kPrinterWaitReference = -1710;
-constexpr int32_t kRedrawTicks = 300;
-// In pixels: the window below the top of the frame, and its two lines of text.
-struct WaitWindowLayout {
-    int16_t width = 360;
-    int16_t height = 56;
-    int16_t top = 60;
-    int16_t margin = 12;
-    int16_t firstBaseline = 22;
-    int16_t secondBaseline = 42;
-};
-constexpr WaitWindowLayout kWaitLayout;
-
-class PrinterWaitWindow {
-public:
-    PrinterWaitWindow() {
-        const Rect frame = GetFrameContentRect();
-        const auto left = static_cast<int16_t>((frame.left + frame.right - kWaitLayout.width) / 2);
-        const auto top = static_cast<int16_t>(frame.top + kWaitLayout.top);
-        const Rect place{top, left, static_cast<int16_t>(top + kWaitLayout.height),
-                         static_cast<int16_t>(left + kWaitLayout.width)};
-        window_ = TbNewCWindow(nullptr, place, "", true, kDialogBoxWindow, kInFrontOfAll, false,
-                               kPrinterWaitReference);
-    }
-    ~PrinterWaitWindow() {
-        if (window_ != nullptr) TbDisposeWindow(window_);
-    }
-    PrinterWaitWindow(const PrinterWaitWindow&) = delete;
-    PrinterWaitWindow& operator=(const PrinterWaitWindow&) = delete;
-
-    void Draw(ProcessNumber holder) const {
-        if (window_ == nullptr) return;
-        const ScopedPort port(window_);
-        const ScopedDrawingState state;
-        TbTextFont(kEngineFont);
-        TbTextSize(kEngineFontSize);
-        TbEraseRect(window_->portRect);
-        const ProcessRecord* holding = FindLiveProcess(holder);
-        DrawLine(kWaitLayout.firstBaseline, kWaiterItem, CurrentProcess->name.View());
-        DrawLine(kWaitLayout.secondBaseline, kHolderItem,
-                 holding != nullptr ? holding->name.View() : std::string_view());
-    }
-
-private:
-    static void DrawLine(int16_t baseline, int16_t item, std::string_view name) {
-        std::string line(GetIndStringCached(kPrinterWaitList, item).View());
-        line += name;
-        TbMoveTo(kWaitLayout.margin, baseline);
-        TbDrawString(PString255(line));
-    }
-
-    WindowPtr window_ = nullptr;
-};
-
-// While another process holds the printer the wait window says so, drawn afresh every few
-// seconds; the wait ends when the printer is free, the caller is asked to stop or the program
-// quits, or at once where nothing can wait, as on the main stack. Whether the printer is free at
-// the end. Yields.
-bool WaitForPrinterInWindow() {
-    const PrinterWaitWindow window;
-    const ProcessRecord* waiter = CurrentProcess;
-    const auto waitIsOver = [waiter] {
-        return PrinterHolder() == 0 || waiter->abortRequested || QuitInProgress;
-    };
-    while (!waitIsOver()) {
-        window.Draw(PrinterHolder());
-        const uint32_t redraw = TbTickCount() + kRedrawTicks;
-        const auto redrawDue = [&] { return TbTickCount() >= redraw; };
-        WaitUntil([&] { return waitIsOver() || redrawDue(); });
-        if (!waitIsOver() && !redrawDue()) break;
-    }
-    return PrinterHolder() == 0;
-}
-
 // 272 is the process that held the printer when the call began. A caller that is asked to stop
 // while it waits, or a program that quits, leaves without the printer. Yields.
 void EpReservePrinter(EntryParamBlock& block) {
-    const ProcessNumber holder = PrinterHolder();
-    block.number1 = holder;
-    if (holder == 0 || holder == CurrentProcessNumber) {
-        ReservePrinter();
-        return;
-    }
-    if (!WaitForPrinterInWindow()) {
-        block.result = kPrintAborted;
-        return;
-    }
-    ReservePrinter();
+    block.number1 = ReservePrinter();
+    if (PrinterHolder() != CurrentProcessNumber) block.result = kPrintAborted;
 }
 
 void EpTryReservePrinter(EntryParamBlock& block) {

@@ -11,7 +11,9 @@
 #include "db/files/structure_file.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
+#include "forms/form_process_state.h"
 #include "forms/form_window.h"
+#include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/windows/form_window.h"
 #include "platform/four_char_code.h"
 #include "platform/host/file_system.h"
@@ -34,6 +36,7 @@
 #include "shell/progress.h"
 #include "shell/shell_services.h"
 #include "ui/toolkit/looks/look_message.h"
+#include "web/gif/gif_writer.h"
 
 namespace kz {
 
@@ -139,6 +142,37 @@ void HandOutNames(EntryParamBlock& block) {
 void EpGetFormPage(EntryParamBlock& block) {
     const FormWindow* window = RunningFormWindow();
     block.number1 = window != nullptr && window->currentPage > 0 ? window->currentPage : 1;
+}
+
+// A package's area that is about to read or change the values of the process's form has the form
+// drawn again once its call ends: the display of the form's page begins now, once for the call,
+// and the end of the area's call draws what changed and closes it. Outside an area's call there
+// is nothing to close it, and nothing is begun.
+void EpInitFormObjects(EntryParamBlock&) {
+    FormWindow* window = RunningFormWindow();
+    FormProcessState& state = CurrentFormState();
+    if (window == nullptr || !state.insidePluginCall || state.redrawRequested) return;
+    if (BeginFormDisplay(window->pageObjects, window->record.get())) state.redrawRequested = true;
+}
+
+// The text being edited in the entry of the process's form; 0 while no entry is open. The record
+// stays the form window's.
+void EpGetEntryTextRecord(EntryParamBlock& block) {
+    const FormWindow* window = RunningFormWindow();
+    block.reference =
+        Ref32<void>(window != nullptr ? static_cast<void*>(window->entryText) : nullptr);
+}
+
+// A new GIF image, the package's own, of the picture in its handle at 266; 0 when the picture is
+// empty or memory is short.
+void EpPictureToGif(EntryParamBlock& block) {
+    const Handle picture = LiveHandleFromValue(block.reference.Value());
+    block.number1 = 0;
+    if (picture == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    block.number1 = Ref32<void>(static_cast<void*>(GifWriter(picture))).Value();
 }
 
 void EpGetCurrentUser(EntryParamBlock& block) {
@@ -333,12 +367,12 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetEnvironment, EpGetEnvironment},
     {KZEpShowProgressMessages, EpShowProgressMessages},
     {KZEpFindPackage, EpFindPackage},
-    {KZEpInitFormObjects, AnswerNotAvailable},
+    {KZEpInitFormObjects, EpInitFormObjects},
     {KZEpGetPurgeProc, EpGetPurgeProc},
     {KZEpCallCodeResource, AnswerNotAvailable},
     {KZEpGetCodeResourceBlock, AnswerNotAvailable},
     {KZEpGetFormPage, EpGetFormPage},
-    {KZEpGetEntryTextRecord, AnswerNotAvailable},
+    {KZEpGetEntryTextRecord, EpGetEntryTextRecord},
     {KZEpNewProcess, EpNewProcess},
     {KZEpEndCurrentProcess, EpEndCurrentProcess},
     {KZEpPauseProcess, EpPauseProcess},
@@ -371,7 +405,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetStandardColors, AnswerNotAvailable},
     {KZEpGetInterfaceLook, EpGetInterfaceLook},
     {KZEpPostEvent, EpPostEvent},
-    {KZEpPictureToGif, AnswerNotAvailable},
+    {KZEpPictureToGif, EpPictureToGif},
     {KZEpCheckStack, EpCheckStack},
     {KZEpGetCurrentUser, EpGetCurrentUser},
     {KZEpRunFormController, AnswerNotAvailable},

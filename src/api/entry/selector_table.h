@@ -33,11 +33,13 @@ std::span<const SelectorEntry> PrintingSelectors();
 std::span<const SelectorEntry> LogSelectors();
 std::span<const SelectorEntry> DialogRunSelectors();
 std::span<const SelectorEntry> DialogVariableSelectors();
+std::span<const SelectorEntry> StructureListSelectors();
 std::span<const SelectorEntry> DialogObjectSelectors();
 std::span<const SelectorEntry> MessageDialogSelectors();
 std::span<const SelectorEntry> ModelessDialogSelectors();
 std::span<const SelectorEntry> ResourceSelectors();
 std::span<const SelectorEntry> TransferSelectors();
+std::span<const SelectorEntry> FieldMenuSelectors();
 std::span<const SelectorEntry> OtherSelectors();
 
 // Null for a number that names no operation.

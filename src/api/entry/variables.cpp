@@ -178,13 +178,23 @@ void EpSwapTokenizedCode(EntryParamBlock& block) {
     block.result = handle == nullptr ? kEmptyHandle : SwapTokenizedCodeInPlace(handle);
 }
 
-// The method text in the handle at number1, written out again with the language's own layout;
-// none after setting the result code to the syntax error, or to kEmptyHandle.
+// The method text, or the compiled formula, in the handle at number1, written out again with the
+// language's own layout; none after setting the result code to the syntax error, or to
+// kEmptyHandle.
 std::optional<std::string> FormattedSource(EntryParamBlock& block) {
     const Handle handle = LiveHandleFromValue(block.number1);
     if (handle == nullptr) {
         block.result = kEmptyHandle;
         return std::nullopt;
+    }
+    // A compiled formula is one line of code already: it is only written out.
+    if (HoldsTokenizedFormula(handle)) {
+        MethodCode code;
+        if (const ResultCode loaded = LoadCodeFromHandle(handle, code)) {
+            block.result = loaded;
+            return std::nullopt;
+        }
+        return DetokenizeCode(code);
     }
     const TokenizedMethod method = TokenizeMethod(AsText(HandleBytes(handle)));
     if (method.error) {

@@ -152,6 +152,15 @@ bool PackageTakesAreaInitEvents(int16_t package) {
     return entry != nullptr && entry->interface6;
 }
 
+// A package that allocates while it gives memory back must not be asked again.
+int32_t AskPackagesForMemory() {
+    static bool asking = false;
+    if (asking) return 0;
+    const ScopedValue<bool> guard(asking, true);
+    const int32_t answer = BroadcastPackageSelector(KZPackLowMemory);
+    return answer > 0 ? answer : 0;
+}
+
 void SendQuitToPackages() {
     BroadcastPackageSelector(KZPackQuit);
 }

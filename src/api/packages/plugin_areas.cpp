@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 
+#include "api/entry_block.h"
 #include "api/package_routines.h"
 #include "api/packages/package_table.h"
 #include "api/plugin_areas.h"
@@ -39,23 +40,6 @@ struct AreaCallRecords {
     std::array<uint8_t, 32> name{};
     int32_t reference = 0;
 };
-
-KZAreaEvent ToPackageEvent(const AreaEvent& event) {
-    return {.what = event.what,
-            .message = event.message,
-            .when = event.when,
-            .whereV = event.where.v,
-            .whereH = event.where.h,
-            .modifiers = event.modifiers};
-}
-
-void FromPackageEvent(const KZAreaEvent& from, AreaEvent& event) {
-    event.what = from.what;
-    event.message = from.message;
-    event.when = from.when;
-    event.where = Point{from.whereV, from.whereH};
-    event.modifiers = from.modifiers;
-}
 
 // A paired event that would tell the area what it was told last is not sent again.
 bool PassesPairs(int16_t what, uint8_t& selected, uint8_t& activated) {

@@ -270,6 +270,15 @@ void CloseAllExternalWindows() {
     while (!Windows().empty()) CloseExternalWindow(Windows().back().window, ClosingForce::Forced);
 }
 
+// The listed windows of this engine are the plug-in windows; what each keeps for the filters is the
+// reference its routine gave it, which is the package's own value and is only handed back to
+// package code. Forms are not listed objects here, so no other window has a target.
+void* ListedWindowTarget(const WindowRecord* window) {
+    const ExternalWindowEntry* entry = IsExternalWindow(window) ? EntryOf(window) : nullptr;
+    if (entry == nullptr) return nullptr;
+    return reinterpret_cast<void*>(static_cast<intptr_t>(entry->state.reference));
+}
+
 int CountListedWindows() {
     return static_cast<int>(Windows().size());
 }

@@ -24,16 +24,23 @@ constexpr int32_t kDefaultReplacements = 32000;
 constexpr size_t kLongestNumberFormat = 80;
 constexpr uint8_t kSharpS = 167;
 
-// 0-based; npos when absent or when the pattern is empty.
+// 0-based; npos when absent or when the pattern is empty. Every text search of the language comes
+// here, so the weights are compared straight from the table, a starting place by its first.
 size_t FindCollated(std::string_view pattern, std::string_view text, size_t from = 0) {
     if (pattern.empty() || pattern.size() > text.size()) return std::string_view::npos;
-    const uint8_t first = CollationWeight(pattern.front());
-    const auto weigh = [](char c) { return CollationWeight(c); };
-    for (size_t start = from; start + pattern.size() <= text.size(); ++start) {
-        if (CollationWeight(text[start]) != first) continue;
-        const bool matches = std::ranges::equal(text.substr(start + 1, pattern.size() - 1),
-                                                pattern.substr(1), {}, weigh, weigh);
-        if (matches) return start;
+    const auto* const characters = reinterpret_cast<const uint8_t*>(text.data());
+    const auto* const wanted = reinterpret_cast<const uint8_t*>(pattern.data());
+    const uint8_t* const weights = kCollationWeights.data();
+    const uint8_t first = weights[wanted[0]];
+    const size_t last = text.size() - pattern.size();
+    for (size_t start = from; start <= last; ++start) {
+        if (weights[characters[start]] != first) continue;
+        size_t matched = 1;
+        while (matched < pattern.size() &&
+               weights[characters[start + matched]] == weights[wanted[matched]]) {
+            ++matched;
+        }
+        if (matched == pattern.size()) return start;
     }
     return std::string_view::npos;
 }

@@ -4,6 +4,11 @@
 // when one of them can go on, and are left alone otherwise, so that a ready socket nobody waits
 // for cannot keep the loop awake.
 //
+// The client/server layer finds its peers by names of the form "a.b.c.d:port" ("localhost" is
+// 127.0.0.1): publishing a name listens on that address, finding one gives the number under which
+// the component keeps the address, and opening connects to the address of that number. Its reads
+// and writes move exactly the length asked.
+//
 // A read that sees nothing arrive for the time-out fails with kNetTimedOut, so a silent peer
 // cannot keep its connection process forever. Closing a connection forgets its blocks, which is
 // what makes it safe for the engine to end a process that was waiting on one.
@@ -15,12 +20,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/host/clock.h"
 #include "platform/host/wait.h"
+#include "platform/pstring.h"
 #include "web/net/net_block.h"
 
 namespace kz {
@@ -42,8 +51,18 @@ struct Connection {
     std::chrono::microseconds lastActivity{};
     NetParamBlock* read = nullptr;
     NetParamBlock* write = nullptr;
-    int32_t written = 0;  // Of the pending write.
+    NetParamBlock* open = nullptr;  // A connection being made to a peer.
+    int32_t written = 0;            // Of the pending write.
+    int32_t readSoFar = 0;          // Of a pending read that must fill its length.
+    bool exactRead = false;
     bool watched = false;
+};
+
+// A name published twice is listened on until it has been unpublished twice.
+struct NamedListener {
+    std::string name;
+    int descriptor = -1;
+    int publications = 1;
 };
 
 struct ComponentState {
@@ -52,6 +71,8 @@ struct ComponentState {
     seconds timeout = kDefaultTimeout;
     std::vector<int> listeners;
     std::vector<Connection> connections;
+    std::vector<NamedListener> named;
+    std::vector<sockaddr_in> addresses;  // Found by name; an address is its position from 1.
 };
 
 ComponentState& State() {
@@ -81,7 +102,7 @@ Connection* FindConnection(int32_t reference) {
 
 void UpdateWatch(Connection& connection) {
     const bool reading = connection.read != nullptr;
-    const bool writing = connection.write != nullptr;
+    const bool writing = connection.write != nullptr || connection.open != nullptr;
     if (!reading && !writing) {
         if (connection.watched) host::UnwatchDescriptor(connection.descriptor);
         connection.watched = false;
@@ -99,7 +120,26 @@ void Finish(NetParamBlock*& block, int32_t status) {
 }
 
 // Answers whether the read is over.
+bool TryReadExactly(Connection& connection, NetParamBlock& block) {
+    while (connection.readSoFar < block.length) {
+        const ssize_t count = recv(connection.descriptor, block.buffer.Get() + connection.readSoFar,
+                                   static_cast<size_t>(block.length - connection.readSoFar), 0);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+        if (count <= 0) {
+            // The peer went away before the whole length came.
+            block.length = connection.readSoFar;
+            block.status = kNetConnectionLost;
+            return true;
+        }
+        connection.readSoFar += static_cast<int32_t>(count);
+        connection.lastActivity = Now();
+    }
+    block.status = 0;
+    return true;
+}
+
 bool TryRead(Connection& connection, NetParamBlock& block) {
+    if (connection.exactRead) return TryReadExactly(connection, block);
     const ssize_t count =
         recv(connection.descriptor, block.buffer.Get(), static_cast<size_t>(block.length), 0);
     if (count >= 0) {
@@ -132,11 +172,42 @@ bool TryWrite(Connection& connection, NetParamBlock& block) {
     return true;
 }
 
+int32_t ReferenceOf(const Connection& connection) {
+    return ReferenceOf(static_cast<size_t>(&connection - State().connections.data()));
+}
+
+// Answers whether the connection to the peer is made, or has failed.
+bool TryOpen(Connection& connection, NetParamBlock& block) {
+    pollfd ready{.fd = connection.descriptor, .events = POLLOUT, .revents = 0};
+    if (poll(&ready, 1, 0) <= 0) return false;
+    int problem = 0;
+    socklen_t length = sizeof problem;
+    getsockopt(connection.descriptor, SOL_SOCKET, SO_ERROR, &problem, &length);
+    block.status = problem == 0 ? 0 : kNetConnectionLost;
+    block.connection = problem == 0 ? ReferenceOf(connection) : 0;
+    connection.lastActivity = Now();
+    return true;
+}
+
+void CloseConnection(Connection& connection);
+
 // Carries every operation under way as far as it goes without waiting.
 void Advance() {
     ComponentState& state = State();
     const auto now = Now();
     for (Connection& connection : state.connections) {
+        if (connection.descriptor >= 0 && connection.open != nullptr) {
+            NetParamBlock* const block = connection.open;
+            if (TryOpen(connection, *block)) {
+                connection.open = nullptr;
+                UpdateWatch(connection);
+                if (block->status != 0) CloseConnection(connection);
+            } else if (now - connection.lastActivity > state.timeout) {
+                Finish(connection.open, kNetTimedOut);
+                CloseConnection(connection);
+            }
+            continue;
+        }
         if (connection.descriptor < 0 ||
             (connection.read == nullptr && connection.write == nullptr))
             continue;
@@ -157,6 +228,7 @@ void CloseConnection(Connection& connection) {
     close(connection.descriptor);
     if (connection.read != nullptr) Finish(connection.read, kNetClosed);
     if (connection.write != nullptr) Finish(connection.write, kNetClosed);
+    if (connection.open != nullptr) Finish(connection.open, kNetClosed);
     connection = Connection{.generation = (connection.generation + 1) % 0x7fff};
 }
 
@@ -233,8 +305,11 @@ void Accept(NetParamBlock& block) {
     }
 }
 
+enum class ReadLength { AsItComes, Exact };
+
 // Starts a transfer; it is done at once when the socket allows.
-void StartTransfer(NetParamBlock& block, bool isRead) {
+void StartTransfer(NetParamBlock& block, bool isRead,
+                   ReadLength readLength = ReadLength::AsItComes) {
     Connection* connection = FindConnection(block.connection);
     if (connection == nullptr || block.length < 0 || (block.length > 0 && !block.buffer.Get())) {
         block.status = kNetNoSuchConnection;
@@ -247,6 +322,10 @@ void StartTransfer(NetParamBlock& block, bool isRead) {
         return;
     }
     if (!isRead) connection->written = 0;
+    if (isRead) {
+        connection->exactRead = readLength == ReadLength::Exact;
+        connection->readSoFar = 0;
+    }
     const bool done = isRead ? TryRead(*connection, block) : TryWrite(*connection, block);
     if (!done) {
         block.status = 1;
@@ -276,11 +355,156 @@ void SetOption(NetParamBlock& block) {
     block.status = 0;
 }
 
+// The peers of the client/server layer -----------------------------------------------------------
+
+std::optional<sockaddr_in> ParseName(Ref32<uint8_t> slot) {
+    if (slot.Get() == nullptr) return std::nullopt;
+    const PStringView name = PStringView::At(slot.Get());
+    const size_t colon = name.rfind(':');
+    if (colon == PStringView::npos) return std::nullopt;
+    std::string host(name.substr(0, colon));
+    if (host == "localhost") host = "127.0.0.1";
+    const PStringView digits = name.substr(colon + 1);
+    unsigned port = 0;
+    const auto [end, problem] =
+        std::from_chars(reinterpret_cast<const char*>(digits.data()),
+                        reinterpret_cast<const char*>(digits.data()) + digits.size(), port);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    if (problem != std::errc{} || end != reinterpret_cast<const char*>(digits.end()) || port == 0 ||
+        port > 0xFFFF || inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1)
+        return std::nullopt;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+std::string NameOf(Ref32<uint8_t> slot) {
+    return slot.Get() != nullptr ? std::string(PStringView::At(slot.Get())) : std::string();
+}
+
+NamedListener* FindNamed(const std::string& name) {
+    for (NamedListener& listener : State().named) {
+        if (listener.name == name) return &listener;
+    }
+    return nullptr;
+}
+
+int32_t PublishName(const NetParamBlock& block) {
+    const std::optional<sockaddr_in> address = ParseName(block.name);
+    if (!address) return kNetNoSuchAddress;
+    const std::string name = NameOf(block.name);
+    if (NamedListener* listener = FindNamed(name)) {
+        ++listener->publications;
+        return 0;
+    }
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) return kNetCannotListen;
+    const int on = 1;
+    setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        listen(descriptor, kListenBacklog) != 0) {
+        const int reason = errno;
+        close(descriptor);
+        return reason == EADDRINUSE || reason == EACCES ? kNetPortInUse : kNetCannotListen;
+    }
+    // Not watched: the layer asks for its clients when it is idle, and a waiting client must not
+    // keep the main loop awake until then.
+    State().named.push_back({.name = name, .descriptor = descriptor});
+    return 0;
+}
+
+void UnpublishName(const NetParamBlock& block) {
+    std::erase_if(State().named, [&](NamedListener& listener) {
+        if (listener.name != NameOf(block.name) || --listener.publications > 0) return false;
+        close(listener.descriptor);
+        return true;
+    });
+}
+
+size_t AdoptDescriptor(int descriptor) {
+    const int on = 1;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const size_t index = FreeSlot();
+    Connection& connection = State().connections[index];
+    connection.descriptor = descriptor;
+    connection.lastActivity = Now();
+    return index;
+}
+
+// A client that is waiting, or none: this never waits.
+void ListenOnName(NetParamBlock& block) {
+    block.connection = 0;
+    NamedListener* listener = FindNamed(NameOf(block.name));
+    if (listener == nullptr) {
+        block.status = kNetNoSuchAddress;
+        return;
+    }
+    block.status = 0;
+    sockaddr_in client{};
+    socklen_t length = sizeof client;
+    const int descriptor = accept4(listener->descriptor, reinterpret_cast<sockaddr*>(&client),
+                                   &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (descriptor < 0) return;
+    if (State().connections.size() >= kMostSlots && FreeSlot() >= kMostSlots) {
+        close(descriptor);
+        return;
+    }
+    block.connection = ReferenceOf(AdoptDescriptor(descriptor));
+    block.connectionWord = 0;
+    block.address = client.sin_addr.s_addr;
+}
+
+void FindAddress(NetParamBlock& block) {
+    const std::optional<sockaddr_in> address = ParseName(block.lookupName);
+    if (!address) {
+        block.status = kNetNoSuchAddress;
+        return;
+    }
+    std::vector<sockaddr_in>& addresses = State().addresses;
+    addresses.push_back(*address);
+    block.address = static_cast<uint32_t>(addresses.size());
+    block.status = 0;
+}
+
+// Under way until the peer has taken the connection.
+void OpenToPeer(NetParamBlock& block) {
+    const std::vector<sockaddr_in>& addresses = State().addresses;
+    block.connection = 0;
+    if (block.address == 0 || block.address > addresses.size()) {
+        block.status = kNetNoSuchAddress;
+        return;
+    }
+    const sockaddr_in address = addresses[block.address - 1];
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) {
+        block.status = kNetConnectionLost;
+        return;
+    }
+    if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+        errno != EINPROGRESS) {
+        close(descriptor);
+        block.status = kNetConnectionLost;
+        return;
+    }
+    Connection& connection = State().connections[AdoptDescriptor(descriptor)];
+    connection.open = &block;
+    block.status = 1;
+    // The reference comes at once, so that the caller can close a connection it gives up on.
+    block.connection = ReferenceOf(connection);
+    if (TryOpen(connection, block)) {
+        connection.open = nullptr;
+        if (block.status != 0) CloseConnection(connection);
+        return;
+    }
+    UpdateWatch(connection);
+}
+
 void DeInit() {
     for (Connection& connection : State().connections) {
         if (connection.descriptor >= 0) CloseConnection(connection);
     }
     Unpublish();
+    for (const NamedListener& listener : State().named) close(listener.descriptor);
     State() = ComponentState{};
 }
 
@@ -323,6 +547,18 @@ extern "C" __attribute__((visibility("default"))) int32_t vexlink(kz::NetParamBl
         case NetSelector::SetOption: SetOption(*block); break;
         case NetSelector::GetOption:
             break;  // Neither encryption nor a picture: the preset answer stands.
+        case NetSelector::FindAddr: FindAddress(*block); break;
+        case NetSelector::AltOpen:
+        case NetSelector::PeerOpen: OpenToPeer(*block); break;
+        case NetSelector::PeerRead: StartTransfer(*block, true, ReadLength::Exact); break;
+        case NetSelector::PeerWrite: StartTransfer(*block, false); break;
+        case NetSelector::PeerPoll: block->status = 0; break;
+        case NetSelector::PeerListen: ListenOnName(*block); break;
+        case NetSelector::PeerPublish: block->status = PublishName(*block); break;
+        case NetSelector::PeerUnpublish:
+            UnpublishName(*block);
+            block->status = 0;
+            break;
         default: block->status = kNetUnsupported; break;
     }
     return block->status;

@@ -1,6 +1,7 @@
 #include "foundation/numbers/numerics.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace kz {
 
@@ -9,6 +10,11 @@ void SetRoundingDirection(RoundingDirection direction) {
 }
 
 int32_t RoundDoubleToLong(double value) {
+    // Counters, positions and lengths are mostly whole already, which every rounding keeps.
+    if (value >= INT32_MIN && value <= INT32_MAX) {
+        const auto whole = static_cast<int32_t>(value);
+        if (whole == value) return whole;
+    }
     return static_cast<int32_t>(TbDoubleToComp(value));
 }
 

@@ -41,6 +41,10 @@ Handle NewTokenizedFormulaHandle(const MethodCode& code) {
     return NewHandleFrom(EncodeFormula(code, kNativeOrder));
 }
 
+bool HoldsTokenizedFormula(Handle handle) {
+    return handle != nullptr && OrderOfFormula(HandleBytes(handle)).has_value();
+}
+
 ResultCode SwapTokenizedCodeInPlace(Handle handle) {
     const MutableByteSpan bytes = HandleBytes(handle);
     const std::optional<ByteOrder> order = OrderOfFormula(bytes);

@@ -90,6 +90,8 @@ ByteVector EncodeCodeList(const CodeList& lines, ByteOrder order = kNativeOrder)
 // Code for plug-ins has 32 bytes before its block: 'TOKN', the engine's version, 'XTRN' and zeros.
 // Null without memory.
 Handle NewTokenizedFormulaHandle(const MethodCode& code);
+// Whether the handle holds such code, in either byte order, rather than text.
+bool HoldsTokenizedFormula(Handle handle);
 // Turns such a handle from the byte order it is in to the other. kBadParameter for anything else.
 [[nodiscard]] ResultCode SwapTokenizedCodeInPlace(Handle handle);
 // Takes such a handle in either byte order, or else tokenizes the text in it. Fails with

@@ -81,14 +81,7 @@ VariableSlot* Activation::FindLocal(PStringView name) {
     return addedLocals.Find(name);
 }
 
-void Activation::Release() {
-    // Every call ends here, so the loop only stores where it can.
-    for (VariableSlot *slot = slots.data(), *end = slot + slotsInUse; slot != end; ++slot) {
-        if (OwnsHandles(slot->value.type)) ClearValueCell(slot->value);
-        slot->value.type = ValueType::Undefined;
-        slot->flags = 0;
-    }
-    slotsInUse = 0;
+void Activation::ReleaseBelongings() {
     while (spareTextCount_ != 0) TbDisposeHandle(spareTexts_[--spareTextCount_].characters);
     if (addedLocals.Count() != 0) addedLocals.Clear();
     record.reset();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,22 @@
 #include "language/variables/reference.h"
 
 namespace kz {
+
+// Gives the slot the marks, flags and type of a new one. They lie together at its start, so that a
+// call's end clears each of its slots with one store.
+[[gnu::always_inline]] inline void MakeFresh(VariableSlot& slot) {
+    struct Head {
+        VariableLevelMarks levelMarks;
+        uint16_t flags;
+        ValueType type;
+        ValueType declaredArrayType;
+    };
+    static_assert(sizeof(Head) == 8 && offsetof(VariableSlot, flags) == 4 &&
+                  offsetof(VariableSlot, value) == 6 &&
+                  offsetof(ValueCell, declaredArrayType) == 1);
+    static constexpr Head kFresh{.levelMarks = 0, .flags = 0, .type = ValueType::Undefined};
+    std::memcpy(reinterpret_cast<std::byte*>(&slot), &kFresh, sizeof kFresh);
+}
 
 // Between calls every slot is undefined and undeclared. The routine of the last call is kept, since
 // the next call at the same depth mostly runs the same one.
@@ -31,6 +49,13 @@ struct Activation : MethodContext {
     std::vector<Reference> references;
     // Locals that only formulas name.
     VariableTable addedLocals;
+
+    // A project method's frame waits here until the call chain is looked at; see
+    // RecordPendingCallFrames. Its number, or 0 when it has no frame waiting.
+    int pendingProjectMethod = 0;
+    // The process's count of unrecorded chain changes when the call started.
+    uint32_t chainChangesBefore = 0;
+    bool frameRecorded = false;  // The chain holds the frame, which the call's end pops.
 
     VariableSlot* Parameters() const { return parameters; }
     VariableSlot* FindLocal(PStringView name);
@@ -52,11 +77,23 @@ struct Activation : MethodContext {
     // One that held a text of that length if there is one, else any; null when none is kept.
     Handle TakeSpareText(size_t length);
 
-    void Release();
+    // Makes every slot undefined again and frees what the call owned. Every call ends here, so
+    // the slots are cleared inline and the rarer belongings out of line.
+    [[gnu::always_inline]] void Release() {
+        for (VariableSlot *slot = slots.data(), *end = slot + slotsInUse; slot != end; ++slot) {
+            if (OwnsHandles(slot->value.type)) [[unlikely]]
+                ReleaseValueCellHandles(slot->value);
+            MakeFresh(*slot);
+        }
+        slotsInUse = 0;
+        if (spareTextCount_ != 0 || record != nullptr || addedLocals.Count() != 0) [[unlikely]]
+            ReleaseBelongings();
+    }
 
 private:
     friend class ScopedActivation;
     static uint32_t NewSerial();
+    void ReleaseBelongings();
     // For a routine other than the last one at this depth.
     void Prepare(const std::shared_ptr<const Routine>& next);
     // To `slotsInUse`.

@@ -1,4 +1,5 @@
 // What each instruction does, for operands of any type.
+#include <algorithm>
 #include <string>
 
 #include "language/fields/field_access.h"
@@ -67,6 +68,12 @@ VariableSlot* ResultPlace(const Frame& frame, const Instruction& in) {
     return isOtherText(left) && isOtherText(right) ? target : nullptr;
 }
 
+// What the text says its length is, without reading its characters: enough to choose a spare.
+size_t StatedLength(const ValueCell& text) {
+    return text.type == ValueType::Text ? std::max<int16_t>(text.text.length, 0)
+                                        : text.string.text.View().size();
+}
+
 // Gives a temporary that two texts are to be joined into a handle that the call keeps spare, which
 // the join then fills rather than making one. The temporary may be one of them, and then holds a
 // text of its own already, or a short one without a handle.
@@ -78,8 +85,7 @@ void PrepareJoin(const Frame& frame, const Instruction& in, ValueCell& temporary
         return operand != nullptr && &operand->value != &temporary && operand->value.IsText();
     };
     if (!isOtherText(left) || !isOtherText(right)) return;
-    const size_t size =
-        GetValueCellText(left->value).size() + GetValueCellText(right->value).size();
+    const size_t size = StatedLength(left->value) + StatedLength(right->value);
     if (const Handle spare = frame.GetActivation().TakeSpareText(size)) {
         SetValueCellEmpty(temporary, ValueType::Text);
         temporary.text = {0, spare};

@@ -264,7 +264,26 @@ void Interpret(Activation& activation) {
                 }
                 continue;
             case Opcode::Return: return;
-            default: break;
+            // The general way alone.
+            case Opcode::Negate:
+            case Opcode::JumpIfDecided:
+            case Opcode::EnterFor:
+            case Opcode::GetCharacter:
+            case Opcode::SetCharacter:
+            case Opcode::GetField:
+            case Opcode::ReferToVariable:
+            case Opcode::ReferToParameter:
+            case Opcode::ReferToField:
+            case Opcode::ReferToTarget:
+            case Opcode::ReferToElement:
+            case Opcode::GetReferenced:
+            case Opcode::SetReferenced:
+            case Opcode::MakePointer:
+            case Opcode::CallCommand:
+            case Opcode::CallRoutine:
+            case Opcode::Fail: break;
+            // Only the translator makes instructions, so the dispatch need not check the opcode.
+            default: __builtin_unreachable();
         }
 
         activation.instruction = &in;

@@ -1,6 +1,7 @@
 #include "language/runtime/methods.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "db/engine/access_groups.h"
 #include "db/files/structure.h"
@@ -41,13 +42,16 @@ KZ_ON_EVERY_CALL bool MayStart() {
     static int callsLeft = kStepsBetweenSharing;
     if (ErrorVariable != 0) return false;
     LanguageProcessState& state = CurrentLanguageState();
-    if (MeasureFreeStack(state) + state.stackAllowance < kStackNeededByMethod) {
+    if (MeasureFreeStack(state) + state.stackAllowance < kStackNeededByMethod) [[unlikely]] {
         StackFullAlert();
-    } else if (--callsLeft == 0) {
+        return ErrorVariable == 0;
+    }
+    if (--callsLeft == 0) [[unlikely]] {
         callsLeft = kStepsBetweenSharing;
         ShareProcessor();
+        return ErrorVariable == 0;
     }
-    return ErrorVariable == 0;
+    return true;
 }
 
 // A compiled method has no tokens, only an activation for its parameters.
@@ -74,6 +78,28 @@ struct ChainFrame {
     int projectMethod = 0;
 };
 
+// A project method's frame pushes and starts, and ends and pops: two changes each time.
+constexpr uint32_t kChainChangesOfAStep = 2;
+
+// The frame waits in the activation for the chain to look at it.
+KZ_ON_EVERY_CALL void StartProjectMethodFrame(Activation& call, int method) {
+    if (CompiledCodeHook != nullptr) return;
+    LanguageProcessState& state = CurrentLanguageState();
+    call.pendingProjectMethod = method;
+    call.chainChangesBefore = state.unrecordedChainChanges;
+    state.unrecordedChainChanges += kChainChangesOfAStep;
+}
+
+KZ_ON_EVERY_CALL void EndProjectMethodFrame(Activation& call) {
+    if (call.frameRecorded) [[unlikely]] {
+        call.frameRecorded = false;
+        return EndAndPopCallFrame();
+    }
+    if (call.pendingProjectMethod == 0) return;
+    call.pendingProjectMethod = 0;
+    CurrentLanguageState().unrecordedChainChanges += kChainChangesOfAStep;
+}
+
 // Runs one call of a method, once MayStart has let it. `passArguments` fills in the parameters,
 // $0 first, and answers whether it could. The cell takes the final $0, and may be one of the
 // arguments.
@@ -89,7 +115,7 @@ KZ_ON_EVERY_CALL void RunMethod(const RoutinePtr& routine, int16_t codeId, Chain
     if (!passArguments(call->Parameters())) return;
 
     if (chainFrame.projectMethod != 0) {
-        PushStartedProjectMethodFrame(chainFrame.projectMethod, *call);
+        StartProjectMethodFrame(*call, chainFrame.projectMethod);
     } else {
         StartCallFrame(*call);
     }
@@ -101,7 +127,7 @@ KZ_ON_EVERY_CALL void RunMethod(const RoutinePtr& routine, int16_t codeId, Chain
         Interpret(*call);
     }
     if (chainFrame.projectMethod != 0) {
-        EndAndPopCallFrame();
+        EndProjectMethodFrame(*call);
     } else {
         EndCallFrame();
     }
@@ -184,6 +210,23 @@ int16_t CodeIdOf(DatabaseMethod method) {
 }  // namespace
 
 std::vector<ProjectMethod> ProjectMethodTable;
+
+void RecordPendingCallFrames() {
+    LanguageProcessState* const state =
+        CurrentProcess != nullptr ? CurrentProcess->language.IfMade() : nullptr;
+    if (state == nullptr || state->unrecordedChainChanges == 0) return;
+    const uint32_t changes = std::exchange(state->unrecordedChainChanges, 0);
+    // The frames that wait lie above every frame that the chain holds, since whatever else
+    // changes the chain brings it up to date first.
+    for (size_t depth = 0; depth < state->callDepth; ++depth) {
+        Activation& call = *state->activations[depth];
+        if (call.pendingProjectMethod == 0) continue;
+        RecordStartedProjectMethodFrame(std::exchange(call.pendingProjectMethod, 0), call,
+                                        call.chainChangesBefore);
+        call.frameRecorded = true;
+    }
+    CountCallChainChanges(changes);
+}
 
 int32_t GetFreeStackSpace() {
     return MeasureFreeStack(CurrentLanguageState());

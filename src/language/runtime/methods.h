@@ -70,6 +70,12 @@ OwnedValue RunDatabaseMethod(DatabaseMethod method, MethodArguments arguments = 
 // error is a failure. True when that ran and did not abort; ErrorVariable is then 0.
 bool RunErrorHandlingMethod();
 
+// A project method's frame is told to the debugger's call chain only when the chain is looked at
+// while the method runs, so that a call costs the chain nothing. The chain calls this before it
+// is read or changed: it records the frames of the running calls that it has not been told of,
+// from the bottom, and the changes of the calls that ran unseen. Does not yield.
+void RecordPendingCallFrames();
+
 enum class FormulaUse { Expression, Statement };
 
 // Runs one line. It sees the locals and parameters of the running method, and an error in it is

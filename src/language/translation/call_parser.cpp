@@ -68,6 +68,7 @@ LineParser::Term LineParser::ParseMethodCall(const Token& token) {
 
 LineParser::Term LineParser::ParseCall(Opcode opcode, Call call, const Token& name) {
     const size_t start = position_ - 1;
+    const size_t firstTemporary = builder_.NextTemporary();
     const bool changesLocals =
         builder_.ExposesLocals() ||
         (AllFormsOf(call.signature) & (accepts::kVariable | accepts::kFormula)) != 0;
@@ -81,9 +82,21 @@ LineParser::Term LineParser::ParseCall(Opcode opcode, Call call, const Token& na
 
     std::vector<Call>& calls = builder_.GetRoutine().calls;
     calls.push_back(std::move(call));
-    Term term = ValueTerm({.opcode = opcode, .number = static_cast<int32_t>(calls.size() - 1)});
+    const Instruction instruction{.opcode = opcode,
+                                  .number = static_cast<int32_t>(calls.size() - 1)};
+    Term term = opcode == Opcode::CallMethod ? MethodResultTerm(instruction, firstTemporary)
+                                             : ValueTerm(instruction);
     term.isCall = true;
     return term;
+}
+
+// A method has its arguments passed before its result is written, and the temporaries that its
+// arguments used are done with by then: the result takes the first of them, which keeps the
+// slots of a call that calls methods few.
+LineParser::Term LineParser::MethodResultTerm(Instruction instruction, size_t firstTemporary) {
+    instruction.a = builder_.ReuseTemporariesFrom(firstTemporary);
+    builder_.Emit(instruction);
+    return {.operand = instruction.a};
 }
 
 // Whether the tokens from `start` up to here are the whole of a statement.

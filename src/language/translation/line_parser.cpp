@@ -354,7 +354,7 @@ Operand LineParser::Settle(const PendingValue& pending) {
         builder_.GetRoutine().IsTemporary(value)) {
         return value;
     }
-    const Operand copy = builder_.NewTemporary();
+    const Operand copy = builder_.TemporaryUnusedInLine();
     builder_.Insert(pending.position, {.opcode = Opcode::Load, .a = copy, .b = value});
     return copy;
 }

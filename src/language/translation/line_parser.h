@@ -75,6 +75,7 @@ private:
     void ParseAssignment(const Term& target);
 
     Term ValueTerm(Instruction instruction);
+    Term MethodResultTerm(Instruction instruction, size_t firstTemporary);
     Term ReferenceTerm(Instruction instruction);
     Operand Load(const Term& term);
     int32_t Refer(const Term& term);

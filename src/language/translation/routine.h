@@ -34,6 +34,10 @@ public:
     Area GetArea() const { return static_cast<Area>(bits_ & kAreaMask); }
     size_t Offset() const { return bits_ & ~kAreaMask; }
     size_t Index() const { return Offset() / StepIn(GetArea()); }
+    // Whether it is the slot with that index or a later one, without the division of Index().
+    bool IsSlotFrom(size_t index) const {
+        return GetArea() == Area::Slots && Offset() >= index * StepIn(Area::Slots);
+    }
     bool operator==(const Operand&) const = default;
 
 private:
@@ -161,9 +165,7 @@ public:
     // For a line that steers a block it lies after the whole block.
     std::vector<size_t> resumeAt;
 
-    bool IsTemporary(Operand operand) const {
-        return operand.GetArea() == Area::Slots && operand.Index() >= localNames.size();
-    }
+    bool IsTemporary(Operand operand) const { return operand.IsSlotFrom(localNames.size()); }
 };
 
 }  // namespace kz

@@ -52,6 +52,7 @@ void RoutineBuilder::CollectLocals(const MethodCode& line) {
 void RoutineBuilder::StartLine(size_t line, size_t kept) {
     line_ = line;
     nextSlot_ = locals_.size() + kept;
+    lineSlotsEnd_ = nextSlot_;
     nextReference_ = 0;
     lastJumpTarget_ = Position();
 }
@@ -88,7 +89,18 @@ Instruction* RoutineBuilder::LastIfItGives(Operand temporary) {
 
 Operand RoutineBuilder::NewTemporary() {
     routine_.slotCount = std::max(routine_.slotCount, nextSlot_ + 1);
+    lineSlotsEnd_ = std::max(lineSlotsEnd_, nextSlot_ + 1);
     return {Area::Slots, nextSlot_++};
+}
+
+Operand RoutineBuilder::ReuseTemporariesFrom(size_t mark) {
+    nextSlot_ = mark;
+    return NewTemporary();
+}
+
+Operand RoutineBuilder::TemporaryUnusedInLine() {
+    nextSlot_ = lineSlotsEnd_;
+    return NewTemporary();
 }
 
 int32_t RoutineBuilder::NewReference() {

@@ -35,6 +35,14 @@ public:
     Instruction* LastIfItGives(Operand temporary);
 
     Operand NewTemporary();
+    // The next temporary that NewTemporary would give.
+    size_t NextTemporary() const { return nextSlot_; }
+    // Makes the temporaries from `mark` on free again, and gives the one at `mark`. For a part of
+    // the line that is done with all the temporaries it made once it has its value.
+    Operand ReuseTemporariesFrom(size_t mark);
+    // One that no instruction of the line has used, for a value that must live across instructions
+    // that are already emitted.
+    Operand TemporaryUnusedInLine();
     int32_t NewReference();
     Operand ConstantOperand(const ValueCell& value);
     Operand VariableOperand(const Token& token);
@@ -52,6 +60,7 @@ private:
     std::map<std::string, size_t> namedVariables_;
     size_t line_ = 0;
     size_t nextSlot_ = 0;
+    size_t lineSlotsEnd_ = 0;  // Past the highest temporary that the line has used.
     size_t nextReference_ = 0;
     size_t lastJumpTarget_ = 0;
     bool exposesLocals_ = false;

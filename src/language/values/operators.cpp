@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <cstring>
 #include <string>
 
 #include "foundation/numbers/numerics.h"
@@ -156,7 +157,9 @@ private:
         const std::string_view left = GetValueCellText(left_);
         const std::string_view right = GetValueCellText(right_);
         return GiveText(static_cast<double>(left.size() + right.size()), [&](uint8_t* characters) {
-            std::ranges::copy(right, std::ranges::copy(left, characters).out);
+            // An empty text may have no characters to point to.
+            if (!left.empty()) std::memcpy(characters, left.data(), left.size());
+            if (!right.empty()) std::memcpy(characters + left.size(), right.data(), right.size());
         });
     }
 

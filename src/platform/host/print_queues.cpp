@@ -17,12 +17,19 @@ constexpr double kPointsPerHundredthMillimetre = 72.0 / 2540.0;
 constexpr double kSameSide = 2;
 
 void AddPaper(std::vector<QueuePaper>& papers, QueuePaper paper) {
-    const auto same = [&](const QueuePaper& known) {
+    if (paper.width <= 0 || paper.height <= 0) return;
+    const auto same = std::ranges::find_if(papers, [&](const QueuePaper& known) {
         return std::abs(known.width - paper.width) <= kSameSide &&
                std::abs(known.height - paper.height) <= kSameSide;
-    };
-    if (paper.width <= 0 || paper.height <= 0 || std::ranges::any_of(papers, same)) return;
-    papers.push_back(std::move(paper));
+    });
+    if (same == papers.end()) {
+        papers.push_back(std::move(paper));
+        return;
+    }
+    for (auto border :
+         {&QueuePaper::left, &QueuePaper::top, &QueuePaper::right, &QueuePaper::bottom}) {
+        (*same).*border = std::min((*same).*border, paper.*border);
+    }
 }
 
 }  // namespace
@@ -53,9 +60,14 @@ std::vector<QueuePaper> PrintQueuePapers(const std::string& queue) {
             }
             const char* shown =
                 cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, destination, info, kFlags, &size);
-            AddPaper(papers, {shown != nullptr ? shown : size.media,
-                              size.width * kPointsPerHundredthMillimetre,
-                              size.length * kPointsPerHundredthMillimetre});
+            constexpr double kPoints = kPointsPerHundredthMillimetre;
+            AddPaper(papers, {.name = shown != nullptr ? shown : size.media,
+                              .width = size.width * kPoints,
+                              .height = size.length * kPoints,
+                              .left = size.left * kPoints,
+                              .top = size.top * kPoints,
+                              .right = size.right * kPoints,
+                              .bottom = size.bottom * kPoints});
         }
         cupsFreeDestInfo(info);
     }

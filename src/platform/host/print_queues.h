@@ -14,15 +14,20 @@ namespace kz::host {
 // In the server's order; empty without a server. Asks the server, which may take a moment.
 std::vector<std::string> PrintQueueNames();
 
-// A sheet that a queue takes, upright, in points (72 to an inch).
+// A sheet that a queue takes, upright, in points (72 to an inch), with the borders of it that the
+// printer cannot print on.
 struct QueuePaper {
     std::string name;  // as the server names it for people
     double width = 0;
     double height = 0;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
 };
 
-// The sheets that the queue reports, in its order, each size once; none when it reports none or
-// the server cannot be asked.
+// The sheets that the queue reports, in its order, each size once with the narrowest borders it
+// is listed with; none when it reports none or the server cannot be asked.
 std::vector<QueuePaper> PrintQueuePapers(const std::string& queue);
 
 struct QueueJob {

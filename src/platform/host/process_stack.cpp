@@ -114,7 +114,14 @@ void ForgetStack(StackBounds, void*) {}
 
 StackBounds CurrentStack;
 
+void Enter(StackBounds bounds) {
+    CurrentStack = bounds;
+    RunningStackLimit = bounds.limit;
+}
+
 }  // namespace
+
+const uint8_t* RunningStackLimit = nullptr;
 
 StackBounds AllocateProcessStack(size_t size) {
     if (size > kLargestStack) return {};
@@ -130,23 +137,16 @@ void ReleaseProcessStack(StackBounds stack, void* stackPointer) {
 }
 
 StackBounds GetThreadStackBounds() {
-    if (CurrentStack.base == nullptr) CurrentStack = FindOwnStack();
+    if (CurrentStack.base == nullptr) Enter(FindOwnStack());
     return CurrentStack;
 }
 
 void SetThreadStackBounds(StackBounds bounds) {
-    CurrentStack = bounds;
+    Enter(bounds);
 }
 
 const void* GetCurrentStackLimit() {
     return GetThreadStackBounds().limit;
-}
-
-int32_t FreeStackSpace() {
-    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    const auto limit = reinterpret_cast<uintptr_t>(GetThreadStackBounds().limit);
-    return static_cast<int32_t>(
-        std::min<size_t>((here - limit) / kStackScale, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace kz

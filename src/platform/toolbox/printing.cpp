@@ -1,6 +1,7 @@
 #include "platform/toolbox/printing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <optional>
 
@@ -52,6 +53,46 @@ PrintDocument* DocumentOf(const Port* port) {
         if (&document.port == port) return &document;
     }
     return nullptr;
+}
+
+constexpr double kPointsPerInch = 72;
+// A queue's sheet is the record's paper when their sides differ by no more than this, in points.
+constexpr double kSameSide = 2;
+
+// The record's page kept inside the borders that the chosen queue cannot print on for a sheet of
+// its paper's size, turned a quarter in landscape as the page set-up turns them, and moved so that
+// its corner is the origin again. Whether it had to change.
+bool KeepPageOffBorders(PrintRecordFields& record) {
+    if (Manager().queue.empty()) return false;
+    const double pointsV = kPointsPerInch / record.verticalResolution;
+    const double pointsH = kPointsPerInch / record.horizontalResolution;
+    const double width = record.paper.Width() * pointsH;
+    const double height = record.paper.Height() * pointsV;
+    const bool landscape = width > height;
+    for (const host::QueuePaper& sheet : host::PrintQueuePapers(Manager().queue)) {
+        if (std::abs(sheet.width - std::min(width, height)) > kSameSide ||
+            std::abs(sheet.height - std::max(width, height)) > kSameSide) {
+            continue;
+        }
+        const auto units = [](double points, double pointsPerUnit) {
+            return static_cast<int>(std::lround(points / pointsPerUnit));
+        };
+        const Rect printable(
+            static_cast<int16_t>(record.paper.top +
+                                 units(landscape ? sheet.right : sheet.top, pointsV)),
+            static_cast<int16_t>(record.paper.left +
+                                 units(landscape ? sheet.top : sheet.left, pointsH)),
+            static_cast<int16_t>(record.paper.bottom -
+                                 units(landscape ? sheet.left : sheet.bottom, pointsV)),
+            static_cast<int16_t>(record.paper.right -
+                                 units(landscape ? sheet.bottom : sheet.right, pointsH)));
+        const Rect page = record.page.Intersection(printable);
+        if (page == record.page || page.IsEmpty()) return false;
+        record.paper = record.paper.Moved(-page.left, -page.top);
+        record.page = page.Moved(-page.left, -page.top);
+        return true;
+    }
+    return false;
 }
 
 host::PaperGeometry GeometryOf(const PrintRecordFields& record) {
@@ -182,7 +223,8 @@ std::vector<PaperSize> TbPrQueuePapers() {
     std::vector<PaperSize> papers;
     if (Manager().queue.empty()) return papers;
     for (host::QueuePaper& paper : host::PrintQueuePapers(Manager().queue)) {
-        papers.push_back({std::move(paper.name), paper.width, paper.height});
+        papers.push_back({std::move(paper.name), paper.width, paper.height, paper.left, paper.top,
+                          paper.right, paper.bottom});
     }
     return papers;
 }
@@ -227,6 +269,7 @@ bool TbPrValidate(Handle printRecord) {
         record.lastPage = before.lastPage;
         record.copies = before.copies;
     }
+    KeepPageOffBorders(record);
     record.documentLoop = DocumentLoop::Draft;
     record.copies = std::clamp<int16_t>(record.copies, 1, kHighestPageNumber);
     record.firstPage = std::clamp<int16_t>(record.firstPage, 1, kHighestPageNumber);

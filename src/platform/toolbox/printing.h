@@ -111,14 +111,18 @@ std::string TbPrGetQueue();
 // The queues that the host's print server offers; none without a server.
 std::vector<std::string> TbPrQueues();
 
-// A sheet of paper, upright, in points.
+// A sheet of paper, upright, in points, with the borders of it that the printer cannot print on.
 struct PaperSize {
     std::string name;
     double width = 0;
     double height = 0;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
 };
-// The sheets that the chosen queue reports; none for the PDF file or a queue that reports none.
-// Asks the server, which may take a moment.
+// The sheets that the chosen queue reports, with their borders; none for the PDF file or a queue
+// that reports none. Asks the server, which may take a moment.
 std::vector<PaperSize> TbPrQueuePapers();
 
 // The manager is opened and closed in pairs; documents need it open.
@@ -132,8 +136,9 @@ void TbPrSetError(ResultCode error);
 // Fills the handle with the default record.
 void TbPrDefault(Handle printRecord);
 // Corrects what this printer cannot do (an unknown version, resolutions, a page outside its
-// paper, spooling, a page range or count of copies out of order). Returns whether it changed the
-// record.
+// paper or on the borders of it that the chosen queue cannot print, spooling, a page range or
+// count of copies out of order). Returns whether it changed the record. With a queue chosen it
+// asks the server, which may take a moment.
 bool TbPrValidate(Handle printRecord);
 // Brings a print record up to date with the printer: validated, or the defaults when empty.
 void TbSyncPrintRecord(Handle printRecord);
@@ -141,7 +146,8 @@ void TbSyncPrintRecord(Handle printRecord);
 // The page set-up and job dialogs on the record; whether the user accepted them. The record changes
 // only when they were accepted; nothing is accepted when nobody can answer. The page set-up offers
 // the paper sizes, orientation, scale (the resolution: 72 units to an inch at 100 per cent) and
-// margins; the job dialog the destinations (the queues and the PDF file, chosen as TbPrSetQueue
+// margins, which are never narrower than the borders of the chosen queue's sheet; the job dialog
+// the destinations (the queues and the PDF file, chosen as TbPrSetQueue
 // would), copies and the page range. Neither yields.
 bool TbPrStlDialog(Handle printRecord);
 bool TbPrJobDialog(Handle printRecord);

@@ -1,5 +1,6 @@
 #include "shell/memory/grow_zone.h"
 
+#include "api/process_hooks.h"
 #include "db/engine/data_file.h"
 #include "debugger/break_points.h"
 #include "foundation/memory/handles.h"
@@ -23,8 +24,11 @@ int32_t EngineGrowZone(int32_t bytesNeeded) {
     if (freed > 0) return freed;
     if (FlushPictureCache(0) > 0) return 1;
     const bool idleServers = CountIdlePooledProcesses() > 0;
-    if (idleServers) EndIdlePooledProcesses();
-    return idleServers ? 1 : 0;
+    if (idleServers) {
+        EndIdlePooledProcesses();
+        return 1;
+    }
+    return AskPackagesForMemory();
 }
 
 }  // namespace kz

@@ -42,6 +42,16 @@ enum class NetSelector : int32_t {
     AltUnpublish = 22,
     WriteBegin = 23,
     AltOpen = 24,
+    // The client/server layer's own, which have no names: a read or a write of exactly the length
+    // asked, a poll that only gives the component time, a listen that answers at once (a
+    // connection, or 0 while nobody is waiting), and publishing, unpublishing and opening by name.
+    PeerRead = 25,
+    PeerWrite = 26,
+    PeerPoll = 27,
+    PeerListen = 28,
+    PeerUnpublish = 29,
+    PeerPublish = 30,
+    PeerOpen = 31,
 };
 
 // The selectors that have names, and so timings.
@@ -97,6 +107,7 @@ constexpr int32_t kNetPortInUse = -3203;
 constexpr int32_t kNetCannotListen = -3204;
 constexpr int32_t kNetTimedOut = -3205;
 constexpr int32_t kNetConnectionLost = -3206;
-constexpr int32_t kNetClosed = -3207;  // Closed while the operation was under way.
+constexpr int32_t kNetClosed = -3207;         // Closed while the operation was under way.
+constexpr int32_t kNetNoSuchAddress = -3208;  // A name that is not "address:port".
 
 }  // namespace kz

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "api/bridge/data/engine_data_stream.h"
+#include "api/bridge/data/field_or_formula.h"
 #include "api/bridge/engine_method_call.h"
 #include "api/bridge/engine_resource_file.h"
 #include "api/bridge/value_exchange.h"
@@ -20,8 +22,10 @@
 #include "foundation/classlib/text/strings.h"
 #include "foundation/classlib/values/handle_value.h"
 #include "foundation/classlib/values/scalar_values.h"
+#include "language/code/method_code.h"
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
+#include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
 #include "ui/classlib/pictures/picture_value.h"
@@ -277,6 +281,179 @@ TEST_F(BridgeWithEngine, MakingAFileCurrentIsUndoneInTurn) {
     });
     // The structure's file is lent: the object that viewed it does not close it.
     EXPECT_TRUE(ResFileIsOpen(StructureResourceFile));
+}
+
+// Written through a stream and read back through another, each large field keeps exactly the bytes
+// written, small or over the size word's 32767.
+TEST_F(BridgeWithEngine, DataStreamsCarryTheBytesOfTextPictureAndBlobFields) {
+    InProcess([&] {
+        TheBridge->CreateRecord(kPeople);
+        std::string large(kLarge, 'x');
+        for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
+        for (const int16_t field : {kNotes, kPhoto, kData}) {
+            for (const std::string& bytes : {std::string("ten bytes!"), large}) {
+                EngineDataStream writer(kPeople, field, StructureView::Real);
+                ASSERT_EQ(writer.OpenWrite(), 0);
+                for (size_t at = 0; at < bytes.size(); at += 3000) {
+                    const auto count =
+                        static_cast<int32_t>(std::min<size_t>(3000, bytes.size() - at));
+                    ASSERT_EQ(writer.Write(bytes.data() + at, count), 0);
+                }
+                EXPECT_EQ(writer.GetLength(), static_cast<int32_t>(bytes.size()));
+                ASSERT_EQ(writer.CloseWrite(Truncate::No), 0) << field;
+
+                EngineDataStream reader(kPeople, field, StructureView::Real);
+                ASSERT_EQ(reader.OpenRead(), 0) << field;
+                EXPECT_EQ(reader.GetLength(), static_cast<int32_t>(bytes.size())) << field;
+                std::string read(bytes.size() + 10, '\0');
+                int32_t count = static_cast<int32_t>(read.size());
+                EXPECT_EQ(reader.Read(read.data(), count), kEndOfStream);
+                read.resize(static_cast<size_t>(count));
+                EXPECT_EQ(read, bytes) << field << " " << bytes.size();
+                EXPECT_EQ(reader.CloseRead(), kEndOfStream);
+            }
+        }
+    });
+}
+
+TEST_F(BridgeWithEngine, DataStreamsKeepTheirPositionAndLengthWithinBounds) {
+    InProcess([&] {
+        TheBridge->CreateRecord(kPeople);
+        SetLargeField(kNotes, "abcdef");
+        EngineDataStream other(kPeople, 1, StructureView::Real);
+        EXPECT_EQ(other.OpenRead(), kFieldStreamNotOpened) << "an alpha field";
+
+        EngineDataStream reader(kPeople, kNotes, StructureView::Real);
+        ASSERT_EQ(reader.OpenRead(), 0);
+        char bytes[8] = {};
+        int32_t count = 6;
+        EXPECT_EQ(reader.Read(bytes, count), 0) << "exactly what is left";
+        EXPECT_EQ(reader.Read(bytes, count), kEndOfStream);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(reader.SetPosition(-3), kEndOfStream) << "refused";
+        EXPECT_EQ(reader.SetPosition(4), 0);
+        EXPECT_EQ(reader.GetPosition(), 4);
+        count = 8;
+        EXPECT_EQ(reader.Read(bytes, count), kEndOfStream);
+        EXPECT_EQ(std::string(bytes, static_cast<size_t>(count)), "ef");
+        EXPECT_EQ(reader.SetLength(2), kEndOfStream) << "the status sticks";
+        ASSERT_EQ(reader.SetPosition(0), 0);
+        EXPECT_EQ(reader.SetLength(2), kStreamNotOpenForWriting);
+        EXPECT_EQ(reader.CloseRead(), 0) << "refusals that are answered do not stick";
+
+        EngineDataStream writer(kPeople, kNotes, StructureView::Real);
+        ASSERT_EQ(writer.OpenWrite(), 0);
+        ASSERT_EQ(writer.Write("0123456789", 10), 0);
+        EXPECT_EQ(writer.CloseRead(), kStreamOpenForWriting) << "stays open";
+        ASSERT_EQ(writer.SetLength(4), 0);
+        EXPECT_EQ(writer.GetLength(), 4);
+        EXPECT_EQ(writer.GetPosition(), 4);
+        ASSERT_EQ(writer.CloseWrite(Truncate::Yes), 0);
+        const auto notes = TheBridge->GetFieldValue(kPeople, kNotes);
+        EXPECT_EQ(TextOf(notes.get()), "0123");
+    });
+}
+
+std::string Shown(FieldOrFormula& reference) {
+    const std::unique_ptr<ValueBase> value = reference.Evaluate();
+    if (value == nullptr) return "<null>";
+    if (value->GetKind() != ValueKind::String)
+        return "<kind " + std::to_string(int(value->GetKind())) + ">";
+    return static_cast<const String&>(*value).ToBytes();
+}
+
+// What a reference shows: booleans by the two halves of their format, numbers through the number
+// format, fields by the record's value.
+TEST_F(BridgeWithEngine, AFieldOrFormulaShowsItsValueThroughItsFormat) {
+    InProcess([&] {
+        const struct {
+            const char* formula;
+            const char* format;
+            const char* shown;
+        } cases[] = {
+            {"True", "Yes;No", "Yes"}, {"False", "Yes;No", "No"}, {"True", "Checked", "Checked"},
+            {"False", "Checked", ""},  {"1+2", "##0.00", "3.00"}, {"\"abc\"", "", "abc"},
+        };
+        for (const auto& [formula, format, shown] : cases) {
+            FieldOrFormula reference{Text255(formula)};
+            ASSERT_NE(reference.GetFormula(), nullptr) << formula;
+            reference.SetFormatText(Text255(format));
+            EXPECT_EQ(Shown(reference), shown) << formula << " " << format;
+        }
+        FieldOrFormula sum{Text255("1+2")};
+        Text255 name;
+        sum.GetName(name);
+        EXPECT_EQ(name.ToBytes(), "1 + 2") << "written out again in the language's layout";
+        sum.SetDateFormat(0);
+        Text255 format;
+        EXPECT_EQ(sum.GetFormat(format), 100);
+        EXPECT_TRUE(format.IsEmpty());
+
+        FieldOrFormula broken{Text255("1+")};
+        EXPECT_EQ(Shown(broken), "<null>");
+
+        TheBridge->CreateRecord(kPeople);
+        SetLargeField(kNotes, "remarks");
+        FieldOrFormula notes(kPeople, kNotes, StructureView::Real);
+        notes.GetName(name);
+        EXPECT_EQ(name.ToBytes(), "[People]Notes");
+        EXPECT_EQ(Shown(notes), "remarks");
+    });
+}
+
+// The record keeps table, field, format and formula; one written in the other byte order reads the
+// same, its formula turned to this machine's order; any other tag gives an empty reference.
+TEST_F(BridgeWithEngine, AFieldOrFormulaRecordReadsBackInEitherByteOrder) {
+    InProcess([&] {
+        FieldOrFormula formula{Text255("1+2")};
+        formula.SetFormatText(Text255("##0.0"));
+        const Handle own = formula.Flatten();
+        ASSERT_NE(own, nullptr);
+        FieldOrFormula again(*own, TbGetHandleSize(own));
+        TbDisposeHandle(own);
+        EXPECT_EQ(Shown(again), "3.0");
+        const std::string compiled = BytesOf(formula.GetFormula());
+        EXPECT_EQ(BytesOf(again.GetFormula()), compiled);
+
+        // Written by a machine of the other order.
+        const ByteOrder other = kNativeOrder == ByteOrder::Big ? ByteOrder::Little : ByteOrder::Big;
+        const Handle swappedCode = TbHandToHand(formula.GetFormula());
+        ASSERT_EQ(SwapTokenizedCodeInPlace(swappedCode), 0);
+        ByteWriter foreign(other);
+        foreign.U32(kFieldOrFormulaTag);
+        foreign.I16(0);
+        foreign.I16(0);
+        foreign.I16(103);
+        foreign.I32(2);
+        foreign.I32(2);
+        for (const char16_t unit : std::u16string(u"dd")) foreign.U16(unit);
+        foreign.U16(0);
+        foreign.I32(TbGetHandleSize(swappedCode));
+        foreign.Bytes(HandleBytes(swappedCode));
+        TbDisposeHandle(swappedCode);
+        FieldOrFormula read(foreign.View().data(), static_cast<int32_t>(foreign.Size()));
+        Text255 format;
+        EXPECT_EQ(read.GetFormat(format), 103);
+        EXPECT_EQ(format.ToBytes(), "dd");
+        EXPECT_EQ(BytesOf(read.GetFormula()), compiled);
+
+        FieldOrFormula field(kPeople, kData, StructureView::Real);
+        const Handle fieldRecord = field.Flatten();
+        ASSERT_NE(fieldRecord, nullptr);
+        FieldOrFormula fieldAgain(*fieldRecord, TbGetHandleSize(fieldRecord));
+        int16_t table = 0, number = 0;
+        fieldAgain.GetTableField(table, number);
+        EXPECT_EQ(table, kPeople);
+        EXPECT_EQ(number, kData);
+
+        (*fieldRecord)[0] ^= 0x20;  // no longer the tag in either order
+        FieldOrFormula none(*fieldRecord, TbGetHandleSize(fieldRecord));
+        TbDisposeHandle(fieldRecord);
+        none.GetTableField(table, number);
+        EXPECT_EQ(table, 0);
+        EXPECT_EQ(number, 0);
+        EXPECT_EQ(none.GetFormula(), nullptr);
+    });
 }
 
 }  // namespace

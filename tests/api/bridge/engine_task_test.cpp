@@ -12,6 +12,7 @@
 #include "api/entry_point.h"
 #include "forms/runtime/form_application.h"
 #include "platform/scope_guard.h"
+#include "ui/classlib/panes/pane.h"
 
 namespace kz {
 namespace {
@@ -96,6 +97,20 @@ TEST_F(EngineTaskWithStandIn, AGateOfAStarterThatIsGoneDoesNotHoldUpTheNextStart
     next.Register();
     EXPECT_EQ(CurrentTaskGate, &next);
     EXPECT_EQ(engine.yields, 0);
+}
+
+// A pane's task is a local process named after the pane's title, with the default stack.
+TEST_F(EngineTaskWithStandIn, APanesTaskIsNamedAfterItsTitle) {
+    engine.starts_ = false;
+    Pane palette(nullptr, nullptr);
+    palette.SetTitle(Text255("Palette"));
+    ObjectEngineTask task(palette);
+    EXPECT_EQ(task.GetOwner(), &palette);
+    EXPECT_EQ(task.Start(), 0);
+    ASSERT_EQ(engine.starts.size(), 1u);
+    const uint8_t* name = engine.starts[0].alpha;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "$Palette");
+    EXPECT_EQ(engine.starts[0].number3, -EngineTask::kDefaultStackSize);
 }
 
 // In the engine: the task's own process runs OnStart before Start returns, takes events, and ends

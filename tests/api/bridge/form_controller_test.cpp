@@ -11,11 +11,17 @@
 #include "api/bridge/bridge_call.h"
 #include "api/bridge/controller/form_controller.h"
 #include "api/engine_bridge.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "foundation/classlib/text/strings.h"
+#include "foundation/date.h"
+#include "platform/byte_io.h"
 #include "platform/four_char_code.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 #include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/pictures/picture_value.h"
+#include "ui/classlib/toolbars/floating_palette.h"
 
 namespace kz {
 namespace {
@@ -43,6 +49,7 @@ struct ScriptedEngine {
     KZRect objectRect{};
     int32_t handleSize = -1;
     std::string handleText;
+    std::vector<std::string> elementTexts;  // what each SetArrayTextHandle carried
 
     int Count(int32_t selector) const {
         int count = 0;
@@ -89,9 +96,21 @@ void Answer(int32_t selector, EntryParamBlock& block, Recorded& call) {
                 Engine->handleText.assign(reinterpret_cast<const char*>(*handle),
                                           TbGetHandleSize(handle));
             break;
+        case KZEpDialogSetArrayTextHandle:
+            if (Handle handle = static_cast<Handle>(block.reference.Get()))
+                Engine->elementTexts.emplace_back(reinterpret_cast<const char*>(*handle),
+                                                  TbGetHandleSize(handle));
+            break;
+        case KZEpDialogGetArrayTextHandle:
+            if (Handle handle = static_cast<Handle>(block.reference.Get())) {
+                if (TbSetHandleSize(handle, 5) == kNoError) std::memcpy(*handle, "fifth", 5);
+            }
+            break;
+        case KZEpDialogFromWindow: block.number1 = kDialog; break;
         case KZEpDialogGetTextHandle:
             block.reference = Ref32<void>(static_cast<void*>(TbPtrToHand("kept", 4)));
             break;
+        case KZEpDialogSetArrayPicture:
         case KZEpDialogSetPicture:
             if (Handle handle = static_cast<Handle>(block.reference.Get()))
                 Engine->handleSize = TbGetHandleSize(handle);
@@ -446,6 +465,237 @@ TEST_F(FormControllerTest, ItemsTakeFreePlacesWithinTheTable) {
     probe.DeleteItem(1);
     EXPECT_EQ(probe.GetItem(1), nullptr);
     EXPECT_EQ(probe.CreateItem(1, refused), refused) << "free again";
+}
+
+// A date goes at +298 as day, month and year; as a bound it goes with the date kind, 4, at +276.
+TEST_F(FormControllerTest, DatesAndTheirBoundsTravelWithTheirKind) {
+    Probe probe(log);
+    probe.SetDate("vDue", Date{24, 12, 2026});
+    probe.SetMaximumDate("vDue", Date{31, 12, 2026});
+    probe.SetMinimumDate("vDue", Date{1, 1, 2026});
+    const struct {
+        int32_t selector;
+        int32_t kind;
+        KZDate date;
+    } cases[] = {
+        {KZEpDialogSetDate, 0, {24, 12, 2026}},
+        {KZEpDialogSetMaximum, 4, {31, 12, 2026}},
+        {KZEpDialogSetMinimum, 4, {1, 1, 2026}},
+    };
+    for (const auto& [selector, kind, date] : cases) {
+        const Recorded* call = engine.Find(selector);
+        ASSERT_NE(call, nullptr) << selector;
+        EXPECT_EQ(call->block.number2, kind) << selector;
+        const KZDate sent = call->block.date;
+        EXPECT_EQ(std::memcmp(&sent, &date, sizeof date), 0) << selector;
+        EXPECT_EQ(call->block.alpha[0], 4) << selector;
+    }
+}
+
+// Building a list again in the same variable disposes of the first; every list still held goes
+// when the dialog closes.
+TEST_F(FormControllerTest, StructureListsAreHeldOnceAndDisposedOfAtTheClose) {
+    Probe probe(log);
+    engine.calls.clear();
+    const uint8_t filter[] = {30, 7, 5, 0};
+    const FieldListOptions options{.table = 3,
+                                   .typeFilter = filter,
+                                   .flagA = 1,
+                                   .option = 2,
+                                   .flagB = 1,
+                                   .expand = 1,
+                                   .view = StructureView::Virtual};
+    EXPECT_TRUE(probe.FillFieldList("vFields", options));
+    EXPECT_TRUE(probe.FillFieldList("vFields", options));
+    EXPECT_TRUE(probe.FillFieldList("vOther", options));
+    const std::vector<int32_t> built = engine.Selectors();
+    EXPECT_EQ(built,
+              (std::vector<int32_t>{KZEpDialogBuildStructureList, KZEpDialogDisposeList,
+                                    KZEpDialogBuildStructureList, KZEpDialogBuildStructureList}));
+    const EntryParamBlock& block = engine.Find(KZEpDialogBuildStructureList)->block;
+    EXPECT_EQ(block.table, 3);
+    EXPECT_EQ(block.field, 2);
+    EXPECT_EQ(block.flag1, 1);
+    EXPECT_EQ(block.flag2, 1);
+    EXPECT_EQ(block.number2, BridgeCall::AddressValue(filter));
+    EXPECT_EQ(block.number3, 1);
+    EXPECT_EQ(block.number4, 911);
+
+    engine.calls.clear();
+    engine.rounds = {{"bOK", true, false}};
+    EXPECT_EQ(probe.DoModal(0), 1);
+    std::vector<std::string> disposed;
+    for (const Recorded& call : engine.calls) {
+        if (call.selector == -KZEpDialogDisposeList)
+            disposed.emplace_back(reinterpret_cast<const char*>(call.block.alpha + 1),
+                                  call.block.alpha[0]);
+    }
+    EXPECT_EQ(disposed, (std::vector<std::string>{"vFields", "vOther"}));
+}
+
+TEST_F(FormControllerTest, AListSelectionComesBackFromItsSlots) {
+    Probe probe(log);
+    ScopedValue<EngineEntryPoint> answering(
+        EngineCallback, [](int32_t selector, EntryParamBlock* block) {
+            ScriptedCallback(selector, block);
+            if (-selector != KZEpDialogGetListSelection) return;
+            block->table = 2;
+            block->field = 7;
+            const int32_t item = 5;
+            std::memcpy(static_cast<void*>(&block->reference), &item, 4);
+        });
+    probe.SelectListField("vFields", 2, 6, 4, StructureView::Real);
+    const ListSelection selection = probe.GetListSelection("vFields", StructureView::Virtual);
+    EXPECT_EQ(selection.table, 2);
+    EXPECT_EQ(selection.field, 7);
+    EXPECT_EQ(selection.item, 5);
+    const EntryParamBlock& select = engine.Find(KZEpDialogSelectListField)->block;
+    EXPECT_EQ(select.table, 2);
+    EXPECT_EQ(select.field, 6);
+    EXPECT_EQ(select.reference.Value(), 4);
+    EXPECT_EQ(select.number4, 0);
+    EXPECT_EQ(engine.Find(KZEpDialogGetListSelection)->block.number4, 911);
+}
+
+// Notes its load and its end; the palette answers the events itself.
+class LoggingPalette final : public FloatingPalette {
+public:
+    LoggingPalette(FormController& owner, const String& area, PaletteAreaEvent& record,
+                   std::vector<std::string>& log)
+        : FloatingPalette(&owner, area, &record), log_(log) {}
+    ~LoggingPalette() override { log_.push_back("palette gone"); }
+    void OnAreaInit(int32_t, int32_t) override { log_.push_back("loaded"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class AreaProbe final : public Probe {
+public:
+    using Probe::Probe;
+    FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override {
+        areaLog.push_back("made for " + area.ToBytes());
+        return new LoggingPalette(*this, area, record, areaLog);
+    }
+    std::vector<std::string> areaLog;
+};
+
+TEST_F(FormControllerTest, AnAreaPaletteLivesFromTheAreasLoadToItsRelease) {
+    AreaProbe probe(log);
+    int32_t reference = 0;
+    uint8_t name[] = {6, 'v', 'C', 'h', 'a', 'r', 't'};
+    KZRect rect{0, 0, 50, 80};
+    KZAreaEvent event{.what = KZAreaInitialise};
+    AreaProcedure(&reference, name, &rect, &event);
+    ASSERT_NE(reference, 0) << "the palette's address is kept in the area's reference";
+    FloatingPalette* palette = FindAreaPane(reference);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetWidth(), 80) << "placed at the area's rectangle";
+
+    constexpr int16_t kUnknownEvent = 99;
+    event = {.what = kUnknownEvent};
+    AreaProcedure(&reference, name, &rect, &event);
+    const int16_t answer = event.modifiers;  // the packed record is read by value
+    EXPECT_EQ(answer, palette_answer::kNotTaken) << "the answer reaches the engine";
+    int32_t forged = reference + 16;
+    EXPECT_EQ(FindAreaPane(forged), nullptr);
+    event = {.what = kUnknownEvent};
+    AreaProcedure(&forged, name, &rect, &event);
+    const int16_t unanswered = event.modifiers;
+    EXPECT_EQ(unanswered, 0) << "an address that no controller holds is nobody's";
+
+    event = {.what = KZAreaRelease, .message = palette_answer::kForcedClose};
+    AreaProcedure(&reference, name, &rect, &event);
+    EXPECT_EQ(reference, 0);
+    EXPECT_EQ(probe.areaLog,
+              (std::vector<std::string>{"made for vChart", "loaded", "palette gone"}));
+    EXPECT_FALSE(probe.HoldsAreaPane(palette));
+}
+
+TEST_F(FormControllerTest, SettingAnAreaProcedureBindsTheDefaultOneWhenNoneIsGiven) {
+    Probe probe(log);
+    probe.SetAreaProcedure("vChart", nullptr);
+    const Recorded* bound = engine.Find(KZEpDialogBindAreaProc);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->block.longint,
+              BridgeCall::AddressValue(reinterpret_cast<void*>(&AreaProcedure)));
+    EXPECT_EQ(bound->block.alpha[0], 6);
+}
+
+struct ImageHandle {
+    ~ImageHandle() { HandleManager::DisposeHandle(handle); }
+    Handle handle = HandleManager::NewEmptyHandle();
+};
+
+TEST_F(FormControllerTest, TheKeyTableComesFromItsResourceAndIsSearchedByCommand) {
+    ImageHandle image;
+    PackedResourceFile file(image.handle, PackedImage::Create);
+    ByteWriter keys(kNativeOrder);
+    keys.I16(2);
+    for (const int32_t command : {410, 420}) {
+        keys.I32(command);
+        keys.U8('K');
+        keys.U8(0x80);
+    }
+    ASSERT_EQ(file.AddResource("XKEY"_code, 5, nullptr, keys.View().data(),
+                               static_cast<int32_t>(keys.Size())),
+              5);
+    Probe probe(log);
+    EXPECT_EQ(probe.FindKeyEntry(410), nullptr);
+    probe.LoadKeyTable(file, 5);
+    ASSERT_NE(probe.FindKeyEntry(420), nullptr);
+    EXPECT_EQ(probe.FindKeyEntry(420)->GetCommandId(), 420);
+    EXPECT_EQ(probe.FindKeyEntry(430), nullptr);
+    probe.LoadKeyTable(file, 6);
+    EXPECT_NE(probe.FindKeyEntry(410), nullptr) << "a missing resource leaves the table";
+}
+
+// Every picture reaches the engine as a handle of its own with the zeroed trailer; one that cannot
+// be made clears the variable.
+TEST_F(FormControllerTest, PicturesFromResourcesAndValuesGoAsHandlesOfTheirOwn) {
+    ImageHandle image;
+    PackedResourceFile file(image.handle, PackedImage::Create);
+    const std::vector<uint8_t> bytes(100, 0x11);
+    ASSERT_EQ(file.AddResource("PICT"_code, 128, nullptr, bytes.data(), 100), 128);
+    Probe probe(log);
+
+    probe.SetPictureVariable("vIcon", &file, 128);
+    EXPECT_EQ(engine.handleSize, 106);
+    engine.handleSize = -1;
+    probe.SetPictureVariable("vIcon", &file, 129);
+    EXPECT_EQ(engine.handleSize, -1);
+    EXPECT_EQ(engine.calls.back().block.reference.Value(), 0);
+
+    PictureValue picture(bytes.data(), 50);
+    probe.SetPictureFromValue("vIcon", picture);
+    EXPECT_EQ(engine.handleSize, 56);
+    EXPECT_NE(picture.GetHandle(), nullptr) << "the value keeps its own";
+
+    probe.SetArrayPictureFromResource("aIcons", 3, file, 128);
+    EXPECT_EQ(engine.handleSize, 106);
+    EXPECT_EQ(engine.calls.back().block.number2, 3);
+}
+
+// Texts of any length travel as handles, one element at a time; the engine fills a handle of the
+// controller's with an element's text.
+TEST_F(FormControllerTest, TextArraysTakeTextsOfAnyLengthThroughHandles) {
+    Probe probe(log);
+    const std::string longText(400, 'w');
+    WideHandleString first;
+    first.SetCText(longText.c_str(), TextEncoding::Mac);
+    const Text255 second("short");
+    probe.SetTextArrayFromList("aNotes", {&first, &second});
+    EXPECT_EQ(engine.Count(KZEpDialogNewTextArray), 1);
+    EXPECT_EQ(engine.elementTexts, (std::vector<std::string>{longText, "short"}));
+    std::vector<int32_t> indexes;
+    for (const Recorded& call : engine.calls)
+        if (call.selector == -KZEpDialogSetArrayTextHandle) indexes.push_back(call.block.number2);
+    EXPECT_EQ(indexes, (std::vector<int32_t>{1, 2}));
+
+    Text255 read;
+    probe.GetArrayTextThroughHandle("aNotes", 5, read);
+    EXPECT_EQ(read.ToBytes(), "fifth");
+    EXPECT_EQ(engine.calls.back().block.number2, 5);
 }
 
 }  // namespace

@@ -552,7 +552,7 @@ static void Services(Run* run) {
     EXPECT(run, "a window is active", block.reference != 0, 1);
     Expect(run, "environment", KZEpGetEnvironment, &block, 0);
     EXPECT(run, "the flag that is always set", (uint32_t)block.number1 >> 30 & 1, 1);
-    Expect(run, "not offered", KZEpPopupFieldMenu, &block, KZResultNotAvailable);
+    Expect(run, "not offered", KZEpCallCodeResource, &block, KZResultNotAvailable);
     Expect(run, "no such selector", 33, &block, KZResultNoSuchSelector);
 }
 

@@ -25,6 +25,8 @@ constexpr bool kRelay = std::string_view(PACKAGE_NAME) == "Relay";
 constexpr int32_t kRelayPing = 7;
 // What each package keeps in its data slot, which the engine hands to every call and reports.
 constexpr int32_t kOwnData = kRelay ? 1002 : 1001;
+// What a package says it freed when memory runs short.
+constexpr int32_t kGivenBack = 4096;
 
 // Relay's routines, by their numbers, and the link that it publishes and Showcase's areas follow.
 enum RelayRoutine { kRelayPackageKey = 2, kRelayPublish, kRelayLinkExists, kRelayNotify };
@@ -322,7 +324,8 @@ void Initialise(uint32_t params, int32_t* result) {
     Engine = reinterpret_cast<KZEntryPoint>(KZSlotToAddress(record->entryPoint));
     record->interfaceVersion = KZInterfaceVersion65;
     Note("init " + std::to_string(record->engineVersion == KZEngineVersion && Engine != nullptr));
-    *result = 0;
+    // The relay asks to hear when memory runs short.
+    *result = kRelay ? KZPackWantsMemoryCalls : 0;
 }
 
 }  // namespace
@@ -341,6 +344,10 @@ extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, 
             if (*result == -1) Note("ended");
             break;
         case KZPackSubscriberLinkData: *result = LinkData(); break;
+        case KZPackLowMemory:
+            Note("memory");
+            *result = kGivenBack;
+            break;
         default:
             if (selector == kRelayPackageKey && kRelay) {
                 *result = CurrentPackageKey();

@@ -4,6 +4,7 @@
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
+#include "support/private_print_server.h"
 
 namespace kz::test {
 namespace {
@@ -146,6 +147,23 @@ TEST_F(PrintDialogs, PageSetupKeepsWhatItShowsAndTurnsTypedSettingsIntoTheRecord
     EXPECT_FALSE(TbPrStlDialog(record_.get()));
     EXPECT_EQ(Record(), kept);
     EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+TEST_F(PrintDialogs, PageSetupKeepsTheMarginsOffTheBordersThatTheQueueCannotPrint) {
+    if (!CanStartPrintServer()) GTEST_SKIP() << "needs the print server's daemon and root";
+    const PrivatePrintServer server;
+    ASSERT_TRUE(server.IsRunning());
+    ASSERT_TRUE(server.AddBorderedQueue());
+    TbPrSetQueue("sheets");
+    // Letter with 2 mm all round, narrower than the printer's quarter of an inch.
+    user::Type("100\t2\t2\t2\t2");
+    Accept();
+    const bool accepted = TbPrStlDialog(record_.get());
+    TbPrSetQueue({});
+    ASSERT_TRUE(accepted);
+    const PrintRecordFields record = Record();
+    EXPECT_EQ(record.page, (Rect{0, 0, 792 - 36, 612 - 36}));
+    EXPECT_EQ(record.paper, (Rect{-18, -18, 792 - 18, 612 - 18}));
 }
 
 }  // namespace

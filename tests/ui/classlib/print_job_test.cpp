@@ -7,8 +7,10 @@
 #include "platform/byte_order.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
+#include "platform/win32/profile.h"
 #include "support/desktop_fixture.h"
 #include "support/printed_pages.h"
+#include "support/private_print_server.h"
 #include "support/test_folders.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/print/print_job.h"
@@ -353,6 +355,65 @@ TEST(PrintJobs, PrintTwoPagesDrawnThroughPortsToAPdfFile) {
         EXPECT_GT(RedOf(sheet->ColorAt(Point(162, 230))), 192);
         EXPECT_GT(RedOf(sheet->ColorAt(Point(190, 140))), 192);
     }
+}
+
+// A queue whose printer cannot print a quarter of an inch at each side of the sheet: the job
+// reports those borders, loses what is drawn on them, and the pages of its range arrive at the
+// queue where they would be on the PDF file.
+TEST(PrintJobs, AQueuesJobKeepsOffItsBordersAndArrivesAsTheSamePages) {
+    if (!test::CanStartPrintServer()) {
+        GTEST_SKIP() << "needs the print server's daemon and root to start it";
+    }
+    const test::PrivatePrintServer server;
+    ASSERT_TRUE(server.IsRunning());
+    ASSERT_TRUE(server.AddBorderedQueue());
+    ASSERT_TRUE(win32::WriteProfileString("windows", "device", "sheets,winspool"));
+    WinPrintJob job;
+    win32::WriteProfileString("windows", "device", std::nullopt);
+    ASSERT_TRUE(job.GetDevMode());
+    EXPECT_EQ(job.GetDevMode()->DeviceName(), "sheets");
+    // A quarter of an inch is 635 hundredths of a millimetre; the margins start at the next 5 mm.
+    const PageMargins hardware = job.GetHardwareMargins();
+    EXPECT_EQ(hardware.left, 635);
+    EXPECT_EQ(hardware.top, 635);
+    EXPECT_EQ(hardware.right, 635);
+    EXPECT_EQ(hardware.bottom, 635);
+    EXPECT_EQ(job.GetMargins().left, 1000);
+    EXPECT_EQ(job.GetPrintableSize().width, 21590 - 2 * 635);
+
+    // Pages 2 and 3 of a longer document: the job makes two.
+    job.SetFirstPage(2);
+    job.SetLastPage(3);
+    Text255 name;
+    name.SetCText("Statements");
+    GdiPort* port = job.StartDocument(name);
+    ASSERT_NE(port, nullptr);
+    for (const char* title : {"Statement page 2", "Statement page 3"}) {
+        Text255 text;
+        text.SetCText(title);
+        port->MoveTo(96, 96, false);
+        port->DrawString(text);
+        port->SetFillRGB(0x000000);
+        port->SetFillPattern(port_pattern::kSolid);
+        port->FillArea(96, 192, 192, 48);
+        port->FillArea(0, 0, 20, 20);  // on the border, which the printer cannot reach
+        EXPECT_TRUE(job.NextPage());
+    }
+    EXPECT_EQ(job.GetCurrentPage(), 3) << "no page after the range";
+    job.EndDocument();
+    EXPECT_TRUE(job.WasDocumentWritten());
+
+    const std::filesystem::path kept = server.AwaitDocument();
+    ASSERT_FALSE(kept.empty()) << "the queue kept no document";
+    EXPECT_EQ(test::PrintedPageCount(kept), 2);
+    const std::string text = test::PrintedText(kept);
+    EXPECT_LT(text.find("Statement page 2"), text.find("Statement page 3")) << text;
+    EXPECT_NE(text.find("Statement page 3"), std::string::npos) << text;
+    const std::optional<Image> sheet = test::PrintedPage(kept, 1);
+    ASSERT_TRUE(sheet);
+    // The bar where the PDF file has it: port (96, 192) is (72, 144) on the sheet.
+    EXPECT_LT(RedOf(sheet->ColorAt(Point(162, 140))), 64);
+    EXPECT_GT(RedOf(sheet->ColorAt(Point(8, 8))), 192) << "nothing on the border";
 }
 
 class PrintJobDialogs : public test::DesktopTest {};

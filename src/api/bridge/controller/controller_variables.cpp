@@ -1,49 +1,33 @@
-// The controller's reads and writes of its dialog's variables and objects. Each is one dialog
-// selector; those that change the dialog open a change batch first, so that the engine redraws
-// what changed once the event is over.
+// The controller's reads and writes of its dialog's pages, objects and simple variables. Each is
+// one dialog selector; those that change the dialog open a change batch first, so that the engine
+// redraws what changed once the event is over. Arrays and structure lists are in
+// controller_lists.cpp, pictures in controller_pictures.cpp.
 #include <cstring>
 #include <utility>
 
-#include "api/bridge/controller/dialog_call.h"
-#include "api/bridge/controller/form_controller.h"
+#include "api/bridge/controller/controller_calls.h"
 #include "api/bridge/value_exchange.h"
+#include "foundation/date.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
 
 namespace {
 
-// Picture handles that the engine keeps carry three words behind the picture.
-constexpr int32_t kPictureTrailer = 6;
-
-void NoArguments(DialogCall&) {}
-
 // The kinds of bound that the minimum and maximum selectors take at +276.
 constexpr int32_t kRealBound = 1;
+constexpr int32_t kDateBound = 4;
 constexpr int32_t kNoBound = 5;
 
-}  // namespace
-
-// The selector for the named variable or object, after `fill` has added its arguments; the
-// answer is the block as the engine left it.
-template <typename Fill>
-EntryParamBlock FormController::Ask(int16_t selector, const char* name, Fill&& fill) {
-    DialogCall call(dialog_, name);
-    fill(call);
-    call.Send(selector);
-    return call.Block();
+KZDate EntryDate(const Date& date) {
+    return {date.day, date.month, date.year};
 }
+
+}  // namespace
 
 // A selector of the whole dialog with one number at +276.
 void FormController::SendNumber(int16_t selector, int32_t number) {
     Ask(selector, nullptr, [&](DialogCall& call) { call->number2 = number; });
-}
-
-// The same for a change, which opens a batch first.
-template <typename Fill>
-void FormController::Change(int16_t selector, const char* name, Fill&& fill) {
-    SuspendRedraw();
-    Ask(selector, name, std::forward<Fill>(fill));
 }
 
 // Pages, context -------------------------------------------------------------------------------
@@ -74,6 +58,11 @@ void FormController::SetFlagA(uint8_t flag) {
 
 void FormController::SetFlagB(uint8_t flag) {
     SendNumber(KZEpDialogSetFlagB, flag);
+}
+
+ModelessDialogInfo FormController::NextModeless() {
+    const EntryParamBlock answer = Ask(KZEpDialogNextModeless, nullptr, NoArguments);
+    return {answer.number1, answer.number2, answer.number3, answer.number4};
 }
 
 int32_t FormController::EnterContext() {
@@ -162,6 +151,13 @@ void FormController::SetObjectWords(const char* name, int32_t first, int32_t sec
     });
 }
 
+void FormController::SetAreaProcedure(const char* area, DialogAreaProc procedure) {
+    const DialogAreaProc bound = procedure != nullptr ? procedure : &AreaProcedure;
+    Ask(KZEpDialogBindAreaProc, area, [&](DialogCall& call) {
+        call->longint = BridgeCall::AddressValue(reinterpret_cast<void*>(bound));
+    });
+}
+
 // Simple variables -----------------------------------------------------------------------------
 
 void FormController::SetLong(const char* name, int32_t value) {
@@ -192,6 +188,10 @@ void FormController::GetString(const char* name, String& text) {
     text.SetPascal(PStringView::At(Ask(KZEpDialogGetText, name, NoArguments).name.text));
 }
 
+void FormController::SetDate(const char* name, const Date& date) {
+    Change(KZEpDialogSetDate, name, [&](DialogCall& call) { call->date = EntryDate(date); });
+}
+
 void FormController::SetTime(const char* name, int32_t seconds) {
     Change(KZEpDialogSetTime, name, [&](DialogCall& call) { call->longint = seconds; });
 }
@@ -201,12 +201,19 @@ int32_t FormController::GetTime(const char* name) {
     return Ask(KZEpDialogGetTime, name, NoArguments).longint;
 }
 
-// Without memory for the handle nothing is sent. The engine copies the text.
 void FormController::SetTextThroughHandle(const char* name, const String& text) {
+    SendTextHandle(KZEpDialogSetTextHandle, name, 0, text);
+}
+
+// Without memory for the handle nothing is sent. The engine copies the text.
+void FormController::SendTextHandle(int16_t selector, const char* name, int32_t index,
+                                    const String& text) {
     const Handle handle = NewTextHandleFromString(text);
     if (handle == nullptr) return;
-    Change(KZEpDialogSetTextHandle, name,
-           [&](DialogCall& call) { call->reference = Ref32<void>(static_cast<void*>(handle)); });
+    Change(selector, name, [&](DialogCall& call) {
+        call->number2 = index;
+        call->reference = Ref32<void>(static_cast<void*>(handle));
+    });
     TbDisposeHandle(handle);
 }
 
@@ -234,6 +241,14 @@ void FormController::SetMinimumReal(const char* name, double value) {
     SetBound(KZEpDialogSetMinimum, name, kRealBound, value);
 }
 
+void FormController::SetMaximumDate(const char* name, const Date& date) {
+    SetDateBound(KZEpDialogSetMaximum, name, date);
+}
+
+void FormController::SetMinimumDate(const char* name, const Date& date) {
+    SetDateBound(KZEpDialogSetMinimum, name, date);
+}
+
 void FormController::ClearMaximum(const char* name) {
     SetBound(KZEpDialogSetMaximum, name, kNoBound, 0);
 }
@@ -249,134 +264,10 @@ void FormController::SetBound(int16_t selector, const char* name, int32_t kind, 
     });
 }
 
-// Arrays ---------------------------------------------------------------------------------------
-
-void FormController::ClearStringArray(const char* name) {
-    Change(KZEpDialogNewStringArray, name, NoArguments);
-}
-
-void FormController::NewLongArray(const char* name) {
-    Change(KZEpDialogNewLongArray, name, NoArguments);
-}
-
-void FormController::NewRealArray(const char* name) {
-    Change(KZEpDialogNewRealArray, name, NoArguments);
-}
-
-void FormController::NewTextArray(const char* name) {
-    Change(KZEpDialogNewTextArray, name, NoArguments);
-}
-
-void FormController::NewPictureArray(const char* name) {
-    Change(KZEpDialogNewPictureArray, name, NoArguments);
-}
-
-void FormController::SetArrayText(const char* name, int32_t index, const String& text) {
-    Change(KZEpDialogSetArrayText, name, [&](DialogCall& call) {
-        call->number2 = index;
-        call.PutName(text);
-    });
-}
-
-void FormController::GetArrayText(const char* name, int32_t index, String& text) {
-    const EntryParamBlock answer =
-        Ask(KZEpDialogGetArrayText, name, [&](DialogCall& call) { call->number2 = index; });
-    text.SetPascal(PStringView::At(answer.name.text));
-}
-
-void FormController::SetArrayNumber(const char* name, int32_t index, int32_t value) {
-    Change(KZEpDialogSetArrayNumber, name, [&](DialogCall& call) {
-        call->number2 = index;
-        call->number3 = value;
-    });
-}
-
-int32_t FormController::GetArrayLong(const char* name, int32_t index) {
-    return Ask(KZEpDialogGetArrayLong, name, [&](DialogCall& call) { call->number2 = index; })
-        .number3;
-}
-
-void FormController::SetArrayReal(const char* name, int32_t index, double value) {
-    Change(KZEpDialogSetArrayReal, name, [&](DialogCall& call) {
-        call->number2 = index;
-        call->real = value;
-    });
-}
-
-double FormController::GetArrayReal(const char* name, int32_t index) {
-    return Ask(KZEpDialogGetArrayReal, name, [&](DialogCall& call) { call->number2 = index; }).real;
-}
-
-int32_t FormController::GetArraySize(const char* name) {
-    return Ask(KZEpDialogArraySize, name, NoArguments).number2;
-}
-
-void FormController::DeleteArrayElements(const char* name, int16_t start, int16_t count) {
-    Change(KZEpDialogArrayDelete, name, [&](DialogCall& call) {
-        call->number2 = start;
-        call->number3 = count;
-    });
-}
-
-int32_t FormController::ArrayFindLong(const char* name, int32_t value, int32_t start) {
-    return Ask(KZEpDialogArrayFindLong, name,
-               [&](DialogCall& call) {
-                   call->number2 = start;
-                   call->longint = value;
-               })
-        .number2;
-}
-
-int32_t FormController::ArrayFindReal(const char* name, double value, int32_t start) {
-    return Ask(KZEpDialogArrayFindReal, name,
-               [&](DialogCall& call) {
-                   call->number2 = start;
-                   call->real = value;
-               })
-        .number2;
-}
-
-void FormController::FillArrayFromResource(const char* name, FourCharCode type, int16_t id) {
-    Change(KZEpDialogFillArrayFromResource, name, [&](DialogCall& call) {
-        call->number2 = static_cast<int32_t>(type);
-        call->number3 = id;
-    });
-}
-
-void FormController::FillArrayWithTables(const char* name, StructureView view) {
-    Change(KZEpDialogFillArrayWithTables, name, [&](DialogCall& call) { call.PutView(view); });
-}
-
-void FormController::SetStringArrayFromList(const char* name,
-                                            const std::vector<const String*>& texts) {
-    ClearStringArray(name);
-    for (size_t index = 0; index < texts.size(); ++index) {
-        SetArrayText(name, static_cast<int32_t>(index + 1), *texts[index]);
-    }
-}
-
-void FormController::SetLongArrayFromList(const char* name, const std::vector<int32_t>& values) {
-    NewLongArray(name);
-    for (size_t index = 0; index < values.size(); ++index) {
-        SetArrayNumber(name, static_cast<int32_t>(index + 1), values[index]);
-    }
-}
-
-void FormController::SetRealArrayFromList(const char* name, const std::vector<double>& values) {
-    NewRealArray(name);
-    for (size_t index = 0; index < values.size(); ++index) {
-        SetArrayReal(name, static_cast<int32_t>(index + 1), values[index]);
-    }
-}
-
-// Pictures -------------------------------------------------------------------------------------
-
-void FormController::SetPictureFromHandle(const char* name, Handle picture, int32_t size) {
-    Change(KZEpDialogSetPicture, name, [&](DialogCall& call) {
-        if (picture == nullptr || TbSetHandleSize(picture, size + kPictureTrailer) != kNoError)
-            return;
-        std::memset(*picture + size, 0, kPictureTrailer);
-        call->reference = Ref32<void>(static_cast<void*>(picture));
+void FormController::SetDateBound(int16_t selector, const char* name, const Date& date) {
+    Change(selector, name, [&](DialogCall& call) {
+        call->number2 = kDateBound;
+        call->date = EntryDate(date);
     });
 }
 

@@ -61,7 +61,9 @@ FormController::~FormController() {
     if (LiveControllers != nullptr) LiveControllers->RemoveObject(this, RemovedObjects::Keep);
     for (BaseObject* item : items_) delete item;
     structureLists_.RemoveAll(RemovedObjects::Destroy);
-    areaPanes_.RemoveAll(RemovedObjects::Keep);
+    // Each pane leaves the list as it goes.
+    while (BaseObject* pane = areaPanes_.First()) delete pane;
+    keyTable_.RemoveAll(RemovedObjects::Destroy);
 }
 
 FormController* FindFormController(int32_t dialog) {

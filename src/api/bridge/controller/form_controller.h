@@ -40,10 +40,16 @@
 
 namespace kz {
 
+class FloatingPalette;
+class KeyCommand;
 class KeyEvent;
+class MetafilePort;
 class Pane;
 class PictureValue;
+class ResourceFile;
 class ValueBase;
+struct Date;
+struct PaletteAreaEvent;
 struct WindowRecord;
 
 namespace win32 {
@@ -70,13 +76,46 @@ struct DragEventInfo {
     int32_t last = 0;
 };
 
+// The procedure the engine calls for a plug-in area of a dialog: the addresses of the area's
+// reference, its name, its rectangle and its event, in that order.
+using DialogAreaProc = void (*)(int32_t* reference, uint8_t* name, KZRect* rect,
+                                KZAreaEvent* event);
+
+// What EpDialogNextModeless tells of the next modeless dialog.
+struct ModelessDialogInfo {
+    int32_t dialog = 0;
+    int32_t procedure = 0;
+    int32_t first = 0;
+    int32_t second = 0;
+};
+
+// How a structure list of tables and fields is built; the filter is the engine's list of field
+// types to leave out, ended by 0.
+struct FieldListOptions {
+    int16_t table = 0;
+    const uint8_t* typeFilter = nullptr;
+    uint8_t flagA = 0;
+    int16_t option = 0;
+    uint8_t flagB = 0;
+    uint8_t expand = 0;
+    StructureView view = StructureView::Real;
+};
+
+// The selection of a structure list.
+struct ListSelection {
+    int16_t table = 0;
+    int16_t field = 0;
+    int32_t item = 0;
+};
+
 class FormController : public BaseObject {
 public:
     // `formName` is in the Windows code page. Makes the engine's dialog context and enters the
     // controller in LiveControllers. `owner` may be null; it is told kControllerOpening and
     // kControllerClosed around each run.
     FormController(Pane* owner, const char* formName);
-    // Leaves LiveControllers; the engine's context is the engine's, closed by the run.
+    // Leaves LiveControllers and destroys the area panes that the engine never released; the
+    // engine's context is the engine's, closed by the run.
     ~FormController() override;
     FormController(const FormController&) = delete;
     FormController& operator=(const FormController&) = delete;
@@ -88,7 +127,11 @@ public:
     // Whether a run that ends cancelled (A) or accepted (B) may end; false keeps the dialog open.
     virtual bool ValidateObjectA(const String& /*object*/, int16_t /*page*/) { return true; }
     virtual bool ValidateObjectB(const String& /*object*/, int16_t /*page*/) { return true; }
-    virtual Pane* CreateAreaPane(const String& /*area*/, void* /*areaRecord*/) { return nullptr; }
+    // The palette of a plug-in area of the dialog, made when the area loads, with the load event;
+    // null leaves the area without one.
+    virtual FloatingPalette* CreateAreaPane(const String& /*area*/, PaletteAreaEvent& /*record*/) {
+        return nullptr;
+    }
     // False stops before the dialog opens; OnLoadDone's false closes it before it shows.
     virtual bool OnLoad() { return true; }
     virtual bool OnLoadDone() { return true; }
@@ -172,9 +215,19 @@ public:
     WindowRecord* GetWindow() const { return window_; }
     win32::Window* GetNativeWindow() const { return nativeWindow_; }
 
-    // Areas, numbered items ---------------------------------------------------------------------
+    // Pops the 'XMNU' menu of the application's resources up at (x, y) of the window's client
+    // area, or of the named object when one is given, with the item `marked` checked. Answers the
+    // item chosen, 0 when none was. `commandId` is the menu's command among the owner's. Yields
+    // while the menu is open.
+    int32_t PopupMenuAt(int16_t menuId, int32_t commandId, int32_t x, int32_t y, const char* object,
+                        int16_t marked);
+
+    // Areas, numbered items, keys ------------------------------------------------------------
 
     void AddAreaPane(Pane* pane);
+    // The pane leaves the list; it is not destroyed.
+    void RemoveAreaPane(Pane* pane);
+    bool HoldsAreaPane(const BaseObject* pane) const { return areaPanes_.IndexOf(pane) != 0; }
     // Makes room for `count` more items.
     void AddItems(int32_t count);
     // The item becomes the controller's, at `index` (from 1). Null, and the object left to the
@@ -182,6 +235,10 @@ public:
     BaseObject* CreateItem(int32_t index, BaseObject* object);
     void DeleteItem(int32_t index);
     BaseObject* GetItem(int32_t index) const;
+    // Replaces the key table by the entries of that 'XKEY' resource; without it the table is left.
+    void LoadKeyTable(ResourceFile& file, int16_t id);
+    // The first entry whose command number is `key`, or null.
+    KeyCommand* FindKeyEntry(int32_t key) const;
 
     // Pages, windows and context ------------------------------------------------------------------
 
@@ -192,6 +249,7 @@ public:
     void GetFocusObjectName(String& name);
     void SetFlagA(uint8_t flag);
     void SetFlagB(uint8_t flag);
+    ModelessDialogInfo NextModeless();
     // The dialog's variables become the process's until LeaveContext with the answer.
     int32_t EnterContext();
     void LeaveContext(int32_t saved);
@@ -215,6 +273,9 @@ public:
     void SetDisplayFormat(const char* name, const String& format);
     void SetObjectProperty(const char* name, uint8_t property);
     void SetObjectWords(const char* name, int32_t first, int32_t second);
+    void SetObjectWords(const char* name, uint8_t flag) { SetObjectWords(name, flag, 0); }
+    // Binds the engine's plug-in area of that name to the procedure, AreaProcedure when null.
+    void SetAreaProcedure(const char* area, DialogAreaProc procedure);
 
     // Variables ----------------------------------------------------------------------------------
 
@@ -225,6 +286,7 @@ public:
     void SetString(const char* name, const String& text);
     void ClearText(const char* name);
     void GetString(const char* name, String& text);
+    void SetDate(const char* name, const Date& date);
     void SetTime(const char* name, int32_t seconds);
     int32_t GetTime(const char* name);
     // Texts of any length, through a handle; the engine keeps a copy.
@@ -234,6 +296,8 @@ public:
     // The bounds of the variable's enterable objects.
     void SetMaximumReal(const char* name, double value);
     void SetMinimumReal(const char* name, double value);
+    void SetMaximumDate(const char* name, const Date& date);
+    void SetMinimumDate(const char* name, const Date& date);
     void ClearMaximum(const char* name);
     void ClearMinimum(const char* name);
 
@@ -245,7 +309,12 @@ public:
     void NewTextArray(const char* name);
     void NewPictureArray(const char* name);
     void SetArrayText(const char* name, int32_t index, const String& text);
+    // A length-prefixed text, of which the first 255 characters go.
+    void SetArrayString(const char* name, int32_t index, const uint8_t* text);
     void GetArrayText(const char* name, int32_t index, String& text);
+    // Text elements of any length, through handles.
+    void SetArrayTextFromString(const char* name, int32_t index, const String& text);
+    void GetArrayTextThroughHandle(const char* name, int32_t index, String& text);
     void SetArrayNumber(const char* name, int32_t index, int32_t value);
     int32_t GetArrayLong(const char* name, int32_t index);
     void SetArrayReal(const char* name, int32_t index, double value);
@@ -258,18 +327,45 @@ public:
     // The items of a 'MENU', 'STR#' or 'TXT#' resource; the names of the tables.
     void FillArrayFromResource(const char* name, FourCharCode type, int16_t id);
     void FillArrayWithTables(const char* name, StructureView view);
+    void FillArrayWithFields(const char* name, int16_t table, int32_t option, StructureView view);
+    // The items of the text in the handle, which stays the caller's, split as `kind` says.
+    void FillArrayFromText(const char* name, Handle text, int32_t kind);
+    // Appends the 'PICT' resources of the ids to a picture array.
+    void AppendPictureResources(const char* name, int16_t count, const int16_t* ids);
+    // The element becomes the file's 'PICT' of that id, or no picture when the file has none.
+    void SetArrayPictureFromResource(const char* name, int32_t index, ResourceFile& file,
+                                     int16_t id);
     void SetStringArrayFromList(const char* name, const std::vector<const String*>& texts);
+    void SetTextArrayFromList(const char* name, const std::vector<const String*>& texts);
     void SetLongArrayFromList(const char* name, const std::vector<int32_t>& values);
     void SetRealArrayFromList(const char* name, const std::vector<double>& values);
 
+    // Structure lists ----------------------------------------------------------------------------
+
+    // Builds a hierarchical list of tables and fields in the variable; a list it held before is
+    // disposed of first. Every list is disposed of when the dialog closes. Answers whether the
+    // name was kept for that.
+    bool FillFieldList(const char* name, const FieldListOptions& options);
+    void SelectListField(const char* name, int16_t table, int16_t field, int32_t item,
+                         StructureView view);
+    ListSelection GetListSelection(const char* name, StructureView view);
+
     // Pictures: the engine takes the handle, grown by the trailer its picture variables carry.
+    // A picture that cannot be made clears the variable.
     void SetPictureFromHandle(const char* name, Handle picture, int32_t size);
     void ClearPicture(const char* name) { SetPictureFromHandle(name, nullptr, 0); }
+    // A copy of the file's 'PICT' of that id; no file clears the variable.
+    void SetPictureVariable(const char* name, ResourceFile* file, int16_t id);
+    void SetPictureFromValue(const char* name, PictureValue& picture);
+    // False, and the variable left, when the clipboard holds no picture.
+    bool SetPictureFromClipboard(const char* name);
+    void SetPictureFromMetafile(const char* name, MetafilePort& metafile);
 
 private:
     friend int32_t ControllerEventProcedure(int32_t, KZEventRecord*, const uint8_t*, int32_t);
     friend int32_t ModelessEventProcedure(int32_t, KZEventRecord*);
 
+    // Defined in controller_calls.h, for the controller's own sources.
     template <typename Fill>
     EntryParamBlock Ask(int16_t selector, const char* name, Fill&& fill);
     template <typename Fill>
@@ -277,6 +373,9 @@ private:
 
     void SendNumber(int16_t selector, int32_t number);
     void SetBound(int16_t selector, const char* name, int32_t kind, double value);
+    void SetDateBound(int16_t selector, const char* name, const Date& date);
+    // The text in a new handle at +266, freed after the call; nothing is sent without memory.
+    void SendTextHandle(int16_t selector, const char* name, int32_t index, const String& text);
 
     enum class Opening { Modal, Modeless };
     void TellOwner(int32_t message);
@@ -312,6 +411,7 @@ private:
     ObjectList areaPanes_;
     ObjectList structureLists_;
     std::vector<BaseObject*> items_;
+    ObjectList keyTable_;
 };
 
 // The controller of that dialog while it is alive, else null.
@@ -321,5 +421,14 @@ FormController* FindFormController(int32_t dialog);
 int32_t ControllerEventProcedure(int32_t dialog, KZEventRecord* event, const uint8_t* object,
                                  int32_t formEvent);
 int32_t ModelessEventProcedure(int32_t dialog, KZEventRecord* event);
+
+// The area procedure that SetAreaProcedure binds by default. On the load of an area it asks the
+// controller of the current port's dialog for the area's pane; the pane then gets every event of
+// the area and is destroyed with its release. The class library's resources are current while it
+// runs. Can yield, as the pane's handling can.
+void AreaProcedure(int32_t* reference, uint8_t* name, KZRect* rect, KZAreaEvent* event);
+
+// The live area palette whose address the reference holds, or null.
+FloatingPalette* FindAreaPane(int32_t reference);
 
 }  // namespace kz

@@ -114,6 +114,15 @@ EngineTask::~EngineTask() {
     windows_.RemoveAll(RemovedObjects::Keep);
 }
 
+namespace {
+constexpr int32_t kObjectTaskDelay = 2;
+}  // namespace
+
+ObjectEngineTask::ObjectEngineTask(Pane& pane)
+    : EngineTask(&pane, pane.GetTitle(), kDefaultStackSize, ProcessScope::Local) {
+    delay_ = kObjectTaskDelay;
+}
+
 void EngineTask::DelayTicks(int32_t ticks) {
     if (TheBridge != nullptr) TheBridge->DelayProcess(ticks, process_);
 }

@@ -74,6 +74,13 @@ private:
     ProcessScope scope_;
 };
 
+// The task of a pane of the class library, such as a tool bar whose rows float: a local process
+// named after the pane's title, with the default stack, that polls for events every two ticks.
+class ObjectEngineTask final : public EngineTask {
+public:
+    explicit ObjectEngineTask(Pane& pane);
+};
+
 // The meeting point of a start: the starter registers it, the new process reads the task from it
 // and acknowledges, and the starter's Wait sees that.
 class TaskGate : public BaseObject {

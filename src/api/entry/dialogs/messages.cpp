@@ -4,8 +4,11 @@
 
 #include "api/entry/selector_table.h"
 #include "commands/interface/dialog_requests.h"
+#include "debugger/editor_services.h"
 #include "language/alerts.h"
+#include "language/errors.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz {
 
@@ -51,6 +54,23 @@ void EpAsk(EntryParamBlock& block) {
     if (accepted) answerRoom.Assign(typed.View().substr(0, kLongestRequestText));
 }
 
+// The formula in the package's handle at 266, edited in place with the fields of table 0 (none
+// for 0 itself) to choose from; cancelling leaves it as it was. number1 is 1 when the user
+// accepted. Yields.
+void EpFormulaEditor(EntryParamBlock& block) {
+    constexpr int16_t kFormulaMode = 0;
+    if (block.table != 0 && !CheckEntryTable(block)) return;
+    Handle formula = LiveHandleFromValue(block.reference.Value());
+    if (formula == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    ErrorVariable = 0;
+    const bool accepted = EditFormula(block.table, formula, kFormulaMode);
+    block.number1 = accepted ? 1 : 0;
+    if (ErrorVariable != 0) block.result = ErrorVariable;
+}
+
 // Both wait for the user, and yield meanwhile.
 void EpAlert(EntryParamBlock& block) {
     if (const auto message = CallerMessage(block)) ShowAttentionAlert(*message);
@@ -63,7 +83,7 @@ void EpConfirm(EntryParamBlock& block) {
 }
 
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpFormulaEditor, AnswerNotAvailable},
+    {KZEpFormulaEditor, EpFormulaEditor},
     {KZEpAlert, EpAlert},
     {KZEpConfirm, EpConfirm},
     {KZEpAsk, EpAsk},

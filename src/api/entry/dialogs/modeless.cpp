@@ -4,6 +4,7 @@
 // (359) when it is done. Each dialog also keeps one long of the package's, which the class library
 // uses to find its controller again.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "api/entry/dialogs/block_dialogs.h"
@@ -59,8 +60,11 @@ void EpDialogRunModeless(EntryParamBlock& block) {
         return;
     }
     auto& modeless = State().modeless;
-    std::erase_if(modeless, [&](const auto& entry) { return entry.first == dialog; });
-    modeless.emplace_back(dialog, procedure);
+    std::erase_if(modeless, [&](const auto& entry) { return entry.dialog == dialog; });
+    modeless.push_back({.dialog = dialog,
+                        .procedure = procedure,
+                        .options = static_cast<int16_t>(block.number3),
+                        .windowOptions = block.number4});
 }
 
 // Closing forgets the dialog, and with it its place in the modeless list. Yields while the form's
@@ -97,14 +101,14 @@ void EpDialogDispatchEvent(EntryParamBlock& block) {
     }
     const EventRecord event = FromEntryEvent(*record);
     // A procedure may close its dialog, or another, so the list is walked as it was.
-    const std::vector<std::pair<DialogContext*, void*>> modeless = State().modeless;
-    for (const auto& [dialog, procedure] : modeless) {
-        if (std::ranges::find(State().modeless, dialog, &std::pair<DialogContext*, void*>::first) ==
+    const std::vector<ModelessDialog> modeless = State().modeless;
+    for (const ModelessDialog& entry : modeless) {
+        if (std::ranges::find(State().modeless, entry.dialog, &ModelessDialog::dialog) ==
             State().modeless.end())
             continue;
-        if (!IsOfferedTo(*dialog, event)) continue;
-        const bool used = reinterpret_cast<KZModelessDialogProcedure>(procedure)(
-                              DialogValue(dialog), record) != 0;
+        if (!IsOfferedTo(*entry.dialog, event)) continue;
+        const bool used = reinterpret_cast<KZModelessDialogProcedure>(entry.procedure)(
+                              DialogValue(entry.dialog), record) != 0;
         if (used && event.what != EventKind::Null) {
             block.number2 = 1;
             return;
@@ -112,37 +116,84 @@ void EpDialogDispatchEvent(EntryParamBlock& block) {
     }
 }
 
-// One event through the dialog, with the package's procedure offered each form event. Yields.
-void EpDialogDoEvent(EntryParamBlock& block) {
-    DialogContext* dialog = BlockDialog(block);
-    if (dialog == nullptr) return;
+// The event at 280 through the open dialog, by `pass`, with the package's procedure at 276, when
+// there is one, offered each form event; the record takes back what the dialog made of it.
+// Answers whether the event was the dialog's, or none after setting the result. Yields.
+template <typename Pass>
+std::optional<bool> PassEventToDialog(EntryParamBlock& block, DialogContext& dialog, Pass pass) {
     auto* record = static_cast<KZEventRecord*>(Ref32<void>::FromValue(block.number3).Get());
-    if (record == nullptr || WindowOf(*dialog) == nullptr) {
+    if (record == nullptr || WindowOf(dialog) == nullptr) {
         block.result = kBadParameter;
-        return;
+        return std::nullopt;
     }
     EventRecord event = FromEntryEvent(*record);
-    FormWindow& window = *dialog->formWindow;
+    FormWindow& window = *dialog.formWindow;
     window.done = false;
     window.cancelled = false;
-    PString31 object;
-    bool stop = false;
     void* const procedure = Ref32<void>::FromValue(block.number2).Get();
     bool belonged = false;
     if (procedure == nullptr) {
-        belonged = DialogDoEvent(*dialog, event, object, stop, nullptr);
+        belonged = pass(event, nullptr);
     } else {
         auto& running = State().eventProcedures;
-        running.emplace_back(dialog, procedure);
-        belonged = DialogDoEvent(*dialog, event, object, stop, OfferEventToPackage);
-        std::erase(running, std::pair<DialogContext*, void*>(dialog, procedure));
+        running.emplace_back(&dialog, procedure);
+        belonged = pass(event, OfferEventToPackage);
+        std::erase(running, std::pair<DialogContext*, void*>(&dialog, procedure));
     }
     *record = ToEntryEvent(event);
+    return belonged;
+}
+
+// One event through the dialog, answering the object that it hit. Yields.
+void EpDialogDoEvent(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    PString31 object;
+    bool stop = false;
+    const std::optional<bool> belonged =
+        PassEventToDialog(block, *dialog, [&](EventRecord& event, DialogEventProcedure procedure) {
+            return DialogDoEvent(*dialog, event, object, stop, procedure);
+        });
+    if (!belonged) return;
+    const FormWindow& window = *dialog->formWindow;
     BlockAlpha(block).Assign(object.View());
-    block.longint = belonged ? 1 : 0;
+    block.longint = *belonged ? 1 : 0;
     block.integer = stop || window.done ? 1 : 0;
     block.flag1 = window.cancelled ? 1 : 0;
     block.flag2 = window.done ? 1 : 0;
+}
+
+// The same, answering only whether the event was the dialog's and whether the dialog is done.
+// Update and activate events of other windows are left to them. Yields.
+void EpDialogFilterEvent(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    bool done = false;
+    const std::optional<bool> belonged =
+        PassEventToDialog(block, *dialog, [&](EventRecord& event, DialogEventProcedure procedure) {
+            return DialogFilterEvent(*dialog, event, procedure, done);
+        });
+    if (!belonged) return;
+    block.flag2 = *belonged ? 1 : 0;
+    block.flag1 = done || dialog->formWindow->done ? 1 : 0;
+}
+
+// The modeless dialog after the one at 272, the first for 0, with its procedure and options; all
+// 0 after the last, and for a dialog that is not modeless.
+void EpDialogNextModeless(EntryParamBlock& block) {
+    const std::vector<ModelessDialog>& modeless = State().modeless;
+    auto next = modeless.begin();
+    if (block.number1 != 0) {
+        next = std::ranges::find_if(modeless, [&](const ModelessDialog& each) {
+            return DialogValue(each.dialog) == block.number1;
+        });
+        if (next != modeless.end()) ++next;
+    }
+    const ModelessDialog found = next != modeless.end() ? *next : ModelessDialog{};
+    block.number1 = found.dialog != nullptr ? DialogValue(found.dialog) : 0;
+    block.number2 = Ref32<void>(found.procedure).Value();
+    block.number3 = found.options;
+    block.number4 = found.windowOptions;
 }
 
 constexpr SelectorEntry kSelectors[] = {
@@ -152,6 +203,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogCloseModeless, EpDialogCloseModeless},
     {KZEpDialogDispatchEvent, EpDialogDispatchEvent},
     {KZEpDialogDoEvent, EpDialogDoEvent},
+    {KZEpDialogFilterEvent, EpDialogFilterEvent},
+    {KZEpDialogNextModeless, EpDialogNextModeless},
 };
 
 }  // namespace

@@ -76,6 +76,14 @@ void EpDialogSetObjectWords(EntryParamBlock& block) {
     });
 }
 
+// The display byte that the form runtime keeps for the objects of the variable; they are drawn
+// again with it.
+void EpDialogSetObjectProperty(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogObjectOption(dialog, name, static_cast<uint8_t>(block.number2));
+    });
+}
+
 void EpDialogGotoObject(EntryParamBlock& block) {
     WithDialog(block,
                [](DialogContext& dialog, PStringView name) { GotoDialogObject(dialog, name); });
@@ -171,7 +179,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetEnterable, EpDialogSetEnterable},
     {KZEpDialogSetMinimum, SetBound<BoundSide::Minimum>},
     {KZEpDialogSetMaximum, SetBound<BoundSide::Maximum>},
-    {KZEpDialogSetObjectProperty, AnswerNotAvailable},
+    {KZEpDialogSetObjectProperty, EpDialogSetObjectProperty},
     {KZEpDialogSetEntryFilter, EpDialogSetEntryFilter},
     {KZEpDialogSetDisplayFormat, EpDialogSetDisplayFormat},
     {KZEpDialogShowByName, EpDialogShowByName},

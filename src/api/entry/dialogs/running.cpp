@@ -12,8 +12,10 @@
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "forms/runtime/events/event_handler.h"
 #include "forms/runtime/windows/form_window.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
@@ -46,7 +48,8 @@ void ForgetDialog(DialogContext* dialog) {
     std::erase(LiveDialogs(), dialog);
     PluginProcessState& state = *CurrentProcess->plugins;
     std::erase_if(state.userLongs, [&](const auto& entry) { return entry.first == dialog; });
-    std::erase_if(state.modeless, [&](const auto& entry) { return entry.first == dialog; });
+    std::erase_if(state.modeless, [&](const auto& entry) { return entry.dialog == dialog; });
+    std::erase_if(state.windowOwners, [&](const auto& entry) { return entry.dialog == dialog; });
 }
 
 }  // namespace
@@ -213,6 +216,58 @@ void EpDialogGetPage(EntryParamBlock& block) {
     if (DialogContext* dialog = BlockDialog(block)) block.number2 = GetDialogCurrentPage(*dialog);
 }
 
+// The size of an open dialog's window, which the form follows as it would a resize by the user.
+// The size is remembered with the place, as for a window the user resized.
+void EpDialogSizeWindow(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    FormWindow* window = dialog->formWindow;
+    if (window == nullptr || window->window == nullptr) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    const auto fits = [](int32_t length) { return length >= 1 && length <= INT16_MAX; };
+    if (!fits(block.number2) || !fits(block.number3)) {
+        block.result = kBadParameter;
+        return;
+    }
+    TbSizeWindow(window->window, static_cast<int16_t>(block.number2),
+                 static_cast<int16_t>(block.number3), true);
+    {
+        const DialogEntered entered(*dialog);
+        static_cast<void>(SendFormWindowEvent(*window, form_window_event::kRelayout));
+    }
+    SaveDialogWindowRect(*dialog);
+}
+
+// The owner comes with the tick it was given at, the current one unless the package names one; an
+// owner of 0 leaves the tick as it was.
+void EpSetDialogWindowOwner(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    std::vector<DialogWindowOwner>& owners = CurrentProcess->plugins->windowOwners;
+    auto found = std::ranges::find(owners, dialog, &DialogWindowOwner::dialog);
+    if (found == owners.end()) found = owners.insert(owners.end(), {.dialog = dialog});
+    found->owner = block.number2;
+    if (block.number2 == 0) return;
+    found->since = block.number3 != 0 ? block.number3 : static_cast<int32_t>(TbTickCount());
+}
+
+// The last drag and drop between the dialog's objects, as its form window recorded it: the
+// source's element and process with the target's element, the variables of both objects and the
+// point where the mouse let go.
+void EpDialogGetEventInfo(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    const DialogDragInfo drag = GetDialogDragInfo(*dialog);
+    block.number2 = drag.sourceElement;
+    block.number3 = drag.targetElement;
+    block.number4 = drag.sourceProcess;
+    block.longint = drag.dropPoint;
+    BlockAlpha(block).Assign(drag.sourceName.View());
+    BlockName(block).Assign(drag.targetName.View());
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogNew, EpDialogNew},
     {KZEpDialogOpen, EpDialogOpen},
@@ -222,15 +277,13 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogLeaveContext, EpDialogLeaveContext},
     {KZEpDialogGotoPage, EpDialogGotoPage},
     {KZEpDialogGetPage, EpDialogGetPage},
-    {KZEpDialogGetEventInfo, AnswerNotAvailable},
+    {KZEpDialogGetEventInfo, EpDialogGetEventInfo},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
-    {KZEpDialogFilterEvent, AnswerNotAvailable},
     {KZEpDialogSetFlagA, AnswerNotAvailable},
     {KZEpDialogSetFlagB, AnswerNotAvailable},
-    {KZEpDialogNextModeless, AnswerNotAvailable},
-    {KZEpDialogSizeWindow, AnswerNotAvailable},
-    {KZEpSetDialogWindowOwner, AnswerNotAvailable},
+    {KZEpDialogSizeWindow, EpDialogSizeWindow},
+    {KZEpSetDialogWindowOwner, EpSetDialogWindowOwner},
 };
 
 }  // namespace

@@ -130,12 +130,20 @@ void EpDialogSetArrayReal(EntryParamBlock& block) {
     });
 }
 
+// The value of the block's dialog variable, which shares its handles with the variable, for the
+// operation to look at.
+template <typename Operation>
+void WithVariableValue(EntryParamBlock& block, Operation operation) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        operation(GetDialogVariableValue(dialog, name));
+    });
+}
+
 // A copy of element 276 of the array variable, which the reader owns; undefined when there is
 // none.
 template <typename Read>
 void ReadElement(EntryParamBlock& block, Read read) {
-    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        const ValueCell variable = GetDialogVariableValue(dialog, name);
+    WithVariableValue(block, [&](const ValueCell& variable) {
         OwnedValue element;
         if (!variable.IsArray() ||
             GetArrayElement(AsArray(variable), block.number2, *element) != ElementResult::Done) {
@@ -176,8 +184,7 @@ void EpDialogGetArrayTextHandle(EntryParamBlock& block) {
 }
 
 void EpDialogArraySize(EntryParamBlock& block) {
-    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        const ValueCell variable = GetDialogVariableValue(dialog, name);
+    WithVariableValue(block, [&](const ValueCell& variable) {
         block.number2 = variable.IsArray() ? variable.array.count : -1;
     });
 }
@@ -190,8 +197,7 @@ void EpDialogArrayDelete(EntryParamBlock& block) {
 
 template <typename MakeValue>
 void FindElement(EntryParamBlock& block, MakeValue make) {
-    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        const ValueCell variable = GetDialogVariableValue(dialog, name);
+    WithVariableValue(block, [&](const ValueCell& variable) {
         const OwnedValue value = make();
         block.number2 =
             variable.IsArray() ? FindArrayElement(AsArray(variable), *value, block.number2) : -1;
@@ -273,6 +279,24 @@ void EpDialogFillArrayFromText(EntryParamBlock& block) {
     });
 }
 
+// A package names at most this many pictures at once.
+constexpr int32_t kMostAppendedPictures = 1024;
+
+// The pictures of the resource ids in the package's list at 266, number2 of them, appended to the
+// picture array; ids that name no picture are passed over.
+void EpDialogAppendPictureResources(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const auto* ids = static_cast<const int16_t*>(block.reference.Get());
+        if (block.number2 < 0 || block.number2 > kMostAppendedPictures ||
+            (ids == nullptr && block.number2 != 0)) {
+            block.result = kBadParameter;
+            return;
+        }
+        FillDialogPictureArrayFromResources(
+            dialog, name, std::span<const int16_t>(ids, static_cast<size_t>(block.number2)));
+    });
+}
+
 // Texts and pictures from a handle of the package's, which stays its own: the variable takes a
 // copy.
 template <void (*Set)(DialogContext&, PStringView, Handle)>
@@ -329,9 +353,6 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetArrayText, EpDialogSetArrayText},
     {KZEpDialogSetDate, SetScalar<&EntryParamBlock::date, SetDate>},
     {KZEpDialogGetDate, GetScalar<&EntryParamBlock::date, GetDate>},
-    {KZEpDialogBuildStructureList, AnswerNotAvailable},
-    {KZEpDialogDisposeList, AnswerNotAvailable},
-    {KZEpDialogGetListSelection, AnswerNotAvailable},
     {KZEpDialogNewLongArray, NewArray<SetDialogLongArrayEmpty>},
     {KZEpDialogSetArrayNumber, EpDialogSetArrayNumber},
     {KZEpDialogFillArrayFromText, EpDialogFillArrayFromText},
@@ -339,8 +360,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogArrayDelete, EpDialogArrayDelete},
     {KZEpDialogNewPictureArray, NewArray<SetDialogPictureArrayEmpty>},
     {KZEpDialogSetArrayPicture, SetArrayHandle<SetDialogArrayPicture>},
-    {KZEpDialogAppendPictureResources, AnswerNotAvailable},
-    {KZEpDialogSelectListField, AnswerNotAvailable},
+    {KZEpDialogAppendPictureResources, EpDialogAppendPictureResources},
     {KZEpDialogSetTextHandle, SetFromHandle<SetDialogVariableText>},
     {KZEpDialogGetTextHandle, EpDialogGetTextHandle},
     {KZEpDialogNewRealArray, NewArray<SetDialogRealArrayEmpty>},

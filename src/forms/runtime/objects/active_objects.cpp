@@ -244,6 +244,20 @@ void PrepareHeaderHierList(Handle object, FormWindow& window) {
     }
 }
 
+// An object that turns the pages shows the page it is on: an array of labels, such as a tab
+// strip's, keeps its labels and chooses the page's, and a number becomes the page's.
+void ShowPageInVariable(Handle object, FormWindow& window) {
+    OwnedValue value = GetObjectVariable(object);
+    if (!value->IsArray()) {
+        FormObjectRef(object, &window).SetLong(window.currentPage);
+        return;
+    }
+    ArrayValue& array = AsArray(*value);
+    if (window.currentPage < 1 || window.currentPage > array.data.count) return;
+    array.data.current = static_cast<int16_t>(window.currentPage);
+    SetObjectVariable(object, std::move(value));
+}
+
 void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* noButton,
                          ActiveObjectReset reset, ReuseControls reuse, FormWindow* window) {
     const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
@@ -256,7 +270,7 @@ void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* 
     if (ObjectAs<ActiveObject>(object).automaticAction ==
             static_cast<uint8_t>(AutomaticAction::GoToVariablePage) &&
         window != nullptr) {
-        FormObjectRef(object, window).SetLong(window->currentPage);
+        ShowPageInVariable(object, *window);
     }
     auto& active = ObjectAs<ActiveObject>(object);
     switch (type) {

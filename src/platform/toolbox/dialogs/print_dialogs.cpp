@@ -221,7 +221,7 @@ public:
         papers_ = TbPrQueuePapers();
         if (papers_.empty()) {
             for (const auto& [name, width, height] : kStandardPapers) {
-                papers_.push_back({name, width, height});
+                papers_.push_back({.name = name, .width = width, .height = height});
             }
         }
         const auto same = [&](const PaperSize& paper) {
@@ -230,9 +230,10 @@ public:
         };
         const auto known = std::ranges::find_if(papers_, same);
         if (known == papers_.end()) {
-            papers_.push_back({"Other (" + Millimetres(setup_.paperWidth) + " x " +
-                                   Millimetres(setup_.paperHeight) + " mm)",
-                               setup_.paperWidth, setup_.paperHeight});
+            papers_.push_back({.name = "Other (" + Millimetres(setup_.paperWidth) + " x " +
+                                       Millimetres(setup_.paperHeight) + " mm)",
+                               .width = setup_.paperWidth,
+                               .height = setup_.paperHeight});
             paper_ = static_cast<int>(papers_.size()) - 1;
         } else {
             paper_ = static_cast<int>(known - papers_.begin());
@@ -273,6 +274,14 @@ private:
         SetChecked(dialog_, kLandscape, landscape);
     }
 
+    // What the printer cannot print on the chosen sheet as it lies, in the order of the margins:
+    // turned counter-clockwise in landscape, the upright right border comes to the top.
+    std::array<double, 4> PaperBorders() const {
+        const PaperSize& paper = papers_[paper_];
+        if (setup_.landscape) return {paper.right, paper.top, paper.left, paper.bottom};
+        return {paper.top, paper.left, paper.bottom, paper.right};
+    }
+
     // A margin that still shows what it showed at the start keeps its exact value.
     std::optional<double> TypedMargin(size_t side) const {
         const std::string text = TbGetIText(dialog_, kMarginItems[side]);
@@ -288,10 +297,11 @@ private:
             return Refuse(dialog_, kScale);
         }
         setup_.scale = *scale;
+        const std::array<double, 4> borders = PaperBorders();
         for (size_t side = 0; side < kMarginItems.size(); ++side) {
             const std::optional<double> margin = TypedMargin(side);
             if (!margin) return Refuse(dialog_, kMarginItems[side]);
-            setup_.margins[side] = *margin;
+            setup_.margins[side] = std::max(*margin, borders[side]);
         }
         const double width = setup_.landscape ? setup_.paperHeight : setup_.paperWidth;
         const double height = setup_.landscape ? setup_.paperWidth : setup_.paperHeight;

@@ -1,6 +1,7 @@
 #include "platform/win32/printing/printer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/graphics/device_context.h"
@@ -55,16 +56,56 @@ SheetSize SheetOf(const DevMode& mode) {
     return {width, height};
 }
 
+constexpr double kPointsPerInch = 72;
+// A queue's sheet is the paper when their sides differ by no more than this, in points.
+constexpr double kSameSide = 2;
+
+int32_t PointsToDots(double points) {
+    return static_cast<int32_t>(std::lround(points * kPrinterDotsPerInch / kPointsPerInch));
+}
+
+// The part of the paper that the printer prints on, in the paper's dots: inside the borders that
+// its queue reports for a sheet of that size, turned a quarter with the paper; the whole paper
+// for the PDF file and for a sheet that the queue does not list.
+Rect PrintableArea(const std::string& device, const Rect& paper) {
+    if (device == kPdfPrinterName) return paper;
+    const bool turned = paper.Width() > paper.Height();
+    const double uprightWidth =
+        std::min(paper.Width(), paper.Height()) * kPointsPerInch / kPrinterDotsPerInch;
+    const double uprightHeight =
+        std::max(paper.Width(), paper.Height()) * kPointsPerInch / kPrinterDotsPerInch;
+    for (const host::QueuePaper& sheet : host::PrintQueuePapers(device)) {
+        if (std::abs(sheet.width - uprightWidth) > kSameSide ||
+            std::abs(sheet.height - uprightHeight) > kSameSide) {
+            continue;
+        }
+        // Turned counter-clockwise: the upright right border comes to the top.
+        const double left = turned ? sheet.top : sheet.left;
+        const double top = turned ? sheet.right : sheet.top;
+        const double right = turned ? sheet.bottom : sheet.right;
+        const double bottom = turned ? sheet.left : sheet.bottom;
+        const Rect printable(PointsToDots(top), PointsToDots(left),
+                             paper.bottom - PointsToDots(bottom),
+                             paper.right - PointsToDots(right));
+        return printable.IsEmpty() ? paper : printable;
+    }
+    return paper;
+}
+
 }  // namespace
 
+// Its device coordinates start at the corner of the printable area, as a printer's do; the page
+// goes onto the paper there.
 class PrinterContext {
 public:
-    PrinterContext(const DevMode& mode, const Rect& paper) : mode_(mode), paper_(paper) {
+    PrinterContext(const DevMode& mode, const Rect& paper)
+        : mode_(mode), paper_(paper), printable_(PrintableArea(mode.DeviceName(), paper)) {
         context_.SetDotsPerInch(kPrinterDotsPerInch);
     }
 
     const DevMode& Mode() const { return mode_; }
     const Rect& Paper() const { return paper_; }
+    const Rect& Printable() const { return printable_; }
     DeviceContext& Context() { return context_; }
 
     bool StartDocument(std::string_view name);
@@ -78,6 +119,7 @@ private:
 
     DevMode mode_;
     Rect paper_;
+    Rect printable_;
     PrinterState state_ = PrinterState::Idle;
     std::string documentName_;
     DeviceContext context_;
@@ -96,7 +138,7 @@ bool PrinterContext::StartDocument(std::string_view name) {
 
 bool PrinterContext::StartPage() {
     if (state_ != PrinterState::Document) return false;
-    pixels_ = Image::Create(paper_, 32);
+    pixels_ = Image::Create(Rect(0, 0, printable_.Height(), printable_.Width()), 32);
     if (!pixels_) return false;
     recorder_.emplace();
     context_.Bind(*pixels_);
@@ -112,15 +154,16 @@ bool PrinterContext::EndPage() {
     state_ = PrinterState::Document;
     context_.SetRecorder(nullptr);
     context_.Bind(Surface());
-    const MetafileFrame frame{0, 0, PixelsToMetafileUnits(paper_.Width()),
-                              PixelsToMetafileUnits(paper_.Height())};
-    const EnhancedMetafile page = recorder_->Finish(paper_, frame, kPageDescription);
+    const Rect drawn(0, 0, printable_.Height(), printable_.Width());
+    const MetafileFrame frame{0, 0, PixelsToMetafileUnits(drawn.Width()),
+                              PixelsToMetafileUnits(drawn.Height())};
+    const EnhancedMetafile page = recorder_->Finish(drawn, frame, kPageDescription);
     recorder_.reset();
     pixels_.reset();
     const host::PaperGeometry geometry{
         paper_, Point(static_cast<int16_t>(kPrinterDotsPerInch), kPrinterDotsPerInch)};
     DrawingTarget* target = pdf_->BeginPage(geometry);
-    const bool played = target != nullptr && PlayMetafile(page.bits, paper_, *target);
+    const bool played = target != nullptr && PlayMetafile(page.bits, printable_, *target);
     pdf_->EndPage();
     return played;
 }
@@ -273,14 +316,14 @@ PrinterDc CreatePrinterDc(const DevMode& mode) {
 
 int32_t GetDeviceCaps(const PrinterContext& printer, DeviceCap cap) {
     switch (cap) {
-        case DeviceCap::HorizontalResolution:
+        case DeviceCap::HorizontalResolution: return printer.Printable().Width();
         case DeviceCap::PhysicalWidth: return printer.Paper().Width();
-        case DeviceCap::VerticalResolution:
+        case DeviceCap::VerticalResolution: return printer.Printable().Height();
         case DeviceCap::PhysicalHeight: return printer.Paper().Height();
         case DeviceCap::LogPixelsX:
         case DeviceCap::LogPixelsY: return kPrinterDotsPerInch;
-        case DeviceCap::PhysicalOffsetX:
-        case DeviceCap::PhysicalOffsetY: return 0;
+        case DeviceCap::PhysicalOffsetX: return printer.Printable().left;
+        case DeviceCap::PhysicalOffsetY: return printer.Printable().top;
     }
     return 0;
 }

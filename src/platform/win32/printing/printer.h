@@ -5,7 +5,10 @@
 // goes, when it ends, to the PDF file or the print queue that the printing manager is set to.
 //
 // The printers are the queues of the host's print server and kPdfPrinterName, which is always
-// there. Their paper is what the settings ask for; none has hardware margins.
+// there. Their paper is what the settings ask for. A queue's printer prints inside the borders
+// that the queue reports for a sheet of that size: a printer context's device coordinates start
+// at the corner of that printable area, and what is drawn outside it is lost. The PDF file prints
+// the whole sheet.
 //
 // States of a printer context: idle -> document (StartDocA) -> page (StartPage) -> document
 // (EndPage) ... -> idle (EndDoc, or AbortDoc, which writes nothing). Drawing reaches the page's

@@ -1,0 +1,197 @@
+// What the editors do when the user changes one of their objects: each object's change is written
+// into the session at once, and what depends on it is shown again.
+#include <algorithm>
+
+#include "commands/documents/document_choosers.h"
+#include "db/files/structure.h"
+#include "impexp/editors/transfer_dialogs.h"
+#include "impexp/transfer_run.h"
+
+namespace kz {
+namespace {
+
+using Reaction = void (ImportExportDialog::*)();
+
+}  // namespace
+
+void ImportExportDialog::OnObjectChanged(const String& name, int16_t /*page*/) {
+    SuspendRedraw();
+    const std::string object = MacBytes(name);
+    if (!HandleChooser(object) && !ApplyFormat(object)) ReactTo(object);
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
+}
+
+void ImportExportDialog::ReactTo(const std::string& object) {
+    static constexpr struct {
+        std::string_view object;
+        Reaction react;
+    } kReactions[] = {
+        {"a_Format", &ImportExportDialog::FormatChosen},
+        {"a_FormDel", &ImportExportDialog::NotationChosen},
+        {"a_Platform", &ImportExportDialog::PlatformChosen},
+        {"b_DefaultDel", &ImportExportDialog::DelimitersReset},
+        {"v_FirstLine", &ImportExportDialog::FirstLineChanged},
+        {"ck_ColumnTitle", &ImportExportDialog::ColumnTitlesChanged},
+        {"ck_LineNumber", &ImportExportDialog::LineNumbersChanged},
+        {"ck_Title", &ImportExportDialog::TitleChanged},
+        {"v_Title", &ImportExportDialog::TitleTextChanged},
+        {"rb_Create", &ImportExportDialog::ModeChosen},
+        {"rb_Replace", &ImportExportDialog::ModeChosen},
+        {"rb_Update", &ImportExportDialog::ModeChosen},
+        {"r_All", &ImportExportDialog::AllRecordsChosen},
+        {"r_Select", &ImportExportDialog::SelectionChosen},
+        {"a_Table", &ImportExportDialog::TableChosen},
+        {"b_Browse", &ImportExportDialog::ChooseFile},
+        {"b_Save", &ImportExportDialog::SaveChosen},
+        {"b_Load", &ImportExportDialog::LoadChosen},
+        {"l_Fields", &ImportExportDialog::FieldListClicked},
+        {"b_AddField", &ImportExportDialog::AddFieldChosen},
+        {"b_AddAll", &ImportExportDialog::AddAllFields},
+        {"b_DelField", &ImportExportDialog::RemoveChosen},
+        {"b_DelAll", &ImportExportDialog::RemoveAllChosen},
+        {"b_Earlier", &ImportExportDialog::EarlierColumns},
+        {"b_Later", &ImportExportDialog::LaterColumns},
+        {"ck_Create", &ImportExportDialog::CreateTableSwitched},
+        {"v_TableName", &ImportExportDialog::NewTableNameChanged},
+    };
+    for (const auto& [name, react] : kReactions) {
+        if (name == object) return (this->*react)();
+    }
+}
+
+void ImportExportDialog::FormatChosen() {
+    const int32_t chosen = GetLong("a_Format");
+    if (chosen >= 1 && chosen <= kLastFormatKind + 1)
+        FormatChanged(static_cast<FormatKind>(chosen - 1));
+}
+
+void ImportExportDialog::NotationChosen() {
+    const int32_t notation = GetLong("a_FormDel");
+    constexpr auto kLast = static_cast<int32_t>(DelimiterNotation::Hexadecimal);
+    if (notation >= 1 && notation <= kLast)
+        transfer_.delimiterNotation = static_cast<DelimiterNotation>(notation);
+    ShowAllDelimiters();
+}
+
+void ImportExportDialog::PlatformChosen() {
+    const int32_t platform = GetLong("a_Platform");
+    if (platform == static_cast<int32_t>(TextPlatform::Macintosh) ||
+        platform == static_cast<int32_t>(TextPlatform::Windows)) {
+        transfer_.platform = static_cast<TextPlatform>(platform);
+    }
+    DelimitersReset();
+}
+
+// The platform's own delimiters; an import's file is split by them again.
+void ImportExportDialog::DelimitersReset() {
+    transfer_.ResetDelimiters();
+    ShowAllDelimiters();
+    RebuildColumns();
+}
+
+void ImportExportDialog::FirstLineChanged() {
+    transfer_.firstLine = std::max<int32_t>(1, GetLong("v_FirstLine"));
+    SetLong("v_FirstLine", transfer_.firstLine);
+    RebuildColumns();
+}
+
+void ImportExportDialog::ColumnTitlesChanged() {
+    transfer_.columnTitles = GetLong("ck_ColumnTitle") != 0;
+    // The titles are a line of the file too, so the data begin one line lower or higher.
+    if (direction_ == TransferDirection::Import) {
+        transfer_.firstLine =
+            std::max<int32_t>(1, transfer_.firstLine + (transfer_.columnTitles ? 1 : -1));
+        SetLong("v_FirstLine", transfer_.firstLine);
+    }
+    RebuildColumns();
+}
+
+void ImportExportDialog::LineNumbersChanged() {
+    transfer_.lineNumbers = GetLong("ck_LineNumber") != 0;
+}
+
+// A cleared title keeps its text for when it is set again.
+void ImportExportDialog::TitleChanged() {
+    transfer_.writeTitle = GetLong("ck_Title") != 0;
+    EnableObject("v_Title", transfer_.writeTitle);
+}
+
+void ImportExportDialog::TitleTextChanged() {
+    Text255 title;
+    GetString("v_Title", title);
+    transfer_.titleText = MacBytes(title);
+}
+
+void ImportExportDialog::ModeChosen() {
+    if (GetLong("rb_Create") != 0) transfer_.importMode = ImportMode::ImportAdd;
+    if (GetLong("rb_Replace") != 0) transfer_.importMode = ImportMode::ImportReplace;
+    if (GetLong("rb_Update") != 0) transfer_.importMode = ImportMode::ImportUpdate;
+}
+
+void ImportExportDialog::AllRecordsChosen() {
+    transfer_.allRecords = true;
+    RebuildColumns();
+}
+
+void ImportExportDialog::SelectionChosen() {
+    transfer_.allRecords = false;
+    RebuildColumns();
+}
+
+// Another table has other fields: the columns' bindings go.
+void ImportExportDialog::TableChosen() {
+    const int32_t table = GetLong("a_Table");
+    if (!IsTableNumber(table) || table == transfer_.tableNumber) return;
+    transfer_.tableNumber = table;
+    palette_.DeleteAllColumns();
+    FillFieldList();
+    RebuildColumns();
+}
+
+void ImportExportDialog::SaveChosen() {
+    PString255 path;
+    ChooseSaveDocumentAlways(path, kSettingsDocumentType);
+    if (!path.empty() && SaveSettingsTo(path) != kNoError)
+        ShowTransferError(TransferError::SettingsNotSaved);
+}
+
+void ImportExportDialog::LoadChosen() {
+    PString255 path;
+    ChooseOpenDocument(path, kSettingsDocumentType, DocumentVariable::Leave);
+    if (!path.empty())
+        DiscardResult(LoadSettingsFrom(path), "a document of another kind is ignored");
+}
+
+void ImportExportDialog::FieldListClicked() {
+    if (!listDoubleClicked_) return;
+    listDoubleClicked_ = false;
+    AddFieldChosen();
+}
+
+void ImportExportDialog::AddFieldChosen() {
+    AddSelectedField();
+    MoveFieldSelection();
+}
+
+void ImportExportDialog::RemoveChosen() {
+    RemoveSelectedColumns();
+    RebuildColumns();
+}
+
+// The strip scrolls by a column at a time, for files of more columns than it holds.
+void ImportExportDialog::EarlierColumns() {
+    palette_.ShowFrom(palette_.FirstShown() - 1);
+}
+
+void ImportExportDialog::LaterColumns() {
+    palette_.ShowFrom(palette_.FirstShown() + 1);
+}
+
+void ImportExportDialog::RemoveAllChosen() {
+    palette_.DeleteAllColumns();
+    RebuildColumns();
+}
+
+}  // namespace kz

@@ -1,0 +1,380 @@
+#include "impexp/editors/format_palette.h"
+
+#include <algorithm>
+
+#include "db/files/structure.h"
+#include "foundation/resources.h"
+#include "impexp/editors/chooser_texts.h"
+#include "impexp/import_table.h"
+#include "impexp/transfer_files.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kTransferTexts = 440;
+constexpr int16_t kNotImportedItem = 10;
+
+// An edge takes the mouse this far inside the header.
+constexpr int kEdgeSlop = 4;
+constexpr int kCellInset = 4;
+// A fixed-width header holds its characters and this much of margins.
+constexpr int kFixedMargin = 8;
+
+constexpr int kHeaderPoints = 9;
+constexpr int kPreviewPoints = 12;
+constexpr int kTitleBaseline = 14;
+constexpr int kFileNameBaseline = 28;
+
+constexpr RGBColor kHeaderColour = RGBColor::From(MakeColor(0xE4, 0xE4, 0xE4));
+constexpr RGBColor kSelectedColour = RGBColor::From(MakeColor(0xB8, 0xD0, 0xF0));
+constexpr RGBColor kRuleColour = RGBColor::From(MakeColor(0xC0, 0xC0, 0xC0));
+constexpr RGBColor kQuietColour = RGBColor::From(MakeColor(0x60, 0x60, 0x60));
+
+void UseHeaderFont() {
+    TbTextFont(TbGetFNum(PString31("Geneva")));
+    TbTextSize(kHeaderPoints);
+    TbTextFace({});
+}
+
+void UsePreviewFont() {
+    TbTextFont(TbGetFNum(PString31("Courier")));
+    TbTextSize(kPreviewPoints);
+    TbTextFace({});
+}
+
+int PreviewLineHeight() {
+    return TbGetFontInfo().LineHeight() + 2;
+}
+
+int MeasureText(std::string_view text) {
+    return TbTextWidth(text);
+}
+
+void DrawTextIn(const std::string& text, int h, int v, int width) {
+    TbMoveTo(h, v);
+    TbDrawText(TruncateToWidth(text, width, MeasureText));
+}
+
+// What an import column is bound to, which moves between the headers.
+struct Binding {
+    TableNumber table = 0;
+    FieldNumber fieldNumber = 0;
+    std::string variable;
+};
+
+Binding BindingOf(const TransferColumn& column) {
+    return {column.table, column.fieldNumber, column.variable};
+}
+
+void Bind(TransferColumn& column, Binding binding) {
+    column.table = binding.table;
+    column.fieldNumber = binding.fieldNumber;
+    column.variable = std::move(binding.variable);
+}
+
+}  // namespace
+
+int PreviewCharacterWidth() {
+    const ScopedTextState text;
+    UsePreviewFont();
+    return std::max(1, TbCharWidth('m'));
+}
+
+FormatPalette::FormatPalette(ImportExportSession& session, TransferDirection direction)
+    : session_(session), direction_(direction) {
+    Rebuild();
+}
+
+std::vector<TransferColumn>& FormatPalette::Columns() {
+    return direction_ == TransferDirection::Import ? session_.importColumns
+                                                   : session_.exportColumns;
+}
+
+const std::vector<TransferColumn>& FormatPalette::Columns() const {
+    return direction_ == TransferDirection::Import ? session_.importColumns
+                                                   : session_.exportColumns;
+}
+
+bool FormatPalette::IsFixedWidth() const {
+    return session_.formatKind == FormatKind::FormatTextFixed;
+}
+
+int FormatPalette::FixedWidthPixels(const TransferColumn& column) const {
+    const int characters = column.width > 0 ? column.width : session_.GetDefaultWidth(column);
+    return std::max(kNarrowestHeader, PreviewCharacterWidth() * characters + kFixedMargin);
+}
+
+void FormatPalette::Rebuild() {
+    const std::vector<TransferColumn>& columns = Columns();
+    headers_.resize(columns.size(), ColumnHeader{.width = kDefaultHeaderWidth});
+    if (IsFixedWidth()) {
+        for (size_t index = 0; index < columns.size(); ++index)
+            headers_[index].width = static_cast<int16_t>(FixedWidthPixels(columns[index]));
+    }
+    ShowFrom(firstShown_);
+    if (lastSelected_ >= HeaderCount()) lastSelected_ = -1;
+    if (anchor_ >= HeaderCount()) anchor_ = -1;
+}
+
+void FormatPalette::ShowFrom(int header) {
+    firstShown_ = std::clamp(header, 0, std::max(0, HeaderCount() - 1));
+}
+
+int FormatPalette::HeaderLeft(int header) const {
+    int left = 0;
+    for (int index = 0; index < header && index < HeaderCount(); ++index)
+        left += headers_[static_cast<size_t>(index)].width;
+    return left;
+}
+
+int FormatPalette::HeadersWidth() const {
+    return HeaderLeft(HeaderCount());
+}
+
+int FormatPalette::HeaderAt(int h) const {
+    if (h < 0) return -1;
+    int left = 0;
+    for (int index = 0; index < HeaderCount(); ++index) {
+        left += headers_[static_cast<size_t>(index)].width;
+        if (h < left) return index;
+    }
+    return -1;
+}
+
+HeaderPart FormatPalette::HitPart(int header, Point local) const {
+    const int width = Header(header).width;
+    if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
+    if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
+    if (local.v < kHeaderHeight) return HeaderPart::Title;
+    return HeaderPart::Inside;
+}
+
+void FormatPalette::Select(int header, SelectionClick click) {
+    if (header < 0 || header >= HeaderCount()) return;
+    ColumnHeader& clicked = headers_[static_cast<size_t>(header)];
+    switch (click) {
+        case SelectionClick::Alone:
+            SelectAll(false);
+            clicked.selected = true;
+            anchor_ = header;
+            break;
+        case SelectionClick::Toggle:
+            clicked.selected = !clicked.selected;
+            anchor_ = header;
+            break;
+        case SelectionClick::Range: {
+            if (anchor_ < 0) return Select(header, SelectionClick::Alone);
+            const auto [first, last] = std::minmax(anchor_, header);
+            for (int index = first; index <= last; ++index)
+                headers_[static_cast<size_t>(index)].selected = true;
+            break;
+        }
+    }
+    lastSelected_ = clicked.selected ? header : -1;
+}
+
+void FormatPalette::SelectAll(bool on) {
+    for (ColumnHeader& header : headers_) header.selected = on;
+    lastSelected_ = on && !headers_.empty() ? HeaderCount() - 1 : -1;
+}
+
+bool FormatPalette::AnySelected() const {
+    return std::ranges::any_of(headers_, &ColumnHeader::selected);
+}
+
+int FormatPalette::ResizeHeader(int header, int width) {
+    if (header < 0 || header >= HeaderCount()) return 0;
+    width = std::max(width, kNarrowestHeader);
+    if (IsFixedWidth()) {
+        const int character = PreviewCharacterWidth();
+        const int characters = std::max(1, (width - kFixedMargin) / character);
+        Columns()[static_cast<size_t>(header)].width = static_cast<int16_t>(characters);
+        width = std::max(kNarrowestHeader, character * characters + kFixedMargin);
+    }
+    headers_[static_cast<size_t>(header)].width = static_cast<int16_t>(width);
+    return width;
+}
+
+void FormatPalette::MoveColumn(int from, int to) {
+    if (from < 0 || to < 0 || from >= HeaderCount() || to >= HeaderCount() || from == to) return;
+    const auto rotate = [&](auto& items) {
+        const auto first = items.begin() + from;
+        const auto target = items.begin() + to;
+        if (from < to) {
+            std::rotate(first, first + 1, target + 1);
+        } else {
+            std::rotate(target, first, first + 1);
+        }
+    };
+    std::vector<TransferColumn>& columns = Columns();
+    if (direction_ == TransferDirection::Export) {
+        rotate(columns);
+        rotate(headers_);
+    } else {
+        std::vector<Binding> bindings;
+        for (const TransferColumn& column : columns) bindings.push_back(BindingOf(column));
+        rotate(bindings);
+        for (size_t index = 0; index < columns.size(); ++index)
+            Bind(columns[index], std::move(bindings[index]));
+        SelectAll(false);
+        headers_[static_cast<size_t>(to)].selected = true;
+    }
+    lastSelected_ = to;
+    anchor_ = to;
+}
+
+bool FormatPalette::AddExportColumn(TransferColumn column) {
+    if (column.IsFieldSource()) {
+        const FieldDescriptor* field = FindField(column.table, column.fieldNumber);
+        if (field == nullptr || field->type == FieldType::Subtable) return false;
+        column.type = field->type;
+    }
+    std::vector<TransferColumn>& columns = session_.exportColumns;
+    const size_t place =
+        lastSelected_ < 0 ? columns.size() : static_cast<size_t>(lastSelected_) + 1;
+    if (IsFixedWidth() && column.width == 0) column.width = session_.GetDefaultWidth(column);
+    columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(place), std::move(column));
+    headers_.insert(headers_.begin() + static_cast<std::ptrdiff_t>(place),
+                    ColumnHeader{.width = kDefaultHeaderWidth});
+    Rebuild();
+    Select(static_cast<int>(place), SelectionClick::Alone);
+    return true;
+}
+
+void FormatPalette::BindSelectedColumn(TableNumber table, FieldNumber field) {
+    std::vector<TransferColumn>& columns = session_.importColumns;
+    if (columns.empty()) return;
+    const size_t target = lastSelected_ < 0 ? 0 : static_cast<size_t>(lastSelected_);
+    for (TransferColumn& column : columns) {
+        if (column.table == table && column.fieldNumber == field) Bind(column, {});
+    }
+    Bind(columns[target], {table, field, {}});
+}
+
+void FormatPalette::DeleteSelectedColumns() {
+    std::vector<TransferColumn>& columns = Columns();
+    for (int header = HeaderCount() - 1; header >= 0; --header) {
+        if (!headers_[static_cast<size_t>(header)].selected) continue;
+        if (direction_ == TransferDirection::Export) {
+            columns.erase(columns.begin() + header);
+            headers_.erase(headers_.begin() + header);
+            continue;
+        }
+        for (size_t index = static_cast<size_t>(header); index + 1 < columns.size(); ++index)
+            Bind(columns[index], BindingOf(columns[index + 1]));
+        Bind(columns.back(), {});
+    }
+    SelectAll(false);
+    anchor_ = -1;
+    Rebuild();
+}
+
+void FormatPalette::DeleteAllColumns() {
+    if (direction_ == TransferDirection::Export) {
+        session_.exportColumns.clear();
+    } else {
+        for (TransferColumn& column : session_.importColumns) Bind(column, {});
+    }
+    SelectAll(false);
+    anchor_ = -1;
+    Rebuild();
+}
+
+std::string FormatPalette::Title(int header) const {
+    const TransferColumn& column = Columns()[static_cast<size_t>(header)];
+    // Each column of the file becomes a field of the table that the import makes.
+    if (direction_ == TransferDirection::Import && session_.createTable)
+        return ImportFieldName(column, static_cast<FieldNumber>(header + 1)).ToString();
+    if (!column.HasSource()) return GetIndStringCached(kTransferTexts, kNotImportedItem).ToString();
+    std::string title = ColumnTitle(column);
+    if (column.IsFieldSource() && column.table != session_.tableNumber &&
+        IsTableNumber(column.table))
+        title = std::string(TableName(column.table)) + " " + title;
+    return title;
+}
+
+void FormatPalette::DrawHeader(int header, const Rect& rect) const {
+    TbRGBForeColor(Header(header).selected ? kSelectedColour : kHeaderColour);
+    TbPaintRect(rect);
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(rect);
+    UseHeaderFont();
+    const int width = rect.Width() - 2 * kCellInset;
+    DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleBaseline, width);
+    // An import header also names the file's own column, which it reads.
+    const TransferColumn& column = Columns()[static_cast<size_t>(header)];
+    const std::string below = direction_ == TransferDirection::Import
+                                  ? column.name
+                                  : (IsFixedWidth() ? std::to_string(column.width) : std::string());
+    if (below.empty()) return;
+    TbRGBForeColor(kQuietColour);
+    DrawTextIn(below, rect.left + kCellInset, rect.top + kFileNameBaseline, width);
+    TbRGBForeColor(kBlackColor);
+}
+
+void FormatPalette::DrawSamples(const Rect& frame) const {
+    UsePreviewFont();
+    const int lineHeight = PreviewLineHeight();
+    const int ascent = TbGetFontInfo().ascent;
+    int top = frame.top + kHeaderHeight;
+    const int first = frame.left - Offset();
+    for (const TransferRow& row : samples_) {
+        if (top >= frame.bottom) break;
+        int left = first;
+        for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
+            const int width = Header(header).width;
+            const size_t index = static_cast<size_t>(header);
+            if (index < row.size()) {
+                DrawTextIn(row[index], left + kCellInset, top + ascent + 1, width - 2 * kCellInset);
+            }
+            left += width;
+        }
+        top += lineHeight;
+        TbRGBForeColor(kRuleColour);
+        TbMoveTo(frame.left, top - 1);
+        TbLineTo(std::min<int>(frame.right, first + HeadersWidth()) - 1, top - 1);
+        TbRGBForeColor(kBlackColor);
+    }
+    int left = first;
+    TbRGBForeColor(kRuleColour);
+    for (int header = 0; header < HeaderCount(); ++header) {
+        left += Header(header).width;
+        TbMoveTo(left - 1, frame.top + kHeaderHeight);
+        TbLineTo(left - 1, frame.bottom - 1);
+    }
+    TbRGBForeColor(kBlackColor);
+}
+
+void FormatPalette::Draw(const Rect& frame) const {
+    const ScopedDrawingState state;
+    TbClipRect(frame);
+    TbPenNormal();
+    TbRGBForeColor(kWhiteColor);
+    TbPaintRect(frame);
+    int left = frame.left - Offset();
+    for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
+        const int width = Header(header).width;
+        DrawHeader(header, Rect(frame.top, left, frame.top + kHeaderHeight, left + width));
+        left += width;
+    }
+    DrawSamples(frame);
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(frame);
+}
+
+Handle FormatPalette::Picture(int width, int height) const {
+    const Rect frame(0, 0, height, width);
+    Handle picture = TbOpenPicture(frame);
+    if (picture == nullptr) return nullptr;
+    Draw(frame);
+    TbClosePicture();
+    return picture;
+}
+
+}  // namespace kz

@@ -1,0 +1,124 @@
+// The column strip of the import and export editors: a header for each column of the transfer,
+// side by side from the left edge, and under the headers the first lines of the file (import) or
+// the first records as the export would write them.
+//
+// The headers follow the session's column list of the direction one for one: header n shows
+// column n. An import's columns are the file's, so its headers never come or go with the user's
+// work; what moves between them is the binding of a column to a field or variable. An export's
+// columns are the user's: added, removed and put in order here.
+//
+// The strip draws into the current port, in the frame it is given; the dialog records that
+// drawing as the picture of its strip variable, so that the form redraws it with the rest of the
+// window. Nothing here yields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "impexp/transfer_settings.h"
+#include "platform/geometry.h"
+#include "platform/handle.h"
+
+namespace kz {
+
+// Where a point lies in a header: on an edge that a drag moves, on its title, or elsewhere.
+enum class HeaderPart : uint8_t { LeftEdge = 0, RightEdge = 1, Title = 2, Inside = 4 };
+
+// How a click on a header changes the selection: alone, toggled (Control), or up to it from the
+// header clicked before (Shift).
+enum class SelectionClick : uint8_t { Alone, Toggle, Range };
+
+struct ColumnHeader {
+    int16_t width = 0;  // in pixels
+    bool selected = false;
+};
+
+class FormatPalette {
+public:
+    // A column narrower than this cannot be dragged.
+    static constexpr int kNarrowestHeader = 25;
+    static constexpr int kDefaultHeaderWidth = 100;
+    static constexpr int kHeaderHeight = 34;
+    // How many lines of the file or records the preview holds.
+    static constexpr size_t kSampleLines = 20;
+
+    FormatPalette(ImportExportSession& session, TransferDirection direction);
+
+    std::vector<TransferColumn>& Columns();
+    const std::vector<TransferColumn>& Columns() const;
+    TransferDirection Direction() const { return direction_; }
+
+    // One header per column again; the headers that stay keep their widths and selection. In
+    // fixed-width text a header is as wide as its column's characters.
+    void Rebuild();
+    // The preview's lines: the values of each line in column order.
+    void SetSamples(std::vector<TransferRow> samples) { samples_ = std::move(samples); }
+    const std::vector<TransferRow>& Samples() const { return samples_; }
+
+    int HeaderCount() const { return static_cast<int>(headers_.size()); }
+    // The strip shows its headers from this one on, when they are more than it holds.
+    void ShowFrom(int header);
+    int FirstShown() const { return firstShown_; }
+    // How far the strip is scrolled: the left of the first header shown.
+    int Offset() const { return HeaderLeft(firstShown_); }
+    const ColumnHeader& Header(int header) const { return headers_[static_cast<size_t>(header)]; }
+    int HeaderLeft(int header) const;
+    // The right edge of the last header; 0 without headers.
+    int HeadersWidth() const;
+    // The header under the horizontal place, counted from the first header's left; -1 for none.
+    int HeaderAt(int h) const;
+    HeaderPart HitPart(int header, Point local) const;
+
+    void Select(int header, SelectionClick click);
+    void SelectAll(bool on);
+    // The header selected last, or -1.
+    int SelectedHeader() const { return lastSelected_; }
+    bool AnySelected() const;
+
+    // The header becomes `width` pixels wide, never below the narrowest; in fixed-width text its
+    // column takes the characters that fit, and the header snaps to them. Answers the width.
+    int ResizeHeader(int header, int width);
+    // The header's column goes to the place of header `to`, the ones between shift over by one.
+    // An import moves the column's field or variable, an export the column itself.
+    void MoveColumn(int from, int to);
+
+    // A new export column for the field or variable after the selected header (at the end when
+    // none is), selected alone. A subtable field is refused: false.
+    bool AddExportColumn(TransferColumn column);
+    // The selected import column, or the first when none is selected, takes the field; a column
+    // that fed it before gives it up. One field feeds at most one column.
+    void BindSelectedColumn(TableNumber table, FieldNumber field);
+    // An import column's field or variable goes; the export's selected columns are removed.
+    // In an import the columns after a removed binding move one file column to the left.
+    void DeleteSelectedColumns();
+    void DeleteAllColumns();
+
+    // The header's title: its field's or variable's name, or the text of a column that is not
+    // imported.
+    std::string Title(int header) const;
+
+    // Draws the strip in `frame` of the current port.
+    void Draw(const Rect& frame) const;
+    // The strip as a picture of the frame's size, the caller's; null when memory is short.
+    Handle Picture(int width, int height) const;
+
+private:
+    int FixedWidthPixels(const TransferColumn& column) const;
+    bool IsFixedWidth() const;
+    void DrawHeader(int header, const Rect& rect) const;
+    void DrawSamples(const Rect& frame) const;
+
+    ImportExportSession& session_;
+    TransferDirection direction_;
+    std::vector<ColumnHeader> headers_;
+    std::vector<TransferRow> samples_;
+    int lastSelected_ = -1;
+    int anchor_ = -1;
+    int firstShown_ = 0;
+};
+
+// The width of one character of the preview's font, with which fixed-width columns are shown.
+int PreviewCharacterWidth();
+
+}  // namespace kz

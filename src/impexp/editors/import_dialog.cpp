@@ -1,0 +1,159 @@
+// The import editor: how a file is read into a table, with the file's first lines in the strip
+// as they would come in.
+#include "commands/documents/document_access.h"
+#include "commands/documents/document_choosers.h"
+#include "db/files/structure.h"
+#include "editors/users/access.h"
+#include "foundation/resources.h"
+#include "impexp/editors/transfer_dialogs.h"
+#include "impexp/import_table.h"
+#include "language/alerts.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kFormatNames = 431;
+constexpr int16_t kEditorAlerts = 550;
+constexpr int16_t kTableNameTakenItem = 3;
+
+bool IsTextKind(FormatKind kind) {
+    return kind == FormatKind::FormatTextDelimited || kind == FormatKind::FormatTextFixed;
+}
+
+}  // namespace
+
+ImportDialog::ImportDialog(ImportExportSession& session, ByteVector& bytes, ImportedFile& file)
+    : ImportExportDialog(session, TransferDirection::Import, "ImportView", "Import"),
+      bytes_(bytes),
+      file_(file) {}
+
+bool ImportDialog::OnLoad() {
+    return ImportExportDialog::OnLoad();
+}
+
+// Only the two layouts of text are chosen; the other formats are recognised from the file.
+void ImportDialog::FillFormats() {
+    NewTextArray("a_Format");
+    for (int16_t item = 1; item <= 2; ++item) {
+        Text255 name;
+        name.SetCText(GetIndStringCached(kFormatNames, item).ToString().c_str(), TextEncoding::Mac);
+        SetArrayText("a_Format", item, name);
+    }
+}
+
+void ImportDialog::RebuildColumns() {
+    if (!bytes_.empty()) ReadImportFileKeepingBindings(transfer_, bytes_, file_);
+    palette_.Rebuild();
+    std::vector<TransferRow> samples(
+        file_.rows.begin(),
+        file_.rows.begin() +
+            static_cast<std::ptrdiff_t>(std::min(file_.rows.size(), FormatPalette::kSampleLines)));
+    palette_.SetSamples(std::move(samples));
+    SetLong("v_SelRec", static_cast<int32_t>(file_.RecordCount()));
+    if (transfer_.createTable) FillFieldList();
+}
+
+void ImportDialog::FormatChanged(FormatKind now) {
+    if (now == transfer_.formatKind || !IsTextKind(now)) return;
+    transfer_.formatKind = now;
+    if (now == FormatKind::FormatTextDelimited) {
+        transfer_.delimiters.field = "\t";
+    } else {
+        transfer_.delimiters.field.clear();
+    }
+    // The new layout cuts the file anew: fixed-width columns are found from the first line.
+    for (TransferColumn& column : transfer_.importColumns) column.width = 0;
+    LoadControls();
+}
+
+bool ImportDialog::CanRun() const {
+    if (file_.RecordCount() == 0) return false;
+    if (transfer_.createTable) return true;
+    if (!IsTableNumber(transfer_.tableNumber)) return false;
+    return std::ranges::any_of(transfer_.importColumns, &TransferColumn::IsFieldSource);
+}
+
+// Only a designer makes tables, and only while the structure has room for one more.
+bool ImportDialog::MayCreateTable() const {
+    return CurrentUserHasDesignAccess() && TableCount() < kMaxTables;
+}
+
+void ImportDialog::LoadDirectionControls() {
+    if (!MayCreateTable()) transfer_.createTable = false;
+    const bool creating = transfer_.createTable;
+    ShowByName("ck_Create", MayCreateTable());
+    SetLong("ck_Create", creating ? 1 : 0);
+    ShowByName("v_TableName", creating);
+    SetString("v_TableName", MacText(transfer_.newTableName));
+    // A new table's fields may take their names from a line of titles.
+    ShowByName("ck_ColumnTitle", creating);
+    EnableObject("a_Table", !creating);
+    EnableObject("b_AddField", !creating);
+    EnableObject("b_DelField", !creating);
+}
+
+// Every column of the file becomes a field of the new table, so no column keeps a field.
+void ImportDialog::CreateTableSwitched() {
+    transfer_.createTable = GetLong("ck_Create") != 0 && MayCreateTable();
+    palette_.DeleteAllColumns();
+    FillFieldList();
+    LoadDirectionControls();
+}
+
+// A name that a table has already is taken only when the user confirms it.
+void ImportDialog::NewTableNameChanged() {
+    Text255 typed;
+    GetString("v_TableName", typed);
+    const std::string name = MacBytes(typed);
+    if (name == transfer_.newTableName) return;
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        if (std::string_view(TableName(table)) != name) continue;
+        if (!ShowConfirmAlert(GetIndStringCached(kEditorAlerts, kTableNameTakenItem))) {
+            SetString("v_TableName", MacText(transfer_.newTableName));
+            return;
+        }
+        break;
+    }
+    transfer_.newTableName = name;
+}
+
+void ImportDialog::FillFieldList() {
+    if (!transfer_.createTable) return ImportExportDialog::FillFieldList();
+    std::vector<std::string> names;
+    for (size_t index = 0; index < transfer_.importColumns.size(); ++index) {
+        names.push_back(
+            ImportFieldName(transfer_.importColumns[index], static_cast<FieldNumber>(index + 1))
+                .ToString());
+    }
+    ShowFieldRows(names);
+}
+
+// The field goes to the selected column, and both selections move one step on.
+void ImportDialog::AddSelectedField() {
+    const TransferColumn field = SelectedFieldColumn();
+    if (transfer_.createTable || !field.IsFieldSource() || palette_.HeaderCount() == 0) return;
+    const int header = std::max(palette_.SelectedHeader(), 0);
+    palette_.Select(header, SelectionClick::Alone);
+    palette_.BindSelectedColumn(field.table, field.fieldNumber);
+    if (header + 1 < palette_.HeaderCount()) {
+        palette_.Select(header + 1, SelectionClick::Alone);
+    } else {
+        palette_.SelectAll(false);
+    }
+}
+
+void ImportDialog::ChooseFile() {
+    PString255 path;
+    ChooseOpenDocument(path, "TEXT"_code, DocumentVariable::Leave);
+    if (path.empty()) return;
+    ByteVector bytes;
+    if (ReadWholeDocument(path, bytes) != kNoError) return;
+    bytes_ = std::move(bytes);
+    transfer_.fileName = path.ToString();
+    transfer_.formatKind = RecogniseFormat(path.View(), bytes_, transfer_.fromCommand);
+    transfer_.importColumns.clear();
+    palette_.SelectAll(false);
+    LoadControls();
+}
+
+}  // namespace kz

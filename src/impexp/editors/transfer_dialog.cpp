@@ -1,0 +1,520 @@
+// What the two editors share: the controls bound to the session, the delimiter choosers, the
+// lists of tables and fields, and the column strip's mouse.
+#include <algorithm>
+
+#include "commands/documents/document_choosers.h"
+#include "db/files/structure.h"
+#include "foundation/resources.h"
+#include "impexp/editors/chooser_texts.h"
+#include "impexp/editors/transfer_dialogs.h"
+#include "impexp/transfer_run.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/traps.h"
+#include "platform/toolbox/windows.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kFormatNames = 431;
+constexpr int16_t kNotations = 434;
+constexpr int16_t kPlatforms = 438;
+constexpr int16_t kSyntaxTexts = 104;
+constexpr int16_t kListSeparatorItem = 19;
+constexpr int16_t kTransferAlerts = 441;
+constexpr int16_t kSettingsNotSavedItem = 2;
+constexpr FourCharCode kPresetType = "dLST"_code;
+constexpr size_t kGroupBytes = 4;
+// A press that moves less than this sideways selects the header instead of moving it.
+constexpr int kMoveThreshold = 4;
+constexpr int kMarkWidth = 3;
+
+struct Preset {
+    std::string name;
+    std::string characters;
+};
+
+// The presets of a chooser: a count byte, then for each a length-prefixed name and four bytes of
+// characters ended by zeros. A damaged resource gives the presets before the damage.
+std::vector<Preset> ReadPresets(int16_t id) {
+    std::vector<Preset> presets;
+    Handle resource = TbGetResource(kPresetType, id);
+    if (resource == nullptr) return presets;
+    const std::span<uint8_t> stored = HandleBytes(resource);
+    ByteReader reader(ByteSpan(stored.data(), stored.size()));
+    const uint8_t count = reader.U8();
+    for (uint8_t index = 0; index < count; ++index) {
+        const uint8_t length = reader.U8();
+        const ByteSpan name = reader.Bytes(length);
+        const ByteSpan group = reader.Bytes(kGroupBytes);
+        if (!reader.Ok()) break;
+        std::string characters(group.begin(), group.end());
+        characters.resize(characters.find('\0') == std::string::npos ? characters.size()
+                                                                     : characters.find('\0'));
+        presets.push_back({std::string(name.begin(), name.end()), std::move(characters)});
+    }
+    return presets;
+}
+
+std::string& FieldDelimiter(ImportExportSession& session) {
+    return session.delimiters.field;
+}
+std::string& RecordDelimiter(ImportExportSession& session) {
+    return session.delimiters.record;
+}
+std::string& EndOfFile(ImportExportSession& session) {
+    return session.endOfFileText;
+}
+std::string& AlphaPad(ImportExportSession& session) {
+    return session.alphaPad;
+}
+std::string& NumberPad(ImportExportSession& session) {
+    return session.numberPad;
+}
+std::string& DatePad(ImportExportSession& session) {
+    return session.datePad;
+}
+
+}  // namespace
+
+Text255 MacText(std::string_view text) {
+    Text255 result;
+    result.SetBytes(text.data(), 0, static_cast<int32_t>(text.size()), TextEncoding::Mac);
+    return result;
+}
+
+std::string MacBytes(const String& text) {
+    return text.ToBytes(TextEncoding::Mac);
+}
+
+// One of the six choosers: a pop-up of presets beside an entry of the characters.
+struct ImportExportDialog::Chooser {
+    const char* popUp;
+    const char* entry;
+    int16_t presets;
+    size_t most;
+    std::string& (*group)(ImportExportSession&);
+    // A change splits an import's file anew.
+    bool splitsFile;
+};
+
+const std::vector<ImportExportDialog::Chooser>& ImportExportDialog::Choosers() {
+    static const std::vector<Chooser> choosers = {
+        {"a_EndField", "v_EndField", 431, 3, FieldDelimiter, true},
+        {"a_EndRec", "v_EndRec", 432, 3, RecordDelimiter, true},
+        {"a_EndFile", "v_EndFile", 433, 2, EndOfFile, false},
+        {"a_PadAlpha", "v_PadAlpha", 434, 1, AlphaPad, true},
+        {"a_PadNum", "v_PadNum", 435, 1, NumberPad, true},
+        {"a_PadDate", "v_PadDate", 436, 1, DatePad, true},
+    };
+    return choosers;
+}
+
+ImportExportDialog::ImportExportDialog(ImportExportSession& session, TransferDirection direction,
+                                       const char* form, const char* title)
+    : FormController(nullptr, form),
+      transfer_(session),
+      direction_(direction),
+      palette_(session, direction),
+      stripName_(form) {
+    SetTitle(Text255(title));
+    separator_ = GetIndStringCached(kSyntaxTexts, kListSeparatorItem).ToString();
+}
+
+bool ImportExportDialog::OnLoad() {
+    FillFormats();
+    FillArrayFromResource("a_Platform", "STR#"_code, kPlatforms);
+    FillArrayFromResource("a_FormDel", "STR#"_code, kNotations);
+    for (const Chooser& chooser : Choosers()) FillDelimiterPresets(chooser);
+    FillFormatPopUps();
+    std::vector<Text255> names;
+    for (TableNumber table = 1; table <= TableCount(); ++table)
+        names.push_back(MacText(TableName(table)));
+    std::vector<const String*> texts;
+    for (const Text255& name : names) texts.push_back(&name);
+    SetStringArrayFromList("a_Table", texts);
+    if (!IsTableNumber(transfer_.tableNumber) && TableCount() > 0) transfer_.tableNumber = 1;
+    return true;
+}
+
+// The objects are shown, enabled and set once the window holds them.
+bool ImportExportDialog::OnLoadDone() {
+    LoadControls();
+    RefreshStrip();
+    return true;
+}
+
+void ImportExportDialog::LoadControls() {
+    SuspendRedraw();
+    ShowFormatControls();
+    SetLong("a_Platform", static_cast<int32_t>(transfer_.platform));
+    SetLong("a_FormDel", static_cast<int32_t>(transfer_.delimiterNotation));
+    ShowAllDelimiters();
+    SetLong("ck_ColumnTitle", transfer_.columnTitles ? 1 : 0);
+    SetLong("v_FirstLine", transfer_.firstLine);
+    SetLong("ck_LineNumber", transfer_.lineNumbers ? 1 : 0);
+    SetLong("ck_Title", transfer_.writeTitle ? 1 : 0);
+    SetString("v_Title", MacText(transfer_.titleText));
+    EnableObject("v_Title", transfer_.writeTitle);
+    SetLong("r_All", transfer_.allRecords ? 1 : 0);
+    SetLong("r_Select", transfer_.allRecords ? 0 : 1);
+    const auto mode = static_cast<int16_t>(transfer_.importMode);
+    SetLong("rb_Create", mode == 0 ? 1 : 0);
+    SetLong("rb_Replace", mode == 1 ? 1 : 0);
+    SetLong("rb_Update", mode == 2 ? 1 : 0);
+    SetLong("a_Table", transfer_.tableNumber);
+    FillFieldList();
+    ShowFileName();
+    RebuildColumns();
+    LoadDirectionControls();
+    ShowSelectedFormats();
+    UpdateOkButton();
+}
+
+void ImportExportDialog::ShowFormatControls() {
+    const bool text = transfer_.formatKind == FormatKind::FormatTextDelimited ||
+                      transfer_.formatKind == FormatKind::FormatTextFixed;
+    // An import chooses between the two layouts of text; a file of another format is what it is.
+    const bool chosen = direction_ == TransferDirection::Export || text;
+    ShowByName("a_Format", chosen);
+    ShowByName("v_Format", !chosen);
+    if (chosen) {
+        SetLong("a_Format", static_cast<int32_t>(transfer_.formatKind) + 1);
+    } else {
+        SetString(
+            "v_Format",
+            MacText(GetIndStringCached(kFormatNames, static_cast<int16_t>(transfer_.formatKind) + 1)
+                        .ToString()));
+    }
+    ShowByName("a_Platform", transfer_.formatKind != FormatKind::FormatDbase);
+}
+
+// The choosers ----------------------------------------------------------------------------------
+
+void ImportExportDialog::FillDelimiterPresets(const Chooser& chooser) {
+    const std::vector<Preset> presets = ReadPresets(chooser.presets);
+    std::vector<Text255> names;
+    for (const Preset& preset : presets) names.push_back(MacText(preset.name));
+    std::vector<const String*> texts;
+    for (const Text255& name : names) texts.push_back(&name);
+    SetStringArrayFromList(chooser.popUp, texts);
+}
+
+// The first preset of the same characters is chosen; the last preset, the user's own, otherwise.
+void ImportExportDialog::ShowDelimiter(const Chooser& chooser) {
+    const std::vector<Preset> presets = ReadPresets(chooser.presets);
+    const std::string& group = chooser.group(transfer_);
+    int32_t chosen = static_cast<int32_t>(presets.size());
+    for (size_t index = 0; index + 1 < presets.size(); ++index) {
+        if (presets[index].characters == group) {
+            chosen = static_cast<int32_t>(index) + 1;
+            break;
+        }
+    }
+    SetLong(chooser.popUp, chosen);
+    SetString(chooser.entry,
+              MacText(FormatDelimiterText(group, transfer_.delimiterNotation, separator_)));
+}
+
+void ImportExportDialog::ShowAllDelimiters() {
+    for (const Chooser& chooser : Choosers()) ShowDelimiter(chooser);
+}
+
+bool ImportExportDialog::DelimiterTextChanged(const Chooser& chooser) {
+    Text255 typed;
+    GetString(chooser.entry, typed);
+    const std::string text = MacBytes(typed);
+    std::string& group = chooser.group(transfer_);
+    const bool changed =
+        text != FormatDelimiterText(group, transfer_.delimiterNotation, separator_);
+    if (changed)
+        group = ParseDelimiterText(text, transfer_.delimiterNotation, separator_, chooser.most);
+    ShowDelimiter(chooser);
+    return changed;
+}
+
+void ImportExportDialog::DelimiterPresetChosen(const Chooser& chooser) {
+    const std::vector<Preset> presets = ReadPresets(chooser.presets);
+    const int32_t chosen = GetLong(chooser.popUp);
+    if (chosen >= 1 && static_cast<size_t>(chosen) < presets.size()) {
+        chooser.group(transfer_) = presets[static_cast<size_t>(chosen) - 1].characters;
+        ShowDelimiter(chooser);
+        return;
+    }
+    GotoObject(chooser.entry);
+}
+
+bool ImportExportDialog::HandleChooser(const std::string& object) {
+    for (const Chooser& chooser : Choosers()) {
+        const bool entry = object == chooser.entry;
+        if (!entry && object != chooser.popUp) continue;
+        const std::string before = chooser.group(transfer_);
+        if (entry) {
+            if (!DelimiterTextChanged(chooser)) return true;
+        } else {
+            DelimiterPresetChosen(chooser);
+        }
+        if (chooser.group(transfer_) != before) RebuildColumns();
+        return true;
+    }
+    return false;
+}
+
+// Lists
+// --------------------------------------------------------------------------------------------
+
+void ImportExportDialog::FillFieldList() {
+    fieldRows_.clear();
+    std::vector<std::string> names;
+    if (IsTableNumber(transfer_.tableNumber)) {
+        const FieldArray& fields = TableFields(transfer_.tableNumber);
+        for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
+            if (!IsTransferableFieldType(fields.Field(field).type)) continue;
+            fieldRows_.push_back(field);
+            names.emplace_back(fields.Field(field).name.View());
+        }
+    }
+    ShowFieldRows(names);
+}
+
+void ImportExportDialog::ShowFieldRows(const std::vector<std::string>& names) {
+    std::vector<Text255> texts;
+    for (const std::string& name : names) texts.push_back(MacText(name));
+    std::vector<const String*> rows;
+    for (const Text255& text : texts) rows.push_back(&text);
+    SetStringArrayFromList("l_Fields", rows);
+    SetLong("l_Fields", fieldRows_.empty() ? 0 : 1);
+}
+
+TransferColumn ImportExportDialog::FieldColumn(size_t row) const {
+    TransferColumn column;
+    if (row >= fieldRows_.size()) return column;
+    column.table = transfer_.tableNumber;
+    column.fieldNumber = fieldRows_[row];
+    column.type = TableFields(column.table).Field(column.fieldNumber).type;
+    return column;
+}
+
+TransferColumn ImportExportDialog::SelectedFieldColumn() {
+    const int32_t row = GetLong("l_Fields");
+    if (row < 1) return {};
+    return FieldColumn(static_cast<size_t>(row) - 1);
+}
+
+void ImportExportDialog::MoveFieldSelection() {
+    const int32_t row = GetLong("l_Fields");
+    SetLong("l_Fields", row >= 1 && static_cast<size_t>(row) < fieldRows_.size() ? row + 1 : 0);
+}
+
+void ImportExportDialog::ShowFileName() {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    GetObjectRect("v_FileName", left, top, width, height);
+    std::string shown = transfer_.fileName;
+    if (width > 0) {
+        const ScopedTextState text;
+        TbTextFont(TbGetFNum(PString31("Geneva")));
+        TbTextSize(12);
+        shown = ShortenPath(shown, width - 4, [](std::string_view s) { return TbTextWidth(s); });
+    }
+    SetString("v_FileName", MacText(shown));
+}
+
+// Events ------------------------------------------------------------------------------------------
+
+void ImportExportDialog::UpdateOkButton() {
+    EnableObject("b_OK", CanRun());
+}
+
+void ImportExportDialog::RemoveSelectedColumns() {
+    palette_.DeleteSelectedColumns();
+}
+
+bool ImportExportDialog::ValidateObjectB(const String&, int16_t) {
+    Text255 title;
+    GetString("v_Title", title);
+    if (transfer_.writeTitle) transfer_.titleText = MacBytes(title);
+    return true;
+}
+
+ResultCode ImportExportDialog::SaveSettingsTo(PStringView path) {
+    Text255 title;
+    GetString("v_Title", title);
+    if (transfer_.writeTitle) transfer_.titleText = MacBytes(title);
+    return SaveSettingsDocument(transfer_, direction_, path);
+}
+
+ResultCode ImportExportDialog::LoadSettingsFrom(PStringView path) {
+    const ResultCode code = LoadSettingsDocument(transfer_, direction_, path);
+    if (code != kNoError) return code;
+    SuspendRedraw();
+    LoadControls();
+    RefreshStrip();
+    return kNoError;
+}
+
+// The strip ---------------------------------------------------------------------------------------
+
+Rect ImportExportDialog::StripRect() {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    GetObjectRect(stripName_, left, top, width, height);
+    return {top, left, top + height, left + width};
+}
+
+void ImportExportDialog::RefreshStrip() {
+    const Rect strip = StripRect();
+    if (strip.IsEmpty()) return;
+    SuspendRedraw();
+    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
+    Handle picture = palette_.Picture(strip.Width(), strip.Height());
+    if (picture == nullptr) return;
+    SetPictureFromHandle(stripName_, picture, TbGetHandleSize(picture));
+    // Shown at once too: the form draws the picture only when it next updates the window.
+    DrawStripNow(strip);
+}
+
+void ImportExportDialog::DrawStripNow(const Rect& strip) {
+    if (GetWindow() == nullptr) return;
+    const ScopedPort port(GetWindow());
+    palette_.Draw(strip);
+}
+
+void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {
+    const ScopedPort port(GetWindow());
+    const int start = strip.left + press.h;
+    const int startWidth = palette_.Header(header).width;
+    int shown = startWidth;
+    while (TbStillDown()) {
+        const int wanted = startWidth + TbGetMouse().h - start;
+        if (wanted == shown) continue;
+        shown = wanted;
+        palette_.ResizeHeader(header, wanted);
+        DrawStripNow(strip);
+    }
+    // In fixed-width text the width is where the file is cut.
+    if (transfer_.formatKind == FormatKind::FormatTextFixed) RebuildColumns();
+}
+
+void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
+                                     SelectionClick click) {
+    const ScopedPort port(GetWindow());
+    const Point start(strip.top + press.v, strip.left + press.h);
+    bool moving = false;
+    int target = header;
+    while (TbStillDown()) {
+        const Point now = TbGetMouse();
+        if (!moving && std::abs(now.h - start.h) < kMoveThreshold) continue;
+        moving = true;
+        const int under = palette_.HeaderAt(now.h - strip.left + palette_.Offset());
+        const int wanted =
+            under >= 0 ? under : (now.h < strip.left ? 0 : palette_.HeaderCount() - 1);
+        if (wanted == target) continue;
+        target = wanted;
+        DrawStripNow(strip);
+        const int mark = strip.left - palette_.Offset() + palette_.HeaderLeft(target) +
+                         (target > header ? palette_.Header(target).width : 0);
+        TbInvertRect(Rect(strip.top, mark - kMarkWidth / 2, strip.bottom,
+                          mark - kMarkWidth / 2 + kMarkWidth));
+    }
+    if (moving && target != header) {
+        palette_.MoveColumn(header, target);
+        if (direction_ == TransferDirection::Export) RebuildColumns();
+    } else {
+        palette_.Select(header, click);
+    }
+}
+
+void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
+    SuspendRedraw();
+    const Rect strip = StripRect();
+    // The press in the headers' own places, which the strip shows scrolled.
+    const int h = local.h + palette_.Offset();
+    const int header = palette_.HeaderAt(h);
+    if (header < 0) {
+        palette_.SelectAll(false);
+    } else {
+        const HeaderPart part =
+            palette_.HitPart(header, Point(local.v, h - palette_.HeaderLeft(header)));
+        if (part == HeaderPart::LeftEdge && header > 0) {
+            TrackResize(header - 1, strip, local);
+        } else if (part == HeaderPart::RightEdge) {
+            TrackResize(header, strip, local);
+        } else {
+            const SelectionClick click = (modifiers & kShiftKey) != 0 ? SelectionClick::Range
+                                         : (modifiers & (kCommandKey | kControlKey)) != 0
+                                             ? SelectionClick::Toggle
+                                             : SelectionClick::Alone;
+            TrackHeader(header, strip, local, click);
+        }
+    }
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
+    RedrawChangedObjects();
+}
+
+// A second press on the field list soon after the first, and near it, is a double click.
+void ImportExportDialog::NoteListPress(const EventRecord& event) {
+    constexpr int kNear = 4;
+    const bool second = event.when - lastListPress_.when < TbGetDblTime() &&
+                        std::abs(event.where.h - lastListPress_.where.h) <= kNear &&
+                        std::abs(event.where.v - lastListPress_.where.v) <= kNear;
+    listDoubleClicked_ = second;
+    lastListPress_ = second ? EventRecord{} : event;
+}
+
+bool ImportExportDialog::TakeMouseDown(const EventRecord& event) {
+    WindowRecord* window = GetWindow();
+    if (window == nullptr || event.what != EventKind::MouseDown) return false;
+    const WindowHit hit = TbFindWindow(event.where);
+    if (hit.window != window || hit.part != WindowPart::Content || TbFrontWindow() != window)
+        return false;
+    Point local;
+    {
+        const ScopedPort port(window);
+        local = TbGlobalToLocal(event.where);
+    }
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    GetObjectRect("l_Fields", left, top, width, height);
+    if (Rect(top, left, top + height, left + width).Contains(local)) NoteListPress(event);
+    const Rect strip = StripRect();
+    if (!strip.Contains(local)) return false;
+    PressStrip(Point(local.v - strip.top, local.h - strip.left), event.modifiers);
+    return true;
+}
+
+namespace {
+
+// The editor whose strip takes the presses meant for it, while it runs, and the event routine it
+// wraps. The engine's dialog has no area routine of ours to hand them to.
+ImportExportDialog* PressedDialog = nullptr;
+decltype(&TbWaitNextEvent) WrappedWaitNextEvent = nullptr;
+
+bool WaitNextEventForStrip(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
+    const bool got = WrappedWaitNextEvent(mask, event, sleepTicks);
+    if (!got || PressedDialog == nullptr || !PressedDialog->TakeMouseDown(event)) return got;
+    event = EventRecord{};
+    return false;
+}
+
+}  // namespace
+
+bool ImportExportDialog::RunModal() {
+    ImportExportDialog* const outer = PressedDialog;
+    const auto wrapped = WrappedWaitNextEvent;
+    WrappedWaitNextEvent = WaitNextEventTrap.Installed();
+    PressedDialog = this;
+    const uint8_t result = [&] {
+        const ScopedTrapPatch patch(WaitNextEventTrap, WaitNextEventForStrip);
+        return DoModal(0);
+    }();
+    PressedDialog = outer;
+    WrappedWaitNextEvent = wrapped;
+    return result == 1;
+}
+
+}  // namespace kz

@@ -1,0 +1,193 @@
+// The import and export editors: forms of the program's resources, "ImportView" and
+// "ExportView", run as modal dialogs by a form controller over one session. Every change is
+// written into the session at once, so a cancelled editor leaves its changes there and the caller
+// decides what to keep.
+//
+// The dialogs know their objects by name: pop-ups of arrays begin with a_, entries and displays
+// with v_, check boxes with ck_, radio buttons with r_ and rb_, buttons with b_, lists with l_.
+// The column strip is the picture variable named after the form: its picture is the strip as the
+// dialog last drew it, and a click on it reaches the strip. Everything here runs in the process
+// that shows the editor; the controller's calls can yield.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/bridge/controller/form_controller.h"
+#include "impexp/editors/format_palette.h"
+#include "impexp/transfer_files.h"
+#include "impexp/transfer_settings.h"
+#include "platform/toolbox/events.h"
+
+namespace kz {
+
+class ImportExportDialog : public FormController {
+public:
+    ImportExportDialog(ImportExportSession& session, TransferDirection direction, const char* form,
+                       const char* title);
+
+    bool OnLoad() override;
+    bool OnLoadDone() override;
+    void OnObjectChanged(const String& object, int16_t page) override;
+    bool ValidateObjectB(const String& object, int16_t page) override;
+
+    // Runs the dialog; true when the user accepted. Yields.
+    bool RunModal();
+    // A press in the strip is the strip's: it selects, moves or resizes columns until the button
+    // comes up, and the engine does not see it. False for any other event.
+    bool TakeMouseDown(const EventRecord& event);
+    // The settings document of the session, at the path, as the Save button writes it.
+    [[nodiscard]] ResultCode SaveSettingsTo(PStringView path);
+    // Reads a settings document into the session and shows it, as the Load button does.
+    [[nodiscard]] ResultCode LoadSettingsFrom(PStringView path);
+
+protected:
+    // The columns and the preview follow the session again: an import reads its file again, an
+    // export takes its first records.
+    virtual void RebuildColumns() = 0;
+    virtual void FormatChanged(FormatKind now) = 0;
+    // The OK button is enabled only for settings that can run.
+    virtual bool CanRun() const = 0;
+    // The field of the list's selected row: an import binds it to the selected column, an export
+    // adds a column for it.
+    virtual void AddSelectedField() = 0;
+    virtual void RemoveSelectedColumns();
+    virtual void FillFormats() = 0;
+    virtual void ChooseFile() = 0;
+    // A column for every field of the list; an import's columns are the file's.
+    virtual void AddAllFields() {}
+    // An import may make a new table of its columns instead.
+    virtual void CreateTableSwitched() {}
+    virtual void NewTableNameChanged() {}
+    virtual void LoadDirectionControls() {}
+    // The list of the table's fields; an import that makes a table lists the new fields instead.
+    virtual void FillFieldList();
+
+    void UpdateOkButton();
+    void RefreshStrip();
+    void LoadControls();
+    void ShowFieldRows(const std::vector<std::string>& names);
+    // The selected field row, as a column bound to it; a column without source when none is.
+    TransferColumn SelectedFieldColumn();
+    TransferColumn FieldColumn(size_t row) const;
+    size_t FieldRowCount() const { return fieldRows_.size(); }
+    void MoveFieldSelection();
+    void ShowFileName();
+
+    ImportExportSession& transfer_;
+    const TransferDirection direction_;
+    FormatPalette palette_;
+    const char* stripName_;
+
+private:
+    struct Chooser;
+    static const std::vector<Chooser>& Choosers();
+    void FillDelimiterPresets(const Chooser& chooser);
+    void ShowDelimiter(const Chooser& chooser);
+    void ShowAllDelimiters();
+    bool DelimiterTextChanged(const Chooser& chooser);
+    void DelimiterPresetChosen(const Chooser& chooser);
+    // True when the object was one of the choosers'.
+    bool HandleChooser(const std::string& object);
+    void ShowFormatControls();
+
+    struct FormatPopUp;
+    static const std::vector<FormatPopUp>& FormatPopUps();
+    bool HasFormatPopUp(const FormatPopUp& popUp) const;
+    void FillFormatPopUps();
+    // The pop-ups show the formats of the selected columns, and are enabled for their kinds.
+    void ShowSelectedFormats();
+    // True when the object was a pop-up of formats, which its selected columns took.
+    bool ApplyFormat(const std::string& object);
+
+    // What a change of each object does, by its name.
+    void ReactTo(const std::string& object);
+    void FormatChosen();
+    void NotationChosen();
+    void PlatformChosen();
+    void DelimitersReset();
+    void FirstLineChanged();
+    void ColumnTitlesChanged();
+    void LineNumbersChanged();
+    void TitleChanged();
+    void TitleTextChanged();
+    void ModeChosen();
+    void AllRecordsChosen();
+    void SelectionChosen();
+    void TableChosen();
+    void SaveChosen();
+    void LoadChosen();
+    void FieldListClicked();
+    void AddFieldChosen();
+    void RemoveChosen();
+    void RemoveAllChosen();
+    void EarlierColumns();
+    void LaterColumns();
+
+    Rect StripRect();
+    void DrawStripNow(const Rect& strip);
+    // From the press, at a point of the strip, until the button comes up.
+    void TrackResize(int header, const Rect& strip, Point press);
+    void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
+    void PressStrip(Point local, EventModifiers modifiers);
+    void NoteListPress(const EventRecord& event);
+
+    std::string separator_;
+    std::vector<FieldNumber> fieldRows_;
+    // The items of each pop-up of formats, from its first.
+    std::vector<std::vector<std::string>> formatItems_;
+    EventRecord lastListPress_{};
+    bool listDoubleClicked_ = false;
+};
+
+class ImportDialog final : public ImportExportDialog {
+public:
+    // `bytes` are the file's and may be replaced when the user chooses another; `file` holds the
+    // file as the settings read it whenever the editor has changed them.
+    ImportDialog(ImportExportSession& session, ByteVector& bytes, ImportedFile& file);
+
+    bool OnLoad() override;
+
+private:
+    void RebuildColumns() override;
+    void FormatChanged(FormatKind now) override;
+    bool CanRun() const override;
+    void AddSelectedField() override;
+    void FillFormats() override;
+    void ChooseFile() override;
+    void CreateTableSwitched() override;
+    void NewTableNameChanged() override;
+    void LoadDirectionControls() override;
+    void FillFieldList() override;
+    bool MayCreateTable() const;
+
+    ByteVector& bytes_;
+    ImportedFile& file_;
+};
+
+class ExportDialog final : public ImportExportDialog {
+public:
+    explicit ExportDialog(ImportExportSession& session);
+
+    bool OnLoad() override;
+
+private:
+    void RebuildColumns() override;
+    void FormatChanged(FormatKind now) override;
+    bool CanRun() const override;
+    void AddSelectedField() override;
+    void RemoveSelectedColumns() override;
+    void FillFormats() override;
+    void ChooseFile() override;
+    void AddAllFields() override;
+};
+
+// The dialogs' texts are wide; the engine's are Mac Roman.
+Text255 MacText(std::string_view text);
+std::string MacBytes(const String& text);
+
+// The first records of the export as the file would hold them.
+std::vector<TransferRow> ExportSampleRows(const ImportExportSession& session, size_t most);
+
+}  // namespace kz

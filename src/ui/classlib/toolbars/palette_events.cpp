@@ -1,0 +1,308 @@
+// The area events of a floating palette.
+#include "api/plugin_areas.h"
+#include "foundation/classlib/system/system_services.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/windows.h"
+#include "ui/classlib/commands/command_target.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/named_command.h"
+#include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/events/cursor_manager.h"
+#include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/events/tip_controller.h"
+#include "ui/classlib/panes/native_control_pane.h"
+#include "ui/classlib/toolbars/floating_palette.h"
+
+namespace kz {
+
+namespace {
+
+// Area event codes beyond those of plugin_areas.h.
+namespace area_event {
+constexpr int16_t kIdle = 0;
+constexpr int16_t kMouseDown = 1;
+constexpr int16_t kMouseUp = 2;
+constexpr int16_t kKeyDown = 3;
+constexpr int16_t kKeyUp = 4;
+constexpr int16_t kAutoKey = 5;
+constexpr int16_t kSelect = 21;
+constexpr int16_t kDeselect = 22;
+constexpr int16_t kAreaChanged = 25;
+constexpr int16_t kFirstEdit = 30;
+constexpr int16_t kLastEdit = 35;
+constexpr int16_t kFocusByKeyboard = 38;
+constexpr int16_t kEditMenuQuery = 43;
+constexpr int16_t kPageChanged = 71;
+constexpr int16_t kFirstIgnored = 80;
+constexpr int16_t kLastIgnored = 81;
+}  // namespace area_event
+
+// The edit command of each edit event from 30: Undo, Cut, Copy, Paste, Clear, Select All.
+constexpr int32_t kEditCommandOfEvent[] = {1, 3, 4, 5, 6, 7};
+constexpr int16_t kContextModifier = 0x1000;
+// Update events with these time fields draw; others are not the palette's.
+constexpr int32_t kDrawnUpdate = 0;
+constexpr int32_t kRedrawnUpdate = 2;
+constexpr int32_t kSelectionEvent = 1;
+constexpr int16_t kGainFocusByKeyboard = 1;
+
+bool IsUndo(int32_t command) {
+    return command == 1;
+}
+
+}  // namespace
+
+void FloatingPalette::Touch() {
+    UpdateContentsAll(1);
+    if (TheTipController != nullptr) TheTipController->SetTipFlag(1);
+}
+
+void FloatingPalette::HandleAreaEvent(PaletteAreaEvent& area) {
+    AreaEvent& event = *area.event;
+    const ScopedPort kept;
+    {
+        // What the engine lets the palette draw, in the form window's coordinates.
+        const Rect clip = TbGetClip().Bounds();
+        visibleBounds_.SetBounds(clip.left, clip.top, clip.Width(), clip.Height());
+    }
+    switch (event.what) {
+        case area_event::kIdle: Idle(event); break;
+        case area_event::kMouseDown: Mouse(event, MouseTransition::Down); break;
+        case area_event::kMouseUp: Mouse(event, MouseTransition::Up); break;
+        case area_event::kKeyDown:
+        case area_event::kAutoKey: Key(event); break;
+        case area_event::kKeyUp:
+            keyPending_ = false;
+            target_->FocusIdle();
+            break;
+        case kAreaUpdateEvent:
+            if (event.when == kDrawnUpdate || event.when == kRedrawnUpdate) {
+                Update(event);
+            } else {
+                event.modifiers = palette_answer::kNotTaken;
+            }
+            break;
+        case kAreaLoadEvent:
+            SetLook(2);
+            OnAreaInit(0, 0);
+            if (area.slot != nullptr) *area.slot = this;
+            SetHighlightedAll(true);
+            SetDeadline();
+            break;
+        case kAreaReleaseEvent: Close(event); break;
+        case kAreaCursorEvent:
+            if (event.where.h - GetH() != lastMouseH_ || event.where.v - GetV() != lastMouseV_)
+                Hover(event);
+            break;
+        case kAreaQueryEvent:
+            event.message = IsEnabled() ? palette_answer::kTakesFocus : palette_answer::kHandled;
+            break;
+        case area_event::kSelect:
+            Touch();
+            if (event.when == kSelectionEvent) {
+                selected_ = true;
+                SetHighlightedAll(true);
+            }
+            if (IsEnabled()) {
+                OnGainFocus();
+            } else {
+                event.modifiers = palette_answer::kNotTaken;
+            }
+            break;
+        case area_event::kDeselect:
+            Touch();
+            if (event.when == kSelectionEvent) {
+                selected_ = false;
+                SetHighlightedAll(false);
+            }
+            if (CanLoseFocus()) {
+                if (event.message != 1) OnLoseFocus(nullptr);
+            } else {
+                event.message = palette_answer::kFocusKept;
+            }
+            break;
+        case area_event::kAreaChanged: AreaChanged(event); break;
+        case area_event::kFocusByKeyboard:
+            if (event.modifiers == kGainFocusByKeyboard) {
+                OnGainFocus();
+            } else if (CanLoseFocus()) {
+                OnLoseFocus(nullptr);
+            } else {
+                event.message = palette_answer::kFocusKept;
+            }
+            break;
+        case area_event::kEditMenuQuery: UpdateEditCommands(false); break;
+        case area_event::kPageChanged:
+            if (OnPage() && page_ != 0) SetShown((event.when & 0xFFFF) == page_);
+            break;
+        default:
+            if (event.what >= area_event::kFirstEdit && event.what <= area_event::kLastEdit) {
+                EditCommand(kEditCommandOfEvent[event.what - area_event::kFirstEdit]);
+            } else if (event.what < area_event::kFirstIgnored ||
+                       event.what > area_event::kLastIgnored) {
+                event.modifiers = palette_answer::kNotTaken;
+            }
+            break;
+    }
+}
+
+// Idle: keys, hover, focus, then the collected invalidations once their deadline has passed.
+void FloatingPalette::Idle(AreaEvent& event) {
+    if (keyPending_) {
+        SetDeadline();
+        keyPending_ = SystemServices::IsAnyKeyDown(SystemServices::Modifiers::Ignore);
+        if (!keyPending_) target_->FocusIdle();
+    }
+    if (hovered_ != nullptr) {
+        const int32_t h = event.where.h;
+        const int32_t v = event.where.v;
+        const bool inside =
+            h >= GetH() && h <= GetH() + GetWidth() && v >= GetV() && v <= GetV() + GetHeight();
+        if (!inside) {
+            hovered_->MouseExited(
+                PanePoint(h - hovered_->GetWindowH(), v - hovered_->GetWindowV()));
+            lastMouseH_ = lastMouseV_ = -1;
+            hovered_ = nullptr;
+            if (TheCursorManager != nullptr) TheCursorManager->SetCursor(-1);
+        }
+    }
+    if (selected_ && IsFocused()) target_->EnsureFocus();
+    UpdateContentsAll(0);
+    if (redrawDeadline_ == 0 ||
+        static_cast<int32_t>(SystemServices::GetTicks() - redrawDeadline_) < 0)
+        return;
+    if (IsFocused()) UpdateEditCommands(false);
+    if (!invalid_.IsEmpty() && GetNativeWindow() != nullptr) {
+        const ScopedPort inWindow(GetNativeWindow());
+        TbInvalRgn(invalid_.GetRegion());
+        invalid_.Clear();
+    }
+    redrawDeadline_ = 0;
+}
+
+// The palette draws itself and its children into the engine's port, clipped to what the engine
+// asks to be drawn and to what the palette had collected.
+void FloatingPalette::Update(AreaEvent& event) {
+    if (host_ != nullptr) host_->SyncBounds();
+    const Rect& rect = event.area;
+    if (rect.left != GetH() || rect.top != GetV() || rect.right - rect.left != GetWidth()) {
+        MoveTo(rect.left, rect.top);
+        ResizeTo(rect.right - rect.left, GetHeight());
+    }
+    invalid_.Clear();
+    GdiPort* port = GetPort();
+    if (port == nullptr) return;
+    port->PushOrigin(-GetH(), -GetV());
+    Render(*port);
+    port->PopOrigin();
+    ReleasePort();
+    redrawDeadline_ = 0;
+}
+
+void FloatingPalette::Mouse(AreaEvent& event, MouseTransition transition) {
+    Touch();
+    mouseDown_ = transition == MouseTransition::Down;
+    PanePoint point(event.where.h - GetH(), event.where.v - GetV());
+    const MouseButton button =
+        (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
+    MouseEvent(point, button, transition);
+    if (transition == MouseTransition::Down && TheSystem != nullptr)
+        TheSystem->RecordClick(event.where, static_cast<uint32_t>(event.when));
+    if (transition == MouseTransition::Up) mouseDown_ = SystemServices::IsMouseButtonDown();
+    SetDeadline();
+}
+
+void FloatingPalette::Key(AreaEvent& event) {
+    EventRecord record{
+        .what = event.what == area_event::kAutoKey ? EventKind::AutoKey : EventKind::KeyDown,
+        .message = event.message,
+        .when = static_cast<uint32_t>(event.when),
+        .where = event.where,
+        .modifiers = static_cast<EventModifiers>(event.modifiers)};
+    const KeyEvent key(record);
+    keyPending_ = true;
+    if (event.message == 0) return;
+    Touch();
+    const KeyDispatch answer = target_->DispatchKey(key, tabMovesFocus_);
+    bool handled = answer == KeyDispatch::Handled;
+    if (answer == KeyDispatch::NotHandled) handled = HandleKey(key) || RunKeyBinding(key);
+    switch (answer) {
+        case KeyDispatch::LeaveToNextWindow: event.message = palette_answer::kTabLeft; break;
+        case KeyDispatch::NotHandled:
+            event.message = handled ? palette_answer::kHandled : palette_answer::kKeyNotTaken;
+            break;
+        case KeyDispatch::Handled: event.message = palette_answer::kHandled; break;
+        default: event.message = palette_answer::kShiftTabLeft; break;
+    }
+    SetDeadline();
+}
+
+void FloatingPalette::Hover(AreaEvent& event) {
+    const PanePoint local(event.where.h - GetH(), event.where.v - GetV());
+    if (mouseDown_ && hovered_ != nullptr && hovered_->WantsMouseDrag()) {
+        UpdateContentsAll(1);
+        hovered_->MouseDraggedAt(PanePoint(lastMouseH_ + GetWindowH() - hovered_->GetWindowH(),
+                                           lastMouseV_ + GetWindowV() - hovered_->GetWindowV()));
+    }
+    lastMouseH_ = local.GetH();
+    lastMouseV_ = local.GetV();
+    Pane* under = FindPaneAt(local);
+    if (under == this) under = nullptr;
+    const auto inPane = [&](const Pane& pane) {
+        return PanePoint(event.where.h - pane.GetWindowH(), event.where.v - pane.GetWindowV());
+    };
+    if (under != hovered_ && hovered_ != nullptr) hovered_->MouseExited(inPane(*hovered_));
+    if (under != nullptr) under->TrackMouseOver(inPane(*under), under != hovered_);
+    hovered_ = under;
+}
+
+void FloatingPalette::Close(AreaEvent& event) {
+    Touch();
+    target_->Deactivate();
+    const bool forced = event.message == palette_answer::kForcedClose;
+    if (forced || CanClose(true)) {
+        OnAreaClose();
+        Dispose();
+        closed_ = true;
+    } else {
+        event.message = palette_answer::kCloseRefused;
+    }
+}
+
+void FloatingPalette::AreaChanged(const AreaEvent& event) {
+    const Rect& rect = event.area;
+    if (rect.left == GetH() && rect.top == GetV() && rect.right - rect.left == GetWidth() &&
+        rect.bottom - rect.top == GetHeight())
+        return;
+    if (host_ != nullptr) host_->SyncBounds();
+    MoveTo(rect.left, rect.top);
+    ResizeTo(rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// Undo goes to a focused pane with a selection, else to the palette when it has one; the other
+// edit commands to the focused pane alone.
+void FloatingPalette::EditCommand(int32_t command) {
+    NamedCommand* named = GetCommandAt(command);
+    if (named == nullptr || !named->IsEnabled()) return;
+    Pane* focus = FocusedPane(message::kGetFocus);
+    if (focus == this) focus = nullptr;
+    Pane* target = focus;
+    if (IsUndo(command)) {
+        target = focus != nullptr && focus->HasSelection() ? focus
+                 : HasSelection()                          ? this
+                                                           : nullptr;
+    }
+    if (target == nullptr) return;
+    UpdateContentsAll(1);
+    if (target == this) {
+        static_cast<void>(HandleCommand(this, command, 0));
+    } else {
+        static_cast<void>(target->HandleMessage(this, command, 0));
+    }
+    SetDeadline();
+}
+
+}  // namespace kz

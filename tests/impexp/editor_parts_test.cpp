@@ -1,0 +1,185 @@
+// The parts of the import and export editors that need no dialog: the texts of the delimiter
+// choosers, shortened texts, and the column strip's model of headers and bindings.
+#include <gtest/gtest.h>
+
+#include "impexp/editors/chooser_texts.h"
+#include "impexp/editors/format_palette.h"
+#include "impexp/exchange_fixture.h"
+
+namespace kz {
+namespace {
+
+constexpr std::string_view kSeparator = "-";
+
+TEST(ChooserTexts, DelimitersShowAndReadInEachNotation) {
+    using enum DelimiterNotation;
+    const struct {
+        const char* characters;
+        DelimiterNotation notation;
+        const char* text;
+    } shown[] = {
+        {"\r\n", Decimal, "13-10"},
+        {"\r\n", Hexadecimal, "0D-0A"},
+        {"\t", Characters, "\t"},
+        {"", Decimal, ""},
+    };
+    for (const auto& [characters, notation, text] : shown) {
+        EXPECT_EQ(FormatDelimiterText(characters, notation, kSeparator), text) << text;
+        EXPECT_EQ(ParseDelimiterText(text, notation, kSeparator, 3), characters) << text;
+    }
+    EXPECT_EQ(FormatDelimiterText("\t", static_cast<DelimiterNotation>(9), kSeparator), "");
+
+    const struct {
+        const char* typed;
+        DelimiterNotation notation;
+        size_t most;
+        const char* characters;
+    } typed[] = {
+        // Hexadecimal digits count in either case.
+        {"0d-0A", Hexadecimal, 3, "\r\n"},
+        // A piece gives its first character only.
+        {";x-,y", Characters, 3, ";,"},
+        // Pieces beyond what the chooser holds are dropped, never written past the group.
+        {"1-2-3-4-5", Decimal, 3, "\x01\x02\x03"},
+        {"44-59", Decimal, 1, ","},
+        // A zero ends the characters, as it does in the stored group.
+        {"9-0-44", Decimal, 3, "\t"},
+        {"300", Decimal, 3, ","},  // the low byte of the number
+        {"zz", Hexadecimal, 3, ""},
+    };
+    for (const auto& [text, notation, most, characters] : typed)
+        EXPECT_EQ(ParseDelimiterText(text, notation, kSeparator, most), characters) << text;
+}
+
+// Six pixels a character.
+int Measure(std::string_view text) {
+    return static_cast<int>(text.size()) * 6;
+}
+
+TEST(ChooserTexts, TextsAndPathsAreShortenedToTheirWidth) {
+    const struct {
+        const char* text;
+        int width;
+        const char* shown;
+    } titles[] = {
+        {"abcdef", 36, "abcdef"},
+        {"abcdefghij", 30, "ab..."},
+        {"abcdefghij", 45, "abcd..."},
+        // Never cut below two characters, except that a too wide text of two loses one.
+        {"abc", 5, "ab..."},
+        {"ab", 5, "a..."},
+    };
+    for (const auto& [text, width, shown] : titles)
+        EXPECT_EQ(TruncateToWidth(text, width, Measure), shown) << text << " " << width;
+
+    const struct {
+        const char* path;
+        int width;
+        const char* shown;
+    } paths[] = {
+        {"C:/alpha/beta/file.txt", 132, "C:/alpha/beta/file.txt"},
+        {"C:/alpha/beta/file.txt", 120, "C:/../beta/file.txt"},
+        {"C:\\alpha\\beta\\file.txt", 102, "C:\\..\\..\\file.txt"},
+        {"C:/alpha/beta/file.txt", 100, "C:/../../file..."},
+    };
+    for (const auto& [path, width, shown] : paths)
+        EXPECT_EQ(ShortenPath(path, width, Measure), shown) << path << " " << width;
+}
+
+class ColumnStrip : public ExchangeCommands {
+protected:
+    // Three file columns, the first two bound to Name and Age.
+    ColumnStrip() {
+        session.tableNumber = people_;
+        session.importColumns = {
+            {.table = people_, .fieldNumber = 1}, {.table = people_, .fieldNumber = 2}, {}};
+    }
+
+    std::string Bindings() const {
+        std::string shown;
+        for (const TransferColumn& column : session.importColumns)
+            shown += std::to_string(column.fieldNumber);
+        return shown;
+    }
+
+    ImportExportSession session{false};
+};
+
+TEST_F(ColumnStrip, AnImportMovesFieldsBetweenTheFilesColumns) {
+    FormatPalette palette(session, TransferDirection::Import);
+    ASSERT_EQ(palette.HeaderCount(), 3);
+    palette.MoveColumn(0, 2);
+    EXPECT_EQ(Bindings(), "201");
+    EXPECT_EQ(palette.SelectedHeader(), 2);
+    // A field feeds one column: binding it elsewhere takes it from where it was.
+    palette.Select(0, SelectionClick::Alone);
+    palette.BindSelectedColumn(people_, 1);
+    EXPECT_EQ(Bindings(), "100");
+    // Leaving a column out moves the fields after it one file column to the left.
+    palette.BindSelectedColumn(people_, 1);
+    session.importColumns[2].fieldNumber = 3;
+    session.importColumns[2].table = people_;
+    palette.Select(0, SelectionClick::Alone);
+    palette.DeleteSelectedColumns();
+    EXPECT_EQ(Bindings(), "030");
+    EXPECT_EQ(palette.HeaderCount(), 3);
+}
+
+TEST_F(ColumnStrip, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
+    FormatPalette palette(session, TransferDirection::Import);
+    EXPECT_EQ(palette.ResizeHeader(0, 3), FormatPalette::kNarrowestHeader);
+    EXPECT_EQ(palette.ResizeHeader(1, 140), 140);
+    EXPECT_EQ(palette.HeaderLeft(2), FormatPalette::kNarrowestHeader + 140);
+    EXPECT_EQ(palette.HeaderAt(FormatPalette::kNarrowestHeader + 139), 1);
+    EXPECT_EQ(palette.HeaderAt(palette.HeadersWidth()), -1);
+    EXPECT_EQ(palette.HitPart(1, Point(10, 2)), HeaderPart::LeftEdge);
+    EXPECT_EQ(palette.HitPart(1, Point(10, 138)), HeaderPart::RightEdge);
+    EXPECT_EQ(palette.HitPart(1, Point(10, 60)), HeaderPart::Title);
+    EXPECT_EQ(palette.HitPart(1, Point(FormatPalette::kHeaderHeight + 5, 60)), HeaderPart::Inside);
+    // Rebuilt over the same columns, the headers keep their widths.
+    palette.Rebuild();
+    EXPECT_EQ(palette.Header(1).width, 140);
+    // Scrolled, the strip starts at a header, never past the last.
+    palette.ShowFrom(1);
+    EXPECT_EQ(palette.Offset(), FormatPalette::kNarrowestHeader);
+    palette.ShowFrom(7);
+    EXPECT_EQ(palette.FirstShown(), 2);
+    palette.ShowFrom(-1);
+    EXPECT_EQ(palette.Offset(), 0);
+}
+
+TEST_F(ColumnStrip, SelectionsByClickToggleAndRangeInListOrder) {
+    FormatPalette palette(session, TransferDirection::Import);
+    palette.Select(2, SelectionClick::Alone);
+    palette.Select(0, SelectionClick::Range);
+    EXPECT_TRUE(palette.Header(0).selected && palette.Header(1).selected &&
+                palette.Header(2).selected);
+    palette.Select(1, SelectionClick::Toggle);
+    EXPECT_FALSE(palette.Header(1).selected);
+    palette.Select(1, SelectionClick::Alone);
+    EXPECT_FALSE(palette.Header(0).selected || palette.Header(2).selected);
+}
+
+TEST_F(ColumnStrip, AnExportAddsAfterTheSelectedColumnAndRefusesFieldsItCannotWrite) {
+    FormatPalette palette(session, TransferDirection::Export);
+    EXPECT_FALSE(palette.AddExportColumn({.table = people_, .fieldNumber = 99}));
+    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 1}));
+    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 2}));
+    palette.Select(0, SelectionClick::Alone);
+    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 5}));
+    std::string order;
+    for (const TransferColumn& column : session.exportColumns)
+        order += std::to_string(column.fieldNumber);
+    EXPECT_EQ(order, "152");
+    EXPECT_EQ(session.exportColumns[1].type, FieldType::Real);
+    palette.MoveColumn(2, 0);
+    palette.Select(1, SelectionClick::Alone);
+    palette.DeleteSelectedColumns();
+    order.clear();
+    for (const TransferColumn& column : session.exportColumns)
+        order += std::to_string(column.fieldNumber);
+    EXPECT_EQ(order, "25");
+}
+
+}  // namespace
+}  // namespace kz

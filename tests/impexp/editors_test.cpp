@@ -1,0 +1,258 @@
+// The import and export editors, worked by a scripted user over the tables of the exchange tests.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/toolbox/menu_format.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/windows.h"
+
+#include "api/engine_bridge.h"
+#include "api/entry_point.h"
+#include "forms/dialogs/dialog_user.h"
+#include "impexp/editors/transfer_dialogs.h"
+#include "impexp/exchange_fixture.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz {
+namespace {
+
+class Editors : public ExchangeCommands {
+protected:
+    Editors() {
+        test::UseProgramResources();
+        StartClassLibrary(EntryPointDispatcher);
+    }
+    ~Editors() override { StopClassLibrary(); }
+};
+
+// The dialog in front, in global coordinates: a point of the strip, and of a row of the list.
+Point InFrontDialog(const char* object, int h, int v) {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog in front";
+        return {};
+    }
+    const Rect rect = GetDialogVariableObjectRect(*dialog, object);
+    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+    return {origin.v + rect.top + v, origin.h + rect.left + h};
+}
+
+constexpr int kListRowHeight = 15;
+Point FieldRow(int row) {
+    return InFrontDialog("l_Fields", 20, kListRowHeight * (row - 1) + kListRowHeight / 2);
+}
+
+// Types the characters into the entry and leaves it, as a user does.
+void TypeInto(const char* entry, const std::string& text) {
+    // What a Then queues plays after the rest of the script, so the keys go with the click.
+    test::user::Then([entry, text] {
+        test::user::Click(test::CentreOfDialogObject(entry));
+        for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::End);
+        for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::Backspace);
+        test::user::Type(text);
+        test::user::HitKey(VirtualKey::Tab);
+    });
+}
+
+// The rows of a comma-separated file as Python's csv module reads them, a line each, cells joined
+// by "|".
+std::string ReadByPython(const std::filesystem::path& file) {
+    const std::string command =
+        "python3 -c 'import csv,sys\nfor row in csv.reader(open(sys.argv[1], newline=\"\")): "
+        "print(\"|\".join(row))' " +
+        file.string();
+    std::string rows;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) rows += buffer;
+        pclose(pipe);
+    }
+    return rows;
+}
+
+TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
+    // The ages come first in the file, and the user binds the columns the wrong way round first.
+    std::ofstream(FileNamed("people.csv"), std::ios::binary) << "41,Ann,x\n7,Bob,y\n12,Cy,z\n";
+    TypeInto("v_EndField", "44");
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::user::Then([] { test::user::DoubleClick(FieldRow(2)); });  // Age
+    // Name's title dragged onto the second column takes Age's place, and Age moves to the first.
+    test::user::Then([] {
+        test::user::Drag({InFrontDialog("ImportView", 50, 10), InFrontDialog("ImportView", 90, 12),
+                          InFrontDialog("ImportView", 150, 12)});
+    });
+    // The first column's edge dragged 40 pixels to the right.
+    test::user::Then([] {
+        test::user::Drag({InFrontDialog("ImportView", 99, 20), InFrontDialog("ImportView", 120, 20),
+                          InFrontDialog("ImportView", 139, 20)});
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    std::string imported;
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.csv") + ")\n$0 := OK"),
+                  "1");
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 2) + "|" + StoredValue(people_, record, 1) + "|x\n";
+    });
+    std::string expected = ReadByPython(FileNamed("people.csv"));
+    for (char& c : expected) c = c == ',' ? '|' : c;
+    // The third column of the file was left out.
+    std::string kept;
+    std::istringstream lines(expected);
+    for (std::string line; std::getline(lines, line);)
+        kept += line.substr(0, line.rfind('|')) + "|x\n";
+    EXPECT_EQ(imported, kept);
+}
+
+// The settings that an accepted editor leaves in the command's BLOB run the same import again
+// without the editor; the settings document that its Save button wrote holds the same settings.
+TEST_F(Editors, SettingsMadeInTheImportEditorRunTheImportAgainAndLoadBackEqual) {
+    std::ofstream(FileNamed("ages.csv"), std::ios::binary) << "41;Ann\n7;Bob\n";
+    const std::string document = FileNamed("ages.KZS").string();
+    TypeInto("v_EndField", "59");
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(2)); });  // Age
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::ClickDialogObjectWhenShown("b_Save");
+    test::user::Then([&] { test::user::Type("C:" + document + "\n"); });
+    test::ClickDialogObjectWhenShown("b_OK");
+    const std::string import = "ImportWithSettings(" + PathLiteral("ages.csv") + "; vSettings";
+    RunInProcess([&] {
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        EXPECT_EQ(RunMethod(import + "; *)\n$0 := OK"), "1");
+        EXPECT_EQ(RunMethod("AllRecords([People])\nDeleteSelection([People])\n" + import +
+                            ")\n$0 := RecordsInSelection([People])"),
+                  "2");
+        std::string imported;
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + " " + StoredValue(people_, record, 2) + "|";
+        EXPECT_EQ(imported, "Ann 41|Bob 7|");
+
+        const ValueCell& settings = GetProcessVariableValue("vSettings");
+        const std::span<uint8_t> stored = HandleBytes(settings.block.handle.Get());
+        ImportExportSession loaded(false);
+        ASSERT_EQ(LoadSettingsDocument(loaded, TransferDirection::Import, PString255(document)),
+                  kNoError);
+        // An import's settings bind the columns that the file gives, typed by its values.
+        const std::string bytes = "41;Ann\n7;Bob\n";
+        ImportedFile file;
+        ReadImportFileKeepingBindings(
+            loaded, ByteSpan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), file);
+        EXPECT_EQ(WriteTransferSettings(loaded, TransferDirection::Import),
+                  std::string(stored.begin(), stored.end()));
+    });
+}
+
+// Settings of any format are made in the export editor: dBASE chosen from its pop-up, every
+// field added; the file imports into another table with the same values.
+TEST_F(Editors, TheExportEditorMakesDbaseSettingsAndTheirFile) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    AddRecord(people_, {test::Alpha("Bob"), int32_t{7}});
+    // The menu opens on the chosen item; dBASE is the fifth, four rows below.
+    test::user::Then([] {
+        const Point popUp = test::CentreOfDialogObject("a_Format");
+        test::user::Drag({popUp, popUp + Point(44, 0), popUp + Point(88, 0)});
+    });
+    test::ClickDialogObjectWhenShown("b_AddAll");
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("people.dbf") + "; vSettings; *)\n$0 := OK"),
+                  "1");
+        const ValueCell& settings = GetProcessVariableValue("vSettings");
+        const std::span<uint8_t> stored = HandleBytes(settings.block.handle.Get());
+        ImportExportSession read(false);
+        ReadTransferSettings(read, ByteSpan(stored.data(), stored.size()),
+                             TransferDirection::Export);
+        EXPECT_EQ(read.formatKind, FormatKind::FormatDbase);
+        EXPECT_EQ(read.exportColumns.size(), size_t{kFieldCount - 1});  // all but the BLOB
+
+        // The same settings bring the file into the other table.
+        read.tableNumber = copy_;
+        for (TransferColumn& column : read.exportColumns) column.table = copy_;
+        read.importColumns = read.exportColumns;
+        PutSettings(read, TransferDirection::Import);
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.dbf") +
+                            "; vSettings)\n$0 := RecordsInSelection([Copy])"),
+                  "2");
+        const std::vector<RecordNumber> copied = Selected(copy_);
+        ASSERT_EQ(copied.size(), 2u);
+        EXPECT_EQ(StoredValue(copy_, copied[0], 1) + StoredValue(copy_, copied[0], 2), "Ann41");
+        EXPECT_EQ(StoredValue(copy_, copied[1], 1) + StoredValue(copy_, copied[1], 2), "Bob7");
+    });
+}
+
+// A format chosen for the selected column is the one its values go out in.
+TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}, Date{}, false, 1234.5});
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::user::Then([] { test::user::DoubleClick(FieldRow(5)); });  // Score, selected
+    // The menu opens on Default; the second number format is two rows below.
+    test::user::Then([] {
+        const Point popUp = test::CentreOfDialogObject("a_FormNum");
+        test::user::Drag({popUp, popUp + Point(20, 0), popUp + Point(44, 0)});
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("formats.txt") + ")\n$0 := OK"),
+                  "1");
+    });
+    std::ifstream file(FileNamed("formats.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "Ann\t1,234.50\r\n");
+}
+
+// While an editor is shown only the Edit menu is offered; afterwards each menu is as it was, a
+// menu that the application had dimmed included.
+TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
+    const auto enabled = [](MenuHandle menu) { return ((*menu)->enableFlags & 1u) != 0; };
+    std::vector<MenuHandle> menus;
+    for (int16_t id = 301; id <= 303; ++id) {
+        menus.push_back(TbNewMenu(id, "Menu"));
+        TbAppendMenu(menus.back(), "One;Two");
+        TbInsertMenu(menus.back(), 0);
+    }
+    TbDisableItem(menus[2], 0);
+    std::vector<bool> during;
+    test::user::Then([&] {
+        for (MenuHandle menu : menus) during.push_back(enabled(menu));
+    });
+    test::ClickDialogObjectWhenShown("b_Cancel");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ExportWithSettings(" + PathLiteral("none.txt") + ")\n$0 := OK"), "0");
+    });
+    EXPECT_EQ(during, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(enabled(menus[0]) && enabled(menus[1]));
+    EXPECT_FALSE(enabled(menus[2]));
+    TbClearMenuBar();
+    for (MenuHandle menu : menus) TbDisposeMenu(menu);
+}
+
+// A file of more columns than the strip holds scrolls a column at a time, and a press reaches
+// the column shown under it.
+TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
+    std::ofstream(FileNamed("wide.csv"), std::ios::binary) << "c1,c2,c3,c4,c5,c6,c7,c8\n";
+    TypeInto("v_EndField", "44");
+    for (int step = 0; step < 5; ++step) test::ClickDialogObjectWhenShown("b_Later");
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("wide.csv") + ")\n$0 := OK"), "1");
+        const std::vector<RecordNumber> imported = Selected(people_);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(StoredValue(people_, imported[0], 1), "c6");
+    });
+}
+
+}  // namespace
+}  // namespace kz

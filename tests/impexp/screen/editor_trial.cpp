@@ -1,0 +1,168 @@
+// The program with the import and export editors on a display, for a test to work them as a user:
+// a method shows the import editor over a comma-separated file that the trial writes, lists the
+// records that came in, then shows the export editor for them, and the import editor again over a
+// file that makes a table of its own.
+//
+// It tells what happens on standard output, points in global coordinates:
+//   file import PATH | file export PATH   the file read, and the file to write
+//   editor NAME                           the editor's window is in front
+//   item NAME H V                         a place of that editor, again whenever it moves: the
+//                                         top left of the strip and of the field list, the
+//                                         centre of an object
+//   imported OK                           the import's OK
+//   record NAME|AGE                       a record of the import's selection
+//   exported OK                           the export's OK
+//   table NAME FIELD,FIELD COUNT          the table that a third import made, and its records
+// It ends with 0 once the three editors were used.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "forms/runtime/windows/form_window.h"
+#include "language/runtime/methods.h"
+#include "language/values/value_cell.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/traps.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/startup/program.h"
+#include "shell/startup/user_process.h"
+
+namespace kz {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string Place(Point global) {
+    return std::to_string(global.h) + " " + std::to_string(global.v);
+}
+
+fs::path Folder() {
+    const char* home = std::getenv("KZ_HOME");
+    return fs::path(home != nullptr ? home : fs::temp_directory_path().c_str()) /
+           ("editor_trial_" + std::to_string(getpid()));
+}
+
+// Each editor's places, told again whenever one moves (a hidden object lies far outside the
+// window until it is shown), and the editor itself once its places are known.
+decltype(&TbWaitNextEvent) Wrapped = nullptr;
+std::set<std::string> Announced;
+std::map<std::string, std::string> Shown;
+
+void AnnounceEditor(DialogContext& dialog) {
+    const std::string name(dialog.dialogName.View());
+    WindowRecord* window = dialog.formWindow->window;
+    const ScopedPort port(window);
+    const auto tell = [&](const std::string& item, const Rect& rect, bool centre) {
+        const std::string place = Place(TbLocalToGlobal(centre ? rect.Center() : rect.TopLeft()));
+        if (Shown[item] == place) return;
+        Shown[item] = place;
+        Say("item " + item + " " + place);
+    };
+    tell("strip", GetDialogVariableObjectRect(dialog, name), false);
+    tell("fields", GetDialogVariableObjectRect(dialog, "l_Fields"), false);
+    for (const char* object : {"v_EndField", "b_OK", "ck_Create", "ck_ColumnTitle", "v_TableName"})
+        tell(object, GetDialogVariableObjectRect(dialog, object), true);
+    if (Announced.insert(name).second) Say("editor " + name);
+}
+
+bool WatchForEditors(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
+    const bool got = Wrapped(mask, event, sleepTicks);
+    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+        const std::string_view name = dialog->dialogName.View();
+        if (name == "ImportView" || name == "ExportView") AnnounceEditor(*dialog);
+    }
+    return got;
+}
+
+std::string Text(PStringView variable) {
+    return std::string(GetValueCellText(GetProcessVariableValue(variable)));
+}
+
+void UserBody() {
+    OpenStartupStructure();
+    CurrentProcess->startupPending = false;
+    Wrapped = WaitNextEventTrap.Installed();
+    const ScopedTrapPatch watch(WaitNextEventTrap, WatchForEditors);
+
+    // Ages first; the third column is left out. "\xC3\xAB" is e with diaeresis in UTF-8.
+    const fs::path input = Folder() / "people.csv";
+    std::ofstream(input, std::ios::binary) << "41,Ann,x\n7,Zo\xC3\xAB,y\n12,Cy,z\n";
+    Say("file import " + input.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + input.string()));
+    if (!RunProjectMethodByName("ImportPeople")) ExitProgram(4);
+    Say("imported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
+    if (!RunProjectMethodByName("ListPeople")) ExitProgram(5);
+    std::istringstream lines(Text("vList"));
+    for (std::string line; std::getline(lines, line);) Say("record " + MacRomanToUtf8(line));
+
+    const fs::path output = Folder() / "people_out.csv";
+    Say("file export " + output.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + output.string()));
+    if (!RunProjectMethodByName("ExportPeople")) ExitProgram(6);
+    Say("exported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
+
+    // A file whose columns become a new table, named by its line of titles.
+    const fs::path visits = Folder() / "visits.csv";
+    std::ofstream(visits, std::ios::binary) << "Who;Years\nAnn;41\nBob;7\n";
+    Announced.clear();
+    Shown.clear();
+    Say("file import " + visits.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + visits.string()));
+    if (!RunProjectMethodByName("ImportPeople")) ExitProgram(7);
+    Say("imported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
+    const TableNumber made = TableCount();
+    std::string fields;
+    for (FieldNumber field = 1; field <= TableFields(made).FieldCount(); ++field)
+        fields += std::string(fields.empty() ? "" : ",") +
+                  std::string(TableFields(made).Field(field).name.View());
+    Say("table " + std::string(TableName(made)) + " " + fields + " " +
+        std::to_string(TableStateOf(made).selection.Count()));
+    ExitProgram(0);
+}
+
+}  // namespace
+}  // namespace kz
+
+// As the other trials: what the host's libraries keep at exit is not this driver's business.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+// Each run opens a copy of its own, so that runs side by side do not share a data file.
+int main() {
+    const kz::fs::path folder = kz::Folder();
+    const kz::fs::path built(KZ_EDITOR_TRIAL_STRUCTURE);
+    std::error_code failed;
+    kz::fs::create_directories(folder, failed);
+    for (const char* extension : {".KZB", ".KZD"}) {
+        const kz::fs::path file = kz::fs::path(built).replace_extension(extension);
+        if (!kz::fs::exists(file)) continue;
+        kz::fs::copy_file(file, folder / file.filename(), kz::fs::copy_options::overwrite_existing,
+                          failed);
+        if (failed) return 6;
+    }
+    std::string program = "editor_trial";
+    std::string structure = (folder / built.filename()).string();
+    char* arguments[] = {program.data(), structure.data()};
+    return kz::RunProgram(arguments, kz::UserBody);
+}

@@ -1,0 +1,145 @@
+// The import and export editors on a real display, worked with a real mouse and keyboard from a
+// method that gives them no settings: the files they read and write are checked with Python's csv
+// module, which knows nothing of this engine.
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/virtual_display.h"
+
+namespace kz::test {
+namespace {
+
+// The file's rows as Python's csv module reads them in that character set, cells joined by "|".
+std::vector<std::string> RowsByPython(const std::string& path, const std::string& encoding) {
+    const std::string command =
+        "python3 -c 'import csv,sys\n"
+        "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=sys.argv[2])): "
+        "print(\"|\".join(row))' " +
+        Quoted(path) + " " + encoding;
+    std::vector<std::string> rows;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            std::string row(buffer);
+            if (!row.empty() && row.back() == '\n') row.pop_back();
+            rows.push_back(row);
+        }
+        pclose(pipe);
+    }
+    return rows;
+}
+
+std::vector<std::string> Cells(const std::string& row) {
+    std::vector<std::string> cells;
+    std::istringstream parts(row);
+    for (std::string cell; std::getline(parts, cell, '|');) cells.push_back(cell);
+    return cells;
+}
+
+class EditorsOnScreen : public VirtualDisplayTest {
+protected:
+    void SetUp() override {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartProgram("editor_trial");
+    }
+
+    // The editor's places, once its window is in front.
+    void WaitForEditor(const std::string& name) {
+        strip = PointAfter(trial->WaitForLine("item strip "), 2);
+        fields = PointAfter(trial->WaitForLine("item fields "), 2);
+        delimiter = PointAfter(trial->WaitForLine("item v_EndField "), 2);
+        ok = PointAfter(trial->WaitForLine("item b_OK "), 2);
+        create = PointAfter(trial->WaitForLine("item ck_Create "), 2);
+        titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
+        tableName = PointAfter(trial->WaitForLine("item v_TableName "), 2);
+        ASSERT_FALSE(trial->WaitForLine("editor " + name).empty()) << trial->Transcript();
+    }
+
+    // The field delimiter typed as its decimal code, and the entry left with Tab.
+    void TypeFieldDelimiter(const std::string& code) {
+        Click(delimiter);
+        Keys("End BackSpace BackSpace BackSpace " + code + " Tab");
+    }
+
+    static constexpr int kRowHeight = 15;
+    Point FieldRow(int row) const { return fields + Point(kRowHeight * (row - 1) + 7, 20); }
+    Point InStrip(int h, int v) const { return strip + Point(v, h); }
+
+    Point strip, fields, delimiter, ok, create, titles, tableName;
+};
+
+// The file holds ages first, then names, then a column left out; the user splits it at commas,
+// binds Name and Age the wrong way round, swaps them by dragging a title, and widens a column.
+// The export then writes Age after Name, moved into first place by its title.
+TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserArranged) {
+    const std::string input = trial->WaitForLine("file import ").substr(12);
+    ASSERT_FALSE(input.empty()) << trial->Transcript();
+    WaitForEditor("ImportView");
+    FindHostWindow("KZ");
+    Screenshot("import_editor_opened");
+
+    TypeFieldDelimiter("4 4");
+    // Three columns now, each with its rule down the preview.
+    ScreenshotShowing("import_editor_split", {{InStrip(199, 120), "C0C0C0", "the second rule"},
+                                              {InStrip(299, 120), "C0C0C0", "the third rule"}});
+    Click(InStrip(50, 10));
+    Click(FieldRow(1), 2);  // Name, into the first column
+    Click(FieldRow(2), 2);  // Age, into the second
+    Drag(InStrip(50, 10), Point(0, 100));
+    Drag(InStrip(99, 20), Point(0, 40));
+    // The rule between the first two columns of the preview follows the edge.
+    ScreenshotShowing("import_editor_arranged", {{InStrip(99, 120), "FFFFFF", "the old rule"},
+                                                 {InStrip(139, 120), "C0C0C0", "the new rule"}});
+    Click(ok);
+    EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
+
+    const std::vector<std::string> file = RowsByPython(input, "utf-8");
+    ASSERT_EQ(file.size(), 3u);
+    for (const std::string& row : file) {
+        const std::vector<std::string> cells = Cells(row);
+        ASSERT_EQ(cells.size(), 3u) << row;
+        EXPECT_EQ(trial->WaitForLine("record "), "record " + cells[1] + "|" + cells[0]);
+    }
+
+    const std::string output = trial->WaitForLine("file export ").substr(12);
+    WaitForEditor("ExportView");
+    TypeFieldDelimiter("4 4");
+    Click(FieldRow(1), 2);  // Name
+    Click(FieldRow(2), 2);  // Age, after it
+    Drag(InStrip(150, 10), Point(0, -100));
+    Drag(InStrip(99, 20), Point(0, 30));
+    ScreenshotShowing("export_editor_arranged", {{InStrip(129, 120), "C0C0C0", "the new rule"}});
+    Click(ok);
+    EXPECT_EQ(trial->WaitForLine("exported "), "exported 1") << trial->Transcript();
+    std::vector<std::string> expected;
+    for (const std::string& row : file) {
+        const std::vector<std::string> cells = Cells(row);
+        expected.push_back(cells[0] + "|" + cells[1]);
+    }
+    EXPECT_EQ(RowsByPython(output, "cp1252"), expected);
+
+    // The third editor makes a table of the file's columns, named by its line of titles.
+    ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
+    WaitForEditor("ImportView");
+    TypeFieldDelimiter("5 9");
+    Click(create);
+    // The check box of titles and the table's name show once a table is to be made.
+    titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
+    tableName = PointAfter(trial->WaitForLine("item v_TableName "), 2);
+    Click(titles);
+    Click(tableName);
+    Keys(
+        "End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+        "V i s i t o r s Tab");
+    Screenshot("import_editor_new_table");
+    Click(ok);
+    EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who,Years 2") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+}  // namespace
+}  // namespace kz::test

@@ -1,0 +1,183 @@
+// Rows that float in windows of their own, served by the tool bar's float task, a process of its
+// own: what those windows send comes back into the tool bar's process.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "api/engine_bridge.h"
+#include "api/entry_point.h"
+#include "controls_fixture.h"
+#include "forms/runtime/form_application.h"
+#include "foundation/classlib/tasks/task.h"
+#include "ui/classlib/toolbars/floating_row.h"
+#include "ui/classlib/toolbars/tool_bar.h"
+#include "ui/classlib/toolbars/tool_bar_row.h"
+
+namespace kz::test {
+namespace {
+
+constexpr int16_t kDock = 500;
+constexpr int16_t kRow = 600;
+constexpr int16_t kButton = 700;
+constexpr int32_t kCommand = 70;
+
+// The tool bar's window: it records the commands that reach it, and in which process.
+class PaletteWindow final : public NativeControlPane {
+public:
+    PaletteWindow() : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType, {}) {
+        MoveTo(40, 60);
+        ResizeTo(300, 200);
+        SetShown(true);
+    }
+    ~PaletteWindow() override { Dispose(); }
+
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code <= 0) return NativeControlPane::HandleMessage(sender, code, data);
+        received.push_back({code, static_cast<int32_t>(data), CurrentEngineProcess()});
+        return true;
+    }
+
+    struct Received {
+        int32_t code;
+        int32_t data;
+        int32_t process;
+    };
+    std::vector<Received> received;
+};
+
+class FloatingRows : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml",
+                           "tables:\n  - name: T\n    fields:\n      - "
+                           "{name: A, type: alpha, length: 5}\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+        StartClassLibrary(EntryPointDispatcher);
+        AddResource("XBUT"_code, kButton, ResourceBytes(57).Place(kCommand, 0, 0, 24, 20).Bytes());
+        ResourceBytes row(44 + 6);
+        row.Byte(0, static_cast<uint8_t>(DockSide::Top))
+            .Byte(1, row_flag::kShown | row_flag::kGrip);
+        row.Title(10, "Tools").Short(42, 1).Long(44, static_cast<int32_t>("XBUT"_code));
+        row.Short(48, kButton);
+        AddResource("XBAR"_code, kRow, row.Bytes());
+        AddResource("XDOK"_code, kDock, ResourceBytes(8).Short(4, 1).Short(6, kRow).Bytes());
+    }
+    void TearDown() override {
+        EndAllProcesses();
+        StopClassLibrary();
+    }
+
+    void AddResource(FourCharCode type, int16_t id, const ByteVector& bytes) {
+        ASSERT_EQ(
+            file.AddResource(type, id, nullptr, bytes.data(), static_cast<int32_t>(bytes.size())),
+            id);
+    }
+
+    // Runs the body in a windowed process of its own until it is done.
+    void InProcess(const std::function<void()>& body) {
+        bool done = false;
+        StartWindowedProcess([&] {
+            body();
+            done = true;
+        });
+        RunUntil([&] { return done; });
+    }
+
+    Handle image = HandleManager::NewEmptyHandle();
+    PackedResourceFile file{image, PackedImage::Create};
+};
+
+TEST_F(FloatingRows, ACommandFromAFloatingRowReachesTheToolBarInItsOwnProcess) {
+    int32_t own = 0;
+    int32_t floatProcess = 0;
+    bool answer = false;
+    std::vector<PaletteWindow::Received> received;
+    bool backDocked = false;
+    InProcess([&] {
+        own = CurrentEngineProcess();
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        ToolBarRow* row = bar->FindRow(kRow);
+        row->Float(200, 300);
+        ASSERT_NE(row->GetFloatingWindow(), nullptr);
+        ASSERT_NE(bar->GetFloatTask(), nullptr);
+        floatProcess = bar->GetFloatTask()->GetProcessNumber();
+        EXPECT_EQ(bar->GetFloatTask()->GetWindows().Count(), 1);
+        EXPECT_FALSE(row->IsDisplayed()) << "the floated row hides in the tool bar";
+
+        // Another process sends the command through the floating window, as the copy's button
+        // would; the tool bar's idle pass delivers it.
+        ToolBarNativeItem* floating = row->GetFloatingWindow();
+        bool sent = false;
+        StartProcess([&] {
+            answer = floating->HandleMessage(floating, kCommand, 0);
+            sent = true;
+        });
+        while (!sent) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        received = window->received;
+
+        // The close box docks it again, hidden.
+        bool closed = false;
+        StartProcess([&] {
+            static_cast<void>(floating->HandleMessage(floating, message::kClose, 0));
+            closed = true;
+        });
+        while (!closed || row->GetFloatingWindow() != nullptr) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        backDocked = row->GetSide() == DockSide::Top && !row->IsRowShown(ShownState::Requested);
+        window->UpdateContentsAll(0);
+        EXPECT_EQ(bar->GetFloatTask(), nullptr) << "the task ends with its last window";
+        window.reset();
+    });
+    EXPECT_NE(floatProcess, 0);
+    EXPECT_NE(floatProcess, own);
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].code, kCommand);
+    EXPECT_EQ(received[0].data, kRow) << "with the row's id";
+    EXPECT_EQ(received[0].process, own);
+    EXPECT_TRUE(backDocked);
+    EXPECT_FALSE(IsProcessAlive(floatProcess));
+}
+
+// A window that waits for the tool bar's answer while the tool bar ends its float task: the task's
+// end answers it, and neither process waits for the other.
+TEST_F(FloatingRows, EndingTheFloatTaskAnswersAWindowThatWaitsForTheToolBar) {
+    bool answer = true;
+    bool returned = false;
+    bool ended = false;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        ToolBarRow* row = bar->FindRow(kRow);
+        row->Float(200, 300);
+        ToolBarNativeItem* floating = row->GetFloatingWindow();
+        ASSERT_NE(floating, nullptr);
+        StartProcess([&] {
+            answer = floating->HandleMessage(floating, kCommand, 0);
+            returned = true;
+        });
+        ASSERT_TRUE(row->HasPendingMessage());
+        bar->EndFloatTask();
+        ended = bar->GetFloatTask() == nullptr;
+        RunUntil([&] { return returned; });
+        EXPECT_TRUE(window->received.empty()) << "an ending task delivers nothing";
+        window.reset();
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(answer);
+}
+
+}  // namespace
+}  // namespace kz::test

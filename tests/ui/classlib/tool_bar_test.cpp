@@ -1,0 +1,333 @@
+// Tool bars: their stored descriptions, the rows' item layout and measures, the docking layout,
+// the status group and its progress bar.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "controls_fixture.h"
+#include "support/fake_clock.h"
+#include "ui/classlib/controls/buttons.h"
+#include "ui/classlib/controls/display_controls.h"
+#include "ui/classlib/events/progress_action.h"
+#include "ui/classlib/toolbars/dock_resources.h"
+#include "ui/classlib/toolbars/item_group.h"
+#include "ui/classlib/toolbars/tool_bar.h"
+#include "ui/classlib/toolbars/tool_bar_row.h"
+
+namespace kz::test {
+namespace {
+
+// An item kind of the tests' own: a plain pane whose id is its width times 100 plus its height.
+constexpr FourCharCode kFixedKind = "TFIX"_code;
+
+constexpr int16_t Fixed(int32_t width, int32_t height) {
+    return static_cast<int16_t>(width * 100 + height);
+}
+
+struct Item {
+    FourCharCode kind;
+    int16_t id;
+};
+
+class FixedPane final : public Pane {
+public:
+    FixedPane(ContainerPane* parent, int16_t id) : Pane(parent, nullptr) {
+        ResizeTo(id / 100, id % 100);
+    }
+};
+
+class TestToolBar final : public ToolBar {
+public:
+    using ToolBar::ToolBar;
+    Pane* CreateCustomItem(ToolBarRow* row, GdiPort*, ResourceFile*, FourCharCode kind,
+                           int16_t id) override {
+        asked.push_back(kind);
+        return kind == kFixedKind ? new FixedPane(row, id) : nullptr;
+    }
+    std::vector<FourCharCode> asked;
+};
+
+ByteVector RowBytes(DockSide side, uint8_t flags, int32_t left, int32_t top,
+                    const std::vector<Item>& items, std::string_view title = "") {
+    ResourceBytes bytes(44 + 6 * items.size());
+    bytes.Byte(0, static_cast<uint8_t>(side)).Byte(1, flags).Long(2, left).Long(6, top);
+    bytes.Title(10, title).Short(42, static_cast<int16_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        bytes.Long(44 + 6 * i, static_cast<int32_t>(items[i].kind)).Short(48 + 6 * i, items[i].id);
+    return bytes.Bytes();
+}
+
+ByteVector DockBytes(int16_t menuBar, int16_t status, const std::vector<int16_t>& rows) {
+    ResourceBytes bytes(6 + 2 * rows.size());
+    bytes.Short(0, menuBar).Short(2, status).Short(4, static_cast<int16_t>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) bytes.Short(6 + 2 * i, rows[i]);
+    return bytes.Bytes();
+}
+
+constexpr uint8_t kShownRow = row_flag::kShown;
+constexpr int16_t kDock = 500;
+
+class ToolBars : public ControlsTest {
+protected:
+    ToolBars() { window->ResizeTo(400, 300); }
+
+    TestToolBar& Load(const std::vector<std::pair<int16_t, ByteVector>>& rows, int16_t status = 0) {
+        std::vector<int16_t> ids;
+        for (const auto& [id, bytes] : rows) {
+            AddResource("XBAR"_code, id, bytes);
+            if (id != status) ids.push_back(id);
+        }
+        AddResource("XDOK"_code, kDock, DockBytes(0, status, ids));
+        bar = new TestToolBar(window.get());
+        EXPECT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        return *bar;
+    }
+
+    TestToolBar* bar = nullptr;
+};
+
+// Stored descriptions -----------------------------------------------------------------------------
+
+TEST(DockResources, CountsAreCutToTheEntriesPresentAndNeverNegative) {
+    ResourceBytes dock(10);
+    dock.Short(4, 7).Short(6, 101).Short(8, 102);
+    EXPECT_EQ(ReadDockDescription(dock.Bytes())->rowIds, (std::vector<int16_t>{101, 102}));
+    dock.Short(4, -3);
+    EXPECT_TRUE(ReadDockDescription(dock.Bytes())->rowIds.empty());
+    EXPECT_FALSE(ReadDockDescription(ByteVector(5)).has_value()) << "too short for its head";
+
+    ByteVector row = RowBytes(DockSide::Top, 0, 0, 0, {{kFixedKind, 1}, {kFixedKind, 2}});
+    StoreInteger(row.data() + 42, int16_t{300}, kNativeOrder);
+    EXPECT_EQ(ReadRowDescription(row)->items.size(), 2u);
+    row.pop_back();
+    EXPECT_EQ(ReadRowDescription(row)->items.size(), 1u) << "a cut entry is not read";
+    EXPECT_FALSE(ReadRowDescription(ByteVector(43)).has_value());
+
+    ResourceBytes menuBar(108 + 6);
+    menuBar.Title(42, "one").Title(74, "two").Short(106, 9).Long(108, "XMBU"_code).Short(112, 7);
+    const auto bar = ReadMenuBarDescription(menuBar.Bytes());
+    ASSERT_TRUE(bar.has_value());
+    EXPECT_EQ(bar->firstText, "one");
+    EXPECT_EQ(bar->secondText, "two");
+    ASSERT_EQ(bar->items.size(), 1u);
+    EXPECT_EQ(bar->items[0].id, 7);
+
+    ResourceBytes profile(6 + 8 + 3);
+    profile.Long(0, 12).Short(4, 1000).Long(6, "XBUT"_code).Short(10, 100).Short(12, 199);
+    const auto read = ReadProfile(profile.Bytes());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->version, 12);
+    ASSERT_EQ(read->entries.size(), 1u);
+    EXPECT_EQ(read->entries[0].lastId, 199);
+}
+
+TEST(DockResources, RewritingTheRowListKeepsItsCount) {
+    ByteVector dock = DockBytes(0, 0, {1, 2});
+    EXPECT_EQ(RewriteDockRowIds(dock, {7, 8, 9}), 2);
+    EXPECT_EQ(ReadDockDescription(dock)->rowIds, (std::vector<int16_t>{7, 8}));
+}
+
+// Rows --------------------------------------------------------------------------------------------
+
+TEST_F(ToolBars, ARowLaysItsItemsOutInALineWithoutLeadingSpacers) {
+    Load({{1, RowBytes(DockSide::Top, kShownRow, 0, 0,
+                       {{"XSPC"_code, 0},
+                        {kFixedKind, Fixed(20, 10)},
+                        {"XSPC"_code, 0},
+                        {kFixedKind, Fixed(30, 16)}})}});
+    ToolBarRow* row = bar->FindRow(1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->CountChildren(), 5) << "the grip, then the entries";
+    EXPECT_EQ(row->GetChildAt(2)->GetH(), 1000) << "a leading spacer is out of sight";
+    const Pane* first = row->GetChildAt(3);
+    const Pane* second = row->GetChildAt(5);
+    EXPECT_EQ(first->GetH(), 4);
+    EXPECT_EQ(row->GetChildAt(4)->GetH(), 24) << "a later spacer keeps its room";
+    EXPECT_EQ(second->GetH(), 32);
+    EXPECT_EQ(second->GetV(), 4);
+    EXPECT_EQ(row->GetWidth(), 8 + 20 + 8 + 30) << "the line length";
+    EXPECT_EQ(row->GetHeight(), 16 + 8) << "the horizontal thickness";
+}
+
+TEST_F(ToolBars, ThicknessesFollowTheLargestItem) {
+    const struct {
+        std::vector<Item> items;
+        int32_t vertical;
+        int32_t horizontal;
+    } cases[] = {
+        {{{kFixedKind, Fixed(10, 15)}}, 24, 23},
+        {{{kFixedKind, Fixed(30, 15)}}, 38, 23},
+        {{}, 24, 16},
+    };
+    int16_t id = 1;
+    std::vector<std::pair<int16_t, ByteVector>> rows;
+    for (const auto& each : cases)
+        rows.push_back({id++, RowBytes(DockSide::Top, kShownRow, 0, 0, each.items)});
+    Load(rows);
+    id = 1;
+    for (const auto& each : cases) {
+        const ToolBarRow* row = bar->FindRow(id++);
+        EXPECT_EQ(row->GetVerticalThickness(), each.vertical) << id;
+        EXPECT_EQ(row->GetHorizontalThickness(), each.horizontal) << id;
+    }
+}
+
+TEST_F(ToolBars, ARadioGroupChainsTheButtonsAfterItsOpener) {
+    window->Add(60, "group");
+    Load({{1, RowBytes(DockSide::Top, kShownRow, 0, 0,
+                       {{"XGRP"_code, 60},
+                        {"XBUT"_code, 0},
+                        {"XBUT"_code, 0},
+                        {"XBUT"_code, 0},
+                        {"XSPC"_code, 0},
+                        {"XTAB"_code, 3}})}});
+    const ToolBarRow* row = bar->FindRow(1);
+    ASSERT_EQ(row->CountChildren(), 5) << "the grip, three buttons and the spacer";
+    auto* first = dynamic_cast<ButtonControl*>(row->GetChildAt(2));
+    auto* second = dynamic_cast<ButtonControl*>(row->GetChildAt(3));
+    auto* third = dynamic_cast<ButtonControl*>(row->GetChildAt(4));
+    ASSERT_NE(third, nullptr);
+    for (const ButtonControl* button : {first, second, third}) EXPECT_EQ(button->GetGroupId(), 60);
+    EXPECT_EQ(first->GetNextInGroup(), second);
+    EXPECT_EQ(third->GetPreviousInGroup(), second);
+    EXPECT_EQ(third->GetNextInGroup(), nullptr) << "the spacer ends the group";
+    EXPECT_EQ(bar->asked, (std::vector<FourCharCode>{"XTAB"_code}))
+        << "a row hands the right-part marker to the tool bar like any unknown kind";
+}
+
+// Docking layout ----------------------------------------------------------------------------------
+
+TEST_F(ToolBars, TopRowsThatTouchGoOnTwoLinesAndRowsWithAGapShareOne) {
+    const int32_t width = 8 + 40;  // each row's line length
+    for (const int32_t gap : {0, 1}) {
+        SCOPED_TRACE(gap);
+        Load({{1, RowBytes(DockSide::Top, kShownRow, 0, 0, {{kFixedKind, Fixed(40, 12)}})},
+              {2,
+               RowBytes(DockSide::Top, kShownRow, width + gap, 0, {{kFixedKind, Fixed(40, 12)}})}});
+        const ToolBarRow* second = bar->FindRow(2);
+        EXPECT_EQ(second->GetV(), gap == 0 ? 20 : 0);
+        EXPECT_EQ(bar->GetTopHeight(), gap == 0 ? 40 : 20);
+        delete bar;
+        file.RemoveResourcesOfType("XBAR"_code);
+        file.RemoveResourcesOfType("XDOK"_code);
+    }
+}
+
+TEST_F(ToolBars, RowsArePulledBackInsideAndTheContentTakesWhatIsLeft) {
+    Load({{1, RowBytes(DockSide::Top, kShownRow, 390, 0, {{kFixedKind, Fixed(40, 12)}})},
+          {2, RowBytes(DockSide::Left, kShownRow, 0, 280, {{kFixedKind, Fixed(16, 30)}})}});
+    const ToolBarRow* top = bar->FindRow(1);
+    const ToolBarRow* left = bar->FindRow(2);
+    EXPECT_EQ(top->GetH(), 400 - 30) << "30 pixels of it stay visible";
+    EXPECT_EQ(left->GetV(), 300 - 30) << "pulled back from the bottom";
+    EXPECT_EQ(left->GetH(), 0);
+    auto* content = new FixedPane(bar, Fixed(1, 1));
+    bar->SetContent(content);
+    EXPECT_EQ(content->GetH(), 24 + 2);
+    EXPECT_EQ(content->GetV(), 20 + 2);
+    EXPECT_EQ(content->GetWidth(), 400 - 24 - 4);
+    EXPECT_EQ(content->GetHeight(), 300 - 4 - 20);
+}
+
+TEST_F(ToolBars, WithoutRowsTheContentCoversTheWholeToolBar) {
+    Load({});
+    auto* content = new FixedPane(bar, Fixed(1, 1));
+    bar->SetContent(content);
+    EXPECT_EQ(bar->CountRows(), 0);
+    EXPECT_EQ(content->GetWidth(), 400);
+    EXPECT_EQ(content->GetHeight(), 300);
+}
+
+TEST_F(ToolBars, DockingOrdersBySideAndAppendsWithoutAPosition) {
+    Load({{1, RowBytes(DockSide::Left, kShownRow, 50, 0, {{kFixedKind, Fixed(16, 20)}})},
+          {2, RowBytes(DockSide::Left, kShownRow, 10, 0, {{kFixedKind, Fixed(16, 20)}})},
+          {3, RowBytes(DockSide::Top, kShownRow, 0, 0, {{kFixedKind, Fixed(16, 20)}})}});
+    const auto& left = bar->RowsOn(DockSide::Left);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], bar->FindRow(2)) << "the smaller left is the first column";
+    ToolBarRow* row = bar->FindRow(3);
+    bar->UndockRow(row, Layout::Later);
+    bar->DockRow(row, DockSide::Left, kNoPosition, kNoPosition, Layout::Later);
+    EXPECT_EQ(bar->RowsOn(DockSide::Left).back(), row);
+    EXPECT_TRUE(bar->IsLayoutPending());
+    bar->UpdateContentsAll(0);
+    EXPECT_FALSE(bar->IsLayoutPending()) << "the idle pass catches the layout up";
+    EXPECT_EQ(row->GetSide(), DockSide::Left);
+    EXPECT_EQ(row->GetSavedSide(), DockSide::Top);
+}
+
+TEST_F(ToolBars, ALayoutAskedForWhileHiddenWaitsUntilShown) {
+    Load({{1, RowBytes(DockSide::Top, kShownRow, 0, 0, {{kFixedKind, Fixed(40, 12)}})}});
+    bar->SetShown(false);
+    ToolBarRow* row = bar->FindRow(1);
+    bar->UndockRow(row, Layout::Later);
+    bar->DockRow(row, DockSide::Bottom, kNoPosition, kNoPosition, Layout::Now);
+    EXPECT_TRUE(bar->IsLayoutDeferred());
+    EXPECT_EQ(bar->GetBottomHeight(), 0);
+    bar->SetShown(true);
+    EXPECT_FALSE(bar->IsLayoutDeferred());
+    EXPECT_EQ(bar->GetBottomHeight(), 20);
+    EXPECT_EQ(row->GetV(), 300 - 20);
+}
+
+TEST_F(ToolBars, HidingADockedRowIsRememberedAndSaved) {
+    Load({{1, RowBytes(DockSide::Top, kShownRow, 0, 0, {{kFixedKind, Fixed(40, 12)}})}});
+    ToolBarRow* row = bar->FindRow(1);
+    EXPECT_TRUE(row->HandleMessage(row, row_message::kHideRow, 0));
+    EXPECT_FALSE(row->IsRowShown(ShownState::Requested));
+    EXPECT_EQ(bar->GetTopHeight(), 0);
+    row->SaveState(file);
+    const auto saved = ReadRowDescription(CopyResourceBytes(file, "XBAR"_code, 1));
+    EXPECT_EQ(saved->flags & row_flag::kShown, 0);
+    EXPECT_EQ(saved->side, static_cast<uint8_t>(DockSide::Top));
+}
+
+// The status group --------------------------------------------------------------------------------
+
+TEST_F(ToolBars, TheStatusGroupRunsAlongTheBottomWithItsTwoParts) {
+    Load({{7, RowBytes(DockSide::Floating, kShownRow, 0, 0,
+                       {{"XTXT"_code, 1}, {"XTAB"_code, 0}, {"XKLI"_code, 1}})}},
+         7);
+    ToolBarItemGroup* group = bar->GetStatusGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetLeftItems().size(), 1u);
+    EXPECT_EQ(group->GetRightItems().size(), 1u);
+    EXPECT_EQ(group->GetV(), 300 - group->GetHeight());
+    EXPECT_EQ(bar->GetStatusHeight(), group->GetHeight());
+    // Items without their resource are 60 by 20.
+    const Pane* right = group->GetRightItems()[0];
+    EXPECT_EQ(right->GetH(), 400 - 4 - 60);
+    EXPECT_EQ(group->GetLeftItems()[0]->GetH(), 4);
+    EXPECT_EQ(group->GetHeight(), 20 + 5);
+}
+
+TEST_F(ToolBars, ADelayedProgressActionShowsTheBarOnlyOnceItsDelayHasPassed) {
+    FakeClock clock;
+    Load({{7, RowBytes(DockSide::Floating, kShownRow, 0, 0, {{"XTXT"_code, 1}})}}, 7);
+    ToolBarItemGroup* group = bar->GetStatusGroup();
+    {
+        DelayedProgressAction action(group, &file, 1, 1, 100, 60);
+        EXPECT_FALSE(action.Perform(10));
+        EXPECT_FALSE(action.Perform(5));
+        EXPECT_EQ(group->GetProgressBar(), nullptr) << "not within the first second";
+        clock.Advance(std::chrono::milliseconds(1100));
+        EXPECT_FALSE(action.Perform(1));
+        ASSERT_NE(group->GetProgressBar(), nullptr);
+        EXPECT_EQ(group->GetProgressBar()->GetProgress(), 16) << "all that was collected";
+        EXPECT_FALSE(group->GetLeftItems()[1]->IsShown()) << "the left items make room";
+        EXPECT_FALSE(action.Perform(4));
+        EXPECT_EQ(group->GetProgressBar()->GetProgress(), 20);
+    }
+    EXPECT_EQ(group->GetProgressBar(), nullptr) << "the action's end stops the bar";
+    EXPECT_TRUE(group->GetLeftItems()[0]->IsShown());
+
+    group->SetShown(false);
+    DelayedProgressAction hidden(group, &file, 1, 1, 100, 0);
+    EXPECT_FALSE(hidden.Perform(3));
+    EXPECT_EQ(group->GetProgressBar(), nullptr) << "a hidden group shows no bar";
+}
+
+}  // namespace
+}  // namespace kz::test
