@@ -254,5 +254,20 @@ TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
     });
 }
 
+// Accepting an import that fills no field is refused, and no empty records come in.
+TEST_F(Editors, AnImportThatFillsNoFieldCannotBeAccepted) {
+    std::ofstream(FileNamed("plain.txt"), std::ios::binary) << "Ann\nBob\n";
+    test::user::Then([] { test::user::HitKey(VirtualKey::Return); });
+    test::ClickDialogObjectWhenShown("b_OK");
+    test::ClickDialogObjectWhenShown("b_Cancel");
+    RunInProcess([&] {
+        EXPECT_EQ(
+            RunMethod(
+                "ImportWithSettings(" + PathLiteral("plain.txt") +
+                ")\n$0 := ConvertToText(OK) + \" \" + ConvertToText(RecordsInTable([People]))"),
+            "0 0");
+    });
+}
+
 }  // namespace
 }  // namespace kz

@@ -83,8 +83,8 @@ void ImportDialog::LoadDirectionControls() {
     const bool creating = transfer_.createTable;
     ShowByName("ck_Create", MayCreateTable());
     SetLong("ck_Create", creating ? 1 : 0);
-    ShowByName("v_TableName", creating);
     SetString("v_TableName", MacText(transfer_.newTableName));
+    EnableObject("v_TableName", creating);
     // A new table's fields may take their names from a line of titles.
     ShowByName("ck_ColumnTitle", creating);
     EnableObject("a_Table", !creating);

@@ -334,11 +334,12 @@ void ImportExportDialog::RemoveSelectedColumns() {
     palette_.DeleteSelectedColumns();
 }
 
+// The dialog ends accepted only with settings that can run, whatever the OK button showed.
 bool ImportExportDialog::ValidateObjectB(const String&, int16_t) {
     Text255 title;
     GetString("v_Title", title);
     if (transfer_.writeTitle) transfer_.titleText = MacBytes(title);
-    return true;
+    return CanRun();
 }
 
 ResultCode ImportExportDialog::SaveSettingsTo(PStringView path) {
