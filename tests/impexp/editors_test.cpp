@@ -269,5 +269,35 @@ TEST_F(Editors, AnImportThatFillsNoFieldCannotBeAccepted) {
     });
 }
 
+// The notation chosen shows every chooser's characters anew, and what is typed is read in it.
+TEST_F(Editors, DelimitersAreTypedInTheNotationChosen) {
+    std::ofstream(FileNamed("semi.txt"), std::ios::binary) << "Ann;41\n";
+    // The menu opens on Decimal codes; Hexadecimal codes are the next row.
+    test::user::Then([] {
+        const Point popUp = test::CentreOfDialogObject("a_FormDel");
+        test::user::Drag({popUp, popUp + Point(10, 0), popUp + Point(22, 0)});
+    });
+    TypeInto("v_EndField", "3b");
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("semi.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+        const std::span<uint8_t> stored =
+            HandleBytes(GetProcessVariableValue("vSettings").block.handle.Get());
+        ImportExportSession read(false);
+        ReadTransferSettings(read, ByteSpan(stored.data(), stored.size()),
+                             TransferDirection::Import);
+        EXPECT_EQ(read.delimiterNotation, DelimiterNotation::Hexadecimal);
+        EXPECT_EQ(read.delimiters.field, ";");
+        const std::vector<RecordNumber> imported = Selected(people_);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(StoredValue(people_, imported[0], 1), "Ann");
+    });
+}
+
 }  // namespace
 }  // namespace kz
