@@ -148,6 +148,29 @@ TEST_F(ColumnStrip, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     EXPECT_EQ(palette.Offset(), 0);
 }
 
+TEST_F(ColumnStrip, AFixedWidthImportMovesTheCutBetweenTwoColumns) {
+    session.formatKind = FormatKind::FormatTextFixed;
+    session.importColumns[0].width = 10;
+    session.importColumns[1].width = 5;
+    session.importColumns[2].width = 5;
+    FormatPalette palette(session, TransferDirection::Import);
+    const int character = PreviewCharacterWidth();
+    const auto widths = [&] {
+        std::string shown;
+        for (const TransferColumn& column : session.importColumns)
+            shown += std::to_string(column.width) + " ";
+        return shown;
+    };
+    palette.ResizeHeader(0, character * 13 + 8);
+    EXPECT_EQ(widths(), "13 2 5 ");
+    // The next column keeps one character; the last column only grows.
+    palette.ResizeHeader(0, character * 40 + 8);
+    EXPECT_EQ(widths(), "14 1 5 ");
+    palette.ResizeHeader(2, character * 9 + 8);
+    EXPECT_EQ(widths(), "14 1 9 ");
+    EXPECT_EQ(palette.Header(2).width, character * 9 + 8);
+}
+
 TEST_F(ColumnStrip, SelectionsByClickToggleAndRangeInListOrder) {
     FormatPalette palette(session, TransferDirection::Import);
     palette.Select(2, SelectionClick::Alone);

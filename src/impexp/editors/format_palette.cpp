@@ -193,9 +193,20 @@ int FormatPalette::ResizeHeader(int header, int width) {
     width = std::max(width, kNarrowestHeader);
     if (IsFixedWidth()) {
         const int character = PreviewCharacterWidth();
-        const int characters = std::max(1, (width - kFixedMargin) / character);
-        Columns()[static_cast<size_t>(header)].width = static_cast<int16_t>(characters);
-        width = std::max(kNarrowestHeader, character * characters + kFixedMargin);
+        std::vector<TransferColumn>& columns = Columns();
+        TransferColumn& column = columns[static_cast<size_t>(header)];
+        int characters = std::max(1, (width - kFixedMargin) / character);
+        // An import's columns cut one line of the file: the edge between two columns moves, and
+        // the next column gives what this one takes, keeping a character.
+        const size_t next = static_cast<size_t>(header) + 1;
+        if (direction_ == TransferDirection::Import && next < columns.size()) {
+            const int both = column.width + columns[next].width;
+            characters = std::min(characters, both - 1);
+            columns[next].width = static_cast<int16_t>(both - characters);
+            headers_[next].width = static_cast<int16_t>(FixedWidthPixels(columns[next]));
+        }
+        column.width = static_cast<int16_t>(characters);
+        width = FixedWidthPixels(column);
     }
     headers_[static_cast<size_t>(header)].width = static_cast<int16_t>(width);
     return width;

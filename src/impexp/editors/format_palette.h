@@ -77,7 +77,8 @@ public:
     bool AnySelected() const;
 
     // The header becomes `width` pixels wide, never below the narrowest; in fixed-width text its
-    // column takes the characters that fit, and the header snaps to them. Answers the width.
+    // column takes the characters that fit, and the header snaps to them, and in an import the
+    // next column gives up those characters. Answers the width.
     int ResizeHeader(int header, int width);
     // The header's column goes to the place of header `to`, the ones between shift over by one.
     // An import moves the column's field or variable, an export the column itself.
