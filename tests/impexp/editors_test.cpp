@@ -13,6 +13,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
+#include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 
@@ -297,6 +298,71 @@ TEST_F(Editors, DelimitersAreTypedInTheNotationChosen) {
         ASSERT_EQ(imported.size(), 1u);
         EXPECT_EQ(StoredValue(people_, imported[0], 1), "Ann");
     });
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// A table whose form shows the age before the name.
+class EditorsThroughForms : public test::LanguageTest {
+protected:
+    EditorsThroughForms() {
+        // The program's resources first, as at start-up: the structure's are searched before.
+        test::UseProgramResources();
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+    forms:
+      - {name: Ages first, objects: [{field: Age}, {field: Name}]}
+)"}}),
+                  "");
+        StartClassLibrary(EntryPointDispatcher);
+    }
+    ~EditorsThroughForms() override { StopClassLibrary(); }
+
+    static std::string FileNamed(const std::string& name) {
+        return (test::ScratchFolder() / name).string();
+    }
+};
+
+// The menu opens on the first row; the form is the second.
+void ChooseColumnsOfTheForm() {
+    test::user::Then([] {
+        const Point popUp = test::CentreOfDialogObject("t_Mode");
+        test::user::Drag({popUp, popUp + Point(10, 0), popUp + Point(22, 0)});
+    });
+}
+
+TEST_F(EditorsThroughForms, TheColumnsComeFromTheFormChosen) {
+    AddRecord(1, {test::Alpha("Ann"), int32_t{41}});
+    ChooseColumnsOfTheForm();
+    test::ClickDialogObjectWhenShown("b_OK");
+    std::string imported;
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(\"" + FileNamed("ages.txt") +
+                            "\")\n$0 := OK"),
+                  "1");
+        RunMethod("AllRecords([People])\nDeleteSelection([People])");
+    });
+    std::ifstream file(FileNamed("ages.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "41\tAnn\r\n");
+
+    ChooseColumnsOfTheForm();
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(\"" + FileNamed("ages.txt") + "\")\n$0 := OK"),
+                  "1");
+        for (const RecordNumber record : Selected(1))
+            imported += StoredValue(1, record, 1) + " " + StoredValue(1, record, 2);
+    });
+    EXPECT_EQ(imported, "Ann 41");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace {
 constexpr int16_t kFormatNames = 431;
 constexpr int16_t kNotations = 434;
 constexpr int16_t kPlatforms = 438;
+constexpr int16_t kColumnSources = 433;
 constexpr int16_t kSyntaxTexts = 104;
 constexpr int16_t kListSeparatorItem = 19;
 constexpr int16_t kTransferAlerts = 441;
@@ -130,6 +131,7 @@ bool ImportExportDialog::OnLoad() {
     FillFormats();
     FillArrayFromResource("a_Platform", "STR#"_code, kPlatforms);
     FillArrayFromResource("a_FormDel", "STR#"_code, kNotations);
+    FillArrayFromResource("t_Mode", "STR#"_code, kColumnSources);
     for (const Chooser& chooser : Choosers()) FillDelimiterPresets(chooser);
     FillFormatPopUps();
     std::vector<Text255> names;
@@ -169,6 +171,8 @@ void ImportExportDialog::LoadControls() {
     SetLong("rb_Update", mode == 2 ? 1 : 0);
     SetLong("a_Table", transfer_.tableNumber);
     FillFieldList();
+    FillFormList();
+    ShowMode();
     ShowFileName();
     RebuildColumns();
     LoadDirectionControls();

@@ -124,6 +124,12 @@ private:
     void RemoveAllChosen();
     void EarlierColumns();
     void LaterColumns();
+    void ColumnSourceChosen();
+    void FormChosen();
+    // The forms of the table, and the columns of the chosen one when the columns follow a form.
+    void FillFormList();
+    void ColumnsFromForm();
+    void ShowMode();
 
     Rect StripRect();
     void DrawStripNow(const Rect& strip);
