@@ -5,9 +5,10 @@
 //
 // The dialogs know their objects by name: pop-ups of arrays begin with a_, entries and displays
 // with v_, check boxes with ck_, radio buttons with r_ and rb_, buttons with b_, lists with l_.
-// The column strip is the picture variable named after the form: its picture is the strip as the
-// dialog last drew it, and a click on it reaches the strip. Everything here runs in the process
-// that shows the editor; the controller's calls can yield.
+// The column strip is the picture variable named after the form, which shows the strip as the
+// dialog last drew it; while RunModal runs the dialog, every press on it goes to the strip before
+// the engine's dialog sees one. Everything here runs in the process that shows the editor; the
+// controller's calls can yield.
 #pragma once
 
 #include <memory>
