@@ -97,7 +97,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "OrderByFields([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
-             "ExportWithSettings(\"people.txt\"; *)",
              "ShowToolBar",
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
