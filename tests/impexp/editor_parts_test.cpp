@@ -135,6 +135,8 @@ TEST_F(ColumnStrip, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     EXPECT_EQ(palette.HitPart(1, Point(10, 2)), HeaderPart::LeftEdge);
     EXPECT_EQ(palette.HitPart(1, Point(10, 138)), HeaderPart::RightEdge);
     EXPECT_EQ(palette.HitPart(1, Point(10, 60)), HeaderPart::Title);
+    EXPECT_EQ(palette.HitPart(1, Point(5, 128)), HeaderPart::Chooser);
+    EXPECT_EQ(palette.HitPart(1, Point(25, 128)), HeaderPart::Title);
     EXPECT_EQ(palette.HitPart(1, Point(FormatPalette::kHeaderHeight + 5, 60)), HeaderPart::Inside);
     // Rebuilt over the same columns, the headers keep their widths.
     palette.Rebuild();

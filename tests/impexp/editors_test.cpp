@@ -300,6 +300,27 @@ TEST_F(Editors, DelimitersAreTypedInTheNotationChosen) {
     });
 }
 
+// The mark at a header's right opens the menu of fields, and the field chosen is the column's.
+TEST_F(Editors, TheMenuOfAHeaderChangesItsField) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    // The menu opens below the mark; Age is its second item.
+    test::user::Then([] {
+        const Point mark = InFrontDialog("ExportView", 88, 5);
+        test::user::Drag({mark, mark + Point(15, 0), mark + Point(30, 0)});
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" + PathLiteral("menu.txt") +
+                            ")\n$0 := OK"),
+                  "1");
+    });
+    std::ifstream file(FileNamed("menu.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "41\r\n");
+}
+
 }  // namespace
 }  // namespace kz
 

@@ -3,16 +3,26 @@
 // before the engine's dialog sees one, so that a drag can resize or move a column as it goes.
 #include <algorithm>
 
+#include "db/files/structure.h"
+#include "foundation/resources.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/menu_format.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
 
 namespace kz {
 namespace {
+
+constexpr int16_t kFieldMenuId = 430;
+constexpr int16_t kTransferTexts = 440;
+constexpr int16_t kNotImportedItem = 10;
+// An import's menu of fields begins with the item that leaves the column out and a line.
+constexpr int16_t kFirstImportFieldItem = 3;
 
 // A press that moves less than this sideways selects the header instead of moving it.
 constexpr int kMoveThreshold = 4;
@@ -104,6 +114,8 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
             TrackResize(header - 1, strip, local);
         } else if (part == HeaderPart::RightEdge) {
             TrackResize(header, strip, local);
+        } else if (part == HeaderPart::Chooser) {
+            ChooseField(header, strip, local);
         } else {
             const SelectionClick click = (modifiers & kShiftKey) != 0 ? SelectionClick::Range
                                          : (modifiers & (kCommandKey | kControlKey)) != 0
@@ -116,6 +128,44 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     UpdateOkButton();
     RefreshStrip();
     RedrawChangedObjects();
+}
+
+// The menu of the table's fields at the header's mark; an import's menu first offers to leave
+// the column out. Not while the columns follow a form or make a new table.
+void ImportExportDialog::ChooseField(int header, const Rect& strip, Point press) {
+    if (transfer_.useForm || transfer_.createTable) return;
+    const bool import = direction_ == TransferDirection::Import;
+    const int16_t firstField = import ? kFirstImportFieldItem : 1;
+    MenuHandle menu = TbNewMenu(kFieldMenuId, PString31());
+    if (import) {
+        TbAppendMenuItem(menu,
+                         {.text = GetIndStringCached(kTransferTexts, kNotImportedItem).ToString()});
+        TbAppendMenuItem(menu, {.text = "-"});
+    }
+    const TransferColumn& current = palette_.Columns()[static_cast<size_t>(header)];
+    int16_t shown = 0;
+    for (size_t row = 0; row < FieldRowCount(); ++row) {
+        const TransferColumn field = FieldColumn(row);
+        if (field.fieldNumber == current.fieldNumber && field.table == current.table)
+            shown = static_cast<int16_t>(firstField + row);
+        TbAppendMenuItem(
+            menu, {.text = std::string(TableFields(field.table).Field(field.fieldNumber).name)});
+    }
+    Point global;
+    {
+        const ScopedPort port(GetWindow());
+        global = TbLocalToGlobal(Point(strip.top + press.v, strip.left + press.h));
+    }
+    const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, shown);
+    TbDisposeMenu(menu);
+    if (!choice) return;
+    if (import && choice.item < firstField) {
+        palette_.SetColumnField(header, 0, 0);
+    } else {
+        const TransferColumn field = FieldColumn(static_cast<size_t>(choice.item - firstField));
+        palette_.SetColumnField(header, field.table, field.fieldNumber);
+    }
+    RebuildColumns();
 }
 
 // A second press on the field list soon after the first, and near it, is a double click.

@@ -138,6 +138,7 @@ private:
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void PressStrip(Point local, EventModifiers modifiers);
+    void ChooseField(int header, const Rect& strip, Point press);
     void NoteListPress(const EventRecord& event);
 
     std::string separator_;
