@@ -258,16 +258,19 @@ TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
 // Accepting an import that fills no field is refused, and no empty records come in.
 TEST_F(Editors, AnImportThatFillsNoFieldCannotBeAccepted) {
     std::ofstream(FileNamed("plain.txt"), std::ios::binary) << "Ann\nBob\n";
-    test::user::Then([] { test::user::HitKey(VirtualKey::Return); });
-    test::ClickDialogObjectWhenShown("b_OK");
-    test::ClickDialogObjectWhenShown("b_Cancel");
-    RunInProcess([&] {
-        EXPECT_EQ(
-            RunMethod(
-                "ImportWithSettings(" + PathLiteral("plain.txt") +
-                ")\n$0 := ConvertToText(OK) + \" \" + ConvertToText(RecordsInTable([People]))"),
-            "0 0");
-    });
+    // A file that cannot be read opens the editor all the same, with nothing to import.
+    for (const char* file : {"plain.txt", "missing.txt"}) {
+        test::user::Then([] { test::user::HitKey(VirtualKey::Return); });
+        test::ClickDialogObjectWhenShown("b_OK");
+        test::ClickDialogObjectWhenShown("b_Cancel");
+        RunInProcess([&] {
+            EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral(file) +
+                                ")\n$0 := ConvertToText(OK) + \" \" + "
+                                "ConvertToText(RecordsInTable([People]))"),
+                      "0 0")
+                << file;
+        });
+    }
 }
 
 // The notation chosen shows every chooser's characters anew, and what is typed is read in it.
