@@ -26,6 +26,7 @@ constexpr int kEdgeSlop = 4;
 constexpr int kChooserWidth = 14;
 constexpr int kChooserTop = 6;
 constexpr int kChooserHeight = 6;
+constexpr int kChooserInset = 3;
 constexpr int kCellInset = 4;
 // A fixed-width header holds its characters and this much of margins.
 constexpr int kFixedMargin = 8;
@@ -340,7 +341,7 @@ void FormatPalette::DrawHeader(int header, const Rect& rect) const {
     TbRGBForeColor(kBlackColor);
     TbFrameRect(rect);
     // The mark of the menu of fields: a small triangle pointing down.
-    const int markLeft = rect.right - kEdgeSlop - kChooserWidth + 3;
+    const int markLeft = rect.right - kEdgeSlop - kChooserWidth + kChooserInset;
     for (int row = 0; row < kChooserHeight; ++row) {
         TbMoveTo(markLeft + row, rect.top + kChooserTop + row);
         TbLineTo(markLeft + 2 * (kChooserHeight - 1) - row, rect.top + kChooserTop + row);

@@ -306,15 +306,19 @@ void ImportExportDialog::MoveFieldSelection() {
     SetLong("l_Fields", row >= 1 && static_cast<size_t>(row) < fieldRows_.size() ? row + 1 : 0);
 }
 
+// The path in the font the form shows it in, shortened to the object's width less its insets.
 void ImportExportDialog::ShowFileName() {
+    constexpr int16_t kFormPoints = 12;
+    constexpr int kTextInsets = 4;
     int32_t left = 0, top = 0, width = 0, height = 0;
     GetObjectRect("v_FileName", left, top, width, height);
     std::string shown = transfer_.fileName;
     if (width > 0) {
         const ScopedTextState text;
         TbTextFont(TbGetFNum(PString31("Geneva")));
-        TbTextSize(12);
-        shown = ShortenPath(shown, width - 4, [](std::string_view s) { return TbTextWidth(s); });
+        TbTextSize(kFormPoints);
+        shown = ShortenPath(shown, width - kTextInsets,
+                            [](std::string_view s) { return TbTextWidth(s); });
     }
     SetString("v_FileName", MacText(shown));
 }
