@@ -69,6 +69,10 @@ protected:
     void RefreshStrip();
     void LoadControls();
     void ShowFieldRows(const std::vector<std::string>& names);
+    // The forms of the table, and the columns of the chosen one when the columns follow a form.
+    void FillFormList();
+    void ColumnsFromForm();
+    void ShowMode();
     // The selected field row, as a column bound to it; a column without source when none is.
     TransferColumn SelectedFieldColumn();
     TransferColumn FieldColumn(size_t row) const;
@@ -127,10 +131,6 @@ private:
     void LaterColumns();
     void ColumnSourceChosen();
     void FormChosen();
-    // The forms of the table, and the columns of the chosen one when the columns follow a form.
-    void FillFormList();
-    void ColumnsFromForm();
-    void ShowMode();
 
     Rect StripRect();
     void DrawStripNow(const Rect& strip);
