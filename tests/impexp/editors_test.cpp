@@ -273,6 +273,33 @@ TEST_F(Editors, AnImportThatFillsNoFieldCannotBeAccepted) {
     }
 }
 
+// The Load button takes a settings document: the file is split and its columns bound as it says.
+TEST_F(Editors, TheLoadButtonTakesTheSettingsOfADocument) {
+    std::ofstream(FileNamed("loaded.csv"), std::ios::binary) << "41;Ann\n7;Bob\n";
+    const std::string document = FileNamed("loaded.KZS").string();
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.delimiters.field = ";";
+        settings.importColumns = {{.table = people_, .fieldNumber = 2},
+                                  {.table = people_, .fieldNumber = 1}};
+        ASSERT_EQ(SaveSettingsDocument(settings, TransferDirection::Import, PString255(document)),
+                  kNoError);
+    });
+    test::ClickDialogObjectWhenShown("b_Load");
+    test::user::Then([&] { test::user::Type("C:" + document + "\n"); });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("loaded.csv") + ")\n$0 := OK"),
+                  "1");
+        std::string imported;
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + " " + StoredValue(people_, record, 2) + "|";
+        EXPECT_EQ(imported, "Ann 41|Bob 7|");
+    });
+}
+
 // The notation chosen shows every chooser's characters anew, and what is typed is read in it.
 TEST_F(Editors, DelimitersAreTypedInTheNotationChosen) {
     std::ofstream(FileNamed("semi.txt"), std::ios::binary) << "Ann;41\n";
