@@ -10,6 +10,8 @@
 #include "impexp/transfer_session.h"
 #include "impexp/transfer_values.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
+#include "shell/processes/process_record.h"
 
 namespace kz {
 namespace {
@@ -67,24 +69,33 @@ void CollectColumns(const FormNodeList& nodes, TableNumber ownTable, int page,
     }
 }
 
-// The current form's number, and its columns from page 0 on; false when the table has no such
-// form or it cannot be read.
-bool CurrentFormColumns(TableNumber table, FormUse use, int16_t& number,
-                        std::vector<TransferColumn>& columns) {
+// The number of the table's current form of that use; 0 when it has none.
+int16_t CurrentFormNumber(TableNumber table, FormUse use) {
+    if (!IsTableNumber(table)) return 0;
+    const FieldArray& array = TableFields(table);
+    if (!array.formList) return 0;
+    const SubtableNode& chosen = FindSubtableNode(array);
+    const int16_t number = use == FormUse::Output ? chosen.outputForm : chosen.inputForm;
+    if (number != 0) return number;
+    return use == FormUse::Output ? array.formList->defaultOutputForm
+                                  : array.formList->defaultInputForm;
+}
+
+}  // namespace
+
+bool FormColumns(TableNumber table, int16_t number, std::vector<TransferColumn>& columns) {
     if (!IsTableNumber(table)) return false;
     const FieldArray& array = TableFields(table);
     if (!array.formList) return false;
-    const SubtableNode& chosen = FindSubtableNode(array);
-    number = use == FormUse::Output ? chosen.outputForm : chosen.inputForm;
-    if (number == 0)
-        number = use == FormUse::Output ? array.formList->defaultOutputForm
-                                        : array.formList->defaultInputForm;
     const FormListEntry* entry = array.formList->Find(number);
     if (entry == nullptr) return false;
     FormDocument document;
     document.SetTable(&array);
     document.SetForm(entry->formId);
     document.SetLoadMessages(FormDocument::LoadMessages::Quiet);
+    // While a dialog runs, forms are looked for among the dialogs' own, which an editor over this
+    // table is; the table's form is the structure's all the same.
+    const ScopedValue outsideDialog(CurrentProcess->inDialog, false);
     if (!document.Load()) return false;
     for (int page = 0; page <= document.LastPage(); ++page) {
         if (const FormNodeList* nodes = document.Page(page))
@@ -93,22 +104,21 @@ bool CurrentFormColumns(TableNumber table, FormUse use, int16_t& number,
     return true;
 }
 
-// The columns of the session's current form, which it then uses; false, changing nothing, when
-// there is none.
-bool UseCurrentForm(ImportExportSession& session, FormUse use,
-                    std::vector<TransferColumn>& columns) {
-    int16_t number = 0;
-    if (!CurrentFormColumns(session.tableNumber, use, number, columns)) return false;
-    session.useForm = true;
-    session.formNumber = number;
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ImportExportSession::ExportColumnsFromForm() {
+    ExportColumnsFromForm(CurrentFormNumber(tableNumber, FormUse::Output));
+}
+
+void ImportExportSession::BindColumnsToForm() {
+    BindColumnsToForm(CurrentFormNumber(tableNumber, FormUse::Input));
+}
+
+void ImportExportSession::ExportColumnsFromForm(int16_t form) {
     std::vector<TransferColumn> columns;
-    if (!UseCurrentForm(*this, FormUse::Output, columns)) return;
+    if (!FormColumns(tableNumber, form, columns)) return;
+    useForm = true;
+    formNumber = form;
     exportColumns.clear();
     for (TransferColumn& column : columns) {
         if (column.IsFieldSource() && !IsTransferableFieldType(column.type)) continue;
@@ -117,9 +127,11 @@ void ImportExportSession::ExportColumnsFromForm() {
     }
 }
 
-void ImportExportSession::BindColumnsToForm() {
+void ImportExportSession::BindColumnsToForm(int16_t form) {
     std::vector<TransferColumn> columns;
-    if (!UseCurrentForm(*this, FormUse::Input, columns)) return;
+    if (!FormColumns(tableNumber, form, columns)) return;
+    useForm = true;
+    formNumber = form;
     for (size_t index = 0; index < importColumns.size(); ++index) {
         TransferColumn& column = importColumns[index];
         column.table = 0;

@@ -19,16 +19,6 @@ namespace {
 
 constexpr RuntimeErrorItem kReadErrorItem = 30;
 
-FourCharCode FileTypeOf(FormatKind kind) {
-    switch (kind) {
-        case FormatKind::FormatDif: return "DIFF"_code;
-        case FormatKind::FormatSylk: return "SYLK"_code;
-        case FormatKind::FormatDbase: return "DBFF"_code;
-        case FormatKind::FormatKzie: return "KZIE"_code;
-        default: return "TEXT"_code;
-    }
-}
-
 FormatKind KindOf(ExchangeFormat format) {
     switch (format) {
         case ExchangeFormat::Dif: return FormatKind::FormatDif;
@@ -44,9 +34,9 @@ enum class Direction { Import, Export };
 PString255 ChosenPath(std::string_view path, FormatKind kind, Direction direction) {
     PString255 chosen(path);
     if (direction == Direction::Import) {
-        ChooseOpenDocument(chosen, FileTypeOf(kind), DocumentVariable::Set);
+        ChooseOpenDocument(chosen, TransferFileType(kind), DocumentVariable::Set);
     } else {
-        ChooseSaveDocumentIfUnnamed(chosen, FileTypeOf(kind));
+        ChooseSaveDocumentIfUnnamed(chosen, TransferFileType(kind));
     }
     return chosen;
 }

@@ -336,6 +336,16 @@ ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes) {
     return ReadDelimited(session, TextInput(bytes, mapped, converted));
 }
 
+FourCharCode TransferFileType(FormatKind kind) {
+    switch (kind) {
+        case FormatKind::FormatDif: return "DIFF"_code;
+        case FormatKind::FormatSylk: return "SYLK"_code;
+        case FormatKind::FormatDbase: return "DBFF"_code;
+        case FormatKind::FormatKzie: return "KZIE"_code;
+        default: return "TEXT"_code;
+    }
+}
+
 void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
                                    ImportedFile& file) {
     const std::vector<TransferColumn> bound = std::move(session.importColumns);

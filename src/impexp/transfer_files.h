@@ -8,6 +8,7 @@
 
 #include "impexp/formats/kzie_format.h"
 #include "impexp/transfer_session.h"
+#include "platform/four_char_code.h"
 
 namespace kz {
 
@@ -46,6 +47,9 @@ void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
 [[nodiscard]] ResultCode WriteExportFile(const ImportExportSession& session,
                                          const std::vector<TransferRow>& rows,
                                          const std::vector<ValueRow>& values, std::string& out);
+
+// The file type of the format's files, which chooses their extension.
+FourCharCode TransferFileType(FormatKind kind);
 
 // A column's title: the field's name, or the variable's.
 std::string ColumnTitle(const TransferColumn& column);

@@ -72,6 +72,9 @@ struct ImportExportSession {
     // With a current input form, its field and variable objects bind the import columns in order,
     // the first object to the first column; objects beyond the last column are left out.
     void BindColumnsToForm();
+    // The same with form `form` of the table (from 1); nothing for a form the table lacks.
+    void ExportColumnsFromForm(int16_t form);
+    void BindColumnsToForm(int16_t form);
     // The default width of the column's values in fixed-width text and dBASE.
     int16_t GetDefaultWidth(const TransferColumn& column) const;
 
@@ -115,6 +118,11 @@ struct ImportExportSession {
     std::string fileName;
     bool fromCommand = false;
 };
+
+// The columns of the field objects of form `number` of the table, from 1, and of the variable
+// objects of its first two pages that are not buttons, in the form's order; false when the table
+// has no such form or it cannot be read.
+bool FormColumns(TableNumber table, int16_t number, std::vector<TransferColumn>& columns);
 
 // Whether a file can hold values of the field's type: no picture, subtable, BLOB or type unknown
 // to the engine.

@@ -135,6 +135,8 @@ TEST_F(ColumnStrip, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     EXPECT_EQ(palette.HitPart(1, Point(10, 2)), HeaderPart::LeftEdge);
     EXPECT_EQ(palette.HitPart(1, Point(10, 138)), HeaderPart::RightEdge);
     EXPECT_EQ(palette.HitPart(1, Point(10, 60)), HeaderPart::Title);
+    EXPECT_EQ(palette.HitPart(1, Point(5, 128)), HeaderPart::Chooser);
+    EXPECT_EQ(palette.HitPart(1, Point(25, 128)), HeaderPart::Title);
     EXPECT_EQ(palette.HitPart(1, Point(FormatPalette::kHeaderHeight + 5, 60)), HeaderPart::Inside);
     // Rebuilt over the same columns, the headers keep their widths.
     palette.Rebuild();
@@ -146,6 +148,29 @@ TEST_F(ColumnStrip, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     EXPECT_EQ(palette.FirstShown(), 2);
     palette.ShowFrom(-1);
     EXPECT_EQ(palette.Offset(), 0);
+}
+
+TEST_F(ColumnStrip, AFixedWidthImportMovesTheCutBetweenTwoColumns) {
+    session.formatKind = FormatKind::FormatTextFixed;
+    session.importColumns[0].width = 10;
+    session.importColumns[1].width = 5;
+    session.importColumns[2].width = 5;
+    FormatPalette palette(session, TransferDirection::Import);
+    const int character = PreviewCharacterWidth();
+    const auto widths = [&] {
+        std::string shown;
+        for (const TransferColumn& column : session.importColumns)
+            shown += std::to_string(column.width) + " ";
+        return shown;
+    };
+    palette.ResizeHeader(0, character * 13 + 8);
+    EXPECT_EQ(widths(), "13 2 5 ");
+    // The next column keeps one character; the last column only grows.
+    palette.ResizeHeader(0, character * 40 + 8);
+    EXPECT_EQ(widths(), "14 1 5 ");
+    palette.ResizeHeader(2, character * 9 + 8);
+    EXPECT_EQ(widths(), "14 1 9 ");
+    EXPECT_EQ(palette.Header(2).width, character * 9 + 8);
 }
 
 TEST_F(ColumnStrip, SelectionsByClickToggleAndRangeInListOrder) {

@@ -13,6 +13,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
+#include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 
@@ -252,6 +253,167 @@ TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
         ASSERT_EQ(imported.size(), 1u);
         EXPECT_EQ(StoredValue(people_, imported[0], 1), "c6");
     });
+}
+
+// Accepting an import that fills no field is refused, and no empty records come in.
+TEST_F(Editors, AnImportThatFillsNoFieldCannotBeAccepted) {
+    std::ofstream(FileNamed("plain.txt"), std::ios::binary) << "Ann\nBob\n";
+    // A file that cannot be read opens the editor all the same, with nothing to import.
+    for (const char* file : {"plain.txt", "missing.txt"}) {
+        test::user::Then([] { test::user::HitKey(VirtualKey::Return); });
+        test::ClickDialogObjectWhenShown("b_OK");
+        test::ClickDialogObjectWhenShown("b_Cancel");
+        RunInProcess([&] {
+            EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral(file) +
+                                ")\n$0 := ConvertToText(OK) + \" \" + "
+                                "ConvertToText(RecordsInTable([People]))"),
+                      "0 0")
+                << file;
+        });
+    }
+}
+
+// The Load button takes a settings document: the file is split and its columns bound as it says.
+TEST_F(Editors, TheLoadButtonTakesTheSettingsOfADocument) {
+    std::ofstream(FileNamed("loaded.csv"), std::ios::binary) << "41;Ann\n7;Bob\n";
+    const std::string document = FileNamed("loaded.KZS").string();
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.delimiters.field = ";";
+        settings.importColumns = {{.table = people_, .fieldNumber = 2},
+                                  {.table = people_, .fieldNumber = 1}};
+        ASSERT_EQ(SaveSettingsDocument(settings, TransferDirection::Import, PString255(document)),
+                  kNoError);
+    });
+    test::ClickDialogObjectWhenShown("b_Load");
+    test::user::Then([&] { test::user::Type("C:" + document + "\n"); });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("loaded.csv") + ")\n$0 := OK"),
+                  "1");
+        std::string imported;
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + " " + StoredValue(people_, record, 2) + "|";
+        EXPECT_EQ(imported, "Ann 41|Bob 7|");
+    });
+}
+
+// The notation chosen shows every chooser's characters anew, and what is typed is read in it.
+TEST_F(Editors, DelimitersAreTypedInTheNotationChosen) {
+    std::ofstream(FileNamed("semi.txt"), std::ios::binary) << "Ann;41\n";
+    // The menu opens on Decimal codes; Hexadecimal codes are the next row.
+    test::user::Then([] {
+        const Point popUp = test::CentreOfDialogObject("a_FormDel");
+        test::user::Drag({popUp, popUp + Point(10, 0), popUp + Point(22, 0)});
+    });
+    TypeInto("v_EndField", "3b");
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        SetProcessVariableValue("vSettings", OwnedValue::OfBlob(TbNewHandle(0)));
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("semi.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+        const std::span<uint8_t> stored =
+            HandleBytes(GetProcessVariableValue("vSettings").block.handle.Get());
+        ImportExportSession read(false);
+        ReadTransferSettings(read, ByteSpan(stored.data(), stored.size()),
+                             TransferDirection::Import);
+        EXPECT_EQ(read.delimiterNotation, DelimiterNotation::Hexadecimal);
+        EXPECT_EQ(read.delimiters.field, ";");
+        const std::vector<RecordNumber> imported = Selected(people_);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(StoredValue(people_, imported[0], 1), "Ann");
+    });
+}
+
+// The mark at a header's right opens the menu of fields, and the field chosen is the column's.
+TEST_F(Editors, TheMenuOfAHeaderChangesItsField) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    // The menu opens below the mark; Age is its second item.
+    test::user::Then([] {
+        const Point mark = InFrontDialog("ExportView", 88, 5);
+        test::user::Drag({mark, mark + Point(15, 0), mark + Point(30, 0)});
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" + PathLiteral("menu.txt") +
+                            ")\n$0 := OK"),
+                  "1");
+    });
+    std::ifstream file(FileNamed("menu.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "41\r\n");
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// A table whose form shows the age before the name.
+class EditorsThroughForms : public test::LanguageTest {
+protected:
+    EditorsThroughForms() {
+        // The program's resources first, as at start-up: the structure's are searched before.
+        test::UseProgramResources();
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+    forms:
+      - {name: Ages first, objects: [{field: Age}, {field: Name}]}
+)"}}),
+                  "");
+        StartClassLibrary(EntryPointDispatcher);
+    }
+    ~EditorsThroughForms() override { StopClassLibrary(); }
+
+    static std::string FileNamed(const std::string& name) {
+        return (test::ScratchFolder() / name).string();
+    }
+};
+
+// The menu opens on the first row; the form is the second.
+void ChooseColumnsOfTheForm() {
+    test::user::Then([] {
+        const Point popUp = test::CentreOfDialogObject("t_Mode");
+        test::user::Drag({popUp, popUp + Point(10, 0), popUp + Point(22, 0)});
+    });
+}
+
+TEST_F(EditorsThroughForms, TheColumnsComeFromTheFormChosen) {
+    AddRecord(1, {test::Alpha("Ann"), int32_t{41}});
+    ChooseColumnsOfTheForm();
+    test::ClickDialogObjectWhenShown("b_OK");
+    std::string imported;
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(\"" + FileNamed("ages.txt") +
+                            "\")\n$0 := OK"),
+                  "1");
+        RunMethod("AllRecords([People])\nDeleteSelection([People])");
+    });
+    std::ifstream file(FileNamed("ages.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "41\tAnn\r\n");
+
+    ChooseColumnsOfTheForm();
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(\"" + FileNamed("ages.txt") + "\")\n$0 := OK"),
+                  "1");
+        for (const RecordNumber record : Selected(1))
+            imported += StoredValue(1, record, 1) + " " + StoredValue(1, record, 2);
+    });
+    EXPECT_EQ(imported, "Ann 41");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/documents/document_choosers.h"
+#include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/transfer_run.h"
@@ -11,6 +12,10 @@ namespace kz {
 namespace {
 
 using Reaction = void (ImportExportDialog::*)();
+
+// The rows of the pop-up of where the columns come from.
+constexpr int32_t kFieldsRow = 1;
+constexpr int32_t kFormRow = 2;
 
 }  // namespace
 
@@ -51,6 +56,8 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"b_AddAll", &ImportExportDialog::AddAllFields},
         {"b_DelField", &ImportExportDialog::RemoveChosen},
         {"b_DelAll", &ImportExportDialog::RemoveAllChosen},
+        {"t_Mode", &ImportExportDialog::ColumnSourceChosen},
+        {"l_Form", &ImportExportDialog::FormChosen},
         {"b_Earlier", &ImportExportDialog::EarlierColumns},
         {"b_Later", &ImportExportDialog::LaterColumns},
         {"ck_Create", &ImportExportDialog::CreateTableSwitched},
@@ -145,9 +152,69 @@ void ImportExportDialog::TableChosen() {
     const int32_t table = GetLong("a_Table");
     if (!IsTableNumber(table) || table == transfer_.tableNumber) return;
     transfer_.tableNumber = table;
+    transfer_.useForm = false;
     palette_.DeleteAllColumns();
     FillFieldList();
+    FillFormList();
+    ShowMode();
     RebuildColumns();
+}
+
+// The columns follow the table's fields, which the user adds or binds, or one of its forms.
+void ImportExportDialog::ColumnSourceChosen() {
+    const bool fromForm = GetLong("t_Mode") == kFormRow;
+    if (fromForm == transfer_.useForm) return;
+    transfer_.useForm = fromForm;
+    palette_.DeleteAllColumns();
+    if (fromForm) ColumnsFromForm();
+    ShowMode();
+    RebuildColumns();
+}
+
+void ImportExportDialog::FormChosen() {
+    const int32_t form = GetLong("l_Form");
+    if (form < 1) return;
+    transfer_.formNumber = static_cast<int16_t>(form);
+    palette_.DeleteAllColumns();
+    ColumnsFromForm();
+    RebuildColumns();
+}
+
+void ImportExportDialog::ColumnsFromForm() {
+    if (direction_ == TransferDirection::Export) {
+        transfer_.ExportColumnsFromForm(transfer_.formNumber);
+    } else {
+        transfer_.BindColumnsToForm(transfer_.formNumber);
+    }
+    palette_.Rebuild();
+}
+
+void ImportExportDialog::ShowMode() {
+    const bool fromForm = transfer_.useForm;
+    SetLong("t_Mode", fromForm ? kFormRow : kFieldsRow);
+    EnableObject("l_Form", fromForm);
+    EnableObject("l_Fields", !fromForm);
+    for (const char* button : {"b_AddField", "b_AddAll", "b_DelField", "b_DelAll"})
+        EnableObject(button, !fromForm);
+}
+
+void ImportExportDialog::FillFormList() {
+    std::vector<std::string> names;
+    if (IsTableNumber(transfer_.tableNumber) && TableFields(transfer_.tableNumber).formList) {
+        for (const FormListEntry& form : TableFields(transfer_.tableNumber).formList->forms)
+            names.emplace_back(form.name.View());
+    }
+    std::vector<Text255> texts;
+    for (const std::string& name : names) texts.push_back(MacText(name));
+    std::vector<const String*> rows;
+    for (const Text255& text : texts) rows.push_back(&text);
+    SetStringArrayFromList("l_Form", rows);
+    if (transfer_.formNumber < 1 || static_cast<size_t>(transfer_.formNumber) > names.size())
+        transfer_.formNumber = 1;
+    SetLong("l_Form", names.empty() ? 0 : transfer_.formNumber);
+    // A table without forms has no columns to take from one.
+    EnableObject("t_Mode", !names.empty());
+    if (names.empty()) transfer_.useForm = false;
 }
 
 void ImportExportDialog::SaveChosen() {

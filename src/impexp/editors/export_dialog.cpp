@@ -105,7 +105,7 @@ void ExportDialog::RemoveSelectedColumns() {
 
 void ExportDialog::ChooseFile() {
     PString255 path(transfer_.fileName);
-    ChooseSaveDocumentAlways(path, "TEXT"_code);
+    ChooseSaveDocumentAlways(path, TransferFileType(transfer_.formatKind));
     if (path.empty()) return;
     transfer_.fileName = path.ToString();
     ShowFileName();

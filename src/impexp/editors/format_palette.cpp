@@ -22,6 +22,11 @@ constexpr int16_t kNotImportedItem = 10;
 
 // An edge takes the mouse this far inside the header.
 constexpr int kEdgeSlop = 4;
+// The mark that opens the menu of fields, at the right of the title.
+constexpr int kChooserWidth = 14;
+constexpr int kChooserTop = 6;
+constexpr int kChooserHeight = 6;
+constexpr int kChooserInset = 3;
 constexpr int kCellInset = 4;
 // A fixed-width header holds its characters and this much of margins.
 constexpr int kFixedMargin = 8;
@@ -151,8 +156,10 @@ HeaderPart FormatPalette::HitPart(int header, Point local) const {
     const int width = Header(header).width;
     if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
     if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
-    if (local.v < kHeaderHeight) return HeaderPart::Title;
-    return HeaderPart::Inside;
+    if (local.v >= kHeaderHeight) return HeaderPart::Inside;
+    if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kHeaderHeight / 2)
+        return HeaderPart::Chooser;
+    return HeaderPart::Title;
 }
 
 void FormatPalette::Select(int header, SelectionClick click) {
@@ -193,9 +200,20 @@ int FormatPalette::ResizeHeader(int header, int width) {
     width = std::max(width, kNarrowestHeader);
     if (IsFixedWidth()) {
         const int character = PreviewCharacterWidth();
-        const int characters = std::max(1, (width - kFixedMargin) / character);
-        Columns()[static_cast<size_t>(header)].width = static_cast<int16_t>(characters);
-        width = std::max(kNarrowestHeader, character * characters + kFixedMargin);
+        std::vector<TransferColumn>& columns = Columns();
+        TransferColumn& column = columns[static_cast<size_t>(header)];
+        int characters = std::max(1, (width - kFixedMargin) / character);
+        // An import's columns cut one line of the file: the edge between two columns moves, and
+        // the next column gives what this one takes, keeping a character.
+        const size_t next = static_cast<size_t>(header) + 1;
+        if (direction_ == TransferDirection::Import && next < columns.size()) {
+            const int both = column.width + columns[next].width;
+            characters = std::min(characters, both - 1);
+            columns[next].width = static_cast<int16_t>(both - characters);
+            headers_[next].width = static_cast<int16_t>(FixedWidthPixels(columns[next]));
+        }
+        column.width = static_cast<int16_t>(characters);
+        width = FixedWidthPixels(column);
     }
     headers_[static_cast<size_t>(header)].width = static_cast<int16_t>(width);
     return width;
@@ -245,6 +263,24 @@ bool FormatPalette::AddExportColumn(TransferColumn column) {
     Rebuild();
     Select(static_cast<int>(place), SelectionClick::Alone);
     return true;
+}
+
+void FormatPalette::SetColumnField(int header, TableNumber table, FieldNumber field) {
+    if (header < 0 || header >= HeaderCount()) return;
+    TransferColumn& column = Columns()[static_cast<size_t>(header)];
+    if (direction_ == TransferDirection::Import) {
+        if (field == 0) return Bind(column, {});
+        Select(header, SelectionClick::Alone);
+        return BindSelectedColumn(table, field);
+    }
+    const FieldDescriptor* descriptor = FindField(table, field);
+    if (descriptor == nullptr || descriptor->type == FieldType::Subtable) return;
+    Bind(column, {table, field, {}});
+    column.type = descriptor->type;
+    column.formatText.clear();
+    column.formatNumber = 0;
+    if (IsFixedWidth()) column.width = session_.GetDefaultWidth(column);
+    Rebuild();
 }
 
 void FormatPalette::BindSelectedColumn(TableNumber table, FieldNumber field) {
@@ -304,8 +340,14 @@ void FormatPalette::DrawHeader(int header, const Rect& rect) const {
     TbPaintRect(rect);
     TbRGBForeColor(kBlackColor);
     TbFrameRect(rect);
+    // The mark of the menu of fields: a small triangle pointing down.
+    const int markLeft = rect.right - kEdgeSlop - kChooserWidth + kChooserInset;
+    for (int row = 0; row < kChooserHeight; ++row) {
+        TbMoveTo(markLeft + row, rect.top + kChooserTop + row);
+        TbLineTo(markLeft + 2 * (kChooserHeight - 1) - row, rect.top + kChooserTop + row);
+    }
     UseHeaderFont();
-    const int width = rect.Width() - 2 * kCellInset;
+    const int width = rect.Width() - 2 * kCellInset - kChooserWidth;
     DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleBaseline, width);
     // An import header also names the file's own column, which it reads.
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];

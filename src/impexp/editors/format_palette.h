@@ -22,8 +22,9 @@
 
 namespace kz {
 
-// Where a point lies in a header: on an edge that a drag moves, on its title, or elsewhere.
-enum class HeaderPart : uint8_t { LeftEdge = 0, RightEdge = 1, Title = 2, Inside = 4 };
+// Where a point lies in a header: on an edge that a drag moves, on its title, on the mark at its
+// right that opens the menu of fields, or elsewhere.
+enum class HeaderPart : uint8_t { LeftEdge = 0, RightEdge = 1, Title = 2, Chooser = 3, Inside = 4 };
 
 // How a click on a header changes the selection: alone, toggled (Control), or up to it from the
 // header clicked before (Shift).
@@ -77,7 +78,8 @@ public:
     bool AnySelected() const;
 
     // The header becomes `width` pixels wide, never below the narrowest; in fixed-width text its
-    // column takes the characters that fit, and the header snaps to them. Answers the width.
+    // column takes the characters that fit, and the header snaps to them, and in an import the
+    // next column gives up those characters. Answers the width.
     int ResizeHeader(int header, int width);
     // The header's column goes to the place of header `to`, the ones between shift over by one.
     // An import moves the column's field or variable, an export the column itself.
@@ -92,6 +94,10 @@ public:
     // An import column's field or variable goes; the export's selected columns are removed.
     // In an import the columns after a removed binding move one file column to the left.
     void DeleteSelectedColumns();
+    // The header's column takes the field, or none with field 0: an import's column gives up its
+    // field and takes the new one from any column that fed it; an export's column writes the
+    // field instead of its own.
+    void SetColumnField(int header, TableNumber table, FieldNumber field);
     void DeleteAllColumns();
 
     // The header's title: its field's or variable's name, or the text of a column that is not

@@ -34,11 +34,8 @@ bool ImportDialog::OnLoad() {
 // Only the two layouts of text are chosen; the other formats are recognised from the file.
 void ImportDialog::FillFormats() {
     NewTextArray("a_Format");
-    for (int16_t item = 1; item <= 2; ++item) {
-        Text255 name;
-        name.SetCText(GetIndStringCached(kFormatNames, item).ToString().c_str(), TextEncoding::Mac);
-        SetArrayText("a_Format", item, name);
-    }
+    for (int16_t item = 1; item <= 2; ++item)
+        SetArrayText("a_Format", item, MacText(GetIndStringCached(kFormatNames, item)));
 }
 
 void ImportDialog::RebuildColumns() {
@@ -83,19 +80,25 @@ void ImportDialog::LoadDirectionControls() {
     const bool creating = transfer_.createTable;
     ShowByName("ck_Create", MayCreateTable());
     SetLong("ck_Create", creating ? 1 : 0);
-    ShowByName("v_TableName", creating);
     SetString("v_TableName", MacText(transfer_.newTableName));
+    EnableObject("v_TableName", creating);
     // A new table's fields may take their names from a line of titles.
     ShowByName("ck_ColumnTitle", creating);
     EnableObject("a_Table", !creating);
-    EnableObject("b_AddField", !creating);
-    EnableObject("b_DelField", !creating);
+    // A new table takes every column of the file, as the file has them.
+    const bool choosing = !creating && !transfer_.useForm;
+    EnableObject("b_AddField", choosing);
+    EnableObject("b_DelField", choosing);
+    if (creating) EnableObject("t_Mode", false);
 }
 
 // Every column of the file becomes a field of the new table, so no column keeps a field.
 void ImportDialog::CreateTableSwitched() {
     transfer_.createTable = GetLong("ck_Create") != 0 && MayCreateTable();
+    if (transfer_.createTable) transfer_.useForm = false;
     palette_.DeleteAllColumns();
+    FillFormList();
+    ShowMode();
     FillFieldList();
     LoadDirectionControls();
 }

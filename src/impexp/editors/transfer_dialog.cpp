@@ -2,21 +2,15 @@
 // lists of tables and fields, and the column strip's mouse.
 #include <algorithm>
 
-#include "commands/documents/document_choosers.h"
 #include "db/files/structure.h"
 #include "foundation/resources.h"
 #include "impexp/editors/chooser_texts.h"
 #include "impexp/editors/transfer_dialogs.h"
-#include "impexp/transfer_run.h"
 #include "platform/byte_io.h"
-#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
-#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
-#include "platform/toolbox/traps.h"
-#include "platform/toolbox/windows.h"
 
 namespace kz {
 namespace {
@@ -24,15 +18,13 @@ namespace {
 constexpr int16_t kFormatNames = 431;
 constexpr int16_t kNotations = 434;
 constexpr int16_t kPlatforms = 438;
+constexpr int16_t kColumnSources = 433;
 constexpr int16_t kSyntaxTexts = 104;
 constexpr int16_t kListSeparatorItem = 19;
 constexpr int16_t kTransferAlerts = 441;
 constexpr int16_t kSettingsNotSavedItem = 2;
 constexpr FourCharCode kPresetType = "dLST"_code;
 constexpr size_t kGroupBytes = 4;
-// A press that moves less than this sideways selects the header instead of moving it.
-constexpr int kMoveThreshold = 4;
-constexpr int kMarkWidth = 3;
 
 struct Preset {
     std::string name;
@@ -130,6 +122,7 @@ bool ImportExportDialog::OnLoad() {
     FillFormats();
     FillArrayFromResource("a_Platform", "STR#"_code, kPlatforms);
     FillArrayFromResource("a_FormDel", "STR#"_code, kNotations);
+    FillArrayFromResource("t_Mode", "STR#"_code, kColumnSources);
     for (const Chooser& chooser : Choosers()) FillDelimiterPresets(chooser);
     FillFormatPopUps();
     std::vector<Text255> names;
@@ -169,6 +162,8 @@ void ImportExportDialog::LoadControls() {
     SetLong("rb_Update", mode == 2 ? 1 : 0);
     SetLong("a_Table", transfer_.tableNumber);
     FillFieldList();
+    FillFormList();
+    ShowMode();
     ShowFileName();
     RebuildColumns();
     LoadDirectionControls();
@@ -311,15 +306,19 @@ void ImportExportDialog::MoveFieldSelection() {
     SetLong("l_Fields", row >= 1 && static_cast<size_t>(row) < fieldRows_.size() ? row + 1 : 0);
 }
 
+// The path in the font the form shows it in, shortened to the object's width less its insets.
 void ImportExportDialog::ShowFileName() {
+    constexpr int16_t kFormPoints = 12;
+    constexpr int kTextInsets = 4;
     int32_t left = 0, top = 0, width = 0, height = 0;
     GetObjectRect("v_FileName", left, top, width, height);
     std::string shown = transfer_.fileName;
     if (width > 0) {
         const ScopedTextState text;
         TbTextFont(TbGetFNum(PString31("Geneva")));
-        TbTextSize(12);
-        shown = ShortenPath(shown, width - 4, [](std::string_view s) { return TbTextWidth(s); });
+        TbTextSize(kFormPoints);
+        shown = ShortenPath(shown, width - kTextInsets,
+                            [](std::string_view s) { return TbTextWidth(s); });
     }
     SetString("v_FileName", MacText(shown));
 }
@@ -334,11 +333,12 @@ void ImportExportDialog::RemoveSelectedColumns() {
     palette_.DeleteSelectedColumns();
 }
 
+// The dialog ends accepted only with settings that can run, whatever the OK button showed.
 bool ImportExportDialog::ValidateObjectB(const String&, int16_t) {
     Text255 title;
     GetString("v_Title", title);
     if (transfer_.writeTitle) transfer_.titleText = MacBytes(title);
-    return true;
+    return CanRun();
 }
 
 ResultCode ImportExportDialog::SaveSettingsTo(PStringView path) {
@@ -355,166 +355,6 @@ ResultCode ImportExportDialog::LoadSettingsFrom(PStringView path) {
     LoadControls();
     RefreshStrip();
     return kNoError;
-}
-
-// The strip ---------------------------------------------------------------------------------------
-
-Rect ImportExportDialog::StripRect() {
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    GetObjectRect(stripName_, left, top, width, height);
-    return {top, left, top + height, left + width};
-}
-
-void ImportExportDialog::RefreshStrip() {
-    const Rect strip = StripRect();
-    if (strip.IsEmpty()) return;
-    SuspendRedraw();
-    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
-    Handle picture = palette_.Picture(strip.Width(), strip.Height());
-    if (picture == nullptr) return;
-    SetPictureFromHandle(stripName_, picture, TbGetHandleSize(picture));
-    // Shown at once too: the form draws the picture only when it next updates the window.
-    DrawStripNow(strip);
-}
-
-void ImportExportDialog::DrawStripNow(const Rect& strip) {
-    if (GetWindow() == nullptr) return;
-    const ScopedPort port(GetWindow());
-    palette_.Draw(strip);
-}
-
-void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {
-    const ScopedPort port(GetWindow());
-    const int start = strip.left + press.h;
-    const int startWidth = palette_.Header(header).width;
-    int shown = startWidth;
-    while (TbStillDown()) {
-        const int wanted = startWidth + TbGetMouse().h - start;
-        if (wanted == shown) continue;
-        shown = wanted;
-        palette_.ResizeHeader(header, wanted);
-        DrawStripNow(strip);
-    }
-    // In fixed-width text the width is where the file is cut.
-    if (transfer_.formatKind == FormatKind::FormatTextFixed) RebuildColumns();
-}
-
-void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
-                                     SelectionClick click) {
-    const ScopedPort port(GetWindow());
-    const Point start(strip.top + press.v, strip.left + press.h);
-    bool moving = false;
-    int target = header;
-    while (TbStillDown()) {
-        const Point now = TbGetMouse();
-        if (!moving && std::abs(now.h - start.h) < kMoveThreshold) continue;
-        moving = true;
-        const int under = palette_.HeaderAt(now.h - strip.left + palette_.Offset());
-        const int wanted =
-            under >= 0 ? under : (now.h < strip.left ? 0 : palette_.HeaderCount() - 1);
-        if (wanted == target) continue;
-        target = wanted;
-        DrawStripNow(strip);
-        const int mark = strip.left - palette_.Offset() + palette_.HeaderLeft(target) +
-                         (target > header ? palette_.Header(target).width : 0);
-        TbInvertRect(Rect(strip.top, mark - kMarkWidth / 2, strip.bottom,
-                          mark - kMarkWidth / 2 + kMarkWidth));
-    }
-    if (moving && target != header) {
-        palette_.MoveColumn(header, target);
-        if (direction_ == TransferDirection::Export) RebuildColumns();
-    } else {
-        palette_.Select(header, click);
-    }
-}
-
-void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
-    SuspendRedraw();
-    const Rect strip = StripRect();
-    // The press in the headers' own places, which the strip shows scrolled.
-    const int h = local.h + palette_.Offset();
-    const int header = palette_.HeaderAt(h);
-    if (header < 0) {
-        palette_.SelectAll(false);
-    } else {
-        const HeaderPart part =
-            palette_.HitPart(header, Point(local.v, h - palette_.HeaderLeft(header)));
-        if (part == HeaderPart::LeftEdge && header > 0) {
-            TrackResize(header - 1, strip, local);
-        } else if (part == HeaderPart::RightEdge) {
-            TrackResize(header, strip, local);
-        } else {
-            const SelectionClick click = (modifiers & kShiftKey) != 0 ? SelectionClick::Range
-                                         : (modifiers & (kCommandKey | kControlKey)) != 0
-                                             ? SelectionClick::Toggle
-                                             : SelectionClick::Alone;
-            TrackHeader(header, strip, local, click);
-        }
-    }
-    ShowSelectedFormats();
-    UpdateOkButton();
-    RefreshStrip();
-    RedrawChangedObjects();
-}
-
-// A second press on the field list soon after the first, and near it, is a double click.
-void ImportExportDialog::NoteListPress(const EventRecord& event) {
-    constexpr int kNear = 4;
-    const bool second = event.when - lastListPress_.when < TbGetDblTime() &&
-                        std::abs(event.where.h - lastListPress_.where.h) <= kNear &&
-                        std::abs(event.where.v - lastListPress_.where.v) <= kNear;
-    listDoubleClicked_ = second;
-    lastListPress_ = second ? EventRecord{} : event;
-}
-
-bool ImportExportDialog::TakeMouseDown(const EventRecord& event) {
-    WindowRecord* window = GetWindow();
-    if (window == nullptr || event.what != EventKind::MouseDown) return false;
-    const WindowHit hit = TbFindWindow(event.where);
-    if (hit.window != window || hit.part != WindowPart::Content || TbFrontWindow() != window)
-        return false;
-    Point local;
-    {
-        const ScopedPort port(window);
-        local = TbGlobalToLocal(event.where);
-    }
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    GetObjectRect("l_Fields", left, top, width, height);
-    if (Rect(top, left, top + height, left + width).Contains(local)) NoteListPress(event);
-    const Rect strip = StripRect();
-    if (!strip.Contains(local)) return false;
-    PressStrip(Point(local.v - strip.top, local.h - strip.left), event.modifiers);
-    return true;
-}
-
-namespace {
-
-// The editor whose strip takes the presses meant for it, while it runs, and the event routine it
-// wraps. The engine's dialog has no area routine of ours to hand them to.
-ImportExportDialog* PressedDialog = nullptr;
-decltype(&TbWaitNextEvent) WrappedWaitNextEvent = nullptr;
-
-bool WaitNextEventForStrip(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
-    const bool got = WrappedWaitNextEvent(mask, event, sleepTicks);
-    if (!got || PressedDialog == nullptr || !PressedDialog->TakeMouseDown(event)) return got;
-    event = EventRecord{};
-    return false;
-}
-
-}  // namespace
-
-bool ImportExportDialog::RunModal() {
-    ImportExportDialog* const outer = PressedDialog;
-    const auto wrapped = WrappedWaitNextEvent;
-    WrappedWaitNextEvent = WaitNextEventTrap.Installed();
-    PressedDialog = this;
-    const uint8_t result = [&] {
-        const ScopedTrapPatch patch(WaitNextEventTrap, WaitNextEventForStrip);
-        return DoModal(0);
-    }();
-    PressedDialog = outer;
-    WrappedWaitNextEvent = wrapped;
-    return result == 1;
 }
 
 }  // namespace kz

@@ -5,9 +5,10 @@
 //
 // The dialogs know their objects by name: pop-ups of arrays begin with a_, entries and displays
 // with v_, check boxes with ck_, radio buttons with r_ and rb_, buttons with b_, lists with l_.
-// The column strip is the picture variable named after the form: its picture is the strip as the
-// dialog last drew it, and a click on it reaches the strip. Everything here runs in the process
-// that shows the editor; the controller's calls can yield.
+// The column strip is the picture variable named after the form, which shows the strip as the
+// dialog last drew it; while RunModal runs the dialog, every press on it goes to the strip before
+// the engine's dialog sees one. Everything here runs in the process that shows the editor; the
+// controller's calls can yield.
 #pragma once
 
 #include <memory>
@@ -68,6 +69,10 @@ protected:
     void RefreshStrip();
     void LoadControls();
     void ShowFieldRows(const std::vector<std::string>& names);
+    // The forms of the table, and the columns of the chosen one when the columns follow a form.
+    void FillFormList();
+    void ColumnsFromForm();
+    void ShowMode();
     // The selected field row, as a column bound to it; a column without source when none is.
     TransferColumn SelectedFieldColumn();
     TransferColumn FieldColumn(size_t row) const;
@@ -124,6 +129,8 @@ private:
     void RemoveAllChosen();
     void EarlierColumns();
     void LaterColumns();
+    void ColumnSourceChosen();
+    void FormChosen();
 
     Rect StripRect();
     void DrawStripNow(const Rect& strip);
@@ -131,6 +138,7 @@ private:
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void PressStrip(Point local, EventModifiers modifiers);
+    void ChooseField(int header, const Rect& strip, Point press);
     void NoteListPress(const EventRecord& event);
 
     std::string separator_;

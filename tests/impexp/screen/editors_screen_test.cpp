@@ -126,9 +126,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     WaitForEditor("ImportView");
     TypeFieldDelimiter("5 9");
     Click(create);
-    // The check box of titles and the table's name show once a table is to be made.
+    // The check box of titles shows once a table is to be made.
     titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
-    tableName = PointAfter(trial->WaitForLine("item v_TableName "), 2);
     Click(titles);
     Click(tableName);
     Keys(
