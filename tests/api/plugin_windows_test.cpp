@@ -74,8 +74,10 @@ TEST_F(PluginWindows, AWindowDrawsTakesClicksAndKeysAndClosesWithItsProcess) {
         const FormWindow* form = ShownForm(owner);
         return CountListedWindows() == 1 && form != nullptr && IsAtRest(form->window);
     });
-    // Opened in front, the window is selected before the form comes in front of it.
-    EXPECT_EQ(TakeJournalOfEvents(), "Showcase window load\nShowcase area selected\n");
+    // Opened in front, the window is selected before the form comes in front of it. It asked to
+    // be drawn offscreen, and its first drawing went to a world that was then copied onto it.
+    EXPECT_EQ(TakeJournalOfEvents(),
+              "Showcase window load\nShowcase window drawn offscreen\nShowcase area selected\n");
     const WindowRecord* pane = PaneWindow();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->title.View(), "Pane");

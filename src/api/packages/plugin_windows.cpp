@@ -6,12 +6,15 @@
 #include "api/plugin_windows.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "api/listed_windows.h"
 #include "api/package_routines.h"
 #include "api/packages/plugin_areas_internal.h"
 #include "api/process_hooks.h"
+#include "forms/runtime/drawing/display_levels.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "kz/plugin.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/date_time.h"
@@ -34,7 +37,16 @@ struct ExternalWindowEntry {
     PString31 routineName;
     int routine = 0;
     AreaState state;
+    // The routine asked, once the window had opened, to be drawn into an offscreen world that is
+    // then copied onto the window, so that its drawing never shows half done.
+    bool offscreen = false;
 };
+
+// The answer to the event after opening that asks for offscreen drawing, in its second byte.
+constexpr int32_t kDrawOffscreenAnswer = 1;
+constexpr int kAnswerSecondByteShift = 8;
+// Said to a routine that draws its window again because something it follows changed.
+constexpr int32_t kRedrawOfWaitingWindow = 1;
 
 std::vector<ExternalWindowEntry>& Windows() {
     static std::vector<ExternalWindowEntry> list;
@@ -64,7 +76,10 @@ AreaEvent SendWindowEvent(WindowPtr window, AreaEventKind kind) {
     ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr) return CurrentAreaEvent;
     const ProcessSwitcher owner(GetWindowProcess(window));
-    const ScopedPort port(window);
+    // An update draws where its sender set the port, which may be an offscreen world.
+    std::optional<ScopedPort> port;
+    if (CurrentAreaEvent.what != KZAreaUpdate || kind != AreaEventKind::Current)
+        port.emplace(window);
     const AreaTarget target{.routine = entry->routine,
                             .rect = window->portRect,
                             .visible = window->portRect,
@@ -86,12 +101,36 @@ AreaEvent SendWindowEvent(WindowPtr window, int16_t what, int32_t message = 0, P
     return SendWindowEvent(window, AreaEventKind::Current);
 }
 
+// The update event, inside an offscreen nest over the window when its routine asked for one.
+void SendUpdateEvent(WindowPtr window, int32_t when, int16_t modifiers) {
+    const ExternalWindowEntry* entry = EntryOf(window);
+    const bool offscreen = entry != nullptr && entry->offscreen;
+    if (offscreen) BeginOffscreenNestRect(window->portRect);
+    CurrentAreaEvent =
+        AreaEvent{.what = KZAreaUpdate,
+                  .message = static_cast<int32_t>(Ref32<WindowRecord>(window).Value()),
+                  .when = when,
+                  .modifiers = modifiers,
+                  .area = window->portRect};
+    SendWindowEvent(window, AreaEventKind::Current);
+    if (offscreen) EndOffscreenNest();
+}
+
 void DrawExternalWindow(WindowPtr window) {
     const ScopedPort port(window);
     TbBeginUpdate(window);
-    SendWindowEvent(window, KZAreaUpdate,
-                    static_cast<int32_t>(Ref32<WindowRecord>(window).Value()));
+    SendUpdateEvent(window, 0, 0);
     TbEndUpdate(window);
+}
+
+// A window whose hot link or field changed is drawn again, whole, at the display level of its
+// process.
+void RedrawWaitingWindow(WindowPtr window) {
+    const ScopedPort port(window);
+    const Region savedClip = TbGetClip();
+    TbClipRect(window->portRect);
+    SendUpdateEvent(window, kRedrawOfWaitingWindow, DisplayLevel);
+    TbSetClip(savedClip);
 }
 
 void UpdateProcedure(void*, WindowPtr window) {
@@ -205,7 +244,11 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
         return 0;
     }
     const int32_t reference = entry->state.reference;
-    SendWindowEvent(window, KZAreaLoaded);
+    const AreaEvent answer = SendWindowEvent(window, KZAreaLoaded);
+    if (ExternalWindowEntry* opened = EntryOf(window)) {
+        opened->offscreen =
+            ((answer.message >> kAnswerSecondByteShift) & 0xFF) == kDrawOffscreenAnswer;
+    }
     static_cast<void>(SetWindowUpdateProc(window, {UpdateProcedure}));
     RequestMenuBarRedraw();
     return reference;
@@ -314,6 +357,10 @@ void ExternalWindowIdle() {
         if (GetWindowProcess(entry.window) == CurrentProcessNumber) own.push_back(entry.window);
     }
     for (const WindowPtr window : own) SendWindowEvent(window, KZAreaIdle);
+    for (const WindowPtr window : own) {
+        const ExternalWindowEntry* entry = EntryOf(window);
+        if (entry != nullptr && TakeAreaUpdate(entry->state.reference)) RedrawWaitingWindow(window);
+    }
 }
 
 }  // namespace kz
