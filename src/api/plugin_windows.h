@@ -36,6 +36,9 @@ int ExternalWindowPosition(int32_t reference);
 // Of the last plug-in window with that reference. An empty title takes the routine's name.
 void SetExternalWindowTitle(int32_t reference, PStringView title);
 
+// Brings the plug-in window at that position, from 1 in opening order, to the front.
+void SelectExternalWindowAt(int position);
+
 // Whether the window is open and marked as a plug-in window.
 bool IsExternalWindow(const WindowRecord* window);
 

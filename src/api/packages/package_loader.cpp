@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/packages/hot_links.h"
+#include "api/packages/package_menu.h"
 #include "api/packages/package_table.h"
 #include "api/packages/routine_table.h"
 #include "api/process_hooks.h"
@@ -254,10 +255,12 @@ void LoadPackages() {
     for (const auto& [folder, from] : PackageFolders()) ScanPackageFolder(folder, from);
     ForgetTranslatedCode();
     ReadHotLinksFile();
+    BuildPackageMenu();
 }
 
 void UnloadPackages() {
     SendQuitToPackages();
+    RemovePackageMenu();
     while (!Table.empty()) {
         PackageEntry& package = Table.back();
         if (package.library != nullptr) win32::FreeLibrary(package.library);

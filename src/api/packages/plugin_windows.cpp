@@ -11,6 +11,7 @@
 
 #include "api/listed_windows.h"
 #include "api/package_routines.h"
+#include "api/packages/package_menu.h"
 #include "api/packages/plugin_areas_internal.h"
 #include "api/process_hooks.h"
 #include "forms/runtime/drawing/display_levels.h"
@@ -244,6 +245,7 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
         return 0;
     }
     const int32_t reference = entry->state.reference;
+    AddPackageMenuWindow(shownTitle);
     const AreaEvent answer = SendWindowEvent(window, KZAreaLoaded);
     if (ExternalWindowEntry* opened = EntryOf(window)) {
         opened->offscreen =
@@ -269,11 +271,17 @@ bool CloseExternalWindow(WindowRecord* window, ClosingForce force) {
         }
         ForgetAreaSubscriber(entry->state.reference);
     }
+    RemovePackageMenuWindow(static_cast<int>(entry - Windows().data()) + 1);
     std::erase_if(Windows(), [&](const auto& each) { return each.window == window; });
     static_cast<void>(SetWindowUpdateProc(window, {}));
     TbDisposeWindow(window);
     RequestMenuBarRedraw();
     return true;
+}
+
+void SelectExternalWindowAt(int position) {
+    if (position < 1 || static_cast<size_t>(position) > Windows().size()) return;
+    ActivateWindowForProcess(Windows()[static_cast<size_t>(position) - 1].window);
 }
 
 int ExternalWindowPosition(int32_t reference) {
@@ -289,7 +297,9 @@ void SetExternalWindowTitle(int32_t reference, PStringView title) {
     const int position = ExternalWindowPosition(reference);
     if (position == 0) return;
     const ExternalWindowEntry& entry = Windows()[static_cast<size_t>(position) - 1];
-    TbSetWTitle(entry.window, title.empty() ? entry.routineName.View() : title);
+    const PStringView shown = title.empty() ? entry.routineName.View() : title;
+    TbSetWTitle(entry.window, shown);
+    SetPackageMenuWindowTitle(position, shown);
 }
 
 bool IsExternalWindow(const WindowRecord* window) {

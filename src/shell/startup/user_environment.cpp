@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "api/process_hooks.h"
 #include "db/engine/records/transactions.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure_file.h"
@@ -221,6 +222,7 @@ void HandleUserMenuChoice(MenuChoice choice) {
         if (!TbSystemEdit(choice.item - 1) && choice.item == kShowClipboardItem) {
             ShowClipboardWindow();
         }
+    } else if (HandlePackageMenuChoice(choice.menuId, choice.item)) {
     } else if (const MenuItemDefinition* item = FindUserMenuItem(choice)) {
         if (item->Quits()) {
             RequestQuit();

@@ -116,6 +116,7 @@ enum Routine {
     kNumber,
     kArea,
     kPackageKey,
+    kTool,  // an item of the package menu
 };
 
 KZEntryParamBlock LinkBlock(const uint8_t* name, size_t length) {
@@ -328,6 +329,7 @@ void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
         case kNumber: Write(ResultAddress(result), Argument<double>(params, 0) + 0.5); break;
         case kArea: AreaEventReceived(params); break;
         case kPackageKey: *result = CurrentPackageKey(); break;
+        case kTool: Note("tool chosen"); break;
         default: break;
     }
 }
