@@ -28,6 +28,7 @@
 #include "shell/processes/switched_globals.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
+#include "shell/startup/menu_bars.h"
 #include "shell/windows/window_utilities.h"
 
 namespace kz {
@@ -359,6 +360,46 @@ bool HandleExternalWindowEvent(EventRecord& event) {
             PassUnchanged(front, event);
             return true;
     }
+}
+
+namespace {
+
+// The Edit menu's items that go to a plug-in window, by their events; 2 is the line.
+struct EditCommand {
+    int16_t item;
+    int16_t event;
+};
+constexpr EditCommand kEditCommands[] = {{1, KZAreaUndo},  {3, KZAreaCut},   {4, KZAreaCopy},
+                                         {5, KZAreaPaste}, {6, KZAreaClear}, {7, KZAreaSelectAll}};
+constexpr uint32_t kPluginCommandFirst = 0x20000000;
+constexpr uint32_t kPluginCommandLast = 0x20FFFFFF;
+constexpr int kMenuShift = 16;
+
+}  // namespace
+
+bool ExternalWindowMenuCommand(int32_t command) {
+    const WindowPtr front = GetFrontNonFloatingWindow();
+    if (EntryOf(front) == nullptr) return false;
+    const auto packed = static_cast<uint32_t>(command);
+    if (packed >= kPluginCommandFirst && packed <= kPluginCommandLast) {
+        SendWindowEvent(front, KZAreaMenuCommand, command);
+        return true;
+    }
+    if ((command >> kMenuShift) != kEditMenuId) return false;
+    const auto item = static_cast<int16_t>(command & kLowWord);
+    for (const EditCommand& edit : kEditCommands) {
+        if (edit.item != item) continue;
+        SendWindowEvent(front, edit.event);
+        return true;
+    }
+    return false;
+}
+
+void ExternalWindowAdjustEditMenu(MenuHandle editMenu) {
+    const WindowPtr front = GetFrontNonFloatingWindow();
+    if (EntryOf(front) == nullptr || GetWindowProcess(front) != CurrentProcessNumber) return;
+    SendWindowEvent(front, KZAreaAdjustMenus,
+                    static_cast<int32_t>(Ref32<void>(static_cast<void*>(editMenu)).Value()));
 }
 
 void ExternalWindowIdle() {

@@ -274,6 +274,15 @@ void AreaEventReceived(uint32_t params) {
             Note(state->selected ? "area selected" : "area deselected");
             Draw(bounds, *state);
             break;
+        case KZAreaUndo:
+        case KZAreaCut:
+        case KZAreaCopy:
+        case KZAreaPaste:
+        case KZAreaClear:
+        case KZAreaSelectAll: Note("area edit " + std::to_string(what)); break;
+        case KZAreaMenuCommand:
+            Note("area command " + std::to_string(Read<int32_t>(&event->message) & 0xFFFF));
+            break;
         case KZAreaRelease:
             Note("area release");
             Write(referencePlace, uint32_t{0});
