@@ -74,7 +74,7 @@ constexpr Point kOpeningWhere{0, 1};
 
 // Sends the event in CurrentAreaEvent, as the kind makes it, with the window's process current.
 // Answers the routine's event. The entry may be gone afterwards. Can yield.
-AreaEvent SendWindowEvent(WindowPtr window, AreaEventKind kind) {
+AreaEvent SendExternalWindowEvent(WindowPtr window, AreaEventKind kind) {
     ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr) return CurrentAreaEvent;
     const ProcessSwitcher owner(GetWindowProcess(window));
@@ -93,14 +93,14 @@ AreaEvent SendWindowEvent(WindowPtr window, AreaEventKind kind) {
     return CurrentAreaEvent;
 }
 
-AreaEvent SendWindowEvent(WindowPtr window, int16_t what, int32_t message = 0, Point where = {},
-                          int16_t modifiers = 0) {
+AreaEvent SendExternalWindowEvent(WindowPtr window, int16_t what, int32_t message = 0,
+                                  Point where = {}, int16_t modifiers = 0) {
     CurrentAreaEvent = AreaEvent{.what = what,
                                  .message = message,
                                  .when = static_cast<int32_t>(TbTickCount()),
                                  .where = where,
                                  .modifiers = modifiers};
-    return SendWindowEvent(window, AreaEventKind::Current);
+    return SendExternalWindowEvent(window, AreaEventKind::Current);
 }
 
 // The update event, inside an offscreen nest over the window when its routine asked for one.
@@ -114,7 +114,7 @@ void SendUpdateEvent(WindowPtr window, int32_t when, int16_t modifiers) {
                   .when = when,
                   .modifiers = modifiers,
                   .area = window->portRect};
-    SendWindowEvent(window, AreaEventKind::Current);
+    SendExternalWindowEvent(window, AreaEventKind::Current);
     if (offscreen) EndOffscreenNest();
 }
 
@@ -141,7 +141,7 @@ void UpdateProcedure(void*, WindowPtr window) {
 
 // The size query, then the user's resize; a change is told as resizing, then resized.
 bool MayResize(WindowPtr window, Point& least) {
-    const AreaEvent answer = SendWindowEvent(window, KZAreaSizeQuery);
+    const AreaEvent answer = SendExternalWindowEvent(window, KZAreaSizeQuery);
     least = kLeastWindowSize;
     if (answer.modifiers != KZAreaSizeAnswer) return true;
     if (answer.message == kNoResizing) return false;
@@ -151,8 +151,8 @@ bool MayResize(WindowPtr window, Point& least) {
 }
 
 void TellResized(WindowPtr window) {
-    SendWindowEvent(window, KZAreaResizing);
-    SendWindowEvent(window, KZAreaResized);
+    SendExternalWindowEvent(window, KZAreaResizing);
+    SendExternalWindowEvent(window, KZAreaResized);
 }
 
 void ResizeByUser(WindowPtr window, const EventRecord& event) {
@@ -176,8 +176,9 @@ bool TakeMouseDown(const EventRecord& event) {
     switch (hit.part) {
         case WindowPart::Content: {
             const ScopedPort port(hit.window);
-            SendWindowEvent(hit.window, KZAreaMouseDown, event.message,
-                            TbGlobalToLocal(event.where), static_cast<int16_t>(event.modifiers));
+            SendExternalWindowEvent(hit.window, KZAreaMouseDown, event.message,
+                                    TbGlobalToLocal(event.where),
+                                    static_cast<int16_t>(event.modifiers));
             break;
         }
         case WindowPart::Drag: TbDragWindow(hit.window, event.where); break;
@@ -198,11 +199,11 @@ void TakeActivation(WindowPtr window, const EventRecord& event) {
     const ExternalWindowEntry* entry = EntryOf(window);
     const bool activating = (event.modifiers & kActivating) != 0;
     if (activating && entry->state.selected == 0) {
-        SendWindowEvent(window, KZAreaSelect);
-        SendWindowEvent(window, KZAreaActivate);
+        SendExternalWindowEvent(window, KZAreaSelect);
+        SendExternalWindowEvent(window, KZAreaActivate);
     } else if (!activating && entry->state.selected != 0) {
-        SendWindowEvent(window, KZAreaDeselect);
-        SendWindowEvent(window, KZAreaDeactivate);
+        SendExternalWindowEvent(window, KZAreaDeselect);
+        SendExternalWindowEvent(window, KZAreaDeactivate);
     }
 }
 
@@ -214,14 +215,14 @@ bool TakeMouseMoved(WindowPtr front, const EventRecord& event) {
         return false;
     }
     const ScopedPort port(front);
-    SendWindowEvent(front, KZAreaMouseMoved, 0, TbGlobalToLocal(event.where),
-                    static_cast<int16_t>(event.modifiers));
+    SendExternalWindowEvent(front, KZAreaMouseMoved, 0, TbGlobalToLocal(event.where),
+                            static_cast<int16_t>(event.modifiers));
     return true;
 }
 
 AreaEvent PassUnchanged(WindowPtr window, const EventRecord& event) {
-    return SendWindowEvent(window, static_cast<int16_t>(event.what), event.message, event.where,
-                           static_cast<int16_t>(event.modifiers));
+    return SendExternalWindowEvent(window, static_cast<int16_t>(event.what), event.message,
+                                   event.where, static_cast<int16_t>(event.modifiers));
 }
 
 }  // namespace
@@ -238,7 +239,7 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
     Windows().push_back(
         {.window = window, .routineName = PString31(routineName), .routine = routine});
     CurrentAreaEvent = AreaEvent{.when = kOpeningWhen, .where = kOpeningWhere, .modifiers = 1};
-    SendWindowEvent(window, AreaEventKind::Load);
+    SendExternalWindowEvent(window, AreaEventKind::Load);
     const ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr || entry->state.reference == 0) {
         std::erase_if(Windows(), [&](const auto& each) { return each.window == window; });
@@ -247,7 +248,7 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
     }
     const int32_t reference = entry->state.reference;
     AddPackageMenuWindow(shownTitle);
-    const AreaEvent answer = SendWindowEvent(window, KZAreaLoaded);
+    const AreaEvent answer = SendExternalWindowEvent(window, KZAreaLoaded);
     if (ExternalWindowEntry* opened = EntryOf(window)) {
         opened->offscreen =
             ((answer.message >> kAnswerSecondByteShift) & 0xFF) == kDrawOffscreenAnswer;
@@ -259,15 +260,15 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
 
 bool CloseExternalWindow(WindowRecord* window, ClosingForce force) {
     if (EntryOf(window) == nullptr) return false;
-    SendWindowEvent(window, KZAreaDeactivate);
+    SendExternalWindowEvent(window, KZAreaDeactivate);
     CurrentAreaEvent = AreaEvent{.message = force == ClosingForce::Forced ? KZAreaForced : 0};
-    const AreaEvent answer = SendWindowEvent(window, AreaEventKind::Release);
+    const AreaEvent answer = SendExternalWindowEvent(window, AreaEventKind::Release);
     ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr) return false;
     // A window whose process is gone, or a program that quits, cannot wait for its routine.
     if (answer.message == KZAreaRefuse) {
         if (force == ClosingForce::Unforced) {
-            SendWindowEvent(window, KZAreaActivate);
+            SendExternalWindowEvent(window, KZAreaActivate);
             return false;
         }
         ForgetAreaSubscriber(entry->state.reference);
@@ -382,14 +383,14 @@ bool ExternalWindowMenuCommand(int32_t command) {
     if (EntryOf(front) == nullptr) return false;
     const auto packed = static_cast<uint32_t>(command);
     if (packed >= kPluginCommandFirst && packed <= kPluginCommandLast) {
-        SendWindowEvent(front, KZAreaMenuCommand, command);
+        SendExternalWindowEvent(front, KZAreaMenuCommand, command);
         return true;
     }
     if ((command >> kMenuShift) != kEditMenuId) return false;
     const auto item = static_cast<int16_t>(command & kLowWord);
     for (const EditCommand& edit : kEditCommands) {
         if (edit.item != item) continue;
-        SendWindowEvent(front, edit.event);
+        SendExternalWindowEvent(front, edit.event);
         return true;
     }
     return false;
@@ -398,8 +399,9 @@ bool ExternalWindowMenuCommand(int32_t command) {
 void ExternalWindowAdjustEditMenu(MenuHandle editMenu) {
     const WindowPtr front = GetFrontNonFloatingWindow();
     if (EntryOf(front) == nullptr || GetWindowProcess(front) != CurrentProcessNumber) return;
-    SendWindowEvent(front, KZAreaAdjustMenus,
-                    static_cast<int32_t>(Ref32<void>(static_cast<void*>(editMenu)).Value()));
+    SendExternalWindowEvent(
+        front, KZAreaAdjustMenus,
+        static_cast<int32_t>(Ref32<void>(static_cast<void*>(editMenu)).Value()));
 }
 
 void ExternalWindowIdle() {
@@ -407,7 +409,7 @@ void ExternalWindowIdle() {
     for (const ExternalWindowEntry& entry : Windows()) {
         if (GetWindowProcess(entry.window) == CurrentProcessNumber) own.push_back(entry.window);
     }
-    for (const WindowPtr window : own) SendWindowEvent(window, KZAreaIdle);
+    for (const WindowPtr window : own) SendExternalWindowEvent(window, KZAreaIdle);
     for (const WindowPtr window : own) {
         const ExternalWindowEntry* entry = EntryOf(window);
         if (entry != nullptr && TakeAreaUpdate(entry->state.reference)) RedrawWaitingWindow(window);
