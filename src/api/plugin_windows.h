@@ -12,6 +12,7 @@
 
 #include "platform/geometry.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/menus.h"
 
 namespace kz {
 
@@ -35,6 +36,17 @@ int ExternalWindowPosition(int32_t reference);
 
 // Of the last plug-in window with that reference. An empty title takes the routine's name.
 void SetExternalWindowTitle(int32_t reference, PStringView title);
+
+// A menu command while a plug-in window is in front: the Edit menu's undo, cut, copy, paste,
+// clear and select all, and the commands of plug-in menus (0x20000000 to 0x20FFFFFF), go to its
+// routine. True when the command was the window's. Can yield.
+bool ExternalWindowMenuCommand(int32_t command);
+// Before the Edit menu is shown: a plug-in window of the running process in front may enable its
+// items. Can yield.
+void ExternalWindowAdjustEditMenu(MenuHandle editMenu);
+
+// Brings the plug-in window at that position, from 1 in opening order, to the front.
+void SelectExternalWindowAt(int position);
 
 // Whether the window is open and marked as a plug-in window.
 bool IsExternalWindow(const WindowRecord* window);

@@ -42,6 +42,10 @@ void RunIdleProcedures();
 // was asked or one is being asked already. Does not yield, unless a package does.
 int32_t AskPackagesForMemory();
 
+// A choice of the package menu: a routine's item calls the routine, a window's item brings the
+// window to the front. False when the menu is not the package menu. Can yield.
+bool HandlePackageMenuChoice(int16_t menuId, int16_t item);
+
 // Sends selector -2 to every package, unloads it, and frees the tables of packages, routines and
 // hot links.
 void UnloadPackages();

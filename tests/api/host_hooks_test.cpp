@@ -65,14 +65,7 @@ private:
 
 class AttachedWindows : public test::FormApplicationTest {
 protected:
-    void SetUp() override {
-        WriteApplication({{"application.yaml",
-                           "tables:\n  - name: T\n    fields:\n      - "
-                           "{name: A, type: alpha, length: 5}\n"}});
-        ASSERT_EQ(CompileAndOpen(), "");
-        AttachDesktop();
-        StartClassLibrary(EntryPointDispatcher);
-    }
+    void SetUp() override { ASSERT_EQ(OpenForTasks(), ""); }
     void TearDown() override { StopClassLibrary(); }
 };
 

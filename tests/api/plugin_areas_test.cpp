@@ -5,11 +5,13 @@
 #include "forms/form_object.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
 #include "package_host_fixture.h"
 #include "platform/toolbox/drawing/coordinates.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/switched_globals.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
 
@@ -72,6 +74,13 @@ TEST_F(PluginAreas, TheAreaDrawsTakesClicksAndKeysAndIsToldWhenItCloses) {
     EXPECT_EQ(TakeJournal(),
               "Showcase area click 40,20\nShowcase area key a\nShowcase area key b\n");
     SaveScreenshot("plugin_area_typed");
+    // The area's variable holds the routine's reference after each event.
+    {
+        const ProcessSwitcher owner(entry);
+        const ValueCell& variable = GetProcessVariableValue("vArea");
+        EXPECT_EQ(variable.type, ValueType::Longint);
+        EXPECT_NE(variable.longint, 0);
+    }
 
     // Tab is the form's: the entry moves on to the field, where the typing goes, and the area
     // hears that it lost the entry.

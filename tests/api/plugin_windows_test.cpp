@@ -11,11 +11,14 @@
 #include "package_host_fixture.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
+#include "shell/startup/menu_bars.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
 
 namespace kz::test {
 namespace {
+
+constexpr int32_t kFileMenu = 261;
 
 constexpr std::string_view kCard = R"(name: Card
 size: [300, 120]
@@ -74,8 +77,10 @@ TEST_F(PluginWindows, AWindowDrawsTakesClicksAndKeysAndClosesWithItsProcess) {
         const FormWindow* form = ShownForm(owner);
         return CountListedWindows() == 1 && form != nullptr && IsAtRest(form->window);
     });
-    // Opened in front, the window is selected before the form comes in front of it.
-    EXPECT_EQ(TakeJournalOfEvents(), "Showcase window load\nShowcase area selected\n");
+    // Opened in front, the window is selected before the form comes in front of it. It asked to
+    // be drawn offscreen, and its first drawing went to a world that was then copied onto it.
+    EXPECT_EQ(TakeJournalOfEvents(),
+              "Showcase window load\nShowcase window drawn offscreen\nShowcase area selected\n");
     const WindowRecord* pane = PaneWindow();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->title.View(), "Pane");
@@ -90,6 +95,17 @@ TEST_F(PluginWindows, AWindowDrawsTakesClicksAndKeysAndClosesWithItsProcess) {
     EXPECT_EQ(TakeJournalOfEvents(),
               "Showcase area click 40,30\nShowcase area key x\nShowcase area key y\n");
     SaveScreenshot("plugin_window_typed");
+
+    // In front, the window takes the Edit menu's commands and those of plug-in menus, but no
+    // other menu's.
+    bool others = true;
+    RunInProcess([&] {
+        EXPECT_TRUE(ExternalWindowMenuCommand(kEditMenuId << 16 | 4));
+        EXPECT_TRUE(ExternalWindowMenuCommand(0x20000005));
+        others = ExternalWindowMenuCommand(kFileMenu << 16 | 1);
+    });
+    EXPECT_FALSE(others);
+    EXPECT_EQ(TakeJournalOfEvents(), "Showcase area edit 32\nShowcase area command 5\n");
 
     // The form comes forward, which the window hears.
     user::Click(kNameField);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/packages/hot_links.h"
+#include "api/packages/package_menu.h"
 #include "api/packages/package_table.h"
 #include "api/packages/routine_table.h"
 #include "api/process_hooks.h"
@@ -106,7 +107,7 @@ bool ReadPackageResources(PackageResources& resources) {
 }
 
 // A package beside the program gives way to one with the same id beside the structure.
-bool IsShadowed(ResourceId id, PackageFolder folder) {
+bool IsShadowedPackage(ResourceId id, PackageFolder folder) {
     if (folder != PackageFolder::BesideEngine || id >= kFirstFileBoundPackageId) return false;
     const auto first = std::ranges::find(Table, id, &PackageEntry::resourceId);
     return first != Table.end() && first->folder == PackageFolder::BesideStructure;
@@ -129,7 +130,7 @@ int32_t AccessGroupOf(ResourceId id) {
     return reader.Ok() ? number : 0;
 }
 
-void BuildThemes(PackageEntry& package) {
+void BuildPackageThemes(PackageEntry& package) {
     const Handle names = TbGetResource(kThemeNamesType, package.resourceId);
     const Handle themes = TbGetResource(kRoutineThemesType, package.resourceId);
     if (names == nullptr || themes == nullptr) return;
@@ -178,7 +179,7 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
         TbCloseResFile(file);
         return Refuse(path, kUnusablePackageItem);
     }
-    if (IsShadowed(resources.id, from)) return TbCloseResFile(file);
+    if (IsShadowedPackage(resources.id, from)) return TbCloseResFile(file);
     if (IsDuplicate(resources.id)) {
         TbCloseResFile(file);
         return Refuse(path, kDuplicatePackageItem);
@@ -203,7 +204,7 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
     NotePackageFileRef(fileName, file);
     const auto number = static_cast<int16_t>(Table.size() + 1);
     DeclareRoutines(package, number, resources.declarations);
-    BuildThemes(package);
+    BuildPackageThemes(package);
     Table.push_back(std::move(package));
 }
 
@@ -254,10 +255,12 @@ void LoadPackages() {
     for (const auto& [folder, from] : PackageFolders()) ScanPackageFolder(folder, from);
     ForgetTranslatedCode();
     ReadHotLinksFile();
+    BuildPackageMenu();
 }
 
 void UnloadPackages() {
     SendQuitToPackages();
+    RemovePackageMenu();
     while (!Table.empty()) {
         PackageEntry& package = Table.back();
         if (package.library != nullptr) win32::FreeLibrary(package.library);

@@ -6,12 +6,16 @@
 #include "api/plugin_windows.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "api/listed_windows.h"
 #include "api/package_routines.h"
+#include "api/packages/package_menu.h"
 #include "api/packages/plugin_areas_internal.h"
 #include "api/process_hooks.h"
+#include "forms/runtime/drawing/display_levels.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "kz/plugin.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/date_time.h"
@@ -24,6 +28,7 @@
 #include "shell/processes/switched_globals.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
+#include "shell/startup/menu_bars.h"
 #include "shell/windows/window_utilities.h"
 
 namespace kz {
@@ -34,7 +39,16 @@ struct ExternalWindowEntry {
     PString31 routineName;
     int routine = 0;
     AreaState state;
+    // The routine asked, once the window had opened, to be drawn into an offscreen world that is
+    // then copied onto the window, so that its drawing never shows half done.
+    bool offscreen = false;
 };
+
+// The answer to the event after opening that asks for offscreen drawing, in its second byte.
+constexpr int32_t kDrawOffscreenAnswer = 1;
+constexpr int kAnswerSecondByteShift = 8;
+// Said to a routine that draws its window again because something it follows changed.
+constexpr int32_t kRedrawOfWaitingWindow = 1;
 
 std::vector<ExternalWindowEntry>& Windows() {
     static std::vector<ExternalWindowEntry> list;
@@ -60,11 +74,14 @@ constexpr Point kOpeningWhere{0, 1};
 
 // Sends the event in CurrentAreaEvent, as the kind makes it, with the window's process current.
 // Answers the routine's event. The entry may be gone afterwards. Can yield.
-AreaEvent SendWindowEvent(WindowPtr window, AreaEventKind kind) {
+AreaEvent SendExternalWindowEvent(WindowPtr window, AreaEventKind kind) {
     ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr) return CurrentAreaEvent;
     const ProcessSwitcher owner(GetWindowProcess(window));
-    const ScopedPort port(window);
+    // An update draws where its sender set the port, which may be an offscreen world.
+    std::optional<ScopedPort> port;
+    if (CurrentAreaEvent.what != KZAreaUpdate || kind != AreaEventKind::Current)
+        port.emplace(window);
     const AreaTarget target{.routine = entry->routine,
                             .rect = window->portRect,
                             .visible = window->portRect,
@@ -76,22 +93,46 @@ AreaEvent SendWindowEvent(WindowPtr window, AreaEventKind kind) {
     return CurrentAreaEvent;
 }
 
-AreaEvent SendWindowEvent(WindowPtr window, int16_t what, int32_t message = 0, Point where = {},
-                          int16_t modifiers = 0) {
+AreaEvent SendExternalWindowEvent(WindowPtr window, int16_t what, int32_t message = 0,
+                                  Point where = {}, int16_t modifiers = 0) {
     CurrentAreaEvent = AreaEvent{.what = what,
                                  .message = message,
                                  .when = static_cast<int32_t>(TbTickCount()),
                                  .where = where,
                                  .modifiers = modifiers};
-    return SendWindowEvent(window, AreaEventKind::Current);
+    return SendExternalWindowEvent(window, AreaEventKind::Current);
+}
+
+// The update event, inside an offscreen nest over the window when its routine asked for one.
+void SendUpdateEvent(WindowPtr window, int32_t when, int16_t modifiers) {
+    const ExternalWindowEntry* entry = EntryOf(window);
+    const bool offscreen = entry != nullptr && entry->offscreen;
+    if (offscreen) BeginOffscreenNestRect(window->portRect);
+    CurrentAreaEvent =
+        AreaEvent{.what = KZAreaUpdate,
+                  .message = static_cast<int32_t>(Ref32<WindowRecord>(window).Value()),
+                  .when = when,
+                  .modifiers = modifiers,
+                  .area = window->portRect};
+    SendExternalWindowEvent(window, AreaEventKind::Current);
+    if (offscreen) EndOffscreenNest();
 }
 
 void DrawExternalWindow(WindowPtr window) {
     const ScopedPort port(window);
     TbBeginUpdate(window);
-    SendWindowEvent(window, KZAreaUpdate,
-                    static_cast<int32_t>(Ref32<WindowRecord>(window).Value()));
+    SendUpdateEvent(window, 0, 0);
     TbEndUpdate(window);
+}
+
+// A window whose hot link or field changed is drawn again, whole, at the display level of its
+// process.
+void RedrawWaitingWindow(WindowPtr window) {
+    const ScopedPort port(window);
+    const Region savedClip = TbGetClip();
+    TbClipRect(window->portRect);
+    SendUpdateEvent(window, kRedrawOfWaitingWindow, DisplayLevel);
+    TbSetClip(savedClip);
 }
 
 void UpdateProcedure(void*, WindowPtr window) {
@@ -100,7 +141,7 @@ void UpdateProcedure(void*, WindowPtr window) {
 
 // The size query, then the user's resize; a change is told as resizing, then resized.
 bool MayResize(WindowPtr window, Point& least) {
-    const AreaEvent answer = SendWindowEvent(window, KZAreaSizeQuery);
+    const AreaEvent answer = SendExternalWindowEvent(window, KZAreaSizeQuery);
     least = kLeastWindowSize;
     if (answer.modifiers != KZAreaSizeAnswer) return true;
     if (answer.message == kNoResizing) return false;
@@ -110,8 +151,8 @@ bool MayResize(WindowPtr window, Point& least) {
 }
 
 void TellResized(WindowPtr window) {
-    SendWindowEvent(window, KZAreaResizing);
-    SendWindowEvent(window, KZAreaResized);
+    SendExternalWindowEvent(window, KZAreaResizing);
+    SendExternalWindowEvent(window, KZAreaResized);
 }
 
 void ResizeByUser(WindowPtr window, const EventRecord& event) {
@@ -135,8 +176,9 @@ bool TakeMouseDown(const EventRecord& event) {
     switch (hit.part) {
         case WindowPart::Content: {
             const ScopedPort port(hit.window);
-            SendWindowEvent(hit.window, KZAreaMouseDown, event.message,
-                            TbGlobalToLocal(event.where), static_cast<int16_t>(event.modifiers));
+            SendExternalWindowEvent(hit.window, KZAreaMouseDown, event.message,
+                                    TbGlobalToLocal(event.where),
+                                    static_cast<int16_t>(event.modifiers));
             break;
         }
         case WindowPart::Drag: TbDragWindow(hit.window, event.where); break;
@@ -157,11 +199,11 @@ void TakeActivation(WindowPtr window, const EventRecord& event) {
     const ExternalWindowEntry* entry = EntryOf(window);
     const bool activating = (event.modifiers & kActivating) != 0;
     if (activating && entry->state.selected == 0) {
-        SendWindowEvent(window, KZAreaSelect);
-        SendWindowEvent(window, KZAreaActivate);
+        SendExternalWindowEvent(window, KZAreaSelect);
+        SendExternalWindowEvent(window, KZAreaActivate);
     } else if (!activating && entry->state.selected != 0) {
-        SendWindowEvent(window, KZAreaDeselect);
-        SendWindowEvent(window, KZAreaDeactivate);
+        SendExternalWindowEvent(window, KZAreaDeselect);
+        SendExternalWindowEvent(window, KZAreaDeactivate);
     }
 }
 
@@ -173,14 +215,14 @@ bool TakeMouseMoved(WindowPtr front, const EventRecord& event) {
         return false;
     }
     const ScopedPort port(front);
-    SendWindowEvent(front, KZAreaMouseMoved, 0, TbGlobalToLocal(event.where),
-                    static_cast<int16_t>(event.modifiers));
+    SendExternalWindowEvent(front, KZAreaMouseMoved, 0, TbGlobalToLocal(event.where),
+                            static_cast<int16_t>(event.modifiers));
     return true;
 }
 
 AreaEvent PassUnchanged(WindowPtr window, const EventRecord& event) {
-    return SendWindowEvent(window, static_cast<int16_t>(event.what), event.message, event.where,
-                           static_cast<int16_t>(event.modifiers));
+    return SendExternalWindowEvent(window, static_cast<int16_t>(event.what), event.message,
+                                   event.where, static_cast<int16_t>(event.modifiers));
 }
 
 }  // namespace
@@ -197,7 +239,7 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
     Windows().push_back(
         {.window = window, .routineName = PString31(routineName), .routine = routine});
     CurrentAreaEvent = AreaEvent{.when = kOpeningWhen, .where = kOpeningWhere, .modifiers = 1};
-    SendWindowEvent(window, AreaEventKind::Load);
+    SendExternalWindowEvent(window, AreaEventKind::Load);
     const ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr || entry->state.reference == 0) {
         std::erase_if(Windows(), [&](const auto& each) { return each.window == window; });
@@ -205,7 +247,12 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
         return 0;
     }
     const int32_t reference = entry->state.reference;
-    SendWindowEvent(window, KZAreaLoaded);
+    AddPackageMenuWindow(shownTitle);
+    const AreaEvent answer = SendExternalWindowEvent(window, KZAreaLoaded);
+    if (ExternalWindowEntry* opened = EntryOf(window)) {
+        opened->offscreen =
+            ((answer.message >> kAnswerSecondByteShift) & 0xFF) == kDrawOffscreenAnswer;
+    }
     static_cast<void>(SetWindowUpdateProc(window, {UpdateProcedure}));
     RequestMenuBarRedraw();
     return reference;
@@ -213,24 +260,30 @@ int32_t OpenExternalWindow(PStringView routineName, const Rect& bounds, PStringV
 
 bool CloseExternalWindow(WindowRecord* window, ClosingForce force) {
     if (EntryOf(window) == nullptr) return false;
-    SendWindowEvent(window, KZAreaDeactivate);
+    SendExternalWindowEvent(window, KZAreaDeactivate);
     CurrentAreaEvent = AreaEvent{.message = force == ClosingForce::Forced ? KZAreaForced : 0};
-    const AreaEvent answer = SendWindowEvent(window, AreaEventKind::Release);
+    const AreaEvent answer = SendExternalWindowEvent(window, AreaEventKind::Release);
     ExternalWindowEntry* entry = EntryOf(window);
     if (entry == nullptr) return false;
     // A window whose process is gone, or a program that quits, cannot wait for its routine.
     if (answer.message == KZAreaRefuse) {
         if (force == ClosingForce::Unforced) {
-            SendWindowEvent(window, KZAreaActivate);
+            SendExternalWindowEvent(window, KZAreaActivate);
             return false;
         }
         ForgetAreaSubscriber(entry->state.reference);
     }
+    RemovePackageMenuWindow(static_cast<int>(entry - Windows().data()) + 1);
     std::erase_if(Windows(), [&](const auto& each) { return each.window == window; });
     static_cast<void>(SetWindowUpdateProc(window, {}));
     TbDisposeWindow(window);
     RequestMenuBarRedraw();
     return true;
+}
+
+void SelectExternalWindowAt(int position) {
+    if (position < 1 || static_cast<size_t>(position) > Windows().size()) return;
+    ActivateWindowForProcess(Windows()[static_cast<size_t>(position) - 1].window);
 }
 
 int ExternalWindowPosition(int32_t reference) {
@@ -246,7 +299,9 @@ void SetExternalWindowTitle(int32_t reference, PStringView title) {
     const int position = ExternalWindowPosition(reference);
     if (position == 0) return;
     const ExternalWindowEntry& entry = Windows()[static_cast<size_t>(position) - 1];
-    TbSetWTitle(entry.window, title.empty() ? entry.routineName.View() : title);
+    const PStringView shown = title.empty() ? entry.routineName.View() : title;
+    TbSetWTitle(entry.window, shown);
+    SetPackageMenuWindowTitle(position, shown);
 }
 
 bool IsExternalWindow(const WindowRecord* window) {
@@ -308,12 +363,57 @@ bool HandleExternalWindowEvent(EventRecord& event) {
     }
 }
 
+namespace {
+
+// The Edit menu's items that go to a plug-in window, by their events; 2 is the line.
+struct EditCommand {
+    int16_t item;
+    int16_t event;
+};
+constexpr EditCommand kEditCommands[] = {{1, KZAreaUndo},  {3, KZAreaCut},   {4, KZAreaCopy},
+                                         {5, KZAreaPaste}, {6, KZAreaClear}, {7, KZAreaSelectAll}};
+constexpr uint32_t kPluginCommandFirst = 0x20000000;
+constexpr uint32_t kPluginCommandLast = 0x20FFFFFF;
+constexpr int kMenuShift = 16;
+
+}  // namespace
+
+bool ExternalWindowMenuCommand(int32_t command) {
+    const WindowPtr front = GetFrontNonFloatingWindow();
+    if (EntryOf(front) == nullptr) return false;
+    const auto packed = static_cast<uint32_t>(command);
+    if (packed >= kPluginCommandFirst && packed <= kPluginCommandLast) {
+        SendExternalWindowEvent(front, KZAreaMenuCommand, command);
+        return true;
+    }
+    if ((command >> kMenuShift) != kEditMenuId) return false;
+    const auto item = static_cast<int16_t>(command & kLowWord);
+    for (const EditCommand& edit : kEditCommands) {
+        if (edit.item != item) continue;
+        SendExternalWindowEvent(front, edit.event);
+        return true;
+    }
+    return false;
+}
+
+void ExternalWindowAdjustEditMenu(MenuHandle editMenu) {
+    const WindowPtr front = GetFrontNonFloatingWindow();
+    if (EntryOf(front) == nullptr || GetWindowProcess(front) != CurrentProcessNumber) return;
+    SendExternalWindowEvent(
+        front, KZAreaAdjustMenus,
+        static_cast<int32_t>(Ref32<void>(static_cast<void*>(editMenu)).Value()));
+}
+
 void ExternalWindowIdle() {
     std::vector<WindowPtr> own;
     for (const ExternalWindowEntry& entry : Windows()) {
         if (GetWindowProcess(entry.window) == CurrentProcessNumber) own.push_back(entry.window);
     }
-    for (const WindowPtr window : own) SendWindowEvent(window, KZAreaIdle);
+    for (const WindowPtr window : own) SendExternalWindowEvent(window, KZAreaIdle);
+    for (const WindowPtr window : own) {
+        const ExternalWindowEntry* entry = EntryOf(window);
+        if (entry != nullptr && TakeAreaUpdate(entry->state.reference)) RedrawWaitingWindow(window);
+    }
 }
 
 }  // namespace kz

@@ -274,6 +274,17 @@ size_t FreeSlot() {
     return connections.size() - 1;
 }
 
+// A connection slot for the accepted or opened socket.
+size_t AdoptDescriptor(int descriptor) {
+    const int on = 1;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const size_t index = FreeSlot();
+    Connection& connection = State().connections[index];
+    connection.descriptor = descriptor;
+    connection.lastActivity = Now();
+    return index;
+}
+
 void Accept(NetParamBlock& block) {
     block.connection = 0;
     block.status = 0;
@@ -287,17 +298,10 @@ void Accept(NetParamBlock& block) {
             close(descriptor);
             continue;
         }
-        const int on = 1;
-        setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         sockaddr_in server{};
         length = sizeof server;
         getsockname(descriptor, reinterpret_cast<sockaddr*>(&server), &length);
-
-        const size_t index = FreeSlot();
-        Connection& connection = State().connections[index];
-        connection.descriptor = descriptor;
-        connection.lastActivity = Now();
-        block.connection = ReferenceOf(index);
+        block.connection = ReferenceOf(AdoptDescriptor(descriptor));
         block.connectionWord = 0;
         block.address = client.sin_addr.s_addr;
         block.serverAddress = server.sin_addr.s_addr;
@@ -419,16 +423,6 @@ void UnpublishName(const NetParamBlock& block) {
         close(listener.descriptor);
         return true;
     });
-}
-
-size_t AdoptDescriptor(int descriptor) {
-    const int on = 1;
-    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    const size_t index = FreeSlot();
-    Connection& connection = State().connections[index];
-    connection.descriptor = descriptor;
-    connection.lastActivity = Now();
-    return index;
 }
 
 // A client that is waiting, or none: this never waits.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "api/plugin_windows.h"
+#include "api/process_hooks.h"
 #include "db/engine/records/transactions.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure_file.h"
@@ -217,10 +219,13 @@ void DrawBackgroundPicture(WindowRecord* window) {
 void HandleUserMenuChoice(MenuChoice choice) {
     if (!choice || choice.menuId == 0) return;
     if (HandleAppMenuChoice(choice)) return;
-    if (choice.menuId == kEditMenuId) {
+    if (ExternalWindowMenuCommand(static_cast<int32_t>(choice.menuId) << 16 |
+                                  static_cast<uint16_t>(choice.item))) {
+    } else if (choice.menuId == kEditMenuId) {
         if (!TbSystemEdit(choice.item - 1) && choice.item == kShowClipboardItem) {
             ShowClipboardWindow();
         }
+    } else if (HandlePackageMenuChoice(choice.menuId, choice.item)) {
     } else if (const MenuItemDefinition* item = FindUserMenuItem(choice)) {
         if (item->Quits()) {
             RequestQuit();
@@ -237,6 +242,7 @@ void HandleUserMenuChoice(MenuChoice choice) {
 }
 
 void UpdateUserEditMenu() {
+    if (const MenuHandle edit = TbGetMHandle(kEditMenuId)) ExternalWindowAdjustEditMenu(edit);
     if (BackgroundWindow == nullptr || !IsFrontFormWindow(BackgroundWindow)) return;
     TbHiliteMenu(0);
     const MenuHandle edit = TbGetMHandle(kEditMenuId);

@@ -85,9 +85,11 @@ void NetClientTask::OnIdle() {
     EndTask();
 }
 
+// The start's answer is not relied on: the task may have begun and even ended before its starter
+// looked, and what it fetched counts all the same.
 int32_t RunConfigurationClient() {
     NetClientTask task;
-    if (task.Start() != 1) return 0;
+    static_cast<void>(task.Start());
     while (task.GetProcessNumber() != 0) YieldToScheduler();
     return task.FilesFetched();
 }

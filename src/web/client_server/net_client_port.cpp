@@ -163,7 +163,7 @@ int32_t NetClientPort::SendMessage(FourCharCode code, ByteSpan data, uint16_t va
 int32_t NetClientPort::ReadExactly(void* buffer, size_t length) {
     if (length == 0) return 0;
     if (!connected_ || connection_->State() != NetState::Done) return kFailed;
-    connection_->Read(buffer, static_cast<int32_t>(length));
+    ReadBytes(buffer, length);
     return connection_->WaitDone() == 0 ? 0 : kFailed;
 }
 
@@ -225,9 +225,18 @@ int32_t NetClientPort::ReceiveWithHeader(NetMessageHeader& header, MutableByteSp
     return result;
 }
 
+int32_t NetClientPort::ReceiveInto(MutableByteSpan buffer, size_t& length) {
+    FourCharCode code = 0;
+    return Receive(code, buffer, length);
+}
+
+void NetClientPort::ReadBytes(void* buffer, size_t length) {
+    connection_->Read(buffer, static_cast<int32_t>(length));
+}
+
 void NetClientPort::ReadNextHeader() {
     if (!connected_ || headerStarted_ || connection_->State() != NetState::Done) return;
-    connection_->Read(headerBytes_.data(), static_cast<int32_t>(headerBytes_.size()));
+    ReadBytes(headerBytes_.data(), headerBytes_.size());
     headerStarted_ = true;
 }
 

@@ -81,6 +81,11 @@ public:
     // hold it (data that does not fit is dropped, and the answer is kNetPortFailure).
     int32_t Receive(FourCharCode& code, MutableByteSpan buffer, size_t& length);
     int32_t ReceiveWithHeader(NetMessageHeader& header, MutableByteSpan buffer, size_t& length);
+    // The same, when the code does not matter.
+    int32_t ReceiveInto(MutableByteSpan buffer, size_t& length);
+    // Starts reading exactly that many bytes, which go on arriving in the background; the buffer
+    // must stay until the connection's state is no longer in progress.
+    void ReadBytes(void* buffer, size_t length);
 
     // The server's idle step. Starts reading the next header in the background.
     void ReadNextHeader();

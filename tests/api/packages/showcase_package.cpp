@@ -15,6 +15,7 @@
 #include "platform/graphics/color.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/drawing/text.h"
 
 namespace {
@@ -115,6 +116,7 @@ enum Routine {
     kNumber,
     kArea,
     kPackageKey,
+    kTool,  // an item of the package menu
 };
 
 KZEntryParamBlock LinkBlock(const uint8_t* name, size_t length) {
@@ -169,6 +171,8 @@ struct AreaState {
     bool selected = false;
     bool followsLink = false;
     int32_t linkVersion = 0;  // of the link's data last drawn
+    bool isWindow = false;
+    bool drawn = false;
 };
 
 // Every area follows Relay's link when it is published.
@@ -219,6 +223,7 @@ void AreaEventReceived(uint32_t params) {
         static unsigned next = 0;
         state = &states[next++ % 8];
         *state = AreaState{};
+        state->isWindow = Read<int32_t>(&event->when) == -1;
         Write(referencePlace, KZAddressToSlot(state));
         // A plug-in window's initialisation comes at the time -1.
         Note(Read<int32_t>(&event->when) == -1 ? "window load" : "area load");
@@ -227,11 +232,20 @@ void AreaEventReceived(uint32_t params) {
     if (state == nullptr) return;
     switch (what) {
         case KZAreaLoaded:
-            Write(&event->message, int32_t{KZAreaTakesEvents});
+            // A window asks to be drawn offscreen.
+            Write(&event->message, int32_t{KZAreaTakesEvents} | (state->isWindow ? 0x100 : 0));
             state->followsLink = FollowLink(Read<uint32_t>(referencePlace));
             if (state->followsLink) Note("area follows the link");
             break;
         case KZAreaUpdate:
+            // The update's message is the window: drawing elsewhere is drawing offscreen.
+            if (state->isWindow && !state->drawn) {
+                const bool onWindow =
+                    KZSlotToAddress(static_cast<uint32_t>(Read<int32_t>(&event->message))) ==
+                    static_cast<void*>(kz::TbGetPort());
+                Note(onWindow ? "window drawn on screen" : "window drawn offscreen");
+            }
+            state->drawn = true;
             Draw(bounds, *state);
             if (state->followsLink) DrawLinkData(*state);
             break;
@@ -259,6 +273,15 @@ void AreaEventReceived(uint32_t params) {
             state->selected = what == KZAreaSelect;
             Note(state->selected ? "area selected" : "area deselected");
             Draw(bounds, *state);
+            break;
+        case KZAreaUndo:
+        case KZAreaCut:
+        case KZAreaCopy:
+        case KZAreaPaste:
+        case KZAreaClear:
+        case KZAreaSelectAll: Note("area edit " + std::to_string(what)); break;
+        case KZAreaMenuCommand:
+            Note("area command " + std::to_string(Read<int32_t>(&event->message) & 0xFFFF));
             break;
         case KZAreaRelease:
             Note("area release");
@@ -315,6 +338,7 @@ void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
         case kNumber: Write(ResultAddress(result), Argument<double>(params, 0) + 0.5); break;
         case kArea: AreaEventReceived(params); break;
         case kPackageKey: *result = CurrentPackageKey(); break;
+        case kTool: Note("tool chosen"); break;
         default: break;
     }
 }

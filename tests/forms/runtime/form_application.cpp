@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include "api/engine_bridge.h"
+#include "api/entry_point.h"
 #include "db/files/close_database.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/process_hooks.h"
@@ -101,6 +103,16 @@ std::string FormApplicationTest::Restart() {
 std::string FormApplicationTest::TextVariable(std::string_view name) {
     const ValueCell& value = GetProcessVariableValue(PString31(name));
     return Show(value);
+}
+
+std::string FormApplicationTest::OpenForTasks() {
+    WriteApplication({{"application.yaml",
+                       "tables:\n  - name: T\n    fields:\n      - "
+                       "{name: A, type: alpha, length: 5}\n"}});
+    if (std::string problem = CompileAndOpen(); !problem.empty()) return problem;
+    AttachDesktop();
+    StartClassLibrary(EntryPointDispatcher);
+    return {};
 }
 
 void FormApplicationTest::AttachDesktop() {

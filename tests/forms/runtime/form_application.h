@@ -40,6 +40,11 @@ protected:
     // The text of a process variable; empty when it holds none.
     static std::string TextVariable(std::string_view name);
 
+    // An application of one table, opened on the desktop in memory with the class library started,
+    // for tests of what runs in engine tasks; StopClassLibrary ends the last. What went wrong, or
+    // nothing.
+    static std::string OpenForTasks();
+
     // Puts the program on a desktop in memory, as it is on a display: input then reaches the
     // process of the front window through the main loop, and tracking loops poll the mouse.
     static void AttachDesktop();

@@ -31,12 +31,7 @@ std::string Contents(const fs::path& path) {
 class ConfigurationTransfer : public FormApplicationTest {
 protected:
     void SetUp() override {
-        WriteApplication({{"application.yaml",
-                           "tables:\n  - name: T\n    fields:\n      - "
-                           "{name: A, type: alpha, length: 5}\n"}});
-        ASSERT_EQ(CompileAndOpen(), "");
-        AttachDesktop();
-        StartClassLibrary(EntryPointDispatcher);
+        ASSERT_EQ(OpenForTasks(), "");
         structure_ = HostPathOf("", StructureFolder).value;
         name_ = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
         ASSERT_TRUE(win32::WritePrivateProfileString("Configuration transfer", "Secret",

@@ -13,6 +13,7 @@
 #include "support/engine_fixture.h"
 #include "support/program_resources.h"
 #include "support/test_folders.h"
+#include "web/client_server/service_files.h"
 #include "web_client.h"
 
 namespace kz::test {
@@ -195,6 +196,23 @@ TEST_F(TwoEngines, WithoutASecretNobodyIsServed) {
     });
     EXPECT_NE(created, 0);
     EXPECT_FALSE(fs::exists(folder_ / "anyone"));
+}
+
+// A fetched file takes only the last name of the path the server gave, and no name that would
+// lead elsewhere.
+TEST(ServiceFiles, AFetchedFileIsNamedByTheLastNameOfItsPathAlone) {
+    const struct {
+        std::string_view path;
+        std::string_view name;
+    } cases[] = {
+        {"Shared\\RedEVE\\Tools.KZX", "Tools.KZX"},
+        {"Disk:Folder:Notes", "Notes"},
+        {"Shared/..", ""},
+        {"..", ""},
+        {"Shared\\", ""},
+        {"bad\x01name", ""},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(PlainFileName(path), name) << path;
 }
 
 TEST(NetMessages, APeerOfTheOtherByteOrderIsReadSwapped) {

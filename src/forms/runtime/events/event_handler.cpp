@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "api/plugin_windows.h"
 #include "db/engine/flush_process.h"
 #include "db/files/structure_file.h"
 #include "editors/users/access.h"
@@ -500,6 +501,8 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (choice < 65536) return;
     // The application and Help menus are the shell's in every loop, a form's included.
     if (HandleAppMenuChoice(MenuChoice::FromPacked(choice))) return;
+    // A plug-in window in front takes the Edit menu and the plug-in menus.
+    if (ExternalWindowMenuCommand(choice)) return;
     if (window.eventContext == nullptr) return;
     FormEventContext& context = *window.eventContext;
     if (menu != kEditMenuId && ProcessWindowInFront(window)) TbSelectWindow(window.window);
