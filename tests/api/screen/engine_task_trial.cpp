@@ -17,10 +17,7 @@
 //   task running N, task ended N   after each round: whether the task's process N is still there
 //   ready                     once every window is shown
 // Accepting or cancelling the user's window ends the program with 0.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +34,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/startup/program.h"
 #include "shell/startup/user_process.h"
+#include "support/trial_structure.h"
 #include "ui/classlib/commands/command_target.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
@@ -243,22 +241,11 @@ extern "C" const char* __asan_default_options() {
 
 // Each run opens a copy of its own, so that runs side by side do not share a data file.
 int main() {
-    namespace fs = std::filesystem;
-    const char* home = std::getenv("KZ_HOME");
-    const fs::path folder = fs::path(home != nullptr ? home : fs::temp_directory_path().c_str()) /
-                            ("task_trial_" + std::to_string(getpid()));
-    const fs::path built(KZ_TASK_TRIAL_STRUCTURE);
-    std::error_code failed;
-    fs::create_directories(folder, failed);
-    // The data file is made at the first opening; a build that has not run the program has none.
-    for (const char* extension : {".KZB", ".KZD"}) {
-        const fs::path file = fs::path(built).replace_extension(extension);
-        if (!fs::exists(file)) continue;
-        fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing, failed);
-        if (failed) return 6;
-    }
+    const std::filesystem::path copy =
+        kz::test::CopyStructureForRun(KZ_TASK_TRIAL_STRUCTURE, "task_trial");
+    if (copy.empty()) return 6;
     std::string program = "engine_task_trial";
-    std::string structure = (folder / built.filename()).string();
+    std::string structure = copy.string();
     char* arguments[] = {program.data(), structure.data()};
     return kz::RunProgram(arguments, kz::UserBody);
 }

@@ -15,10 +15,7 @@
 //   ready                   once the window is shown
 // Keys: h hides the first row, u shows it again, t opens the tool bars dialog, s saves the
 // layout, Escape ends the program.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -36,6 +33,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/startup/program.h"
 #include "shell/startup/user_process.h"
+#include "support/trial_structure.h"
 #include "trial_program.h"
 #include "ui/classlib/commands/command_target.h"
 #include "ui/classlib/commands/key_event.h"
@@ -197,21 +195,11 @@ extern "C" const char* __asan_default_options() {
 // Each run opens a copy of the application of its own; the preferences are the user's, in KZ_HOME,
 // so that a second run finds what the first one saved.
 int main() {
-    namespace fs = std::filesystem;
-    const char* home = std::getenv("KZ_HOME");
-    const fs::path folder = fs::path(home != nullptr ? home : fs::temp_directory_path().c_str()) /
-                            ("palette_trial_" + std::to_string(getpid()));
-    const fs::path built(KZ_PALETTE_TRIAL_STRUCTURE);
-    std::error_code failed;
-    fs::create_directories(folder, failed);
-    for (const char* extension : {".KZB", ".KZD"}) {
-        const fs::path file = fs::path(built).replace_extension(extension);
-        if (!fs::exists(file)) continue;
-        fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing, failed);
-        if (failed) return 6;
-    }
+    const std::filesystem::path copy =
+        kz::test::CopyStructureForRun(KZ_PALETTE_TRIAL_STRUCTURE, "palette_trial");
+    if (copy.empty()) return 6;
     std::string program = "palette_trial";
-    std::string structure = (folder / built.filename()).string();
+    std::string structure = copy.string();
     char* arguments[] = {program.data(), structure.data()};
     return kz::RunProgram(arguments, kz::UserBody);
 }
