@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "foundation/classlib/arrays/object_array.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
@@ -15,6 +16,7 @@
 #include "ui/classlib/toolbars/item_group.h"
 #include "ui/classlib/toolbars/tool_bar.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
+#include "ui/classlib/toolbars/toolbars_dialog.h"
 
 namespace kz::test {
 namespace {
@@ -282,6 +284,24 @@ TEST_F(ToolBars, HidingADockedRowIsRememberedAndSaved) {
     const auto saved = ReadRowDescription(CopyResourceBytes(file, "XBAR"_code, 1));
     EXPECT_EQ(saved->flags & row_flag::kShown, 0);
     EXPECT_EQ(saved->side, static_cast<uint8_t>(DockSide::Top));
+}
+
+TEST_F(ToolBars, TheToolBarsDialogListsRowsBySideUnderTheirTitlesOrIds) {
+    Load({{1, RowBytes(DockSide::Bottom, kShownRow, 0, 0, {{kFixedKind, Fixed(40, 12)}}, "Low")},
+          {2, RowBytes(DockSide::Left, 0, 0, 0, {{kFixedKind, Fixed(16, 20)}})},
+          {3, RowBytes(DockSide::Top, kShownRow, 0, 0, {{kFixedKind, Fixed(40, 12)}}, "High")}});
+    std::vector<ToolBarRow*> rows;
+    ObjectArray names;
+    BoolArray checks;
+    ListRowsForDialog(*bar, rows, names, checks);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], bar->FindRow(3)) << "top first, whatever the order of the description";
+    EXPECT_EQ(rows[1], bar->FindRow(2));
+    EXPECT_EQ(rows[2], bar->FindRow(1));
+    EXPECT_EQ(names.GetAt(1)->ToBytes(), "High");
+    EXPECT_EQ(names.GetAt(2)->ToBytes(), "2") << "a row without title goes by its id";
+    EXPECT_TRUE(checks.GetBoolean(1));
+    EXPECT_FALSE(checks.GetBoolean(2)) << "a row stored hidden is unchecked";
 }
 
 // The status group --------------------------------------------------------------------------------
