@@ -12,6 +12,7 @@
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
 #include "ui/classlib/events/progress_action.h"
+#include "ui/classlib/toolbars/dock_bar.h"
 #include "ui/classlib/toolbars/dock_resources.h"
 #include "ui/classlib/toolbars/item_group.h"
 #include "ui/classlib/toolbars/tool_bar.h"
@@ -302,6 +303,37 @@ TEST_F(ToolBars, TheToolBarsDialogListsRowsBySideUnderTheirTitlesOrIds) {
     EXPECT_EQ(names.GetAt(2)->ToBytes(), "2") << "a row without title goes by its id";
     EXPECT_TRUE(checks.GetBoolean(1));
     EXPECT_FALSE(checks.GetBoolean(2)) << "a row stored hidden is unchecked";
+}
+
+TEST_F(ToolBars, AMenuBarRowKeepsItsTextsAndShowsItsCloseButtonOnlyOnALine) {
+    ResourceBytes menuBar(108 + 6);
+    menuBar.Byte(0, static_cast<uint8_t>(DockSide::Top))
+        .Byte(1, row_flag::kShown | row_flag::kCloseButton)
+        .Title(42, "first")
+        .Title(74, "second")
+        .Short(106, 1)
+        .Long(108, static_cast<int32_t>(kFixedKind))
+        .Short(112, Fixed(30, 18));
+    AddResource("XMBA"_code, 9, menuBar.Bytes());
+    AddResource("XDOK"_code, kDock, ResourceBytes(6).Short(0, 9).Bytes());
+    bar = new TestToolBar(window.get());
+    ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+    DockBar* menu = bar->GetDockBar();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsMenuBar());
+    EXPECT_EQ(menu->GetFirstText().ToBytes(), "first");
+    EXPECT_EQ(menu->GetSecondText().ToBytes(), "second");
+    ASSERT_NE(menu->GetCloseButton(), nullptr);
+    EXPECT_EQ(menu->GetWidth(), 400) << "docked on a line it spans the tool bar";
+    EXPECT_EQ(menu->GetHorizontalThickness(), 18 + 4) << "the close button does not count";
+    EXPECT_TRUE(menu->GetCloseButton()->IsShown());
+    bar->UndockRow(menu, Layout::Later);
+    bar->DockRow(menu, DockSide::Left, kNoPosition, kNoPosition, Layout::Now);
+    EXPECT_FALSE(menu->GetCloseButton()->IsShown());
+    menu->SaveState(file);
+    const auto saved = ReadMenuBarDescription(CopyResourceBytes(file, "XMBA"_code, 9));
+    EXPECT_EQ(saved->side, static_cast<uint8_t>(DockSide::Left));
+    EXPECT_EQ(saved->firstText, "first");
 }
 
 // The status group --------------------------------------------------------------------------------
