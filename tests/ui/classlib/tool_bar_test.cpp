@@ -8,10 +8,13 @@
 
 #include "controls_fixture.h"
 #include "foundation/classlib/arrays/object_array.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
 #include "ui/classlib/events/progress_action.h"
+#include "ui/classlib/menus/menu_resource.h"
 #include "ui/classlib/toolbars/dock_bar.h"
 #include "ui/classlib/toolbars/dock_resources.h"
 #include "ui/classlib/toolbars/item_group.h"
@@ -379,6 +382,25 @@ TEST_F(ToolBars, ADelayedProgressActionShowsTheBarOnlyOnceItsDelayHasPassed) {
     DelayedProgressAction hidden(group, &file, 1, 1, 100, 0);
     EXPECT_FALSE(hidden.Perform(3));
     EXPECT_EQ(group->GetProgressBar(), nullptr) << "a hidden group shows no bar";
+}
+
+// The rows' context menus send the commands that the rows answer.
+TEST_F(ToolBars, TheRowsContextMenusComeWithTheProgramsResources) {
+    const struct {
+        int16_t menu;
+        std::vector<int32_t> commands;
+    } cases[] = {
+        {9000, {row_message::kDockAgain, row_message::kHideRow, row_message::kToolBarsDialog}},
+        {9001, {row_message::kHideRow, row_message::kToolBarsDialog}},
+    };
+    for (const auto& [menu, commands] : cases) {
+        const Handle stored = TbGet1Resource("XMNU"_code, menu);
+        ASSERT_NE(stored, nullptr) << menu;
+        const MenuResource read = ReadMenuResource(HandleBytes(stored), kNativeOrder);
+        std::vector<int32_t> sent;
+        for (const MenuResourceItem& item : read.items) sent.push_back(item.commandId);
+        EXPECT_EQ(sent, commands) << menu;
+    }
 }
 
 }  // namespace
