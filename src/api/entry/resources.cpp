@@ -16,6 +16,7 @@
 #include "platform/toolbox/resources.h"
 #include "print/print_job.h"
 #include "shell/application.h"
+#include "shell/preferences.h"
 #include "shell/resources/res_file.h"
 #include "shell/shell_services.h"
 
@@ -400,10 +401,25 @@ void EpGetResourceFileRefs(EntryParamBlock& block) {
 // The engine keeps its own resources in the layer's files only, so it has no file of its own
 // format to lend: with flag 8 the reference is 0, which says that it could not be opened, and
 // without it there is no use to give up.
+// The user's preference file, lent to the class library: flag1 1 opens it and answers its file
+// number, 0 gives back an opening. A release without an opening of the library's closes nothing.
+int32_t LibraryPreferenceOpenings = 0;
+
 void EpOpenEngineResourceFile(EntryParamBlock& block) {
-    if (block.flag1 == 0) return;
-    block.number1 = 0;
-    block.result = kResFileNotOpen;
+    constexpr uint8_t kRelease = 0;
+    if (block.flag1 == kRelease) {
+        if (LibraryPreferenceOpenings == 0) return;
+        --LibraryPreferenceOpenings;
+        ClosePreferenceFile();
+        return;
+    }
+    if (!OpenPreferenceFile()) {
+        block.number1 = 0;
+        block.result = kResFileNotOpen;
+        return;
+    }
+    ++LibraryPreferenceOpenings;
+    block.number1 = PreferenceFileRef;
 }
 
 void EpGetPrinterResourceFile(EntryParamBlock& block) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/values/handle_value.h"
 #include "platform/toolbox/memory.h"
 
@@ -143,6 +144,18 @@ TEST(HandleValues, CopyTheirBytesAndHaveNoOrder) {
     copy.UnlockData();
     EXPECT_EQ(value.Compare(copy), kIncomparable);
     EXPECT_EQ(value.Compare(empty), kIncomparable);
+}
+
+TEST(HandleValues, MadeFromBytesHoldACopyOfThem) {
+    const char text[] = "blob";
+    HandleValue value(text, 4);
+    ASSERT_NE(value.GetHandle(), nullptr);
+    EXPECT_EQ(value.GetSize(), 4);
+    EXPECT_EQ(std::string(value.LockData(), value.LockData() + 4), "blob");
+    value.UnlockData();
+    HandleValue none(text, 0);
+    ASSERT_NE(none.GetHandle(), nullptr) << "no bytes still make a block";
+    EXPECT_EQ(HandleManager::GetHandleSize(none.GetHandle()), 0);
 }
 
 }  // namespace

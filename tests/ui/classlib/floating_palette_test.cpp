@@ -28,12 +28,14 @@ public:
     ~RecordingPalette() override { Dispose(); }
 
     bool CanClose(bool) override { return mayClose; }
+    bool HasSelection() const override { return selection; }
     bool HandleCommand(Pane*, int32_t command, MessageData) override {
         commands.push_back(command);
         return true;
     }
 
     bool mayClose = true;
+    bool selection = false;
     std::vector<int32_t> commands;
 };
 
@@ -92,6 +94,20 @@ TEST_F(Palettes, WithoutOwnerCommandsGoToThePaletteAndEditCommandsToTheFocusedPa
     EXPECT_FALSE(palette.HandleMessage(&palette, CommandTable::kCopy, 0)) << "no pane has focus";
     EXPECT_EQ(palette.commands.size(), 1u) << "the palette does not take an edit command itself";
     EXPECT_FALSE(palette.HandleMessage(&palette, -5000, 0));
+}
+
+TEST_F(Palettes, WithoutFocusedPaneUndoFromTheEditMenuReachesAPaletteWithASelectionAndCutNothing) {
+    for (const int32_t command : {CommandTable::kUndo, CommandTable::kCut})
+        ASSERT_NE(palette.AddCommand(command, Text255("edit")), nullptr);
+    palette.selection = true;
+    AreaEvent undo = Event(30);
+    Send(undo);
+    AreaEvent cut = Event(31);
+    Send(cut);
+    EXPECT_EQ(palette.commands, (std::vector<int32_t>{CommandTable::kUndo}));
+    palette.RemoveCommand(CommandTable::kUndo);
+    Send(undo);
+    EXPECT_EQ(palette.commands.size(), 1u) << "a command the palette lacks is not sent";
 }
 
 // The panes in a palette ask for their visible part with an empty region, which the palette

@@ -7,14 +7,20 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "foundation/classlib/arrays/object_array.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
 #include "ui/classlib/events/progress_action.h"
+#include "ui/classlib/menus/menu_resource.h"
+#include "ui/classlib/toolbars/dock_bar.h"
 #include "ui/classlib/toolbars/dock_resources.h"
 #include "ui/classlib/toolbars/item_group.h"
 #include "ui/classlib/toolbars/tool_bar.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
+#include "ui/classlib/toolbars/toolbars_dialog.h"
 
 namespace kz::test {
 namespace {
@@ -284,6 +290,55 @@ TEST_F(ToolBars, HidingADockedRowIsRememberedAndSaved) {
     EXPECT_EQ(saved->side, static_cast<uint8_t>(DockSide::Top));
 }
 
+TEST_F(ToolBars, TheToolBarsDialogListsRowsBySideUnderTheirTitlesOrIds) {
+    Load({{1, RowBytes(DockSide::Bottom, kShownRow, 0, 0, {{kFixedKind, Fixed(40, 12)}}, "Low")},
+          {2, RowBytes(DockSide::Left, 0, 0, 0, {{kFixedKind, Fixed(16, 20)}})},
+          {3, RowBytes(DockSide::Top, kShownRow, 0, 0, {{kFixedKind, Fixed(40, 12)}}, "High")}});
+    std::vector<ToolBarRow*> rows;
+    ObjectArray names;
+    BoolArray checks;
+    ListRowsForDialog(*bar, rows, names, checks);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], bar->FindRow(3)) << "top first, whatever the order of the description";
+    EXPECT_EQ(rows[1], bar->FindRow(2));
+    EXPECT_EQ(rows[2], bar->FindRow(1));
+    EXPECT_EQ(names.GetAt(1)->ToBytes(), "High");
+    EXPECT_EQ(names.GetAt(2)->ToBytes(), "2") << "a row without title goes by its id";
+    EXPECT_TRUE(checks.GetBoolean(1));
+    EXPECT_FALSE(checks.GetBoolean(2)) << "a row stored hidden is unchecked";
+}
+
+TEST_F(ToolBars, AMenuBarRowKeepsItsTextsAndShowsItsCloseButtonOnlyOnALine) {
+    ResourceBytes menuBar(108 + 6);
+    menuBar.Byte(0, static_cast<uint8_t>(DockSide::Top))
+        .Byte(1, row_flag::kShown | row_flag::kCloseButton)
+        .Title(42, "first")
+        .Title(74, "second")
+        .Short(106, 1)
+        .Long(108, static_cast<int32_t>(kFixedKind))
+        .Short(112, Fixed(30, 18));
+    AddResource("XMBA"_code, 9, menuBar.Bytes());
+    AddResource("XDOK"_code, kDock, ResourceBytes(6).Short(0, 9).Bytes());
+    bar = new TestToolBar(window.get());
+    ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+    DockBar* menu = bar->GetDockBar();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsMenuBar());
+    EXPECT_EQ(menu->GetFirstText().ToBytes(), "first");
+    EXPECT_EQ(menu->GetSecondText().ToBytes(), "second");
+    ASSERT_NE(menu->GetCloseButton(), nullptr);
+    EXPECT_EQ(menu->GetWidth(), 400) << "docked on a line it spans the tool bar";
+    EXPECT_EQ(menu->GetHorizontalThickness(), 18 + 4) << "the close button does not count";
+    EXPECT_TRUE(menu->GetCloseButton()->IsShown());
+    bar->UndockRow(menu, Layout::Later);
+    bar->DockRow(menu, DockSide::Left, kNoPosition, kNoPosition, Layout::Now);
+    EXPECT_FALSE(menu->GetCloseButton()->IsShown());
+    menu->SaveState(file);
+    const auto saved = ReadMenuBarDescription(CopyResourceBytes(file, "XMBA"_code, 9));
+    EXPECT_EQ(saved->side, static_cast<uint8_t>(DockSide::Left));
+    EXPECT_EQ(saved->firstText, "first");
+}
+
 // The status group --------------------------------------------------------------------------------
 
 TEST_F(ToolBars, TheStatusGroupRunsAlongTheBottomWithItsTwoParts) {
@@ -327,6 +382,25 @@ TEST_F(ToolBars, ADelayedProgressActionShowsTheBarOnlyOnceItsDelayHasPassed) {
     DelayedProgressAction hidden(group, &file, 1, 1, 100, 0);
     EXPECT_FALSE(hidden.Perform(3));
     EXPECT_EQ(group->GetProgressBar(), nullptr) << "a hidden group shows no bar";
+}
+
+// The rows' context menus send the commands that the rows answer.
+TEST_F(ToolBars, TheRowsContextMenusComeWithTheProgramsResources) {
+    const struct {
+        int16_t menu;
+        std::vector<int32_t> commands;
+    } cases[] = {
+        {9000, {row_message::kDockAgain, row_message::kHideRow, row_message::kToolBarsDialog}},
+        {9001, {row_message::kHideRow, row_message::kToolBarsDialog}},
+    };
+    for (const auto& [menu, commands] : cases) {
+        const Handle stored = TbGet1Resource("XMNU"_code, menu);
+        ASSERT_NE(stored, nullptr) << menu;
+        const MenuResource read = ReadMenuResource(HandleBytes(stored), kNativeOrder);
+        std::vector<int32_t> sent;
+        for (const MenuResourceItem& item : read.items) sent.push_back(item.commandId);
+        EXPECT_EQ(sent, commands) << menu;
+    }
 }
 
 }  // namespace

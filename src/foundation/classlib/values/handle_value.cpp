@@ -1,11 +1,20 @@
 #include "foundation/classlib/values/handle_value.h"
 
+#include <cstring>
+
 #include "foundation/classlib/handle_manager.h"
 
 namespace kz {
 
 HandleValue::HandleValue(Handle handle)
     : handle_(handle), size_(handle != nullptr ? HandleManager::GetHandleSize(handle) : 0) {}
+
+HandleValue::HandleValue(const void* data, int32_t size)
+    : handle_(HandleManager::NewHandle(size)), size_(handle_ != nullptr ? size : 0) {
+    if (handle_ == nullptr || size == 0) return;
+    std::memcpy(LockData(), data, static_cast<size_t>(size));
+    UnlockData();
+}
 
 HandleValue::~HandleValue() {
     HandleManager::DisposeHandle(handle_);

@@ -9,6 +9,8 @@ class HandleValue : public ValueBase {
 public:
     // Takes the handle, which may be null.
     explicit HandleValue(Handle handle = nullptr);
+    // A new block with a copy of `size` bytes of `data`; no block at all when memory is short.
+    HandleValue(const void* data, int32_t size);
     ~HandleValue() override;
     HandleValue(const HandleValue&) = delete;
     HandleValue& operator=(const HandleValue&) = delete;

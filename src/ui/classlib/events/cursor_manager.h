@@ -20,7 +20,8 @@ constexpr int32_t kStartUp = -2;
 
 class CursorManager final : public BaseObject {
 public:
-    // Installs the watch. `resources` is the class library's resource file, or null.
+    // Installs the watch. `resources` is the file of the cursors; null takes the bridge's engine
+    // resource file of the moment, when there is a bridge.
     explicit CursorManager(ResourceFile* resources);
     ~CursorManager() override;
     CursorManager(const CursorManager&) = delete;
@@ -32,11 +33,10 @@ public:
 
 private:
     void Install();
-    void ReleaseCursor();
+    ResourceFile* File() const;
 
     ResourceFile* resources_;
     int32_t cursorId_ = cursor_id::kStartUp;
-    Handle cursor_ = nullptr;  // a 'CURS' resource
 };
 
 }  // namespace kz

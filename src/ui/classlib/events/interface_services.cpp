@@ -26,8 +26,9 @@ constexpr int32_t kLastLayerCursor = 4;
 }  // namespace
 
 void CreateInterfaceServices() {
-    ResourceFile* resources = TheBridge != nullptr ? TheBridge->GetEngineResourceFile() : nullptr;
-    TheCursorManager = new CursorManager(resources);
+    // The bridge makes its engine resource file again whenever a database opens, so the cursors
+    // ask it for the file of the moment.
+    TheCursorManager = new CursorManager(nullptr);
     TheTipController = new TipController();
     TheClipboard = new Clipboard();
     CreateMenuIdTable();
@@ -53,8 +54,11 @@ CursorManager::CursorManager(ResourceFile* resources) : resources_(resources) {
     Install();
 }
 
-CursorManager::~CursorManager() {
-    ReleaseCursor();
+CursorManager::~CursorManager() = default;
+
+ResourceFile* CursorManager::File() const {
+    if (resources_ != nullptr) return resources_;
+    return TheBridge != nullptr ? TheBridge->GetEngineResourceFile() : nullptr;
 }
 
 void CursorManager::SetCursor(int32_t id) {
@@ -63,13 +67,7 @@ void CursorManager::SetCursor(int32_t id) {
     if (id != cursor_id::kKeep) Install();
 }
 
-void CursorManager::ReleaseCursor() {
-    if (cursor_ != nullptr && resources_ != nullptr) resources_->ReleaseResource(cursor_);
-    cursor_ = nullptr;
-}
-
 void CursorManager::Install() {
-    ReleaseCursor();
     if (cursorId_ == cursor_id::kStartUp) cursorId_ = cursor_id::kWatch;
     const auto unsignedId = static_cast<uint32_t>(cursorId_);
     if (cursorId_ == cursor_id::kArrow) {
@@ -85,16 +83,12 @@ void CursorManager::Install() {
         }
         return;
     }
-    if (resources_ != nullptr)
-        cursor_ =
-            resources_->GetResource(kCursorResource, static_cast<int16_t>(cursorId_), nullptr);
     std::optional<Cursor> cursor;
-    if (cursor_ != nullptr) {
+    if (ResourceFile* file = File()) {
         // Stored in big-endian order, as the layer's own cursors are.
-        const auto* bytes = reinterpret_cast<const uint8_t*>(resources_->LockResource(cursor_));
-        const int32_t size = resources_->GetResourceSize(cursor_);
-        if (bytes != nullptr && size > 0) cursor = DecodeCursor(ByteSpan(bytes, size_t(size)));
-        resources_->UnlockResource(cursor_);
+        const ByteVector bytes =
+            CopyResourceBytes(*file, kCursorResource, static_cast<int16_t>(cursorId_));
+        if (!bytes.empty()) cursor = DecodeCursor(bytes);
     }
     if (cursor) {
         TbSetCursor(*cursor);

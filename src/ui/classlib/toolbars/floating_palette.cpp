@@ -132,8 +132,10 @@ void FloatingPalette::Draw(GdiPort& port) {
     }
 }
 
+// A deadline that is already set stands: invalidations that keep coming, at every idle pass,
+// would otherwise put the flush off for ever.
 void FloatingPalette::SetDeadline() {
-    redrawDeadline_ = SystemServices::GetTicks() + kRedrawDelayTicks;
+    if (redrawDeadline_ == 0) redrawDeadline_ = SystemServices::GetTicks() + kRedrawDelayTicks;
 }
 
 void FloatingPalette::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height,

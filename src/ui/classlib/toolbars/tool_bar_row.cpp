@@ -221,10 +221,12 @@ void ToolBarRow::LayOutItems() {
     }
 }
 
-void ToolBarRow::LayOutLine() {
-    const int32_t top = TopMargin();
-    int32_t x = kMargin;
-    int32_t lineHeight = 0;
+// Docked rows place their items one after the other: the grip (when the row has the grip flag)
+// and then each item; a leading spacer goes out of sight. `place` puts the child at the running
+// offset and answers how far the offset moves on.
+template <typename Place>
+void ToolBarRow::PlaceInSequence(Place&& place) {
+    int32_t offset = kMargin;
     bool placed = false;
     for (BaseObject* object : GetChildren()) {
         auto* child = static_cast<Pane*>(object);
@@ -233,35 +235,30 @@ void ToolBarRow::LayOutLine() {
             child->MoveTo(kOutOfSight, kOutOfSight);
             continue;
         }
-        lineHeight = std::max(lineHeight, child->GetHeight());
-        child->MoveTo(x, top + (lineHeight - child->GetHeight()) / 2);
-        x += child->GetWidth();
+        offset += place(*child, offset);
         if (child == grip_) {
-            x += kGripGap;
+            offset += kGripGap;
         } else {
             placed = true;
         }
     }
 }
 
+void ToolBarRow::LayOutLine() {
+    const int32_t top = TopMargin();
+    int32_t lineHeight = 0;
+    PlaceInSequence([&](Pane& child, int32_t x) {
+        lineHeight = std::max(lineHeight, child.GetHeight());
+        child.MoveTo(x, top + (lineHeight - child.GetHeight()) / 2);
+        return child.GetWidth();
+    });
+}
+
 void ToolBarRow::LayOutColumn() {
-    int32_t y = kMargin;
-    bool placed = false;
-    for (BaseObject* object : GetChildren()) {
-        auto* child = static_cast<Pane*>(object);
-        if (child == grip_ && !HasGrip()) continue;
-        if (child != grip_ && IsLeadingSpacer(child, placed)) {
-            child->MoveTo(kOutOfSight, kOutOfSight);
-            continue;
-        }
-        child->MoveTo(kMargin, y);
-        y += child->GetHeight();
-        if (child == grip_) {
-            y += kGripGap;
-        } else {
-            placed = true;
-        }
-    }
+    PlaceInSequence([](Pane& child, int32_t y) {
+        child.MoveTo(kMargin, y);
+        return child.GetHeight();
+    });
 }
 
 // Centring uses the line height reached so far, so earlier items of a line are not moved again.

@@ -129,6 +129,8 @@ protected:
 
 private:
     bool IsLeadingSpacer(const Pane* child, bool placedOnLine) const;
+    template <typename Place>
+    void PlaceInSequence(Place&& place);
     void LayOutLine();
     void LayOutColumn();
     void LayOutFloating();

@@ -42,13 +42,11 @@ bool ToolbarsUserDialog::OnLoad() {
 
 // The lists -------------------------------------------------------------------------------------
 
-void ToolBar::RunToolBarsDialog() {
-    std::vector<ToolBarRow*> rows;
-    ObjectArray names;
-    BoolArray checks;
+void ListRowsForDialog(const ToolBar& toolBar, std::vector<ToolBarRow*>& rows, ObjectArray& names,
+                       BoolArray& checks) {
     for (DockSide side :
          {DockSide::Top, DockSide::Left, DockSide::Right, DockSide::Bottom, DockSide::Floating}) {
-        for (ToolBarRow* row : RowsOn(side)) {
+        for (ToolBarRow* row : toolBar.RowsOn(side)) {
             rows.push_back(row);
             const String* title = row->GetTitle();
             if (title != nullptr && !title->IsEmpty()) {
@@ -61,6 +59,13 @@ void ToolBar::RunToolBarsDialog() {
             checks.AppendBoolean(row->IsRowShown(ShownState::Requested) ? 1 : 0);
         }
     }
+}
+
+void ToolBar::RunToolBarsDialog() {
+    std::vector<ToolBarRow*> rows;
+    ObjectArray names;
+    BoolArray checks;
+    ListRowsForDialog(*this, rows, names, checks);
     auto dialog = std::make_unique<ToolbarsUserDialog>(checks, names);
     if (dialog->DoModal(0) != 1) return;
     for (size_t n = 0; n < rows.size(); ++n)

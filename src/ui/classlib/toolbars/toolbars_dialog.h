@@ -6,6 +6,8 @@
 // Running it yields; the choices take effect only when the dialog is accepted.
 #pragma once
 
+#include <vector>
+
 #include "api/bridge/controller/form_controller.h"
 #include "foundation/classlib/arrays/array_declarations.h"
 #include "foundation/classlib/arrays/value_arrays.h"
@@ -13,6 +15,8 @@
 namespace kz {
 
 class ObjectArray;
+class ToolBar;
+class ToolBarRow;
 
 class ToolbarsUserDialog final : public FormController {
 public:
@@ -27,5 +31,11 @@ private:
     BoolArray& checks_;
     ObjectArray& names_;
 };
+
+// What the dialog lists: every row of the tool bar, top, left, right, bottom and floating rows in
+// that order, each under its title or else its resource id, checked when the user wants it
+// shown. Element n of the three belongs to one row.
+void ListRowsForDialog(const ToolBar& toolBar, std::vector<ToolBarRow*>& rows, ObjectArray& names,
+                       BoolArray& checks);
 
 }  // namespace kz
