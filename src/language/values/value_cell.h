@@ -7,6 +7,7 @@
 // Assigning one ValueCell to another shares the handles, which is rarely what is wanted.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "foundation/date.h"
 #include "platform/handle.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz {
 
@@ -93,8 +95,14 @@ struct TextData {
     int16_t length [[gnu::packed]];
     Handle32 characters;
 
-    // Never longer than the block. Good until the handle is resized or disposed of.
-    std::string_view View() const;
+    // Never longer than the block. Good until the handle is resized or disposed of. Every text
+    // that is read comes here, so it is inline.
+    std::string_view View() const {
+        if (length <= 0 || characters.Value() == 0) return {};
+        const std::span<const uint8_t> bytes = HandleBytes(characters);
+        return {reinterpret_cast<const char*>(bytes.data()),
+                std::min(bytes.size(), static_cast<size_t>(length))};
+    }
 };
 
 struct FixedStringData {
@@ -191,7 +199,10 @@ double GetValueCellReal(const ValueCell& cell);
 // The same, but a time gives its seconds.
 double GetValueCellQuantity(const ValueCell& cell);
 // Good until the cell changes.
-std::string_view GetValueCellText(const ValueCell& cell);
+inline std::string_view GetValueCellText(const ValueCell& cell) {
+    if (cell.type == ValueType::Text) return cell.text.View();
+    return cell.IsText() ? cell.string.text.View() : std::string_view();
+}
 PString80 ValueCellToPString(const ValueCell& cell);
 PString255 ValueCellToPString255(const ValueCell& cell);
 // A new handle with the characters; null for a value that is no text.
