@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -69,23 +70,21 @@ constexpr bool IsQuantityType(ValueType type) {
     return IsNumberType(type) || type == ValueType::Time;
 }
 
-// Whether a value of the type may own a handle. Every slot is tested for it when a call ends, so
-// it is one bit of a mask.
+// For each type, whether a value of it may own a handle.
+inline constexpr std::array<bool, 256> kTypesOwningHandles = [] {
+    std::array<bool, 256> owners{};
+    for (size_t value = 0; value < owners.size(); ++value) {
+        const auto candidate = static_cast<ValueType>(value);
+        owners[value] = candidate == ValueType::Text || candidate == ValueType::Picture ||
+                        candidate == ValueType::Pointer || candidate == ValueType::Blob ||
+                        IsArrayType(candidate);
+    }
+    return owners;
+}();
+
+// Every slot is tested for it when a call ends, so it is one look into a table.
 constexpr bool OwnsHandles(ValueType type) {
-    constexpr uint32_t kOwners = [] {
-        uint32_t owners = 0;
-        for (uint8_t bit = 0; bit < 32; ++bit) {
-            const auto candidate = static_cast<ValueType>(bit);
-            if (candidate == ValueType::Text || candidate == ValueType::Picture ||
-                candidate == ValueType::Pointer || candidate == ValueType::Blob ||
-                IsArrayType(candidate)) {
-                owners |= uint32_t{1} << bit;
-            }
-        }
-        return owners;
-    }();
-    const auto bit = static_cast<uint8_t>(type);
-    return bit < 32 && ((kOwners >> bit) & 1) != 0;
+    return kTypesOwningHandles[static_cast<uint8_t>(type)];
 }
 
 constexpr size_t kMaxTextLength = 32767;
