@@ -18,6 +18,7 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "print/print_job.h"
@@ -205,11 +206,24 @@ void DragFullSizePage() {
     }
 }
 
+// The job's record for a document of the one page shown: the job's page range is about the pages
+// of the job, and would leave this page out unless it is the first.
+OwnedHandle ShownPageRecord() {
+    OwnedHandle copy(TbNewHandleClear(kPrintRecordSize));
+    PrintRecordFields record = ReadPrintRecord(EnginePrintRecord());
+    record.firstPage = 1;
+    record.lastPage = DefaultPrintRecord().lastPage;
+    if (copy == nullptr || !WritePrintRecord(copy.get(), record)) return nullptr;
+    return copy;
+}
+
 void PrintShownPage() {
     const Handle picture = ShownPicture();
     if (picture == nullptr) return;
     const ScopedPort saved(TbGetPort());
-    Port* document = OpenPrintDocument(EnginePrintRecord());
+    const OwnedHandle record = ShownPageRecord();
+    if (record == nullptr) return AbortPrintJob();
+    Port* document = OpenPrintDocument(record.get());
     if (document == nullptr || TbPrError() != kNoError) return AbortPrintJob();
     const Rect frame = PictureFrame(picture);
     OpenPrintPage(document);

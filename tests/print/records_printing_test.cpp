@@ -626,6 +626,21 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the other pages were only looked at";
 }
 
+TEST_F(PrintPreview, APagePrintedFromThereIsPrintedWhateverPagesTheJobAsksFor) {
+    // Settings of the process's own, which ask for the second page alone.
+    PrintRecordFields record = ReadPrintRecord(EnginePrintRecord());
+    record.firstPage = record.lastPage = 2;
+    ASSERT_TRUE(WritePrintRecord(EnginePrintRecord(), record));
+    CurrentPrintState().settingsGiven = true;
+    Script({Click("b1"), Click("b2")});  // prints the first page alone, then cancels
+    EXPECT_EQ(RunMethod(previewThenPrint_), "0");
+    TbPrDefault(EnginePrintRecord());
+
+    ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
+    EXPECT_TRUE(PrintedLines().starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n"))
+        << PrintedLines();
+}
+
 TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
     // The word of the custom settings that chooses what a job shows while it prints.
     constexpr size_t kProgressSetting = 70;

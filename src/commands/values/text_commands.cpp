@@ -24,6 +24,21 @@ constexpr int32_t kDefaultReplacements = 32000;
 constexpr size_t kLongestNumberFormat = 80;
 constexpr uint8_t kSharpS = 167;
 
+// The first place from `start` up to `last` whose character weighs `first`; past `last` when
+// there is none. Four at a time, since a search spends most of its time here.
+size_t NextWithWeight(const uint8_t* characters, size_t start, size_t last, uint8_t first) {
+    const uint8_t* const weights = kCollationWeights.data();
+    constexpr size_t kUnrolled = 4;
+    for (; start + kUnrolled - 1 <= last; start += kUnrolled) {
+        if (weights[characters[start]] == first) return start;
+        if (weights[characters[start + 1]] == first) return start + 1;
+        if (weights[characters[start + 2]] == first) return start + 2;
+        if (weights[characters[start + 3]] == first) return start + 3;
+    }
+    while (start <= last && weights[characters[start]] != first) ++start;
+    return start;
+}
+
 // 0-based; npos when absent or when the pattern is empty. Every text search of the language comes
 // here, so the weights are compared straight from the table, a starting place by its first.
 size_t FindCollated(std::string_view pattern, std::string_view text, size_t from = 0) {
@@ -33,8 +48,8 @@ size_t FindCollated(std::string_view pattern, std::string_view text, size_t from
     const uint8_t* const weights = kCollationWeights.data();
     const uint8_t first = weights[wanted[0]];
     const size_t last = text.size() - pattern.size();
-    for (size_t start = from; start <= last; ++start) {
-        if (weights[characters[start]] != first) continue;
+    for (size_t start = NextWithWeight(characters, from, last, first); start <= last;
+         start = NextWithWeight(characters, start + 1, last, first)) {
         size_t matched = 1;
         while (matched < pattern.size() &&
                weights[characters[start + matched]] == weights[wanted[matched]]) {

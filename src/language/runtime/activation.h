@@ -152,6 +152,7 @@ public:
 
     Activation& operator*() const { return activation_; }
     Activation* operator->() const { return &activation_; }
+    LanguageProcessState& ProcessState() const { return state_; }
 
 private:
     static Activation& NextActivation(LanguageProcessState& state) {

@@ -82,22 +82,22 @@ struct ChainFrame {
 constexpr uint32_t kChainChangesOfAStep = 2;
 
 // The frame waits in the activation for the chain to look at it.
-KZ_ON_EVERY_CALL void StartProjectMethodFrame(Activation& call, int method) {
+KZ_ON_EVERY_CALL void StartProjectMethodFrame(LanguageProcessState& state, Activation& call,
+                                              int method) {
     if (CompiledCodeHook != nullptr) return;
-    LanguageProcessState& state = CurrentLanguageState();
     call.pendingProjectMethod = method;
     call.chainChangesBefore = state.unrecordedChainChanges;
     state.unrecordedChainChanges += kChainChangesOfAStep;
 }
 
-KZ_ON_EVERY_CALL void EndProjectMethodFrame(Activation& call) {
+KZ_ON_EVERY_CALL void EndProjectMethodFrame(LanguageProcessState& state, Activation& call) {
     if (call.frameRecorded) [[unlikely]] {
         call.frameRecorded = false;
         return EndAndPopCallFrame();
     }
     if (call.pendingProjectMethod == 0) return;
     call.pendingProjectMethod = 0;
-    CurrentLanguageState().unrecordedChainChanges += kChainChangesOfAStep;
+    state.unrecordedChainChanges += kChainChangesOfAStep;
 }
 
 // Runs one call of a method, once MayStart has let it. `passArguments` fills in the parameters,
@@ -115,7 +115,7 @@ KZ_ON_EVERY_CALL void RunMethod(const RoutinePtr& routine, int16_t codeId, Chain
     if (!passArguments(call->Parameters())) return;
 
     if (chainFrame.projectMethod != 0) {
-        StartProjectMethodFrame(*call, chainFrame.projectMethod);
+        StartProjectMethodFrame(call.ProcessState(), *call, chainFrame.projectMethod);
     } else {
         StartCallFrame(*call);
     }
@@ -127,7 +127,7 @@ KZ_ON_EVERY_CALL void RunMethod(const RoutinePtr& routine, int16_t codeId, Chain
         Interpret(*call);
     }
     if (chainFrame.projectMethod != 0) {
-        EndProjectMethodFrame(*call);
+        EndProjectMethodFrame(call.ProcessState(), *call);
     } else {
         EndCallFrame();
     }

@@ -1,5 +1,7 @@
 #include "language/translation/translator.h"
 
+#include <cstddef>
+
 #include "language/code/vocabulary.h"
 #include "language/translation/line_parser.h"
 
@@ -53,9 +55,22 @@ public:
             Break(SyntaxError::UnclosedBlock, blocks_.back().firstLine, blocks_.back().opener);
         }
         builder_.Emit({Opcode::Return});
+        ReturnWhereJumpsEnd();
     }
 
 private:
+    // A jump to a return returns itself, as the branches of a routine's last block mostly do.
+    void ReturnWhereJumpsEnd() {
+        std::vector<Instruction>& code = routine_.instructions;
+        for (size_t index = 0; index < code.size(); ++index) {
+            Instruction& jump = code[index];
+            if (jump.opcode != Opcode::Jump) continue;
+            const auto target = static_cast<std::ptrdiff_t>(index) + 1 + jump.number;
+            if (target >= 0 && target < std::ssize(code) && code[target].opcode == Opcode::Return) {
+                jump.opcode = Opcode::Return;
+            }
+        }
+    }
     void TranslateLine() {
         builder_.StartLine(line_, openLoops_ * kTemporariesOfLoop);
         LineParser parser(builder_, lines_[line_]);

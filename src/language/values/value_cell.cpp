@@ -70,11 +70,6 @@ OwnedValue Made(Result (*set)(ValueCell&, Arguments...), std::type_identity_t<Ar
 
 const ValueCell kUndefinedValue;
 
-std::string_view TextData::View() const {
-    if (length <= 0 || characters.Value() == 0) return {};
-    return AsText(HandleBytes(characters)).substr(0, static_cast<size_t>(length));
-}
-
 void ReleaseValueCellHandles(ValueCell& cell) {
     if (cell.IsArray()) {
         ClearArray(AsArray(cell));
@@ -127,11 +122,6 @@ double GetValueCellReal(const ValueCell& cell) {
 
 double GetValueCellQuantity(const ValueCell& cell) {
     return cell.type == ValueType::Time ? cell.time : GetValueCellReal(cell);
-}
-
-std::string_view GetValueCellText(const ValueCell& cell) {
-    if (cell.type == ValueType::Text) return cell.text.View();
-    return cell.IsText() ? cell.string.text.View() : std::string_view();
 }
 
 PString80 ValueCellToPString(const ValueCell& cell) {

@@ -7,6 +7,8 @@
 // Assigning one ValueCell to another shares the handles, which is rarely what is wanted.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "foundation/date.h"
 #include "platform/handle.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz {
 
@@ -67,23 +70,21 @@ constexpr bool IsQuantityType(ValueType type) {
     return IsNumberType(type) || type == ValueType::Time;
 }
 
-// Whether a value of the type may own a handle. Every slot is tested for it when a call ends, so
-// it is one bit of a mask.
+// For each type, whether a value of it may own a handle.
+inline constexpr std::array<bool, 256> kTypesOwningHandles = [] {
+    std::array<bool, 256> owners{};
+    for (size_t value = 0; value < owners.size(); ++value) {
+        const auto candidate = static_cast<ValueType>(value);
+        owners[value] = candidate == ValueType::Text || candidate == ValueType::Picture ||
+                        candidate == ValueType::Pointer || candidate == ValueType::Blob ||
+                        IsArrayType(candidate);
+    }
+    return owners;
+}();
+
+// Every slot is tested for it when a call ends, so it is one look into a table.
 constexpr bool OwnsHandles(ValueType type) {
-    constexpr uint32_t kOwners = [] {
-        uint32_t owners = 0;
-        for (uint8_t bit = 0; bit < 32; ++bit) {
-            const auto candidate = static_cast<ValueType>(bit);
-            if (candidate == ValueType::Text || candidate == ValueType::Picture ||
-                candidate == ValueType::Pointer || candidate == ValueType::Blob ||
-                IsArrayType(candidate)) {
-                owners |= uint32_t{1} << bit;
-            }
-        }
-        return owners;
-    }();
-    const auto bit = static_cast<uint8_t>(type);
-    return bit < 32 && ((kOwners >> bit) & 1) != 0;
+    return kTypesOwningHandles[static_cast<uint8_t>(type)];
 }
 
 constexpr size_t kMaxTextLength = 32767;
@@ -93,8 +94,14 @@ struct TextData {
     int16_t length [[gnu::packed]];
     Handle32 characters;
 
-    // Never longer than the block. Good until the handle is resized or disposed of.
-    std::string_view View() const;
+    // Never longer than the block. Good until the handle is resized or disposed of. Every text
+    // that is read comes here, so it is inline.
+    std::string_view View() const {
+        if (length <= 0 || characters.Value() == 0) return {};
+        const std::span<const uint8_t> bytes = HandleBytes(characters);
+        return {reinterpret_cast<const char*>(bytes.data()),
+                std::min(bytes.size(), static_cast<size_t>(length))};
+    }
 };
 
 struct FixedStringData {
@@ -191,7 +198,10 @@ double GetValueCellReal(const ValueCell& cell);
 // The same, but a time gives its seconds.
 double GetValueCellQuantity(const ValueCell& cell);
 // Good until the cell changes.
-std::string_view GetValueCellText(const ValueCell& cell);
+inline std::string_view GetValueCellText(const ValueCell& cell) {
+    if (cell.type == ValueType::Text) return cell.text.View();
+    return cell.IsText() ? cell.string.text.View() : std::string_view();
+}
 PString80 ValueCellToPString(const ValueCell& cell);
 PString255 ValueCellToPString255(const ValueCell& cell);
 // A new handle with the characters; null for a value that is no text.

@@ -32,6 +32,7 @@ struct PrintDocument {
     host::PdfDocument pdf;
     Handle page = nullptr;  // the picture the open page is recorded into
     Rect frame;             // the open page's, in the coordinates that the caller draws in
+    int closedPages = 0;    // whether in the record's range or not
 };
 
 struct PrintManager {
@@ -93,6 +94,17 @@ bool KeepPageOffBorders(PrintRecordFields& record) {
         return true;
     }
     return false;
+}
+
+// A queue is given the whole document with the record's range, and prints only those pages
+// itself; a file holds only the pages of the range.
+bool IsWrittenToFile(const PrintDocument& document, int pageNumber) {
+    if (!Manager().queue.empty()) return true;
+    return pageNumber >= document.record.firstPage && pageNumber <= document.record.lastPage;
+}
+
+void CallIdleProcedure() {
+    if (const PrintIdleProcedure idle = Manager().idle) idle();
 }
 
 host::PaperGeometry GeometryOf(const PrintRecordFields& record) {
@@ -329,12 +341,13 @@ void TbPrClosePage(Port* port) {
     }
     const OwnedHandle picture(std::exchange(document->page, nullptr));
     if (Manager().error == kPrintAborted) return;
+    if (!IsWrittenToFile(*document, ++document->closedPages)) return CallIdleProcedure();
     DrawingTarget* page = document->pdf.BeginPage(GeometryOf(document->record));
     if (page == nullptr || !PlayPicture(HandleBytes(picture.get()), document->record.page, *page)) {
         TbPrSetError(kMemoryFull);
     }
     document->pdf.EndPage();
-    if (const PrintIdleProcedure idle = Manager().idle) idle();
+    CallIdleProcedure();
 }
 
 void TbPrCloseDoc(Port* port) {
@@ -365,7 +378,7 @@ void TbPrCloseDoc(Port* port) {
 
 int TbPrPageCount(const Port* port) {
     const PrintDocument* document = DocumentOf(port);
-    return document ? document->pdf.PageCount() : 0;
+    return document ? document->closedPages : 0;
 }
 
 }  // namespace kz

@@ -99,8 +99,8 @@ bool WritePrintRecord(Handle printRecord, const PrintRecordFields& record);
 // Letter paper at 72 units to an inch, with a quarter of an inch of margin.
 PrintRecordFields DefaultPrintRecord();
 
-// Where documents go: a PDF file of this host path, replaced when a document closes. Empty: the
-// file "Printout.pdf" in the settings folder.
+// Where documents go: a PDF file of this host path, replaced when a document closes, which holds
+// the pages of the record's page range. Empty: the file "Printout.pdf" in the settings folder.
 void TbPrSetDestination(std::string pdfPath);
 std::string TbPrGetDestination();
 

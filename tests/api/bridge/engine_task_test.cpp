@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "api/bridge/tasks/engine_task.h"
@@ -25,10 +26,20 @@ struct StandIn {
     bool starts_ = true;
     int32_t startedState = -1;  // the started process has ended at once
     int32_t starterState = 0;   // ready
+    bool acknowledgesAtOnce = false;
     int yields = 0;
 };
 
 StandIn* Engine = nullptr;
+
+// The started process runs first and takes its task; it leaves the acknowledgement for the
+// starter, which it does not wait for here because the stand-in has no second process.
+void AcknowledgeBeforeTheStarterWaits() {
+    Engine->startedState = 0;
+    const int32_t starter = std::exchange(Engine->starterState, -100);
+    CurrentTaskGate->Acknowledge();
+    Engine->starterState = starter;
+}
 
 // Never runs the started process: it is as if it ended before it took its task.
 void StandInEngine(int32_t selector, EntryParamBlock* block) {
@@ -38,6 +49,7 @@ void StandInEngine(int32_t selector, EntryParamBlock* block) {
             Engine->starts.push_back(*block);
             if (Engine->starts_) {
                 block->number1 = kStarted;
+                if (Engine->acknowledgesAtOnce) AcknowledgeBeforeTheStarterWaits();
             } else {
                 block->result = KZResultNotAvailable;
             }
@@ -85,6 +97,15 @@ TEST_F(EngineTaskWithStandIn, AProcessThatEndsWithoutTakingItsTaskIsNotWaitedFor
     // Stopping a process that is gone does not wait either.
     task.Stop();
     EXPECT_EQ(task.GetState(), Task::kStopped);
+}
+
+TEST_F(EngineTaskWithStandIn, AnAcknowledgementGivenBeforeTheStarterWaitsCounts) {
+    engine.acknowledgesAtOnce = true;
+    EngineTask task(nullptr, nullptr, 0, ProcessScope::Local);
+    EXPECT_EQ(task.Start(), 1);
+    EXPECT_EQ(task.GetProcessNumber(), kStarted);
+    EXPECT_EQ(CurrentTaskGate, nullptr) << "the next start is not held up";
+    EXPECT_EQ(engine.yields, 0);
 }
 
 TEST_F(EngineTaskWithStandIn, AGateOfAStarterThatIsGoneDoesNotHoldUpTheNextStart) {

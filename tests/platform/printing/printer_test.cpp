@@ -126,6 +126,28 @@ TEST_F(Printer, AJobGivenUpLeavesTheFileThatWasThere) {
         << "nothing is left beside it";
 }
 
+TEST_F(Printer, AFileHoldsOnlyThePagesOfTheRecordsRange) {
+    PrintRecordFields record = ReadPrintRecord(record_.get());
+    record.firstPage = 2;
+    record.lastPage = 3;
+    ASSERT_TRUE(WritePrintRecord(record_.get(), record));
+    const auto page = [](const char* text) {
+        return [text] {
+            TbMoveTo(50, 60);
+            TbDrawText(text);
+        };
+    };
+    Print(page("Sheet one"), page("Sheet two"), page("Sheet three"), page("Sheet four"));
+    ASSERT_EQ(TbPrError(), kNoError);
+
+    EXPECT_EQ(test::PrintedPageCount(pdf_), 2);
+    const std::string text = test::PrintedText(pdf_);
+    EXPECT_EQ(text.find("Sheet one"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sheet two"), std::string::npos) << text;
+    EXPECT_NE(text.find("\fSheet three"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Sheet four"), std::string::npos) << text;
+}
+
 TEST_F(Printer, DocumentsNeedTheManagerOpenAndCallsNeedADocument) {
     TbPrClose();
     EXPECT_EQ(TbPrOpenDoc(record_.get()), nullptr);

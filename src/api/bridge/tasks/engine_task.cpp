@@ -81,8 +81,9 @@ void TaskGate::Register() {
     CurrentTaskGate = this;
 }
 
+// The new process may have acknowledged before the starter gets here: the gate is made for one
+// start, so what it holds then is that process's acknowledgement, and it counts.
 bool TaskGate::Wait(int32_t process) {
-    acknowledged_ = false;
     while (TheBridge != nullptr && process != 0 && !acknowledged_ && IsProcessAlive(process)) {
         YieldTurn();
     }
