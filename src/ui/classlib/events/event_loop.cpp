@@ -28,8 +28,11 @@ Point LocalTo(WindowRecord* window, Point global) {
     return TbGlobalToLocal(global);
 }
 
+// An update can yield, and another process can close a window meanwhile: each root is asked
+// whether it is still alive before it is touched.
 void UpdateEveryRoot() {
     for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
+        if (!NativeControlPane::IsLive(root)) continue;
         if (NativeControlPane::FromWindow(root->GetNativeWindow()) != root) continue;
         root->UpdateContentsAll(0);
         root->UpdateContentsAll(1);
@@ -56,7 +59,8 @@ void RenderWindow(NativeControlPane& root) {
 // and goes on to the pane under the point, as it would in the front window.
 void BringForward(NativeControlPane& root) {
     for (NativeControlPane* other : NativeControlPane::AllWindowPanes()) {
-        if (other != &root && other->IsFocused()) other->OnLoseFocus(&root);
+        if (other != &root && NativeControlPane::IsLive(other) && other->IsFocused())
+            other->OnLoseFocus(&root);
     }
     TbSelectWindow(root.GetNativeWindow());
     root.OnGainFocus();

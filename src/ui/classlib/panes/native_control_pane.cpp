@@ -1,5 +1,7 @@
 #include "ui/classlib/panes/native_control_pane.h"
 
+#include <algorithm>
+
 #include "api/engine_bridge.h"
 #include "foundation/classlib/keys/key_tables.h"
 #include "foundation/classlib/system/system_services.h"
@@ -112,6 +114,10 @@ NativeControlPane* NativeControlPane::FromWindow(WindowRecord* window) {
 
 std::vector<NativeControlPane*> NativeControlPane::AllWindowPanes() {
     return LivePanes();
+}
+
+bool NativeControlPane::IsLive(const NativeControlPane* pane) {
+    return std::ranges::find(LivePanes(), pane) != LivePanes().end();
 }
 
 void NativeControlPane::InitCommon() {

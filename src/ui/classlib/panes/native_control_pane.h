@@ -63,6 +63,8 @@ public:
     static NativeControlPane* FromWindow(WindowRecord* window);
     // Every live window pane, oldest first. Making or deleting one changes the list.
     static std::vector<NativeControlPane*> AllWindowPanes();
+    // Whether the pane is still alive: a walk over AllWindowPanes that yields must ask.
+    static bool IsLive(const NativeControlPane* pane);
 
     virtual void ToggleZoom();
     virtual bool IsWindowPane() const { return true; }
