@@ -1314,6 +1314,49 @@ settings:
     EXPECT_EQ(CurrentWebSettings.mostIdle, 10);
 }
 
+// A set of the program's own takes no maps of the application; the set without a name and those
+// above the program's take the bytes that a map lists, and keep the others.
+TEST_F(Application, TheWebCharacterSetTakesTheMapsOfItsText) {
+    WriteApplication({{"application.yaml", R"(settings:
+  web character set: 12
+  web extended characters: false
+  web map from browser: {0xE9: 0x8E, 65: 97}
+  web map to browser: {0x8E: 0xC9}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ReadWebSettings();
+    const WebSettings& given = CurrentWebSettings;
+    EXPECT_EQ(given.charset, 12);
+    EXPECT_FALSE(given.sendExtendedChars);
+    EXPECT_EQ(given.fromBrowser[0xE9], 0x8E);
+    EXPECT_EQ(given.fromBrowser['A'], 'a');
+    EXPECT_EQ(given.fromBrowser[0xC9], 0xC9);
+    EXPECT_EQ(given.toBrowser[0x8E], 0xC9);
+    EXPECT_EQ(given.toBrowser[0xE9], 0xE9);
+    CloseDatabaseFiles();
+
+    const struct {
+        const char* settings;
+        const char* reason;
+    } mistakes[] = {
+        {"{web map to browser: {0x8E: 0xC9}}",
+         "1:32: the server reads maps only for web character set 4 or one above 11, and this one "
+         "is 0; write the set or leave the map out"},
+        {"{web character set: 4, web map to browser: {256: 1}}",
+         "1:55: expected a whole number from 0 to 255"},
+        {"{web character set: 13, web map to browser: {233: 1, 0xE9: 2}}",
+         "1:64: this byte is mapped already; give each byte once"},
+        {"{web character set: 255}", "1:31: expected a whole number from 0 to 254"},
+    };
+    for (const auto& [settings, reason] : mistakes) {
+        WriteApplication({{"application.yaml", std::string("settings: ") + settings + "\n"}});
+        EXPECT_NE(Compile(HostPath("app")).find(std::string("application.yaml:") + reason),
+                  std::string::npos)
+            << Compile(HostPath("app"));
+    }
+}
+
 // Only the quit group's users quit as usual, forms are drawn aside as the setting says, and the
 // structure keeps who may design and how a drop target shows.
 TEST_F(Application, TheQuitGroupOffscreenDrawingDesignAccessAndDropsAreSettings) {

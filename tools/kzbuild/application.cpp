@@ -138,6 +138,8 @@ constexpr NumberSetting kWebNumberSettings[] = {
     {"web log", "wlog"_code, kStructurePreferenceId},
     {"web pool size", "wprs"_code, kStructurePreferenceId, 0, 32767},
     {"web most idle processes", "wprs"_code, kSecondStructurePreferenceId, 0, 32767},
+    {"web character set", "cset"_code, kStructurePreferenceId, 0, 254},
+    {"web extended characters", "xchr"_code, kStructurePreferenceId},
 };
 constexpr FourCharCode kWebHomePagePreference = "hmpg"_code;
 // The group whose users quit as usual; anyone else's quit stops every process.
@@ -152,6 +154,18 @@ struct StoredNumber {
     int32_t value;
 };
 
+// The server reads whole maps of the browser's bytes only for the set without a name and for those
+// above the ones it knows; each set has a pair of its own.
+constexpr FourCharCode kWebMapPreference = "Webf"_code;
+constexpr int32_t kUnnamedCharacterSet = 4;
+constexpr int32_t kLastKnownCharacterSet = 11;
+constexpr int kMapSize = 256;
+struct WebMap {
+    std::string_view key;
+    int idBase;  // The map of set n has the id -(2n + idBase).
+};
+constexpr WebMap kWebMaps[] = {{"web map from browser", 8}, {"web map to browser", 9}};
+
 // Where the web server listens, when the settings name an address, and the folder of the
 // application that it serves, which is copied beside the structure under the same name.
 struct WebPlace {
@@ -160,6 +174,8 @@ struct WebPlace {
     // How long a browser's context waits for its next request, in ticks; 0 for the default.
     int32_t contextTicks = 0;
     std::string homePage;
+    // The 'Webf' maps, each of kMapSize bytes, by id.
+    std::vector<std::pair<ResourceId, ByteVector>> maps;
 };
 WebPlace Web;
 // The numbers of the settings given that the engine reads as preferences of the structure.
@@ -221,6 +237,38 @@ void ReadWebNumbers(const Node& source) {
     if (const Node* page = source.Find("web home page")) Web.homePage = page->Text(255);
 }
 
+// A map lists the bytes that change; the others stay themselves.
+ByteVector ReadWebMap(const Node& source) {
+    ByteVector map(kMapSize);
+    std::vector<bool> given(kMapSize);
+    for (int byte = 0; byte < kMapSize; ++byte)
+        map[static_cast<size_t>(byte)] = static_cast<uint8_t>(byte);
+    for (const Member& member : source.Members()) {
+        const auto from = static_cast<size_t>(member.key.Integer(0, kMapSize - 1));
+        if (given[from]) member.key.Fail("this byte is mapped already; give each byte once");
+        given[from] = true;
+        map[from] = static_cast<uint8_t>(member.value.Integer(0, kMapSize - 1));
+    }
+    return map;
+}
+
+void ReadWebMaps(const Node& source) {
+    const Node* setNode = source.Find("web character set");
+    const int32_t set = setNode ? static_cast<int32_t>(setNode->Integer(0, 254)) : 0;
+    for (const WebMap& kind : kWebMaps) {
+        const Node* map = source.Find(kind.key);
+        if (map == nullptr) continue;
+        if (set != kUnnamedCharacterSet && set <= kLastKnownCharacterSet) {
+            map->Fail(
+                "the server reads maps only for web character set 4 or one above 11, and "
+                "this one is " +
+                std::to_string(set) + "; write the set or leave the map out");
+        }
+        const auto id = static_cast<ResourceId>(-(2 * set + kind.idBase));
+        Web.maps.emplace_back(id, ReadWebMap(*map));
+    }
+}
+
 void ReadSettings(const Node* source, const NamedGroups& groups, const std::string& sourceFolder) {
     StructureHeader = {};
     StructureSettings = {};
@@ -239,6 +287,7 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     if (const Node* seconds = source->Find("web session seconds"))
         Web.contextTicks = static_cast<int32_t>(seconds->Integer(1, 86400)) * kTicksPerSecond;
     ReadWebNumbers(*source);
+    ReadWebMaps(*source);
     StructureHeaderRecord& header = StructureHeader;
     header.automaticTransactions = source->Get("automatic transactions", false);
     header.transactionPerEntry = source->Get("transaction per entry", false);
@@ -661,6 +710,9 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         text.insert(text.end(), Web.homePage.begin(), Web.homePage.end());
         Check(WriteOwnResource(file, kWebHomePagePreference, kStructurePreferenceId, text), aside,
               "writing the settings");
+    }
+    for (const auto& [id, map] : Web.maps) {
+        Check(WriteOwnResource(file, kWebMapPreference, id, map), aside, "writing the settings");
     }
     if (Web.contextTicks != 0) {
         uint8_t bytes[sizeof Web.contextTicks];

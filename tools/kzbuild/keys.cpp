@@ -95,6 +95,15 @@ constexpr KeyRow kKeys[] = {
     {"settings", "web entry checks", "yes/no", "false",
      "the pages of forms check what is typed before they are sent"},
     {"settings", "web log", "yes/no", "false", "the server writes a log of its requests"},
+    {"settings", "web character set", "number", "0",
+     "the character set of the pages, 0 to 254: 0 Western, 1 to 3 sets of two bytes passed as "
+     "they are, 4 one named nowhere, the others through the maps"},
+    {"settings", "web extended characters", "yes/no", "true above set 0",
+     "characters above 126 go to browsers as characters through the map, not as references"},
+    {"settings", "web map from browser", "keys: byte and byte", "each byte itself",
+     "of character set 4 or one above 11: what each byte that a browser sends becomes"},
+    {"settings", "web map to browser", "keys: byte and byte", "each byte itself",
+     "of character set 4 or one above 11: what each byte of the engine is sent as"},
     {"settings", "web pool size", "number", "0",
      "connection processes kept waiting for the next connection, 0 to 32767"},
     {"settings", "web most idle processes", "number", "10",
@@ -215,9 +224,9 @@ constexpr KeyRow kKeys[] = {
 
     {"form", "name", "text", "", "up to 31 characters; required"},
     {"form", "title", "text", "the name",
-     "of the window that OpenFormWindow opens for it and of its page in a browser; :LIST,ITEM for "
-     "a "
-     "text of the resources"},
+     "of the window that OpenFormWindow opens for it, of its page in a browser, and of a new "
+     "process's window that nothing has titled when EditInDialog shows it there, where a title "
+     "that comes out empty gives the table's name; :LIST,ITEM for a text of the resources"},
     {"form", "look", "number", "0", "1 to 4; 0 for the program's"},
     {"form", "font", "font", "Geneva", "a name or a number, for every object"},
     {"form", "points", "number", "12", "the size of the font"},
