@@ -711,6 +711,42 @@ menu bars: [[{title: File, items: [{text: Quit, mark: "*", icon: 3}]}]]
     EXPECT_EQ(menu->items.at(0).icon, 3);
 }
 
+// A bar that names a menu of an earlier bar by its title shows that same menu.
+TEST_F(Application, TwoMenuBarsShareAMenuByItsTitle) {
+    const std::string menus = R"(menu bars:
+  - [{title: File, items: [{text: Quit}]}, {title: Edit, items: [{text: Quit}]}]
+  - [{title: Report, items: [{text: Quit}]}, File]
+)";
+    WriteApplication({{"application.yaml", menus}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ASSERT_EQ(FindMenuBar(2)->menuIds.size(), 2u);
+    EXPECT_EQ(FindMenuBar(2)->menuIds[1], FindMenuBar(1)->menuIds[0]);
+    EXPECT_NE(FindMenuBar(2)->menuIds[0], FindMenuBar(1)->menuIds[1]);
+    CloseDatabaseFiles();
+
+    const struct {
+        const char* bars;
+        const char* reason;
+    } mistakes[] = {
+        {"[[{title: File, items: [{text: Quit}]}], [Fle]]",
+         "1:54: no menu of an earlier bar is named Fle; write File; a bar shares a menu written "
+         "before it by the menu's title"},
+        {"[[{title: File, items: [{text: Quit}]}, File]]",
+         "1:52: no earlier bar has a menu to share; write the menu with its title and items"},
+        {"[[{title: File, items: [{text: Quit}]}], [File, File]]",
+         "1:60: this bar shows the menu File already"},
+        {"[[{title: File, items: [{text: Quit}]}], [{title: File, items: [{text: Quit}]}], [File]]",
+         "1:94: two menus before this bar are titled File; give the one to share a title of its "
+         "own"},
+    };
+    for (const auto& [bars, reason] : mistakes) {
+        WriteApplication({{"application.yaml", std::string("menu bars: ") + bars + "\n"}});
+        const std::string said = Compile(HostPath("app"));
+        EXPECT_NE(said.find(std::string("application.yaml:") + reason), std::string::npos) << said;
+    }
+}
+
 TEST_F(Application, TheSampleCompilesAndOpens) {
     ASSERT_EQ(Compile(SourceFolder() / "examples" / "orders", "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);

@@ -1,5 +1,6 @@
 #include "kzbuild/application.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -371,13 +372,49 @@ struct CompiledMenus {
     std::vector<MenuDefinition> menus;
 };
 
+// A bar shares a menu of an earlier bar by naming its title: both then show one menu, whose
+// changes while the program runs show in both.
+// `earlier` is the number of menus that the earlier bars wrote.
+int16_t SharedMenu(const Node& title, const CompiledMenus& compiled, size_t earlier) {
+    const std::string text = title.Text(15);
+    int16_t found = 0;
+    std::vector<std::string> titles;
+    for (size_t m = 0; m < earlier; ++m) {
+        const PString<15>& other = compiled.menus[m].title;
+        titles.push_back(MacRomanToUtf8(other.ToString()));
+        if (other.View() != text) continue;
+        if (found != 0) {
+            title.Fail("two menus before this bar are titled " + title.Source() +
+                       "; give the one to share a title of its own");
+        }
+        found = static_cast<int16_t>(m + 1);
+    }
+    if (found == 0 && titles.empty()) {
+        title.Fail("no earlier bar has a menu to share; write the menu with its title and items");
+    }
+    if (found == 0) {
+        title.Fail(NoSuchName("menu of an earlier bar", title.Source(), titles) +
+                   "; a bar shares a menu written before it by the menu's title");
+    }
+    return found;
+}
+
 CompiledMenus ReadMenuBars(const Node* source, const NamedGroups& groups) {
     CompiledMenus compiled;
     if (!source) return compiled;
     for (const Node& bar : source->Items()) {
         MenuBarDefinition& definition = compiled.bars.emplace_back();
         definition.resourceId = static_cast<int16_t>(compiled.bars.size());
+        const size_t earlierMenus = compiled.menus.size();
         for (const Node& menu : bar.Items()) {
+            if (menu.IsScalar()) {
+                const int16_t shared = SharedMenu(menu, compiled, earlierMenus);
+                if (std::ranges::find(definition.menuIds, shared) != definition.menuIds.end()) {
+                    menu.Fail("this bar shows the menu " + menu.Source() + " already");
+                }
+                definition.menuIds.push_back(shared);
+                continue;
+            }
             MenuDefinition& read = compiled.menus.emplace_back();
             read.title = menu.Keys("menu")["title"].Text(15);
             for (const Node& item : menu["items"].Items()) {

@@ -53,7 +53,8 @@ constexpr KeyRow kKeys[] = {
      "the texts of the help of form objects, by number"},
     {"application", "methods", "keys: name and settings", "",
      "settings of the methods in the folder methods"},
-    {"application", "menu bars", "list of lists of menus", "", "the menu bars, numbered from 1"},
+    {"application", "menu bars", "list of lists of menus", "",
+     "the menu bars, numbered from 1; a bar shares a menu of an earlier bar by naming its title"},
 
     {"settings", "automatic transactions", "yes/no", "false",
      "included lists and linked records are entered inside a transaction"},
