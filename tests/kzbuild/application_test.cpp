@@ -1419,6 +1419,70 @@ settings: {default user: Ann, quit group: Leavers, offscreen drawing: off,
     EXPECT_EQ(StructureHeader.dropHighlightStyle, 1 | 2);
 }
 
+// The users and groups that others made are kept in the second table, numbered as the engine
+// numbers them there, and belong to the groups of either table.
+TEST_F(Application, UsersAndGroupsMadeByOthersAreTheSecondTable) {
+    ::setenv("KZ_TEST_SECRET", "sesame", 1);
+    WriteApplication({{"application.yaml", R"(users:
+  - {name: Designer, password variable: KZ_TEST_SECRET}
+  - {name: Keeper}
+  - {name: Zoe, made by others: true, default group: Visitors}
+  - {name: Bob}
+  - {name: Yan, made by others: true}
+groups:
+  - {name: Staff, members: [Bob, Visitors]}
+  - {name: Visitors, made by others: true, members: [Zoe], owner: Zoe}
+  - {name: Guests, made by others: true, members: [Yan, Staff]}
+settings: {quit group: Visitors, default user: Yan}
+tables:
+  - name: Notes
+    access: {remove: Guests}
+    fields: [{name: Text, type: alpha}]
+)"}});
+    const std::string said = Compile(HostPath("app"));
+    ::unsetenv("KZ_TEST_SECRET");
+    ASSERT_EQ(said, "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ASSERT_EQ(UserTables[0].users.size(), 3u);
+    ASSERT_EQ(UserTables[1].users.size(), 2u);
+    EXPECT_EQ(GetUserRecord(-11)->name.View(), "Zoe");
+    EXPECT_EQ(GetUserRecord(-12)->name.View(), "Yan");
+    EXPECT_EQ(GetUserRecord(3)->name.View(), "Bob");
+    EXPECT_EQ(GetUserRecord(-11)->defaultGroup, -1);
+    EXPECT_EQ(UserTables[1].groups.at(0).owner, -11);
+    EXPECT_EQ(UserTables[0].groups.at(0).members, (std::vector<int16_t>{3, -15001}));
+    EXPECT_EQ(UserTables[1].groups.at(1).members, (std::vector<int16_t>{-12, 15001}));
+    EXPECT_EQ(TableRowOf(1).access.remove, -2);
+
+    const struct {
+        int16_t user;
+        int32_t group;
+        bool member;
+    } memberships[] = {
+        {-11, -1, true}, {-11, 1, true}, {3, 1, true},    {3, -1, false},
+        {-12, -2, true}, {3, -2, true},  {-11, -2, true}, {-12, 1, false},
+    };
+    for (const auto& [user, group, member] : memberships) {
+        EXPECT_EQ(UserIsMemberOf(user, group), member) << user << " of " << group;
+    }
+    // Passwords are on, so that nobody but the designer has every right.
+    SetCurrentUser(-11);
+    EXPECT_TRUE(CurrentUserMayUseUserMode()) << "Zoe, of the quit group";
+    SetCurrentUser(3);
+    EXPECT_FALSE(CurrentUserMayUseUserMode()) << "Bob";
+    SetCurrentUser(0);
+    CloseDatabaseFiles();
+
+    WriteApplication({{"application.yaml", "users: [{name: Zoe, made by others: true}]\n"}});
+    EXPECT_NE(Compile(HostPath("app"))
+                  .find("application.yaml:1:8: the first user that others did not make is the "
+                        "designer; write one"),
+              std::string::npos);
+    WriteApplication(
+        {{"application.yaml", "users: [{name: Ann}, {name: Ann, made by others: true}]\n"}});
+    EXPECT_NE(Compile(HostPath("app")).find("application.yaml:1:29: "), std::string::npos);
+}
+
 TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {
     WriteApplication(
         {{"application.yaml", "users: [{name: Designer, password variable: KZ_TEST_SECRET}]\n"}});

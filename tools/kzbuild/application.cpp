@@ -111,11 +111,9 @@ constexpr ResourceId kStructurePreferenceId = -1;
 
 int32_t ReadDefaultUser(const Node* name) {
     if (!name) return 0;
-    const auto& users = UserTables[0].users;
-    for (size_t u = 0; u < users.size(); ++u) {
-        if (users[u].name == name->Text()) return static_cast<int32_t>(u + 1);
-    }
-    name->Fail("no user is named so");
+    const int16_t user = FindUserNumber(name->Text());
+    if (user == 0) name->Fail("no user is named so");
+    return user;
 }
 
 // Settings of the web server that the engine keeps as numbers among the structure's preferences:
@@ -707,7 +705,10 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
                                constantLists[l]),
               aside, "writing a constant list");
     }
-    if (!UserTables[0].users.empty() || !UserTables[0].groups.empty()) {
+    const auto holdsSomeone = [](const UserTable& table) {
+        return !table.users.empty() || !table.groups.empty();
+    };
+    if (std::ranges::any_of(UserTables, holdsSomeone)) {
         for (ResourceId id = 0; id < 2; ++id) {
             Check(WriteOwnResource(file, kUserTableType, id,
                                    EncodeUserTable(UserTables[static_cast<size_t>(id)])),
@@ -817,10 +818,12 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
     const CompiledMenus menus = ReadMenuBars(section("menu bars"), groups);
-    for (const UserRecord& user : UserTables[0].users) {
-        if (!user.startupMethod.empty() && FindMethodByName(user.startupMethod) == 0) {
-            Stop(sourcePath, "the start-up method of " + MacRomanToUtf8(user.name.ToString()) +
-                                 " has no method file");
+    for (const UserTable& table : UserTables) {
+        for (const UserRecord& user : table.users) {
+            if (!user.startupMethod.empty() && FindMethodByName(user.startupMethod) == 0) {
+                Stop(sourcePath, "the start-up method of " + MacRomanToUtf8(user.name.ToString()) +
+                                     " has no method file");
+            }
         }
     }
     std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);

@@ -129,10 +129,14 @@ constexpr KeyRow kKeys[] = {
     {"user", "default group", "group", "none", "the group of the records the user makes"},
     {"user", "password variable", "text", "no password",
      "the environment variable that holds the password while kzbuild runs"},
+    {"user", "made by others", "yes/no", "false",
+     "kept with the users that users other than the designer make, numbered from -11 down"},
 
     {"group", "name", "text", "", "up to 15 characters; required"},
     {"group", "members", "users and groups", "none", "in any order"},
     {"group", "owner", "user", "the designer", "the user who may change the group"},
+    {"group", "made by others", "yes/no", "false",
+     "kept with the groups that users other than the designer make, access groups -1, -2 and on"},
 
     {"table", "name", "text", "", "up to 31 characters; required"},
     {"table", "fields", "list of fields", "", "required"},
