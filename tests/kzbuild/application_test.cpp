@@ -711,6 +711,42 @@ menu bars: [[{title: File, items: [{text: Quit, mark: "*", icon: 3}]}]]
     EXPECT_EQ(menu->items.at(0).icon, 3);
 }
 
+// A bar that names a menu of an earlier bar by its title shows that same menu.
+TEST_F(Application, TwoMenuBarsShareAMenuByItsTitle) {
+    const std::string menus = R"(menu bars:
+  - [{title: File, items: [{text: Quit}]}, {title: Edit, items: [{text: Quit}]}]
+  - [{title: Report, items: [{text: Quit}]}, File]
+)";
+    WriteApplication({{"application.yaml", menus}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ASSERT_EQ(FindMenuBar(2)->menuIds.size(), 2u);
+    EXPECT_EQ(FindMenuBar(2)->menuIds[1], FindMenuBar(1)->menuIds[0]);
+    EXPECT_NE(FindMenuBar(2)->menuIds[0], FindMenuBar(1)->menuIds[1]);
+    CloseDatabaseFiles();
+
+    const struct {
+        const char* bars;
+        const char* reason;
+    } mistakes[] = {
+        {"[[{title: File, items: [{text: Quit}]}], [Fle]]",
+         "1:54: no menu of an earlier bar is named Fle; write File; a bar shares a menu written "
+         "before it by the menu's title"},
+        {"[[{title: File, items: [{text: Quit}]}, File]]",
+         "1:52: no earlier bar has a menu to share; write the menu with its title and items"},
+        {"[[{title: File, items: [{text: Quit}]}], [File, File]]",
+         "1:60: this bar shows the menu File already"},
+        {"[[{title: File, items: [{text: Quit}]}], [{title: File, items: [{text: Quit}]}], [File]]",
+         "1:94: two menus before this bar are titled File; give the one to share a title of its "
+         "own"},
+    };
+    for (const auto& [bars, reason] : mistakes) {
+        WriteApplication({{"application.yaml", std::string("menu bars: ") + bars + "\n"}});
+        const std::string said = Compile(HostPath("app"));
+        EXPECT_NE(said.find(std::string("application.yaml:") + reason), std::string::npos) << said;
+    }
+}
+
 TEST_F(Application, TheSampleCompilesAndOpens) {
     ASSERT_EQ(Compile(SourceFolder() / "examples" / "orders", "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
@@ -1314,6 +1350,49 @@ settings:
     EXPECT_EQ(CurrentWebSettings.mostIdle, 10);
 }
 
+// A set of the program's own takes no maps of the application; the set without a name and those
+// above the program's take the bytes that a map lists, and keep the others.
+TEST_F(Application, TheWebCharacterSetTakesTheMapsOfItsText) {
+    WriteApplication({{"application.yaml", R"(settings:
+  web character set: 12
+  web extended characters: false
+  web map from browser: {0xE9: 0x8E, 65: 97}
+  web map to browser: {0x8E: 0xC9}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ReadWebSettings();
+    const WebSettings& given = CurrentWebSettings;
+    EXPECT_EQ(given.charset, 12);
+    EXPECT_FALSE(given.sendExtendedChars);
+    EXPECT_EQ(given.fromBrowser[0xE9], 0x8E);
+    EXPECT_EQ(given.fromBrowser['A'], 'a');
+    EXPECT_EQ(given.fromBrowser[0xC9], 0xC9);
+    EXPECT_EQ(given.toBrowser[0x8E], 0xC9);
+    EXPECT_EQ(given.toBrowser[0xE9], 0xE9);
+    CloseDatabaseFiles();
+
+    const struct {
+        const char* settings;
+        const char* reason;
+    } mistakes[] = {
+        {"{web map to browser: {0x8E: 0xC9}}",
+         "1:32: the server reads maps only for web character set 4 or one above 11, and this one "
+         "is 0; write the set or leave the map out"},
+        {"{web character set: 4, web map to browser: {256: 1}}",
+         "1:55: expected a whole number from 0 to 255"},
+        {"{web character set: 13, web map to browser: {233: 1, 0xE9: 2}}",
+         "1:64: this byte is mapped already; give each byte once"},
+        {"{web character set: 255}", "1:31: expected a whole number from 0 to 254"},
+    };
+    for (const auto& [settings, reason] : mistakes) {
+        WriteApplication({{"application.yaml", std::string("settings: ") + settings + "\n"}});
+        EXPECT_NE(Compile(HostPath("app")).find(std::string("application.yaml:") + reason),
+                  std::string::npos)
+            << Compile(HostPath("app"));
+    }
+}
+
 // Only the quit group's users quit as usual, forms are drawn aside as the setting says, and the
 // structure keeps who may design and how a drop target shows.
 TEST_F(Application, TheQuitGroupOffscreenDrawingDesignAccessAndDropsAreSettings) {
@@ -1338,6 +1417,70 @@ settings: {default user: Ann, quit group: Leavers, offscreen drawing: off,
     SetCurrentUser(0);
     EXPECT_EQ(GetOffscreenMode(), kOffscreenOff);
     EXPECT_EQ(StructureHeader.dropHighlightStyle, 1 | 2);
+}
+
+// The users and groups that others made are kept in the second table, numbered as the engine
+// numbers them there, and belong to the groups of either table.
+TEST_F(Application, UsersAndGroupsMadeByOthersAreTheSecondTable) {
+    ::setenv("KZ_TEST_SECRET", "sesame", 1);
+    WriteApplication({{"application.yaml", R"(users:
+  - {name: Designer, password variable: KZ_TEST_SECRET}
+  - {name: Keeper}
+  - {name: Zoe, made by others: true, default group: Visitors}
+  - {name: Bob}
+  - {name: Yan, made by others: true}
+groups:
+  - {name: Staff, members: [Bob, Visitors]}
+  - {name: Visitors, made by others: true, members: [Zoe], owner: Zoe}
+  - {name: Guests, made by others: true, members: [Yan, Staff]}
+settings: {quit group: Visitors, default user: Yan}
+tables:
+  - name: Notes
+    access: {remove: Guests}
+    fields: [{name: Text, type: alpha}]
+)"}});
+    const std::string said = Compile(HostPath("app"));
+    ::unsetenv("KZ_TEST_SECRET");
+    ASSERT_EQ(said, "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ASSERT_EQ(UserTables[0].users.size(), 3u);
+    ASSERT_EQ(UserTables[1].users.size(), 2u);
+    EXPECT_EQ(GetUserRecord(-11)->name.View(), "Zoe");
+    EXPECT_EQ(GetUserRecord(-12)->name.View(), "Yan");
+    EXPECT_EQ(GetUserRecord(3)->name.View(), "Bob");
+    EXPECT_EQ(GetUserRecord(-11)->defaultGroup, -1);
+    EXPECT_EQ(UserTables[1].groups.at(0).owner, -11);
+    EXPECT_EQ(UserTables[0].groups.at(0).members, (std::vector<int16_t>{3, -15001}));
+    EXPECT_EQ(UserTables[1].groups.at(1).members, (std::vector<int16_t>{-12, 15001}));
+    EXPECT_EQ(TableRowOf(1).access.remove, -2);
+
+    const struct {
+        int16_t user;
+        int32_t group;
+        bool member;
+    } memberships[] = {
+        {-11, -1, true}, {-11, 1, true}, {3, 1, true},    {3, -1, false},
+        {-12, -2, true}, {3, -2, true},  {-11, -2, true}, {-12, 1, false},
+    };
+    for (const auto& [user, group, member] : memberships) {
+        EXPECT_EQ(UserIsMemberOf(user, group), member) << user << " of " << group;
+    }
+    // Passwords are on, so that nobody but the designer has every right.
+    SetCurrentUser(-11);
+    EXPECT_TRUE(CurrentUserMayUseUserMode()) << "Zoe, of the quit group";
+    SetCurrentUser(3);
+    EXPECT_FALSE(CurrentUserMayUseUserMode()) << "Bob";
+    SetCurrentUser(0);
+    CloseDatabaseFiles();
+
+    WriteApplication({{"application.yaml", "users: [{name: Zoe, made by others: true}]\n"}});
+    EXPECT_NE(Compile(HostPath("app"))
+                  .find("application.yaml:1:8: the first user that others did not make is the "
+                        "designer; write one"),
+              std::string::npos);
+    WriteApplication(
+        {{"application.yaml", "users: [{name: Ann}, {name: Ann, made by others: true}]\n"}});
+    EXPECT_NE(Compile(HostPath("app")).find("application.yaml:1:29: "), std::string::npos);
 }
 
 TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {

@@ -7,7 +7,6 @@
 #include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/date_time.h"
-#include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/switched_globals.h"
@@ -105,7 +104,8 @@ protected:
         InitScheduler();
         port_ = FreeLoopbackPort();
         std::string application(kApplication);
-        application.replace(application.find("@PORT@"), 6, std::to_string(port_));
+        application.replace(application.find("@PORT@"), 6,
+                            std::to_string(port_) + "\n" + extraSettings_);
         WriteApplication(
             {{"application.yaml", application},
              {"forms/thing.yaml", std::string(kForm)},
@@ -148,6 +148,9 @@ protected:
     void TearDown() override {
         RunInProcess([] { StopWebServer(); });
     }
+
+    // Lines of the settings besides the port, each indented as the section's keys are.
+    std::string extraSettings_;
 
     HttpReply Exchange(std::string_view request) {
         WebClient client(port_);
@@ -569,14 +572,18 @@ TEST_F(BrowserForms, ADialogIsServedAsAPageAndAnsweredByItsPost) {
     EXPECT_EQ(ContextText(id, "vName"), "Zo\xC3\xA9");
 }
 
+// The same application, whose browsers' sessions end after a few seconds without a request.
+class ShortBrowserSessions : public BrowserForms {
+protected:
+    void SetUp() override {
+        extraSettings_ = "  web session seconds: 3\n";
+        BrowserForms::SetUp();
+    }
+};
+
 // A dialog whose browser does not answer within the context's time-out ends cancelled, and the
 // method that opened it stops there.
-TEST_F(BrowserForms, ADialogWhoseBrowserHasGoneStopsItsMethodAtTheTimeOut) {
-    RunInProcess([] {
-        StopWebServer();
-        ASSERT_EQ(SetPreferenceLong("tim!"_code, -1, 2 * kTicksPerSecond), kNoError);
-        ASSERT_TRUE(StartWebServer(WebStartReport::Quiet));
-    });
+TEST_F(ShortBrowserSessions, ADialogWhoseBrowserHasGoneStopsItsMethodAtTheTimeOut) {
     const int32_t id = NewContext();
     EXPECT_NE(Get("/KZMethod/Greet" + Marker(id)).body.find("<TITLE>App</TITLE>"),
               std::string::npos);
@@ -612,12 +619,7 @@ TEST_F(BrowserForms, ARequestQueuedForAContextEndsWithTheContext) {
 
 // A browser that goes away leaves the form's window waiting only for the context's time-out: the
 // window then ends cancelled and the context with it.
-TEST_F(BrowserForms, AFormWhoseBrowserHasGoneEndsCancelledAtTheTimeOut) {
-    RunInProcess([] {
-        StopWebServer();
-        ASSERT_EQ(SetPreferenceLong("tim!"_code, -1, 3 * kTicksPerSecond), kNoError);
-        ASSERT_TRUE(StartWebServer(WebStartReport::Quiet));
-    });
+TEST_F(ShortBrowserSessions, AFormWhoseBrowserHasGoneEndsCancelledAtTheTimeOut) {
     const int32_t id = OpenRecordInBrowser();
     RunUntil([id] { return FindContextById(id) == 0; });
     EXPECT_EQ(Stored(1), "Old title");

@@ -86,6 +86,24 @@ TEST_F(WebServer, MethodsByUrlAskForTheUsersPassword) {
     EXPECT_EQ(Get("/KZAction/NoSuchMethod").status, 401);
 }
 
+// A character set of the application's own turns the bytes that a browser sends into the
+// engine's, and the engine's into those it is sent, through the maps of the text; a page sends the
+// characters above 126 as bytes, or as references to the bytes the map gives.
+TEST_F(WebServer, SpeaksTheCharacterSetThatTheTextMaps) {
+    AddMethod("Echo", "vEcho := $1\rSendWebFile(\"echo.shtml\")");
+    WriteFile("echo.shtml", "<P>[vEcho]</P>");
+    Settings("web character set", "12");
+    Settings("web map from browser", "{0xE9: 0x8E}");
+    Settings("web map to browser", "{0x8E: 0xC9}");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Get("/KZAction/Echo/%E9").body, "<P>/\xC9</P>");
+
+    RunInProcess([] { StopWebServer(); });
+    Settings("web extended characters", "false");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Get("/KZAction/Echo/%E9").body, "<P>/&#201;</P>");
+}
+
 // A connection process that waits in the pool for the next client holds nothing of the last
 // one's credentials.
 TEST_F(WebServer, APooledProcessForgetsTheClientsPassword) {

@@ -1,5 +1,6 @@
 #include "kzbuild/application.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -110,11 +111,9 @@ constexpr ResourceId kStructurePreferenceId = -1;
 
 int32_t ReadDefaultUser(const Node* name) {
     if (!name) return 0;
-    const auto& users = UserTables[0].users;
-    for (size_t u = 0; u < users.size(); ++u) {
-        if (users[u].name == name->Text()) return static_cast<int32_t>(u + 1);
-    }
-    name->Fail("no user is named so");
+    const int16_t user = FindUserNumber(name->Text());
+    if (user == 0) name->Fail("no user is named so");
+    return user;
 }
 
 // Settings of the web server that the engine keeps as numbers among the structure's preferences:
@@ -138,6 +137,8 @@ constexpr NumberSetting kWebNumberSettings[] = {
     {"web log", "wlog"_code, kStructurePreferenceId},
     {"web pool size", "wprs"_code, kStructurePreferenceId, 0, 32767},
     {"web most idle processes", "wprs"_code, kSecondStructurePreferenceId, 0, 32767},
+    {"web character set", "cset"_code, kStructurePreferenceId, 0, 254},
+    {"web extended characters", "xchr"_code, kStructurePreferenceId},
 };
 constexpr FourCharCode kWebHomePagePreference = "hmpg"_code;
 // The group whose users quit as usual; anyone else's quit stops every process.
@@ -152,6 +153,18 @@ struct StoredNumber {
     int32_t value;
 };
 
+// The server reads whole maps of the browser's bytes only for the set without a name and for those
+// above the ones it knows; each set has a pair of its own.
+constexpr FourCharCode kWebMapPreference = "Webf"_code;
+constexpr int32_t kUnnamedCharacterSet = 4;
+constexpr int32_t kLastKnownCharacterSet = 11;
+constexpr int kMapSize = 256;
+struct WebMap {
+    std::string_view key;
+    int idBase;  // The map of set n has the id -(2n + idBase).
+};
+constexpr WebMap kWebMaps[] = {{"web map from browser", 8}, {"web map to browser", 9}};
+
 // Where the web server listens, when the settings name an address, and the folder of the
 // application that it serves, which is copied beside the structure under the same name.
 struct WebPlace {
@@ -160,6 +173,8 @@ struct WebPlace {
     // How long a browser's context waits for its next request, in ticks; 0 for the default.
     int32_t contextTicks = 0;
     std::string homePage;
+    // The 'Webf' maps, each of kMapSize bytes, by id.
+    std::vector<std::pair<ResourceId, ByteVector>> maps;
 };
 WebPlace Web;
 // The numbers of the settings given that the engine reads as preferences of the structure.
@@ -221,6 +236,38 @@ void ReadWebNumbers(const Node& source) {
     if (const Node* page = source.Find("web home page")) Web.homePage = page->Text(255);
 }
 
+// A map lists the bytes that change; the others stay themselves.
+ByteVector ReadWebMap(const Node& source) {
+    ByteVector map(kMapSize);
+    std::vector<bool> given(kMapSize);
+    for (int byte = 0; byte < kMapSize; ++byte)
+        map[static_cast<size_t>(byte)] = static_cast<uint8_t>(byte);
+    for (const Member& member : source.Members()) {
+        const auto from = static_cast<size_t>(member.key.Integer(0, kMapSize - 1));
+        if (given[from]) member.key.Fail("this byte is mapped already; give each byte once");
+        given[from] = true;
+        map[from] = static_cast<uint8_t>(member.value.Integer(0, kMapSize - 1));
+    }
+    return map;
+}
+
+void ReadWebMaps(const Node& source) {
+    const Node* setNode = source.Find("web character set");
+    const int32_t set = setNode ? static_cast<int32_t>(setNode->Integer(0, 254)) : 0;
+    for (const WebMap& kind : kWebMaps) {
+        const Node* map = source.Find(kind.key);
+        if (map == nullptr) continue;
+        if (set != kUnnamedCharacterSet && set <= kLastKnownCharacterSet) {
+            map->Fail(
+                "the server reads maps only for web character set 4 or one above 11, and "
+                "this one is " +
+                std::to_string(set) + "; write the set or leave the map out");
+        }
+        const auto id = static_cast<ResourceId>(-(2 * set + kind.idBase));
+        Web.maps.emplace_back(id, ReadWebMap(*map));
+    }
+}
+
 void ReadSettings(const Node* source, const NamedGroups& groups, const std::string& sourceFolder) {
     StructureHeader = {};
     StructureSettings = {};
@@ -239,6 +286,7 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     if (const Node* seconds = source->Find("web session seconds"))
         Web.contextTicks = static_cast<int32_t>(seconds->Integer(1, 86400)) * kTicksPerSecond;
     ReadWebNumbers(*source);
+    ReadWebMaps(*source);
     StructureHeaderRecord& header = StructureHeader;
     header.automaticTransactions = source->Get("automatic transactions", false);
     header.transactionPerEntry = source->Get("transaction per entry", false);
@@ -322,13 +370,49 @@ struct CompiledMenus {
     std::vector<MenuDefinition> menus;
 };
 
+// A bar shares a menu of an earlier bar by naming its title: both then show one menu, whose
+// changes while the program runs show in both.
+// `earlier` is the number of menus that the earlier bars wrote.
+int16_t SharedMenu(const Node& title, const CompiledMenus& compiled, size_t earlier) {
+    const std::string text = title.Text(15);
+    int16_t found = 0;
+    std::vector<std::string> titles;
+    for (size_t m = 0; m < earlier; ++m) {
+        const PString<15>& other = compiled.menus[m].title;
+        titles.push_back(MacRomanToUtf8(other.ToString()));
+        if (other.View() != text) continue;
+        if (found != 0) {
+            title.Fail("two menus before this bar are titled " + title.Source() +
+                       "; give the one to share a title of its own");
+        }
+        found = static_cast<int16_t>(m + 1);
+    }
+    if (found == 0 && titles.empty()) {
+        title.Fail("no earlier bar has a menu to share; write the menu with its title and items");
+    }
+    if (found == 0) {
+        title.Fail(NoSuchName("menu of an earlier bar", title.Source(), titles) +
+                   "; a bar shares a menu written before it by the menu's title");
+    }
+    return found;
+}
+
 CompiledMenus ReadMenuBars(const Node* source, const NamedGroups& groups) {
     CompiledMenus compiled;
     if (!source) return compiled;
     for (const Node& bar : source->Items()) {
         MenuBarDefinition& definition = compiled.bars.emplace_back();
         definition.resourceId = static_cast<int16_t>(compiled.bars.size());
+        const size_t earlierMenus = compiled.menus.size();
         for (const Node& menu : bar.Items()) {
+            if (menu.IsScalar()) {
+                const int16_t shared = SharedMenu(menu, compiled, earlierMenus);
+                if (std::ranges::find(definition.menuIds, shared) != definition.menuIds.end()) {
+                    menu.Fail("this bar shows the menu " + menu.Source() + " already");
+                }
+                definition.menuIds.push_back(shared);
+                continue;
+            }
             MenuDefinition& read = compiled.menus.emplace_back();
             read.title = menu.Keys("menu")["title"].Text(15);
             for (const Node& item : menu["items"].Items()) {
@@ -621,7 +705,10 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
                                constantLists[l]),
               aside, "writing a constant list");
     }
-    if (!UserTables[0].users.empty() || !UserTables[0].groups.empty()) {
+    const auto holdsSomeone = [](const UserTable& table) {
+        return !table.users.empty() || !table.groups.empty();
+    };
+    if (std::ranges::any_of(UserTables, holdsSomeone)) {
         for (ResourceId id = 0; id < 2; ++id) {
             Check(WriteOwnResource(file, kUserTableType, id,
                                    EncodeUserTable(UserTables[static_cast<size_t>(id)])),
@@ -661,6 +748,9 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         text.insert(text.end(), Web.homePage.begin(), Web.homePage.end());
         Check(WriteOwnResource(file, kWebHomePagePreference, kStructurePreferenceId, text), aside,
               "writing the settings");
+    }
+    for (const auto& [id, map] : Web.maps) {
+        Check(WriteOwnResource(file, kWebMapPreference, id, map), aside, "writing the settings");
     }
     if (Web.contextTicks != 0) {
         uint8_t bytes[sizeof Web.contextTicks];
@@ -728,10 +818,12 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
     const CompiledMenus menus = ReadMenuBars(section("menu bars"), groups);
-    for (const UserRecord& user : UserTables[0].users) {
-        if (!user.startupMethod.empty() && FindMethodByName(user.startupMethod) == 0) {
-            Stop(sourcePath, "the start-up method of " + MacRomanToUtf8(user.name.ToString()) +
-                                 " has no method file");
+    for (const UserTable& table : UserTables) {
+        for (const UserRecord& user : table.users) {
+            if (!user.startupMethod.empty() && FindMethodByName(user.startupMethod) == 0) {
+                Stop(sourcePath, "the start-up method of " + MacRomanToUtf8(user.name.ToString()) +
+                                     " has no method file");
+            }
         }
     }
     std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);

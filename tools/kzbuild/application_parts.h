@@ -76,6 +76,8 @@ void ReadTables(const Node& tables, const NamedGroups& groups);
 
 // The users and groups, into UserTables. Gives the groups' numbers.
 NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups);
+// The number of the user of that name, in Mac Roman, in either table of UserTables; 0 for none.
+int16_t FindUserNumber(const std::string& name);
 
 // A method's text, tokenized, or a stop at its first mistake. The fields of `table` need no table
 // name.

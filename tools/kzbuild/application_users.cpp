@@ -1,5 +1,9 @@
 // The "users" and "groups" sections. Passwords never stand in a source: a user's password is read
 // from the environment variable that the source names.
+//
+// A user or group "made by others" goes into the second table, where the users dialog keeps what
+// users other than the designer make: its users are numbered from -11 down, its groups are access
+// groups -1, -2 and so on. Names are looked up in both tables.
 #include <cstdlib>
 
 #include "editors/users/user_records.h"
@@ -9,11 +13,11 @@
 namespace kz::build {
 namespace {
 
-int16_t FindUser(const UserTable& table, const std::string& name) {
-    for (size_t u = 0; u < table.users.size(); ++u) {
-        if (table.users[u].name == name) return static_cast<int16_t>(u + 1);
-    }
-    return 0;
+constexpr size_t kDesignersTable = 0;
+constexpr size_t kOthersTable = 1;
+
+size_t TableOf(const Node& source) {
+    return source.Get("made by others", false) ? kOthersTable : kDesignersTable;
 }
 
 EncodedPassword ReadPassword(const Node& variable) {
@@ -28,64 +32,97 @@ EncodedPassword ReadPassword(const Node& variable) {
     return EncodePassword(password);
 }
 
+void ReadUsers(const Node& users) {
+    for (const Node& source : users.Items()) {
+        const Node& name = source.Keys("user")["name"];
+        UserRecord user;
+        user.name = name.Text(kMaxUserNameLength);
+        if (user.name.empty()) name.Fail("a user needs a name");
+        if (FindUserNumber(user.name.ToString()) != 0) name.FailAsDuplicateName("users");
+        if (const Node* variable = source.Find("password variable")) {
+            user.password = ReadPassword(*variable);
+        }
+        user.startupMethod = source.GetText("startup method", 31);
+        UserTables[TableOf(source)].users.push_back(user);
+    }
+    if (UserTables[kDesignersTable].users.empty() && !UserTables[kOthersTable].users.empty()) {
+        users.Fail("the first user that others did not make is the designer; write one");
+    }
+}
+
+// A group's number as a member of a group: 15000 + k for group k of the first table, -15000 - k
+// for group k of the second.
+int16_t MemberReference(int16_t accessGroup) {
+    return static_cast<int16_t>(accessGroup > 0 ? kGroupReferenceBase + accessGroup
+                                                : -kGroupReferenceBase + accessGroup);
+}
+
+NamedGroups NameGroups(const Node& groups) {
+    NamedGroups named;
+    for (const Node& source : groups.Items()) {
+        const Node& name = source.Keys("group")["name"];
+        const size_t table = TableOf(source);
+        GroupRecord& group = UserTables[table].groups.emplace_back();
+        group.name = name.Text(kMaxUserNameLength);
+        if (group.name.empty()) name.Fail("a group needs a name");
+        const auto count = static_cast<int16_t>(UserTables[table].groups.size());
+        const int16_t number = table == kDesignersTable ? count : static_cast<int16_t>(-count);
+        if (!named.groups.emplace(group.name.ToString(), number).second) {
+            name.FailAsDuplicateName("groups");
+        }
+    }
+    return named;
+}
+
+GroupRecord& GroupOf(const NamedGroups& named, const Node& source) {
+    const int16_t number = named.Find(&source["name"]);
+    const size_t table = number > 0 ? kDesignersTable : kOthersTable;
+    return UserTables[table].groups[static_cast<size_t>(number > 0 ? number : -number) - 1];
+}
+
+// Members may be groups that come later in the list.
+void ReadMembers(const Node& groups, const NamedGroups& named) {
+    for (const Node& source : groups.Items()) {
+        GroupRecord& group = GroupOf(named, source);
+        if (const Node* owner = source.Find("owner")) {
+            group.owner = FindUserNumber(owner->Text());
+            if (group.owner == 0) owner->Fail("no user is named so");
+        }
+        const Node* members = source.Find("members");
+        if (!members) continue;
+        for (const Node& member : members->OneOrMore()) {
+            const int16_t user = FindUserNumber(member.Text());
+            group.members.push_back(user != 0 ? user : MemberReference(named.Find(&member)));
+        }
+    }
+}
+
 }  // namespace
 
+int16_t FindUserNumber(const std::string& name) {
+    for (size_t table = 0; table < UserTables.size(); ++table) {
+        const std::vector<UserRecord>& users = UserTables[table].users;
+        for (size_t u = 0; u < users.size(); ++u) {
+            if (users[u].name == name) return UserNumberAt(table, u);
+        }
+    }
+    return 0;
+}
+
 NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups) {
-    UserTable table;
+    UserTables = {};
     NamedGroups named;
-    if (users) {
-        for (const Node& source : users->Items()) {
-            const Node& name = source.Keys("user")["name"];
-            UserRecord& user = table.users.emplace_back();
-            user.name = name.Text(kMaxUserNameLength);
-            if (user.name.empty()) name.Fail("a user needs a name");
-            if (FindUser(table, user.name.ToString()) != static_cast<int16_t>(table.users.size())) {
-                name.FailAsDuplicateName("users");
-            }
-            if (const Node* variable = source.Find("password variable")) {
-                user.password = ReadPassword(*variable);
-            }
-            user.startupMethod = source.GetText("startup method", 31);
-        }
-    }
+    if (users) ReadUsers(*users);
     if (groups) {
-        for (const Node& source : groups->Items()) {
-            const Node& name = source.Keys("group")["name"];
-            GroupRecord& group = table.groups.emplace_back();
-            group.name = name.Text(kMaxUserNameLength);
-            if (group.name.empty()) name.Fail("a group needs a name");
-            const auto number = static_cast<int16_t>(table.groups.size());
-            if (!named.groups.emplace(group.name.ToString(), number).second) {
-                name.FailAsDuplicateName("groups");
-            }
-        }
-        // Members may be groups that come later in the list.
-        size_t index = 0;
-        for (const Node& source : groups->Items()) {
-            GroupRecord& group = table.groups[index++];
-            if (const Node* owner = source.Find("owner")) {
-                group.owner = FindUser(table, owner->Text());
-                if (group.owner == 0) owner->Fail("no user is named so");
-            }
-            const Node* members = source.Find("members");
-            if (!members) continue;
-            for (const Node& member : members->OneOrMore()) {
-                if (const int16_t user = FindUser(table, member.Text())) {
-                    group.members.push_back(user);
-                } else {
-                    group.members.push_back(
-                        static_cast<int16_t>(kGroupReferenceBase + named.Find(&member)));
-                }
-            }
-        }
+        named = NameGroups(*groups);
+        ReadMembers(*groups, named);
     }
     if (users) {
-        size_t index = 0;
         for (const Node& source : users->Items()) {
-            table.users[index++].defaultGroup = named.Find(source.Find("default group"));
+            const int16_t number = FindUserNumber(source["name"].Text(kMaxUserNameLength));
+            GetUserRecord(number)->defaultGroup = named.Find(source.Find("default group"));
         }
     }
-    UserTables = {std::move(table), UserTable{}};
     return named;
 }
 

@@ -53,7 +53,8 @@ constexpr KeyRow kKeys[] = {
      "the texts of the help of form objects, by number"},
     {"application", "methods", "keys: name and settings", "",
      "settings of the methods in the folder methods"},
-    {"application", "menu bars", "list of lists of menus", "", "the menu bars, numbered from 1"},
+    {"application", "menu bars", "list of lists of menus", "",
+     "the menu bars, numbered from 1; a bar shares a menu of an earlier bar by naming its title"},
 
     {"settings", "automatic transactions", "yes/no", "false",
      "included lists and linked records are entered inside a transaction"},
@@ -95,6 +96,15 @@ constexpr KeyRow kKeys[] = {
     {"settings", "web entry checks", "yes/no", "false",
      "the pages of forms check what is typed before they are sent"},
     {"settings", "web log", "yes/no", "false", "the server writes a log of its requests"},
+    {"settings", "web character set", "number", "0",
+     "the character set of the pages, 0 to 254: 0 Western, 1 to 3 sets of two bytes passed as "
+     "they are, 4 one named nowhere, the others through the maps"},
+    {"settings", "web extended characters", "yes/no", "true above set 0",
+     "characters above 126 go to browsers as characters through the map, not as references"},
+    {"settings", "web map from browser", "keys: byte and byte", "each byte itself",
+     "of character set 4 or one above 11: what each byte that a browser sends becomes"},
+    {"settings", "web map to browser", "keys: byte and byte", "each byte itself",
+     "of character set 4 or one above 11: what each byte of the engine is sent as"},
     {"settings", "web pool size", "number", "0",
      "connection processes kept waiting for the next connection, 0 to 32767"},
     {"settings", "web most idle processes", "number", "10",
@@ -119,10 +129,14 @@ constexpr KeyRow kKeys[] = {
     {"user", "default group", "group", "none", "the group of the records the user makes"},
     {"user", "password variable", "text", "no password",
      "the environment variable that holds the password while kzbuild runs"},
+    {"user", "made by others", "yes/no", "false",
+     "kept with the users that users other than the designer make, numbered from -11 down"},
 
     {"group", "name", "text", "", "up to 15 characters; required"},
     {"group", "members", "users and groups", "none", "in any order"},
     {"group", "owner", "user", "the designer", "the user who may change the group"},
+    {"group", "made by others", "yes/no", "false",
+     "kept with the groups that users other than the designer make, access groups -1, -2 and on"},
 
     {"table", "name", "text", "", "up to 31 characters; required"},
     {"table", "fields", "list of fields", "", "required"},
@@ -215,9 +229,9 @@ constexpr KeyRow kKeys[] = {
 
     {"form", "name", "text", "", "up to 31 characters; required"},
     {"form", "title", "text", "the name",
-     "of the window that OpenFormWindow opens for it and of its page in a browser; :LIST,ITEM for "
-     "a "
-     "text of the resources"},
+     "of the window that OpenFormWindow opens for it, of its page in a browser, and of a new "
+     "process's window that nothing has titled when EditInDialog shows it there, where a title "
+     "that comes out empty gives the table's name; :LIST,ITEM for a text of the resources"},
     {"form", "look", "number", "0", "1 to 4; 0 for the program's"},
     {"form", "font", "font", "Geneva", "a name or a number, for every object"},
     {"form", "points", "number", "12", "the size of the font"},

@@ -54,6 +54,28 @@ protected:
     }
 };
 
+// A menu that two bars share is built once, and its item runs its method from either bar.
+TEST_F(UserEnvironment, AMenuOfTwoBarsIsOneMenu) {
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(menu bars:
+  - [{title: Run, items: [{text: Item, method: Here}]}]
+  - [{title: More, items: [{text: Quit}]}, Run]
+)"},
+                                     {"methods/Here.txt", "<>where := GetCurrentProcess\n"}}),
+              "");
+    const UserMenuBar* first = AcquireMenuBar(1);
+    const UserMenuBar* second = AcquireMenuBar(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->menus.size(), 2u);
+    EXPECT_EQ(second->menus[1], first->menus[0]);
+    RunInProcess([&] {
+        HandleUserMenuChoice({second->menus[1]->menuId, 1});
+        EXPECT_EQ(test::Show(GetVariableValue("where")), std::to_string(CurrentProcessNumber));
+    });
+    ReleaseMenuBar(1);
+    ReleaseMenuBar(2);
+}
+
 TEST_F(UserEnvironment, AMenuMethodRunsInTheChoosingProcessOrInANewOne) {
     MenuChoice choice = OpenWithMenu(R"(        - {text: Item, method: Here}
         - {text: Item, method: Away, new process: true}

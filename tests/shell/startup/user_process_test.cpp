@@ -7,9 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "db/files/menu_bars.h"
-#include "db/files/structure_editing.h"
-#include "db/files/structure_file.h"
 #include "platform/desktop/menus/menu_bar.h"
 #include "platform/host/display.h"
 #include "platform/toolbox/memory.h"
@@ -18,7 +15,6 @@
 #include "platform/win32/menus.h"
 #include "platform/win32/windows.h"
 #include "shell/processes/process_record.h"
-#include "shell/resources/res_file.h"
 #include "shell/shell_services.h"
 #include "shell/startup/program.h"
 #include "shell/windows/clipboard_window.h"
@@ -36,31 +32,25 @@ using testing::KilledBySignal;
 
 enum class Menus { None, QuitItem };
 
-void AddResource(FourCharCode type, ResourceId id, const ByteVector& bytes) {
-    ASSERT_EQ(ResFileAddResource(NewHandleFrom(bytes), type, id), kNoError);
+// An application written as text and compiled as a user compiles it, in a folder of its own.
+std::string CompileApplication(const test::ApplicationFiles& files,
+                               std::string_view name = "People.KZB") {
+    const std::filesystem::path folder = test::ScratchFolder() / "compiled";
+    std::filesystem::remove_all(folder);
+    test::WriteApplicationFiles(files, folder / "app");
+    const std::filesystem::path structure = folder / name;
+    EXPECT_EQ(test::CompileApplicationFolder(folder / "app", structure), "");
+    return structure.string();
 }
 
-// A structure with no tables, that asks for the user environment, in a folder of its own.
+// A structure with no tables, whose one menu bar, when it has one, holds a File menu with a Quit
+// item.
 std::string MakeStructure(Menus menus) {
-    const std::filesystem::path folder = test::ScratchFolder() / "application";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
     test::UseProgramResources();
-    ResFileInit();
-    EXPECT_EQ(SetDefaultFolder(folder), kNoError);
-    const ResFileRef file =
-        ResFileCreate("Shop.KZB", kDefaultVolume, "KZ06"_code, kStructureFileType);
-    EXPECT_NE(file, kNoResFile);
-    EXPECT_EQ(InitStructure(file), kNoError);
-    AddResource("CPRO"_code, 0, ByteVector(4));
-    if (menus == Menus::QuitItem) {
-        AddResource(kMenuBarListType, 0, EncodeMenuBarList({{.resourceId = 128}}));
-        AddResource(kMenuBarType, 128, EncodeMenuBar({.resourceId = 128, .menuIds = {130}}));
-        AddResource(kMenuType, 130,
-                    EncodeMenuDefinition({.title = "File", .items = {{.text = "Quit"}}}));
-    }
-    EXPECT_EQ(ResFileCloseFile(file), kNoError);
-    return (folder / "Shop.KZB").string();
+    return CompileApplication(
+        {{"application.yaml",
+          menus == Menus::QuitItem ? "menu bars: [[{title: File, items: [{text: Quit}]}]]\n" : ""}},
+        "Shop.KZB");
 }
 
 // Plays the action once the bar has that title, looking again at each fetch of an event.
@@ -205,16 +195,6 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
         RunProgramOn(structure);
     };
     EXPECT_EXIT(chooseAboutThenRun(), ExitedWithCode(0), "\nin front: About KZ\n$");
-}
-
-// An application written as text and compiled as a user compiles it, in a folder of its own.
-std::string CompileApplication(const test::ApplicationFiles& files) {
-    const std::filesystem::path folder = test::ScratchFolder() / "compiled";
-    std::filesystem::remove_all(folder);
-    test::WriteApplicationFiles(files, folder / "app");
-    const std::filesystem::path structure = folder / "People.KZB";
-    EXPECT_EQ(test::CompileApplicationFolder(folder / "app", structure), "");
-    return structure.string();
 }
 
 enum class InProcess { User, OfItsOwn };
