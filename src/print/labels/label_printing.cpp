@@ -196,6 +196,9 @@ void LabelSheetPrinter::PrintLabel(int32_t position, bool lastOfRecord) {
     const bool noForm = document_.layoutForm == kNoLayoutForm;
     if (document_.runPerLabel && noForm) RunMethod();
     const Rect label = LabelRect(position);
+    if (job_.port == nullptr) return NextLabel(lastOfRecord && position + 1 == count_);
+    // The page is drawn into whatever window is in front meanwhile.
+    const ScopedPort page(job_.port);
     if (noForm) {
         const ScopedClip clip(clip_ ? label : Rect(-32767, -32767, 32767, 32767));
         for (size_t index = 1; index < document_.elements.size(); ++index) {

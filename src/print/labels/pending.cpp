@@ -1,14 +1,8 @@
 // Stand-ins for what is declared but not written yet.
 #include "language/errors.h"
-#include "print/labels/label_editor.h"
 #include "print/labels/label_printing.h"
 
 namespace kz {
-
-bool RunLabelsEditor(TableNumber) {
-    RaiseNotAvailable();
-    return false;
-}
 
 ResultCode PrintLayoutForm(TableNumber, int16_t, const Rect&) {
     return kNotAvailable;
