@@ -9,6 +9,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "print/labels/label_drawing.h"
+#include "print/labels/label_elements.h"
 #include "print/labels/label_storage.h"
 
 namespace kz {
@@ -238,6 +239,23 @@ bool Duplicate(LabelDocument& document) {
     return true;
 }
 
+// Backspace takes the last field from a field element that has more than one; any other selected
+// element becomes the copied one and goes.
+void TakeBackSelected(LabelDocument& document) {
+    for (int index = document.ElementCount(); index >= 1; --index) {
+        LabelElement& element = ElementOf(document, index);
+        if (!element.selected) continue;
+        if (element.kind == LabelElementKind::Fields && element.fields.size() > 1) {
+            element.fields.pop_back();
+            element.text = FieldReferencesText(element);
+            continue;
+        }
+        document.elements.front() = element;
+        document.elements.front().selected = false;
+        document.elements.erase(document.elements.begin() + index);
+    }
+}
+
 void RemoveSelected(LabelDocument& document) {
     std::erase_if(document.elements, [&](const LabelElement& element) {
         return &element != &document.elements.front() && element.selected;
@@ -442,6 +460,9 @@ bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) 
     const int16_t step = (modifiers & kCommandKey) != 0 ? kCommandArrowStep : kArrowStep;
     switch (key) {
         case kBackspace:
+            SaveLabelUndo(document);
+            TakeBackSelected(document);
+            return true;
         case kDelete:
             SaveLabelUndo(document);
             RemoveSelected(document);

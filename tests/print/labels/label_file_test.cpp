@@ -159,5 +159,14 @@ TEST(LabelFiles, DamagedDocumentsAreRefused) {
     EXPECT_FALSE(DecodeLabelDocument({}).Ok());
 }
 
+// A writer that cannot begin says so instead of answering success.
+TEST(LabelFiles, AStreamThatCannotBeWrittenFailsTheWriting) {
+    IffStream* stream = IffOpenFileStream(kDefaultVolume, "C:/no such folder/labels.lbl");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_NE(IffLastError(), kNoError);
+    EXPECT_NE(WriteLabelDocument(*stream, LabelDocument{}), kIffOk);
+    DiscardResult(IffClose(stream), "nothing was opened");
+}
+
 }  // namespace
 }  // namespace kz

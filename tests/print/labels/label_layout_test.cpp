@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "print/labels/label_file.h"
 #include "print/labels/label_printing.h"
 #include "print/labels/label_storage.h"
+
+#include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -155,6 +159,29 @@ TEST_F(LegacyLabels, UndoSwapsTheDocumentWithItsCopy) {
     UndoLabelChange(document);
     EXPECT_EQ(document.ElementCount(), 2);
     ForgetLabelUndo();
+}
+
+// Saved under the name the user types, and opened again by that name; a name that names no file,
+// even with the older extension, loads nothing and is no failure.
+TEST_F(LegacyLabels, ASavedDocumentOpensAgainByItsName) {
+    const std::filesystem::path file = test::ScratchFolder() / "people.lbl";
+    LabelDocument& document = EnsureLabelDocument();
+    ConvertLegacyLabels(document, ThreeLines());
+    test::user::Type("C:" + file.string() + "\n");
+    ASSERT_TRUE(SaveLabelDocumentAs(document));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const LabelDocument saved = document;
+    RemoveAllLabelElements(document);
+
+    bool loaded = true;
+    EXPECT_TRUE(OpenLabelFile("C:" + (test::ScratchFolder() / "missing.lbl").string(), loaded));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(document.ElementCount(), 0);
+    EXPECT_TRUE(OpenLabelFile("C:" + file.string(), loaded));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(document.elements[1], saved.elements[1]);
+    EXPECT_EQ(document.ElementCount(), 2);
+    DisposeLabelDocument();
 }
 
 }  // namespace
