@@ -14,6 +14,8 @@
 #include "db/files/structure.h"
 #include "foundation/classlib/text/strings.h"
 #include "foundation/resources.h"
+#include "language/runtime/methods.h"
+#include "language/text/collation.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
@@ -26,6 +28,7 @@
 #include "print/labels/label_editor.h"
 #include "print/labels/label_elements.h"
 #include "print/labels/label_storage.h"
+#include "print/labels/label_units.h"
 
 namespace kz {
 namespace {
@@ -39,6 +42,9 @@ constexpr int16_t kCaptions = 1300;
 constexpr int16_t kNoSheetItem = 6;
 constexpr int16_t kToolNames = 1302;
 constexpr int16_t kToolCount = 16;
+constexpr int16_t kUnitNames = 1303;
+constexpr int16_t kNoMethodItem = 7;
+constexpr size_t kLongestMethodName = 41;
 constexpr ResourceId kFirstSheet = 1300;
 constexpr int kMostSheets = 16;
 // Where text and fields put on the label without a place go: above the area's bottom, right of
@@ -99,6 +105,10 @@ public:
 private:
     void FillFields();
     void ShowLayout();
+    void FillMethods();
+    LabelUnit Unit();
+    // The values shown in the unit, and where the document keeps them.
+    std::vector<std::pair<const char*, int16_t*>> LayoutValues();
     void ReadLayout(const std::string& object);
     void ReactTo(const std::string& object);
     Point FreeCorner() const;
@@ -108,6 +118,7 @@ private:
     LabelDocument& document_;
     std::vector<FieldNumber> fieldRows_;
     std::vector<Sheet> sheets_;
+    std::vector<std::string> methods_;
 };
 
 bool LabelsEditor::OnLoad() {
@@ -121,6 +132,13 @@ bool LabelsEditor::OnLoad() {
         tools.emplace_back(GetIndStringCached(kToolNames, item).View());
     }
     SetTexts(*this, "bg_Tool", tools);
+    std::vector<std::string> units;
+    for (int16_t item = 1; item <= static_cast<int16_t>(LabelUnit::Inches); ++item) {
+        units.emplace_back(GetIndStringCached(kUnitNames, item).View());
+    }
+    SetTexts(*this, "dd_Unit_Grid", units);
+    SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
+    FillMethods();
     SetLong("dd_StandardCode", 1);
     ShowLayout();
     return true;
@@ -145,19 +163,46 @@ void LabelsEditor::FillFields() {
     SetTexts(*this, kFieldList, names);
 }
 
+// The project methods that are not hidden, after the item for none.
+void LabelsEditor::FillMethods() {
+    methods_ = {std::string(GetIndStringCached(kCaptions, kNoMethodItem).View())};
+    int32_t chosen = 1;
+    for (const ProjectMethod& method : ProjectMethodTable) {
+        if (method.hidden) continue;
+        methods_.emplace_back(method.name.View());
+        if (SameText(method.name, document_.methodName))
+            chosen = static_cast<int32_t>(methods_.size());
+    }
+    SetTexts(*this, "dd_Proc2Run", methods_);
+    SetLong("dd_Proc2Run", chosen);
+}
+
+LabelUnit LabelsEditor::Unit() {
+    const int32_t chosen = GetLong("dd_Unit_Grid");
+    if (chosen < 1 || chosen > static_cast<int32_t>(LabelUnit::Inches)) return LabelUnit::Points;
+    return static_cast<LabelUnit>(chosen);
+}
+
 void LabelsEditor::ShowLayout() {
     SetLong("v_Lab_Accross", document_.labelsAcross);
     SetLong("v_Lab_Down", document_.labelsDown);
-    SetLong("v_Margin_Top", document_.topMargin);
-    SetLong("v_Margin_Left", document_.leftMargin);
-    SetLong("v_Margin_Bottom", document_.labelHeight);
-    SetLong("v_Margin_Right", document_.labelWidth);
-    SetLong("v_Gap_H", document_.horizontalGap);
-    SetLong("v_Gap_V", document_.verticalGap);
+    const LabelUnit unit = Unit();
+    for (const auto& [name, value] : LayoutValues()) SetReal(name, PointsToUnits(*value, unit));
     SetLong("v_Start", document_.startLabel);
     SetLong("frb_FillH", document_.fillVertically ? 0 : 1);
     SetLong("frb_FillV", document_.fillVertically ? 1 : 0);
     SetLong("bg_Tool", document_.tool);
+    SetLong("drb_Vertical", document_.horizontal ? 0 : 1);
+    SetLong("drb_Horizontal", document_.horizontal ? 1 : 0);
+    SetLong("crb_RunRecord", document_.runPerLabel ? 0 : 1);
+    SetLong("crb_RunLab", document_.runPerLabel ? 1 : 0);
+    SetLong("dd_Lab_Recs", document_.labelsPerRecord);
+}
+
+std::vector<std::pair<const char*, int16_t*>> LabelsEditor::LayoutValues() {
+    return {{"v_Margin_Top", &document_.topMargin},      {"v_Margin_Left", &document_.leftMargin},
+            {"v_Margin_Bottom", &document_.labelHeight}, {"v_Margin_Right", &document_.labelWidth},
+            {"v_Gap_H", &document_.horizontalGap},       {"v_Gap_V", &document_.verticalGap}};
 }
 
 // A typed count below 1 becomes 1, and above 25 becomes 25.
@@ -172,15 +217,14 @@ int16_t Points(int32_t typed) {
 void LabelsEditor::ReadLayout(const std::string& object) {
     SaveLabelUndo(document_);
     const int32_t value = GetLong(object.c_str());
+    const bool counts = object == "v_Lab_Accross" || object == "v_Lab_Down";
     if (object == "v_Lab_Accross") document_.labelsAcross = CountInLine(value);
     if (object == "v_Lab_Down") document_.labelsDown = CountInLine(value);
-    if (object == "v_Margin_Top") document_.topMargin = Points(value);
-    if (object == "v_Margin_Left") document_.leftMargin = Points(value);
-    if (object == "v_Margin_Bottom") document_.labelHeight = Points(value);
-    if (object == "v_Margin_Right") document_.labelWidth = Points(value);
-    if (object == "v_Gap_H") document_.horizontalGap = Points(value);
-    if (object == "v_Gap_V") document_.verticalGap = Points(value);
     if (object == "v_Start") document_.startLabel = static_cast<int16_t>(value);
+    for (const auto& [name, field] : LayoutValues()) {
+        if (object == name) *field = Points(UnitsToPoints(GetReal(name), Unit()));
+    }
+    if (counts && GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
     const int most = document_.LabelsOnAPage();
     document_.startLabel = static_cast<int16_t>(std::clamp<int>(document_.startLabel, 1, most));
     ShowLayout();
@@ -228,6 +272,27 @@ void LabelsEditor::ReactTo(const std::string& object) {
         ShowLayout();
     } else if (object == "frb_FillH" || object == "frb_FillV") {
         document_.fillVertically = object == "frb_FillV";
+        ShowLayout();
+    } else if (object == "drb_Vertical" || object == "drb_Horizontal") {
+        document_.horizontal = object == "drb_Horizontal";
+        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowLayout();
+    } else if (object == "b_AutoResize") {
+        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowLayout();
+    } else if (object == "crb_RunRecord" || object == "crb_RunLab") {
+        document_.runPerLabel = object == "crb_RunLab";
+        ShowLayout();
+    } else if (object == "dd_Lab_Recs") {
+        document_.labelsPerRecord =
+            static_cast<int16_t>(std::clamp<int32_t>(GetLong("dd_Lab_Recs"), 1, INT16_MAX));
+        ShowLayout();
+    } else if (object == "dd_Proc2Run") {
+        const int32_t item = GetLong("dd_Proc2Run");
+        const bool named = item >= 2 && static_cast<size_t>(item) <= methods_.size();
+        document_.methodName =
+            named ? methods_[static_cast<size_t>(item) - 1].substr(0, kLongestMethodName) : "";
+    } else if (object == "dd_Unit_Grid") {
         ShowLayout();
     } else if (object == "b_LabelsSave") {
         SaveLabelDocumentAs(document_);
