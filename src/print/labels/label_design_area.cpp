@@ -475,6 +475,21 @@ bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) 
     }
 }
 
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value) {
+    SaveLabelUndo(document);
+    for (LabelElement& element : Elements(document)) {
+        if (!element.selected) continue;
+        if (attribute == LabelAttribute::PenWidth) {
+            element.penWidth = std::max<int16_t>(value, 0);
+            continue;
+        }
+        if (!element.HasText()) continue;
+        if (attribute == LabelAttribute::FontSize) element.fontSize = std::max<int16_t>(value, 1);
+        if (attribute == LabelAttribute::Style) element.style = static_cast<uint8_t>(value);
+        element.rect.bottom = static_cast<int16_t>(element.rect.top + ElementTextHeight(element));
+    }
+}
+
 void SelectAllElements(LabelDocument& document, bool selected) {
     for (LabelElement& element : Elements(document)) element.selected = selected;
 }

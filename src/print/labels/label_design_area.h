@@ -72,6 +72,11 @@ bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers 
 // The keys of the area: delete, backspace and the arrows. Answers whether it took the key.
 bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers);
 
+// The attributes that the editor's pop-ups and boxes give the selected elements. Size, font and
+// style apply to texts and field elements alone, whose height then follows their lines.
+enum class LabelAttribute : uint8_t { PenWidth, FontSize, Style };
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value);
+
 void SelectAllElements(LabelDocument& document, bool selected);
 int SelectedCount(const LabelDocument& document);
 

@@ -43,6 +43,9 @@ constexpr int16_t kNoSheetItem = 6;
 constexpr int16_t kToolNames = 1302;
 constexpr int16_t kToolCount = 16;
 constexpr int16_t kUnitNames = 1303;
+constexpr int16_t kPensAndSizes = 1304;
+constexpr int16_t kPenItems = 5;
+constexpr int16_t kSizeItems = 8;
 constexpr int16_t kNoMethodItem = 7;
 constexpr size_t kLongestMethodName = 41;
 constexpr ResourceId kFirstSheet = 1300;
@@ -119,6 +122,7 @@ private:
     std::vector<FieldNumber> fieldRows_;
     std::vector<Sheet> sheets_;
     std::vector<std::string> methods_;
+    std::vector<std::string> sizes_;
 };
 
 bool LabelsEditor::OnLoad() {
@@ -139,6 +143,17 @@ bool LabelsEditor::OnLoad() {
     SetTexts(*this, "dd_Unit_Grid", units);
     SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
     FillMethods();
+    std::vector<std::string> pens;
+    std::vector<std::string> sizes;
+    for (int16_t item = 1; item <= kPenItems + kSizeItems; ++item) {
+        (item <= kPenItems ? pens : sizes)
+            .emplace_back(GetIndStringCached(kPensAndSizes, item).View());
+    }
+    sizes_ = sizes;
+    SetTexts(*this, "pp_PicPop_Thick", pens);
+    SetLong("pp_PicPop_Thick", 2);
+    SetTexts(*this, "dd_FontSize", sizes);
+    SetLong("dd_FontSize", 3);
     SetLong("dd_StandardCode", 1);
     ShowLayout();
     return true;
@@ -292,6 +307,20 @@ void LabelsEditor::ReactTo(const std::string& object) {
         const bool named = item >= 2 && static_cast<size_t>(item) <= methods_.size();
         document_.methodName =
             named ? methods_[static_cast<size_t>(item) - 1].substr(0, kLongestMethodName) : "";
+    } else if (object == "pp_PicPop_Thick") {
+        ApplyAttributeToSelection(document_, LabelAttribute::PenWidth,
+                                  static_cast<int16_t>(GetLong("pp_PicPop_Thick") - 1));
+    } else if (object == "dd_FontSize") {
+        const int32_t item = GetLong("dd_FontSize");
+        if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return;
+        ApplyAttributeToSelection(
+            document_, LabelAttribute::FontSize,
+            static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(item) - 1])));
+    } else if (object == "chk_Bold" || object == "chk_Italic") {
+        const int bold = GetLong("chk_Bold") == 1 ? label_style::kBold : 0;
+        const int italic = GetLong("chk_Italic") == 1 ? label_style::kItalic : 0;
+        ApplyAttributeToSelection(document_, LabelAttribute::Style,
+                                  static_cast<int16_t>(bold | italic));
     } else if (object == "dd_Unit_Grid") {
         ShowLayout();
     } else if (object == "b_LabelsSave") {

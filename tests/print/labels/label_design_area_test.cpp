@@ -133,6 +133,28 @@ TEST_F(LabelKeys, BackspaceTakesAFieldElementsLastFieldAndCutsTheRest) {
     ForgetLabelUndo();
 }
 
+TEST_F(LabelKeys, AttributesGoToTheSelectionAndTextsFollowTheirLines) {
+    LabelDocument document;
+    LabelElement look = LabelDocument::NewDefaultElement();
+    const std::optional<int> text = AddTextElement(document, "Hello", {10, 10}, look);
+    ASSERT_TRUE(text);
+    document.elements.push_back(Box({40, 10, 60, 80}));
+    document.elements[1].selected = true;
+    const int small = document.elements[1].rect.Height();
+    ApplyAttributeToSelection(document, LabelAttribute::FontSize, 24);
+    EXPECT_EQ(document.elements[1].fontSize, 24);
+    EXPECT_GT(document.elements[1].rect.Height(), small);
+    EXPECT_EQ(document.elements[1].rect.Height(), ElementTextHeight(document.elements[1]));
+    // The box takes the pen, and no style.
+    ApplyAttributeToSelection(document, LabelAttribute::Style, label_style::kBold);
+    ApplyAttributeToSelection(document, LabelAttribute::PenWidth, 3);
+    EXPECT_EQ(document.elements[1].style, label_style::kBold);
+    EXPECT_EQ(document.elements[2].style, 0);
+    EXPECT_EQ(document.elements[2].penWidth, 3);
+    EXPECT_EQ(document.elements[2].rect, Rect(40, 10, 60, 80));
+    ForgetLabelUndo();
+}
+
 TEST_F(LabelKeys, APictureFieldTakesNoFurtherFields) {
     LabelDocument document;
     const LabelElement look = LabelDocument::NewDefaultElement();
