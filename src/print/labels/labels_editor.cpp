@@ -27,6 +27,7 @@
 #include "print/labels/label_design_area.h"
 #include "print/labels/label_editor.h"
 #include "print/labels/label_elements.h"
+#include "print/labels/label_preview.h"
 #include "print/labels/label_storage.h"
 #include "print/labels/label_units.h"
 
@@ -36,6 +37,7 @@ namespace {
 constexpr const char* kEditorForm = "Labels_Editor";
 constexpr const char* kDesignArea = "ext_EtikArea";
 constexpr const char* kFieldList = "hl_FilesFields";
+constexpr const char* kPagePreview = "ext_LabelArea1";
 constexpr int16_t kEditorTexts = 1301;
 constexpr int16_t kTitleItem = 1;
 constexpr int16_t kCaptions = 1300;
@@ -115,7 +117,11 @@ private:
     void ReadLayout(const std::string& object);
     void ReactTo(const std::string& object);
     Point FreeCorner() const;
-    Rect AreaRect();
+    Rect AreaRect(const char* name);
+    // Keeps the drawing as the picture of the variable, and shows it at once.
+    template <typename Drawing>
+    void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
+    bool PressPreview(Point local);
 
     TableNumber table_;
     LabelDocument& document_;
@@ -343,27 +349,49 @@ void LabelsEditor::OnObjectChanged(const String& object, int16_t) {
     RedrawChangedObjects();
 }
 
-Rect LabelsEditor::AreaRect() {
+Rect LabelsEditor::AreaRect(const char* name) {
     int32_t left = 0, top = 0, width = 0, height = 0;
-    GetObjectRect(kDesignArea, left, top, width, height);
+    GetObjectRect(name, left, top, width, height);
     return {top, left, top + height, left + width};
+}
+
+// The form shows the picture whenever it updates the window; it is drawn at once as well.
+template <typename Drawing>
+void LabelsEditor::ShowDrawing(const char* name, const Rect& area, Drawing drawing) {
+    if (const Handle picture = TbOpenPicture(area)) {
+        drawing();
+        TbClosePicture();
+        SuspendRedraw();
+        SetPictureFromHandle(name, picture, TbGetHandleSize(picture));
+        TbDisposeHandle(picture);
+    }
+    drawing();
 }
 
 void LabelsEditor::RedrawArea() {
     if (GetWindow() == nullptr) return;
-    const Rect area = AreaRect();
+    const Rect area = AreaRect(kDesignArea);
+    const Rect preview = AreaRect(kPagePreview);
     if (area.IsEmpty()) return;
     const ScopedPort port(GetWindow());
     PlaceLabelInArea(document_, area);
-    // The form shows the picture whenever it updates the window; it is drawn at once as well.
-    if (const Handle picture = TbOpenPicture(area)) {
-        DrawDesignArea(document_, area);
-        TbClosePicture();
-        SuspendRedraw();
-        SetPictureFromHandle(kDesignArea, picture, TbGetHandleSize(picture));
-        TbDisposeHandle(picture);
+    ShowDrawing(kDesignArea, area, [&] { DrawDesignArea(document_, area); });
+    if (!preview.IsEmpty()) {
+        ShowDrawing(kPagePreview, preview, [&] { DrawPagePreview(document_, preview); });
     }
-    DrawDesignArea(document_, area);
+}
+
+bool LabelsEditor::PressPreview(Point local) {
+    const Rect preview = AreaRect(kPagePreview);
+    if (!preview.Contains(local)) return false;
+    if (const std::optional<int> number = PreviewLabelAt(document_, preview, local)) {
+        document_.startLabel = static_cast<int16_t>(*number);
+        SuspendRedraw();
+        ShowLayout();
+        RedrawArea();
+        RedrawChangedObjects();
+    }
+    return true;
 }
 
 bool IsAreaKey(const EventRecord& event) {
@@ -387,7 +415,8 @@ bool LabelsEditor::TakeEvent(const EventRecord& event) {
         const ScopedPort port(window);
         local = TbGlobalToLocal(event.where);
     }
-    const Rect area = AreaRect();
+    if (PressPreview(local)) return true;
+    const Rect area = AreaRect(kDesignArea);
     document_.designAreaActive = area.Contains(local);
     if (!document_.designAreaActive) return false;
     {

@@ -1,6 +1,7 @@
 // The labels editor on a real display, worked with a real mouse and keyboard: two fields and a
 // text put on the label and dragged apart, a rectangle drawn with the tool and resized by its
-// handle; the document then saved, loaded back and printed.
+// handle, and the second label of the sheet chosen in the page preview to print first; the
+// document then saved, loaded back and printed.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -35,6 +36,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("labels_trial");
         fields = PointAfter(trial->WaitForLine("item fields "), 2);
+        preview = PointAfter(trial->WaitForLine("item preview "), 2);
         addField = PointAfter(trial->WaitForLine("item b_AddField "), 2);
         copyText = PointAfter(trial->WaitForLine("item b_CopyText "), 2);
         text = PointAfter(trial->WaitForLine("item v_Static_Text "), 2);
@@ -50,7 +52,7 @@ protected:
     // A point of the label, which the editor shows at its size.
     Point OnLabel(int h, int v) const { return label + Point(v, h); }
 
-    Point fields, addField, copyText, text, print, tool, label;
+    Point fields, preview, addField, copyText, text, print, tool, label;
 };
 
 TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
@@ -75,6 +77,13 @@ TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
     Drag(OnLabel(220, 55), Point(25, 30));
     ScreenshotShowing("labels_editor_resized", {{OnLabel(249, 40), "000000", "the right edge"},
                                                 {OnLabel(200, 79), "000000", "the bottom edge"}});
+    // The sheet of letter paper, 2 labels of 255 x 113 points across, 18 from the paper's left and
+    // top, is shown at 238 / 792 of its size; the second label's middle is 400 points across.
+    const double scale = 238.0 / 792;
+    const int paperLeft = (188 - static_cast<int>(612 * scale)) / 2;
+    Click(preview +
+          Point(1 + static_cast<int>(74 * scale), 1 + paperLeft + static_cast<int>(400 * scale)));
+    Screenshot("labels_editor_start_chosen");
     Click(print);
     ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
 
@@ -102,8 +111,10 @@ TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
     }
     const std::optional<Image> page = PrintedPage(pdf, 1);
     ASSERT_TRUE(page);
-    // The first label's rectangle, 18 points inside the paper's corner.
-    EXPECT_GT(DarkPixels(*page, Rect(0 + 11, 150, 0 + 13, 250)), 50);
+    // The first label stays blank; the second holds the first customer's rectangle. Labels stand
+    // at the page's corner, 255 points apart.
+    EXPECT_EQ(DarkPixels(*page, Rect(0, 0, 100, 250)), 0);
+    EXPECT_GT(DarkPixels(*page, Rect(11, 255 + 150, 13, 255 + 250)), 50);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //
 // It tells what happens on standard output, points in global coordinates:
 //   item NAME H V          a place of the editor: the top left of the design area and of the
-//                          field list, the centre of a button or an entry
+//                          field list and of the page preview, the centre of a button or an
+//                          entry
 //   editor Labels_Editor   the editor's window is in front
 //   label TOP LEFT         the label's corner in the design area, at each drawing that moved it
 //   accepted N             1 when the editor was accepted
@@ -76,6 +77,7 @@ void AnnounceEditor(DialogContext& dialog) {
     };
     tell("area", GetDialogVariableObjectRect(dialog, "ext_EtikArea"), false);
     tell("fields", GetDialogVariableObjectRect(dialog, "hl_FilesFields"), false);
+    tell("preview", GetDialogVariableObjectRect(dialog, "ext_LabelArea1"), false);
     for (const char* object : {"b_AddField", "b_CopyText", "v_Static_Text", "b_LabelsPrint",
                                "bg_Tool", "v_Lab_Accross"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
