@@ -38,22 +38,11 @@ int Scaled(const PreviewScale& preview, int points) {
     return static_cast<int>(std::lround(points * preview.scale));
 }
 
-// The position of label `number` in fill order.
-LabelPosition PositionOf(const LabelDocument& document, int number) {
-    const int before = number - 1;
-    if (document.fillVertically) {
-        return {static_cast<int16_t>(before % document.labelsDown + 1),
-                static_cast<int16_t>(before / document.labelsDown + 1)};
-    }
-    return {static_cast<int16_t>(before / document.labelsAcross + 1),
-            static_cast<int16_t>(before % document.labelsAcross + 1)};
-}
-
 }  // namespace
 
 Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int number) {
     const PreviewScale preview = ScaleIn(document, area);
-    const LabelPosition at = PositionOf(document, number);
+    const LabelPosition at = LabelPositionOf(document, number);
     const int left =
         document.leftMargin + (at.column - 1) * (document.labelWidth + document.horizontalGap);
     const int top =

@@ -253,16 +253,19 @@ void EndLabelJob(LabelJob& job) {
 
 }  // namespace
 
-LabelPosition StartPosition(const LabelDocument& document) {
-    const int start = document.startLabel;
-    if (start < 2) return {};
-    const int before = start - 1;
+LabelPosition LabelPositionOf(const LabelDocument& document, int number) {
+    const int before = number - 1;
     if (document.fillVertically) {
         return {static_cast<int16_t>(before % document.labelsDown + 1),
                 static_cast<int16_t>(before / document.labelsDown + 1)};
     }
     return {static_cast<int16_t>(before / document.labelsAcross + 1),
             static_cast<int16_t>(before % document.labelsAcross + 1)};
+}
+
+LabelPosition StartPosition(const LabelDocument& document) {
+    return document.startLabel < 2 ? LabelPosition{}
+                                   : LabelPositionOf(document, document.startLabel);
 }
 
 bool AdvanceLabelPosition(const LabelDocument& document, LabelPosition& position) {

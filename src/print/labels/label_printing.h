@@ -25,6 +25,8 @@ struct LabelPosition {
     friend bool operator==(const LabelPosition&, const LabelPosition&) = default;
 };
 
+// Where label `number` (from 1, in fill order) stands on the sheet.
+LabelPosition LabelPositionOf(const LabelDocument& document, int number);
 // Where the start label stands; row 1, column 1 for a start label below 2.
 LabelPosition StartPosition(const LabelDocument& document);
 // The next position in fill order; true when the page is full (the position is then row 1,
