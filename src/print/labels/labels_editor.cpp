@@ -30,6 +30,7 @@
 #include "print/labels/label_preview.h"
 #include "print/labels/label_storage.h"
 #include "print/labels/label_units.h"
+#include "print/print_job.h"
 
 namespace kz {
 namespace {
@@ -117,6 +118,7 @@ private:
     void ReadLayout(const std::string& object);
     void ReactTo(const std::string& object);
     Point FreeCorner() const;
+    void ChoosePageSetup();
     Rect AreaRect(const char* name);
     // Keeps the drawing as the picture of the variable, and shows it at once.
     template <typename Drawing>
@@ -251,6 +253,20 @@ void LabelsEditor::ReadLayout(const std::string& object) {
     ShowLayout();
 }
 
+// An accepted page set-up gives the document its paper and the margins to the page; a cancelled
+// one leaves the document as it was.
+void LabelsEditor::ChoosePageSetup() {
+    if (OpenPrinting() == kNoError && PageSetupDialog(EnginePrintRecord())) {
+        SaveLabelUndo(document_);
+        const PrintRecordFields record = ReadPrintRecord(EnginePrintRecord());
+        document_.printRecord = EncodePrintRecord(record);
+        TakeMarginsFromPrintRecord(document_, record);
+        if (document_.labelHeight == 0 || GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowLayout();
+    }
+    ReleasePrinter();
+}
+
 Point LabelsEditor::FreeCorner() const {
     const Rect& label = document_.labelRect;
     return {static_cast<int16_t>(label.bottom - 2 * kCornerInset),
@@ -329,6 +345,8 @@ void LabelsEditor::ReactTo(const std::string& object) {
                                   static_cast<int16_t>(bold | italic));
     } else if (object == "dd_Unit_Grid") {
         ShowLayout();
+    } else if (object == "b_PageSetup") {
+        ChoosePageSetup();
     } else if (object == "b_LabelsSave") {
         SaveLabelDocumentAs(document_);
     } else if (object == "b_LabelsLoad") {

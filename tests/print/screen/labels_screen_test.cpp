@@ -42,6 +42,7 @@ protected:
         text = PointAfter(trial->WaitForLine("item v_Static_Text "), 2);
         print = PointAfter(trial->WaitForLine("item b_LabelsPrint "), 2);
         tool = PointAfter(trial->WaitForLine("item bg_Tool "), 2);
+        pageSetup = PointAfter(trial->WaitForLine("item b_PageSetup "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -52,7 +53,7 @@ protected:
     // A point of the label, which the editor shows at its size.
     Point OnLabel(int h, int v) const { return label + Point(v, h); }
 
-    Point fields, preview, addField, copyText, text, print, tool, label;
+    Point fields, preview, pageSetup, addField, copyText, text, print, tool, label;
 };
 
 TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
@@ -84,8 +85,13 @@ TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
     Click(preview +
           Point(1 + static_cast<int>(74 * scale), 1 + paperLeft + static_cast<int>(400 * scale)));
     Screenshot("labels_editor_start_chosen");
+    // A page set-up given up changes no margin.
+    Click(pageSetup);
+    Screenshot("labels_editor_page_setup");
+    Keys("Escape");
     Click(print);
     ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("margins "), "margins 18 18 18 18");
 
     std::vector<Element> elements;
     for (int index = 0; index < 4; ++index) {

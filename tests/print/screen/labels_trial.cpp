@@ -9,6 +9,7 @@
 //   editor Labels_Editor   the editor's window is in front
 //   label TOP LEFT         the label's corner in the design area, at each drawing that moved it
 //   accepted N             1 when the editor was accepted
+//   margins T L B R        the document's margins then
 //   element KIND T L B R TEXT   each element of the document, as it was saved and loaded back
 //   pdf PATH               the labels, printed
 //   printed OK
@@ -79,7 +80,7 @@ void AnnounceEditor(DialogContext& dialog) {
     tell("fields", GetDialogVariableObjectRect(dialog, "hl_FilesFields"), false);
     tell("preview", GetDialogVariableObjectRect(dialog, "ext_LabelArea1"), false);
     for (const char* object : {"b_AddField", "b_CopyText", "v_Static_Text", "b_LabelsPrint",
-                               "bg_Tool", "v_Lab_Accross"}) {
+                               "bg_Tool", "v_Lab_Accross", "b_PageSetup"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     }
     if (const LabelDocument* document = CurrentLabelDocument();
@@ -123,6 +124,10 @@ void UserBody() {
         return RunLabelsEditor(1);
     }();
     Say("accepted " + std::to_string(accepted ? 1 : 0));
+    const LabelDocument& designed = *CurrentLabelDocument();
+    Say("margins " + std::to_string(designed.topMargin) + " " +
+        std::to_string(designed.leftMargin) + " " + std::to_string(designed.bottomMargin) + " " +
+        std::to_string(designed.rightMargin));
 
     const fs::path file = Folder() / "customers.lbl";
     const ByteVector bytes = EncodeLabelDocument(*CurrentLabelDocument());
