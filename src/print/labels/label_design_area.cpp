@@ -456,7 +456,38 @@ bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers)
     }
 }
 
+// Command with a letter: select all, copy the first selected element, duplicate, paste the copy.
+bool CommandKey(LabelDocument& document, char key) {
+    switch (key | 0x20) {
+        case 'a': SelectAllElements(document, true); return true;
+        case 'c':
+            for (const LabelElement& element : Elements(document)) {
+                if (!element.selected) continue;
+                document.elements.front() = element;
+                document.elements.front().selected = false;
+                return true;
+            }
+            return true;
+        case 'd': return RunLabelCommand(document, LabelTool::Duplicate, 0);
+        case 'v': {
+            if (document.elements.front().kind == LabelElementKind::NothingCopied) return true;
+            if (document.ElementCount() >= kMostLabelElements) {
+                TbSysBeep(10);
+                return true;
+            }
+            SaveLabelUndo(document);
+            SelectAllElements(document, false);
+            LabelElement copy = document.elements.front();
+            copy.selected = true;
+            document.elements.push_back(std::move(copy));
+            return true;
+        }
+        default: return false;
+    }
+}
+
 bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) {
+    if ((modifiers & kCommandKey) != 0 && key > ' ' && CommandKey(document, key)) return true;
     const int16_t step = (modifiers & kCommandKey) != 0 ? kCommandArrowStep : kArrowStep;
     switch (key) {
         case kBackspace:

@@ -69,7 +69,8 @@ void SelectWithin(LabelDocument& document, const Rect& screen, EventModifiers mo
 // Tools 6 to 16, once, on the selection. False when refused.
 bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers modifiers);
 
-// The keys of the area: delete, backspace and the arrows. Answers whether it took the key.
+// The keys of the area: delete, backspace, the arrows, and Command with A (select all), C (copy),
+// D (duplicate) and V (paste what was copied). Answers whether it took the key.
 bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers);
 
 // The attributes that the editor's pop-ups and boxes give the selected elements. Size, font and

@@ -87,6 +87,22 @@ TEST(LabelDesignArea, DuplicatesAreSelectedTenPointsOn) {
     EXPECT_EQ(full.ElementCount(), kMostLabelElements);
 }
 
+TEST(LabelDesignArea, CopiedElementsArePastedSelected) {
+    LabelDocument document = WithBoxes({Box({10, 10, 20, 30}, false), Box({40, 50, 45, 60})});
+    document.elements.front().kind = LabelElementKind::NothingCopied;
+    ASSERT_TRUE(DesignAreaKey(document, 'v', kCommandKey));
+    EXPECT_EQ(document.ElementCount(), 2) << "nothing was copied";
+    ASSERT_TRUE(DesignAreaKey(document, 'c', kCommandKey));
+    ASSERT_TRUE(DesignAreaKey(document, 'v', kCommandKey));
+    ASSERT_EQ(document.ElementCount(), 3);
+    EXPECT_EQ(document.elements[3].rect, Rect(40, 50, 45, 60));
+    EXPECT_EQ(SelectedCount(document), 1);
+    EXPECT_TRUE(document.elements[3].selected);
+    ASSERT_TRUE(DesignAreaKey(document, 'a', kCommandKey));
+    EXPECT_EQ(SelectedCount(document), 3);
+    ForgetLabelUndo();
+}
+
 TEST(LabelDesignArea, ShapesAndDragsFollowTheMouseAtTheZoom) {
     LabelDocument document;
     document.labelRect = {0, 0, 113, 255};
