@@ -18,6 +18,7 @@
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/printing.h"
 #include "print/form_printing.h"
+#include "print/labels/label_printing.h"
 #include "print/print_job.h"
 #include "print/print_process_state.h"
 #include "print/quick/report_document.h"
@@ -85,6 +86,27 @@ void PrintThroughForm(Frame frame) {
     if (records == RecordsToPrint::CurrentRecord && !TableStateOf(table).IsLoaded()) return;
     HideDebuggerWindow();
     PrintRecordsThroughForm(params.table, params.dialogs, records);
+    RaisePrintFailure();
+}
+
+// {table} {; document name} {; marker}: labels from the label document that the name gives (an
+// empty name asks for one), or, without a name, through the table's output form.
+void PrintLabelsOfSelection(Frame frame) {
+    const PrintParams params = ReadPrintParams(frame);
+    const auto table = static_cast<TableNumber>(std::abs(params.table));
+    if (table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
+    if (CurrentPrintState().IsPrinting()) {
+        return RaiseSyntaxError(SyntaxError::AlreadyPrinting, TableName(table));
+    }
+    if (!CurrentUserInGroup(OutputFormGroup(table))) return ReportAccessDenied();
+    HideDebuggerWindow();
+    const int nameAt = GetOptionalParamTable(frame).next;
+    if (HasParam(frame, nameAt) && !IsOperatorParameter(frame, nameAt)) {
+        const PString255 name(GetParamText(frame, nameAt));
+        PrintLabels(name, params.table, params.dialogs);
+    } else {
+        PrintLabelsThroughForm(params.table, params.dialogs);
+    }
     RaisePrintFailure();
 }
 
@@ -246,6 +268,7 @@ void GetBreakLevel(Frame frame) {
 constexpr CommandHandlerEntry kHandlers[] = {
     {Command::PrintSelection, PrintThroughForm<RecordsToPrint::Selection>},
     {Command::PrintRecord, PrintThroughForm<RecordsToPrint::CurrentRecord>},
+    {Command::PrintLabels, PrintLabelsOfSelection},
     {Command::BreakPage, BreakPage},
     {Command::RunPrintSettings, RunPrintSettings},
     {Command::SetPrintPreviewOption, SetPrintPreviewOption},

@@ -1,0 +1,532 @@
+#include "print/labels/label_design_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ranges>
+#include <vector>
+
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "print/labels/label_drawing.h"
+#include "print/labels/label_elements.h"
+#include "print/labels/label_storage.h"
+
+namespace kz {
+namespace {
+
+constexpr int kHandleSize = 5;
+constexpr int kLabelCorner = 16;
+// A release this close to the press is a click, not a drag.
+constexpr int kClickSlop = 2;
+constexpr int kResizeSlop = 3;
+constexpr int16_t kDuplicateOffset = 10;
+constexpr int16_t kSmallestEdgeMove = 2;
+constexpr int16_t kArrowStep = 1;
+constexpr int16_t kCommandArrowStep = 10;
+constexpr char kBackspace = 8;
+constexpr char kDelete = 127;
+constexpr char kLeftArrow = 28;
+constexpr char kRightArrow = 29;
+constexpr char kUpArrow = 30;
+constexpr char kDownArrow = 31;
+constexpr Pattern kLightGrey{{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
+
+LabelElement& ElementOf(LabelDocument& document, int index) {
+    return document.elements.at(static_cast<size_t>(index));
+}
+
+// The elements of the label, without element 0.
+std::span<LabelElement> Elements(LabelDocument& document) {
+    return std::span(document.elements).subspan(1);
+}
+std::span<const LabelElement> Elements(const LabelDocument& document) {
+    return std::span(document.elements).subspan(1);
+}
+
+Rect HandleRect(Point corner) {
+    return {corner.v - kHandleSize / 2, corner.h - kHandleSize / 2, corner.v + kHandleSize / 2 + 1,
+            corner.h + kHandleSize / 2 + 1};
+}
+
+std::array<Point, 4> Corners(const Rect& rect) {
+    return {Point{rect.top, rect.left}, Point{rect.top, rect.right}, Point{rect.bottom, rect.right},
+            Point{rect.bottom, rect.left}};
+}
+
+Rect Spanning(Point a, Point b) {
+    return {std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
+}
+
+int ZoomedLength(const LabelDocument& document, int screen) {
+    const double zoom = document.zoom > 0 ? document.zoom : 1.0;
+    return static_cast<int>(std::lround(screen / zoom));
+}
+
+// While the button is down, the XOR outline follows the mouse; answers where it came up.
+template <typename Outline>
+Point TrackOutline(Point press, Outline outline) {
+    const ScopedPen pen;
+    TbPenMode(TransferMode::SourceXor);
+    TbPenPat(kBlackPattern);
+    Point shown = press;
+    outline(press, shown);
+    while (TbStillDown()) {
+        const Point now = TbGetMouse();
+        if (now == shown) continue;
+        outline(press, shown);
+        shown = now;
+        outline(press, shown);
+    }
+    outline(press, shown);
+    return shown;
+}
+
+void FrameSpan(Point a, Point b) {
+    TbFrameRect(Spanning(a, b));
+}
+
+void LineSpan(Point a, Point b) {
+    TbMoveTo(a.h, a.v);
+    TbLineTo(b.h, b.v);
+}
+
+LineDirection DirectionOf(Point press, Point release) {
+    if (press.h == release.h) return LineDirection::Vertical;
+    if (press.v == release.v) return LineDirection::Horizontal;
+    const bool descending = (release.h > press.h) == (release.v > press.v);
+    return descending ? LineDirection::Descending : LineDirection::Ascending;
+}
+
+// Shift keeps squares, and lines horizontal or vertical.
+Point Constrained(Point press, Point release, LabelTool tool, EventModifiers modifiers) {
+    if ((modifiers & kShiftKey) == 0) return release;
+    const int dh = release.h - press.h;
+    const int dv = release.v - press.v;
+    if (tool == LabelTool::Line) {
+        return std::abs(dh) > std::abs(dv) ? Point{press.v, release.h} : Point{release.v, press.h};
+    }
+    const int side = std::max(std::abs(dh), std::abs(dv));
+    return {static_cast<int16_t>(press.v + (dv < 0 ? -side : side)),
+            static_cast<int16_t>(press.h + (dh < 0 ? -side : side))};
+}
+
+LabelElementKind KindOfTool(LabelTool tool) {
+    return static_cast<LabelElementKind>(static_cast<int16_t>(tool));
+}
+
+void ClickElement(LabelDocument& document, int index, EventModifiers modifiers) {
+    LabelElement& element = ElementOf(document, index);
+    if ((modifiers & kShiftKey) != 0) {
+        element.selected = !element.selected;
+    } else if (!element.selected) {
+        SelectAllElements(document, false);
+        element.selected = true;
+    }
+    document.clickedElement = static_cast<int16_t>(index);
+}
+
+bool FarEnough(Point press, Point release, int slop) {
+    return std::abs(release.h - press.h) > slop || std::abs(release.v - press.v) > slop;
+}
+
+void MoveBy(LabelElement& element, int dh, int dv) {
+    element.rect = element.rect.Moved(dh, dv);
+}
+
+std::vector<int> SelectedIndexes(const LabelDocument& document) {
+    std::vector<int> indexes;
+    for (int index = 1; index <= document.ElementCount(); ++index) {
+        if (document.elements[static_cast<size_t>(index)].selected) indexes.push_back(index);
+    }
+    return indexes;
+}
+
+void Align(LabelDocument& document, LabelTool command) {
+    const std::vector<int> selected = SelectedIndexes(document);
+    if (selected.empty()) return;
+    const auto edge = [&](auto value, auto pick) {
+        int chosen = value(ElementOf(document, selected.front()).rect);
+        for (const int index : selected)
+            chosen = pick(chosen, value(ElementOf(document, index).rect));
+        return chosen;
+    };
+    const auto most = [](int a, int b) { return std::max(a, b); };
+    const auto least = [](int a, int b) { return std::min(a, b); };
+    for (const int index : selected) {
+        Rect& rect = ElementOf(document, index).rect;
+        switch (command) {
+            case LabelTool::AlignRights:
+                rect = rect.Moved(
+                    edge([](const Rect& r) { return int{r.right}; }, most) - rect.right, 0);
+                break;
+            case LabelTool::AlignLefts:
+                rect = rect.Moved(
+                    edge([](const Rect& r) { return int{r.left}; }, least) - rect.left, 0);
+                break;
+            case LabelTool::AlignBottoms:
+                rect = rect.Moved(
+                    0, edge([](const Rect& r) { return int{r.bottom}; }, most) - rect.bottom);
+                break;
+            case LabelTool::AlignTops:
+                rect =
+                    rect.Moved(0, edge([](const Rect& r) { return int{r.top}; }, least) - rect.top);
+                break;
+            case LabelTool::AlignVerticalCentres: {
+                const int centre = edge([](const Rect& r) { return (r.top + r.bottom) / 2; }, most);
+                rect = rect.Moved(0, centre - (rect.top + rect.bottom) / 2);
+                break;
+            }
+            case LabelTool::AlignHorizontalCentres: {
+                const int centre = edge([](const Rect& r) { return (r.left + r.right) / 2; }, most);
+                rect = rect.Moved(centre - (rect.left + rect.right) / 2, 0);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+// The first and the last by position stay; those between get equal gaps.
+void Distribute(LabelDocument& document, bool vertically) {
+    std::vector<int> selected = SelectedIndexes(document);
+    if (selected.size() < 3) return;
+    const auto start = [&](int index) {
+        const Rect& r = ElementOf(document, index).rect;
+        return vertically ? r.top : r.left;
+    };
+    const auto length = [&](int index) {
+        const Rect& r = ElementOf(document, index).rect;
+        return vertically ? r.Height() : r.Width();
+    };
+    std::ranges::sort(selected, {}, start);
+    const int first = start(selected.front());
+    const int end = start(selected.back()) + length(selected.back());
+    int lengths = 0;
+    for (const int index : selected) lengths += length(index);
+    const int gap = (end - first - lengths) / static_cast<int>(selected.size() - 1);
+    int at = first;
+    for (const int index : selected) {
+        const int by = at - start(index);
+        MoveBy(ElementOf(document, index), vertically ? 0 : by, vertically ? by : 0);
+        at += length(index) + gap;
+    }
+}
+
+void Reorder(LabelDocument& document, bool toFront) {
+    std::vector<LabelElement> kept;
+    std::vector<LabelElement> moved;
+    for (LabelElement& element : Elements(document)) {
+        (element.selected ? moved : kept).push_back(std::move(element));
+    }
+    document.elements.resize(1);
+    auto& first = toFront ? kept : moved;
+    auto& second = toFront ? moved : kept;
+    for (auto* group : {&first, &second}) {
+        for (LabelElement& element : *group) document.elements.push_back(std::move(element));
+    }
+}
+
+bool Duplicate(LabelDocument& document) {
+    const std::vector<int> selected = SelectedIndexes(document);
+    if (document.ElementCount() + std::ssize(selected) > kMostLabelElements) return false;
+    for (const int index : selected) {
+        LabelElement copy = ElementOf(document, index);
+        ElementOf(document, index).selected = false;
+        MoveBy(copy, kDuplicateOffset, kDuplicateOffset);
+        document.elements.push_back(std::move(copy));
+    }
+    return true;
+}
+
+// Backspace takes the last field from a field element that has more than one; any other selected
+// element becomes the copied one and goes.
+void TakeBackSelected(LabelDocument& document) {
+    for (int index = document.ElementCount(); index >= 1; --index) {
+        LabelElement& element = ElementOf(document, index);
+        if (!element.selected) continue;
+        if (element.kind == LabelElementKind::Fields && element.fields.size() > 1) {
+            element.fields.pop_back();
+            element.text = FieldReferencesText(element);
+            continue;
+        }
+        document.elements.front() = element;
+        document.elements.front().selected = false;
+        document.elements.erase(document.elements.begin() + index);
+    }
+}
+
+void RemoveSelected(LabelDocument& document) {
+    std::erase_if(document.elements, [&](const LabelElement& element) {
+        return &element != &document.elements.front() && element.selected;
+    });
+}
+
+bool MoveSelectionByKey(LabelDocument& document, int dh, int dv, EventModifiers modifiers) {
+    const bool edge = (modifiers & kOptionKey) != 0;
+    for (LabelElement& element : Elements(document)) {
+        if (!element.selected || !edge) continue;
+        if (element.rect.Width() + dh < kSmallestEdgeMove ||
+            element.rect.Height() + dv < kSmallestEdgeMove) {
+            TbSysBeep(1);
+            return false;
+        }
+    }
+    SaveLabelUndo(document);
+    for (LabelElement& element : Elements(document)) {
+        if (!element.selected) continue;
+        if (edge) {
+            element.rect.right = static_cast<int16_t>(element.rect.right + dh);
+            element.rect.bottom = static_cast<int16_t>(element.rect.bottom + dv);
+        } else {
+            MoveBy(element, dh, dv);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void PlaceLabelInArea(LabelDocument& document, const Rect& area) {
+    const int width = std::max<int>(document.labelWidth, 1);
+    const int height = std::max<int>(document.labelHeight, 1);
+    const bool fits = area.Width() >= width && area.Height() >= height;
+    document.zoom = fits ? 1.0
+                         : std::min(static_cast<double>(area.Height()) / height,
+                                    static_cast<double>(area.Width()) / width);
+    const int shownWidth = static_cast<int>(width * document.zoom);
+    const int shownHeight = static_cast<int>(height * document.zoom);
+    const int top = area.top + (area.Height() - shownHeight) / 2;
+    const int left = area.left + (area.Width() - shownWidth) / 2;
+    // The elements keep their places on the label, which is their origin.
+    const int dh = left - document.labelRect.left;
+    const int dv = top - document.labelRect.top;
+    if (dh != 0 || dv != 0) {
+        for (LabelElement& element : Elements(document)) MoveBy(element, dh, dv);
+    }
+    document.labelRect = {top, left, top + height, left + width};
+    document.designAreaRect = area;
+}
+
+void DrawDesignArea(const LabelDocument& document, const Rect& area) {
+    const ScopedDrawingState saved;
+    const ScopedClip clip(area);
+    TbPenNormal();
+    TbFillRect(area, kLightGrey);
+    if (document.designAreaActive) TbFrameRect(area);
+    const Rect label = ZoomToScreen(document, document.labelRect);
+    TbEraseRoundRect(label, kLabelCorner, kLabelCorner);
+    TbFrameRoundRect(label, kLabelCorner, kLabelCorner);
+    if (document.layoutForm != kNoLayoutForm) return;
+    for (const LabelElement& element : Elements(document)) {
+        DrawLabelElement(document, element, {}, LabelDrawing::Design, LabelColours::Own);
+    }
+    TbPenNormal();
+    for (const LabelElement& element : Elements(document)) {
+        if (!element.selected) continue;
+        for (const Point corner : Corners(ZoomToScreen(document, element.rect))) {
+            TbPaintRect(HandleRect(corner));
+        }
+    }
+}
+
+std::optional<int> ElementAt(const LabelDocument& document, Point point) {
+    for (int index = document.ElementCount(); index >= 1; --index) {
+        const Rect shown =
+            ZoomToScreen(document, document.elements[static_cast<size_t>(index)].rect);
+        if (shown.Inset(-1, -1).Contains(point)) return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<HandleHit> HandleAt(const LabelDocument& document, Point point) {
+    for (int index = document.ElementCount(); index >= 1; --index) {
+        const LabelElement& element = document.elements[static_cast<size_t>(index)];
+        if (!element.selected) continue;
+        const std::array<Point, 4> corners = Corners(ZoomToScreen(document, element.rect));
+        for (int corner = 0; corner < 4; ++corner) {
+            if (HandleRect(corners[static_cast<size_t>(corner)]).Inset(-1, -1).Contains(point)) {
+                return HandleHit{index, corner};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void MoveSelection(LabelDocument& document, Point press, Point release) {
+    const int dh = ZoomedLength(document, release.h - press.h);
+    const int dv = ZoomedLength(document, release.v - press.v);
+    for (LabelElement& element : Elements(document)) {
+        if (element.selected) MoveBy(element, dh, dv);
+    }
+}
+
+void ResizeElement(LabelDocument& document, HandleHit handle, Point release) {
+    LabelElement& element = ElementOf(document, handle.element);
+    const std::array<Point, 4> corners = Corners(ZoomToScreen(document, element.rect));
+    const Point opposite = corners[static_cast<size_t>((handle.corner + 2) % 4)];
+    Rect spanned = ScreenToZoom(document, Spanning(opposite, release));
+    if (element.kind == LabelElementKind::Line) {
+        element.justification = static_cast<int16_t>(DirectionOf(opposite, release));
+    }
+    spanned.right = std::max<int16_t>(spanned.right, static_cast<int16_t>(spanned.left + 1));
+    spanned.bottom = std::max<int16_t>(spanned.bottom, static_cast<int16_t>(spanned.top + 1));
+    element.rect = spanned;
+}
+
+void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point release,
+               EventModifiers modifiers) {
+    release = Constrained(press, release, tool, modifiers);
+    SaveLabelUndo(document);
+    LabelElement look = document.elements.front();
+    look.kind = KindOfTool(tool);
+    look.penWidth = std::max<int16_t>(look.penWidth, 1);
+    look.fillBackground = -1;
+    if (tool == LabelTool::Line) {
+        look.justification = static_cast<int16_t>(DirectionOf(press, release));
+    }
+    const Rect rect = ScreenToZoom(document, Spanning(press, release));
+    LabelElement made = look;
+    made.text.clear();
+    made.fields.clear();
+    made.picture.clear();
+    made.rect = {rect.top, rect.left, std::max<int>(rect.bottom, rect.top + 3),
+                 std::max<int>(rect.right, rect.left + 3)};
+    if (document.ElementCount() >= kMostLabelElements) {
+        TbSysBeep(10);
+        return;
+    }
+    SelectAllElements(document, false);
+    made.selected = true;
+    document.elements.push_back(std::move(made));
+    document.tool = static_cast<int16_t>(LabelTool::Selection);
+}
+
+void SelectWithin(LabelDocument& document, const Rect& screen, EventModifiers modifiers) {
+    const bool inside = (modifiers & kOptionKey) != 0;
+    for (LabelElement& element : Elements(document)) {
+        const Rect shown = ZoomToScreen(document, element.rect);
+        const Rect common = shown.Intersection(screen);
+        element.selected = inside ? common == shown : !common.IsEmpty();
+    }
+}
+
+bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers) {
+    if (document.layoutForm != kNoLayoutForm) return false;
+    const auto tool = static_cast<LabelTool>(document.tool);
+    if (const std::optional<HandleHit> handle = HandleAt(document, press)) {
+        const Point release = TrackOutline(press, FrameSpan);
+        if (!FarEnough(press, release, kResizeSlop)) return false;
+        SaveLabelUndo(document);
+        ResizeElement(document, *handle, release);
+        return true;
+    }
+    const std::optional<int> hit = ElementAt(document, press);
+    if (hit && tool == LabelTool::Selection) {
+        ClickElement(document, *hit, modifiers);
+        const Rect shown = ZoomToScreen(document, ElementOf(document, *hit).rect);
+        const Point release = TrackOutline(press, [&](Point from, Point to) {
+            TbFrameRect(shown.Moved(to.h - from.h, to.v - from.v));
+        });
+        if (!FarEnough(press, release, kClickSlop)) return true;
+        SaveLabelUndo(document);
+        MoveSelection(document, press, release);
+        return true;
+    }
+    SelectAllElements(document, false);
+    const bool line = tool == LabelTool::Line;
+    const Point release = TrackOutline(press, line ? LineSpan : FrameSpan);
+    if (tool == LabelTool::Selection) {
+        SelectWithin(document, Spanning(press, release), modifiers);
+    } else {
+        MakeShape(document, tool, press, release, modifiers);
+    }
+    return true;
+}
+
+bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers) {
+    SaveLabelUndo(document);
+    switch (command) {
+        case LabelTool::DistributeVertically: Distribute(document, true); return true;
+        case LabelTool::DistributeHorizontally: Distribute(document, false); return true;
+        case LabelTool::BringToFront: Reorder(document, true); return true;
+        case LabelTool::SendToBack: Reorder(document, false); return true;
+        case LabelTool::Duplicate: return Duplicate(document);
+        default: Align(document, command); return true;
+    }
+}
+
+// Command with a letter: select all, copy the first selected element, duplicate, paste the copy.
+bool CommandKey(LabelDocument& document, char key) {
+    switch (key | 0x20) {
+        case 'a': SelectAllElements(document, true); return true;
+        case 'c':
+            for (const LabelElement& element : Elements(document)) {
+                if (!element.selected) continue;
+                document.elements.front() = element;
+                document.elements.front().selected = false;
+                return true;
+            }
+            return true;
+        case 'd': return RunLabelCommand(document, LabelTool::Duplicate, 0);
+        case 'v': {
+            if (document.elements.front().kind == LabelElementKind::NothingCopied) return true;
+            if (document.ElementCount() >= kMostLabelElements) {
+                TbSysBeep(10);
+                return true;
+            }
+            SaveLabelUndo(document);
+            SelectAllElements(document, false);
+            LabelElement copy = document.elements.front();
+            copy.selected = true;
+            document.elements.push_back(std::move(copy));
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) {
+    if ((modifiers & kCommandKey) != 0 && key > ' ' && CommandKey(document, key)) return true;
+    const int16_t step = (modifiers & kCommandKey) != 0 ? kCommandArrowStep : kArrowStep;
+    switch (key) {
+        case kBackspace:
+            SaveLabelUndo(document);
+            TakeBackSelected(document);
+            return true;
+        case kDelete:
+            SaveLabelUndo(document);
+            RemoveSelected(document);
+            return true;
+        case kLeftArrow: return MoveSelectionByKey(document, -step, 0, modifiers);
+        case kRightArrow: return MoveSelectionByKey(document, step, 0, modifiers);
+        case kUpArrow: return MoveSelectionByKey(document, 0, -step, modifiers);
+        case kDownArrow: return MoveSelectionByKey(document, 0, step, modifiers);
+        default: return false;
+    }
+}
+
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value) {
+    SaveLabelUndo(document);
+    for (LabelElement& element : Elements(document)) {
+        if (!element.selected) continue;
+        if (attribute == LabelAttribute::PenWidth) {
+            element.penWidth = std::max<int16_t>(value, 0);
+            continue;
+        }
+        if (!element.HasText()) continue;
+        if (attribute == LabelAttribute::FontSize) element.fontSize = std::max<int16_t>(value, 1);
+        if (attribute == LabelAttribute::Style) element.style = static_cast<uint8_t>(value);
+        element.rect.bottom = static_cast<int16_t>(element.rect.top + ElementTextHeight(element));
+    }
+}
+
+void SelectAllElements(LabelDocument& document, bool selected) {
+    for (LabelElement& element : Elements(document)) element.selected = selected;
+}
+
+int SelectedCount(const LabelDocument& document) {
+    return static_cast<int>(std::ranges::count_if(Elements(document), &LabelElement::selected));
+}
+
+}  // namespace kz

@@ -1,0 +1,84 @@
+// The design area of the labels editor: the label drawn at its size, or scaled down to fit, with
+// its elements, which the mouse selects, moves and resizes and the shape tools make.
+//
+// Element rectangles are kept at zoom 1 in the coordinates of the label rectangle; the screen
+// shows them scaled around the label's corner (ZoomToScreen). The calls that track the mouse poll
+// it until the button comes up, and so present the screen; the others do not yield. Every change
+// writes the undo copy first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/geometry.h"
+#include "platform/toolbox/events.h"
+#include "print/labels/label_document.h"
+
+namespace kz {
+
+enum class LabelTool : int16_t {
+    Selection = 1,
+    Rectangle = 2,
+    RoundRectangle = 3,
+    Oval = 4,
+    Line = 5,
+    AlignRights = 6,
+    AlignLefts = 7,
+    AlignBottoms = 8,
+    AlignTops = 9,
+    AlignVerticalCentres = 10,
+    AlignHorizontalCentres = 11,
+    DistributeVertically = 12,
+    DistributeHorizontally = 13,
+    BringToFront = 14,
+    SendToBack = 15,
+    Duplicate = 16,
+};
+
+// Places the label in the area: centred at actual size when it fits, else scaled down to fit
+// and centred along the other axis. Elements keep their places on the label.
+void PlaceLabelInArea(LabelDocument& document, const Rect& area);
+
+// Draws the area, the label and its elements into the current port, and the handles of the
+// selected elements.
+void DrawDesignArea(const LabelDocument& document, const Rect& area);
+
+// The element at the screen point, the frontmost first; none on empty space.
+std::optional<int> ElementAt(const LabelDocument& document, Point point);
+// The selected element whose handle (a corner, from 0 top-left clockwise) lies under the point.
+struct HandleHit {
+    int element = 0;
+    int corner = 0;
+};
+std::optional<HandleHit> HandleAt(const LabelDocument& document, Point point);
+
+// A press in the area with the document's tool: on a handle it resizes, on an element it
+// selects and drags, elsewhere it tracks a new shape or a selection rectangle. `press` is the
+// screen point; the mouse is then polled until the button comes up. Answers whether anything
+// changed.
+bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers);
+
+// What the tracking calls do with where the mouse went, for a press at `press` released at
+// `release`.
+void MoveSelection(LabelDocument& document, Point press, Point release);
+void ResizeElement(LabelDocument& document, HandleHit handle, Point release);
+void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point release,
+               EventModifiers modifiers);
+void SelectWithin(LabelDocument& document, const Rect& screen, EventModifiers modifiers);
+
+// Tools 6 to 16, once, on the selection. False when refused.
+bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers modifiers);
+
+// The keys of the area: delete, backspace, the arrows, and Command with A (select all), C (copy),
+// D (duplicate) and V (paste what was copied). Answers whether it took the key.
+bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers);
+
+// The attributes that the editor's pop-ups and boxes give the selected elements. Size, font and
+// style apply to texts and field elements alone, whose height then follows their lines.
+enum class LabelAttribute : uint8_t { PenWidth, FontSize, Style };
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value);
+
+void SelectAllElements(LabelDocument& document, bool selected);
+int SelectedCount(const LabelDocument& document);
+
+}  // namespace kz

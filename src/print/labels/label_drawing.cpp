@@ -1,0 +1,219 @@
+#include "print/labels/label_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+#include "print/labels/label_elements.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+namespace {
+
+constexpr int kSmallestTextSize = 6;
+constexpr int kRoundCorner = 16;
+constexpr int16_t kDefaultForeground = 0;  // black
+constexpr int16_t kDefaultBackground = 1;  // white
+constexpr Pattern kGreyPattern{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+
+double ZoomOf(const LabelDocument& document) {
+    return document.zoom > 0 ? document.zoom : 1.0;
+}
+
+int Scaled(const LabelDocument& document, LabelDrawing drawing, int value) {
+    if (drawing == LabelDrawing::Printing) return value;
+    return static_cast<int>(std::lround(value * ZoomOf(document)));
+}
+
+void UseColours(int16_t foreground, int16_t background, LabelColours colours) {
+    if (colours == LabelColours::Default) {
+        SetIndexedColors(kDefaultForeground, kDefaultBackground);
+        return;
+    }
+    SetIndexedColors(foreground, std::max<int16_t>(background, 0));
+}
+
+void UseFont(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing) {
+    const int16_t named = element.fontName.empty() ? int16_t{0} : TbGetFNum(element.fontName);
+    TbTextFont(named != 0 ? named : element.fontNumber != 0 ? element.fontNumber : 1);
+    TbTextSize(std::max(kSmallestTextSize, Scaled(document, drawing, element.fontSize)));
+    TbTextFace(TextFace{element.style});
+}
+
+TextJustification JustificationOf(int16_t code) {
+    switch (code) {
+        case label_justification::kCentre: return TextJustification::Centre;
+        case label_justification::kRight: return TextJustification::Right;
+        case label_justification::kLeft: return TextJustification::ForceLeft;
+        default: return TextJustification::System;
+    }
+}
+
+void Fill(const LabelElement& element, LabelElementKind shape, const Rect& rect, int corner) {
+    if (!element.IsFilled()) return;
+    switch (shape) {
+        case LabelElementKind::Oval: TbFillOval(rect, element.fillPattern); break;
+        case LabelElementKind::RoundRectangle:
+            TbFillRoundRect(rect, corner, corner, element.fillPattern);
+            break;
+        default: TbFillRect(rect, element.fillPattern); break;
+    }
+}
+
+// The outline's pen: the frame pattern in the pen colour on the frame background.
+void UseOutlinePen(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing,
+                   LabelColours colours) {
+    const int width = std::max(1, Scaled(document, drawing, element.penWidth));
+    TbPenSize(width, width);
+    TbPenPat(element.framePattern);
+    UseColours(element.penColour, element.frameBackground, colours);
+}
+
+void Outline(LabelElementKind shape, const Rect& rect, int corner) {
+    switch (shape) {
+        case LabelElementKind::Oval: TbFrameOval(rect); break;
+        case LabelElementKind::RoundRectangle: TbFrameRoundRect(rect, corner, corner); break;
+        default: TbFrameRect(rect); break;
+    }
+}
+
+void DrawShape(const LabelDocument& document, const LabelElement& element, const Rect& rect,
+               LabelDrawing drawing, LabelColours colours) {
+    const int corner = Scaled(document, drawing, kRoundCorner);
+    Fill(element, element.kind, rect, corner);
+    if (element.penWidth < 1) return;
+    UseOutlinePen(document, element, drawing, colours);
+    Outline(element.kind, rect, corner);
+}
+
+void DrawLine(const LabelDocument& document, const LabelElement& element, const Rect& rect,
+              LabelDrawing drawing, LabelColours colours) {
+    if (element.penWidth < 1) return;
+    UseOutlinePen(document, element, drawing, colours);
+    switch (static_cast<LineDirection>(element.justification)) {
+        case LineDirection::Ascending:
+            TbMoveTo(rect.left, rect.bottom);
+            TbLineTo(rect.right, rect.top);
+            break;
+        case LineDirection::Vertical:
+            TbMoveTo(rect.left + 1, rect.top);
+            TbLineTo(rect.left + 1, rect.bottom);
+            break;
+        case LineDirection::Horizontal:
+            TbMoveTo(rect.left, rect.top + 1);
+            TbLineTo(rect.right, rect.top + 1);
+            break;
+        default:
+            TbMoveTo(rect.left, rect.top);
+            TbLineTo(rect.right, rect.bottom);
+            break;
+    }
+}
+
+void DrawText(const LabelDocument& document, const LabelElement& element, const Rect& rect,
+              std::string_view text, LabelDrawing drawing) {
+    UseFont(document, element, drawing);
+    TbTextMode(element.IsFilled() ? TransferMode::SourceCopy : TransferMode::SourceOr);
+    const ScopedClip clip(rect);
+    DrawTextBox(text, rect, JustificationOf(element.justification));
+}
+
+void DrawPictureBytes(const ByteVector& picture, const Rect& rect) {
+    if (picture.empty()) return;
+    const OwnedHandle handle(NewHandleFrom(picture));
+    if (handle.get() != nullptr) TbDrawPicture(handle.get(), rect);
+}
+
+// In the design area a field element shows where it is even without an outline of its own.
+void FrameFieldElement(const LabelDocument& document, const LabelElement& element, const Rect& rect,
+                       LabelColours colours) {
+    if (element.penWidth >= 1) {
+        UseOutlinePen(document, element, LabelDrawing::Design, colours);
+    } else {
+        TbPenSize(1, 1);
+        TbPenPat(kGreyPattern);
+    }
+    TbFrameRect(rect);
+    TbPenNormal();
+}
+
+void DrawFields(const LabelDocument& document, const LabelElement& element, Rect rect,
+                LabelDrawing drawing, LabelColours colours) {
+    const int grow = std::max<int>(1, element.penWidth);
+    rect = rect.Inset(-grow, -grow);
+    if (drawing == LabelDrawing::Design) FrameFieldElement(document, element, rect, colours);
+    UseColours(element.colour, element.fillBackground, colours);
+    Fill(element, LabelElementKind::Rectangle, rect, 0);
+    if (drawing == LabelDrawing::Design) {
+        DrawText(document, element, rect, element.text, drawing);
+        return;
+    }
+    Handle picture = nullptr;
+    const std::string text = FieldElementText(element, &picture);
+    if (picture != nullptr) {
+        TbDrawPicture(picture, rect);
+        return;
+    }
+    DrawText(document, element, rect, text, drawing);
+}
+
+}  // namespace
+
+Rect ZoomToScreen(const LabelDocument& document, const Rect& rect) {
+    const double zoom = ZoomOf(document);
+    const Rect& label = document.labelRect;
+    const auto scale = [&](int value, int origin) {
+        return origin + static_cast<int>(std::lround((value - origin) * zoom));
+    };
+    return {scale(rect.top, label.top), scale(rect.left, label.left), scale(rect.bottom, label.top),
+            scale(rect.right, label.left)};
+}
+
+Rect ScreenToZoom(const LabelDocument& document, const Rect& rect) {
+    const double zoom = ZoomOf(document);
+    const Rect& label = document.labelRect;
+    const auto unscale = [&](int value, int origin) {
+        return origin + static_cast<int>(std::lround((value - origin) / zoom));
+    };
+    return {unscale(rect.top, label.top), unscale(rect.left, label.left),
+            unscale(rect.bottom, label.top), unscale(rect.right, label.left)};
+}
+
+Rect PlacedElementRect(const LabelDocument& document, const LabelElement& element,
+                       Point labelCorner, LabelDrawing drawing) {
+    if (drawing == LabelDrawing::Design) return ZoomToScreen(document, element.rect);
+    return element.rect.Moved(labelCorner.h - document.labelRect.left,
+                              labelCorner.v - document.labelRect.top);
+}
+
+void DrawLabelElement(const LabelDocument& document, const LabelElement& element, Point labelCorner,
+                      LabelDrawing drawing, LabelColours colours) {
+    const ScopedDrawingState saved;
+    const Rect rect = PlacedElementRect(document, element, labelCorner, drawing);
+    UseColours(element.colour, element.fillBackground, colours);
+    TbPenMode(element.IsFilled() ? TransferMode::SourceCopy : TransferMode::SourceOr);
+    switch (element.kind) {
+        case LabelElementKind::Text:
+            if (element.text.empty()) return;
+            Fill(element, LabelElementKind::Rectangle, rect, 0);
+            DrawText(document, element, rect, element.text, drawing);
+            return;
+        case LabelElementKind::Rectangle:
+        case LabelElementKind::RoundRectangle:
+        case LabelElementKind::Oval: DrawShape(document, element, rect, drawing, colours); return;
+        case LabelElementKind::Line: DrawLine(document, element, rect, drawing, colours); return;
+        case LabelElementKind::Picture: DrawPictureBytes(element.picture, rect); return;
+        case LabelElementKind::Fields:
+            DrawFields(document, element, rect, drawing, colours);
+            return;
+        default: return;
+    }
+}
+
+}  // namespace kz

@@ -1,0 +1,95 @@
+#include "print/labels/label_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "print/labels/label_printing.h"
+
+namespace kz {
+namespace {
+
+constexpr int kLabelCorner = 6;
+constexpr int kPreviewFontSize = 9;
+constexpr Pattern kGrey{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+
+struct PreviewScale {
+    double scale = 1.0;
+    Point origin;  // where the paper's corner lies
+};
+
+PreviewScale ScaleIn(const LabelDocument& document, const Rect& area) {
+    const Rect inner = area.Inset(1, 1);
+    const int paperWidth = std::max<int>(document.paperRect.Width(), 1);
+    const int paperHeight = std::max<int>(document.paperRect.Height(), 1);
+    const double scale = std::min(static_cast<double>(inner.Width()) / paperWidth,
+                                  static_cast<double>(inner.Height()) / paperHeight);
+    const int shownWidth = static_cast<int>(paperWidth * scale);
+    const int shownHeight = static_cast<int>(paperHeight * scale);
+    return {scale, Point(inner.top + (inner.Height() - shownHeight) / 2,
+                         inner.left + (inner.Width() - shownWidth) / 2)};
+}
+
+int Scaled(const PreviewScale& preview, int points) {
+    return static_cast<int>(std::lround(points * preview.scale));
+}
+
+}  // namespace
+
+Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int number) {
+    const PreviewScale preview = ScaleIn(document, area);
+    const LabelPosition at = LabelPositionOf(document, number);
+    const int left =
+        document.leftMargin + (at.column - 1) * (document.labelWidth + document.horizontalGap);
+    const int top =
+        document.topMargin + (at.row - 1) * (document.labelHeight + document.verticalGap);
+    return {preview.origin.v + Scaled(preview, top), preview.origin.h + Scaled(preview, left),
+            preview.origin.v + Scaled(preview, top + document.labelHeight),
+            preview.origin.h + Scaled(preview, left + document.labelWidth)};
+}
+
+std::optional<int> PreviewLabelAt(const LabelDocument& document, const Rect& area, Point point) {
+    for (int number = 1; number <= document.LabelsOnAPage(); ++number) {
+        if (PreviewLabelRect(document, area, number).Contains(point)) return number;
+    }
+    return std::nullopt;
+}
+
+void DrawPagePreview(const LabelDocument& document, const Rect& area) {
+    const ScopedDrawingState saved;
+    const ScopedClip clip(area);
+    TbPenNormal();
+    const Rect inner = area.Inset(1, 1);
+    TbEraseRect(inner);
+    TbPenPat(kGrey);
+    TbFrameRect(inner);
+    TbPenNormal();
+    const PreviewScale preview = ScaleIn(document, area);
+    const Rect paper{preview.origin.v, preview.origin.h,
+                     preview.origin.v + Scaled(preview, document.paperRect.Height()),
+                     preview.origin.h + Scaled(preview, document.paperRect.Width())};
+    TbEraseRect(paper);
+    TbFrameRect(paper);
+    TbTextFont(1);
+    TbTextSize(kPreviewFontSize);
+    TbTextFace(TextFace{0});
+    for (int number = 1; number <= document.LabelsOnAPage(); ++number) {
+        const Rect label = PreviewLabelRect(document, area, number);
+        if (number < document.startLabel) {
+            TbPaintRoundRect(label, kLabelCorner, kLabelCorner);
+            continue;
+        }
+        TbFrameRoundRect(label, kLabelCorner, kLabelCorner);
+        const std::string shown = std::to_string(number - document.startLabel + 1);
+        const FontInfo font = TbGetFontInfo();
+        TbMoveTo((label.left + label.right - TbTextWidth(shown)) / 2,
+                 (label.top + label.bottom + font.ascent - font.descent) / 2);
+        TbDrawText(shown);
+    }
+}
+
+}  // namespace kz

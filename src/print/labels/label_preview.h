@@ -1,0 +1,20 @@
+// The page preview of the labels editor: the paper scaled to fit an area, its margins, and the
+// labels in their places, numbered in fill order from the start label; those before it are dark.
+// A click on a label makes it the start label. Nothing here yields.
+#pragma once
+
+#include <optional>
+
+#include "platform/geometry.h"
+#include "print/labels/label_document.h"
+
+namespace kz {
+
+// Where label `number` (from 1, in fill order) lies in the preview drawn in `area`.
+Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int number);
+// The number of the label under the point, if any.
+std::optional<int> PreviewLabelAt(const LabelDocument& document, const Rect& area, Point point);
+
+void DrawPagePreview(const LabelDocument& document, const Rect& area);
+
+}  // namespace kz

@@ -1,0 +1,330 @@
+#include "print/labels/label_printing.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "db/engine/records/current_record.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/printing.h"
+#include "print/labels/label_drawing.h"
+#include "print/labels/label_editor.h"
+#include "print/labels/label_elements.h"
+#include "print/labels/label_storage.h"
+#include "print/print_job.h"
+#include "print/print_process_state.h"
+#include "print/printer_reservation.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+namespace {
+
+// 'STR#' 91: a page could not be printed.
+constexpr RuntimeErrorItem kLabelPrintErrorItem = 45;
+constexpr int kBeepTicks = 1;
+// Without at least this many points left over by the height fit, nothing is spread.
+constexpr int kLeastSpreadPoints = 10;
+constexpr int kNoSpreading = 10000;
+
+// What one call keeps while it prints.
+struct LabelJob {
+    TableNumber table = 0;
+    PrintDialogs dialogs = PrintDialogs::Shown;
+    bool begun = false;  // the first page was opened
+    bool failed = false;
+    bool finished = false;
+    Port* port = nullptr;
+};
+
+// After every page operation: an error gives up the job and is reported once.
+void CheckLabelPrintError(LabelJob& job) {
+    const ResultCode error = PrintError();
+    if (error == kNoError || PrintJob().aborted) return;
+    AbortPrintJob();
+    PrintJob().aborted = true;
+    if (error != kPrintAborted) ShowErrorMessage(kLabelPrintErrorItem, error);
+    job.failed = true;
+}
+
+bool ProcessOwnsPrinter() {
+    const PrintJobState& state = PrintJob();
+    return state.held && std::abs(state.owner) == CurrentProcessNumber;
+}
+
+// A job of this process that a previous print left open is finished first.
+void FinishOpenJob() {
+    PrintJobState& state = PrintJob();
+    if (!state.begun || state.owner != CurrentProcessNumber || state.pageClosed) return;
+    Port* port = state.port;
+    EndPrintJob(port);
+    ClosePrintPort(port);
+    ReleasePrinter();
+}
+
+bool HasPrintableFields(TableNumber table) {
+    const FieldArray& fields = TableFields(table);
+    for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
+        if (LabelAcceptsFieldType(fields.Field(field).type)) return true;
+    }
+    return false;
+}
+
+bool SelectionIsEmpty(TableNumber table) {
+    return TableStateOf(table).selection.Count() == 0;
+}
+
+bool DialogsAccepted(PrintDialogs dialogs) {
+    if (dialogs == PrintDialogs::Skipped) return true;
+    return PageSetupDialog(EnginePrintRecord()) &&
+           PrintJobDialog(EnginePrintRecord(), PreviewChoice::Offered);
+}
+
+// A named file that is missing is designed in the editor, then printed after the print dialog.
+bool DesignLabelsIfMissing(TableNumber table, bool loaded) {
+    if (loaded) return true;
+    if (!HasPrintableFields(table) || !RunLabelsEditor(table)) return false;
+    if (!ProcessOwnsPrinter() && OpenPrinting() != kNoError) return false;
+    return PrintJobDialog(EnginePrintRecord(), PreviewChoice::Offered);
+}
+
+// Whether the document was loaded or designed and the user wants it printed.
+bool PrepareDocument(PStringView path, const LabelJob& job) {
+    bool loaded = false;
+    if (!OpenLabelFile(path, loaded)) return false;
+    if (!ProcessOwnsPrinter() && OpenPrinting() != kNoError) return false;
+    if (path.empty()) return !SelectionIsEmpty(job.table) && DialogsAccepted(job.dialogs);
+    return DesignLabelsIfMissing(job.table, loaded) && !SelectionIsEmpty(job.table);
+}
+
+// Elements are tested against the first label: those outside are not drawn, and when one lies
+// across its edge every label is clipped to its rectangle.
+bool MarkElementsInside(LabelDocument& document, const Rect& firstLabel) {
+    bool clip = false;
+    for (size_t index = 1; index < document.elements.size(); ++index) {
+        LabelElement& element = document.elements[index];
+        const Rect placed =
+            PlacedElementRect(document, element, firstLabel.TopLeft(), LabelDrawing::Printing);
+        const Rect common = placed.Intersection(firstLabel);
+        element.inside = !common.IsEmpty();
+        if (element.inside && common != placed) clip = true;
+    }
+    return clip;
+}
+
+class LabelSheetPrinter {
+public:
+    LabelSheetPrinter(LabelDocument& document, LabelJob& job) : document_(document), job_(job) {}
+
+    void Print();
+
+private:
+    void PrintRecord(int32_t position);
+    void PrintLabel(int32_t position, bool lastOfRecord);
+    void RunMethod() const;
+    Rect LabelRect(int32_t position) const;
+    void NextLabel(bool lastLabel);
+    bool Aborted() const { return PrintJob().aborted || job_.finished; }
+
+    LabelDocument& document_;
+    LabelJob& job_;
+    Rect firstLabel_;
+    int hStep_ = 0;
+    int vStep_ = 0;
+    int spreadPeriod_ = kNoSpreading;
+    int spreadDirection_ = 0;
+    bool clip_ = false;
+    LabelPosition position_;
+    int32_t count_ = 0;
+};
+
+void LabelSheetPrinter::Print() {
+    const Rect area = LabelArea(document_);
+    const int left = FitLabelHeight(document_, area.Height());
+    if (std::abs(left) >= kLeastSpreadPoints) spreadPeriod_ = document_.labelsDown / std::abs(left);
+    spreadPeriod_ = std::max(spreadPeriod_, 1);
+    spreadDirection_ = left < 0 ? 1 : -1;
+    firstLabel_ = {area.top, area.left, area.top + document_.labelHeight,
+                   area.left + document_.labelWidth};
+    hStep_ = document_.labelWidth + document_.horizontalGap;
+    vStep_ = document_.labelHeight + document_.verticalGap;
+    clip_ = MarkElementsInside(document_, firstLabel_);
+    position_ = StartPosition(document_);
+    count_ = TableStateOf(job_.table).selection.Count();
+    for (int32_t position = 0; position < count_ && !Aborted(); ++position) {
+        PrintRecord(position);
+        PrintIdle();
+    }
+}
+
+void LabelSheetPrinter::RunMethod() const {
+    if (document_.methodName.empty()) return;
+    // A method that no longer exists leaves the labels to print without it.
+    RunProjectMethodByName(document_.methodName);
+}
+
+void LabelSheetPrinter::PrintRecord(int32_t position) {
+    const RecordNumber record = GetSelectedRecordNumber(position, job_.table);
+    if (record == kNoRecord) return;
+    TableStateOf(job_.table).position = position;
+    constexpr LoadOptions kRelatedOnes{.relateOne = true};
+    if (!LoadRecord(record, job_.table, kRelatedOnes)) {
+        TbSysBeep(kBeepTicks);
+        return;
+    }
+    if (!document_.runPerLabel) RunMethod();
+    for (int16_t copy = 0; copy < document_.labelsPerRecord && !Aborted(); ++copy) {
+        PrintIdle();
+        PrintLabel(position, copy + 1 == document_.labelsPerRecord);
+    }
+}
+
+Rect LabelSheetPrinter::LabelRect(int32_t position) const {
+    Rect label = firstLabel_.Moved((position_.column - 1) * hStep_, (position_.row - 1) * vStep_);
+    if ((position + 1) % spreadPeriod_ == 0) label = label.Moved(0, spreadDirection_);
+    return label;
+}
+
+void LabelSheetPrinter::PrintLabel(int32_t position, bool lastOfRecord) {
+    const bool noForm = document_.layoutForm == kNoLayoutForm;
+    if (document_.runPerLabel && noForm) RunMethod();
+    const Rect label = LabelRect(position);
+    if (job_.port == nullptr) return NextLabel(lastOfRecord && position + 1 == count_);
+    // The page is drawn into whatever window is in front meanwhile.
+    const ScopedPort page(job_.port);
+    if (noForm) {
+        const ScopedClip clip(clip_ ? label : Rect(-32767, -32767, 32767, 32767));
+        for (size_t index = 1; index < document_.elements.size(); ++index) {
+            const LabelElement& element = document_.elements[index];
+            if (!element.inside) continue;
+            DrawLabelElement(document_, element, label.TopLeft(), LabelDrawing::Printing,
+                             LabelColours::Own);
+        }
+    } else {
+        if (const ResultCode code = PrintLayoutForm(job_.table, document_.layoutForm, label);
+            code != kNoError) {
+            AbortPrintJob();
+            job_.failed = true;
+            if (code == kNotAvailable) RaiseNotAvailable();
+        }
+        CheckLabelPrintError(job_);
+    }
+    NextLabel(lastOfRecord && position + 1 == count_);
+}
+
+void LabelSheetPrinter::NextLabel(bool lastLabel) {
+    if (!AdvanceLabelPosition(document_, position_)) return;
+    EndPrintJob(job_.port);
+    CheckLabelPrintError(job_);
+    if (lastLabel) {
+        ClosePrintPort(job_.port);
+        job_.finished = true;
+        return;
+    }
+    BeginPrintJob(job_.port);
+    CheckLabelPrintError(job_);
+}
+
+void PrintSheets(LabelJob& job) {
+    LabelDocument& document = EnsureLabelDocument();
+    CurrentPrintState().printingLabels = true;
+    BeginPrintJob(job.port);
+    job.begun = true;
+    CheckLabelPrintError(job);
+    if (!PrintJob().aborted) LabelSheetPrinter(document, job).Print();
+}
+
+void EndLabelJob(LabelJob& job) {
+    UnloadCurrentRecord(job.table);
+    if (!job.finished && job.begun) {
+        EndPrintJob(job.port);
+        ClosePrintPort(job.port);
+    }
+    CloseJobWindows();
+    ReleasePrinter();
+}
+
+}  // namespace
+
+LabelPosition LabelPositionOf(const LabelDocument& document, int number) {
+    const int before = number - 1;
+    if (document.fillVertically) {
+        return {static_cast<int16_t>(before % document.labelsDown + 1),
+                static_cast<int16_t>(before / document.labelsDown + 1)};
+    }
+    return {static_cast<int16_t>(before / document.labelsAcross + 1),
+            static_cast<int16_t>(before % document.labelsAcross + 1)};
+}
+
+LabelPosition StartPosition(const LabelDocument& document) {
+    return document.startLabel < 2 ? LabelPosition{}
+                                   : LabelPositionOf(document, document.startLabel);
+}
+
+bool AdvanceLabelPosition(const LabelDocument& document, LabelPosition& position) {
+    if (document.fillVertically) {
+        if (++position.row > document.labelsDown) {
+            position.row = 1;
+            ++position.column;
+        }
+    } else if (++position.column > document.labelsAcross) {
+        position.column = 1;
+        ++position.row;
+    }
+    const bool full = position.row > document.labelsDown || position.column > document.labelsAcross;
+    if (full) position = {};
+    return full;
+}
+
+int FitLabelHeight(LabelDocument& document, int areaHeight) {
+    const int rows = document.labelsDown;
+    int difference = areaHeight - rows * document.labelHeight;
+    const int step = difference > 0 ? 1 : -1;
+    while (std::abs(difference) > rows) {
+        document.labelHeight = static_cast<int16_t>(document.labelHeight + step);
+        difference = areaHeight - rows * document.labelHeight;
+    }
+    return difference;
+}
+
+Rect LabelArea(const LabelDocument& document) {
+    const Rect paper = document.paperRect;
+    return {paper.top + document.topMargin, paper.left + document.leftMargin,
+            paper.bottom - document.bottomMargin, paper.right - document.rightMargin};
+}
+
+void PrintLabels(PStringView documentName, TableNumber table, PrintDialogs dialogs) {
+    LabelJob job{.table = static_cast<TableNumber>(std::abs(table)), .dialogs = dialogs};
+    if (table < 0) job.dialogs = PrintDialogs::Skipped;
+    EnsureLabelDocument();
+    PrintProcessState& print = CurrentPrintState();
+    ++PrintNesting;
+    PrintJob().aborted = false;
+    const ScopeExit restore([&] {
+        print.printingLabels = false;
+        PrintJob().aborted = false;
+        --PrintNesting;
+    });
+    CurrentProcess->okFlag = 0;
+    if (OutputFormEntry(job.table) != nullptr) {
+        FinishOpenJob();
+        if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+        if (dialogs == PrintDialogs::Skipped && table > 0) {
+            TbPrValidate(EnginePrintRecord());
+        }
+        if (PrepareDocument(documentName, job)) PrintSheets(job);
+        EndLabelJob(job);
+        TbInitCursor();
+        CurrentProcess->okFlag = job.begun && !job.failed && !PrintJob().aborted ? 1 : 0;
+    }
+    SyncOKVariable();
+}
+
+}  // namespace kz

@@ -1,0 +1,57 @@
+// Labels for every record of a table's selection, laid out and drawn by the current label
+// document (its elements, or a form printed in each label). Pages go through the print job.
+//
+// The layout of one sheet: the paper inset by the margins is the label area; labels stand at the
+// area's top-left corner and step by their size plus the gaps, filled row by row or column by
+// column from the start label on the first page and from the first label on the others. Each
+// record gets its labels per record one after the other.
+#pragma once
+
+#include <cstdint>
+
+#include "db/files/fields.h"
+#include "platform/geometry.h"
+#include "platform/pstring.h"
+#include "platform/result_code.h"
+#include "print/form_printing.h"
+#include "print/labels/label_document.h"
+
+namespace kz {
+
+// A position on the sheet, from 1.
+struct LabelPosition {
+    int16_t row = 1;
+    int16_t column = 1;
+    friend bool operator==(const LabelPosition&, const LabelPosition&) = default;
+};
+
+// Where label `number` (from 1, in fill order) stands on the sheet.
+LabelPosition LabelPositionOf(const LabelDocument& document, int number);
+// Where the start label stands; row 1, column 1 for a start label below 2.
+LabelPosition StartPosition(const LabelDocument& document);
+// The next position in fill order; true when the page is full (the position is then row 1,
+// column 1 again).
+bool AdvanceLabelPosition(const LabelDocument& document, LabelPosition& position);
+
+// Fits the label height to the area by whole points while the difference is larger than the
+// number of rows; the document keeps the new height. Answers the points left over, negative when
+// the labels were too tall.
+int FitLabelHeight(LabelDocument& document, int areaHeight);
+
+// The label area of the document on the page: its paper inset by its margins.
+Rect LabelArea(const LabelDocument& document);
+
+// Prints labels of the table's selection from the current label document, loaded first from the
+// named file (an empty name asks for one); a name that names no file opens the labels editor. A
+// negative table prints without the print dialogs, as `dialogs` may also say. The outcome is the
+// process's OK. Yields.
+void PrintLabels(PStringView documentName, TableNumber table, PrintDialogs dialogs);
+
+// Prints the form, by its number in the table's list, with the current record into `label` on the
+// open page: its load methods run, its objects take the record's values and are drawn.
+[[nodiscard]] ResultCode PrintLayoutForm(TableNumber table, int16_t form, const Rect& label);
+
+// The same without a document: the table's output form printed repeatedly in columns and rows.
+void PrintLabelsThroughForm(TableNumber table, PrintDialogs dialogs);
+
+}  // namespace kz

@@ -1,0 +1,482 @@
+// The labels editor: the form "Labels_Editor" of the program's resources, run as a modal dialog by
+// a form controller on the current label document. Its objects are known by name: the field list
+// hl_FilesFields, whose selected field b_AddField puts on the label; the design area ext_EtikArea,
+// a picture variable that shows the label as the editor last drew it, and whose presses and, once
+// it was pressed, keys the editor takes before the dialog sees them; the tool
+// pop-up bg_Tool; the layout values v_...; the standard sheets dd_StandardCode; the fill order
+// frb_FillH and frb_FillV; the buttons b_CopyText, b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
+// Everything runs in the process that shows the editor; the controller's calls can yield.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api/bridge/controller/form_controller.h"
+#include "db/files/structure.h"
+#include "foundation/classlib/text/strings.h"
+#include "foundation/resources.h"
+#include "language/runtime/methods.h"
+#include "language/text/collation.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/traps.h"
+#include "platform/toolbox/windows.h"
+#include "print/labels/label_design_area.h"
+#include "print/labels/label_editor.h"
+#include "print/labels/label_elements.h"
+#include "print/labels/label_preview.h"
+#include "print/labels/label_storage.h"
+#include "print/labels/label_units.h"
+#include "print/print_job.h"
+
+namespace kz {
+namespace {
+
+constexpr const char* kEditorForm = "Labels_Editor";
+constexpr const char* kDesignArea = "ext_EtikArea";
+constexpr const char* kFieldList = "hl_FilesFields";
+constexpr const char* kPagePreview = "ext_LabelArea1";
+constexpr int16_t kEditorTexts = 1301;
+constexpr int16_t kTitleItem = 1;
+constexpr int16_t kCaptions = 1300;
+constexpr int16_t kNoSheetItem = 6;
+constexpr int16_t kToolNames = 1302;
+constexpr int16_t kToolCount = 16;
+constexpr int16_t kUnitNames = 1303;
+constexpr int16_t kPensAndSizes = 1304;
+constexpr int16_t kPenItems = 5;
+constexpr int16_t kSizeItems = 8;
+constexpr int16_t kNoMethodItem = 7;
+constexpr size_t kLongestMethodName = 41;
+constexpr ResourceId kFirstSheet = 1300;
+constexpr int kMostSheets = 16;
+// Where text and fields put on the label without a place go: above the area's bottom, right of
+// its left.
+constexpr int kCornerInset = 10;
+
+Text255 MacText(std::string_view text) {
+    Text255 result;
+    result.SetBytes(text.data(), 0, static_cast<int32_t>(text.size()), TextEncoding::Mac);
+    return result;
+}
+
+void SetTexts(FormController& dialog, const char* name, const std::vector<std::string>& items) {
+    std::vector<Text255> texts;
+    for (const std::string& item : items) texts.push_back(MacText(item));
+    std::vector<const String*> rows;
+    for (const Text255& text : texts) rows.push_back(&text);
+    dialog.SetStringArrayFromList(name, rows);
+}
+
+// The standard sheets that the resources hold, by their names.
+struct Sheet {
+    ResourceId id = 0;
+    std::string name;
+};
+
+std::vector<Sheet> StandardSheets() {
+    std::vector<Sheet> sheets;
+    constexpr size_t kNameAt = 16;
+    for (ResourceId id = kFirstSheet; id < kFirstSheet + kMostSheets; ++id) {
+        const Handle resource = TbGetResource(kStandardSheetType, id);
+        if (resource == nullptr) continue;
+        ByteReader reader(HandleBytes(resource));
+        reader.Skip(kNameAt);
+        sheets.push_back({id, std::string(reader.ReadPString())});
+        TbReleaseResource(resource);
+    }
+    return sheets;
+}
+
+class LabelsEditor final : public FormController {
+public:
+    explicit LabelsEditor(TableNumber table)
+        : FormController(nullptr, kEditorForm), table_(table), document_(EnsureLabelDocument()) {}
+
+    bool OnLoad() override;
+    bool OnLoadDone() override;
+    void OnObjectChanged(const String& object, int16_t page) override;
+
+    // Runs the dialog; true when the user accepted. Yields.
+    bool RunModal();
+    // A press in the design area, or a key once the area was pressed, is the area's: the engine
+    // does not see it. False for any other event.
+    bool TakeEvent(const EventRecord& event);
+    // Draws the design area now, in the dialog's window, and keeps the drawing as its picture.
+    void RedrawArea();
+
+private:
+    void FillFields();
+    void ShowLayout();
+    void FillMethods();
+    LabelUnit Unit();
+    // The values shown in the unit, and where the document keeps them.
+    std::vector<std::pair<const char*, int16_t*>> LayoutValues();
+    void ReadLayout(const std::string& object);
+    void ReactTo(const std::string& object);
+    Point FreeCorner() const;
+    void ChoosePageSetup();
+    Rect AreaRect(const char* name);
+    // Keeps the drawing as the picture of the variable, and shows it at once.
+    template <typename Drawing>
+    void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
+    bool PressPreview(Point local);
+
+    TableNumber table_;
+    LabelDocument& document_;
+    std::vector<FieldNumber> fieldRows_;
+    std::vector<Sheet> sheets_;
+    std::vector<std::string> methods_;
+    std::vector<std::string> sizes_;
+};
+
+bool LabelsEditor::OnLoad() {
+    FillFields();
+    sheets_ = StandardSheets();
+    std::vector<std::string> names{std::string(GetIndStringCached(kCaptions, kNoSheetItem).View())};
+    for (const Sheet& sheet : sheets_) names.push_back(sheet.name);
+    SetTexts(*this, "dd_StandardCode", names);
+    std::vector<std::string> tools;
+    for (int16_t item = 1; item <= kToolCount; ++item) {
+        tools.emplace_back(GetIndStringCached(kToolNames, item).View());
+    }
+    SetTexts(*this, "bg_Tool", tools);
+    std::vector<std::string> units;
+    for (int16_t item = 1; item <= static_cast<int16_t>(LabelUnit::Inches); ++item) {
+        units.emplace_back(GetIndStringCached(kUnitNames, item).View());
+    }
+    SetTexts(*this, "dd_Unit_Grid", units);
+    SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
+    FillMethods();
+    std::vector<std::string> pens;
+    std::vector<std::string> sizes;
+    for (int16_t item = 1; item <= kPenItems + kSizeItems; ++item) {
+        (item <= kPenItems ? pens : sizes)
+            .emplace_back(GetIndStringCached(kPensAndSizes, item).View());
+    }
+    sizes_ = sizes;
+    SetTexts(*this, "pp_PicPop_Thick", pens);
+    SetLong("pp_PicPop_Thick", 2);
+    SetTexts(*this, "dd_FontSize", sizes);
+    SetLong("dd_FontSize", 3);
+    SetLong("dd_StandardCode", 1);
+    ShowLayout();
+    return true;
+}
+
+bool LabelsEditor::OnLoadDone() {
+    SetTitle(MacText(std::string(GetIndStringCached(kEditorTexts, kTitleItem).View()) +
+                     std::string(TableName(table_))));
+    ShowLayout();
+    RedrawArea();
+    return true;
+}
+
+void LabelsEditor::FillFields() {
+    std::vector<std::string> names;
+    const FieldArray& fields = TableFields(table_);
+    for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
+        if (!LabelAcceptsFieldType(fields.Field(field).type)) continue;
+        fieldRows_.push_back(field);
+        names.emplace_back(fields.Field(field).name.View());
+    }
+    SetTexts(*this, kFieldList, names);
+}
+
+// The project methods that are not hidden, after the item for none.
+void LabelsEditor::FillMethods() {
+    methods_ = {std::string(GetIndStringCached(kCaptions, kNoMethodItem).View())};
+    int32_t chosen = 1;
+    for (const ProjectMethod& method : ProjectMethodTable) {
+        if (method.hidden) continue;
+        methods_.emplace_back(method.name.View());
+        if (SameText(method.name, document_.methodName))
+            chosen = static_cast<int32_t>(methods_.size());
+    }
+    SetTexts(*this, "dd_Proc2Run", methods_);
+    SetLong("dd_Proc2Run", chosen);
+}
+
+LabelUnit LabelsEditor::Unit() {
+    const int32_t chosen = GetLong("dd_Unit_Grid");
+    if (chosen < 1 || chosen > static_cast<int32_t>(LabelUnit::Inches)) return LabelUnit::Points;
+    return static_cast<LabelUnit>(chosen);
+}
+
+void LabelsEditor::ShowLayout() {
+    SetLong("v_Lab_Accross", document_.labelsAcross);
+    SetLong("v_Lab_Down", document_.labelsDown);
+    const LabelUnit unit = Unit();
+    for (const auto& [name, value] : LayoutValues()) SetReal(name, PointsToUnits(*value, unit));
+    SetLong("v_Start", document_.startLabel);
+    SetLong("frb_FillH", document_.fillVertically ? 0 : 1);
+    SetLong("frb_FillV", document_.fillVertically ? 1 : 0);
+    SetLong("bg_Tool", document_.tool);
+    SetLong("drb_Vertical", document_.horizontal ? 0 : 1);
+    SetLong("drb_Horizontal", document_.horizontal ? 1 : 0);
+    SetLong("crb_RunRecord", document_.runPerLabel ? 0 : 1);
+    SetLong("crb_RunLab", document_.runPerLabel ? 1 : 0);
+    SetLong("dd_Lab_Recs", document_.labelsPerRecord);
+}
+
+std::vector<std::pair<const char*, int16_t*>> LabelsEditor::LayoutValues() {
+    return {{"v_Margin_Top", &document_.topMargin},      {"v_Margin_Left", &document_.leftMargin},
+            {"v_Margin_Bottom", &document_.labelHeight}, {"v_Margin_Right", &document_.labelWidth},
+            {"v_Gap_H", &document_.horizontalGap},       {"v_Gap_V", &document_.verticalGap}};
+}
+
+// A typed count below 1 becomes 1, and above 25 becomes 25.
+int16_t CountInLine(int32_t typed) {
+    return static_cast<int16_t>(std::clamp<int32_t>(typed, kFewestLabelsInLine, kMostLabelsInLine));
+}
+
+int16_t Points(int32_t typed) {
+    return static_cast<int16_t>(std::clamp<int32_t>(typed, 0, INT16_MAX));
+}
+
+void LabelsEditor::ReadLayout(const std::string& object) {
+    SaveLabelUndo(document_);
+    const int32_t value = GetLong(object.c_str());
+    const bool counts = object == "v_Lab_Accross" || object == "v_Lab_Down";
+    if (object == "v_Lab_Accross") document_.labelsAcross = CountInLine(value);
+    if (object == "v_Lab_Down") document_.labelsDown = CountInLine(value);
+    if (object == "v_Start") document_.startLabel = static_cast<int16_t>(value);
+    for (const auto& [name, field] : LayoutValues()) {
+        if (object == name) *field = Points(UnitsToPoints(GetReal(name), Unit()));
+    }
+    if (counts && GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+    const int most = document_.LabelsOnAPage();
+    document_.startLabel = static_cast<int16_t>(std::clamp<int>(document_.startLabel, 1, most));
+    ShowLayout();
+}
+
+// An accepted page set-up gives the document its paper and the margins to the page; a cancelled
+// one leaves the document as it was.
+void LabelsEditor::ChoosePageSetup() {
+    if (OpenPrinting() == kNoError && PageSetupDialog(EnginePrintRecord())) {
+        SaveLabelUndo(document_);
+        const PrintRecordFields record = ReadPrintRecord(EnginePrintRecord());
+        document_.printRecord = EncodePrintRecord(record);
+        TakeMarginsFromPrintRecord(document_, record);
+        if (document_.labelHeight == 0 || GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowLayout();
+    }
+    ReleasePrinter();
+}
+
+Point LabelsEditor::FreeCorner() const {
+    const Rect& label = document_.labelRect;
+    return {static_cast<int16_t>(label.bottom - 2 * kCornerInset),
+            static_cast<int16_t>(label.left + kCornerInset)};
+}
+
+void LabelsEditor::ReactTo(const std::string& object) {
+    if (object == "b_CopyText") {
+        Text255 text;
+        GetString("v_Static_Text", text);
+        SaveLabelUndo(document_);
+        SelectAllElements(document_, false);
+        LabelElement look = document_.elements.front();
+        look.justification = label_justification::kLeft;
+        look.fillBackground = -1;
+        AddTextElement(document_, text.ToBytes(), FreeCorner(), look);
+    } else if (object == "b_AddField") {
+        const int32_t row = GetLong(kFieldList);
+        if (row < 1 || static_cast<size_t>(row) > fieldRows_.size()) return;
+        SaveLabelUndo(document_);
+        LabelElement look = document_.elements.front();
+        look.justification = label_justification::kLeft;
+        look.fillBackground = -1;
+        AddFieldElement(document_, table_, fieldRows_[static_cast<size_t>(row) - 1], FreeCorner(),
+                        look);
+    } else if (object == "bg_Tool") {
+        const auto tool = static_cast<int16_t>(GetLong("bg_Tool"));
+        if (tool >= static_cast<int16_t>(LabelTool::AlignRights)) {
+            RunLabelCommand(document_, static_cast<LabelTool>(tool), 0);
+            document_.tool = static_cast<int16_t>(LabelTool::Selection);
+            SetLong("bg_Tool", document_.tool);
+        } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
+            document_.tool = tool;
+        }
+    } else if (object == "dd_StandardCode") {
+        const int32_t item = GetLong("dd_StandardCode");
+        if (item < 2 || static_cast<size_t>(item - 1) > sheets_.size()) return;
+        SaveLabelUndo(document_);
+        ApplyStandardLabelSheet(document_, sheets_[static_cast<size_t>(item) - 2].id);
+        ShowLayout();
+    } else if (object == "frb_FillH" || object == "frb_FillV") {
+        document_.fillVertically = object == "frb_FillV";
+        ShowLayout();
+    } else if (object == "drb_Vertical" || object == "drb_Horizontal") {
+        document_.horizontal = object == "drb_Horizontal";
+        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowLayout();
+    } else if (object == "b_AutoResize") {
+        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowLayout();
+    } else if (object == "crb_RunRecord" || object == "crb_RunLab") {
+        document_.runPerLabel = object == "crb_RunLab";
+        ShowLayout();
+    } else if (object == "dd_Lab_Recs") {
+        document_.labelsPerRecord =
+            static_cast<int16_t>(std::clamp<int32_t>(GetLong("dd_Lab_Recs"), 1, INT16_MAX));
+        ShowLayout();
+    } else if (object == "dd_Proc2Run") {
+        const int32_t item = GetLong("dd_Proc2Run");
+        const bool named = item >= 2 && static_cast<size_t>(item) <= methods_.size();
+        document_.methodName =
+            named ? methods_[static_cast<size_t>(item) - 1].substr(0, kLongestMethodName) : "";
+    } else if (object == "pp_PicPop_Thick") {
+        ApplyAttributeToSelection(document_, LabelAttribute::PenWidth,
+                                  static_cast<int16_t>(GetLong("pp_PicPop_Thick") - 1));
+    } else if (object == "dd_FontSize") {
+        const int32_t item = GetLong("dd_FontSize");
+        if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return;
+        ApplyAttributeToSelection(
+            document_, LabelAttribute::FontSize,
+            static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(item) - 1])));
+    } else if (object == "chk_Bold" || object == "chk_Italic") {
+        const int bold = GetLong("chk_Bold") == 1 ? label_style::kBold : 0;
+        const int italic = GetLong("chk_Italic") == 1 ? label_style::kItalic : 0;
+        ApplyAttributeToSelection(document_, LabelAttribute::Style,
+                                  static_cast<int16_t>(bold | italic));
+    } else if (object == "dd_Unit_Grid") {
+        ShowLayout();
+    } else if (object == "b_PageSetup") {
+        ChoosePageSetup();
+    } else if (object == "b_LabelsSave") {
+        SaveLabelDocumentAs(document_);
+    } else if (object == "b_LabelsLoad") {
+        bool loaded = false;
+        SaveLabelUndo(document_);
+        if (OpenLabelFile({}, loaded) && loaded) ShowLayout();
+    } else if (object.starts_with("v_")) {
+        ReadLayout(object);
+    } else {
+        return;
+    }
+    RedrawArea();
+}
+
+void LabelsEditor::OnObjectChanged(const String& object, int16_t) {
+    SuspendRedraw();
+    ReactTo(object.ToBytes());
+    RedrawChangedObjects();
+}
+
+Rect LabelsEditor::AreaRect(const char* name) {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    GetObjectRect(name, left, top, width, height);
+    return {top, left, top + height, left + width};
+}
+
+// The form shows the picture whenever it updates the window; it is drawn at once as well.
+template <typename Drawing>
+void LabelsEditor::ShowDrawing(const char* name, const Rect& area, Drawing drawing) {
+    if (const Handle picture = TbOpenPicture(area)) {
+        drawing();
+        TbClosePicture();
+        SuspendRedraw();
+        SetPictureFromHandle(name, picture, TbGetHandleSize(picture));
+        TbDisposeHandle(picture);
+    }
+    drawing();
+}
+
+void LabelsEditor::RedrawArea() {
+    if (GetWindow() == nullptr) return;
+    const Rect area = AreaRect(kDesignArea);
+    const Rect preview = AreaRect(kPagePreview);
+    if (area.IsEmpty()) return;
+    const ScopedPort port(GetWindow());
+    PlaceLabelInArea(document_, area);
+    ShowDrawing(kDesignArea, area, [&] { DrawDesignArea(document_, area); });
+    if (!preview.IsEmpty()) {
+        ShowDrawing(kPagePreview, preview, [&] { DrawPagePreview(document_, preview); });
+    }
+}
+
+bool LabelsEditor::PressPreview(Point local) {
+    const Rect preview = AreaRect(kPagePreview);
+    if (!preview.Contains(local)) return false;
+    if (const std::optional<int> number = PreviewLabelAt(document_, preview, local)) {
+        document_.startLabel = static_cast<int16_t>(*number);
+        SuspendRedraw();
+        ShowLayout();
+        RedrawArea();
+        RedrawChangedObjects();
+    }
+    return true;
+}
+
+bool IsAreaKey(const EventRecord& event) {
+    return event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
+}
+
+bool LabelsEditor::TakeEvent(const EventRecord& event) {
+    WindowRecord* window = GetWindow();
+    if (window == nullptr || TbFrontWindow() != window) return false;
+    if (IsAreaKey(event) && document_.designAreaActive) {
+        const auto key = static_cast<char>(event.Character());
+        if (!DesignAreaKey(document_, key, event.modifiers)) return false;
+        RedrawArea();
+        return true;
+    }
+    if (event.what != EventKind::MouseDown) return false;
+    const WindowHit hit = TbFindWindow(event.where);
+    if (hit.window != window || hit.part != WindowPart::Content) return false;
+    Point local;
+    {
+        const ScopedPort port(window);
+        local = TbGlobalToLocal(event.where);
+    }
+    if (PressPreview(local)) return true;
+    const Rect area = AreaRect(kDesignArea);
+    document_.designAreaActive = area.Contains(local);
+    if (!document_.designAreaActive) return false;
+    {
+        const ScopedPort port(window);
+        PressDesignArea(document_, local, event.modifiers);
+        SetLong("bg_Tool", document_.tool);
+    }
+    RedrawArea();
+    RedrawChangedObjects();
+    return true;
+}
+
+// The editor whose design area takes the events meant for it, while it runs, and the event
+// routine it wraps: the engine's dialog hands a picture variable's presses to nobody.
+LabelsEditor* RunningEditor = nullptr;
+decltype(&TbWaitNextEvent) WrappedWait = nullptr;
+
+bool WaitNextEventForDesignArea(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
+    if (!WrappedWait(mask, event, sleepTicks)) return false;
+    if (RunningEditor == nullptr || !RunningEditor->TakeEvent(event)) return true;
+    event = EventRecord{};
+    return false;
+}
+
+bool LabelsEditor::RunModal() {
+    LabelsEditor* const outer = std::exchange(RunningEditor, this);
+    const auto wrapped = std::exchange(WrappedWait, WaitNextEventTrap.Installed());
+    uint8_t result = 0;
+    {
+        const ScopedTrapPatch patch(WaitNextEventTrap, WaitNextEventForDesignArea);
+        result = DoModal(0);
+    }
+    RunningEditor = outer;
+    WrappedWait = wrapped;
+    return result == 1;
+}
+
+}  // namespace
+
+bool RunLabelsEditor(TableNumber table) {
+    LabelsEditor editor(table);
+    return editor.RunModal();
+}
+
+}  // namespace kz

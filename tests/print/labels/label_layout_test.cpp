@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include "print/labels/label_file.h"
+#include "print/labels/label_printing.h"
+#include "print/labels/label_storage.h"
+
+#include "support/desktop_fixture.h"
+#include "support/language_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+LabelDocument Sheet(int16_t across, int16_t down, bool fillVertically, int16_t start = 1) {
+    LabelDocument document;
+    document.labelsAcross = across;
+    document.labelsDown = down;
+    document.fillVertically = fillVertically;
+    document.startLabel = start;
+    return document;
+}
+
+TEST(LabelLayout, TheStartLabelStandsWhereTheFillOrderPutsIt) {
+    const struct {
+        int16_t across, down;
+        bool vertically;
+        int16_t start;
+        LabelPosition expected;
+    } cases[] = {
+        {3, 7, false, 5, {2, 2}},  {3, 7, false, 1, {1, 1}}, {3, 7, false, 0, {1, 1}},
+        {3, 7, false, 21, {7, 3}}, {3, 7, true, 8, {1, 2}},  {3, 7, true, 7, {7, 1}},
+    };
+    for (const auto& [across, down, vertically, start, expected] : cases) {
+        EXPECT_EQ(StartPosition(Sheet(across, down, vertically, start)), expected)
+            << across << "x" << down << " from " << start << (vertically ? " by columns" : "");
+    }
+}
+
+// Every label of a sheet is visited once in fill order before the page is full.
+TEST(LabelLayout, PositionsAdvanceInFillOrderUntilThePageIsFull) {
+    for (const bool vertically : {false, true}) {
+        const LabelDocument document = Sheet(3, 7, vertically);
+        LabelPosition position;
+        int labels = 1;
+        while (!AdvanceLabelPosition(document, position)) {
+            ++labels;
+            const int number = vertically ? position.row + 7 * (position.column - 1)
+                                          : position.column + 3 * (position.row - 1);
+            EXPECT_EQ(number, labels);
+        }
+        EXPECT_EQ(labels, 21);
+        EXPECT_EQ(position, LabelPosition{});
+    }
+}
+
+TEST(LabelLayout, TheHeightFitsTheAreaToWithinARowsWorth) {
+    const struct {
+        int16_t down, height;
+        int area;
+        int16_t fitted;
+        int left;
+    } cases[] = {
+        {10, 70, 725, 72, 5},
+        {7, 108, 756, 108, 0},
+        {7, 120, 756, 109, -7},
+        {3, 100, 302, 100, 2},
+    };
+    for (const auto& [down, height, area, fitted, left] : cases) {
+        LabelDocument document = Sheet(3, down, false);
+        document.labelHeight = height;
+        EXPECT_EQ(FitLabelHeight(document, area), left) << down << " of " << height;
+        EXPECT_EQ(document.labelHeight, fitted) << down << " of " << height;
+    }
+}
+
+// Needs the structure of a table, for the references that field elements show.
+class LegacyLabels : public test::LanguageTest {
+protected:
+    void SetUp() override {
+        test::LanguageTest::SetUp();
+        DefineTable(
+            "People",
+            {{"Name", FieldType::Alpha}, {"City", FieldType::Alpha}, {"Zip", FieldType::Alpha}});
+        OpenData();
+    }
+};
+
+LegacyLabelRecord ThreeLines() {
+    LegacyLabelRecord record;
+    record.lineCount = 3;
+    record.lines[1] = {.fieldCount = 2, .fields = {1, 2}, .tables = {1, 1}};
+    record.lines[2] = {.fieldCount = 1, .fields = {3}, .tables = {1}};
+    return record;
+}
+
+TEST_F(LegacyLabels, EachLineWithFieldsBecomesAFieldElement) {
+    LabelDocument document;
+    ConvertLegacyLabels(document, ThreeLines());
+    ASSERT_EQ(document.ElementCount(), 2);
+    const LabelElement& second = document.elements[1];
+    const LabelElement& third = document.elements[2];
+    EXPECT_EQ(second.fields, (std::vector<LabelField>{{1, 1}, {1, 2}}));
+    EXPECT_EQ(second.text, "[People]Name+[People]City");
+    EXPECT_EQ(third.fields, (std::vector<LabelField>{{1, 3}}));
+    // Line 2 stands two steps below the label's top, line 3 three.
+    const int step = second.rect.top / 2;
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(second.rect.top, 2 * step);
+    EXPECT_EQ(third.rect.top, 3 * step);
+    EXPECT_EQ(second.rect.left, 10);
+    EXPECT_EQ(document.labelsAcross, 3);
+    EXPECT_EQ(document.labelsDown, 7);
+    EXPECT_EQ(document.labelHeight, document.pageRect.Height() / 7);
+}
+
+TEST_F(LegacyLabels, ShortAndDamagedRecordsAreToldApart) {
+    const ByteVector whole = EncodeLegacyLabels(ThreeLines());
+    ASSERT_EQ(whole.size(), kLegacyLabelBytes);
+    ByteVector shortOne(whole.begin(), whole.begin() + kShortLegacyLabelBytes);
+    const ResultOr<LegacyLabelRecord> read = DecodeLegacyLabels(shortOne);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read.value.fontSize, 9);
+    EXPECT_EQ(read.value.labelsPerRecord, 1);
+    EXPECT_EQ(read.value.lines[1].fieldCount, 2);
+    const auto damaged = [&](size_t at, uint8_t value) {
+        ByteVector bytes = whole;
+        bytes[at] = value;
+        return DecodeLegacyLabels(bytes).code;
+    };
+    constexpr size_t kLinesAt = 1, kDownAt = 135, kAcrossAt = 137, kFirstLineAt = 139;
+    constexpr size_t kPerRecordAt = 985;
+    EXPECT_EQ(damaged(kLinesAt, 21), kBadParameter);
+    EXPECT_EQ(damaged(kDownAt, 0), kBadParameter);
+    EXPECT_EQ(damaged(kAcrossAt, 0), kBadParameter);
+    EXPECT_EQ(damaged(kFirstLineAt, 11), kBadParameter);
+    EXPECT_EQ(damaged(kPerRecordAt, 0), kBadParameter);
+    EXPECT_FALSE(DecodeLegacyLabels(ByteSpan(whole).first(980)).Ok());
+}
+
+TEST_F(LegacyLabels, AFailedLoadLeavesTheDocumentAsItWas) {
+    LabelDocument document;
+    ConvertLegacyLabels(document, ThreeLines());
+    const LabelDocument before = document;
+    ByteVector bytes = EncodeLabelDocument(before);
+    bytes.resize(bytes.size() - 40);
+    EXPECT_EQ(LoadLabelDocumentFromBytes(document, bytes), LabelLoad::Failed);
+    EXPECT_EQ(document, before);
+    EXPECT_NE(LoadLabelDocumentFromBytes(document, EncodeLabelDocument(before)), LabelLoad::Failed);
+    EXPECT_EQ(document.elements.front().kind, LabelElementKind::NothingCopied);
+}
+
+TEST_F(LegacyLabels, UndoSwapsTheDocumentWithItsCopy) {
+    LabelDocument document;
+    SaveLabelUndo(document);
+    ConvertLegacyLabels(document, ThreeLines());
+    UndoLabelChange(document);
+    EXPECT_EQ(document.ElementCount(), 0);
+    UndoLabelChange(document);
+    EXPECT_EQ(document.ElementCount(), 2);
+    ForgetLabelUndo();
+}
+
+// Saved under the name the user types, and opened again by that name; a name that names no file,
+// even with the older extension, loads nothing and is no failure.
+TEST_F(LegacyLabels, ASavedDocumentOpensAgainByItsName) {
+    const std::filesystem::path file = test::ScratchFolder() / "people.lbl";
+    LabelDocument& document = EnsureLabelDocument();
+    ConvertLegacyLabels(document, ThreeLines());
+    test::user::Type("C:" + file.string() + "\n");
+    ASSERT_TRUE(SaveLabelDocumentAs(document));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const LabelDocument saved = document;
+    RemoveAllLabelElements(document);
+
+    bool loaded = true;
+    EXPECT_TRUE(OpenLabelFile("C:" + (test::ScratchFolder() / "missing.lbl").string(), loaded));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(document.ElementCount(), 0);
+    EXPECT_TRUE(OpenLabelFile("C:" + file.string(), loaded));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(document.elements[1], saved.elements[1]);
+    EXPECT_EQ(document.ElementCount(), 2);
+    DisposeLabelDocument();
+}
+
+}  // namespace
+}  // namespace kz

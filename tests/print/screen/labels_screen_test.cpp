@@ -1,0 +1,127 @@
+// The labels editor on a real display, worked with a real mouse and keyboard: two fields and a
+// text put on the label and dragged apart, a rectangle drawn with the tool and resized by its
+// handle, and the second label of the sheet chosen in the page preview to print first; the
+// document then saved, loaded back and printed.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/printed_pages.h"
+#include "support/virtual_display.h"
+
+namespace kz::test {
+namespace {
+
+struct Element {
+    int kind = 0;
+    Rect rect;
+    std::string text;
+};
+
+Element ElementOfLine(const std::string& line) {
+    std::istringstream words(line.substr(std::string("element ").size()));
+    Element element;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    words >> element.kind >> top >> left >> bottom >> right;
+    element.rect = Rect(top, left, bottom, right);
+    std::getline(words >> std::ws, element.text);
+    return element;
+}
+
+class LabelsEditorOnScreen : public VirtualDisplayTest {
+protected:
+    void SetUp() override {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartProgram("labels_trial");
+        fields = PointAfter(trial->WaitForLine("item fields "), 2);
+        preview = PointAfter(trial->WaitForLine("item preview "), 2);
+        addField = PointAfter(trial->WaitForLine("item b_AddField "), 2);
+        copyText = PointAfter(trial->WaitForLine("item b_CopyText "), 2);
+        text = PointAfter(trial->WaitForLine("item v_Static_Text "), 2);
+        print = PointAfter(trial->WaitForLine("item b_LabelsPrint "), 2);
+        tool = PointAfter(trial->WaitForLine("item bg_Tool "), 2);
+        pageSetup = PointAfter(trial->WaitForLine("item b_PageSetup "), 2);
+        label = PointAfter(trial->WaitForLine("label "), 1);
+        ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
+        FindHostWindow("KZ");
+    }
+
+    static constexpr int kRowHeight = 15;
+    Point FieldRow(int row) const { return fields + Point(kRowHeight * (row - 1) + 7, 20); }
+    // A point of the label, which the editor shows at its size.
+    Point OnLabel(int h, int v) const { return label + Point(v, h); }
+
+    Point fields, preview, pageSetup, addField, copyText, text, print, tool, label;
+};
+
+TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
+    Screenshot("labels_editor_opened");
+    Click(FieldRow(1));
+    Click(addField);
+    Click(FieldRow(2));
+    Click(addField);
+    Click(text);
+    Keys("T h a n k space y o u");
+    Click(copyText);
+    // All three stand 10 points from the label's left, 20 above its bottom (113 high); the text,
+    // put on last, lies in front and is dragged up first, then the city.
+    Drag(OnLabel(20, 98), Point(-60, 0));
+    Drag(OnLabel(20, 98), Point(-30, 0));
+    Screenshot("labels_editor_moved");
+
+    Click(tool);
+    Click(tool + Point(26, -10));  // the second item: rectangles
+    Drag(OnLabel(150, 11), Point(44, 70));
+    // Its handle at the bottom right corner takes it 30 points wider and 25 lower.
+    Drag(OnLabel(220, 55), Point(25, 30));
+    ScreenshotShowing("labels_editor_resized", {{OnLabel(249, 40), "000000", "the right edge"},
+                                                {OnLabel(200, 79), "000000", "the bottom edge"}});
+    // The sheet of letter paper, 2 labels of 255 x 113 points across, 18 from the paper's left and
+    // top, is shown at 238 / 792 of its size; the second label's middle is 400 points across.
+    const double scale = 238.0 / 792;
+    const int paperLeft = (188 - static_cast<int>(612 * scale)) / 2;
+    Click(preview +
+          Point(1 + static_cast<int>(74 * scale), 1 + paperLeft + static_cast<int>(400 * scale)));
+    Screenshot("labels_editor_start_chosen");
+    // A page set-up given up changes no margin.
+    Click(pageSetup);
+    Screenshot("labels_editor_page_setup");
+    Keys("Escape");
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("margins "), "margins 18 18 18 18");
+
+    std::vector<Element> elements;
+    for (int index = 0; index < 4; ++index) {
+        elements.push_back(ElementOfLine(trial->WaitForLine("element ")));
+    }
+    EXPECT_EQ(elements[0].kind, 7);
+    EXPECT_EQ(elements[0].text, "[Customers]Name");
+    EXPECT_EQ(elements[0].rect.TopLeft(), Point(93, 10));
+    EXPECT_EQ(elements[1].text, "[Customers]City");
+    EXPECT_EQ(elements[1].rect.TopLeft(), Point(63, 10));
+    EXPECT_EQ(elements[2].kind, 1);
+    EXPECT_EQ(elements[2].text, "Thank you");
+    EXPECT_EQ(elements[2].rect.TopLeft(), Point(33, 10));
+    EXPECT_EQ(elements[3].kind, 2);
+    EXPECT_EQ(elements[3].rect, Rect(11, 150, 80, 250));
+
+    const std::filesystem::path pdf = trial->WaitForLine("pdf ").substr(4);
+    EXPECT_EQ(trial->WaitForLine("printed "), "printed 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+    const std::string printed = PrintedText(pdf);
+    for (const char* shown : {"Ada Berg", "Oslo", "Elena Fischer", "Bremen", "Thank"}) {
+        EXPECT_NE(printed.find(shown), std::string::npos) << shown << "\n" << printed;
+    }
+    const std::optional<Image> page = PrintedPage(pdf, 1);
+    ASSERT_TRUE(page);
+    // The first label stays blank; the second holds the first customer's rectangle. Labels stand
+    // at the page's corner, 255 points apart.
+    EXPECT_EQ(DarkPixels(*page, Rect(0, 0, 100, 250)), 0);
+    EXPECT_GT(DarkPixels(*page, Rect(11, 255 + 150, 13, 255 + 250)), 50);
+}
+
+}  // namespace
+}  // namespace kz::test
