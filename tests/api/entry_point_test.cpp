@@ -40,7 +40,7 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpDialogBindAreaProc, -KZEpQuit}) {
+         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpCallCodeResource, -KZEpQuit}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
