@@ -95,6 +95,12 @@ TEST(EntryPointToolBarTest, TheStateIsToldAndHidingLeavesItHidden) {
     EXPECT_EQ(unknown.Call(KZEpShowToolBar), 0);
     EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
     EXPECT_EQ(state->number1, 0);
+    // Marking it shown shows it, or says that it cannot be.
+    const int16_t marked = Block().Call(KZEpMarkToolBarShown);
+    EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
+    EXPECT_EQ(state->number1, marked == 0 ? 1 : 0);
+    EXPECT_TRUE(marked == 0 || marked == KZResultNotAvailable) << marked;
+    EXPECT_EQ(hide.Call(KZEpShowToolBar), 0);
 }
 
 // A package's area turns the Edit menu's commands on and off by the bits of one number.
