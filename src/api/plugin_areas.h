@@ -7,6 +7,9 @@
 #include "platform/handle.h"
 #include "platform/ref32.h"
 
+struct KZRect;
+struct KZAreaEvent;
+
 namespace kz {
 
 // Has the package that owns the area of the active object draw it in the rectangle, with an
@@ -60,6 +63,22 @@ constexpr int16_t kAreaDeactivateEvent = 41;
 // Whether the area's reference was waiting to be drawn again, because a hot link or a field it
 // follows changed; it waits no longer.
 bool TakeAreaUpdate(int32_t reference);
+
+// A dialog may serve a plug-in area by a procedure of its own instead of a package routine: while
+// the dialog's variables are in place, the variable named after the area with "#" appended holds
+// the procedure's address. Events 26 and 600 to 650 still go to the routine.
+//
+// A package or the class library's bridge gives a procedure in the packages' form, called with
+// the addresses of the area's reference, its name (a length byte and up to 31 characters), its
+// rectangle and the event, which it answers in. A built-in dialog gives one in the engine's form,
+// with the engine's event (the rectangle in it) and the data that the dialog bound to the area.
+using PackageAreaProcedure = void (*)(int32_t* reference, uint8_t* name, KZRect* rect,
+                                      KZAreaEvent* event);
+enum class AreaProcedureForm { Package, Engine };
+
+// Only an address accepted here is ever called: a method can store any number in the variable.
+// Binding the same address again changes nothing.
+void AcceptAreaProcedure(int32_t address, AreaProcedureForm form);
 
 // Sends CurrentAreaEvent to the routine of the area's package, without the locking and
 // the event choice of DispatchPluginAreaEvent: the caller holds the object locked. Yields.

@@ -33,6 +33,13 @@ struct ModelessDialog {
     int32_t windowOptions = 0;
 };
 
+// The two option bytes that a package keeps with a dialog; the engine only holds them.
+struct DialogOptionBytes {
+    DialogContext* dialog = nullptr;
+    uint8_t first = 0;
+    uint8_t second = 0;
+};
+
 struct PluginProcessState {
     PluginProcessState() = default;
     PluginProcessState(const PluginProcessState&) = delete;
@@ -49,6 +56,8 @@ struct PluginProcessState {
     std::vector<std::pair<DialogContext*, void*>> eventProcedures;
     // The long that a package keeps with each dialog, 0 until it sets one.
     std::vector<std::pair<DialogContext*, int32_t>> userLongs;
+    // Set for the dialogs whose options a package gave.
+    std::vector<DialogOptionBytes> optionBytes;
     // Who owns each dialog's window by the package's account, and since when.
     std::vector<DialogWindowOwner> windowOwners;
     // The modeless dialogs, in the order they were made so.

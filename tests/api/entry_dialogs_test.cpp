@@ -2,10 +2,13 @@
 // its variables by name, and runs it until the user ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "api/entry_test_block.h"
+#include "api/plugin_areas.h"
 #include "api/plugin_process_state.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_user.h"
@@ -632,6 +635,106 @@ TEST_F(EntryDialogs, EnteringADialogPutsItsVariablesInPlaceUntilItIsLeft) {
 
 // A dialog belongs to the process that made it: another one cannot use it, and one left unclosed
 // ends with its process.
+// What the area procedures saw: each event code, and whether the reference that the load set
+// came back with every later event.
+struct AreaSeen {
+    std::vector<int16_t> events;
+    bool referenceKept = true;
+    bool forgedCalled = false;
+};
+AreaSeen Areas;
+constexpr int32_t kAreaState = 4321;
+
+void WatchArea(int32_t* reference, uint8_t* name, KZRect*, KZAreaEvent* event) {
+    if (std::string_view(reinterpret_cast<const char*>(name + 1), name[0]) != "vCheckList") return;
+    Areas.events.push_back(event->what);
+    if (event->what == KZAreaInitialise) {
+        *reference = kAreaState;
+    } else if (*reference != kAreaState) {
+        Areas.referenceKept = false;
+    }
+    // The area takes the entry, so that keys come to it.
+    if (event->what == kAreaQueryEvent) event->message = kAreaTakesEvents;
+}
+
+void ForgedArea(int32_t*, uint8_t*, KZRect*, KZAreaEvent*) {
+    Areas.forgedCalled = true;
+}
+
+int32_t ProcedureSlot(void (*procedure)(int32_t*, uint8_t*, KZRect*, KZAreaEvent*)) {
+    return static_cast<int32_t>(KZAddressToSlot(reinterpret_cast<void*>(procedure)));
+}
+
+class EntryDialogAreas : public EntryDialogs {
+protected:
+    enum class Binding { Bound, OnlyStored };
+    // Opens the program's tool bars form, whose plug-in area no package serves, with the area's
+    // variable holding the address; then a click and a key in the area, and OK.
+    void RunAreaDialog(int32_t address, Binding binding);
+};
+
+void EntryDialogAreas::RunAreaDialog(int32_t address, Binding binding) {
+    const bool bind = binding == Binding::Bound;
+    user::Then([] { user::Click(CentreOfDialogObject("vCheckList")); });
+    user::Type("x");
+    ClickDialogObjectWhenShown("bOK");
+    RunInProcess([&] {
+        const int32_t context = NewDialog();
+        Block area = On(context, bind ? "vCheckList" : "vCheckList#");
+        area->longint = address;
+        EXPECT_EQ(area.Call(bind ? KZEpDialogBindAreaProc : KZEpDialogSetLong), 0);
+        Block open;
+        open.SetName("ToolbarsUser");
+        open->number4 = context;
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        EXPECT_EQ(On(context).Call(KZEpDialogRun), 0);
+        EXPECT_EQ(On(context).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogAreas, ABoundProcedureServesThePluginAreaFromItsLoadToItsRelease) {
+    Areas = {};
+    RunAreaDialog(ProcedureSlot(&WatchArea), Binding::Bound);
+    const std::vector<int16_t>& seen = Areas.events;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), KZAreaInitialise);
+    EXPECT_EQ(seen.back(), KZAreaRelease);
+    for (const int16_t code : {kAreaUpdateEvent, kAreaFocusGainedEvent, int16_t{1}, int16_t{3}}) {
+        EXPECT_NE(std::ranges::find(seen, code), seen.end()) << code;
+    }
+    EXPECT_TRUE(Areas.referenceKept);
+}
+
+// A method or a package may store any number in the variable: only a bound procedure is called.
+TEST_F(EntryDialogAreas, AnAddressThatWasNeverBoundIsNotCalled) {
+    Areas = {};
+    RunAreaDialog(ProcedureSlot(&ForgedArea), Binding::OnlyStored);
+    EXPECT_FALSE(Areas.forgedCalled);
+}
+
+// The option bytes need a dialog that was handed out; none at all is no error.
+TEST_F(EntryDialogs, OptionBytesAreKeptOnlyForALiveDialog) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        for (const int32_t selector : {KZEpDialogSetFlagA, KZEpDialogSetFlagB}) {
+            Block set = On(dialog);
+            set->number2 = 1;
+            EXPECT_EQ(set.Call(selector), 0) << selector;
+            EXPECT_EQ(On(0).Call(selector), 0) << selector;
+            uint8_t stranger[16] = {};
+            EXPECT_EQ(On(Ref32<void>(static_cast<void*>(stranger)).Value()).Call(selector),
+                      KZResultNoSuchSelector)
+                << selector;
+        }
+        const std::vector<DialogOptionBytes>& options = CurrentProcess->plugins->optionBytes;
+        ASSERT_EQ(options.size(), 1u);
+        EXPECT_EQ(options[0].first, 1);
+        EXPECT_EQ(options[0].second, 1);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        EXPECT_TRUE(CurrentProcess->plugins->optionBytes.empty());
+    });
+}
+
 TEST_F(EntryDialogs, ADialogIsItsProcesssOwn) {
     int32_t dialog = 0;
     RunInProcess([&] { dialog = NewDialog(); });

@@ -40,7 +40,7 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpDialogBindAreaProc, -KZEpQuit}) {
+         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpCallCodeResource, -KZEpQuit}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
@@ -95,6 +95,12 @@ TEST(EntryPointToolBarTest, TheStateIsToldAndHidingLeavesItHidden) {
     EXPECT_EQ(unknown.Call(KZEpShowToolBar), 0);
     EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
     EXPECT_EQ(state->number1, 0);
+    // Marking it shown shows it, or says that it cannot be.
+    const int16_t marked = Block().Call(KZEpMarkToolBarShown);
+    EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
+    EXPECT_EQ(state->number1, marked == 0 ? 1 : 0);
+    EXPECT_TRUE(marked == 0 || marked == KZResultNotAvailable) << marked;
+    EXPECT_EQ(hide.Call(KZEpShowToolBar), 0);
 }
 
 // A package's area turns the Edit menu's commands on and off by the bits of one number.

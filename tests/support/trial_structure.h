@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "shell/startup/program.h"
+
 namespace kz::test {
 
 // The copy's path; empty when it could not be made. The data file goes with the structure when
@@ -30,6 +32,18 @@ inline std::filesystem::path CopyTrialStructure(const std::filesystem::path& bui
         if (failed) return {};
     }
     return folder / built.filename();
+}
+
+// The program's own start on a copy of the built structure, with the trial's body as the user
+// process; answers the exit status, 6 when no copy could be made.
+inline int RunTrialProgram(const std::filesystem::path& built, const std::string& trial,
+                           const ProcessBody& userProcessBody) {
+    const std::filesystem::path copy = CopyTrialStructure(built, trial);
+    if (copy.empty()) return 6;
+    std::string program = trial;
+    std::string structure = copy.string();
+    char* arguments[] = {program.data(), structure.data()};
+    return RunProgram(arguments, userProcessBody);
 }
 
 }  // namespace kz::test

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "api/bridge/controller/form_controller.h"
+#include "api/engine_bridge.h"
 #include "api/entry/selector_table.h"
 #include "api/packages/package_table.h"
 #include "db/engine/data_file.h"
@@ -358,6 +360,19 @@ void EpCheckStack(EntryParamBlock& block) {
     if (block.number2 < block.number1) block.result = kStackFull;
 }
 
+// The form named at 10 runs as the modal dialog of a plain form controller of the class library,
+// which answers at 272 whether it was accepted. The controller reaches the engine through the
+// class library's bridge, so without the class library there is none. Yields.
+void EpRunFormController(EntryParamBlock& block) {
+    if (LiveControllers == nullptr) {
+        block.result = KZResultNotAvailable;
+        return;
+    }
+    const std::string form(BlockName(block).View());
+    FormController controller(nullptr, form.c_str());
+    block.number1 = controller.DoModal(0);
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpGetCurrentPackage, EpGetCurrentPackage},
     {KZEpGetOutputCharMap, EpGetOutputCharMap},
@@ -408,7 +423,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpPictureToGif, EpPictureToGif},
     {KZEpCheckStack, EpCheckStack},
     {KZEpGetCurrentUser, EpGetCurrentUser},
-    {KZEpRunFormController, AnswerNotAvailable},
+    {KZEpRunFormController, EpRunFormController},
     {KZEpGetProcessQuitFlag, EpGetProcessQuitFlag},
     {KZEpUnsupported423, AnswerNoSuchOperation},
 };

@@ -9,6 +9,7 @@
 #include "api/package_hooks.h"
 #include "api/plugin_windows.h"
 #include "api/process_hooks.h"
+#include "editors/process_hooks.h"
 #include "editors/tip_window.h"
 #include "forms/process_hooks.h"
 #include "forms/runtime/events/event_handler.h"
@@ -234,6 +235,12 @@ void EpActivateWindow(EntryParamBlock& block) {
     if (WindowRecord* window = BlockWindow(block)) ActivateWindowForProcess(window);
 }
 
+// The engine knows its tool bar as shown by its window being there, so marking it shown shows it;
+// where it cannot be shown the result says so.
+void EpMarkToolBarShown(EntryParamBlock& block) {
+    if (ShowToolBar() == nullptr) block.result = KZResultNotAvailable;
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpAddIdleProc, EpAddIdleProc},
     {KZEpRemoveIdleProc, EpRemoveIdleProc},
@@ -243,7 +250,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpCloseExternalWindow, EpCloseExternalWindow},
     {KZEpGetWindowFormInfo, AnswerNotAvailable},
     {KZEpWaitFormWindow, AnswerNotAvailable},
-    {KZEpMarkToolBarShown, AnswerNotAvailable},
+    {KZEpMarkToolBarShown, EpMarkToolBarShown},
     {KZEpSuspendEventPatches, EpSuspendEventPatches},
     {KZEpResumeEventPatches, EpResumeEventPatches},
     {KZEpRemoveTrapPatches, EpRemoveTrapPatches},

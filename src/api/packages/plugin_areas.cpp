@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "api/entry_block.h"
 #include "api/package_routines.h"
@@ -24,6 +26,7 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "shell/processes/process_record.h"
 #include "ui/toolkit/services/small_services.h"
 
 namespace kz {
@@ -57,6 +60,42 @@ bool PassesPairs(int16_t what, uint8_t& selected, uint8_t& activated) {
     }
 }
 
+struct AcceptedProcedure {
+    int32_t address = 0;
+    AreaProcedureForm form = AreaProcedureForm::Package;
+};
+
+// The procedures that dialogs have bound, for the life of the program: a package's code stays
+// loaded until the end.
+std::vector<AcceptedProcedure>& AcceptedProcedures() {
+    static std::vector<AcceptedProcedure> accepted;
+    return accepted;
+}
+
+// Events that only a package routine understands.
+constexpr int16_t kRoutineOnlyEvent = 26;
+constexpr int16_t kFirstPackageEvent = 600;
+constexpr int16_t kLastPackageEvent = 650;
+
+bool OffersToProcedure(int16_t what) {
+    return what != kRoutineOnlyEvent && (what < kFirstPackageEvent || what > kLastPackageEvent);
+}
+
+void DeliverToProcedure(const BoundAreaProcedure& procedure, const Rect& rect,
+                        AreaCallRecords& records) {
+    if (procedure.form == AreaProcedureForm::Package) {
+        const PackageAreaProcedure call =
+            Ref32<std::remove_pointer_t<PackageAreaProcedure>>::FromValue(procedure.address).Get();
+        call(&records.reference, records.name.data(), &records.rect, &records.event);
+        return;
+    }
+    AreaEvent event;
+    FromPackageEvent(records.event, event);
+    event.area = rect;
+    Ref32<void(AreaEvent&, void*)>::FromValue(procedure.address).Get()(event, procedure.data);
+    records.event = ToPackageEvent(event);
+}
+
 void Deliver(int routine, AreaCallRecords& records) {
     const std::array<Ref32<void>, 4> arguments = {
         Ref32<void>(&records.event), Ref32<void>(&records.rect), Ref32<void>(records.name.data()),
@@ -69,6 +108,17 @@ void Deliver(int routine, AreaCallRecords& records) {
 }
 
 }  // namespace
+
+void AcceptAreaProcedure(int32_t address, AreaProcedureForm form) {
+    if (address == 0) return;
+    auto& accepted = AcceptedProcedures();
+    const auto found = std::ranges::find(accepted, address, &AcceptedProcedure::address);
+    if (found == accepted.end()) {
+        accepted.push_back({address, form});
+    } else {
+        found->form = form;
+    }
+}
 
 void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState& state) {
     const CurrentResourceFileScope resources;
@@ -83,7 +133,8 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
         case AreaEventKind::MouseOver: event.what = kAreaCursorEvent; break;
         case AreaEventKind::Current: break;
     }
-    if (target.routine == 0) {
+    const bool toProcedure = target.procedure.address != 0 && OffersToProcedure(event.what);
+    if (target.routine == 0 && !toProcedure) {
         CurrentAreaEvent.message = KZAreaNoRoutine;
         return;
     }
@@ -100,7 +151,11 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
     {
         const Region savedClip = TbGetClip();
         if (target.clipToArea) TbClipRect(target.rect.Intersection(target.visible));
-        Deliver(target.routine, records);
+        if (toProcedure) {
+            DeliverToProcedure(target.procedure, target.rect, records);
+        } else {
+            Deliver(target.routine, records);
+        }
         TbSetClip(savedClip);
     }
     FromPackageEvent(records.event, event);
@@ -121,10 +176,27 @@ int AreaRoutine(const ActiveObject& area) {
     return FindRoutineNumber(area.format.View());
 }
 
+// The procedure that the dialog whose variables are in place bound to the area, if any.
+BoundAreaProcedure AreaProcedureOf(const ActiveObject& area) {
+    if (CurrentProcess == nullptr || !CurrentProcess->inDialog || area.variableName.empty() ||
+        area.variableName.size() + 1 > kMaxPStringLength) {
+        return {};
+    }
+    PString255 bound(area.variableName.View());
+    bound.Append('#');
+    const ValueCell& value = GetProcessVariableValue(bound.View());
+    if (value.type != ValueType::Longint || value.longint == 0) return {};
+    const auto& accepted = AcceptedProcedures();
+    const auto found = std::ranges::find(accepted, value.longint, &AcceptedProcedure::address);
+    if (found == accepted.end()) return {};
+    return {.address = value.longint, .form = found->form, .data = area.runValue};
+}
+
 void RouteObjectEvent(Handle object, AreaEventKind kind, const Rect* drawn) {
     ActiveObject& area = ObjectAs<ActiveObject>(object);
     const Rect rect = drawn != nullptr ? *drawn : area.rect.Moved(DrawOffsetH, DrawOffsetV);
     const AreaTarget target{.routine = AreaRoutine(area),
+                            .procedure = AreaProcedureOf(area),
                             .rect = rect,
                             .visible = CurrentFormState().drawRect,
                             .name = area.variableName.View(),
@@ -138,7 +210,8 @@ void RouteObjectEvent(Handle object, AreaEventKind kind, const Rect* drawn) {
     after.areaReference = state.reference;
     after.areaSelected = state.selected;
     after.areaActivated = state.activated;
-    if (target.routine == 0 || after.variableName.empty()) return;
+    const bool served = target.routine != 0 || target.procedure.address != 0;
+    if (!served || after.variableName.empty()) return;
     if (after.interprocess != 0) {
         SetVariableValue(after.variableName, OwnedValue::OfLongint(state.reference));
     } else {

@@ -9,10 +9,18 @@
 
 namespace kz {
 
+// A dialog's own procedure for an area, in either form.
+struct BoundAreaProcedure {
+    int32_t address = 0;  // 0 for none
+    AreaProcedureForm form = AreaProcedureForm::Package;
+    void* data = nullptr;  // what a procedure in the engine's form is handed
+};
+
 struct AreaTarget {
-    int routine = 0;  // in the routine table; 0 for none
-    Rect rect;        // in the coordinates of the port
-    Rect visible;     // what of the port may be drawn
+    int routine = 0;               // in the routine table; 0 for none
+    BoundAreaProcedure procedure;  // served instead of the routine when it has an address
+    Rect rect;                     // in the coordinates of the port
+    Rect visible;                  // what of the port may be drawn
     std::string_view name;
     // Areas in forms are clipped to their rectangle; a window's routine owns the whole port.
     bool clipToArea = false;
@@ -25,9 +33,10 @@ struct AreaState {
     uint8_t activated = 0;
 };
 
-// Sends CurrentAreaEvent, as the kind makes it, to the target's routine and publishes the answer
-// in CurrentAreaEvent. With no routine the answer's message is KZAreaNoRoutine. A released area
-// that does not refuse is taken off the hot links and loses its reference. Can yield.
+// Sends CurrentAreaEvent, as the kind makes it, to the target's procedure when it has one and the
+// event may go to it, else to its routine, and publishes the answer in CurrentAreaEvent. With
+// neither the answer's message is KZAreaNoRoutine. A released area that does not refuse is taken
+// off the hot links and loses its reference. Can yield.
 void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState& state);
 
 // Takes the area's reference off every hot link it subscribes to.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "api/plugin_areas.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
@@ -281,11 +282,18 @@ void SetDialogObjectLong(DialogContext& dialog, PStringView variable, void* valu
                    [&](Handle, ActiveObject& object) { object.runHandle2 = value; });
 }
 
+void BindDialogAreaAddress(DialogContext& dialog, PStringView area, int32_t address,
+                           AreaProcedureForm form) {
+    if (area.size() + 1 > kMaxDialogNameLength) return;
+    AcceptAreaProcedure(address, form);
+    SetDialogVariableLong(dialog, std::string(area) + "#", address);
+}
+
 void BindDialogAreaProc(DialogContext& dialog, PStringView area, DialogAreaProcedure procedure,
                         void* data) {
     if (area.size() + 1 > kMaxDialogNameLength) return;
-    const std::string bound = std::string(area) + "#";
-    SetDialogVariableLong(dialog, bound, Ref32<void(AreaEvent&, void*)>(procedure).Value());
+    BindDialogAreaAddress(dialog, area, Ref32<void(AreaEvent&, void*)>(procedure).Value(),
+                          AreaProcedureForm::Engine);
     if (data == nullptr || dialog.formWindow == nullptr) return;
     const Handle form = dialog.formWindow->formObjects;
     if (form == nullptr || ObjectOf(form).kind != FormObjectKind::Header) return;

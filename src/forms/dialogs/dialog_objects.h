@@ -18,6 +18,7 @@
 namespace kz {
 
 struct AreaEvent;
+enum class AreaProcedureForm;
 struct DialogContext;
 struct EntryBound;
 struct HierList;
@@ -69,9 +70,14 @@ void SetDialogObjectLong(DialogContext& dialog, PStringView variable, void* valu
 // The routine that works a plug-in area for a dialog, with the data bound to the area. It answers
 // in the event's message where the event asks for an answer.
 using DialogAreaProcedure = void (*)(AreaEvent& event, void* data);
-// The dialog variable named after the area with "#" appended takes the routine, as the address
-// number that methods and packages see. With data, the first plug-in area showing the area's
-// variable on every page holds it. A name that would be over 31 characters binds nothing.
+// The dialog variable named after the area with "#" appended takes the procedure's address, as
+// the number that methods and packages see, and the area's events go to the procedure while the
+// dialog's variables are in place (api/plugin_areas.h). A name that would be over 31 characters
+// binds nothing; an address of 0 unbinds.
+void BindDialogAreaAddress(DialogContext& dialog, PStringView area, int32_t address,
+                           AreaProcedureForm form);
+// A procedure in the engine's form. With data, the first plug-in area showing the area's variable
+// on every page holds it, and the procedure is handed it.
 void BindDialogAreaProc(DialogContext& dialog, PStringView area, DialogAreaProcedure procedure,
                         void* data);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "api/bridge/bridge_call.h"
 #include "api/bridge/controller/edit_engine_object_dialog.h"
 #include "api/bridge/controller/form_controller.h"
 #include "api/bridge/data/field_or_formula.h"
@@ -72,6 +73,23 @@ TEST_F(ControllerInEngine, AProgramFormRunsAsTheControllersModalDialog) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"bOK", "accepted Saved. on page 1"}));
+}
+
+// A package asks for a form to be run by a controller of the class library and learns whether
+// the user accepted it.
+TEST_F(ControllerInEngine, APackageRunsAFormThroughAController) {
+    ClickDialogObjectWhenShown("bOK");
+    int16_t result = -1;
+    int32_t accepted = -1;
+    RunInProcess([&] {
+        BridgeCall call;
+        call.PutName(Text255("attention"));
+        call.Send(KZEpRunFormController);
+        result = call.Result();
+        accepted = call->number1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(accepted, 1);
 }
 
 // The formula's field, and the format's, in the form's own coordinates, right of any text the

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/entry_block.h"
 #include "api/plugin_areas.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_controller.h"
@@ -90,7 +91,9 @@ TEST_F(DialogObjects, ATextIsPutBackWithItsReferencesResolvedAgain) {
     EXPECT_EQ(TextOf(ObjectAs<TextObject>(plain)), "As set");
 }
 
-void SampleAreaProcedure(AreaEvent& event, void*) {
+void* SampleAreaData = nullptr;
+void SampleAreaProcedure(AreaEvent& event, void* data) {
+    SampleAreaData = data;
     event.message = 7;
 }
 
@@ -108,10 +111,26 @@ TEST_F(DialogObjects, BindingAnAreaGivesItsVariableTheRoutineAndItsFirstAreaTheD
     EXPECT_EQ(ObjectAs<ActiveObject>(second).runValue, nullptr) << "only the first of a page";
     EXPECT_EQ(ObjectAs<ActiveObject>(other).runValue, nullptr);
 
+    // While the dialog's variables are in place, the area's events go to the routine with the
+    // area's data; outside the dialog the area has no routine at all.
+    const auto draw = [&] {
+        CurrentAreaEvent = AreaEvent{.what = kAreaUpdateEvent};
+        SampleAreaData = nullptr;
+        DispatchPluginAreaEvent(first, AreaEventKind::Current);
+        return CurrentAreaEvent.message;
+    };
+    EXPECT_EQ(draw(), KZAreaNoRoutine);
+    {
+        const DialogEntered entered(*dialog_);
+        EXPECT_EQ(draw(), 7);
+        EXPECT_EQ(SampleAreaData, &data);
+    }
+
     // No room for the "#": nothing is bound.
     const std::string longName(31, 'a');
+    const int variables = dialog_->variables->Count();
     BindDialogAreaProc(*dialog_, longName, SampleAreaProcedure, nullptr);
-    EXPECT_EQ(dialog_->variables->Count(), 1);
+    EXPECT_EQ(dialog_->variables->Count(), variables);
 }
 
 TEST_F(DialogObjects, TwoListsTellAddingRemovingAndMovingApart) {

@@ -4,6 +4,7 @@
 
 #include "api/entry/dialogs/block_dialogs.h"
 #include "api/entry/selector_table.h"
+#include "api/plugin_areas.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -168,9 +169,17 @@ void EpDialogMoveObject(EntryParamBlock& block) {
     });
 }
 
+// The procedure at 304 serves the area named at 310 (0 unbinds it); the package's own code, which
+// the engine takes on trust as it does its entry point.
+void EpDialogBindAreaProc(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView area) {
+        BindDialogAreaAddress(dialog, area, block.longint, AreaProcedureForm::Package);
+    });
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogEnableButton, EpDialogEnableButton},
-    {KZEpDialogBindAreaProc, AnswerNotAvailable},
+    {KZEpDialogBindAreaProc, EpDialogBindAreaProc},
     {KZEpDialogGetObjectRect, EpDialogGetObjectRect},
     {KZEpDialogBeginChanges, EpDialogBeginChanges},
     {KZEpDialogEndChanges, EpDialogEndChanges},

@@ -50,6 +50,7 @@ void ForgetDialog(DialogContext* dialog) {
     std::erase_if(state.userLongs, [&](const auto& entry) { return entry.first == dialog; });
     std::erase_if(state.modeless, [&](const auto& entry) { return entry.dialog == dialog; });
     std::erase_if(state.windowOwners, [&](const auto& entry) { return entry.dialog == dialog; });
+    std::erase_if(state.optionBytes, [&](const auto& entry) { return entry.dialog == dialog; });
 }
 
 }  // namespace
@@ -268,6 +269,18 @@ void EpDialogGetEventInfo(EntryParamBlock& block) {
     BlockName(block).Assign(drag.targetName.View());
 }
 
+// A block without a dialog sets nothing and is no error.
+template <uint8_t DialogOptionBytes::*Option>
+void SetDialogOptionByte(EntryParamBlock& block) {
+    if (block.number1 == 0) return;
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    std::vector<DialogOptionBytes>& options = CurrentProcess->plugins->optionBytes;
+    auto found = std::ranges::find(options, dialog, &DialogOptionBytes::dialog);
+    if (found == options.end()) found = options.insert(options.end(), {.dialog = dialog});
+    (*found).*Option = static_cast<uint8_t>(block.number2);
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogNew, EpDialogNew},
     {KZEpDialogOpen, EpDialogOpen},
@@ -280,8 +293,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetEventInfo, EpDialogGetEventInfo},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
-    {KZEpDialogSetFlagA, AnswerNotAvailable},
-    {KZEpDialogSetFlagB, AnswerNotAvailable},
+    {KZEpDialogSetFlagA, SetDialogOptionByte<&DialogOptionBytes::first>},
+    {KZEpDialogSetFlagB, SetDialogOptionByte<&DialogOptionBytes::second>},
     {KZEpDialogSizeWindow, EpDialogSizeWindow},
     {KZEpSetDialogWindowOwner, EpSetDialogWindowOwner},
 };
