@@ -5,8 +5,10 @@
 #include <regex>
 #include <sstream>
 
+#include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/dialogs/criteria_pane.h"
+#include "forms/dialogs/dialog_user.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/menus.h"
@@ -256,7 +258,7 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     const FieldNumber total = FieldNamed(invoices, "Total");
     const ScopedValue attached(DesktopIsAttached, true);
     const ScopedValue alone(NoProcessSwitch, true);
-    constexpr int kDestinationMenuTitle = 2;
+    constexpr int kDestinationMenuTitle = 4;  // after the font and style menus
     constexpr int16_t kDestinationMenu = 856;
     constexpr int16_t kTextFileItem = 2;
 
@@ -276,6 +278,42 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     EXPECT_FALSE(RunQuickReportEditor(invoices));
     EXPECT_EQ(columns, 1);
     EXPECT_NE(mark, 0) << "the text file is checked";
+}
+
+// The style menu acts on the whole column that a field double-clicked into the grid became, and
+// the headers and footers dialog opens from the report menu and leaves the report alone when
+// cancelled.
+TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber total = FieldNamed(invoices, "Total");
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    constexpr int kReportMenuTitle = 0;
+    constexpr int kStyleMenuTitle = 3;
+
+    Then([&] {
+        DoubleClick(Editor::InFront().FieldRow(total));
+        ChooseFromMenuBar(kStyleMenuTitle, 'B');
+        ChooseFromMenuBar(kStyleMenuTitle, 'C');
+        ChooseFromMenuBar(kReportMenuTitle, 'H');
+        test::ClickDialogObjectWhenShown("cbFace407");
+        test::ClickDialogObjectWhenShown("bCancel");
+        Then([] { Shortcut('W'); });
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices));
+    const ResultOr<DecodedQuickReport> kept = DecodeQuickReport(TableStateOf(invoices).quickReport);
+    ASSERT_TRUE(kept.Ok()) << kept.code;
+    const QuickReportDefinition& report = kept.value.definition;
+    ASSERT_EQ(report.ColumnCount(), 1);
+    const QuickReportColumn& column = report.columns[0];
+    EXPECT_EQ(column.titleLook.face, 1) << "bold";
+    EXPECT_EQ(column.valueLook.face, 1);
+    EXPECT_EQ(column.totals[0].look.face, 1);
+    EXPECT_EQ(column.valueJustification, ReportJustification::Centre);
+    EXPECT_EQ(column.totals[0].justification, ReportJustification::Centre);
+    EXPECT_EQ(report.defaultLook.face, 0);
+    EXPECT_EQ(report.headerLook.face, 0) << "the dialog was cancelled";
 }
 
 }  // namespace

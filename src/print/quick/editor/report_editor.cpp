@@ -16,6 +16,8 @@
 #include "db/files/structure.h"
 #include "debugger/structure_hier_list.h"
 #include "forms/dialogs/criteria_pane.h"
+#include "forms/nodes/form_document.h"
+#include "foundation/resources.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
@@ -58,6 +60,21 @@ constexpr int16_t kTotalKindNames = 135;
 constexpr int16_t kReportMenu = 331;
 constexpr int16_t kLayoutMenu = 332;
 constexpr int16_t kDestinationMenu = 856;
+constexpr int16_t kFontMenu = 281;
+constexpr int16_t kStyleMenu = 282;
+constexpr int16_t kFontMenuTitleList = 70;
+namespace style_item {
+constexpr int16_t kPlain = 1;
+constexpr int16_t kFirstFace = 2;
+constexpr int16_t kLastFace = 6;
+constexpr int16_t kFirstJustification = 8;
+constexpr std::array<ReportJustification, 4> kJustifications = {
+    ReportJustification::Default, ReportJustification::Left, ReportJustification::Centre,
+    ReportJustification::Right};
+constexpr int16_t kFirstSize = 13;
+constexpr std::array<int16_t, 7> kSizes = {9, 10, 12, 14, 18, 24, 36};
+constexpr int16_t kOtherSize = 20;
+}  // namespace style_item
 namespace report_item {
 constexpr int16_t kNew = 1;
 constexpr int16_t kOpen = 2;
@@ -109,18 +126,26 @@ QuickReportDefinition LastReportOf(TableNumber table) {
     return InitQuickReportDefinition(table);
 }
 
-// The editor's menus in place of the program's, while it lives.
+// The editor's menus in place of the program's, while it lives. The font menu lists the fonts
+// installed now.
 class EditorMenus {
 public:
     EditorMenus() : saved_(TbGetMenuBar()) {
         TbClearMenuBar();
-        for (const int16_t id : {kReportMenu, kLayoutMenu, kDestinationMenu}) {
+        for (const int16_t id : {kReportMenu, kLayoutMenu}) {
+            if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
+        }
+        fonts_ = TbNewMenu(kFontMenu, GetIndStringCached(kFontMenuTitleList, 1));
+        TbAddResMenu(fonts_, "FONT"_code);
+        TbInsertMenu(fonts_, 0);
+        for (const int16_t id : {kStyleMenu, kDestinationMenu}) {
             if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
         }
         TbDrawMenuBar();
     }
     ~EditorMenus() {
         TbClearMenuBar();
+        TbDisposeMenu(fonts_);
         if (saved_ != nullptr) TbSetMenuBar(saved_);
         TbDrawMenuBar();
     }
@@ -129,6 +154,7 @@ public:
 
 private:
     Handle saved_;
+    MenuHandle fonts_ = nullptr;
 };
 
 class QuickReportWindow final : public KitWindow {
@@ -153,8 +179,11 @@ public:
         return KitWindow::HandleKeyDown(character, modifiers);
     }
     bool IsModalWindow() const override { return false; }
+    void AdjustMenus() override;
 
 private:
+    void ChangeLook(const ReportLayout::LookChange& change);
+    void DoStyleCommand(int16_t item);
     PaneBase* Caption(int16_t item);
     LookItem* Switch(PStringView title, int32_t command);
     void UpdateButtons();
@@ -382,9 +411,84 @@ void QuickReportWindow::MarkDestination() {
     mark(destination_item::kChart, ReportDestination::Chart);
 }
 
+void QuickReportWindow::ChangeLook(const ReportLayout::LookChange& change) {
+    grid_->Layout().ChangeLook(grid_->Selection(), change);
+    Refresh();
+}
+
+// Plain and the faces, the justifications, then the sizes.
+void QuickReportWindow::DoStyleCommand(int16_t item) {
+    using Part = ReportLayout::LookChange::Part;
+    using namespace style_item;
+    const GridSelection selection = grid_->Selection();
+    const ReportTextLook* look = grid_->Layout().SelectionLook(selection);
+    if (item == kPlain) return ChangeLook({.part = Part::Plain});
+    if (item >= kFirstFace && item <= kLastFace) {
+        const auto bit = static_cast<int16_t>(1 << (item - kFirstFace));
+        const bool checked = look != nullptr && (look->face & bit) != 0;
+        return ChangeLook({.part = Part::FaceBit, .value = bit, .on = !checked});
+    }
+    const int justification = item - kFirstJustification;
+    if (justification >= 0 && justification < std::ssize(kJustifications)) {
+        return ChangeLook({.part = Part::Justification,
+                           .value = static_cast<int16_t>(kJustifications[justification])});
+    }
+    const int size = item - kFirstSize;
+    if (size >= 0 && size < std::ssize(kSizes)) {
+        return ChangeLook({.part = Part::Size, .value = kSizes[size]});
+    }
+    if (item == kOtherSize) {
+        const int32_t chosen =
+            ChooseAnotherSize(look != nullptr ? look->size : kApplicationFontSize);
+        if (chosen > 0) ChangeLook({.part = Part::Size, .value = static_cast<int16_t>(chosen)});
+    }
+}
+
+// The selection's font, faces, justification and size are checked; a whole row or column checks
+// nothing.
+void QuickReportWindow::AdjustMenus() {
+    using namespace style_item;
+    if (grid_ == nullptr) return;
+    const GridSelection selection = grid_->Selection();
+    const ReportTextLook* look = grid_->Layout().SelectionLook(selection);
+    const ReportJustification* justification = grid_->Layout().SelectionJustification(selection);
+    if (MenuHandle fonts = TbGetMHandle(kFontMenu)) {
+        for (int item = 1; item <= TbCountMItems(fonts); ++item) {
+            TbCheckItem(fonts, item,
+                        look != nullptr && TbGetFNum(TbGetItem(fonts, item)) == look->font);
+        }
+    }
+    MenuHandle styles = TbGetMHandle(kStyleMenu);
+    if (styles == nullptr) return;
+    TbCheckItem(styles, kPlain, look != nullptr && look->face == 0);
+    for (int16_t item = kFirstFace; item <= kLastFace; ++item) {
+        TbCheckItem(styles, item,
+                    look != nullptr && (look->face & (1 << (item - kFirstFace))) != 0);
+    }
+    for (size_t index = 0; index < kJustifications.size(); ++index) {
+        TbCheckItem(styles, kFirstJustification + static_cast<int>(index),
+                    justification != nullptr && *justification == kJustifications[index]);
+    }
+    const auto listed = look != nullptr ? std::ranges::find(kSizes, look->size) : kSizes.end();
+    for (size_t index = 0; index < kSizes.size(); ++index) {
+        TbCheckItem(styles, kFirstSize + static_cast<int>(index),
+                    look != nullptr && look->size == kSizes[index]);
+    }
+    TbCheckItem(styles, kOtherSize, look != nullptr && listed == kSizes.end());
+}
+
 bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) {
     if (grid_ == nullptr) return KitWindow::DoMenuCommand(menu, item, modifiers);
     using namespace grid_command;
+    if (menu == kFontMenu) {
+        const int16_t font = TbGetFNum(TbGetItem(TbGetMHandle(kFontMenu), item));
+        ChangeLook({.part = ReportLayout::LookChange::Part::Font, .value = font});
+        return true;
+    }
+    if (menu == kStyleMenu) {
+        DoStyleCommand(item);
+        return true;
+    }
     if (menu == kDestinationMenu) {
         constexpr ReportDestination kByItem[] = {
             ReportDestination::Printer, ReportDestination::TextFile, ReportDestination::Chart};
