@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "db/files/structure.h"
@@ -59,6 +60,15 @@ void Retype(const char* variable, std::string_view text) {
     });
 }
 
+// Once the dialog of that form is in front: the script from then on. Nothing may be queued after.
+void WhenInFront(const char* form, std::function<void()> then) {
+    Then([form, then] {
+        const DialogContext* front = DialogOfWindow(TbFrontWindow());
+        if (front != nullptr && front->dialogName == form) return then();
+        WhenInFront(form, then);
+    });
+}
+
 TableNumber TableNamed(std::string_view name) {
     for (TableNumber table = 1; table <= TableCount(); ++table) {
         if (TableName(table) == name) return table;
@@ -87,11 +97,18 @@ TEST_F(HeadersDialog, WhatTheUserWritesInBothBandsPrintsOnEachPage) {
     TypeInto("vCenter", "Printed on ");
     ChooseFromPopUp("tCodeCenter", 1, 3);  // the date
     test::ClickDialogObjectWhenShown("bWithFrame");
-    ChooseFromPopUp("tEditWhat", 2, 1);
-    ChooseFromPopUp("tUnits", 1, 2);
-    Retype("vHeight", "2.54");
-    Then([] { test::SaveScreenshot("headers_and_footers"); });
-    test::ClickDialogObjectWhenShown("bOK");
+    ChooseFromPopUp("arSize403", 3, 8);  // another size, asked for in a dialog of its own
+    WhenInFront("ChooseAnotherSize", [] {
+        Retype("Size", "11");
+        test::ClickDialogObjectWhenShown("bOK");
+        WhenInFront("Headers & Footers", [] {
+            ChooseFromPopUp("tEditWhat", 2, 1);
+            ChooseFromPopUp("tUnits", 1, 2);
+            Retype("vHeight", "2.54");
+            Then([] { test::SaveScreenshot("headers_and_footers"); });
+            test::ClickDialogObjectWhenShown("bOK");
+        });
+    });
     RunInProcess([&] { RunHeadersAndFootersDialog(definition); });
 
     EXPECT_EQ(definition.headerTexts[0], "Invoices by status");
@@ -100,7 +117,8 @@ TEST_F(HeadersDialog, WhatTheUserWritesInBothBandsPrintsOnEachPage) {
     EXPECT_EQ(definition.headerLook.face, 1) << "bold";
     EXPECT_EQ(definition.footerTexts[0], "Page #P");
     EXPECT_EQ(definition.footerTexts[1], "Printed on #D");
-    EXPECT_EQ(definition.footerLook, before.footerLook);
+    EXPECT_EQ(definition.footerLook.size, 11);
+    EXPECT_EQ(definition.footerLook.face, before.footerLook.face);
     EXPECT_FALSE(definition.withFrame);
     EXPECT_EQ(definition.rulerUnits, RulerUnits::Centimetres);
     EXPECT_EQ(definition.headerHeight, 72) << "an inch at 72 to the inch";
@@ -126,8 +144,8 @@ TEST_F(HeadersDialog, WhatTheUserWritesInBothBandsPrintsOnEachPage) {
     EXPECT_EQ(text.find('#'), std::string::npos) << "every code is worked out";
 }
 
-// A cancel after changes to both bands, the unit and the height, a style and the frame leaves the
-// definition as it was.
+// A cancel after changes to both bands, the unit and the height, a style, a size of the user's
+// own and the frame leaves the definition as it was.
 TEST_F(HeadersDialog, ACancelPutsEverythingBack) {
     ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
     QuickReportDefinition definition = InitQuickReportDefinition(1);
@@ -141,7 +159,12 @@ TEST_F(HeadersDialog, ACancelPutsEverythingBack) {
     test::ClickDialogObjectWhenShown("bWithFrame");
     ChooseFromPopUp("tEditWhat", 1, 2);
     TypeInto("vRight", "Also changed");
-    test::ClickDialogObjectWhenShown("bCancel");
+    ChooseFromPopUp("arSize403", 3, 8);  // another size, asked for in a dialog of its own
+    WhenInFront("ChooseAnotherSize", [] {
+        Retype("Size", "11");
+        test::ClickDialogObjectWhenShown("bOK");
+        WhenInFront("Headers & Footers", [] { test::ClickDialogObjectWhenShown("bCancel"); });
+    });
     RunInProcess([&] { RunHeadersAndFootersDialog(definition); });
 
     EXPECT_EQ(definition, before);
