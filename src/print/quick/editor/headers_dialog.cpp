@@ -41,7 +41,7 @@ constexpr const char* kCodes[kCodeCount] = {"#P", "#H", "#D"};
 constexpr int16_t kFontMenu = 281;
 constexpr int16_t kStyleMenu = 282;
 constexpr int16_t kFirstSizeItem = 13;
-constexpr std::array<int16_t, 7> kListedSizes = {9, 10, 12, 14, 18, 24, 36};
+constexpr const auto& kListedSizes = kListedTextSizes;
 constexpr int32_t kOtherSizeChoice = kListedSizes.size() + 1;
 
 constexpr int32_t kHeaderChoice = 1;

@@ -72,7 +72,7 @@ constexpr std::array<ReportJustification, 4> kJustifications = {
     ReportJustification::Default, ReportJustification::Left, ReportJustification::Centre,
     ReportJustification::Right};
 constexpr int16_t kFirstSize = 13;
-constexpr std::array<int16_t, 7> kSizes = {9, 10, 12, 14, 18, 24, 36};
+constexpr const auto& kSizes = kListedTextSizes;
 constexpr int16_t kOtherSize = 20;
 }  // namespace style_item
 namespace report_item {
