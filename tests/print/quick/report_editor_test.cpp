@@ -26,6 +26,7 @@
 #include "support/printed_pages.h"
 #include "support/test_folders.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/kit/simple_items.h"
 
@@ -314,6 +315,61 @@ TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
     EXPECT_EQ(column.totals[0].justification, ReportJustification::Centre);
     EXPECT_EQ(report.defaultLook.face, 0);
     EXPECT_EQ(report.headerLook.face, 0) << "the dialog was cancelled";
+}
+
+// A report wider than the window: its bar moves the columns under the header band by a page, and
+// the columns then clicked are the ones shown there.
+TEST_F(QuickReportEditor, TheScrollBarMovesAWideReportAcross) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    QuickReportDefinition wide = InitQuickReportDefinition(invoices);
+    constexpr int kColumns = 12;
+    constexpr int16_t kWidth = 150;
+    for (int column = 0; column < kColumns; ++column) {
+        QuickReportColumn added = NewQuickReportColumn(wide);
+        added.field = FieldNamed(invoices, "Total");
+        added.automaticWidth = false;
+        added.width = kWidth;
+        wide.columns.push_back(added);
+    }
+    TableStateOf(invoices).quickReport = EncodeQuickReport(wide);
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    int firstLeft = 0;
+    int movedLeft = 0;
+    int cellsLeft = 0;
+    int clicked = 0;
+    int expected = 0;
+
+    Then([&] {
+        const Editor editor = Editor::InFront();
+        ScrollBarItem* bar = editor.grid->GetHorizontalScrollBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GT(bar->GetMaximum(), 0) << "the columns reach past the window";
+        firstLeft = editor.grid->HeaderRect(1).left;
+        cellsLeft = editor.grid->CellRect(1, kTitleRow).left;
+        const Rect frame = bar->GetFrame();
+        Click(editor.Global({static_cast<int16_t>((frame.top + frame.bottom) / 2),
+                             static_cast<int16_t>(frame.right - 30)}));
+        Then([&] {
+            const Editor then = Editor::InFront();
+            movedLeft = then.grid->HeaderRect(1).left;
+            // The column now just right of the labels.
+            expected = 1 + (cellsLeft - movedLeft) / kWidth;
+            const Rect header = then.grid->HeaderRect(expected);
+            Click(then.Global({static_cast<int16_t>((header.top + header.bottom) / 2),
+                               static_cast<int16_t>(std::max<int>(header.left, cellsLeft) + 5)}));
+            Then([&] {
+                clicked = Editor::InFront().grid->Selection().column;
+                test::SaveScreenshot("quick_report_scrolled");
+                Shortcut('W');
+            });
+        });
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices));
+    EXPECT_LT(movedLeft, firstLeft - kWidth) << "more than a column across";
+    EXPECT_GT(expected, 1);
+    EXPECT_EQ(clicked, expected);
 }
 
 }  // namespace

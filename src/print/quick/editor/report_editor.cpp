@@ -18,6 +18,7 @@
 #include "forms/dialogs/criteria_pane.h"
 #include "forms/nodes/form_document.h"
 #include "foundation/resources.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
@@ -33,6 +34,7 @@
 #include "print/quick/report_run.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
+#include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/kit/simple_items.h"
@@ -204,6 +206,8 @@ private:
     LookItem* automaticWidth_ = nullptr;
     LookItem* repeatValues_ = nullptr;
     LookItem* sorted_ = nullptr;
+    ScrollBarItem* horizontalBar_ = nullptr;
+    ScrollBarItem* verticalBar_ = nullptr;
     bool printed_ = false;
     bool saved_ = false;
 };
@@ -254,6 +258,15 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
         grid_ = nullptr;
         return;
     }
+    int index = -1;
+    horizontalBar_ = NewScrollBar({0, 0, kScrollBarWidth, 100}, true, 0, 0, index);
+    verticalBar_ = NewScrollBar({0, 0, 100, kScrollBarWidth}, true, 0, 0, index);
+    if (horizontalBar_ != nullptr && verticalBar_ != nullptr) {
+        horizontalBar_->SetTarget(grid_);
+        verticalBar_->SetTarget(grid_);
+        grid_->SetHorizontalScrollBar(horizontalBar_);
+        grid_->SetVerticalScrollBar(verticalBar_);
+    }
     sortOrder_ = new SortOrderPane(grid_->Layout(), [this] {
         grid_->Invalidate();
         UpdateButtons();
@@ -301,8 +314,16 @@ void QuickReportWindow::Layout() {
             item->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth}, false);
         top += kSwitchHeight + 4;
     }
-    grid_->SetFrame({upperBottom + kMargin, kMargin, port.bottom - kMargin, port.right - kMargin},
-                    false);
+    // The bars overlap the grid's frame by a pixel, so that their edges and the grid's meet.
+    const Rect area(upperBottom + kMargin, kMargin, port.bottom - kMargin, port.right - kMargin);
+    const int barsLeft = area.right - kScrollBarWidth;
+    const int barsTop = area.bottom - kScrollBarWidth;
+    grid_->SetFrame({area.top, area.left, barsTop + 1, barsLeft + 1}, false);
+    if (horizontalBar_ != nullptr && verticalBar_ != nullptr) {
+        horizontalBar_->SetFrame({barsTop, area.left, area.bottom, barsLeft + 1}, false);
+        verticalBar_->SetFrame({area.top, barsLeft, barsTop + 1, area.right}, false);
+    }
+    grid_->UpdateScrollBars();
     TbInvalRect(port);
 }
 
