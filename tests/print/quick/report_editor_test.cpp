@@ -317,8 +317,9 @@ TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
     EXPECT_EQ(report.headerLook.face, 0) << "the dialog was cancelled";
 }
 
-// A report wider than the window: its bar moves the columns under the header band by a page, and
-// the columns then clicked are the ones shown there.
+// A report wider and taller than the window: its bar moves the columns under the header band by a
+// page, the columns then clicked are the ones shown there, and End and Home show the last rows
+// and the first.
 TEST_F(QuickReportEditor, TheScrollBarMovesAWideReportAcross) {
     ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
     const TableNumber invoices = TableNamed("Invoices");
@@ -332,6 +333,7 @@ TEST_F(QuickReportEditor, TheScrollBarMovesAWideReportAcross) {
         added.width = kWidth;
         wide.columns.push_back(added);
     }
+    SetTotalRowCount(wide, kMaxTotalRows);  // and taller
     TableStateOf(invoices).quickReport = EncodeQuickReport(wide);
     const ScopedValue attached(DesktopIsAttached, true);
     const ScopedValue alone(NoProcessSwitch, true);
@@ -340,6 +342,9 @@ TEST_F(QuickReportEditor, TheScrollBarMovesAWideReportAcross) {
     int cellsLeft = 0;
     int clicked = 0;
     int expected = 0;
+    int rowsTop = 0;
+    int rowsTopAtEnd = 0;
+    int rowsTopAtHome = 0;
 
     Then([&] {
         const Editor editor = Editor::InFront();
@@ -361,8 +366,17 @@ TEST_F(QuickReportEditor, TheScrollBarMovesAWideReportAcross) {
                                static_cast<int16_t>(std::max<int>(header.left, cellsLeft) + 5)}));
             Then([&] {
                 clicked = Editor::InFront().grid->Selection().column;
-                test::SaveScreenshot("quick_report_scrolled");
-                Shortcut('W');
+                rowsTop = Editor::InFront().grid->RowLabelRect(1).top;
+                HitKey(VirtualKey::End);
+                Then([&] {
+                    rowsTopAtEnd = Editor::InFront().grid->RowLabelRect(1).top;
+                    test::SaveScreenshot("quick_report_scrolled");
+                    HitKey(VirtualKey::Home);
+                    Then([&] {
+                        rowsTopAtHome = Editor::InFront().grid->RowLabelRect(1).top;
+                        Shortcut('W');
+                    });
+                });
             });
         });
     });
@@ -370,6 +384,8 @@ TEST_F(QuickReportEditor, TheScrollBarMovesAWideReportAcross) {
     EXPECT_LT(movedLeft, firstLeft - kWidth) << "more than a column across";
     EXPECT_GT(expected, 1);
     EXPECT_EQ(clicked, expected);
+    EXPECT_LT(rowsTopAtEnd, rowsTop) << "End shows the last rows";
+    EXPECT_EQ(rowsTopAtHome, rowsTop) << "Home the first again";
 }
 
 }  // namespace

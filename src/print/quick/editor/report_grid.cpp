@@ -58,6 +58,10 @@ constexpr uint8_t kBackspaceKey = 8;
 constexpr uint8_t kDeleteKey = 127;
 constexpr uint8_t kFirstArrowKey = 28;
 constexpr uint8_t kLastArrowKey = 31;
+constexpr uint8_t kHomeKey = 1;
+constexpr uint8_t kEndKey = 4;
+constexpr uint8_t kPageUpKey = 11;
+constexpr uint8_t kPageDownKey = 12;
 constexpr uint8_t kFirstPrintable = 32;
 constexpr RGBColor kWarningColor{0xDDDD, 0, 0};
 // The formula editor's mode for the content of a column.
@@ -499,6 +503,21 @@ void QuickReportGridPane::FocusChanged(FocusChange change) {
     if (change == FocusChange::Lost) EndEdit();
 }
 
+// Home, End, Page Up and Page Down work the vertical bar.
+bool QuickReportGridPane::ScrollByKey(uint8_t character) {
+    constexpr std::pair<uint8_t, ControlPart> kParts[] = {{kHomeKey, kScrollToMinimum},
+                                                          {kEndKey, kScrollToMaximum},
+                                                          {kPageUpKey, kPageUpPart},
+                                                          {kPageDownKey, kPageDownPart}};
+    for (const auto& [key, part] : kParts) {
+        if (key != character) continue;
+        // At either end there is nothing to do, and the key is still the grid's.
+        if (ScrollBarItem* bar = GetVerticalScrollBar()) static_cast<void>(bar->ScrollByPart(part));
+        return true;
+    }
+    return false;
+}
+
 bool QuickReportGridPane::HandleKey(uint8_t character, EventModifiers modifiers) {
     const bool arrow = character >= kFirstArrowKey && character <= kLastArrowKey;
     if (editing_ &&
@@ -540,6 +559,7 @@ bool QuickReportGridPane::HandleKey(uint8_t character, EventModifiers modifiers)
         Changed();
         return true;
     }
+    if (!editing_ && ScrollByKey(character)) return true;
     if (arrow && (selection_.column != 0 || selection_.row != 0)) {
         GridSelection next = selection_;
         if (character == kFirstArrowKey) next.column = std::max(1, next.column - 1);

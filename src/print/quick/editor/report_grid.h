@@ -82,6 +82,7 @@ private:
     // The column whose right edge is under the point, 0 for none.
     int ResizeEdgeAt(Point point) const;
     void TrackResize(int column);
+    bool ScrollByKey(uint8_t character);
     void EndEdit();
     void EditColumnContent(int column);
     void Changed();
