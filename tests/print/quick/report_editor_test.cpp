@@ -281,9 +281,9 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     EXPECT_NE(mark, 0) << "the text file is checked";
 }
 
-// The style menu acts on the whole column that a field double-clicked into the grid became, and
-// the headers and footers dialog opens from the report menu and leaves the report alone when
-// cancelled.
+// The style menu acts on the whole column that a field double-clicked into the grid became, the
+// hide command then offers to show it again, and the headers and footers dialog opens from the
+// report menu and leaves the report alone when cancelled.
 TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
     ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
     const TableNumber invoices = TableNamed("Invoices");
@@ -292,15 +292,22 @@ TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
     const ScopedValue alone(NoProcessSwitch, true);
     constexpr int kReportMenuTitle = 0;
     constexpr int kStyleMenuTitle = 3;
+    constexpr int16_t kLayoutMenu = 332;
+    constexpr int16_t kHideItem = 9;
+    std::string hideItem;
 
     Then([&] {
         DoubleClick(Editor::InFront().FieldRow(total));
         ChooseFromMenuBar(kStyleMenuTitle, 'B');
         ChooseFromMenuBar(kStyleMenuTitle, 'C');
+        Shortcut('H');  // hides the column
         ChooseFromMenuBar(kReportMenuTitle, 'H');
         test::ClickDialogObjectWhenShown("cbFace407");
         test::ClickDialogObjectWhenShown("bCancel");
-        Then([] { Shortcut('W'); });
+        Then([&] {
+            hideItem = TbGetItem(TbGetMHandle(kLayoutMenu), kHideItem).ToString();
+            Shortcut('W');
+        });
     });
     EXPECT_FALSE(RunQuickReportEditor(invoices));
     const ResultOr<DecodedQuickReport> kept = DecodeQuickReport(TableStateOf(invoices).quickReport);
@@ -315,6 +322,8 @@ TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
     EXPECT_EQ(column.totals[0].justification, ReportJustification::Centre);
     EXPECT_EQ(report.defaultLook.face, 0);
     EXPECT_EQ(report.headerLook.face, 0) << "the dialog was cancelled";
+    EXPECT_TRUE(column.hidden);
+    EXPECT_EQ(hideItem, "Show") << "the command says what it would do to the selection";
 }
 
 // A report wider and taller than the window: its bar moves the columns under the header band by a

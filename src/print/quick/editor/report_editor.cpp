@@ -57,6 +57,9 @@ constexpr int16_t kNoSortText = 9;
 constexpr int16_t kAscendingItem = 10;
 constexpr int16_t kDescendingItem = 11;
 constexpr int16_t kTotalKindNames = 135;
+// Items of the program's texts: what the hide-or-show command does to the selection.
+constexpr int16_t kShowItem = 34;
+constexpr int16_t kHideItem = 35;
 
 // The menus, by resource number, and their items.
 constexpr int16_t kReportMenu = 331;
@@ -184,6 +187,7 @@ public:
     void AdjustMenus() override;
 
 private:
+    void AdjustLayoutMenu();
     void ChangeLook(const ReportLayout::LookChange& change);
     void DoStyleCommand(int16_t item);
     PaneBase* Caption(int16_t item);
@@ -432,6 +436,37 @@ void QuickReportWindow::MarkDestination() {
     mark(destination_item::kChart, ReportDestination::Chart);
 }
 
+// The column commands want a whole column, the total row commands a total row, and hiding a whole
+// row or column, whose item says which of the two it does.
+void QuickReportWindow::AdjustLayoutMenu() {
+    MenuHandle menu = TbGetMHandle(kLayoutMenu);
+    if (menu == nullptr) return;
+    const GridSelection selection = grid_->Selection();
+    ReportLayout& layout = grid_->Layout();
+    const bool hasColumns = layout.ColumnCount() > 0;
+    const bool column = selection.IsColumn() && selection.column <= layout.ColumnCount();
+    const bool totalRow = selection.IsRow() && layout.IsTotalRow(selection.row);
+    const bool grandTotal = selection.row == LayoutRowOfTotal(definition_.totalRowCount);
+    const auto enable = [menu](int16_t item, bool enabled) {
+        if (enabled) {
+            TbEnableItem(menu, item);
+        } else {
+            TbDisableItem(menu, item);
+        }
+    };
+    enable(layout_item::kDeleteColumn, column);
+    enable(layout_item::kEditColumn, column);
+    enable(layout_item::kAddBreakLevel, hasColumns);
+    enable(layout_item::kInsertTotalRow, totalRow && hasColumns);
+    enable(layout_item::kDeleteTotalRow, totalRow && !grandTotal);
+    enable(layout_item::kHideOrShow, column || selection.IsRow());
+    enable(layout_item::kPageBreakAfterRow, totalRow);
+    const bool hidden = column ? layout.Column(selection.column).hidden
+                               : selection.IsRow() && definition_.IsRowHidden(selection.row);
+    TbSetItem(menu, layout_item::kHideOrShow,
+              GetIndStringCached(kProgramTextsList, hidden ? kShowItem : kHideItem));
+}
+
 void QuickReportWindow::ChangeLook(const ReportLayout::LookChange& change) {
     grid_->Layout().ChangeLook(grid_->Selection(), change);
     Refresh();
@@ -479,6 +514,7 @@ void QuickReportWindow::AdjustMenus() {
                         look != nullptr && TbGetFNum(TbGetItem(fonts, item)) == look->font);
         }
     }
+    AdjustLayoutMenu();
     MenuHandle styles = TbGetMHandle(kStyleMenu);
     if (styles == nullptr) return;
     TbCheckItem(styles, kPlain, look != nullptr && look->face == 0);
