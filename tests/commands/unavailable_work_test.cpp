@@ -90,7 +90,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     const std::string refused =
         "This is not available in this engine. | error " + std::to_string(kNotAvailable);
     for (const char* statement : {
-             "PrintLabels([People])",
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
              "RunQueryEditor([People])",
              "OrderByFields([People])",

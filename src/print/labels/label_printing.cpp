@@ -6,7 +6,9 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "forms/drawing/form_drawing.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
@@ -15,6 +17,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/printing.h"
+#include "print/labels/form_cells.h"
 #include "print/labels/label_drawing.h"
 #include "print/labels/label_editor.h"
 #include "print/labels/label_elements.h"
@@ -23,6 +26,7 @@
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
 #include "shell/processes/process_record.h"
+#include "shell/shims/printing.h"
 
 namespace kz {
 namespace {
@@ -208,11 +212,9 @@ void LabelSheetPrinter::PrintLabel(int32_t position, bool lastOfRecord) {
                              LabelColours::Own);
         }
     } else {
-        if (const ResultCode code = PrintLayoutForm(job_.table, document_.layoutForm, label);
-            code != kNoError) {
+        if (PrintLayoutForm(job_.table, document_.layoutForm, label) != kNoError) {
             AbortPrintJob();
             job_.failed = true;
-            if (code == kNotAvailable) RaiseNotAvailable();
         }
         CheckLabelPrintError(job_);
     }
@@ -232,13 +234,132 @@ void LabelSheetPrinter::NextLabel(bool lastLabel) {
     CheckLabelPrintError(job_);
 }
 
-void PrintSheets(LabelJob& job) {
+// Without a label document: the output form's detail printed for each record in cells as wide
+// as the form's objects and as high as its detail, across the page and then down.
+class FormGridPrinter {
+public:
+    explicit FormGridPrinter(LabelJob& job)
+        : job_(job), form_(job.table, OutputFormNumber(job.table)) {}
+
+    void Print();
+
+private:
+    static int16_t OutputFormNumber(TableNumber table);
+    void MeasureCells();
+    void PrintRecord(int32_t position);
+    void NextCell(bool moreRecords);
+
+    LabelJob& job_;
+    CellForm form_;
+    int16_t bandTop_ = 0;
+    int cellWidth_ = 1;
+    int cellHeight_ = 1;
+    int columns_ = 1;
+    int pageHeight_ = 0;
+    int column_ = 0;
+    int top_ = 0;
+};
+
+int16_t FormGridPrinter::OutputFormNumber(TableNumber table) {
+    const FormListEntry* entry = OutputFormEntry(table);
+    if (entry == nullptr) return 0;
+    return static_cast<int16_t>(entry - TableFields(table).formList->forms.data() + 1);
+}
+
+void FormGridPrinter::MeasureCells() {
+    const FormMarkers& markers = form_.Entry().markers;
+    bandTop_ = markers.breakHeaders.empty() ? markers.headerBottom : markers.breakHeaders.back();
+    cellHeight_ = markers.detailBottom - bandTop_;
+    if (cellHeight_ < 1) {
+        // A form without markers prints whole.
+        bandTop_ = 0;
+        cellHeight_ = GetObjectsMaxBottom(GetPageObjects(form_.Objects(), 1));
+    }
+    cellWidth_ = GetObjectsMaxRight(GetPageObjects(form_.Objects(), 1));
+    static_cast<void>(GetPageObjects(form_.Objects(), 0));
+    const Rect page = ReadPrintRecord(EnginePrintRecord()).page;
+    columns_ = std::max(1, page.Width() / cellWidth_);
+    pageHeight_ = page.Height();
+}
+
+void FormGridPrinter::Print() {
+    if (!form_.Loaded()) {
+        AbortPrintJob();
+        job_.failed = true;
+        return;
+    }
+    MeasureCells();
+    const int32_t count = TableStateOf(job_.table).selection.Count();
+    for (int32_t position = 0; position < count && !PrintJob().aborted; ++position) {
+        PrintRecord(position);
+        NextCell(position + 1 < count);
+        PrintIdle();
+    }
+}
+
+void FormGridPrinter::PrintRecord(int32_t position) {
+    const RecordNumber record = GetSelectedRecordNumber(position, job_.table);
+    if (record == kNoRecord) return;
+    TableStateOf(job_.table).position = position;
+    constexpr LoadOptions kRelatedOnes{.relateOne = true};
+    if (!LoadRecord(record, job_.table, kRelatedOnes)) return TbSysBeep(kBeepTicks);
+    if (job_.port == nullptr) return;
+    const ScopedPort page(job_.port);
+    const int left = column_ * cellWidth_;
+    if (form_.PrintInto({top_, left, top_ + cellHeight_, left + cellWidth_}, bandTop_) !=
+        kNoError) {
+        AbortPrintJob();
+        job_.failed = true;
+    }
+    CheckLabelPrintError(job_);
+}
+
+// A row that would pass the page's bottom begins the next page, and only when a record is left
+// to print on it.
+void FormGridPrinter::NextCell(bool moreRecords) {
+    if (++column_ < columns_) return;
+    column_ = 0;
+    top_ += cellHeight_;
+    if (!moreRecords || top_ + cellHeight_ <= pageHeight_ || PrintJob().aborted) return;
+    EndPrintJob(job_.port);
+    CheckLabelPrintError(job_);
+    BeginPrintJob(job_.port);
+    CheckLabelPrintError(job_);
+    top_ = 0;
+}
+
+enum class LabelSource : bool { Document, OutputForm };
+
+void PrintSheets(LabelJob& job, LabelSource source) {
     LabelDocument& document = EnsureLabelDocument();
     CurrentPrintState().printingLabels = true;
     BeginPrintJob(job.port);
     job.begun = true;
     CheckLabelPrintError(job);
-    if (!PrintJob().aborted) LabelSheetPrinter(document, job).Print();
+    if (PrintJob().aborted) return;
+    if (source == LabelSource::Document) {
+        LabelSheetPrinter(document, job).Print();
+    } else {
+        FormGridPrinter(job).Print();
+    }
+}
+
+bool IsAllZero(std::span<const uint8_t> bytes) {
+    return std::ranges::all_of(bytes, [](uint8_t byte) { return byte == 0; });
+}
+
+// Without a document the printer is taken first, and the output form's page set-up is the job's
+// unless the process chose its own.
+bool PrepareOutputForm(const LabelJob& job, TableNumber table) {
+    CurrentPrintState().printingLabels = true;
+    if (OpenPrinting() != kNoError) return false;
+    const FormListEntry& entry = *OutputFormEntry(job.table);
+    if (!CurrentPrintState().settingsGiven && !IsAllZero(entry.printSettings) &&
+        EnginePrintRecord() != nullptr) {
+        StorePrintRecord(entry.printSettings);
+        if (table > 0) static_cast<void>(TbPrValidate(EnginePrintRecord()));
+    }
+    return true;
 }
 
 void EndLabelJob(LabelJob& job) {
@@ -300,7 +421,11 @@ Rect LabelArea(const LabelDocument& document) {
             paper.bottom - document.bottomMargin, paper.right - document.rightMargin};
 }
 
-void PrintLabels(PStringView documentName, TableNumber table, PrintDialogs dialogs) {
+namespace {
+
+// One job of labels, from a document or through the output form.
+void PrintLabelJob(PStringView documentName, TableNumber table, PrintDialogs dialogs,
+                   LabelSource source) {
     LabelJob job{.table = static_cast<TableNumber>(std::abs(table)), .dialogs = dialogs};
     if (table < 0) job.dialogs = PrintDialogs::Skipped;
     EnsureLabelDocument();
@@ -316,15 +441,36 @@ void PrintLabels(PStringView documentName, TableNumber table, PrintDialogs dialo
     if (OutputFormEntry(job.table) != nullptr) {
         FinishOpenJob();
         if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+        const bool printerTaken = source == LabelSource::Document || PrepareOutputForm(job, table);
         if (dialogs == PrintDialogs::Skipped && table > 0) {
             TbPrValidate(EnginePrintRecord());
         }
-        if (PrepareDocument(documentName, job)) PrintSheets(job);
+        const bool ready =
+            printerTaken && (source == LabelSource::Document
+                                 ? PrepareDocument(documentName, job)
+                                 : !SelectionIsEmpty(job.table) && DialogsAccepted(job.dialogs));
+        if (ready) PrintSheets(job, source);
         EndLabelJob(job);
         TbInitCursor();
         CurrentProcess->okFlag = job.begun && !job.failed && !PrintJob().aborted ? 1 : 0;
     }
     SyncOKVariable();
+}
+
+}  // namespace
+
+void PrintLabels(PStringView documentName, TableNumber table, PrintDialogs dialogs) {
+    PrintLabelJob(documentName, table, dialogs, LabelSource::Document);
+}
+
+void PrintLabelsThroughForm(TableNumber table, PrintDialogs dialogs) {
+    PrintLabelJob({}, table, dialogs, LabelSource::OutputForm);
+}
+
+ResultCode PrintLayoutForm(TableNumber table, int16_t form, const Rect& label) {
+    CellForm cells(table, form);
+    if (!cells.Loaded()) return kResourceNotFound;
+    return cells.PrintInto(label, 0);
 }
 
 }  // namespace kz

@@ -48,10 +48,15 @@ Rect LabelArea(const LabelDocument& document);
 void PrintLabels(PStringView documentName, TableNumber table, PrintDialogs dialogs);
 
 // Prints the form, by its number in the table's list, with the current record into `label` on the
-// open page: its load methods run, its objects take the record's values and are drawn.
+// current port, its top left corner at the label's: its load methods run, its objects take the
+// record's values and are drawn, clipped to the label. Fails with kResourceNotFound for a form
+// that is gone and kPrintAborted when a method left an error. Yields.
 [[nodiscard]] ResultCode PrintLayoutForm(TableNumber table, int16_t form, const Rect& label);
 
-// The same without a document: the table's output form printed repeatedly in columns and rows.
+// The same job without a document: the detail of the table's output form printed for each record
+// in cells as wide as the form's objects and as high as its detail, across the page and then down,
+// a new page when the next row would pass the bottom. The form's page set-up is the job's unless
+// the process chose its own. Yields.
 void PrintLabelsThroughForm(TableNumber table, PrintDialogs dialogs);
 
 }  // namespace kz
