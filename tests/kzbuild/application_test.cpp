@@ -1076,7 +1076,7 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         {"methods/Greet.txt", "$x := 1 +* 2\n",
          "app/methods/Greet.txt:1:10: A value is missing here. (*)"},
         {"methods/Greet.txt", "If (True)\n",
-         "app/methods/Greet.txt:1:1: The block is never closed. (If)"},
+         "app/methods/Greet.txt:1:1: The block is never closed. (If); write EndIf where the If of line 1 ends"},
         {"methods/Greet.txt", "EndIf\n",
          "app/methods/Greet.txt:1:1: This keyword does not belong to the block that is open. (EndIf); no block is open here"},
         {"methods/Greet.txt", "$i := 0\nWhile $i < 3\n    If $i = 1\n    EndIf\n    $i := $i + 1\nEndIf\n",
