@@ -959,7 +959,7 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
         {{{"application.yaml", table + "      - {name: X, type: alpha, length: 81}\n"}},
          "app/application.yaml:4:40: an alpha field holds 1 to 80 characters"},
         {{{"application.yaml", "users: [{name: Ann, startup method: Gone}]\n"}},
-         "has no method file"},
+         "app/application.yaml:1:37: no method file is named Gone; there is none"},
         {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1\n$y := \"abc\n"}},
          "app/methods/Bad.txt:2:7: The text has no closing quotation mark."},
         {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1\n\n$y := (2 +\n"}},
@@ -1035,6 +1035,14 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
     ASSERT_EQ(Compile(HostPath("app")), "");
     std::string misspeltMenuMethod = kMistakesApplication.at("application.yaml");
     misspeltMenuMethod.replace(misspeltMenuMethod.find("method: Greet"), 13, "method: Gret");
+    const auto edited = [](std::string_view from, std::string_view to) {
+        std::string text = kMistakesApplication.at("application.yaml");
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::string misspeltStartupMethod =
+        edited("{name: Designer}", "{name: Designer, startup method: Gret}");
+    const std::string misspeltMember = edited("members: [Designer]", "members: [Designr]");
+    const std::string misspeltOwner = edited("members: [Designer]", "owner: Designr, members: []");
     const struct {
         std::string_view file;
         std::string_view text;
@@ -1068,7 +1076,7 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         {"methods/Greet.txt", "$x := 1 +* 2\n",
          "app/methods/Greet.txt:1:10: A value is missing here. (*)"},
         {"methods/Greet.txt", "If (True)\n",
-         "app/methods/Greet.txt:1:1: The block is never closed. (If)"},
+         "app/methods/Greet.txt:1:1: The block is never closed. (If); write EndIf where the If of line 1 ends"},
         {"methods/Greet.txt", "EndIf\n",
          "app/methods/Greet.txt:1:1: This keyword does not belong to the block that is open. (EndIf); no block is open here"},
         {"methods/Greet.txt", "$i := 0\nWhile $i < 3\n    If $i = 1\n    EndIf\n    $i := $i + 1\nEndIf\n",
@@ -1177,6 +1185,16 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:26: 'papr' has no meaning in a form's page setup; write 'paper'"},
         {"methods/Greet.txt", "InputForm([People]; \"Persn\")\n",
          "app/methods/Greet.txt:1:22: no form of People is named Persn; write Person"},
+        {"triggers/Peple.txt", "Name := \"x\"\n",
+         "app/triggers/Peple.txt:1:1: no table is named Peple; write People; a trigger's file is named as its table, as triggers/TABLE.txt"},
+        {"application.yaml", misspeltStartupMethod,
+         "app/application.yaml:1:42: no method file is named Gret; write Greet"},
+        {"application.yaml", misspeltMember,
+         "app/application.yaml:2:34: no user or group is named Designr; write Designer"},
+        {"application.yaml", misspeltOwner,
+         "app/application.yaml:2:31: no user is named Designr; write Designer"},
+        {"application.yaml+", "settings: {default user: Designr}",
+         "app/application.yaml:16:26: no user is named Designr; write Designer"},
         {"application.yaml", misspeltMenuMethod,
          "app/application.yaml:6:51: no method file is named Gret; write Greet"},
         {"forms/pet.yaml", "{name: Row, minimum size: [100, 50], objects: [{field: Kind}]}\n",

@@ -109,10 +109,21 @@ int32_t DefaultUser = 0;
 constexpr FourCharCode kDefaultUserPreference = "dusr"_code;
 constexpr ResourceId kStructurePreferenceId = -1;
 
+// Users are read before the methods are known, so their start-up methods are looked up here.
+void RefuseUnknownStartupMethods(const Node* users) {
+    if (!users) return;
+    for (const Node& user : users->Items()) {
+        const Node* method = user.Find("startup method");
+        if (method && FindMethodByName(method->Text()) == 0) {
+            method->Fail(NoSuchName("method file", method->Source(), MethodNames()));
+        }
+    }
+}
+
 int32_t ReadDefaultUser(const Node* name) {
     if (!name) return 0;
     const int16_t user = FindUserNumber(name->Text());
-    if (user == 0) name->Fail("no user is named so");
+    if (user == 0) name->Fail(NoSuchName("user", name->Source(), UserNames()));
     return user;
 }
 
@@ -424,6 +435,19 @@ CompiledMenus ReadMenuBars(const Node* source, const NamedGroups& groups) {
     return compiled;
 }
 
+// A trigger is found by its table's name as written, so a file that names no table would never
+// run: it stops the build rather than being left out unseen.
+void RefuseStrayTriggers(const std::string& folder) {
+    if (!fs::is_directory(folder)) return;
+    const std::vector<std::string> tables = TableNames();
+    for (const std::string& path : FindSourceFiles(folder, ".txt")) {
+        const std::string table = fs::path(path).stem().string();
+        if (std::find(tables.begin(), tables.end(), table) != tables.end()) continue;
+        Stop(path + ":1:1", NoSuchName("table", table, tables) +
+                                "; a trigger's file is named as its table, as triggers/TABLE.txt");
+    }
+}
+
 // Trigger and database methods take the ids after the project methods'.
 std::vector<CompiledMethod> CompileMethods(const std::string& folder,
                                            const std::vector<std::string>& projectFiles) {
@@ -440,6 +464,7 @@ std::vector<CompiledMethod> CompileMethods(const std::string& folder,
         DatabaseMethodTable[static_cast<size_t>(method) - 1] = nextId;
         methods.push_back({nextId++, TokenizeMethodFile(path, nullptr)});
     }
+    RefuseStrayTriggers(folder + "/triggers");
     for (TableNumber t = 1; t <= TableCount(); ++t) {
         const std::string path = folder + "/triggers/" + MacRomanToUtf8(TableName(t)) + ".txt";
         if (!fs::exists(path)) continue;
@@ -818,14 +843,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
     const CompiledMenus menus = ReadMenuBars(section("menu bars"), groups);
-    for (const UserTable& table : UserTables) {
-        for (const UserRecord& user : table.users) {
-            if (!user.startupMethod.empty() && FindMethodByName(user.startupMethod) == 0) {
-                Stop(sourcePath, "the start-up method of " + MacRomanToUtf8(user.name.ToString()) +
-                                     " has no method file");
-            }
-        }
-    }
+    RefuseUnknownStartupMethods(section("users"));
     std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
     const CompiledForms forms =
         CompileTableForms(section("tables"), methods, groups, menus.bars.size(), help);

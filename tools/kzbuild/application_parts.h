@@ -79,6 +79,9 @@ NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups);
 // The number of the user of that name, in Mac Roman, in either table of UserTables; 0 for none.
 int16_t FindUserNumber(const std::string& name);
 
+// The names of the users of both tables, in UTF-8, for the reason of a misspelt one.
+std::vector<std::string> UserNames();
+
 // A method's text, tokenized, or a stop at its first mistake. The fields of `table` need no table
 // name.
 CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table = nullptr);

@@ -8,6 +8,7 @@
 
 #include "editors/users/user_records.h"
 #include "kzbuild/application_parts.h"
+#include "kzbuild/tool_io.h"
 #include "platform/toolbox/character_sets.h"
 
 namespace kz::build {
@@ -80,18 +81,27 @@ GroupRecord& GroupOf(const NamedGroups& named, const Node& source) {
     return UserTables[table].groups[static_cast<size_t>(number > 0 ? number : -number) - 1];
 }
 
+// A member is a user or a group, so the closest name is sought among both.
+[[noreturn]] void RefuseUnknownMember(const Node& member, const NamedGroups& named) {
+    std::vector<std::string> names = UserNames();
+    for (const auto& [group, number] : named.groups) names.push_back(MacRomanToUtf8(group));
+    member.Fail(NoSuchName("user or group", member.Source(), names));
+}
+
 // Members may be groups that come later in the list.
 void ReadMembers(const Node& groups, const NamedGroups& named) {
     for (const Node& source : groups.Items()) {
         GroupRecord& group = GroupOf(named, source);
         if (const Node* owner = source.Find("owner")) {
             group.owner = FindUserNumber(owner->Text());
-            if (group.owner == 0) owner->Fail("no user is named so");
+            if (group.owner == 0) owner->Fail(NoSuchName("user", owner->Source(), UserNames()));
         }
         const Node* members = source.Find("members");
         if (!members) continue;
         for (const Node& member : members->OneOrMore()) {
             const int16_t user = FindUserNumber(member.Text());
+            if (user == 0 && !named.groups.contains(member.Text()))
+                RefuseUnknownMember(member, named);
             group.members.push_back(user != 0 ? user : MemberReference(named.Find(&member)));
         }
     }
@@ -107,6 +117,16 @@ int16_t FindUserNumber(const std::string& name) {
         }
     }
     return 0;
+}
+
+std::vector<std::string> UserNames() {
+    std::vector<std::string> names;
+    for (const UserTable& table : UserTables) {
+        for (const UserRecord& user : table.users) {
+            names.push_back(MacRomanToUtf8(user.name.ToString()));
+        }
+    }
+    return names;
 }
 
 NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups) {

@@ -100,6 +100,7 @@ public:
             reason += WhatToWriteForName(error.detail);
         }
         if (error.error == SyntaxError::MisplacedKeyword) reason += WhatClosesBlock(error.line);
+        if (error.error == SyntaxError::UnclosedBlock) reason += WhatEndsBlock(error.line);
         Fail(error.line, error.detail, reason, error.column);
     }
 
@@ -115,12 +116,26 @@ private:
         return keyword && IsKeyword(*keyword) ? keyword : std::nullopt;
     }
 
+    // The keyword that closes each kind of block.
+    static inline const std::map<TokenKind, TokenKind> kCloserOf = {
+        {TokenKind::If, TokenKind::EndIf},
+        {TokenKind::Choose, TokenKind::EndChoose},
+        {TokenKind::While, TokenKind::EndWhile},
+        {TokenKind::For, TokenKind::EndFor},
+        {TokenKind::Repeat, TokenKind::Until}};
+
+    // "; write K ..." for a block that opens at `line` and is never closed.
+    std::string WhatEndsBlock(int line) const {
+        const std::optional<TokenKind> opener = LeadingKeyword(line);
+        if (!opener || !kCloserOf.contains(*opener)) return "";
+        return "; write " + std::string(GetFixedTokenText(kCloserOf.at(*opener))) + " where the " +
+               std::string(GetFixedTokenText(*opener)) + " of line " + std::to_string(line) +
+               " ends";
+    }
+
     // "; write K" with the keyword that closes the block open before `line`, and where that block
     // opens. The lines before the earliest mistake translated, so their keywords pair up.
     std::string WhatClosesBlock(int line) const {
-        using enum TokenKind;
-        static const std::map<TokenKind, TokenKind> kCloserOf = {
-            {If, EndIf}, {Choose, EndChoose}, {While, EndWhile}, {For, EndFor}, {Repeat, Until}};
         std::vector<std::pair<TokenKind, int>> open;
         for (int before = 1; before < line && static_cast<size_t>(before) <= lines_.size();
              ++before) {
