@@ -151,8 +151,7 @@ public:
         FillStructureHierList(&TableFields(table_), StructureListKind::FieldList, kFieldListFlags,
                               fields);
         RebuildCriteriaRows();
-        SetDialogVariableLong(*dialog_, kFieldsList, HierListReference(&fields));
-        SetDialogVariableLong(*dialog_, kCriteriaList, HierListReference(&criteria));
+        BindLists();
     }
 
     void OnOpened() override { UpdateButtons(); }
@@ -183,11 +182,11 @@ public:
         ListAction action;
         if (DispatchObjectEvent(event, object, formEvent, kFieldsList, kCriteriaList, action)) {
             ApplyListAction(action);
-            Refresh();
+            RefreshNow();
         } else if (NameEqualsCString(object, kCriteriaList)) {
             if (formEvent == FormEvent::Click && event.what == EventKind::MouseDown &&
                 ToggleDirectionAt(event.where)) {
-                Refresh();
+                RefreshNow();
             }
             if (formEvent == FormEvent::DoubleClick) editPending_ = true;
         }
@@ -241,6 +240,7 @@ private:
     // last row.
     void SelectNextField() {
         HierListItem* below = GetHierListItemBelowSelection(&fields);
+        if (below == nullptr) fields.selectedRow = 0;
         (void)SelectHierListItem(&fields, below, ExpandSelected::No, kAlwaysScroll);
         MarkHierListChanged(&fields);
     }
@@ -375,10 +375,22 @@ private:
         EnableObject(kAcceptButton, !sorted_.empty());
     }
 
+    // A round ends by drawing what changed; an event inside one draws it at once.
     void Refresh() {
         RebuildCriteriaRows();
         UpdateButtons();
+        BindLists();
+    }
+
+    void RefreshNow() {
+        Refresh();
         RedrawChangedDialogObjects(*dialog_);
+    }
+
+    // Storing a list in its variable again is what has the form draw it again.
+    void BindLists() {
+        SetDialogVariableLong(*dialog_, kFieldsList, HierListReference(&fields));
+        SetDialogVariableLong(*dialog_, kCriteriaList, HierListReference(&criteria));
     }
 
     const TableNumber table_;
