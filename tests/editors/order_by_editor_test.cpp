@@ -143,13 +143,13 @@ TEST_F(OrderByEditor, CancellingSortsNothing) {
 }
 
 TEST_F(OrderByEditor, CriteriaAreRemovedMovedAndRefused) {
-    enum class Step { RemoveSelected, RemoveAll, AddPicture };
+    enum class Step { RemoveSelected, DeleteKey, BackspaceKey, RemoveAll, AddPicture };
     const struct {
         Step step;
         const char* shape;
     } cases[] = {
-        {Step::RemoveSelected, "Total+"},
-        {Step::RemoveAll, ""},
+        {Step::RemoveSelected, "Total+"},       {Step::DeleteKey, "Total+"},
+        {Step::BackspaceKey, "Total+"},         {Step::RemoveAll, ""},
         {Step::AddPicture, "Customer+ Total+"},
     };
     for (const auto& [step, shape] : cases) {
@@ -159,6 +159,14 @@ TEST_F(OrderByEditor, CriteriaAreRemovedMovedAndRefused) {
             case Step::RemoveSelected:
                 ClickRow("tSortedFields", 1);
                 test::ClickDialogObjectWhenShown("bRemoveOne");
+                break;
+            case Step::DeleteKey:
+            case Step::BackspaceKey:
+                ClickRow("tSortedFields", 1);
+                Then([step] {
+                    test::user::HitKey(step == Step::DeleteKey ? VirtualKey::Delete
+                                                               : VirtualKey::Backspace);
+                });
                 break;
             case Step::RemoveAll: test::ClickDialogObjectWhenShown("bRemoveAll"); break;
             case Step::AddPicture: DoubleClickRow("tFields", kScanRow); break;

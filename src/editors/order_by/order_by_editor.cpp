@@ -181,6 +181,8 @@ public:
         const bool handled = DialogController::OnFormEvent(event, object, formEvent, extra);
         ListAction action;
         if (DispatchObjectEvent(event, object, formEvent, kFieldsList, kCriteriaList, action)) {
+            // The list does not also take the key that removed its row.
+            if (formEvent == FormEvent::Key) dialog_->formWindow->pendingKey = 0;
             ApplyListAction(action);
             RefreshNow();
         } else if (NameEqualsCString(object, kCriteriaList)) {
