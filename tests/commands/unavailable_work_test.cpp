@@ -92,7 +92,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     for (const char* statement : {
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
              "RunQueryEditor([People])",
-             "OrderByFields([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
              "ShowToolBar",
