@@ -2,7 +2,7 @@
 // from the environment variable that the source names.
 #include <cstdlib>
 
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "kzbuild/application_parts.h"
 #include "platform/toolbox/character_sets.h"
 

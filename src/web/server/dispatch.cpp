@@ -1,6 +1,6 @@
 #include "web/server/dispatch.h"
 
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/standard_types.h"
 #include "shell/processes/process_record.h"
