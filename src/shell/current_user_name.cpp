@@ -1,6 +1,6 @@
+#include "db/files/user_records.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
-#include "editors/users/user_records.h"
 #include "shell/shell_services.h"
 
 namespace kz {

@@ -2,10 +2,10 @@
 
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "db/files/user_records.h"
 #include "db/files/user_tables.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
-#include "editors/users/user_records.h"
 #include "support/application_text.h"
 #include "support/language_fixture.h"
 #include "support/sample_users.h"

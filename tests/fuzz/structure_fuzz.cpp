@@ -4,7 +4,7 @@
 #include "db/files/structure_file.h"
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "fuzz/fuzzer.h"
 #include "platform/toolbox/paths.h"
 #include "support/structure_fixture.h"

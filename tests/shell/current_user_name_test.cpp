@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "db/files/user_records.h"
 #include "editors/users/current_user.h"
-#include "editors/users/user_records.h"
 #include "shell/shell_services.h"
 
 namespace kz {

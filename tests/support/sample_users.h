@@ -1,9 +1,9 @@
 // Users and groups for the tests of access, log-in and the user commands.
 #pragma once
 
+#include "db/files/user_records.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
-#include "editors/users/user_records.h"
 
 namespace kz::test {
 

@@ -11,7 +11,7 @@
 #include "db/files/close_database.h"
 #include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "support/fake_clock.h"

@@ -6,7 +6,7 @@
 // groups -1, -2 and so on. Names are looked up in both tables.
 #include <cstdlib>
 
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/tool_io.h"
 #include "platform/toolbox/character_sets.h"

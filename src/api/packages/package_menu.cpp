@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "api/package_routines.h"
 #include "api/packages/package_table.h"
 #include "api/packages/routine_table.h"
 #include "api/plugin_windows.h"
 #include "api/process_hooks.h"
 #include "foundation/resources.h"
+#include "language/runtime/package_routines.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "shell/processes/main_loop.h"

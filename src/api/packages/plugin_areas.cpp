@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "api/entry_block.h"
-#include "api/package_routines.h"
 #include "api/packages/package_table.h"
 #include "api/plugin_areas.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "language/errors.h"
+#include "language/runtime/package_routines.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/ref32.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "api/listed_windows.h"
-#include "api/package_routines.h"
 #include "api/packages/package_menu.h"
 #include "api/packages/plugin_areas_internal.h"
 #include "api/process_hooks.h"
 #include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/drawing/offscreen_nest.h"
 #include "kz/plugin.h"
+#include "language/runtime/package_routines.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/guards.h"

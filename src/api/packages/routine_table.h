@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "api/package_routines.h"
+#include "language/runtime/package_routines.h"
 #include "platform/toolbox/resources.h"
 
 namespace kz {

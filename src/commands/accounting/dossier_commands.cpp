@@ -577,6 +577,38 @@ double AmountVariable(PStringView name) {
     return value.type == ValueType::Real ? value.real : 0;
 }
 
+// A partner's kind and the lines of its address, which go to the address file; the first line is
+// the name when its variable is empty. False when the address file cannot be opened.
+bool DescribePartner(Image& created, int kind, const std::string& name) {
+    created.SetI16(dossier::partner::kKind, static_cast<int16_t>(kind));
+    created.SetI32(dossier::partner::kFurtherOffsets, -1);
+    created.SetI32(dossier::partner::kFurtherOffsets + 4, -1);
+    AddressFile addresses;
+    if (!addresses.IsOpen()) return false;
+    for (size_t line = 0; line < kAddressVariables.size(); ++line) {
+        std::string text = VariableText(kAddressVariables[line]);
+        if (line == 0 && text.empty()) text = name;
+        const int32_t offset = text.empty() ? -1 : addresses.Append(text);
+        created.SetI32(dossier::partner::kAddresses + 4 * line, offset);
+    }
+    return true;
+}
+
+// Links the auxiliary written at `index` after the account's last one. False when a write fails.
+bool AppendToAuxiliaries(Image& account, int16_t index) {
+    if (account.I16(acc::kFirstAuxiliary) == dossier::kNone) {
+        account.SetI16(acc::kFirstAuxiliary, index);
+    } else {
+        Image last;
+        const int16_t lastIndex = account.I16(acc::kLastAuxiliary);
+        if (ReadAuxiliary(account, lastIndex, last) != kNoError) return false;
+        last.SetI16(LayoutOf(account).next, index);
+        if (WriteAuxiliary(account, lastIndex, last) != kNoError) return false;
+    }
+    account.SetI16(acc::kLastAuxiliary, index);
+    return true;
+}
+
 void CreateAuxiliaryCommand(Frame) {
     if (!RequireOpen()) return;
     DossierState& state = Dossier();
@@ -606,30 +638,11 @@ void CreateAuxiliaryCommand(Frame) {
 
     const size_t countField = kind != 0 ? hdr::kPartnerCount : hdr::kAuxiliaryCount;
     const int16_t index = state.header.I16(countField);
-    if (kind != 0) {
-        created.SetI16(dossier::partner::kKind, static_cast<int16_t>(kind));
-        created.SetI32(dossier::partner::kFurtherOffsets, -1);
-        created.SetI32(dossier::partner::kFurtherOffsets + 4, -1);
-        AddressFile addresses;
-        if (!addresses.IsOpen()) return SetOkgs(false);
-        for (size_t line = 0; line < kAddressVariables.size(); ++line) {
-            std::string text = VariableText(kAddressVariables[line]);
-            if (line == 0 && text.empty()) text = name;
-            const int32_t offset = text.empty() ? -1 : addresses.Append(text);
-            created.SetI32(dossier::partner::kAddresses + 4 * line, offset);
-        }
+    if (kind != 0 && !DescribePartner(created, kind, name)) return SetOkgs(false);
+    if (WriteAuxiliary(account, index, created) != kNoError ||
+        !AppendToAuxiliaries(account, index)) {
+        return SetOkgs(false);
     }
-    if (WriteAuxiliary(account, index, created) != kNoError) return SetOkgs(false);
-    if (!hasAuxiliaries) {
-        account.SetI16(acc::kFirstAuxiliary, index);
-    } else {
-        Image last;
-        const int16_t lastIndex = account.I16(acc::kLastAuxiliary);
-        if (ReadAuxiliary(account, lastIndex, last) != kNoError) return SetOkgs(false);
-        last.SetI16(layout.next, index);
-        if (WriteAuxiliary(account, lastIndex, last) != kNoError) return SetOkgs(false);
-    }
-    account.SetI16(acc::kLastAuxiliary, index);
     if (WriteAccount(*record, account) != kNoError) return SetOkgs(false);
     state.header.SetI16(countField, static_cast<int16_t>(index + 1));
     state.header.SetAmount(hdr::kOpeningTotal,
@@ -766,97 +779,158 @@ void AddMovement(Image& record, size_t debitField, size_t creditField, size_t da
     if (CompareDates(record.DateAt(dateField), date) <= 0) record.SetDate(dateField, date);
 }
 
-// Every condition is checked before anything is written; a failed write leaves OKGS at 0.
-void CreateEntryCommand(Frame) {
-    if (!RequireOpen()) return;
-    DossierState& state = Dossier();
-    const std::optional<int16_t> accountRecord =
-        ExactAccount(WidenAccountNumber(static_cast<int32_t>(std::lround(VariableNumber("ECPT")))));
+// What the entry's variables ask for, checked against the dossier before anything is written.
+struct EntryRequest {
+    int16_t accountRecord = 0;
     Image account;
-    if (!accountRecord || ReadAccount(*accountRecord, account) != kNoError) return SetOkgs(false);
-    const AuxiliaryLayout& layout = LayoutOf(account);
     int16_t auxiliaryIndex = dossier::kNone;
     Image auxiliary;
-    if (account.I16(acc::kFirstAuxiliary) != dossier::kNone) {
-        auxiliaryIndex =
-            FindInChain(account, ParamAsText(GetProcessVariableValue("EAUX")), auxiliary);
-        if (auxiliaryIndex == dossier::kNone) return SetOkgs(false);
-    }
-    const int16_t count = state.header.I16(hdr::kEntryCount);
-    if (count < 0 || count >= INT16_MAX - 1) return SetOkgs(false);
+    // The entries written so far, and the last of them when there is one.
+    int16_t count = 0;
     Image last;
-    if (count > 0 && ReadEntry(static_cast<int16_t>(count - 1), last) != kNoError)
-        return SetOkgs(false);
-    const bool continuing = count > 0 && !IsBalanced(state.runningBalance);
-    const auto journal = static_cast<int16_t>(std::lround(VariableNumber("EJOUR")));
-    if (journal < 1 || journal > ent::kJournals) return SetOkgs(false);
-    if (continuing && journal != last.I16(ent::kJournal)) return SetOkgs(false);
-    const ValueCell& dateValue = GetProcessVariableValue("EDAT");
-    const Date date = dateValue.type == ValueType::Date ? dateValue.date : Date{};
-    if (continuing && date != last.DateAt(ent::kDate)) return SetOkgs(false);
-    if (CompareDates(date, state.header.DateAt(hdr::kLowestDate)) < 0) return SetOkgs(false);
-    const double value = VariableNumber("EVAL");
-    const bool debit = value <= 0;
-    const double amount = std::fabs(value);
+    // A voucher whose lines do not balance yet takes the next line.
+    bool continuing = false;
+    int16_t journal = 0;
+    Date date;
+    bool debit = false;
+    double amount = 0;
+};
 
-    Image entry(state.entrySize);
-    entry.SetI16(ent::kAccount, *accountRecord);
-    entry.SetI16(ent::kAuxiliary, auxiliaryIndex);
-    entry.SetI16(ent::kJournal, journal);
+bool FindEntryAccount(EntryRequest& request) {
+    const std::optional<int16_t> record =
+        ExactAccount(WidenAccountNumber(static_cast<int32_t>(std::lround(VariableNumber("ECPT")))));
+    if (!record || ReadAccount(*record, request.account) != kNoError) return false;
+    request.accountRecord = *record;
+    if (request.account.I16(acc::kFirstAuxiliary) == dossier::kNone) return true;
+    request.auxiliaryIndex = FindInChain(
+        request.account, ParamAsText(GetProcessVariableValue("EAUX")), request.auxiliary);
+    return request.auxiliaryIndex != dossier::kNone;
+}
+
+bool FindLastEntry(EntryRequest& request) {
+    const DossierState& state = Dossier();
+    request.count = state.header.I16(hdr::kEntryCount);
+    if (request.count < 0 || request.count >= INT16_MAX - 1) return false;
+    if (request.count > 0 &&
+        ReadEntry(static_cast<int16_t>(request.count - 1), request.last) != kNoError) {
+        return false;
+    }
+    request.continuing = request.count > 0 && !IsBalanced(state.runningBalance);
+    return true;
+}
+
+// A continued voucher keeps its journal and its date.
+bool ReadEntryJournalAndDate(EntryRequest& request) {
+    request.journal = static_cast<int16_t>(std::lround(VariableNumber("EJOUR")));
+    if (request.journal < 1 || request.journal > ent::kJournals) return false;
+    if (request.continuing && request.journal != request.last.I16(ent::kJournal)) return false;
+    const ValueCell& dateValue = GetProcessVariableValue("EDAT");
+    request.date = dateValue.type == ValueType::Date ? dateValue.date : Date{};
+    if (request.continuing && request.date != request.last.DateAt(ent::kDate)) return false;
+    return CompareDates(request.date, Dossier().header.DateAt(hdr::kLowestDate)) >= 0;
+}
+
+std::optional<EntryRequest> ReadEntryRequest() {
+    EntryRequest request;
+    if (!FindEntryAccount(request) || !FindLastEntry(request) ||
+        !ReadEntryJournalAndDate(request)) {
+        return std::nullopt;
+    }
+    const double value = VariableNumber("EVAL");
+    request.debit = value <= 0;
+    request.amount = std::fabs(value);
+    return request;
+}
+
+size_t JournalOffset(int16_t journal) {
+    return hdr::kJournals + hdr::kJournalSize * static_cast<size_t>(journal);
+}
+
+// A new voucher takes the journal's next number, which the header keeps.
+void NumberEntry(const EntryRequest& request, Image& entry) {
+    if (request.continuing) {
+        entry.SetI16(ent::kVoucher, request.last.I16(ent::kVoucher));
+        entry.SetI16(ent::kLine, static_cast<int16_t>(request.last.I16(ent::kLine) + 1));
+        return;
+    }
+    DossierState& state = Dossier();
+    const size_t voucherAt = JournalOffset(request.journal) + hdr::kJournalVoucher;
+    const auto voucher = static_cast<int16_t>(state.header.I16(voucherAt) + 1);
+    state.header.SetI16(voucherAt, voucher);
+    entry.SetI16(ent::kVoucher, voucher);
+    entry.SetI16(ent::kLine, 1);
+}
+
+Image NewEntryImage(const EntryRequest& request) {
+    Image entry(Dossier().entrySize);
+    entry.SetI16(ent::kAccount, request.accountRecord);
+    entry.SetI16(ent::kAuxiliary, request.auxiliaryIndex);
+    entry.SetI16(ent::kJournal, request.journal);
     entry.SetText(ent::kLabel, ent::kLabelCapacity, VariableText("ELIB"));
     entry.SetText(ent::kPiece, ent::kPieceCapacity, VariableText("EPIEC"));
     entry.SetText(ent::kLettering, ent::kLetteringCapacity, VariableText("ELET"));
-    entry.SetAmount(ent::kAmount, amount);
-    entry.SetDate(ent::kDate, date);
-    entry.SetByte(ent::kDebit, debit ? 1 : 0);
+    entry.SetAmount(ent::kAmount, request.amount);
+    entry.SetDate(ent::kDate, request.date);
+    entry.SetByte(ent::kDebit, request.debit ? 1 : 0);
     if (IsLongFormat()) entry.SetText(ent::kAnalytic, ent::kAnalyticCapacity, VariableText("EANA"));
-    const size_t journalAt = hdr::kJournals + hdr::kJournalSize * static_cast<size_t>(journal);
-    if (continuing) {
-        entry.SetI16(ent::kVoucher, last.I16(ent::kVoucher));
-        entry.SetI16(ent::kLine, static_cast<int16_t>(last.I16(ent::kLine) + 1));
-    } else {
-        const auto voucher =
-            static_cast<int16_t>(state.header.I16(journalAt + hdr::kJournalVoucher) + 1);
-        state.header.SetI16(journalAt + hdr::kJournalVoucher, voucher);
-        entry.SetI16(ent::kVoucher, voucher);
-        entry.SetI16(ent::kLine, 1);
-    }
+    NumberEntry(request, entry);
     for (const size_t link : {ent::kNextOfAccount, ent::kNextOfJournal, ent::kNextOfAuxiliary}) {
         entry.SetI16(link, dossier::kNone);
     }
+    return entry;
+}
 
-    const int16_t index = count;
-    if (WriteEntry(index, entry) != kNoError) return SetOkgs(false);
-    if (auxiliaryIndex != dossier::kNone) {
-        if (ChainEntry(auxiliary, layout.firstEntry, layout.lastEntry, ent::kNextOfAuxiliary,
-                       index) != kNoError) {
-            return SetOkgs(false);
+// Adds the entry written at `index` to the chains of its auxiliary, its account and its journal,
+// and their movements. False when a write fails.
+bool ChainWrittenEntry(EntryRequest& request, int16_t index) {
+    const AuxiliaryLayout& layout = LayoutOf(request.account);
+    if (request.auxiliaryIndex != dossier::kNone) {
+        if (ChainEntry(request.auxiliary, layout.firstEntry, layout.lastEntry,
+                       ent::kNextOfAuxiliary, index) != kNoError) {
+            return false;
         }
-        AddMovement(auxiliary, layout.periodDebit, layout.periodCredit, layout.movementDate, debit,
-                    amount, date);
-        if (WriteAuxiliary(account, auxiliaryIndex, auxiliary) != kNoError) return SetOkgs(false);
+        AddMovement(request.auxiliary, layout.periodDebit, layout.periodCredit, layout.movementDate,
+                    request.debit, request.amount, request.date);
+        if (WriteAuxiliary(request.account, request.auxiliaryIndex, request.auxiliary) !=
+            kNoError) {
+            return false;
+        }
     }
-    AddMovement(account, acc::kPeriodDebit, acc::kPeriodCredit, acc::kMovementDate, debit, amount,
-                date);
-    if (ChainEntry(account, acc::kFirstEntry, acc::kLastEntry, ent::kNextOfAccount, index) !=
-            kNoError ||
-        WriteAccount(*accountRecord, account) != kNoError) {
-        return SetOkgs(false);
+    AddMovement(request.account, acc::kPeriodDebit, acc::kPeriodCredit, acc::kMovementDate,
+                request.debit, request.amount, request.date);
+    if (ChainEntry(request.account, acc::kFirstEntry, acc::kLastEntry, ent::kNextOfAccount,
+                   index) != kNoError ||
+        WriteAccount(request.accountRecord, request.account) != kNoError) {
+        return false;
     }
-    if (ChainEntry(state.header, journalAt + hdr::kJournalFirst, journalAt + hdr::kJournalLast,
-                   ent::kNextOfJournal, index) != kNoError) {
+    const size_t journalAt = JournalOffset(request.journal);
+    return ChainEntry(Dossier().header, journalAt + hdr::kJournalFirst,
+                      journalAt + hdr::kJournalLast, ent::kNextOfJournal, index) == kNoError;
+}
+
+// Every condition is checked before anything is written; a failed write leaves OKGS at 0.
+void CreateEntryCommand(Frame) {
+    if (!RequireOpen()) return;
+    std::optional<EntryRequest> request = ReadEntryRequest();
+    if (!request) return SetOkgs(false);
+    const Image entry = NewEntryImage(*request);
+    const int16_t index = request->count;
+    if (WriteEntry(index, entry) != kNoError || !ChainWrittenEntry(*request, index)) {
         return SetOkgs(false);
     }
     // The entries file always ends with a copy of its last entry.
     Image stored;
     if (ReadEntry(index, stored) != kNoError || WriteEntry(static_cast<int16_t>(index + 1), stored))
         return SetOkgs(false);
-    state.runningBalance += debit ? -amount : amount;
-    if (CompareDates(state.header.DateAt(hdr::kLatestEntryDate), date) <= 0)
-        state.header.SetDate(hdr::kLatestEntryDate, date);
-    state.header.SetI16(hdr::kEntryCount, static_cast<int16_t>(count + 1));
-    if (state.index[state.position - 1].record == *accountRecord) state.account = account;
-    if (auxiliaryIndex == state.currentAuxiliary) state.auxiliary = auxiliary;
+    DossierState& state = Dossier();
+    state.runningBalance += request->debit ? -request->amount : request->amount;
+    if (CompareDates(state.header.DateAt(hdr::kLatestEntryDate), request->date) <= 0)
+        state.header.SetDate(hdr::kLatestEntryDate, request->date);
+    state.header.SetI16(hdr::kEntryCount, static_cast<int16_t>(request->count + 1));
+    if (state.index[state.position - 1].record == request->accountRecord) {
+        state.account = request->account;
+    }
+    if (request->auxiliaryIndex == state.currentAuxiliary) state.auxiliary = request->auxiliary;
     state.currentEntry = index;
     state.entry = stored;
     SetOkgs(WriteHeader() == kNoError);

@@ -6,7 +6,7 @@
 #include "db/files/open_structure.h"
 #include "db/files/opening_hooks.h"
 #include "db/files/structure_file.h"
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "foundation/resources.h"
 #include "language/alerts.h"
 

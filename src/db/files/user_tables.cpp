@@ -2,7 +2,7 @@
 
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "foundation/resources.h"
 #include "language/alerts.h"
 

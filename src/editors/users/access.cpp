@@ -4,10 +4,10 @@
 
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "db/files/user_records.h"
 #include "editors/process_hooks.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
-#include "editors/users/user_records.h"
 #include "foundation/resources.h"
 #include "language/alerts.h"
 #include "language/errors.h"

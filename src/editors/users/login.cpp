@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "db/files/structure.h"
+#include "db/files/user_records.h"
 #include "editors/about_box.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
-#include "editors/users/user_records.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "db/files/login_hooks.h"
 #include "platform/four_char_code.h"
 #include "platform/pstring.h"
 #include "platform/result_code.h"
@@ -19,14 +20,6 @@ constexpr ResultCode kNoSuchUserOrGroup = -9979;
 
 // --- The external module: a shared library in the program's or the structure's folder.
 
-// Set while an external module answers for users and groups.
-extern bool PassModuleActive;
-
-enum class ModuleRegistration { Register, Skip };
-// Loads the module if there is one. A structure that names none registers the one found. Fails
-// when the structure names a module that is not there or that answers with another identifier.
-[[nodiscard]] ResultCode PasswordModule(
-    ModuleRegistration registration = ModuleRegistration::Register);
 // At quit.
 void PassModuleClose();
 
@@ -41,18 +34,6 @@ int32_t PassModuleUserCount();
 std::optional<int16_t> PassModuleLogin();
 
 // --- The log-in
-
-// Only at the opening may a user be let in without the dialog.
-enum class LoginOccasion { Opening, ChangeOfUser };
-enum class LoginResult { Accepted, Cancelled, NobodyToAsk };
-
-// Lets the default user in, or the one whom the open request named, when their password allows;
-// otherwise asks with a log-in dialog. Holding Shift at the opening always asks. Cancelling brings
-// the previous user back. NobodyToAsk when a dialog is needed and cannot be shown. Can yield.
-[[nodiscard]] LoginResult Login(LoginOccasion occasion);
-
-// Instead of a log-in, while passwords are off: everyone may use everything.
-void GrantFullAccessToEveryone();
 
 // Whether the last log-in was cancelled.
 bool LoginWasCancelled();

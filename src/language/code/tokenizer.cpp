@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
-#include "api/package_routines.h"
 #include "db/files/structure.h"
 #include "language/code/command_syntax.h"
 #include "language/code/literals.h"
 #include "language/code/vocabulary.h"
 #include "language/fields/field_access.h"
 #include "language/runtime/methods.h"
+#include "language/runtime/package_routines.h"
 #include "language/text/collation.h"
 
 namespace kz {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/package_routines.h"
 #include "language/runtime/command_call.h"
 #include "language/runtime/interpreter.h"
+#include "language/runtime/package_routines.h"
 #include "language/values/assignment.h"
 
 namespace kz {

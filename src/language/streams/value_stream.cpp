@@ -253,6 +253,48 @@ PointerRecord ReadPointer(StreamReader& reader) {
 
 void ReadData(StreamReader& reader, ValueType type, ValueCell& value, bool inRow);
 
+// Eight elements to a byte, the first in the lowest bit; element 0 is stored too.
+void ReadBooleanElements(StreamReader& reader, ArrayValue& array, int32_t count) {
+    for (int32_t first = 0; first <= count && reader.Ok(); first += kBitsInByte) {
+        const uint8_t bits = reader.Byte();
+        for (int32_t bit = 0; bit < kBitsInByte && first + bit <= count; ++bit) {
+            (void)SetArrayElement(array, first + bit,
+                                  *OwnedValue::OfBoolean((bits & (1 << bit)) != 0));
+        }
+    }
+}
+
+// A row of a two-dimensional array: its type, then the array unless the type is undefined.
+bool ReadArrayRow(StreamReader& reader, ArrayValue& array, int32_t index) {
+    const auto rowType = static_cast<ValueType>(reader.Byte());
+    if (rowType != ValueType::Undefined && (!IsArrayType(rowType) || !reader.Ok())) {
+        reader.Fail(reader.Ok() ? kBadParameter : kEndOfFile);
+        return false;
+    }
+    ValueCell row;
+    row.array = {};
+    if (rowType != ValueType::Undefined) ReadData(reader, rowType, row, true);
+    std::memcpy(ArrayElementAddress(array, index), &row, sizeof(ArrayValue));
+    return true;
+}
+
+// False when the reading stops at this element.
+bool ReadElement(StreamReader& reader, ValueType type, ArrayValue& array, int32_t index) {
+    if (type == ValueType::PointerArray) {
+        const PointerRecord pointer = ReadPointer(reader);
+        std::memcpy(ArrayElementAddress(array, index), &pointer, sizeof pointer);
+        return true;
+    }
+    if (type == ValueType::ArrayOfArrays) return ReadArrayRow(reader, array, index);
+    OwnedValue element;
+    ReadData(reader, ElementTypeOf(type), *element, true);
+    if (!reader.Ok()) return false;
+    const ElementResult stored = SetArrayElement(array, index, *element);
+    if (stored == ElementResult::NoMemory) reader.Fail(kMemoryFull);
+    if (stored == ElementResult::WrongType) reader.Fail(kBadParameter);
+    return true;
+}
+
 void ReadArray(StreamReader& reader, ValueType type, ValueCell& value, bool inRow) {
     const int32_t count = reader.Number<int32_t>();
     const int16_t current = reader.Number<int16_t>();
@@ -276,41 +318,9 @@ void ReadArray(StreamReader& reader, ValueType type, ValueCell& value, bool inRo
     }
     ArrayValue& array = AsArray(value);
     array.data.current = current;
-    if (type == ValueType::BooleanArray) {
-        for (int32_t first = 0; first <= count && reader.Ok(); first += kBitsInByte) {
-            const uint8_t bits = reader.Byte();
-            for (int32_t bit = 0; bit < kBitsInByte && first + bit <= count; ++bit) {
-                (void)SetArrayElement(array, first + bit,
-                                      *OwnedValue::OfBoolean((bits & (1 << bit)) != 0));
-            }
-        }
-        return;
-    }
-    const ValueType elementType = ElementTypeOf(type);
+    if (type == ValueType::BooleanArray) return ReadBooleanElements(reader, array, count);
     for (int32_t index = 0; index <= count && reader.Ok(); ++index) {
-        if (type == ValueType::PointerArray) {
-            const PointerRecord pointer = ReadPointer(reader);
-            std::memcpy(ArrayElementAddress(array, index), &pointer, sizeof pointer);
-            continue;
-        }
-        if (type == ValueType::ArrayOfArrays) {
-            const auto rowType = static_cast<ValueType>(reader.Byte());
-            if (rowType != ValueType::Undefined && (!IsArrayType(rowType) || !reader.Ok())) {
-                reader.Fail(reader.Ok() ? kBadParameter : kEndOfFile);
-                break;
-            }
-            ValueCell row;
-            row.array = {};
-            if (rowType != ValueType::Undefined) ReadData(reader, rowType, row, true);
-            std::memcpy(ArrayElementAddress(array, index), &row, sizeof(ArrayValue));
-            continue;
-        }
-        OwnedValue element;
-        ReadData(reader, elementType, *element, true);
-        if (!reader.Ok()) break;
-        const ElementResult stored = SetArrayElement(array, index, *element);
-        if (stored == ElementResult::NoMemory) reader.Fail(kMemoryFull);
-        if (stored == ElementResult::WrongType) reader.Fail(kBadParameter);
+        if (!ReadElement(reader, type, array, index)) break;
     }
 }
 
@@ -333,6 +343,42 @@ void ReadBlock(StreamReader& reader, ValueType type, ValueCell& value) {
     SetValueCellBlock(value, type, handle);
 }
 
+void ReadText(StreamReader& reader, ValueCell& value) {
+    const int16_t length = reader.Number<int16_t>();
+    if (length < 0) reader.Fail(kBadParameter);
+    const std::span<const uint8_t> text =
+        reader.Bytes(static_cast<size_t>(std::max<int16_t>(length, 0)));
+    if (reader.Ok() && !SetValueCellText(value, AsText(text))) reader.Fail(kMemoryFull);
+}
+
+void ReadDate(StreamReader& reader, ValueCell& value) {
+    Date date;
+    date.day = reader.Number<int16_t>();
+    date.month = reader.Number<int16_t>();
+    date.year = reader.Number<int16_t>();
+    SetValueCellDate(value, date);
+}
+
+// The capacity, then the string with its length byte.
+void ReadFixedString(StreamReader& reader, ValueType type, ValueCell& value) {
+    const int16_t capacity = reader.Number<int16_t>();
+    const uint8_t length = reader.Byte();
+    const std::span<const uint8_t> text = reader.Bytes(length);
+    if (capacity < 0 || capacity > static_cast<int16_t>(kMaxPStringLength)) {
+        reader.Fail(kBadParameter);
+    }
+    if (!reader.Ok()) return;
+    SetValueCellFixedString(value, AsText(text), static_cast<size_t>(capacity));
+    value.type = type;
+}
+
+void ReadPointerValue(StreamReader& reader, ValueCell& value) {
+    const PointerRecord pointer = ReadPointer(reader);
+    if (!reader.Ok()) return;
+    SetValueCellPointer(value, pointer);
+    if (value.pointer.Value() == 0) reader.Fail(kMemoryFull);
+}
+
 void ReadData(StreamReader& reader, ValueType type, ValueCell& value, bool inRow) {
     switch (type) {
         case ValueType::Real: {
@@ -340,22 +386,8 @@ void ReadData(StreamReader& reader, ValueType type, ValueCell& value, bool inRow
             if (!stored.empty()) SetValueCellReal(value, ExtendedBEToDouble(stored.data()));
             break;
         }
-        case ValueType::Text: {
-            const int16_t length = reader.Number<int16_t>();
-            if (length < 0) reader.Fail(kBadParameter);
-            const std::span<const uint8_t> text =
-                reader.Bytes(static_cast<size_t>(std::max<int16_t>(length, 0)));
-            if (reader.Ok() && !SetValueCellText(value, AsText(text))) reader.Fail(kMemoryFull);
-            break;
-        }
-        case ValueType::Date: {
-            Date date;
-            date.day = reader.Number<int16_t>();
-            date.month = reader.Number<int16_t>();
-            date.year = reader.Number<int16_t>();
-            SetValueCellDate(value, date);
-            break;
-        }
+        case ValueType::Text: ReadText(reader, value); break;
+        case ValueType::Date: ReadDate(reader, value); break;
         case ValueType::Boolean: SetValueCellBoolean(value, reader.Byte() != 0); break;
         case ValueType::Integer:
             SetValueCellEmpty(value, ValueType::Integer);
@@ -375,25 +407,8 @@ void ReadData(StreamReader& reader, ValueType type, ValueCell& value, bool inRow
         case ValueType::Picture:
         case ValueType::Blob: ReadBlock(reader, type, value); break;
         case ValueType::Alpha:
-        case ValueType::FixedString: {
-            const int16_t capacity = reader.Number<int16_t>();
-            const uint8_t length = reader.Byte();
-            const std::span<const uint8_t> text = reader.Bytes(length);
-            if (capacity < 0 || capacity > static_cast<int16_t>(kMaxPStringLength)) {
-                reader.Fail(kBadParameter);
-            }
-            if (!reader.Ok()) break;
-            SetValueCellFixedString(value, AsText(text), static_cast<size_t>(capacity));
-            value.type = type;
-            break;
-        }
-        case ValueType::Pointer: {
-            const PointerRecord pointer = ReadPointer(reader);
-            if (!reader.Ok()) break;
-            SetValueCellPointer(value, pointer);
-            if (value.pointer.Value() == 0) reader.Fail(kMemoryFull);
-            break;
-        }
+        case ValueType::FixedString: ReadFixedString(reader, type, value); break;
+        case ValueType::Pointer: ReadPointerValue(reader, value); break;
         case ValueType::Undefined: break;
         default: ReadArray(reader, type, value, inRow); break;
     }

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "api/package_routines.h"
 #include "language/runtime/command_call.h"
 #include "language/runtime/methods.h"
+#include "language/runtime/package_routines.h"
 #include "language/translation/line_parser.h"
 
 namespace kz {

@@ -41,6 +41,8 @@ constexpr int16_t kEntryLimitTexts = 122;
 constexpr int16_t kMandatoryTexts = 146;
 constexpr int kPlainBrowserColumnWidth = 7;
 constexpr size_t kMostAltText = 255;
+// A variable has no declared length; its input is sized as an alpha field of this many characters.
+constexpr int kVariableInputLength = 20;
 constexpr std::string_view kMissingFileText = "------------------------";
 
 std::string Attribute(std::string_view name, std::string_view value) {
@@ -612,6 +614,46 @@ void WriteEntryCheckScript(std::string& out) {
     AppendLine(out, "</SCRIPT>");
 }
 
+// The picture comes from its own request, named so that no cache serves an older one.
+void WritePictureField(std::string& out, const ObjectPage& page, const Rect& row, Handle object,
+                       const ShownField& shown, const std::string& name) {
+    out += "<IMG Src=\"" + LinkStart("KZimg/") + name;
+    if (page.window.listMode || page.cell == PageCell::ListCell)
+        out += "*" + std::to_string(TableStateOf(shown.table).recordNumber);
+    out += MarkerSuffix() + "/" + std::to_string(NextUniqueNumber()) +
+           std::to_string(CurrentWeb().pageCounter) + "\"";
+    WriteAlignAttribute(out, page, row, object);
+    AppendLine(out, ">");
+}
+
+// Shown, the box changes nothing: a post that leaves out an unchecked box is what clears it.
+void WriteBooleanFieldObject(std::string& out, const FieldObject& field, const std::string& name,
+                             const FieldValue& value, bool displayOnly) {
+    const bool on = std::holds_alternative<bool>(value) && std::get<bool>(value);
+    if (!displayOnly) return WriteBooleanField(out, name, field.format.View(), on);
+    // The format gives the two labels, "true;false"; without them the value shows as 1 or 0.
+    const size_t split = field.format.View().find(';');
+    std::string_view label = field.format.View();
+    if (split != std::string_view::npos)
+        label = on ? label.substr(0, split) : label.substr(split + 1);
+    else
+        label = on ? std::string_view("1") : std::string_view("0");
+    out += ShownValue(Escaped(label), field.foreColor, field.style);
+}
+
+void WriteFieldInput(std::string& out, const ObjectPage& page, const FieldObject& field,
+                     const ShownField& shown, const std::string& name, const std::string& text) {
+    const FieldType type = shown.descriptor->type;
+    const int rows = Height(field.rect) / std::max(LineHeight(field.font, field.size), 1);
+    const bool mandatory = shown.descriptor->Has(kFieldMandatory) &&
+                           (type == FieldType::Alpha || type == FieldType::Real ||
+                            type == FieldType::Integer || type == FieldType::Longint);
+    const ValueType valueType = ValueTypeOfField(type);
+    WriteTextInput(out, page, name, text, valueType, shown.descriptor->alphaLength, rows,
+                   field.rect, EntryChecks(field.extras, valueType, mandatory),
+                   InputValueOf(field.extras, true));
+}
+
 bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
     const ShownField shown = FindShownField(page, object);
     if (shown.descriptor == nullptr) return false;
@@ -627,35 +669,13 @@ bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row
 
     switch (type) {
         case FieldType::Subtable: return false;
-        case FieldType::Picture: {
+        case FieldType::Picture:
             if (FieldValueText(value).empty()) return false;
-            const WebConnection& web = CurrentWeb();
-            out += "<IMG Src=\"" + LinkStart("KZimg/") + name;
-            if (page.window.listMode || page.cell == PageCell::ListCell)
-                out += "*" + std::to_string(TableStateOf(shown.table).recordNumber);
-            out += MarkerSuffix() + "/" + std::to_string(NextUniqueNumber()) +
-                   std::to_string(web.pageCounter) + "\"";
-            WriteAlignAttribute(out, page, row, object);
-            AppendLine(out, ">");
+            WritePictureField(out, page, row, object, shown, name);
             return true;
-        }
-        case FieldType::Boolean: {
-            // Shown, the box changes nothing: a post that leaves out an unchecked box is what
-            // clears it.
-            const bool on = std::holds_alternative<bool>(value) && std::get<bool>(value);
-            if (displayOnly) {
-                const size_t split = field.format.View().find(';');
-                std::string_view label = field.format.View();
-                if (split != std::string_view::npos)
-                    label = on ? label.substr(0, split) : label.substr(split + 1);
-                else
-                    label = on ? std::string_view("1") : std::string_view("0");
-                out += ShownValue(Escaped(label), field.foreColor, field.style);
-                return true;
-            }
-            WriteBooleanField(out, name, field.format.View(), on);
+        case FieldType::Boolean:
+            WriteBooleanFieldObject(out, field, name, value, displayOnly);
             return true;
-        }
         default: break;
     }
     const std::string text = FieldValueDisplayText(value, type, field.format);
@@ -665,14 +685,7 @@ bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row
             ShownValue(ValueLines(shown, ValueTextMode::HtmlLines), field.foreColor, field.style);
         return true;
     }
-    const int rows = Height(field.rect) / std::max(LineHeight(field.font, field.size), 1);
-    const bool mandatory = shown.descriptor->Has(kFieldMandatory) &&
-                           (type == FieldType::Alpha || type == FieldType::Real ||
-                            type == FieldType::Integer || type == FieldType::Longint);
-    const ValueType valueType = ValueTypeOfField(type);
-    WriteTextInput(out, page, name, text, valueType, shown.descriptor->alphaLength, rows,
-                   field.rect, EntryChecks(field.extras, valueType, mandatory),
-                   InputValueOf(field.extras, true));
+    WriteFieldInput(out, page, field, shown, name, text);
     return true;
 }
 
@@ -745,6 +758,41 @@ bool RenderPictureObject(std::string& out, const ObjectPage& page, const Rect& r
     return true;
 }
 
+// An entry area of a variable: its picture, its value shown, or an input.
+void WriteVariableEntry(std::string& out, const ObjectPage& page, const Rect& row, Handle object,
+                        const ValueCell& value, const std::string& name) {
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    if (value.type == ValueType::Picture) {
+        out += VariableImage(page, row, object, active);
+        return;
+    }
+    const std::string text = ValueText(value, active.format);
+    if (IsDisplayOnly(page, object)) {
+        const std::string shown = ConcealsEntry(active.extras) ? ShownSecret(text) : text;
+        out +=
+            ShownValue(ValueLines(shown, ValueTextMode::HtmlLines), active.foreColor, active.style);
+        return;
+    }
+    const int rows = Height(active.rect) / std::max(LineHeight(active.font, active.size), 1);
+    const ValueType type = value.type == ValueType::FixedString ? ValueType::Alpha : value.type;
+    WriteTextInput(out, page, name, text, type, kVariableInputLength, rows, active.rect,
+                   active.objectType == active_type::kEnterable
+                       ? EntryChecks(active.extras, value.type, false)
+                       : std::string(),
+                   InputValueOf(active.extras, !value.IsUndefined()));
+}
+
+void WriteRadioButton(std::string& out, const ObjectPage& page, Handle object,
+                      const ValueCell& value) {
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "radio") +
+           Attribute("Name", RadioName(active)) +
+           Attribute("Value", Escaped(active.variableName.View()));
+    if (ValueIsOn(value)) out += " checked";
+    out += Disabled(page, object);
+    AppendLine(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
+}
+
 bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
     const ActiveObject& active = ObjectAs<ActiveObject>(object);
     const ObjectVariable variable = ReadObjectVariable(active);
@@ -753,29 +801,9 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
         Escaped(FormatVariableInputName(active.variableName, active.interprocess));
     switch (active.objectType) {
         case active_type::kEnterable:
-        case active_type::kNonEnterable: {
-            if (value.type == ValueType::Picture) {
-                out += VariableImage(page, row, object, active);
-                return true;
-            }
-            const std::string text = ValueText(value, active.format);
-            if (IsDisplayOnly(page, object)) {
-                const std::string shown = ConcealsEntry(active.extras) ? ShownSecret(text) : text;
-                out += ShownValue(ValueLines(shown, ValueTextMode::HtmlLines), active.foreColor,
-                                  active.style);
-                return true;
-            }
-            const int rows =
-                Height(active.rect) / std::max(LineHeight(active.font, active.size), 1);
-            const ValueType type =
-                value.type == ValueType::FixedString ? ValueType::Alpha : value.type;
-            WriteTextInput(out, page, name, text, type, 20, rows, active.rect,
-                           active.objectType == active_type::kEnterable
-                               ? EntryChecks(active.extras, value.type, false)
-                               : std::string(),
-                           InputValueOf(active.extras, !value.IsUndefined()));
+        case active_type::kNonEnterable:
+            WriteVariableEntry(out, page, row, object, value, name);
             return true;
-        }
         case active_type::kButton:
         case active_type::kDefaultButton:
             out +=
@@ -784,14 +812,7 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
                 (CannotActInPage(page, active) ? std::string(" disabled") : Disabled(page, object));
             AppendLine(out, ">" + FontEnd(active.foreColor));
             return true;
-        case active_type::kRadioButton:
-            out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "radio") +
-                   Attribute("Name", RadioName(active)) +
-                   Attribute("Value", Escaped(active.variableName.View()));
-            if (ValueIsOn(value)) out += " checked";
-            out += Disabled(page, object);
-            AppendLine(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
-            return true;
+        case active_type::kRadioButton: WriteRadioButton(out, page, object, value); return true;
         case active_type::kCheckBox:
             out += FontStart(active.foreColor) +
                    CheckBoxInput(name, active, value, Disabled(page, object));

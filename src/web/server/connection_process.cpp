@@ -197,6 +197,72 @@ void MapResultToPage(WebConnection& web, ResultCode result) {
     }
 }
 
+// Answers a request of a version or method that the server does not serve, and a post whose
+// length it refuses; false, having sent nothing, for the others.
+bool RefusedVersionOrMethod(WebConnection& web, std::string_view header, HttpMethod method) {
+    switch (RequestVersion(header)) {
+        case HttpVersion::Missing: SendBadRequest(); return true;
+        case HttpVersion::Other:
+            SendStatusReply("HTTP/1.0 505 HTTP Version Not Supported");
+            return true;
+        case HttpVersion::One: break;
+    }
+    if (method == HttpMethod::Head) {
+        SendHeadReply();
+        return true;
+    }
+    if (method == HttpMethod::Other) {
+        SendBadRequest();
+        return true;
+    }
+    return method == HttpMethod::Post && !AcceptPostedLength(web);
+}
+
+struct ContextStart {
+    // No context could be started: the reply says so instead of dispatching.
+    bool failed = false;
+    bool isNew = false;
+};
+
+// A request that belongs to no context starts one, which opens on its first page unless the URL is
+// kept. Nothing when the server has no room for another, once the busy page has gone out.
+std::optional<ContextStart> StartContextFor(WebConnection& web, Classification& request,
+                                            std::string& url) {
+    ContextStart start;
+    if (request.contextNumber != 0 || web.noContextMode) return start;
+    ResultCode error = kNoError;
+    request.contextNumber = StartWebContext(url, error);
+    if (error == kTooManyWebContexts) {
+        if (DropPostedBody(web)) {
+            DiscardResult(SendErrorPage(ErrorPage::Busy),
+                          "an error page that cannot be sent has nobody left to reach");
+        }
+        return std::nullopt;
+    }
+    start.failed = request.contextNumber == 0;
+    start.isNew = !start.failed;
+    if (!request.keepUrl) url = "/";
+    request.method = HttpMethod::Get;
+    request.pageCounter = 0;
+    return start;
+}
+
+// The reply of a dispatched request that sent none of its own: the request for a password when
+// the method asked for one, else the page of the context or of the method.
+ResultCode FinishReply(WebConnection& web, const std::string& url, bool contextFailed) {
+    if (!web.authRequired) {
+        return web.noContextMode ? FinishNoContextReply() : FinishContextReply(url, contextFailed);
+    }
+    web.authRequired = 0;
+    if (web.contextStopped || CurrentProcess->abortRequested) {
+        DiscardResult(SendErrorPage(ErrorPage::AuthorizationFailed),
+                      "an error page that cannot be sent has nobody left to reach");
+    } else {
+        SendAuthorizationRequest();
+    }
+    return kNoError;
+}
+
 void ServeRequest(WebConnection& web) {
     const std::string_view header = HeaderOf(web);
     Classification request{.method = ParseMethod(header)};
@@ -225,58 +291,16 @@ void ServeRequest(WebConnection& web) {
         return;
     }
 
-    if (web.noContextMode) {
-        const BasicCredentials credentials = DecodeBasicAuthorization(header);
-        web.basicUserName = credentials.userName;
-        web.basicPassword = credentials.password;
-        web.userName.Assign(credentials.userName.View().substr(0, 30));
-        web.password.Assign(credentials.password.View().substr(0, 30));
-    }
-    switch (RequestVersion(header)) {
-        case HttpVersion::Missing: return SendBadRequest();
-        case HttpVersion::Other: SendStatusReply("HTTP/1.0 505 HTTP Version Not Supported"); return;
-        case HttpVersion::One: break;
-    }
-    if (request.method == HttpMethod::Head) return SendHeadReply();
-    if (request.method == HttpMethod::Other) return SendBadRequest();
-    if (request.method == HttpMethod::Post && !AcceptPostedLength(web)) return;
+    if (web.noContextMode) web.TakeBasicCredentials(header);
+    if (RefusedVersionOrMethod(web, header, request.method)) return;
 
-    bool contextFailed = false;
-    bool newContext = false;
-    if (request.contextNumber == 0 && !web.noContextMode) {
-        ResultCode error = 0;
-        request.contextNumber = StartWebContext(url, error);
-        if (error == kTooManyWebContexts) {
-            if (!DropPostedBody(web)) return;
-            DiscardResult(SendErrorPage(ErrorPage::Busy),
-                          "an error page that cannot be sent has nobody left to reach");
-            return;
-        }
-        contextFailed = request.contextNumber == 0;
-        newContext = !contextFailed;
-        if (!request.keepUrl) url = "/";
-        request.method = HttpMethod::Get;
-        request.pageCounter = 0;
-    }
-    if (!web.noContextMode && request.contextNumber >= 1) JoinContext(web, request, newContext);
+    const std::optional<ContextStart> start = StartContextFor(web, request, url);
+    if (!start) return;
+    if (!web.noContextMode && request.contextNumber >= 1) JoinContext(web, request, start->isNew);
     if (request.contextNumber == kNoWebContext) web.contextNumber = kNoWebContext;
 
-    ResultCode result = contextFailed ? kNoError : DispatchRequest(web, request, url, newContext);
-    if (result == 0 && !web.replySent) {
-        if (web.authRequired) {
-            web.authRequired = 0;
-            if (web.contextStopped || CurrentProcess->abortRequested) {
-                DiscardResult(SendErrorPage(ErrorPage::AuthorizationFailed),
-                              "an error page that cannot be sent has nobody left to reach");
-            } else {
-                SendAuthorizationRequest();
-            }
-        } else if (web.noContextMode) {
-            result = FinishNoContextReply();
-        } else {
-            result = FinishContextReply(url, contextFailed);
-        }
-    }
+    ResultCode result = start->failed ? kNoError : DispatchRequest(web, request, url, start->isNew);
+    if (result == kNoError && !web.replySent) result = FinishReply(web, url, start->failed);
     MapResultToPage(web, result);
 }
 

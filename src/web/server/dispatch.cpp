@@ -1,6 +1,6 @@
 #include "web/server/dispatch.h"
 
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/standard_types.h"
 #include "shell/processes/process_record.h"
@@ -106,11 +106,7 @@ bool MaySeeStatistics() {
     WebConnection& web = CurrentWeb();
     const std::string_view header(reinterpret_cast<const char*>(web.request.data()),
                                   web.headerLength);
-    const BasicCredentials credentials = DecodeBasicAuthorization(header);
-    web.basicUserName = credentials.userName;
-    web.basicPassword = credentials.password;
-    web.userName.Assign(credentials.userName.View().substr(0, 30));
-    web.password.Assign(credentials.password.View().substr(0, 30));
+    web.TakeBasicCredentials(header);
     const UserRecord* designer = GetUserRecord(kDesignerUser);
     if (!PasswordsAreOn() || designer == nullptr || designer->password.empty()) return true;
     for (const int16_t number : {kDesignerUser, kAdministratorUser}) {

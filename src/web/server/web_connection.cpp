@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "web/http/request.h"
 #include "web/net/net_components.h"
 #include "web/server/web_settings.h"
 
@@ -43,6 +44,14 @@ void WebConnection::ForgetCredentials() {
 
 WebConnection& CurrentWeb() {
     return *CurrentProcess->web;
+}
+
+void WebConnection::TakeBasicCredentials(std::string_view header) {
+    const BasicCredentials credentials = DecodeBasicAuthorization(header);
+    basicUserName = credentials.userName;
+    basicPassword = credentials.password;
+    userName.Assign(credentials.userName.View().substr(0, kShortCredentialLength));
+    password.Assign(credentials.password.View().substr(0, kShortCredentialLength));
 }
 
 }  // namespace kz

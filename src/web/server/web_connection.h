@@ -36,6 +36,9 @@ struct AcceptedConnection {
 // or a request whose log-in was refused.
 constexpr int32_t kNoWebContext = -2;
 
+// The user name and password that methods see are cut to this length.
+constexpr size_t kShortCredentialLength = 30;
+
 struct WebConnection {
     WebConnection() = default;
     WebConnection(const WebConnection&) = delete;
@@ -60,8 +63,8 @@ struct WebConnection {
     int16_t authRequired = 0;     // The reply must be 401. A refused context waits until it is 0.
     bool contextStopped = false;  // The context that refused the credentials was told to stop.
     bool noContextMode = false;
-    PString<30> userName;
-    PString<30> password;
+    PString<kShortCredentialLength> userName;
+    PString<kShortCredentialLength> password;
     PString255 basicUserName;
     PString255 basicPassword;
     int16_t idleInPool = 0;  // 1 while waiting in the pool; the hand-over clears it.
@@ -139,6 +142,9 @@ struct WebConnection {
     void LoadSettings();
     // Wipes the credentials, so that a pooled process keeps nothing of its last client.
     void ForgetCredentials();
+    // Keeps the user name and password of the header's Basic authorization, in full and cut to
+    // the short copies' length.
+    void TakeBasicCredentials(std::string_view header);
 };
 
 // The running process's share.

@@ -268,11 +268,7 @@ ContextLogIn AuthenticateNewContext(int32_t contextNumber, std::string_view head
     const ContextHandle context = HandleOf(contextNumber);
     WebConnection* web = context.Web();
     if (web == nullptr) return ContextLogIn::Gone;
-    const BasicCredentials credentials = DecodeBasicAuthorization(header);
-    web->basicUserName = credentials.userName;
-    web->basicPassword = credentials.password;
-    web->userName.Assign(credentials.userName.View().substr(0, 30));
-    web->password.Assign(credentials.password.View().substr(0, 30));
+    web->TakeBasicCredentials(header);
     web->startupWait = 0;
     if (!WaitForContextWord(context, &WebConnection::authenticateWait, web->contextTimeout))
         return ContextLogIn::Gone;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "db/files/user_records.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
-#include "editors/users/user_records.h"
 #include "foundation/resources.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"

@@ -4,11 +4,11 @@
 
 #include "db/files/close_database.h"
 #include "db/files/structure.h"
+#include "db/files/user_records.h"
 #include "editors/process_hooks.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
-#include "editors/users/user_records.h"
 #include "language/errors.h"
 #include "platform/toolbox/menus.h"
 #include "support/application_text.h"

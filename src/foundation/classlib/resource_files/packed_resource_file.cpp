@@ -277,6 +277,33 @@ void PackedResourceFile::WriteResource(ResourceHandle resource) {
     changed_ = true;
 }
 
+std::optional<int32_t> PackedResourceFile::AppendEntryRecord(Handle written, Entry& entry,
+                                                             const ImageBytes& old) const {
+    const bool inBlock = entry.block != nullptr && (entry.flags & kDataToRead) == 0;
+    if (inBlock) entry.size = HandleManager::GetHandleSize(entry.block);
+    const int32_t position = HandleManager::GetHandleSize(written);
+    if (!HandleManager::SetHandleSizeZeroed(written,
+                                            position + kEntryHeaderSize + RoundedUp(entry.size))) {
+        return std::nullopt;
+    }
+    uint8_t* record = *written + position;
+    Store(record, kEntryMarker);
+    Store(record + kTypeOffset, entry.type);
+    std::memcpy(record + kNameOffset, entry.name.data(), entry.name.size());
+    Store(record + kSizeOffset, entry.size);
+    Store(record + kIdOffset, entry.id);
+    Store(record + kReservedOffset, entry.reserved);
+    uint8_t* data = record + kEntryHeaderSize;
+    if (inBlock) {
+        std::memcpy(data, *entry.block, static_cast<size_t>(entry.size));
+    } else if (entry.dataOffset != kNotInImage && old.data != nullptr &&
+               entry.dataOffset + int64_t{entry.size} <= old.size) {
+        std::memcpy(data, old.data + entry.dataOffset, static_cast<size_t>(entry.size));
+        if (oppositeOrder_) ConvertData(entry.type, data, entry.size);
+    }
+    return position + kEntryHeaderSize;
+}
+
 int32_t PackedResourceFile::Flush() {
     if (!valid_) return kPackedFileInvalid;
     if (readOnly_ || !changed_) return 0;
@@ -290,30 +317,12 @@ int32_t PackedResourceFile::Flush() {
     for (auto type = index_.rbegin(); result == 0 && type != index_.rend(); ++type) {
         for (auto each = type->second.rbegin(); each != type->second.rend(); ++each) {
             Entry& entry = *each->second;
-            const bool inBlock = entry.block != nullptr && (entry.flags & kDataToRead) == 0;
-            if (inBlock) entry.size = HandleManager::GetHandleSize(entry.block);
-            const int32_t position = HandleManager::GetHandleSize(written);
-            if (!HandleManager::SetHandleSizeZeroed(
-                    written, position + kEntryHeaderSize + RoundedUp(entry.size))) {
+            const std::optional<int32_t> offset = AppendEntryRecord(written, entry, old);
+            if (!offset) {
                 result = kPackedFlushNoMemory;
                 break;
             }
-            uint8_t* record = *written + position;
-            Store(record, kEntryMarker);
-            Store(record + kTypeOffset, entry.type);
-            std::memcpy(record + kNameOffset, entry.name.data(), entry.name.size());
-            Store(record + kSizeOffset, entry.size);
-            Store(record + kIdOffset, entry.id);
-            Store(record + kReservedOffset, entry.reserved);
-            uint8_t* data = record + kEntryHeaderSize;
-            if (inBlock) {
-                std::memcpy(data, *entry.block, static_cast<size_t>(entry.size));
-            } else if (entry.dataOffset != kNotInImage && old.data != nullptr &&
-                       entry.dataOffset + int64_t{entry.size} <= old.size) {
-                std::memcpy(data, old.data + entry.dataOffset, static_cast<size_t>(entry.size));
-                if (oppositeOrder_) ConvertData(entry.type, data, entry.size);
-            }
-            newOffsets.emplace_back(&entry, position + kEntryHeaderSize);
+            newOffsets.emplace_back(&entry, *offset);
             ++entries;
         }
     }

@@ -27,6 +27,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/classlib/resource_files/resource_file.h"
@@ -158,6 +159,10 @@ private:
     void RemoveFromLive(Entry* entry);
     // The data of an opposite-order image in memory order.
     void ConvertData(FourCharCode type, uint8_t* data, int32_t size) const;
+    // Appends the entry's record and data, from its block or from the old image, to `written`:
+    // the offset of the data there, or nothing when memory runs out.
+    std::optional<int32_t> AppendEntryRecord(Handle written, Entry& entry,
+                                             const ImageBytes& old) const;
     int16_t FindName(FourCharCode type, TextRun name) const;
 
     Handle image_ = nullptr;

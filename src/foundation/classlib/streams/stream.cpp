@@ -6,10 +6,10 @@
 
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/text/strings.h"
+#include "foundation/classlib/values/picture_formats.h"
 #include "foundation/classlib/values/scalar_values.h"
 #include "foundation/memory/byte_swap.h"
 #include "foundation/numbers/stored_real.h"
-#include "ui/classlib/pictures/picture_value.h"
 
 namespace kz {
 namespace {

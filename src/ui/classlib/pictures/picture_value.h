@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/classlib/values/picture_formats.h"
 #include "foundation/classlib/values/value_base.h"
 
 namespace kz {
@@ -27,23 +28,6 @@ namespace kz {
 class Stream;
 class FileObject;
 struct EnhancedMetafile;
-
-// Format codes of stored pictures.
-enum class PictureFormat : int32_t {
-    None = 0,
-    Pict = 1,
-    EnhancedMetafile = 2,
-    OldMetafile = 3,
-    Dxf = 4,
-    Epsf = 5,
-    Bmp = 100,
-    Gif = 101,
-    Pcx = 102,
-    Jpeg = 103,
-    Tiff = 104,
-    QuickTimeImage = 105,
-    NullPicture = 106,
-};
 
 // The format of a document of that file type, None for any other.
 PictureFormat PictureFormatFromFileType(FourCharCode fileType);
@@ -156,9 +140,5 @@ public:
     [[nodiscard]] ResultCode ReadFromFile(FileObject&) override { return kNotImplemented; }
     [[nodiscard]] ResultCode WriteBytesTo(Stream&) const override { return 0; }
 };
-
-// An empty value of the class for the format (PICT and QuickTime images, enhanced metafiles, the
-// null picture), or null for any other.
-std::unique_ptr<ValueBase> NewPictureValue(PictureFormat format);
 
 }  // namespace kz

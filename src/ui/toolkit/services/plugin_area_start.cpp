@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "api/package_routines.h"
 #include "api/package_table.h"
 #include "api/plugin_areas.h"
 #include "db/engine/process_state.h"
@@ -11,6 +10,7 @@
 #include "forms/form_window.h"
 #include "forms/runtime/objects/object_setup.h"
 #include "forms/runtime/objects/object_tests.h"
+#include "language/runtime/package_routines.h"
 #include "platform/check.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"

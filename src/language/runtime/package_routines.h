@@ -1,4 +1,5 @@
-// The routines that plug-in packages add to the language.
+// The routines that plug-in packages add to the language. The language finds and calls them through
+// these; the plug-in host, which loads the packages and keeps their table, implements them.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "editors/users/user_records.h"
+#include "db/files/user_records.h"
 
-#include "editors/users/login.h"
+#include "db/files/login_hooks.h"
 #include "language/text/collation.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/resources/scrambling.h"
