@@ -66,17 +66,33 @@ TEST_F(ToolBarsDialogOnScreen, ClicksChooseTheRowsAndOnlyOKAppliesThem) {
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
-// Not yet: the check list shows only once the user has changed it, and it never takes the
-// palette's keyboard focus, so the space bar reaches no pane.
-TEST_F(ToolBarsDialogOnScreen, DISABLED_TheListShowsAtOnceAndTheSpaceBarFlipsTheCurrentRow) {
+// The list is the palette's focus from the start: a click selects a row, the space bar flips it.
+TEST_F(ToolBarsDialogOnScreen, TheSpaceBarFlipsTheCurrentRow) {
     OpenDialog();
     Expect("checks 1 1 1");
-    const std::string shown = Screenshot("toolbars_dialog_first_look");
-    EXPECT_NE(PixelOf(shown, check[1]), PixelOf(shown, Point(check[1].v, check[1].h - 30)))
-        << "a check box shows in the area";
     Click(name[2]);
     Keys("space");
     Expect("checks 1 0 1");
+    Keys("space");
+    Expect("checks 1 1 1");
+    Click(cancel);
+    Expect("dialog gone");
+}
+
+// Not yet: the form draws its page offscreen and copies it to the window afterwards, while the
+// palette draws its update straight into the window, so the list shows only once the user has
+// changed it. The first row's check box, checked, must look as it does after a change back.
+TEST_F(ToolBarsDialogOnScreen, DISABLED_TheListShowsAtOnce) {
+    OpenDialog();
+    Expect("checks 1 1 1");
+    const std::string first = Screenshot("toolbars_dialog_first_look");
+    Click(check[1]);
+    Expect("checks 0 1 1");
+    Click(check[1]);
+    Expect("checks 1 1 1");
+    const std::string again = Screenshot("toolbars_dialog_checked_again");
+    EXPECT_EQ(PixelOf(first, check[1]), PixelOf(again, check[1])) << "the check box shows at once";
+    EXPECT_EQ(PixelOf(first, name[1]), PixelOf(again, name[1])) << "the row shows at once";
     Click(cancel);
     Expect("dialog gone");
 }

@@ -26,11 +26,15 @@ ToolbarsUserDialog::ToolbarsUserDialog(BoolArray& checks, ObjectArray& names)
 FloatingPalette* ToolbarsUserDialog::CreateAreaPane(const String& area, PaletteAreaEvent& record) {
     if (!area.EqualsCString(kListArea)) return nullptr;
     auto* palette = new FloatingPalette(this, area, &record);
+    // A palette is active from its making, or it would refuse the focus that the form offers.
+    palette->SetActive(true);
     auto* scroller = new ScrollerPane(palette, ScrollBars::Vertical);
     palette->SetContent(scroller);
     auto* list = new CheckListPaneB(scroller, kNoMessage, kNoMessage);
     list->SetCheckAndTextColumns(&checks_, &names_);
     scroller->SetContent(list);
+    // The palette's only pane takes its keys: the space bar flips the current row.
+    list->MakeDefaultFocus();
     return palette;
 }
 
