@@ -301,6 +301,15 @@ enum {
     KZAreaDeselect = 22,
     KZAreaResized = 24,
     KZAreaResizing = 25,
+    /* While a form prints its records: sent to the areas of the detail once the form is loaded.
+     * Answer KZAreaGrows to print at the height of your content instead of the area's. */
+    KZAreaPrintLoaded = 27,
+    /* For a growing area, before each part of a record is printed: the rectangle is the room left
+     * on the page. Answer in the message the height you still have to print for this record, or
+     * 0 once it is all printed; after 0 the next record starts from its beginning. */
+    KZAreaPrintHeight = 28,
+    /* Print into the rectangle. A growing area prints the next part of its content there and moves
+     * on by the rectangle's height, a whole number of 16-unit rows unless it is the last part. */
     KZAreaPrint = 29,
     KZAreaUndo = 30,
     KZAreaCut = 31,
@@ -316,6 +325,7 @@ enum {
                            * the message's low and high halves, or -1 for a fixed size */
     KZAreaForced = 130,
     KZAreaTakesEvents = 101,
+    KZAreaGrows = 104,
     KZAreaRefuse = 122,
     KZAreaKeyNotHandled = 112,
     KZAreaKeyToTab = 110,
