@@ -654,6 +654,21 @@ TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
     EXPECT_EQ(test::PrintedPageCount(pdf_), 3);
 }
 
+TEST_F(PrintPreview, ACancelWhileAPageBreaksIsReportedAndBeginsNoPage) {
+    Script({Click("b2")});  // the first page is shown as it ends, and the user cancels
+    const std::string result = RunMethod(R"(SetPrintPreviewOption(True)
+AllRecords([Invoices])
+FirstRecord([Invoices])
+PrintForm([Invoices]; "Printed")
+BreakPage(1)
+$0 := "went on"
+)");
+    EXPECT_EQ(result, Error(-128)) << "a cancel by the user";
+    EXPECT_FALSE(PrintJob().begun) << "the job is given up";
+    EXPECT_EQ(TbFrontWindow(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
 TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {
     enum class Window { Preview, Progress };
     // The progress first: the preview option stays with the process.
