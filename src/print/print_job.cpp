@@ -7,6 +7,7 @@
 
 #include "debugger/process_hooks.h"
 #include "foundation/last_error.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
@@ -14,6 +15,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
 #include "print/job_windows.h"
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
@@ -130,6 +132,19 @@ void TakeProgressEvents() {
     }
 }
 
+// Named before the job's own windows open: by its caller, else after the window in front.
+std::string DocumentName() {
+    const PrintJobState& job = PrintJob();
+    if (!job.documentName.empty()) return job.documentName;
+    const WindowPtr front = TbFrontWindow();
+    return front != nullptr ? std::string(TbGetWTitle(front).View()) : std::string();
+}
+
+// The host shows the name, in its own characters.
+std::string HostDocumentName() {
+    return MacRomanToUtf8(DocumentName());
+}
+
 }  // namespace
 
 PrintJobState& PrintJob() {
@@ -173,6 +188,7 @@ void BeginPrintJob(Port*& port) {
     port = nullptr;
     if (!OwnsPrinting() && OpenPrinting() != kNoError) return;
     if (!job.begun) {
+        TbPrSetDocumentName(HostDocumentName());
         OpenJobWindows();
         job.owner = CurrentProcessNumber;
         job.begun = true;

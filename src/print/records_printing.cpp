@@ -916,6 +916,7 @@ ResultCode PrintFormDetail(TableNumber table, int16_t form) {
     ResultCode result = kNoError;
     {
         const ScopedValue printing(print.printingForm, true);
+        const ScopedValue named(PrintJob().documentName, std::string(entry->name.View()));
         result = RecordsPrinter(table, *entry, objects).PrintDetailAlone();
     }
     CloseFormObjects(objects);
@@ -987,6 +988,8 @@ void PrintRecordsThroughForm(TableNumber table, PrintDialogs dialogs, RecordsToP
                 static_cast<void>(LoadForm(entry->formId));
                 Handle form = std::exchange(LoadedFormObjects, nullptr);
                 if (form != nullptr) {
+                    const ScopedValue named(PrintJob().documentName,
+                                            std::string(entry->name.View()));
                     RecordsPrinter(owner, *entry, form).Print(records);
                     CloseFormObjects(form);
                     DisposeFormObjectList(form);

@@ -184,6 +184,7 @@ TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheir
     AddInvoice(2, "BETA", 5);
     AddInvoice(5, "GAMMA", 7);
     ASSERT_EQ(RunMethod(kPrintByCustomer), "1");
+    EXPECT_EQ(TbPrGetDocumentName(), "Printed") << "a queue lists the job under its form's name";
 
     EXPECT_EQ(PrintedLines(),
               "Invoices by customer\n"
