@@ -343,6 +343,20 @@ typedef void(KZ_CALL* KZProcessProcedure)(int32_t parameter);
  * installed. It must not call selectors that yield. */
 typedef void(KZ_CALL* KZIdleProcedure)(int32_t refcon);
 
+/* What shows a print job's progress in place of the engine's window, installed with
+ * KZEpSetProgressProc (number1 2) while no job runs. The event's kind says why it is called:
+ * KZPrintJobOpens when a job begins, KZPrintProgress as its pages are made, KZPrintJobCloses when
+ * it ends; setting the kind to 0 cancels the job. It is given the event, the window that it shows
+ * (its own, 0 until it sets one), a text (a length byte and at most 255 characters) and a value
+ * that it keeps between calls (both emptied when a job begins), the print record's handle, the
+ * page being made (1 when the job opens and closes), how far down that page the printing has come,
+ * whether the job is spooled, 0, and the value. */
+typedef void(KZ_CALL* KZPrintProgressProcedure)(KZEventRecord* event, uint32_t* window,
+                                                uint8_t* text, uint32_t printRecord, int32_t page,
+                                                int32_t position, int32_t spooled, int32_t reserved,
+                                                int32_t* value);
+enum { KZPrintJobOpens = 16, KZPrintJobCloses = 17, KZPrintProgress = 18 };
+
 /* The web server's request and reply filters: a filter that puts an address and a length into
  * the last two gives those bytes in place of the request or the reply, and the release procedure
  * gets them back once they have been used. */

@@ -20,6 +20,7 @@
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
 #include "print/process_hooks.h"
+#include "print/progress_procedure.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
@@ -66,6 +67,12 @@ void OpenJobWindows() {
     job.aborted = false;
     job.preview = CurrentPrintState().preview;
     if (!job.preview && PrintProgressMode() == kNoProgressWindow) {
+        job.progress = 0;
+        return;
+    }
+    if (!job.preview && HasPrintProgressProcedure()) {
+        SendPrintProgress(PrintProgressMessage::JobOpens);
+        PrintIdle();
         job.progress = 0;
         return;
     }
@@ -252,10 +259,13 @@ void CloseJobWindows() {
     PrintJobState& job = PrintJob();
     job.jobNesting = static_cast<int16_t>(std::max(0, job.jobNesting - 1));
     CloseJobWindow();
+    SendPrintProgress(PrintProgressMessage::JobCloses);
 }
 
 void ReleasePrinter() {
     if (OwnsPrinting()) {
+        // A job given up without its windows closing still ends for the package that showed it.
+        SendPrintProgress(PrintProgressMessage::JobCloses);
         if (ManagerOpen) {
             TbPrClose();
             ManagerOpen = false;
@@ -318,6 +328,12 @@ void PrintIdle() {
     PrintJobState& job = PrintJob();
     SwitchToSchedulerIfDue();
     if (CurrentProcess->abortRequested || CurrentProcess->interrupted) AbortPrintJob();
+    if (PrintProgressProcedureOpen()) {
+        if (job.progress == kNoProgress) return;
+        SendPrintProgress(PrintProgressMessage::Progress);
+        if (job.progress == kNewPageProgress) job.progress = 0;
+        return;
+    }
     if (!HasJobWindow() || IsPreviewWindowOpen()) return;
     if (PrintProgressMode() != kProgressWindow) return;
     if (job.progress == kNewPageProgress) {

@@ -139,5 +139,31 @@ TEST_F(PluginAreaPrinting, AGrowingAreaGoesOnBelowTheHeaderOfTheNextPage) {
     EXPECT_GT(DarkPixels(*second, {20, 20, 36, 100}), 0) << "the rows go on below it";
 }
 
+// A package that shows the progress of print jobs is told when one opens, as its pages are made
+// and when it closes, in place of the engine's window; it may cancel the job.
+TEST_F(PluginAreaPrinting, APackageShowsTheProgressOfAJobAndMayCancelIt) {
+    constexpr const char* kPrint =
+        "CreateRecord([People])\n[People]Name := \"Ann\"\nSaveRecord([People])\n"
+        "AllRecords([People])\nPrintSelection([People]; *)\n$0 := OK";
+    ASSERT_EQ(RunMethodText(std::string("ShowPrintProgress(1)\n") + kPrint), "1");
+    std::string journal = TakeJournalOfEvents();
+    const size_t opens = journal.find("Showcase print 16 page 1 record 1 calls 0\n");
+    const size_t pages = journal.find("Showcase print 18 page 1 record 1 calls 1\n");
+    const size_t closes = journal.find("Showcase print 17 page 1 record 1");
+    EXPECT_NE(opens, std::string::npos) << journal;
+    EXPECT_NE(pages, std::string::npos) << journal;
+    EXPECT_NE(closes, std::string::npos) << journal;
+    EXPECT_LT(opens, pages);
+    EXPECT_LT(pages, closes);
+    EXPECT_TRUE(std::filesystem::exists(pdf_));
+
+    std::filesystem::remove(pdf_);
+    EXPECT_EQ(RunMethodText(std::string("ShowPrintProgress(2)\n") + kPrint), "0");
+    journal = TakeJournalOfEvents();
+    EXPECT_NE(journal.find("Showcase print 17"), std::string::npos) << "the cancelled job closes";
+    EXPECT_FALSE(std::filesystem::exists(pdf_)) << "a cancelled job writes no file";
+    ASSERT_EQ(RunMethodText("ShowPrintProgress(0)\n$0 := 1"), "1");
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -118,6 +118,7 @@ enum Routine {
     kPackageKey,
     kTool,  // an item of the package menu
     kTallArea,
+    kPrintProgress,
 };
 
 KZEntryParamBlock LinkBlock(const uint8_t* name, size_t length) {
@@ -323,6 +324,31 @@ void TallAreaEventReceived(uint32_t params) {
     }
 }
 
+// Shows the progress of print jobs in place of the engine's window: 1 installs the procedure, 2
+// installs one that cancels the job at its first progress, 0 gives the display back.
+bool CancelsPrinting = false;
+
+void KZ_CALL PrintProgressReceived(KZEventRecord* event, uint32_t*, uint8_t*, uint32_t record,
+                                   int32_t page, int32_t, int32_t, int32_t, int32_t* value) {
+    const int16_t what = Read<int16_t>(&event->what);
+    Note("print " + std::to_string(what) + " page " + std::to_string(page) + " record " +
+         std::to_string(record != 0) + " calls " + std::to_string((*value)++));
+    if (what == KZPrintProgress && CancelsPrinting) Write(&event->what, int16_t{0});
+}
+
+int16_t InstallPrintProgress(int32_t choice) {
+    CancelsPrinting = choice == 2;
+    KZEntryParamBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.number1 = 2;
+    block.number2 =
+        choice != 0
+            ? static_cast<int32_t>(KZAddressToSlot(reinterpret_cast<void*>(&PrintProgressReceived)))
+            : 0;
+    Engine(KZEpSetProgressProc, &block);
+    return block.result;
+}
+
 void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
     switch (routine) {
         case kInteger: *result = Argument<int16_t>(params, 0) * 3; break;
@@ -372,6 +398,7 @@ void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
         case kPackageKey: *result = CurrentPackageKey(); break;
         case kTool: Note("tool chosen"); break;
         case kTallArea: TallAreaEventReceived(params); break;
+        case kPrintProgress: *result = InstallPrintProgress(Argument<int32_t>(params, 0)); break;
         default: break;
     }
 }
