@@ -301,6 +301,15 @@ enum {
     KZAreaDeselect = 22,
     KZAreaResized = 24,
     KZAreaResizing = 25,
+    /* While a form prints its records: sent to the areas of the detail once the form is loaded.
+     * Answer KZAreaGrows to print at the height of your content instead of the area's. */
+    KZAreaPrintLoaded = 27,
+    /* For a growing area, before each part of a record is printed: the rectangle is the room left
+     * on the page. Answer in the message the height you still have to print for this record, or
+     * 0 once it is all printed; after 0 the next record starts from its beginning. */
+    KZAreaPrintHeight = 28,
+    /* Print into the rectangle. A growing area prints the next part of its content there and moves
+     * on by the rectangle's height, a whole number of 16-unit rows unless it is the last part. */
     KZAreaPrint = 29,
     KZAreaUndo = 30,
     KZAreaCut = 31,
@@ -316,6 +325,7 @@ enum {
                            * the message's low and high halves, or -1 for a fixed size */
     KZAreaForced = 130,
     KZAreaTakesEvents = 101,
+    KZAreaGrows = 104,
     KZAreaRefuse = 122,
     KZAreaKeyNotHandled = 112,
     KZAreaKeyToTab = 110,
@@ -332,6 +342,20 @@ typedef void(KZ_CALL* KZProcessProcedure)(int32_t parameter);
 /* What the engine calls on every pass of its main loop, with the refcon given when it was
  * installed. It must not call selectors that yield. */
 typedef void(KZ_CALL* KZIdleProcedure)(int32_t refcon);
+
+/* What shows a print job's progress in place of the engine's window, installed with
+ * KZEpSetProgressProc (number1 2) while no job runs. The event's kind says why it is called:
+ * KZPrintJobOpens when a job begins, KZPrintProgress as its pages are made, KZPrintJobCloses when
+ * it ends; setting the kind to 0 cancels the job. It is given the event, the window that it shows
+ * (its own, 0 until it sets one), a text (a length byte and at most 255 characters) and a value
+ * that it keeps between calls (both emptied when a job begins), the print record's handle, the
+ * page being made (1 when the job opens and closes), how far down that page the printing has come,
+ * whether the job is spooled, 0, and the value. */
+typedef void(KZ_CALL* KZPrintProgressProcedure)(KZEventRecord* event, uint32_t* window,
+                                                uint8_t* text, uint32_t printRecord, int32_t page,
+                                                int32_t position, int32_t spooled, int32_t reserved,
+                                                int32_t* value);
+enum { KZPrintJobOpens = 16, KZPrintJobCloses = 17, KZPrintProgress = 18 };
 
 /* The web server's request and reply filters: a filter that puts an address and a length into
  * the last two gives those bytes in place of the request or the reply, and the release procedure

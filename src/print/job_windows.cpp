@@ -273,13 +273,29 @@ PreviewAction NextPreviewAction(DialogContext& dialog) {
     }
 }
 
+// Whether the page area shows the whole page at its full size.
+bool AreaHoldsPage() {
+    const JobWindow& window = Current();
+    const Rect area = PageArea();
+    return area.Height() >= window.page.Height() && area.Width() >= window.page.Width();
+}
+
+// The zoom button says what a click on it does. Where the whole page shows at full size a click
+// would change nothing, and the button is dimmed.
+void UpdateZoomButton() {
+    JobWindow& window = Current();
+    const bool holds = AreaHoldsPage();
+    SetDialogObjectTitle(*window.dialog, "b5", MatchBy::Variable,
+                         window.fullSize ? "Whole page" : "Full size");
+    ChangeDialog([holds](DialogContext& dialog) { EnableDialogVariable(dialog, "b5", !holds); });
+}
+
 void ToggleZoom() {
     JobWindow& window = Current();
     window.fullSize = !window.fullSize;
     window.scroll = {};
     FitPreviewPage();
-    SetDialogObjectTitle(*window.dialog, "b5", MatchBy::Variable,
-                         window.fullSize ? "Whole page" : "Full size");
+    UpdateZoomButton();
     PreviewAreaProc(PreviewAreaMessage::Draw);
 }
 
@@ -295,6 +311,7 @@ void OpenPreviewWindow(const Rect& page) {
     LayOutPreviewButtons(*window.dialog, bounds);
     FitPreviewPage();
     ShowHiddenDialog(*window.dialog);
+    UpdateZoomButton();
     UpdatePreviewButtons();
 }
 
@@ -400,7 +417,7 @@ void FitPreviewPage() {
     const Rect area = PageArea();
     const int pageHeight = std::max<int>(1, window.page.Height());
     const int pageWidth = std::max<int>(1, window.page.Width());
-    if (area.Height() >= pageHeight && area.Width() >= pageWidth) window.fullSize = true;
+    if (AreaHoldsPage()) window.fullSize = true;
     if (window.fullSize) {
         window.display = area;
         return;

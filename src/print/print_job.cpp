@@ -7,6 +7,7 @@
 
 #include "debugger/process_hooks.h"
 #include "foundation/last_error.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
@@ -14,10 +15,12 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
 #include "print/job_windows.h"
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
 #include "print/process_hooks.h"
+#include "print/progress_procedure.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
@@ -64,6 +67,12 @@ void OpenJobWindows() {
     job.aborted = false;
     job.preview = CurrentPrintState().preview;
     if (!job.preview && PrintProgressMode() == kNoProgressWindow) {
+        job.progress = 0;
+        return;
+    }
+    if (!job.preview && HasPrintProgressProcedure()) {
+        SendPrintProgress(PrintProgressMessage::JobOpens);
+        PrintIdle();
         job.progress = 0;
         return;
     }
@@ -130,6 +139,19 @@ void TakeProgressEvents() {
     }
 }
 
+// Named before the job's own windows open: by its caller, else after the window in front.
+std::string DocumentName() {
+    const PrintJobState& job = PrintJob();
+    if (!job.documentName.empty()) return job.documentName;
+    const WindowPtr front = TbFrontWindow();
+    return front != nullptr ? std::string(TbGetWTitle(front).View()) : std::string();
+}
+
+// The host shows the name, in its own characters.
+std::string HostDocumentName() {
+    return MacRomanToUtf8(DocumentName());
+}
+
 }  // namespace
 
 PrintJobState& PrintJob() {
@@ -173,6 +195,7 @@ void BeginPrintJob(Port*& port) {
     port = nullptr;
     if (!OwnsPrinting() && OpenPrinting() != kNoError) return;
     if (!job.begun) {
+        TbPrSetDocumentName(HostDocumentName());
         OpenJobWindows();
         job.owner = CurrentProcessNumber;
         job.begun = true;
@@ -236,10 +259,13 @@ void CloseJobWindows() {
     PrintJobState& job = PrintJob();
     job.jobNesting = static_cast<int16_t>(std::max(0, job.jobNesting - 1));
     CloseJobWindow();
+    SendPrintProgress(PrintProgressMessage::JobCloses);
 }
 
 void ReleasePrinter() {
     if (OwnsPrinting()) {
+        // A job given up without its windows closing still ends for the package that showed it.
+        SendPrintProgress(PrintProgressMessage::JobCloses);
         if (ManagerOpen) {
             TbPrClose();
             ManagerOpen = false;
@@ -302,6 +328,12 @@ void PrintIdle() {
     PrintJobState& job = PrintJob();
     SwitchToSchedulerIfDue();
     if (CurrentProcess->abortRequested || CurrentProcess->interrupted) AbortPrintJob();
+    if (PrintProgressProcedureOpen()) {
+        if (job.progress == kNoProgress) return;
+        SendPrintProgress(PrintProgressMessage::Progress);
+        if (job.progress == kNewPageProgress) job.progress = 0;
+        return;
+    }
     if (!HasJobWindow() || IsPreviewWindowOpen()) return;
     if (PrintProgressMode() != kProgressWindow) return;
     if (job.progress == kNewPageProgress) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/handle.h"
 #include "platform/result_code.h"
@@ -45,6 +46,9 @@ struct PrintJobState {
     // Where the next detail printed by itself goes on the page.
     int16_t detailPosition = 0;
     int16_t jobNesting = 0;
+    // What the job's document is called where a queue lists it, as the caller that prints names
+    // it; empty for the title of the window in front when the job begins.
+    std::string documentName;
 };
 
 constexpr int16_t kNoProgress = -1;

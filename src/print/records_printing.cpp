@@ -46,6 +46,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/text_edit.h"
+#include "print/area_printing.h"
 #include "print/break_printing.h"
 #include "print/form_printing.h"
 #include "print/print_job.h"
@@ -108,6 +109,9 @@ struct FormAreas {
     }
 };
 
+// An area that never says it is done stops after this much of the page's height, some thousand
+// pages, so that a faulty package cannot print without end.
+constexpr int kMostPrintedAreaHeight = 1 << 20;
 // A picture taller than its field prints in rows of this height.
 constexpr int kPictureRowHeight = 16;
 // The display format that draws a picture at its own size from its field's top left corner, and
@@ -116,9 +120,10 @@ constexpr int kPictureAtItsSize = 4;
 constexpr int kPictureAsItIs = 3;
 
 // An object of the detail whose content can be taller than it is: a text or picture field, with
-// the heights of the rows of its content (the lines of a text, slices of a picture), or a subform,
-// which prints the records of a subtable or a related table through a form of their own.
-enum class Growth : uint8_t { Text, Picture, Subform };
+// the heights of the rows of its content (the lines of a text, slices of a picture), a subform,
+// which prints the records of a subtable or a related table through a form of their own, or a
+// plug-in area that asked to grow, with the rows that it said it would print.
+enum class Growth : uint8_t { Text, Picture, Subform, PluginArea };
 
 struct GrowingObject {
     Handle object = nullptr;
@@ -218,11 +223,17 @@ private:
     // `left` and `right` are in the form's coordinates; the printer's own columns bound them.
     void DrawBandObjects(const Area& band, int at, int left = 0, int right = kAreaRight);
     void PrintArea(const Area& area, FormEvent event);
-    std::vector<GrowingObject> GrowingObjects() const;
+    std::vector<GrowingObject> GrowingObjects();
+    // Whether the plug-in area asked to grow; it is asked once for the job.
+    bool AreaGrows(Handle area);
+    // A plug-in area's rectangle in the page's coordinates, from `top` to `bottom`.
+    Rect AreaOnPage(Handle area, int top, int bottom) const;
+    GrowingObject MeasurePluginArea(Handle area);
     void PrintDetailBand(const Area& band);
     void DrawWithOnly(Handle shown, bool alone, const Area& band, int at);
     void PrintGrowingObject(const GrowingObject& grown);
     void PrintSubform(const GrowingObject& grown);
+    void PrintGrowingPluginArea(const GrowingObject& grown);
     // The subform's header, each of its records' detail, then its first break area.
     void PrintSubformRecords();
     void PrintPageBreak();
@@ -258,6 +269,8 @@ private:
     bool accumulating_ = false;
     std::vector<LevelValue> previousValues_;
     RecordNumber previousRecord_ = kNoRecord;
+    // The plug-in areas of the detail that were asked whether they grow, with their answers.
+    std::vector<std::pair<Handle, bool>> areaGrowth_;
 };
 
 void RecordsPrinter::RunAreaMethods(const Area& area, FormEvent event) {
@@ -435,9 +448,36 @@ std::optional<GrowingObject> MeasureObjectContent(Handle object, const RecordBuf
     return grown;
 }
 
+bool RecordsPrinter::AreaGrows(Handle area) {
+    const auto asked = std::ranges::find(areaGrowth_, area, &std::pair<Handle, bool>::first);
+    if (asked != areaGrowth_.end()) return asked->second;
+    const bool grows = AreaGrowsWhenPrinted(area);
+    areaGrowth_.emplace_back(area, grows);
+    return grows;
+}
+
+Rect RecordsPrinter::AreaOnPage(Handle area, int top, int bottom) const {
+    const Rect& rect = ObjectOf(area).rect;
+    return {static_cast<int16_t>(top), static_cast<int16_t>(left_ + rect.left),
+            static_cast<int16_t>(bottom),
+            static_cast<int16_t>(std::min<int>(right_, left_ + rect.right))};
+}
+
+// The rows that a growing area says it has to print, the last one as high as what is left.
+GrowingObject RecordsPrinter::MeasurePluginArea(Handle area) {
+    GrowingObject grown{.object = area, .growth = Growth::PluginArea};
+    const int room = UsableHeight() - ReservedBottom();
+    const int height = PluginAreaHeightLeft(area, AreaOnPage(area, page_.position, room));
+    for (int done = 0; done < height; done += kAreaPrintRowHeight) {
+        grown.lineHeights.push_back(std::min(kAreaPrintRowHeight, height - done));
+    }
+    return grown;
+}
+
 // The objects of the detail whose content is taller than they are, with the heights of their
-// rows: text and picture fields, and subforms, whose records always print.
-std::vector<GrowingObject> RecordsPrinter::GrowingObjects() const {
+// rows: text and picture fields, subforms, whose records always print, and the plug-in areas that
+// grow.
+std::vector<GrowingObject> RecordsPrinter::GrowingObjects() {
     std::vector<GrowingObject> growing;
     const RecordPtr record = Record();
     if (record == nullptr) return growing;
@@ -450,6 +490,10 @@ std::vector<GrowingObject> RecordsPrinter::GrowingObjects() const {
          object = ObjectOf(object).next) {
         const FormObject& shape = ObjectOf(object);
         if (!inDetail(shape)) continue;
+        if (IsPluginAreaObject(object)) {
+            if (AreaGrows(object)) growing.push_back(MeasurePluginArea(object));
+            continue;
+        }
         if (shape.kind == FormObjectKind::IncludedList) {
             const SubformSource source = FindSubformSource(fields_, object);
             if (source.entry != nullptr) {
@@ -555,6 +599,39 @@ void RecordsPrinter::PrintGrowingObject(const GrowingObject& grown) {
     page_.position += std::max(0, stored.Height() - printed);
 }
 
+// A growing plug-in area prints as much of what it has left as the page holds in whole rows, and
+// goes on below the header of the next page until it answers that nothing is left. It keeps at
+// least its own height in the detail.
+void RecordsPrinter::PrintGrowingPluginArea(const GrowingObject& grown) {
+    const Rect stored = ObjectOf(grown.object).rect;
+    const Area beside{stored.top, stored.bottom};
+    if (!Fits(beside) && page_.position > TopOfPage()) PrintPageBreak();
+    DrawWithOnly(grown.object, false, beside, page_.position);
+    int printed = 0;
+    while (!Aborted() && page_.port != nullptr && printed < kMostPrintedAreaHeight) {
+        const int bottom = UsableHeight() - ReservedBottom();
+        const ScopedPort page(page_.port);
+        const int left =
+            PluginAreaHeightLeft(grown.object, AreaOnPage(grown.object, page_.position, bottom));
+        if (left == 0) break;
+        const int rows = (bottom - page_.position) / kAreaPrintRowHeight * kAreaPrintRowHeight;
+        const int slice = std::min(left, rows);
+        if (slice <= 0) {
+            if (page_.position <= TopOfPage()) break;  // not even one row fits a page
+            PrintPageBreak();
+            continue;
+        }
+        PrintPluginAreaSlice(grown.object,
+                             AreaOnPage(grown.object, page_.position, page_.position + slice));
+        page_.position += slice;
+        printed += slice;
+        Job().progress = static_cast<int16_t>(std::clamp(page_.position, 0, UsableHeight()));
+        PrintIdle();
+        if (slice < left) PrintPageBreak();
+    }
+    page_.position += std::max(0, stored.Height() - printed);
+}
+
 // A subform prints below what is beside it, in its object's columns, and the detail goes on
 // below whichever ends lower.
 void RecordsPrinter::PrintSubform(const GrowingObject& grown) {
@@ -634,6 +711,8 @@ RecordsPrinter::DetailFit RecordsPrinter::PrintRecordDetail() {
         PrintDetailBand({from, rect.top});
         if (grown.growth == Growth::Subform) {
             PrintSubform(grown);
+        } else if (grown.growth == Growth::PluginArea) {
+            PrintGrowingPluginArea(grown);
         } else {
             PrintGrowingObject(grown);
         }
@@ -837,6 +916,7 @@ ResultCode PrintFormDetail(TableNumber table, int16_t form) {
     ResultCode result = kNoError;
     {
         const ScopedValue printing(print.printingForm, true);
+        const ScopedValue named(PrintJob().documentName, std::string(entry->name.View()));
         result = RecordsPrinter(table, *entry, objects).PrintDetailAlone();
     }
     CloseFormObjects(objects);
@@ -908,6 +988,8 @@ void PrintRecordsThroughForm(TableNumber table, PrintDialogs dialogs, RecordsToP
                 static_cast<void>(LoadForm(entry->formId));
                 Handle form = std::exchange(LoadedFormObjects, nullptr);
                 if (form != nullptr) {
+                    const ScopedValue named(PrintJob().documentName,
+                                            std::string(entry->name.View()));
                     RecordsPrinter(owner, *entry, form).Print(records);
                     CloseFormObjects(form);
                     DisposeFormObjectList(form);

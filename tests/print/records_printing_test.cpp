@@ -8,6 +8,8 @@
 
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/pictures.h"
@@ -182,6 +184,7 @@ TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheir
     AddInvoice(2, "BETA", 5);
     AddInvoice(5, "GAMMA", 7);
     ASSERT_EQ(RunMethod(kPrintByCustomer), "1");
+    EXPECT_EQ(TbPrGetDocumentName(), "Printed") << "a queue lists the job under its form's name";
 
     EXPECT_EQ(PrintedLines(),
               "Invoices by customer\n"
@@ -652,6 +655,53 @@ TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
     TbDisposeHandle(std::exchange(CustSettings, saved));
     EXPECT_EQ(seen_.find("Printing"), std::string::npos) << seen_;
     EXPECT_EQ(test::PrintedPageCount(pdf_), 3);
+}
+
+// The zoom button as the user sees it: its title, dimmed when a click on it would do nothing.
+std::string ZoomButton() {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) return "no dialog";
+    std::string title;
+    for (const int page : {0, 1}) {
+        for (Handle object = GetPageObjects(dialog->formWindow->formObjects, page);
+             object != nullptr; object = ObjectOf(object).next) {
+            if (ObjectOf(object).kind != FormObjectKind::Active) continue;
+            const auto& button = ObjectAs<ActiveObject>(object);
+            if (button.variableName.View() == "b5") title = std::string(button.format.View());
+        }
+    }
+    static_cast<void>(GetPageObjects(dialog->formWindow->formObjects, 0));
+    return title + (IsDialogVariableEnabled(*dialog, "b5") ? "" : " dimmed");
+}
+
+TEST_F(PrintPreview, TheZoomButtonSaysWhatAClickDoes) {
+    std::vector<std::string> seen;
+    const auto note = [&seen] { seen.push_back(ZoomButton()); };
+    // Letter paper is fitted into the window; a sheet of A5 across shows whole at full size.
+    Script({note, Click("b5"), note, Click("b5"), note, Click("b2")});
+    EXPECT_EQ(RunMethod(previewThenPrint_), "0");
+    AddRecord(3, {test::Alpha("Dear reader")});
+    Script({note, Click("b5"), note, Click("b2")});
+    EXPECT_EQ(RunMethod("SetPrintPreviewOption(True)\nAllRecords([Letters])\n"
+                        "PrintSelection([Letters]; *)\n$0 := OK"),
+              "0");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Full size", "Whole page", "Full size",
+                                              "Whole page dimmed", "Whole page dimmed"}));
+}
+
+TEST_F(PrintPreview, ACancelWhileAPageBreaksIsReportedAndBeginsNoPage) {
+    Script({Click("b2")});  // the first page is shown as it ends, and the user cancels
+    const std::string result = RunMethod(R"(SetPrintPreviewOption(True)
+AllRecords([Invoices])
+FirstRecord([Invoices])
+PrintForm([Invoices]; "Printed")
+BreakPage(1)
+$0 := "went on"
+)");
+    EXPECT_EQ(result, Error(-128)) << "a cancel by the user";
+    EXPECT_FALSE(PrintJob().begun) << "the job is given up";
+    EXPECT_EQ(TbFrontWindow(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
 TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {

@@ -115,6 +115,7 @@ PrivatePrintServer::PrivatePrintServer()
           "#!/bin/sh\n"
           "if [ $# -eq 0 ]; then echo 'direct keep \"Unknown\" \"Keeps documents\"'; exit 0; fi\n"
           "folder=${DEVICE_URI#keep://}\n"
+          "printf '%s' \"$3\" > \"$folder/job-$1.title\"\n"
           "if [ -n \"$6\" ]; then cat \"$6\" > \"$folder/job-$1.pdf\"; "
           "else cat > \"$folder/job-$1.pdf\"; fi\n");
     // Only a backend that its owner alone may run runs as root, which reaches the test's

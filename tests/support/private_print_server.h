@@ -33,7 +33,8 @@ public:
     // a border of a quarter of an inch that it cannot print on, and PDF as it is.
     bool AddBorderedQueue(const std::string& queue = kBorderedQueue) const;
 
-    // The document that a queue kept, once one has; empty when none came in time.
+    // The document that a queue kept, once one has; empty when none came in time. The name it was
+    // sent under lies beside it, in a file of the extension ".title".
     std::filesystem::path AwaitDocument() const;
 
     bool IsRunning() const { return daemon_ != 0; }

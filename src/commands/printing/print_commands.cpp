@@ -1,6 +1,8 @@
 // The language's printing commands: records through a table's output form, page breaks, the
 // print settings, the preview option, and, while records print with break processing, the break
 // level, the subtotals and what is accumulated for them.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +18,7 @@
 #include "language/runtime/break_totals.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/cursors.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "print/form_printing.h"
 #include "print/labels/label_printing.h"
@@ -25,6 +28,7 @@
 #include "print/quick/report_editor.h"
 #include "print/quick/report_run.h"
 #include "shell/processes/process_record.h"
+#include "shell/shims/printing.h"
 
 namespace kz {
 namespace {
@@ -110,15 +114,60 @@ void PrintLabelsOfSelection(Frame frame) {
     RaisePrintFailure();
 }
 
-// Ends the page of the process's job; a new one begins while records print with breaks. With '*'
-// outside such a print the job is given up.
+// Reports the error of the last step of the process's job, a cancel by the user as such. Whether
+// there was one.
+bool ReportJobError() {
+    const ResultCode error = PrintError();
+    if (error == kNoError) return false;
+    RaiseRuntimeError(kJobEndErrorItem, error == kPrintAborted ? kUserCancelled : error);
+    return true;
+}
+
+// The engine's print record as a command found it, put back when the command ends: the pages'
+// windows may change it meanwhile, and the job goes on with its own settings.
+class [[nodiscard]] KeptPrintRecord {
+public:
+    KeptPrintRecord() {
+        if (const Handle record = EnginePrintRecord(); record != nullptr) {
+            const std::span<const uint8_t> bytes = HandleBytes(record);
+            if (bytes.size() >= kept_.size()) {
+                std::copy_n(bytes.begin(), kept_.size(), kept_.begin());
+                held_ = true;
+            }
+        }
+    }
+    ~KeptPrintRecord() {
+        if (held_) StorePrintRecord(kept_);
+    }
+    KeptPrintRecord(const KeptPrintRecord&) = delete;
+    KeptPrintRecord& operator=(const KeptPrintRecord&) = delete;
+
+private:
+    std::array<uint8_t, kPrintRecordSize> kept_{};
+    bool held_ = false;
+};
+
+// Ends the page and begins the next. An error in either is reported and gives the job up.
+void BeginNextPage(Port* port) {
+    EndPrintJob(port);
+    if (ReportJobError()) return ClosePrintSession();
+    BeginPrintJob(port);
+    if (ReportJobError()) ClosePrintSession();
+}
+
+// Ends the page of the process's job. With a parameter other than '*', or while records print
+// with breaks, a new one begins. With '*' outside such a print the job is given up.
 void BreakPage(Frame frame) {
     PrintJobState& job = PrintJob();
     if (!job.begun || job.owner != CurrentProcessNumber || job.aborted) return;
+    const KeptPrintRecord kept;
     Port* port = job.port;
     const bool cancels = HasParam(frame, 1) && IsOptionMarkerParam(frame, 1);
+    if (HasParam(frame, 1) && !cancels) return BeginNextPage(port);
     EndPrintJob(port);
-    if (CurrentPrintState().printingRecords || (HasParam(frame, 1) && !cancels)) {
+    // A user who cancels in the page's window is not told so again.
+    if (PrintError() == kPrintAborted) ErrorVariable = 0;
+    if (CurrentPrintState().printingRecords) {
         BeginPrintJob(port);
         return;
     }
@@ -135,9 +184,7 @@ void EndOwnPrintJob() {
     if (!job.begun || job.owner != CurrentProcessNumber) return;
     Port* port = job.port;
     EndPrintJob(port);
-    if (const ResultCode error = PrintError(); error != kNoError) {
-        RaiseRuntimeError(kJobEndErrorItem, error == kPrintAborted ? kUserCancelled : error);
-    }
+    static_cast<void>(ReportJobError());
     ClosePrintPort(port);
     CloseJobWindows();
     ReleasePrinter();

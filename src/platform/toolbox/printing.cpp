@@ -25,6 +25,8 @@ constexpr int16_t kHighestResolution = 1200;
 // A page drawn four times as large as it prints.
 constexpr int16_t kLowestResolution = 18;
 constexpr const char* kDefaultFileName = "Printout.pdf";
+// What a queue shows for a document that was given no name.
+constexpr const char* kDefaultDocumentName = "Printout";
 
 struct PrintDocument {
     Port port;
@@ -33,6 +35,7 @@ struct PrintDocument {
     Handle page = nullptr;  // the picture the open page is recorded into
     Rect frame;             // the open page's, in the coordinates that the caller draws in
     int closedPages = 0;    // whether in the record's range or not
+    std::string name;       // what a queue shows for it
 };
 
 struct PrintManager {
@@ -41,6 +44,7 @@ struct PrintManager {
     std::string destination;
     std::string queue;
     PrintIdleProcedure idle = nullptr;
+    std::string documentName;  // of the documents opened from now on
     std::list<PrintDocument> documents;
 };
 
@@ -219,6 +223,14 @@ std::string TbPrGetDestination() {
     return DestinationPath();
 }
 
+void TbPrSetDocumentName(std::string name) {
+    Manager().documentName = std::move(name);
+}
+
+std::string TbPrGetDocumentName() {
+    return Manager().documentName;
+}
+
 void TbPrSetQueue(std::string queue) {
     Manager().queue = std::move(queue);
 }
@@ -316,6 +328,7 @@ Port* TbPrOpenDoc(Handle printRecord) {
     manager.error = kNoError;
     PrintDocument& document = manager.documents.emplace_back();
     document.record = ReadPrintRecord(printRecord);
+    document.name = manager.documentName.empty() ? kDefaultDocumentName : manager.documentName;
     document.port.portRect = document.record.page;
     document.port.visibleRegion = document.record.page;
     return &document.port;
@@ -362,10 +375,9 @@ void TbPrCloseDoc(Port* port) {
         if (bytes.empty()) {
             manager.error = kIoError;
         } else if (!manager.queue.empty()) {
-            manager.error =
-                host::SendToPrintQueue(manager.queue, bytes,
-                                       {std::string(host::LastName(path)), record.copies,
-                                        record.firstPage, record.lastPage});
+            manager.error = host::SendToPrintQueue(
+                manager.queue, bytes,
+                {document->name, record.copies, record.firstPage, record.lastPage});
         } else if (const ResultCode made = host::MakeFolders(host::ParentFolder(path));
                    made != kNoError) {
             manager.error = made;

@@ -104,6 +104,11 @@ PrintRecordFields DefaultPrintRecord();
 void TbPrSetDestination(std::string pdfPath);
 std::string TbPrGetDestination();
 
+// The name that a queue shows for the documents opened from now on, in UTF-8; empty for
+// "Printout".
+void TbPrSetDocumentName(std::string name);
+std::string TbPrGetDocumentName();
+
 // Or a queue of the host's print server, by name; empty for the PDF file. The document goes to the
 // queue as PDF, with the record's copies and page range.
 void TbPrSetQueue(std::string queue);

@@ -117,6 +117,8 @@ enum Routine {
     kArea,
     kPackageKey,
     kTool,  // an item of the package menu
+    kTallArea,
+    kPrintProgress,
 };
 
 KZEntryParamBlock LinkBlock(const uint8_t* name, size_t length) {
@@ -291,6 +293,62 @@ void AreaEventReceived(uint32_t params) {
     }
 }
 
+// An area that prints taller than it is: a numbered row of 16 units for each of its lines, more
+// than a page holds, as many at a time as the engine gives it room for.
+constexpr int kTallRows = 60;
+constexpr int kTallRowHeight = 16;
+
+void TallAreaEventReceived(uint32_t params) {
+    static int printedRows = 0;
+    auto* event = static_cast<KZAreaEvent*>(ArgumentAddress(params, 0));
+    const auto bounds = Argument<KZRect>(params, 1);
+    switch (Read<int16_t>(&event->what)) {
+        case KZAreaPrintLoaded: Write(&event->message, int32_t{KZAreaGrows}); break;
+        case KZAreaPrintHeight: {
+            const int32_t left = (kTallRows - printedRows) * kTallRowHeight;
+            // Once it is all printed, the next record begins again from its first row.
+            if (left == 0) printedRows = 0;
+            Write(&event->message, left);
+            break;
+        }
+        case KZAreaPrint: {
+            const int rows = (bounds.bottom - bounds.top + kTallRowHeight - 1) / kTallRowHeight;
+            for (int row = 0; row < rows && printedRows < kTallRows; ++row) {
+                kz::TbMoveTo(bounds.left + 4, bounds.top + row * kTallRowHeight + 12);
+                kz::TbDrawText("row " + std::to_string(++printedRows));
+            }
+            Note("tall area prints " + std::to_string(rows) + " rows");
+            break;
+        }
+        default: break;
+    }
+}
+
+// Shows the progress of print jobs in place of the engine's window: 1 installs the procedure, 2
+// installs one that cancels the job at its first progress, 0 gives the display back.
+bool CancelsPrinting = false;
+
+void KZ_CALL PrintProgressReceived(KZEventRecord* event, uint32_t*, uint8_t*, uint32_t record,
+                                   int32_t page, int32_t, int32_t, int32_t, int32_t* value) {
+    const int16_t what = Read<int16_t>(&event->what);
+    Note("print " + std::to_string(what) + " page " + std::to_string(page) + " record " +
+         std::to_string(record != 0) + " calls " + std::to_string((*value)++));
+    if (what == KZPrintProgress && CancelsPrinting) Write(&event->what, int16_t{0});
+}
+
+int16_t InstallPrintProgress(int32_t choice) {
+    CancelsPrinting = choice == 2;
+    KZEntryParamBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.number1 = 2;
+    block.number2 =
+        choice != 0
+            ? static_cast<int32_t>(KZAddressToSlot(reinterpret_cast<void*>(&PrintProgressReceived)))
+            : 0;
+    Engine(KZEpSetProgressProc, &block);
+    return block.result;
+}
+
 void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
     switch (routine) {
         case kInteger: *result = Argument<int16_t>(params, 0) * 3; break;
@@ -339,6 +397,8 @@ void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
         case kArea: AreaEventReceived(params); break;
         case kPackageKey: *result = CurrentPackageKey(); break;
         case kTool: Note("tool chosen"); break;
+        case kTallArea: TallAreaEventReceived(params); break;
+        case kPrintProgress: *result = InstallPrintProgress(Argument<int32_t>(params, 0)); break;
         default: break;
     }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/toolbox/drawing/pen.h"
@@ -34,9 +36,12 @@ TEST(PrintQueues, AJobGoesToTheServersQueueAsTheSamePages) {
 
     TbPrOpen();
     TbPrSetQueue(kQueue);
+    // The queue lists the job under the document's name, not the file's.
+    TbPrSetDocumentName("Invoices of März");
     const OwnedHandle record(TbNewHandleClear(kPrintRecordSize));
     TbPrDefault(record.get());
     Port* document = TbPrOpenDoc(record.get());
+    TbPrSetDocumentName({});
     ASSERT_NE(document, nullptr);
     TbSetPort(document);
     for (const char* text : {"First page to the queue", "Second page to the queue"}) {
@@ -54,6 +59,8 @@ TEST(PrintQueues, AJobGoesToTheServersQueueAsTheSamePages) {
     const fs::path kept = server.AwaitDocument();
     ASSERT_FALSE(kept.empty()) << "the queue kept no document";
     EXPECT_EQ(test::PrintedPageCount(kept), 2);
+    std::ifstream title(fs::path(kept).replace_extension(".title"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(title), {}), "Invoices of März");
     const std::string text = test::PrintedText(kept);
     EXPECT_NE(text.find("First page to the queue\n\fSecond page to the queue"), std::string::npos)
         << text;
