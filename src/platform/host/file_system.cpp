@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -97,6 +98,11 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 bool Exists(const std::string& path) {
     return Files().Status(path).Ok();
+}
+
+bool NameIsTaken(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
 }
 
 ResultOr<std::string> CanonicalPath(const std::string& path) {

@@ -123,6 +123,8 @@ std::string_view LastName(std::string_view path);
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 bool Exists(const std::string& path);
+// Whether the folder holds an entry of that name, a link that leads nowhere included.
+bool NameIsTaken(const std::string& path);
 // The path of the host's own file system with every link followed and no "." or ".." left; the
 // same for all names of one file. kFileNotFound when something on the way is missing.
 ResultOr<std::string> CanonicalPath(const std::string& path);

@@ -54,7 +54,9 @@ std::string Joined(const std::vector<std::string>& names) {
 ResultOr<std::string> HostPathBeneath(const std::string& folder, std::string relative) {
     const ResultOr<std::string> whole = host::CanonicalPathBeneath(folder, relative);
     if (whole.Ok()) return whole;
-    if (host::Exists(host::JoinPath(folder, relative))) return Failure{kFileNotFound};
+    // A name that is taken but was not found beneath is a way out, a link to nothing included:
+    // making the file would follow it.
+    if (host::NameIsTaken(host::JoinPath(folder, relative))) return Failure{kFileNotFound};
     // A file still to be made: its folder must lie beneath, and its own name is plain.
     const size_t slash = relative.rfind('/');
     const std::string parent = slash == std::string::npos ? "." : relative.substr(0, slash);

@@ -122,12 +122,14 @@ TEST_F(TwoEngines, NamesThatLeaveTheFolderAreRefused) {
     std::ofstream(outside / "secret") << "keep";
     fs::create_directory_symlink(outside, folder_ / "Escape");
     fs::create_symlink(outside / "secret", folder_ / "Mirror" / "linked");
+    // A link to a file that is not there yet would have the file made outside.
+    fs::create_symlink(outside / "planted", folder_ / "Mirror" / "dangling");
     Serve(kSecret);
     const char* const names[] = {"..\\outside\\secret", "Mirror\\..\\..\\outside\\secret",
                                  "/etc/hostname",       "C:\\outside\\secret",
                                  "Escape\\secret",      "Escape\\fresh",
                                  "Mirror\\linked",      "",
-                                 "Mirror\\\\twice"};
+                                 "Mirror\\\\twice",     "Mirror\\dangling"};
     std::vector<int32_t> results;
     AsClient(kSecret, [&](NetClientPort& client) {
         for (const char* name : names) {
@@ -139,6 +141,7 @@ TEST_F(TwoEngines, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(results, std::vector<int32_t>(2 * std::size(names), kFileNotAvailable));
     EXPECT_EQ(Contents(outside / "secret"), "keep");
     EXPECT_FALSE(fs::exists(outside / "fresh"));
+    EXPECT_FALSE(fs::exists(outside / "planted"));
 }
 
 // Data that does not fit the receive buffer is read and dropped: its request is refused, and the
