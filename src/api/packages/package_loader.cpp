@@ -1,6 +1,7 @@
 // Finding and loading packages, at every opening of a structure: the folder of packages beside
 // the structure, then the one beside the program, nothing else. A file that cannot be a package is
-// refused with a line in the event log, and the opening goes on without it.
+// refused with a line in the event log, and the opening goes on without it; so is one whose id an
+// earlier one holds.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -53,9 +54,10 @@ constexpr int16_t kDeclarationProblemList = 162;
 
 std::vector<PackageEntry> Table;
 
-void Refuse(const std::string& path, int16_t item) {
+void Refuse(const std::string& path, int16_t item, std::string_view detail = {}) {
     const PString255 shown(path);
-    const PString255 reason = GetIndStringCached(kRuntimeErrorList, item);
+    const PString255 reason(std::string(GetIndStringCached(kRuntimeErrorList, item).View()) +
+                            std::string(detail));
     WriteEventLogEntry(LogEvent::PackageRefused, {PStringView(shown), PStringView(reason)});
 }
 
@@ -106,16 +108,20 @@ bool ReadPackageResources(PackageResources& resources) {
     return true;
 }
 
-// A package beside the program gives way to one with the same id beside the structure.
-bool IsShadowedPackage(ResourceId id, PackageFolder folder) {
-    if (folder != PackageFolder::BesideEngine || id >= kFirstFileBoundPackageId) return false;
-    const auto first = std::ranges::find(Table, id, &PackageEntry::resourceId);
-    return first != Table.end() && first->folder == PackageFolder::BesideStructure;
+// The package that already holds an id below the file-bound range; null when none does. The first
+// found keeps its id, so one beside the structure wins over one beside the program, and the later
+// file is refused aloud: a package that vanished without a word is hard to find.
+const PackageEntry* HolderOfId(ResourceId id) {
+    if (id >= kFirstFileBoundPackageId) return nullptr;
+    const auto holder = std::ranges::find(Table, id, &PackageEntry::resourceId);
+    return holder != Table.end() ? &*holder : nullptr;
 }
 
-bool IsDuplicate(ResourceId id) {
-    return id < kFirstFileBoundPackageId &&
-           std::ranges::find(Table, id, &PackageEntry::resourceId) != Table.end();
+std::string PathOf(const PackageEntry& package) {
+    for (const auto& [folder, from] : PackageFolders()) {
+        if (from == package.folder) return folder + package.fileName;
+    }
+    return package.fileName;
 }
 
 // The group that the access editor stored for the package in the structure; 0 when none.
@@ -179,10 +185,9 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
         TbCloseResFile(file);
         return Refuse(path, kUnusablePackageItem);
     }
-    if (IsShadowedPackage(resources.id, from)) return TbCloseResFile(file);
-    if (IsDuplicate(resources.id)) {
+    if (const PackageEntry* holder = HolderOfId(resources.id)) {
         TbCloseResFile(file);
-        return Refuse(path, kDuplicatePackageItem);
+        return Refuse(path, kDuplicatePackageItem, " " + PathOf(*holder));
     }
     PackageEntry package{.name = resources.name,
                          .resourceId = resources.id,
