@@ -37,13 +37,9 @@ namespace {
 // The shared objects of this system are the package files; each has a resource file beside it.
 constexpr std::string_view kPackageFilePattern = "*.so";
 
-constexpr FourCharCode kPackageType = "KBNX"_code;
-constexpr FourCharCode kStringListType = "STR#"_code;
 constexpr FourCharCode kThemeNamesType = "THM#"_code;
 constexpr FourCharCode kRoutineThemesType = "FON#"_code;
 constexpr FourCharCode kAccessGroupType = "grac"_code;
-// The declaration list's id, big-endian, in the package resource.
-constexpr size_t kDeclarationListOffset = 8;
 
 // What is said of a refused package: items of the engine's error list.
 constexpr int16_t kRuntimeErrorList = 91;
@@ -81,31 +77,6 @@ std::vector<std::pair<std::string, PackageFolder>> PackageFolders() {
         folders.emplace_back(engineFolder, PackageFolder::BesideEngine);
     }
     return folders;
-}
-
-// What the package's resource file says of it.
-struct PackageResources {
-    ResourceId id = 0;
-    PString31 name;
-    ResourceId declarationListId = 0;
-    std::vector<std::string> declarations;
-};
-
-// Reads the current file; false when it is no package's.
-bool ReadPackageResources(PackageResources& resources) {
-    const Handle package = TbGet1IndResource(kPackageType, 1);
-    if (package == nullptr) return false;
-    const ResourceInfo info = TbGetResInfo(package);
-    ByteReader reader(HandleBytes(package), ByteOrder::Big);
-    reader.Skip(kDeclarationListOffset);
-    resources.id = info.id;
-    resources.name = info.name.View();
-    resources.declarationListId = reader.I16();
-    if (!reader.Ok()) return false;
-    const Handle list = TbGet1Resource(kStringListType, resources.declarationListId);
-    if (list == nullptr) return false;
-    resources.declarations = DecodeStringList(HandleBytes(list));
-    return true;
 }
 
 // The package that already holds an id below the file-bound range; null when none does. The first
