@@ -1029,8 +1029,8 @@ ApplicationFiles Changed(ApplicationFiles files, std::string_view file, std::str
 }
 
 // Methods call the routines of the packages that the application loads by name, checked against
-// the declarations in the packages' resource files as commands are against their rows; a name
-// that no command, method or routine has still stops the build.
+// the declarations in the packages' resource files; a name that no command, method or routine has
+// still stops the build.
 TEST_F(Application, MethodsCallTheRoutinesOfTheirPackages) {
     const fs::path package = HostPath("gauge");
     fs::create_directories(package);
@@ -1049,9 +1049,10 @@ TEST_F(Application, MethodsCallTheRoutinesOfTheirPackages) {
         std::string_view message;  // empty for a build that succeeds
     } cases[] = {
         // clang-format off
-        {"$x := GaugeScale(3; 1.5)\nGaugeReset\n", ""},
-        {"$x := GaugeScale(3)\n",
-         "app/methods/Greet.txt:1:7: GaugeScale is given too few parameters; its package declares 2"},
+        // Parameters left out are passed empty.
+        {"$x := GaugeScale(3; 1.5)\nGaugeReset\n$y := GaugeScale(3)\n", ""},
+        {"$x := GaugeScale(3; 1.5; 2)\n",
+         "app/methods/Greet.txt:1:7: GaugeScale is given too many parameters; its package declares 2"},
         {"GaugeReset(1)\n",
          "app/methods/Greet.txt:1:1: GaugeReset is given too many parameters; its package declares none"},
         {"$x := GaugeReset\n",

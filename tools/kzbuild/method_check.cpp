@@ -402,8 +402,8 @@ private:
         }
     }
 
-    // A package routine takes as many parameters as its declaration has, and gives a result only
-    // when it declares one.
+    // A package routine takes at most as many parameters as its declaration has (those left out
+    // are passed empty), and gives a result only when it declares one.
     void CheckRoutineCall(const Instruction& instruction, const Call& call) const {
         const RoutineEntry* entry = FindRoutineEntry(call.number);
         if (entry == nullptr) return;
@@ -414,9 +414,6 @@ private:
         const int line = instruction.line + 1;
         if (call.arguments.size() > wanted) {
             Fail(line, name, name + " is given too many parameters" + written);
-        }
-        if (call.arguments.size() < wanted) {
-            Fail(line, name, name + " is given too few parameters" + written);
         }
         if (!call.isStatement && entry->resultKind == RoutineArgKind::None) {
             Fail(line, name, name + " gives no result; its package declares none");

@@ -1,7 +1,7 @@
 // What kzbuild refuses in a method before the engine ever runs it: text that does not parse, a
 // name that no command, method or package routine has, a command given too few or too many
 // parameters or one of a kind that its row of the command table never takes, and a package routine
-// given other than its declaration's number of parameters.
+// given more parameters than it declares or used for a result that it lacks.
 #pragma once
 
 #include <string>
