@@ -12,6 +12,7 @@
 #include "db/files/structure_file.h"
 #include "package_host_fixture.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
 #include "shell/resources/res_file.h"
 #include "support/event_log_lines.h"
 
@@ -26,6 +27,10 @@ constexpr std::string_view kApplication = R"(tables:
 
 class PackageLoading : public PackageHostTest {
 protected:
+    // The engine's name of a file in the package folder beside the application.
+    static std::string PackagePath(std::string_view name) {
+        return EngineFolderPathOf(PackageFolderPath().string()) + std::string(name);
+    }
     static std::string Open() {
         return WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}}));
     }
@@ -195,7 +200,7 @@ TEST_F(PackageLoading, PackagesAreDescribedByNumberAndFoundById) {
 TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
     const std::string unusable = "is not loaded: The plug-in package could not be used.";
     const std::string duplicate =
-        "is not loaded: Another plug-in package uses the same resource number.";
+        "is not loaded: Another plug-in package uses the same resource number: ";
     const struct {
         const char* name;
         void (*prepare)();
@@ -228,7 +233,7 @@ TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
              CopyPackageFile("Showcase.so", "Twin.so");
              CopyPackageFile("Showcase.RSR", "Twin.RSR");
          },
-         "\\RedEVE\\Twin.so " + duplicate},
+         "\\RedEVE\\Twin.so " + duplicate + PackagePath("Showcase.so")},
         // Help pages beside packages belong to the Help menu.
         {"help pages",
          [] {

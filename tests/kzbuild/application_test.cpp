@@ -1028,6 +1028,52 @@ ApplicationFiles Changed(ApplicationFiles files, std::string_view file, std::str
     return files;
 }
 
+// Methods call the routines of the packages that the application loads by name, checked against
+// the declarations in the packages' resource files; a name that no command, method or routine has
+// still stops the build.
+TEST_F(Application, MethodsCallTheRoutinesOfTheirPackages) {
+    const fs::path package = HostPath("gauge");
+    fs::create_directories(package);
+    std::ofstream(package / "gauge.yaml") << R"({file: Gauge.RSR, resources: [
+  {kind: record, type: KBNX, id: 14820, name: Gauge, order: big, fields: {i16 list @8: 14821}},
+  {kind: string-list, id: 14821, items: ["GaugeScale(&L&R):R", "GaugeReset"]}
+]})";
+    // The package folder beside the structure, where the engine will find the package.
+    const fs::path folder = HostPath("RedEVE");
+    fs::create_directories(folder);
+    const std::string command = "'" + (ProgramFolder() / "kzbuild").string() + "' resources '" +
+                                package.string() + "' '" + folder.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const struct {
+        std::string_view text;
+        std::string_view message;  // empty for a build that succeeds
+    } cases[] = {
+        // clang-format off
+        // Parameters left out are passed empty.
+        {"$x := GaugeScale(3; 1.5)\nGaugeReset\n$y := GaugeScale(3)\n", ""},
+        {"$x := GaugeScale(3; 1.5; 2)\n",
+         "app/methods/Greet.txt:1:7: GaugeScale is given too many parameters; its package declares 2"},
+        {"GaugeReset(1)\n",
+         "app/methods/Greet.txt:1:1: GaugeReset is given too many parameters; its package declares none"},
+        {"$x := GaugeReset\n",
+         "app/methods/Greet.txt:1:7: GaugeReset gives no result; its package declares none"},
+        {"$x := GaugeScal(3; 1.5)\n",
+         "app/methods/Greet.txt:1:7: no command or method is named GaugeScal; write GaugeScale"},
+        // clang-format on
+    };
+    for (const auto& [text, message] : cases) {
+        ApplicationFiles files = kMistakesApplication;
+        files["methods/Greet.txt"] = std::string(text);
+        WriteApplication(files);
+        const std::string said = Compile(HostPath("app"));
+        if (message.empty()) {
+            EXPECT_EQ(said, "") << text;
+        } else {
+            EXPECT_NE(said.find(message), std::string::npos) << text << said;
+        }
+    }
+}
+
 // Mistakes a newcomer makes, one a line, with what kzbuild says: the file that the mistake is made
 // in, with "+" when its line is added at the end of the file rather than being the whole of it.
 TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {

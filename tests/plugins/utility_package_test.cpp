@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "package_host_fixture.h"
+#include "platform/toolbox/paths.h"
 #include "support/event_log_lines.h"
 
 namespace kz::test {
@@ -334,6 +335,22 @@ $0 := ConvertToText(GetWindowRectangle(0; l; t; r; b)) + " " + ConvertToText(l +
     const std::string structure = RunMethodText("$0 := GetStructureName");
     EXPECT_FALSE(structure.empty());
     EXPECT_EQ(structure.find(".KZB"), std::string::npos) << structure;
+    EXPECT_TRUE(RunMethodText("$0 := GetPackageFolderPath").ends_with("\\RedEVE\\"));
+}
+
+// A package beside the application that takes the utility package's id keeps it, being found
+// first; the utility package is refused, and the log names both files.
+TEST_F(UtilityPackage, APackageWithItsIdIsFoundFirstAndTheUtilityPackageIsRefused) {
+    InstallPackages({});
+    CopyPackageFile("Utility.so", "Gauge.so");
+    CopyPackageFile("Utility.RSR", "Gauge.RSR");
+    const std::string log = WithoutDatabaseOpened(RestartLogged());
+    const std::string taken =
+        "\\RedEVE\\Utility.so is not loaded: Another plug-in package uses "
+        "the same resource number: " +
+        EngineFolderPathOf(PackageFolderPath().string()) + "Gauge.so\n";
+    EXPECT_TRUE(log.ends_with(taken)) << log;
+    // Its routines are there all the same, from the copy that holds the id.
     EXPECT_TRUE(RunMethodText("$0 := GetPackageFolderPath").ends_with("\\RedEVE\\"));
 }
 

@@ -22,6 +22,7 @@
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
 #include "kzbuild/method_check.h"
+#include "kzbuild/package_routines.h"
 #include "kzbuild/page_setup.h"
 #include "kzbuild/tool_io.h"
 #include "language/code/tokenizer.h"
@@ -29,10 +30,12 @@
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
 #include "platform/host/file_system.h"
+#include "platform/host/system_info.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/resources.h"
+#include "shell/menus/help_menu.h"
 #include "shell/menus/help_messages.h"
 #include "shell/resources/res_file.h"
 
@@ -818,6 +821,16 @@ CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table) {
     return std::move(method.code);
 }
 
+// The package folders that the application's methods may call into: its own, the one beside the
+// structure, where the engine looks first, and the one beside kzbuild, which the program shares.
+std::vector<std::string> PackageFolders(const std::string& sourceFolder,
+                                        const std::string& output) {
+    const std::string name(PluginFolderName().View());
+    return {(fs::path(sourceFolder) / name).string(),
+            (fs::absolute(output).parent_path() / name).string(),
+            (fs::path(host::ProgramFolder()) / name).string()};
+}
+
 void BuildApplication(const std::string& sourceFolder, const std::string& output) {
     const std::string sourcePath = sourceFolder + "/" + kSourceName;
     if (!fs::exists(sourcePath)) Stop(sourcePath, "is missing");
@@ -844,6 +857,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
     const CompiledMenus menus = ReadMenuBars(section("menu bars"), groups);
     RefuseUnknownStartupMethods(section("users"));
+    DeclarePackageRoutines(PackageFolders(sourceFolder, output));
     std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
     const CompiledForms forms =
         CompileTableForms(section("tables"), methods, groups, menus.bars.size(), help);

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "api/package_routines.h"
+#include "api/packages/routine_table.h"
 #include "commands/table/command_table.h"
 #include "db/files/structure.h"
 #include "kzbuild/application_parts.h"
@@ -66,10 +68,17 @@ public:
             if (other.line < error->line) error = &other;
         }
         for (const Instruction& instruction : routine->instructions) {
-            if (instruction.opcode != Opcode::CallCommand) continue;
+            if (instruction.opcode != Opcode::CallCommand &&
+                instruction.opcode != Opcode::CallRoutine) {
+                continue;
+            }
             if (error != nullptr && error->line <= instruction.line + 1) break;
-            CheckCall(*routine, instruction,
-                      routine->calls[static_cast<size_t>(instruction.number)]);
+            const Call& call = routine->calls[static_cast<size_t>(instruction.number)];
+            if (instruction.opcode == Opcode::CallRoutine) {
+                CheckRoutineCall(instruction, call);
+            } else {
+                CheckCall(*routine, instruction, call);
+            }
         }
         if (error != nullptr) FailWith(*error);
     }
@@ -408,6 +417,24 @@ private:
         }
     }
 
+    // A package routine takes at most as many parameters as its declaration has (those left out
+    // are passed empty), and gives a result only when it declares one.
+    void CheckRoutineCall(const Instruction& instruction, const Call& call) const {
+        const RoutineEntry* entry = FindRoutineEntry(call.number);
+        if (entry == nullptr) return;
+        const std::string name = MacRomanToUtf8(entry->name.ToString());
+        const size_t wanted = entry->parameterKinds.size();
+        const std::string written = "; its package declares " +
+                                    (wanted == 0 ? std::string("none") : std::to_string(wanted));
+        const int line = instruction.line + 1;
+        if (call.arguments.size() > wanted) {
+            Fail(line, name, name + " is given too many parameters" + written);
+        }
+        if (!call.isStatement && entry->resultKind == RoutineArgKind::None) {
+            Fail(line, name, name + " gives no result; its package declares none");
+        }
+    }
+
     // A form named by a text after a table that the method names.
     void NoteNamedForm(const Routine& routine, const Instruction& instruction, const Call& call,
                        int line) const {
@@ -451,6 +478,13 @@ std::string NearestRoutineName(std::string_view name) {
     for (const CommandRow& row : CommandTable()) consider(row.name);
     for (const ProjectMethod& method : ProjectMethodTable) consider(method.name.View());
     for (const std::string& constant : ConstantNames()) consider(constant);
+    // An empty declaration keeps its number with no name.
+    for (int routine = 1; routine <= RoutineCount(); ++routine) {
+        if (const PStringView routineName = FindRoutineEntry(routine)->name.View();
+            !routineName.empty()) {
+            consider(routineName);
+        }
+    }
     return MacRomanToUtf8(best);
 }
 

@@ -1,6 +1,7 @@
 // What kzbuild refuses in a method before the engine ever runs it: text that does not parse, a
-// command or a method that nothing is named, and a command given too few or too many parameters or
-// one of a kind that its row of the command table never takes.
+// name that no command, method or package routine has, a command given too few or too many
+// parameters or one of a kind that its row of the command table never takes, and a package routine
+// given more parameters than it declares or used for a result that it lacks.
 #pragma once
 
 #include <string>

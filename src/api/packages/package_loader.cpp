@@ -1,6 +1,7 @@
 // Finding and loading packages, at every opening of a structure: the folder of packages beside
 // the structure, then the one beside the program, nothing else. A file that cannot be a package is
-// refused with a line in the event log, and the opening goes on without it.
+// refused with a line in the event log, and the opening goes on without it; so is one whose id an
+// earlier one holds.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,13 +37,9 @@ namespace {
 // The shared objects of this system are the package files; each has a resource file beside it.
 constexpr std::string_view kPackageFilePattern = "*.so";
 
-constexpr FourCharCode kPackageType = "KBNX"_code;
-constexpr FourCharCode kStringListType = "STR#"_code;
 constexpr FourCharCode kThemeNamesType = "THM#"_code;
 constexpr FourCharCode kRoutineThemesType = "FON#"_code;
 constexpr FourCharCode kAccessGroupType = "grac"_code;
-// The declaration list's id, big-endian, in the package resource.
-constexpr size_t kDeclarationListOffset = 8;
 
 // What is said of a refused package: items of the engine's error list.
 constexpr int16_t kRuntimeErrorList = 91;
@@ -53,9 +50,10 @@ constexpr int16_t kDeclarationProblemList = 162;
 
 std::vector<PackageEntry> Table;
 
-void Refuse(const std::string& path, int16_t item) {
+void Refuse(const std::string& path, int16_t item, std::string_view detail = {}) {
     const PString255 shown(path);
-    const PString255 reason = GetIndStringCached(kRuntimeErrorList, item);
+    const PString255 reason(std::string(GetIndStringCached(kRuntimeErrorList, item).View()) +
+                            std::string(detail));
     WriteEventLogEntry(LogEvent::PackageRefused, {PStringView(shown), PStringView(reason)});
 }
 
@@ -81,41 +79,20 @@ std::vector<std::pair<std::string, PackageFolder>> PackageFolders() {
     return folders;
 }
 
-// What the package's resource file says of it.
-struct PackageResources {
-    ResourceId id = 0;
-    PString31 name;
-    ResourceId declarationListId = 0;
-    std::vector<std::string> declarations;
-};
-
-// Reads the current file; false when it is no package's.
-bool ReadPackageResources(PackageResources& resources) {
-    const Handle package = TbGet1IndResource(kPackageType, 1);
-    if (package == nullptr) return false;
-    const ResourceInfo info = TbGetResInfo(package);
-    ByteReader reader(HandleBytes(package), ByteOrder::Big);
-    reader.Skip(kDeclarationListOffset);
-    resources.id = info.id;
-    resources.name = info.name.View();
-    resources.declarationListId = reader.I16();
-    if (!reader.Ok()) return false;
-    const Handle list = TbGet1Resource(kStringListType, resources.declarationListId);
-    if (list == nullptr) return false;
-    resources.declarations = DecodeStringList(HandleBytes(list));
-    return true;
+// The package that already holds an id below the file-bound range; null when none does. The first
+// found keeps its id, so one beside the structure wins over one beside the program, and the later
+// file is refused aloud: a package that vanished without a word is hard to find.
+const PackageEntry* HolderOfId(ResourceId id) {
+    if (id >= kFirstFileBoundPackageId) return nullptr;
+    const auto holder = std::ranges::find(Table, id, &PackageEntry::resourceId);
+    return holder != Table.end() ? &*holder : nullptr;
 }
 
-// A package beside the program gives way to one with the same id beside the structure.
-bool IsShadowedPackage(ResourceId id, PackageFolder folder) {
-    if (folder != PackageFolder::BesideEngine || id >= kFirstFileBoundPackageId) return false;
-    const auto first = std::ranges::find(Table, id, &PackageEntry::resourceId);
-    return first != Table.end() && first->folder == PackageFolder::BesideStructure;
-}
-
-bool IsDuplicate(ResourceId id) {
-    return id < kFirstFileBoundPackageId &&
-           std::ranges::find(Table, id, &PackageEntry::resourceId) != Table.end();
+std::string PathOf(const PackageEntry& package) {
+    for (const auto& [folder, from] : PackageFolders()) {
+        if (from == package.folder) return folder + package.fileName;
+    }
+    return package.fileName;
 }
 
 // The group that the access editor stored for the package in the structure; 0 when none.
@@ -179,10 +156,9 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
         TbCloseResFile(file);
         return Refuse(path, kUnusablePackageItem);
     }
-    if (IsShadowedPackage(resources.id, from)) return TbCloseResFile(file);
-    if (IsDuplicate(resources.id)) {
+    if (const PackageEntry* holder = HolderOfId(resources.id)) {
         TbCloseResFile(file);
-        return Refuse(path, kDuplicatePackageItem);
+        return Refuse(path, kDuplicatePackageItem, " " + PathOf(*holder));
     }
     PackageEntry package{.name = resources.name,
                          .resourceId = resources.id,

@@ -8,6 +8,7 @@
 #include "language/text/collation.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "shell/resources/res_file.h"
 
 namespace kz {
@@ -25,6 +26,11 @@ constexpr char kPrivateNameMark = '@';
 constexpr uint8_t kEncodedReferenceKind = 2;
 constexpr size_t kReferenceWithFile = 7;
 constexpr size_t kReferenceWithoutFile = 5;
+
+constexpr FourCharCode kPackageType = "KBNX"_code;
+constexpr FourCharCode kStringListType = "STR#"_code;
+// The declaration list's id, big-endian, in the package resource.
+constexpr size_t kDeclarationListOffset = 8;
 
 constexpr FourCharCode kPackageFileListType = "CPEL"_code;
 constexpr size_t kPackageFileEntrySize = 64;
@@ -149,6 +155,22 @@ bool IsEncodedReference(PStringView key) {
 }
 
 }  // namespace
+
+bool ReadPackageResources(PackageResources& resources) {
+    const Handle package = TbGet1IndResource(kPackageType, 1);
+    if (package == nullptr) return false;
+    const ResourceInfo info = TbGetResInfo(package);
+    ByteReader reader(HandleBytes(package), ByteOrder::Big);
+    reader.Skip(kDeclarationListOffset);
+    resources.id = info.id;
+    resources.name = info.name.View();
+    resources.declarationListId = reader.I16();
+    if (!reader.Ok()) return false;
+    const Handle list = TbGet1Resource(kStringListType, resources.declarationListId);
+    if (list == nullptr) return false;
+    resources.declarations = DecodeStringList(HandleBytes(list));
+    return true;
+}
 
 RoutineEntry ParseRoutineDeclaration(PStringView text, int16_t package, int16_t declarationListId,
                                      int16_t number, std::vector<DeclarationNotice>& notices) {

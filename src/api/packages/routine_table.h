@@ -26,6 +26,17 @@ struct DeclarationNotice {
     PString31 routine;
 };
 
+// What a package's resource file declares: the 'KBNX' resource, whose id and name are the
+// package's, and the 'STR#' list that it names, one declaration a routine.
+struct PackageResources {
+    ResourceId id = 0;
+    PString31 name;
+    ResourceId declarationListId = 0;
+    std::vector<std::string> declarations;
+};
+// Reads them from the current resource file alone; false when it is no package's.
+[[nodiscard]] bool ReadPackageResources(PackageResources& resources);
+
 // Parses one declaration into an entry for routine `number` of the package.
 RoutineEntry ParseRoutineDeclaration(PStringView text, int16_t package, int16_t declarationListId,
                                      int16_t number, std::vector<DeclarationNotice>& notices);
