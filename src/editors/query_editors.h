@@ -9,8 +9,10 @@
 
 namespace kz {
 
-// Edits the table's sort criteria in the running process. False when the user cancelled, or after
-// raising an error; the criteria are then as they were.
+// Edits the table's sort criteria in the running process, in place: what the user changed stays
+// in them even when the dialog is cancelled, so that the next order-by starts from it. True when
+// the user accepted, which needs one criterion at least; false when cancelled, or after raising an
+// error. Sorts nothing itself.
 bool RunOrderByEditor(TableNumber table);
 
 // Starts from `start` and gives the lines that the user accepted; none when cancelled, or after

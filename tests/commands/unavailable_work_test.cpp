@@ -93,7 +93,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "PrintLabels([People])",
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
              "RunQueryEditor([People])",
-             "OrderByFields([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
              "ShowToolBar",

@@ -234,6 +234,9 @@ void KeyIntoHierList(Handle object, FormEventContext& context) {
     FormWindow& window = *context.window;
     HierList* list = GetObjectHierList(object);
     if (list == nullptr || window.window == nullptr) return;
+    // An object that asks for the key event sees the key first, and may use it up.
+    if (RunEntryKeyEvent(context.event.Character(), KeyEventMoment::BeforeKey, context) == 0)
+        return;
     PlaceObjectHierList(object, window);
     const int16_t before = list->selectedRow;
     list->userChanged = false;
