@@ -92,7 +92,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     for (const char* statement : {
              "PrintLabels([People])",
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
-             "RunQueryEditor([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
              "ShowToolBar",

@@ -1,0 +1,188 @@
+// The query editor worked by a scripted user: lines composed from the field, comparison and
+// conjunction lists and a typed value, added and deleted, then the accepted lines searched.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/engine/queries/query.h"
+#include "db/engine/selections/current_selection.h"
+#include "editors/query_editors.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "support/database_fixture.h"
+#include "support/program_resources.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+
+namespace kz {
+namespace {
+
+using test::user::Click;
+using test::user::Then;
+
+// The field list is in alphabetical order.
+enum FieldRow : int { kCustomerRow = 1, kTotalRow = 2 };
+enum OperatorRow : int { kEqualRow = 1, kGreaterRow = 3, kContainsRow = 7 };
+enum ConjunctionRow : int { kAndRow = 1, kOrRow = 2 };
+enum InvoiceField : FieldNumber { kCustomer = 1, kTotal = 2 };
+
+// The middle of a row's text in a list of the front dialog, on the screen.
+Point RowPoint(const char* listName, int row) {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog in front";
+        return {};
+    }
+    HierList* list = HierListFromReference(GetDialogVariableLong(*dialog, listName));
+    const Rect rect = HierListRowRect(list, row);
+    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+    return {static_cast<int16_t>(origin.v + rect.Center().v),
+            static_cast<int16_t>(origin.h + rect.left + 30)};
+}
+
+void ClickRow(const char* listName, int row) {
+    Then([=] { Click(RowPoint(listName, row)); });
+}
+
+// One line composed and added: the conjunction is passed over for the first line.
+void AddLine(int fieldRow, int operatorRow, const char* value, int conjunctionRow = kAndRow) {
+    ClickRow("lfields", fieldRow);
+    ClickRow("lcomp", operatorRow);
+    ClickRow("llogic", conjunctionRow);
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([value] { test::user::Type(value); });
+    test::ClickDialogObjectWhenShown("badd");
+}
+
+class QueryEditor : public test::DatabaseTest {
+protected:
+    QueryEditor() {
+        test::UseProgramResources();
+        invoices = DefineTable("Invoices", {{"Customer", FieldType::Alpha, kFieldIndexed},
+                                            {"Total", FieldType::Real}});
+        OpenData();
+        const struct {
+            const char* customer;
+            double total;
+        } rows[] = {{"Bea", 10}, {"Ada", 5}, {"Bea", 40}, {"Ada", 25}, {"Cy", 1}};
+        for (const auto& [customer, total] : rows)
+            AddRecord(invoices, {test::Alpha(customer), total});
+    }
+
+    struct Outcome {
+        bool accepted = false;
+        size_t lines = 0;
+        std::string found;  // the selection after the search, or as it was when cancelled
+    };
+
+    // Runs the editor with the script given so far and searches by what it accepted.
+    Outcome RunEditor(const std::vector<QueryLine>& start = {}) {
+        Outcome outcome;
+        RunInProcess([&] {
+            SelectAllRecords(invoices);
+            const std::optional<std::vector<QueryLine>> lines = RunQueryEditor(invoices, start);
+            outcome.accepted = lines.has_value();
+            if (lines) {
+                outcome.lines = lines->size();
+                EXPECT_TRUE(RunQuery(invoices, *lines));
+            }
+            outcome.found = Found();
+        });
+        return outcome;
+    }
+
+    std::string Found() {
+        std::string found;
+        for (const RecordNumber record : Selected(invoices)) {
+            found += StoredValue(invoices, record, kCustomer) + ":" +
+                     StoredValue(invoices, record, kTotal) + " ";
+        }
+        return found;
+    }
+
+    TableNumber invoices = 0;
+};
+
+TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
+    const struct {
+        std::function<void()> script;
+        size_t lines;
+        const char* found;
+    } cases[] = {
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Bea");
+             AddLine(kTotalRow, kGreaterRow, "20", kAndRow);
+         },
+         2, "Bea:40 "},
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Cy");
+             AddLine(kTotalRow, kGreaterRow, "20", kOrRow);
+         },
+         2, "Bea:40 Ada:25 Cy:1 "},
+        // A line composed but not added is the last line.
+        {[] {
+             ClickRow("lfields", kCustomerRow);
+             ClickRow("lcomp", kContainsRow);
+             test::ClickDialogObjectWhenShown("rechval");
+             Then([] { test::user::Type("d"); });
+         },
+         1, "Ada:5 Ada:25 "},
+        // The second line is deleted; the first is left alone.
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Ada");
+             AddLine(kTotalRow, kGreaterRow, "20");
+             ClickRow("sfields", 2);
+             test::ClickDialogObjectWhenShown("bdel");
+         },
+         1, "Ada:5 Ada:25 "},
+    };
+    for (const auto& [script, lines, found] : cases) {
+        script();
+        test::ClickDialogObjectWhenShown("bOK");
+        const Outcome outcome = RunEditor();
+        EXPECT_TRUE(outcome.accepted) << found;
+        EXPECT_EQ(outcome.lines, lines) << found;
+        EXPECT_EQ(outcome.found, found);
+    }
+}
+
+TEST_F(QueryEditor, CancellingChangesNothing) {
+    AddLine(kCustomerRow, kEqualRow, "Bea");
+    test::ClickDialogObjectWhenShown("bCancel");
+    const Outcome outcome = RunEditor();
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.found, "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 ");
+}
+
+// A total typed as "2x" is not added; the user mends it and the search runs on 20.
+TEST_F(QueryEditor, AValueThatItsFieldCannotReadIsRefused) {
+    AddLine(kTotalRow, kGreaterRow, "2x");
+    Then([] { test::user::HitKey(VirtualKey::Return); });  // the alert
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([] {
+        test::user::HitKey(VirtualKey::Backspace);
+        test::user::Type("0");
+    });
+    test::ClickDialogObjectWhenShown("badd");
+    test::ClickDialogObjectWhenShown("bOK");
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Bea:40 Ada:25 ");
+}
+
+// The lines of the last search are shown again and can be accepted as they are.
+TEST_F(QueryEditor, StartsFromTheGivenLines) {
+    test::ClickDialogObjectWhenShown("bOK");
+    const Outcome outcome = RunEditor({QueryLine{
+        .field = kCustomer, .comparison = QueryOperator::Equal, .value = PString80("Cy")}});
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Cy:1 ");
+}
+
+}  // namespace
+}  // namespace kz
