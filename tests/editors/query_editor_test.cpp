@@ -8,14 +8,8 @@
 #include <vector>
 
 #include "db/engine/queries/query.h"
-#include "db/engine/selections/current_selection.h"
+#include "editors/invoice_dialogs.h"
 #include "editors/query_editors.h"
-#include "forms/dialogs/dialog_user.h"
-#include "forms/dialogs/dialog_variables.h"
-#include "support/database_fixture.h"
-#include "support/program_resources.h"
-#include "ui/toolkit/hier/hier_list.h"
-#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz {
 namespace {
@@ -23,24 +17,15 @@ namespace {
 using test::user::Click;
 using test::user::Then;
 
-// The field list is in alphabetical order.
-enum FieldRow : int { kCustomerRow = 1, kTotalRow = 2 };
+using test::kCustomer;
+using test::kCustomerRow;
+using test::kTotalRow;
+
 enum OperatorRow : int { kEqualRow = 1, kGreaterRow = 3, kContainsRow = 7 };
 enum ConjunctionRow : int { kAndRow = 1, kOrRow = 2 };
-enum InvoiceField : FieldNumber { kCustomer = 1, kTotal = 2 };
 
-// The middle of a row's text in a list of the front dialog, on the screen.
 Point RowPoint(const char* listName, int row) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
-    if (dialog == nullptr) {
-        ADD_FAILURE() << "no dialog in front";
-        return {};
-    }
-    HierList* list = HierListFromReference(GetDialogVariableLong(*dialog, listName));
-    const Rect rect = HierListRowRect(list, row);
-    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
-    return {static_cast<int16_t>(origin.v + rect.Center().v),
-            static_cast<int16_t>(origin.h + rect.left + 30)};
+    return test::ListRowPoint(listName, row, 30);
 }
 
 void ClickRow(const char* listName, int row) {
@@ -57,21 +42,8 @@ void AddLine(int fieldRow, int operatorRow, const char* value, int conjunctionRo
     test::ClickDialogObjectWhenShown("badd");
 }
 
-class QueryEditor : public test::DatabaseTest {
+class QueryEditor : public test::InvoicesTest {
 protected:
-    QueryEditor() {
-        test::UseProgramResources();
-        invoices = DefineTable("Invoices", {{"Customer", FieldType::Alpha, kFieldIndexed},
-                                            {"Total", FieldType::Real}});
-        OpenData();
-        const struct {
-            const char* customer;
-            double total;
-        } rows[] = {{"Bea", 10}, {"Ada", 5}, {"Bea", 40}, {"Ada", 25}, {"Cy", 1}};
-        for (const auto& [customer, total] : rows)
-            AddRecord(invoices, {test::Alpha(customer), total});
-    }
-
     struct Outcome {
         bool accepted = false;
         size_t lines = 0;
@@ -89,21 +61,10 @@ protected:
                 outcome.lines = lines->size();
                 EXPECT_TRUE(RunQuery(invoices, *lines));
             }
-            outcome.found = Found();
+            outcome.found = SelectionText();
         });
         return outcome;
     }
-
-    std::string Found() {
-        std::string found;
-        for (const RecordNumber record : Selected(invoices)) {
-            found += StoredValue(invoices, record, kCustomer) + ":" +
-                     StoredValue(invoices, record, kTotal) + " ";
-        }
-        return found;
-    }
-
-    TableNumber invoices = 0;
 };
 
 TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
