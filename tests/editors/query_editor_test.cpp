@@ -2,6 +2,8 @@
 // conjunction lists and a typed value, added and deleted, then the accepted lines searched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include "db/engine/queries/query.h"
 #include "editors/invoice_dialogs.h"
 #include "editors/query_editors.h"
+#include "platform/toolbox/paths.h"
+#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -143,6 +147,33 @@ TEST_F(QueryEditor, StartsFromTheGivenLines) {
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.lines, 1u);
     EXPECT_EQ(outcome.found, "Cy:1 ");
+}
+
+// Saved under the name that the save dialog proposes, then loaded into a fresh editor; a file that
+// cannot be read is told and leaves the lines.
+TEST_F(QueryEditor, SavedLinesLoadIntoTheNextEditor) {
+    const std::filesystem::path folder = test::ScratchFolder() / "searches";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(SetDefaultFolder(folder), kNoError);
+    std::ofstream(folder / "damaged.fnd") << "\xFF";
+
+    AddLine(kCustomerRow, kEqualRow, "Bea");
+    test::ClickDialogObjectWhenShown("bsave");
+    Then([] { test::user::HitKey(VirtualKey::Return); });
+    test::ClickDialogObjectWhenShown("bCancel");
+    EXPECT_FALSE(RunEditor().accepted);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Search.fnd"));
+
+    test::ClickDialogObjectWhenShown("bload");
+    Then([] { test::user::Type("damaged.fnd\n"); });
+    Then([] { test::user::HitKey(VirtualKey::Return); });  // the message
+    test::ClickDialogObjectWhenShown("bload");
+    Then([] { test::user::Type("Search.fnd\n"); });
+    test::ClickDialogObjectWhenShown("bOK");
+    const Outcome loaded = RunEditor();
+    EXPECT_TRUE(loaded.accepted);
+    EXPECT_EQ(loaded.lines, 1u);
+    EXPECT_EQ(loaded.found, "Bea:10 Bea:40 ");
 }
 
 }  // namespace

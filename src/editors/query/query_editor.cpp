@@ -1,7 +1,8 @@
 // The "Search Form" dialog: the searched table's fields (and those of the tables it relates to),
 // the comparison operators and the conjunctions on the left, the value typed below them, and the
 // lines of the query on the right. The user composes a line from the three lists and the value,
-// adds it, and accepts the lines; the caller runs the search. A value is read in the type of its
+// adds it, and accepts the lines; the caller runs the search. The lines can be saved to a search
+// file and loaded from one. A value is read in the type of its
 // field when the line is added, and a value that the type cannot read is refused there, so that
 // no search runs on a number typed as "12a".
 //
@@ -15,6 +16,7 @@
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "debugger/structure_hier_list.h"
+#include "editors/query/query_file.h"
 #include "editors/query_editors.h"
 #include "editors/table_titles.h"
 #include "forms/dialogs/dialog_controller.h"
@@ -25,6 +27,8 @@
 #include "language/errors.h"
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
+#include "platform/toolbox/standard_file.h"
+#include "platform/win32/host_text.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
@@ -39,7 +43,8 @@ constexpr const char* kLinesList = "sfields";
 constexpr const char* kAddButton = "badd";
 constexpr const char* kDeleteButton = "bdel";
 constexpr const char* kClearButton = "bClearAll";
-constexpr const char* kAcceptButton = "bOK";
+constexpr const char* kLoadButton = "bload";
+constexpr const char* kSaveButton = "bsave";
 
 constexpr int16_t kFieldTextLength = 31;
 constexpr int16_t kLineTextLength = 255;
@@ -126,6 +131,12 @@ std::optional<FieldValue> TextToQueryValue(FieldType type, std::string_view text
     }
 }
 
+ResultOr<std::string> HostPathOfSpec(const FileSpec& spec) {
+    const ResultOr<std::string> path = TbFSSpecToPath(spec);
+    if (!path.Ok()) return path;
+    return win32::ToHostPath(path.value);
+}
+
 // The hierarchical lists outlive the dialog's window, which draws them until it closes: as a base
 // before the controller they are destroyed after it.
 struct QueryLists {
@@ -192,6 +203,10 @@ public:
             DeleteSelectedLine();
         } else if (NameEqualsCString(object, kClearButton)) {
             lines_.clear();
+        } else if (NameEqualsCString(object, kLoadButton)) {
+            LoadLines();
+        } else if (NameEqualsCString(object, kSaveButton)) {
+            SaveLines();
         }
         Refresh();
         return 0;
@@ -247,6 +262,30 @@ private:
         (void)SelectHierListItem(&fields, nullptr, ExpandSelected::No, kAlwaysScroll);
         SetDialogVariableString(*dialog_, kValueEntry, PStringView());
         return true;
+    }
+
+    // A file that cannot be read leaves the lines as they were.
+    void LoadLines() {
+        const FourCharCode types[] = {kQueryFileType};
+        const StandardFileReply reply = TbSFGetFile("Open a search:", types);
+        if (!reply.good) return;
+        const ResultOr<std::string> path = HostPathOfSpec(reply.file);
+        const ResultCode code = path.Ok() ? LoadQueryFile(path.value, lines_) : path.code;
+        if (code != kNoError) ReportFileError("could not be opened", reply.file.name, code);
+    }
+
+    void SaveLines() {
+        if (LineIsComposed() && !AddComposedLine()) return;
+        const StandardFileReply reply = TbSFPutFile("Save the search as:", "Search.fnd");
+        if (!reply.good) return;
+        const ResultOr<std::string> path = HostPathOfSpec(reply.file);
+        const ResultCode code = path.Ok() ? SaveQueryFile(path.value, table_, lines_) : path.code;
+        if (code != kNoError) ReportFileError("could not be saved", reply.file.name, code);
+    }
+
+    static void ReportFileError(const char* what, PStringView name, ResultCode code) {
+        ShowAttentionAlert(PString255("The search \"" + std::string(name) + "\" " + what +
+                                      " (error " + std::to_string(code) + ")."));
     }
 
     QueryConjunction SelectedConjunction() {
