@@ -66,11 +66,6 @@ void ShowTipOfTheDay(std::string_view path, bool byUser) {
                             GetIndStringCached(kTipTexts, kTipsNotAvailableItem));
 }
 
-std::optional<std::vector<QueryLine>> RunQueryEditor(TableNumber, const std::vector<QueryLine>&) {
-    RaiseNotAvailable();
-    return std::nullopt;
-}
-
 void RunIndexedSearchDialog(TableNumber) {
     RaiseNotAvailable();
 }

@@ -91,7 +91,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
         "This is not available in this engine. | error " + std::to_string(kNotAvailable);
     for (const char* statement : {
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
-             "RunQueryEditor([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
              "ShowToolBar",

@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "db/engine/queries/sort.h"
-#include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "editors/invoice_dialogs.h"
 #include "editors/query_editors.h"
 #include "forms/dialogs/dialog_user.h"
-#include "forms/dialogs/dialog_variables.h"
 #include "language/code/method_code.h"
-#include "support/database_fixture.h"
-#include "support/program_resources.h"
-#include "ui/toolkit/hier/hier_list.h"
-#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz {
 namespace {
@@ -25,24 +20,18 @@ using test::user::Click;
 using test::user::DoubleClick;
 using test::user::Then;
 
-// The field list is in alphabetical order.
-enum FieldRow : int { kCustomerRow = 1, kScanRow = 2, kTotalRow = 3 };
-enum InvoiceField : FieldNumber { kCustomer = 1, kTotal = 2, kScan = 3 };
+using test::kCustomer;
+using test::kCustomerRow;
+using test::kScanRow;
+using test::kTotal;
+using test::kTotalRow;
 
 // Where on the screen the front dialog shows a row of its list: the middle of the row's text, or
 // the middle of its direction mark, which ends 5 pixels before the row's right edge.
 enum class RowSpot { Text, DirectionMark };
 Point RowPoint(const char* listName, int row, RowSpot spot = RowSpot::Text) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
-    if (dialog == nullptr) {
-        ADD_FAILURE() << "no dialog in front";
-        return {};
-    }
-    HierList* list = HierListFromReference(GetDialogVariableLong(*dialog, listName));
-    const Rect rect = HierListRowRect(list, row);
-    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
-    const int h = spot == RowSpot::Text ? rect.left + 30 : rect.right - 5 - 8;
-    return {static_cast<int16_t>(origin.v + rect.Center().v), static_cast<int16_t>(origin.h + h)};
+    return spot == RowSpot::Text ? test::ListRowPoint(listName, row, 30)
+                                 : test::ListRowPoint(listName, row, 0, 5 + 8);
 }
 
 void ClickRow(const char* listName, int row, RowSpot spot = RowSpot::Text) {
@@ -52,23 +41,8 @@ void DoubleClickRow(const char* listName, int row) {
     Then([=] { DoubleClick(RowPoint(listName, row)); });
 }
 
-class OrderByEditor : public test::DatabaseTest {
+class OrderByEditor : public test::InvoicesTest {
 protected:
-    OrderByEditor() {
-        test::UseProgramResources();
-        invoices = DefineTable("Invoices", {{"Customer", FieldType::Alpha, kFieldIndexed},
-                                            {"Total", FieldType::Real},
-                                            {"Scan", FieldType::Picture}});
-        OpenData();
-        const struct {
-            const char* customer;
-            double total;
-        } rows[] = {{"Bea", 10}, {"Ada", 5}, {"Bea", 40}, {"Ada", 25}, {"Cy", 1}};
-        for (const auto& [customer, total] : rows)
-            AddRecord(invoices, {test::Alpha(customer), total});
-        SelectAllRecords(invoices);
-    }
-
     std::vector<SortCriterion>& Criteria() { return TableStateOf(invoices).sortCriteria.criteria; }
 
     struct Outcome {
@@ -108,16 +82,7 @@ protected:
         return shape;
     }
 
-    std::string Order() {
-        std::string order;
-        for (const RecordNumber record : Selected(invoices)) {
-            order += StoredValue(invoices, record, kCustomer) + ":" +
-                     StoredValue(invoices, record, kTotal) + " ";
-        }
-        return order;
-    }
-
-    TableNumber invoices = 0;
+    std::string Order() { return SelectionText(); }
 };
 
 TEST_F(OrderByEditor, TheAcceptedCriteriaSortTheSelection) {

@@ -1,0 +1,380 @@
+// The "Search Form" dialog: the searched table's fields (and those of the tables it relates to),
+// the comparison operators and the conjunctions on the left, the value typed below them, and the
+// lines of the query on the right. The user composes a line from the three lists and the value,
+// adds it, and accepts the lines; the caller runs the search. The lines can be saved to a search
+// file and loaded from one. A value is read in the type of its
+// field when the line is added, and a value that the type cannot read is refused there, so that
+// no search runs on a number typed as "12a".
+//
+// The lines list shows one row for each line, in the same order: row n is line n - 1. Every
+// change goes through RebuildLineRows, which keeps it so.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/engine/queries/query.h"
+#include "db/files/fields.h"
+#include "db/files/structure.h"
+#include "debugger/structure_hier_list.h"
+#include "editors/query/query_file.h"
+#include "editors/query_editors.h"
+#include "editors/table_titles.h"
+#include "forms/dialogs/dialog_controller.h"
+#include "forms/dialogs/dialog_objects.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/drawing/field_values.h"
+#include "language/alerts.h"
+#include "language/errors.h"
+#include "language/formats/date_formats.h"
+#include "language/formats/number_formats.h"
+#include "platform/toolbox/standard_file.h"
+#include "platform/win32/host_text.h"
+#include "ui/toolkit/hier/hier_list.h"
+
+namespace kz {
+namespace {
+
+constexpr const char* kSearchForm = "Search Form";
+constexpr const char* kFieldsList = "lfields";
+constexpr const char* kOperatorsList = "lcomp";
+constexpr const char* kConjunctionsList = "llogic";
+constexpr const char* kValueEntry = "rechval";
+constexpr const char* kLinesList = "sfields";
+constexpr const char* kAddButton = "badd";
+constexpr const char* kDeleteButton = "bdel";
+constexpr const char* kClearButton = "bClearAll";
+constexpr const char* kLoadButton = "bload";
+constexpr const char* kSaveButton = "bsave";
+
+constexpr int16_t kFieldTextLength = 31;
+constexpr int16_t kLineTextLength = 255;
+constexpr size_t kLongestValueText = 80;
+constexpr uint16_t kFieldListFlags = kSortStructureRows | kNoSubtableFields | kWithCustomTitles;
+
+struct Choice {
+    int32_t code;
+    const char* text;
+};
+constexpr Choice kOperators[] = {
+    {static_cast<int32_t>(QueryOperator::Equal), "is equal to"},
+    {static_cast<int32_t>(QueryOperator::NotEqual), "is not equal to"},
+    {static_cast<int32_t>(QueryOperator::Greater), "is greater than"},
+    {static_cast<int32_t>(QueryOperator::GreaterOrEqual), "is greater than or equal to"},
+    {static_cast<int32_t>(QueryOperator::Less), "is less than"},
+    {static_cast<int32_t>(QueryOperator::LessOrEqual), "is less than or equal to"},
+    {static_cast<int32_t>(QueryOperator::Contains), "contains"},
+    {static_cast<int32_t>(QueryOperator::DoesNotContain), "does not contain"},
+};
+constexpr Choice kConjunctions[] = {
+    {static_cast<int32_t>(QueryConjunction::And), "And"},
+    {static_cast<int32_t>(QueryConjunction::Or), "Or"},
+    {static_cast<int32_t>(QueryConjunction::Except), "Except"},
+};
+
+const char* ChoiceText(std::span<const Choice> choices, int32_t code) {
+    for (const Choice& choice : choices)
+        if (choice.code == code) return choice.text;
+    return "";
+}
+
+// Digits with one sign before them and one decimal separator among them, and nothing else: the
+// lenient reading of numbers would take "2x" for 2.
+bool IsNumberText(std::string_view text) {
+    size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    bool digits = false;
+    bool separator = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if ((c == '.' || c == ',') && !separator) {
+            separator = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// The value in the field's type, or none when the text does not read as one.
+std::optional<FieldValue> TextToQueryValue(FieldType type, std::string_view text) {
+    using enum FieldType;
+    switch (type) {
+        case Alpha:
+        case Text: return PString80(text.substr(0, kLongestValueText));
+        case Real: {
+            double number = 0;
+            if (!IsNumberText(text) || !TextToReal(text, number)) return std::nullopt;
+            return number;
+        }
+        case Date: {
+            kz::Date date;
+            if (!TextToDate(text, date)) return std::nullopt;
+            return date;
+        }
+        case Boolean: return TextToBoolean(text);
+        case Integer:
+        case Longint: {
+            double number = 0;
+            if (!IsNumberText(text) || !TextToReal(text, number) ||
+                number != static_cast<int32_t>(number))
+                return std::nullopt;
+            return PStringToLong(PString255(text.substr(0, kMaxPStringLength)));
+        }
+        case Time: {
+            int32_t seconds = 0;
+            if (!TextToTime(text, seconds)) return std::nullopt;
+            return seconds;
+        }
+        default: return std::nullopt;
+    }
+}
+
+ResultOr<std::string> HostPathOfSpec(const FileSpec& spec) {
+    const ResultOr<std::string> path = TbFSSpecToPath(spec);
+    if (!path.Ok()) return path;
+    return win32::ToHostPath(path.value);
+}
+
+// The hierarchical lists outlive the dialog's window, which draws them until it closes: as a base
+// before the controller they are destroyed after it.
+struct QueryLists {
+    QueryLists() {
+        InitHierList(&fields, PresetSelection::No, kFieldTextLength);
+        InitHierList(&operators, PresetSelection::No, kLineTextLength);
+        InitHierList(&conjunctions, PresetSelection::No, kLineTextLength);
+        InitHierList(&lines, PresetSelection::No, kLineTextLength);
+    }
+    ~QueryLists() {
+        DisposeHierList(&lines);
+        DisposeHierList(&conjunctions);
+        DisposeHierList(&operators);
+        DisposeHierList(&fields);
+    }
+    QueryLists(const QueryLists&) = delete;
+    QueryLists& operator=(const QueryLists&) = delete;
+
+    HierList fields;
+    HierList operators;
+    HierList conjunctions;
+    HierList lines;
+};
+
+void FillChoices(HierList& list, std::span<const Choice> choices) {
+    HierListItem* last = nullptr;
+    for (const Choice& choice : choices) {
+        const PString255 text(choice.text);
+        HierListItem* item = AppendHierListItem(&list, {.text = text}, list.firstItem, last);
+        if (item == nullptr) return;
+        item->reference = choice.code;
+    }
+    MarkHierListChanged(&list);
+}
+
+class QueryDialog : private QueryLists, public DialogController {
+public:
+    QueryDialog(TableNumber table, std::vector<QueryLine> start)
+        : DialogController(kSearchForm), table_(table), lines_(std::move(start)) {}
+
+    void OnLoad() override {
+        FillStructureHierList(&TableFields(table_), StructureListKind::FieldList, kFieldListFlags,
+                              fields);
+        FillChoices(operators, kOperators);
+        FillChoices(conjunctions, kConjunctions);
+        (void)SelectHierListItem(&conjunctions, HierListRowItem(&conjunctions, 1),
+                                 ExpandSelected::No, kAlwaysScroll);
+        RebuildLineRows();
+        BindLists();
+    }
+
+    void OnOpened() override { UpdateButtons(); }
+
+    int32_t OnObjectEvent(int16_t, PStringView object, bool cancelled, bool& done) override {
+        if (done && !cancelled) {
+            // A line composed but not added yet is the last one.
+            if (LineIsComposed() && !AddComposedLine()) done = false;
+            if (lines_.empty()) done = false;
+        }
+        if (done) return cancelled ? 0 : 1;
+        if (NameEqualsCString(object, kAddButton)) {
+            (void)AddComposedLine();
+        } else if (NameEqualsCString(object, kDeleteButton)) {
+            DeleteSelectedLine();
+        } else if (NameEqualsCString(object, kClearButton)) {
+            lines_.clear();
+        } else if (NameEqualsCString(object, kLoadButton)) {
+            LoadLines();
+        } else if (NameEqualsCString(object, kSaveButton)) {
+            SaveLines();
+        }
+        Refresh();
+        return 0;
+    }
+
+    bool OnFormEvent(EventRecord& event, PStringView object, FormEvent formEvent,
+                     int32_t extra) override {
+        if (formEvent == FormEvent::Click &&
+            (NameEqualsCString(object, kFieldsList) || NameEqualsCString(object, kOperatorsList))) {
+            composing_ = true;
+        }
+        return DialogController::OnFormEvent(event, object, formEvent, extra);
+    }
+
+    const std::vector<QueryLine>& Lines() const { return lines_; }
+
+private:
+    // The lists keep a selection of their own, so a line counts as composed only once the user
+    // chose in them since the last line was added.
+    bool LineIsComposed() {
+        return composing_ && GetSelectedHierListItem(&fields) != nullptr &&
+               GetSelectedHierListItem(&operators) != nullptr;
+    }
+
+    // Refused, with a word to the user, without a field and an operator or with a value that the
+    // field's type does not read.
+    bool AddComposedLine() {
+        const HierListItem* fieldItem = GetSelectedHierListItem(&fields);
+        const HierListItem* operatorItem = GetSelectedHierListItem(&operators);
+        const FieldArray* owner = fieldItem != nullptr ? FieldListItemFields(*fieldItem) : nullptr;
+        if (owner == nullptr || owner->tableNumber == 0 || operatorItem == nullptr) {
+            ShowAttentionAlert(PString255("Choose a field and a comparison first."));
+            return false;
+        }
+        const FieldNumber field = static_cast<FieldNumber>(fieldItem->reference);
+        const FieldDescriptor& descriptor = owner->Field(field);
+        const PString255 text = GetObjectText(kValueEntry);
+        std::optional<FieldValue> value = TextToQueryValue(descriptor.type, text.View());
+        if (!value) {
+            ShowAttentionAlert(PString255("\"" + std::string(text.View()) +
+                                          "\" is not a value of " +
+                                          std::string(descriptor.name.View()) + "."));
+            return false;
+        }
+        QueryLine line{.table = owner->tableNumber == table_ ? TableNumber{0} : owner->tableNumber,
+                       .field = field,
+                       .comparison = static_cast<QueryOperator>(operatorItem->reference),
+                       .value = *std::move(value)};
+        if (!lines_.empty()) line.conjunction = SelectedConjunction();
+        lines_.push_back(std::move(line));
+        composing_ = false;
+        fields.selectedRow = 0;
+        (void)SelectHierListItem(&fields, nullptr, ExpandSelected::No, kAlwaysScroll);
+        SetDialogVariableString(*dialog_, kValueEntry, PStringView());
+        return true;
+    }
+
+    // A file that cannot be read leaves the lines as they were.
+    void LoadLines() {
+        const FourCharCode types[] = {kQueryFileType};
+        const StandardFileReply reply = TbSFGetFile("Open a search:", types);
+        if (!reply.good) return;
+        const ResultOr<std::string> path = HostPathOfSpec(reply.file);
+        const ResultCode code = path.Ok() ? LoadQueryFile(path.value, lines_) : path.code;
+        if (code != kNoError) ReportFileError("could not be opened", reply.file.name, code);
+    }
+
+    void SaveLines() {
+        if (LineIsComposed() && !AddComposedLine()) return;
+        const StandardFileReply reply = TbSFPutFile("Save the search as:", "Search.fnd");
+        if (!reply.good) return;
+        const ResultOr<std::string> path = HostPathOfSpec(reply.file);
+        const ResultCode code = path.Ok() ? SaveQueryFile(path.value, table_, lines_) : path.code;
+        if (code != kNoError) ReportFileError("could not be saved", reply.file.name, code);
+    }
+
+    static void ReportFileError(const char* what, PStringView name, ResultCode code) {
+        ShowAttentionAlert(PString255("The search \"" + std::string(name) + "\" " + what +
+                                      " (error " + std::to_string(code) + ")."));
+    }
+
+    QueryConjunction SelectedConjunction() {
+        const HierListItem* item = GetSelectedHierListItem(&conjunctions);
+        return item != nullptr ? static_cast<QueryConjunction>(item->reference)
+                               : QueryConjunction::And;
+    }
+
+    int SelectedLine() {
+        const HierListItem* item = GetSelectedHierListItem(&lines);
+        if (item == nullptr) return -1;
+        const int index = item->reference - 1;
+        return index >= 0 && index < std::ssize(lines_) ? index : -1;
+    }
+
+    // The line after keeps its conjunction, but a first line has none.
+    void DeleteSelectedLine() {
+        const int index = SelectedLine();
+        if (index < 0) return;
+        lines_.erase(lines_.begin() + index);
+        if (!lines_.empty()) lines_.front().conjunction = QueryConjunction::None;
+    }
+
+    std::string LineText(const QueryLine& line) const {
+        const TableNumber owner = line.table != 0 ? line.table : table_;
+        const FieldArray& ownerFields = TableFields(owner);
+        std::string text = ChoiceText(kConjunctions, static_cast<int32_t>(line.conjunction));
+        if (!text.empty()) text += ' ';
+        if (line.table != 0) text += "[" + std::string(GetTableTitle(ownerFields).View()) + "]";
+        text += std::string(GetFieldTitle(ownerFields, line.field).View());
+        text += std::string(" ") + ChoiceText(kOperators, static_cast<int32_t>(line.comparison));
+        text += " " + FieldValueDisplayText(line.value, ownerFields.Field(line.field).type, {});
+        return text.substr(0, kLineTextLength);
+    }
+
+    void RebuildLineRows() {
+        const int selected = SelectedLine();
+        ClearHierList(&lines);
+        HierListItem* last = nullptr;
+        for (size_t index = 0; index < lines_.size(); ++index) {
+            const std::string text = LineText(lines_[index]);
+            const PString255 row(text);
+            HierListItem* item = AppendHierListItem(&lines, {.text = row}, lines.firstItem, last);
+            if (item == nullptr) break;
+            item->reference = static_cast<int32_t>(index) + 1;
+        }
+        MarkHierListChanged(&lines);
+        if (selected >= 0 && selected < std::ssize(lines_)) {
+            (void)SelectHierListItem(&lines, HierListRowItem(&lines, selected + 1),
+                                     ExpandSelected::No, kAlwaysScroll);
+        }
+    }
+
+    void UpdateButtons() {
+        EnableObject(kDeleteButton, !lines_.empty());
+        EnableObject(kClearButton, !lines_.empty());
+    }
+
+    void Refresh() {
+        RebuildLineRows();
+        UpdateButtons();
+        BindLists();
+    }
+
+    // Storing a list in its variable again is what has the form draw it again.
+    void BindLists() {
+        SetDialogVariableLong(*dialog_, kFieldsList, HierListReference(&fields));
+        SetDialogVariableLong(*dialog_, kOperatorsList, HierListReference(&operators));
+        SetDialogVariableLong(*dialog_, kConjunctionsList, HierListReference(&conjunctions));
+        SetDialogVariableLong(*dialog_, kLinesList, HierListReference(&lines));
+    }
+
+    const TableNumber table_;
+    std::vector<QueryLine> lines_;
+    bool composing_ = false;
+};
+
+}  // namespace
+
+std::optional<std::vector<QueryLine>> RunQueryEditor(TableNumber table,
+                                                     const std::vector<QueryLine>& start) {
+    if (!IsTableNumber(table)) return std::nullopt;
+    if (!DialogCanBeAnswered()) {
+        RaiseNotAvailable();
+        return std::nullopt;
+    }
+    QueryDialog dialog(table, start);
+    if (dialog.DoModal() == 0) return std::nullopt;
+    return dialog.Lines();
+}
+
+}  // namespace kz

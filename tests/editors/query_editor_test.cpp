@@ -1,0 +1,180 @@
+// The query editor worked by a scripted user: lines composed from the field, comparison and
+// conjunction lists and a typed value, added and deleted, then the accepted lines searched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/engine/queries/query.h"
+#include "editors/invoice_dialogs.h"
+#include "editors/query_editors.h"
+#include "platform/toolbox/paths.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+using test::user::Click;
+using test::user::Then;
+
+using test::kCustomer;
+using test::kCustomerRow;
+using test::kTotalRow;
+
+enum OperatorRow : int { kEqualRow = 1, kGreaterRow = 3, kContainsRow = 7 };
+enum ConjunctionRow : int { kAndRow = 1, kOrRow = 2 };
+
+Point RowPoint(const char* listName, int row) {
+    return test::ListRowPoint(listName, row, 30);
+}
+
+void ClickRow(const char* listName, int row) {
+    Then([=] { Click(RowPoint(listName, row)); });
+}
+
+// One line composed and added: the conjunction is passed over for the first line.
+void AddLine(int fieldRow, int operatorRow, const char* value, int conjunctionRow = kAndRow) {
+    ClickRow("lfields", fieldRow);
+    ClickRow("lcomp", operatorRow);
+    ClickRow("llogic", conjunctionRow);
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([value] { test::user::Type(value); });
+    test::ClickDialogObjectWhenShown("badd");
+}
+
+class QueryEditor : public test::InvoicesTest {
+protected:
+    struct Outcome {
+        bool accepted = false;
+        size_t lines = 0;
+        std::string found;  // the selection after the search, or as it was when cancelled
+    };
+
+    // Runs the editor with the script given so far and searches by what it accepted.
+    Outcome RunEditor(const std::vector<QueryLine>& start = {}) {
+        Outcome outcome;
+        RunInProcess([&] {
+            SelectAllRecords(invoices);
+            const std::optional<std::vector<QueryLine>> lines = RunQueryEditor(invoices, start);
+            outcome.accepted = lines.has_value();
+            if (lines) {
+                outcome.lines = lines->size();
+                EXPECT_TRUE(RunQuery(invoices, *lines));
+            }
+            outcome.found = SelectionText();
+        });
+        return outcome;
+    }
+};
+
+TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
+    const struct {
+        std::function<void()> script;
+        size_t lines;
+        const char* found;
+    } cases[] = {
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Bea");
+             AddLine(kTotalRow, kGreaterRow, "20", kAndRow);
+         },
+         2, "Bea:40 "},
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Cy");
+             AddLine(kTotalRow, kGreaterRow, "20", kOrRow);
+         },
+         2, "Bea:40 Ada:25 Cy:1 "},
+        // A line composed but not added is the last line.
+        {[] {
+             ClickRow("lfields", kCustomerRow);
+             ClickRow("lcomp", kContainsRow);
+             test::ClickDialogObjectWhenShown("rechval");
+             Then([] { test::user::Type("d"); });
+         },
+         1, "Ada:5 Ada:25 "},
+        // The second line is deleted; the first is left alone.
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Ada");
+             AddLine(kTotalRow, kGreaterRow, "20");
+             ClickRow("sfields", 2);
+             test::ClickDialogObjectWhenShown("bdel");
+         },
+         1, "Ada:5 Ada:25 "},
+    };
+    for (const auto& [script, lines, found] : cases) {
+        script();
+        test::ClickDialogObjectWhenShown("bOK");
+        const Outcome outcome = RunEditor();
+        EXPECT_TRUE(outcome.accepted) << found;
+        EXPECT_EQ(outcome.lines, lines) << found;
+        EXPECT_EQ(outcome.found, found);
+    }
+}
+
+TEST_F(QueryEditor, CancellingChangesNothing) {
+    AddLine(kCustomerRow, kEqualRow, "Bea");
+    test::ClickDialogObjectWhenShown("bCancel");
+    const Outcome outcome = RunEditor();
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.found, "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 ");
+}
+
+// A total typed as "2x" is not added; the user mends it and the search runs on 20.
+TEST_F(QueryEditor, AValueThatItsFieldCannotReadIsRefused) {
+    AddLine(kTotalRow, kGreaterRow, "2x");
+    Then([] { test::user::HitKey(VirtualKey::Return); });  // the alert
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([] {
+        test::user::HitKey(VirtualKey::Backspace);
+        test::user::Type("0");
+    });
+    test::ClickDialogObjectWhenShown("badd");
+    test::ClickDialogObjectWhenShown("bOK");
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Bea:40 Ada:25 ");
+}
+
+// The lines of the last search are shown again and can be accepted as they are.
+TEST_F(QueryEditor, StartsFromTheGivenLines) {
+    test::ClickDialogObjectWhenShown("bOK");
+    const Outcome outcome = RunEditor({QueryLine{
+        .field = kCustomer, .comparison = QueryOperator::Equal, .value = PString80("Cy")}});
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Cy:1 ");
+}
+
+// Saved under the name that the save dialog proposes, then loaded into a fresh editor; a file that
+// cannot be read is told and leaves the lines.
+TEST_F(QueryEditor, SavedLinesLoadIntoTheNextEditor) {
+    const std::filesystem::path folder = test::ScratchFolder() / "searches";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(SetDefaultFolder(folder), kNoError);
+    std::ofstream(folder / "damaged.fnd") << "\xFF";
+
+    AddLine(kCustomerRow, kEqualRow, "Bea");
+    test::ClickDialogObjectWhenShown("bsave");
+    Then([] { test::user::HitKey(VirtualKey::Return); });
+    test::ClickDialogObjectWhenShown("bCancel");
+    EXPECT_FALSE(RunEditor().accepted);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Search.fnd"));
+
+    test::ClickDialogObjectWhenShown("bload");
+    Then([] { test::user::Type("damaged.fnd\n"); });
+    Then([] { test::user::HitKey(VirtualKey::Return); });  // the message
+    test::ClickDialogObjectWhenShown("bload");
+    Then([] { test::user::Type("Search.fnd\n"); });
+    test::ClickDialogObjectWhenShown("bOK");
+    const Outcome loaded = RunEditor();
+    EXPECT_TRUE(loaded.accepted);
+    EXPECT_EQ(loaded.lines, 1u);
+    EXPECT_EQ(loaded.found, "Bea:10 Bea:40 ");
+}
+
+}  // namespace
+}  // namespace kz
