@@ -38,6 +38,8 @@ constexpr int kRowHeightSlots = 22;
 constexpr int16_t kMaxReportColumns = 511;
 constexpr int16_t kNewColumnWidth = 20;
 constexpr int16_t kApplicationFontSize = 12;
+// The sizes that the editor's menus and dialogs list; any other is the user's own.
+constexpr std::array<int16_t, 7> kListedTextSizes = {9, 10, 12, 14, 18, 24, 36};
 
 constexpr int kTitleRow = 1;
 constexpr int kDetailRow = 2;

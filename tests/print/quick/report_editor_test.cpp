@@ -5,8 +5,10 @@
 #include <regex>
 #include <sstream>
 
+#include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/dialogs/criteria_pane.h"
+#include "forms/dialogs/dialog_user.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/menus.h"
@@ -24,6 +26,7 @@
 #include "support/printed_pages.h"
 #include "support/test_folders.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/kit/simple_items.h"
 
@@ -256,7 +259,7 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     const FieldNumber total = FieldNamed(invoices, "Total");
     const ScopedValue attached(DesktopIsAttached, true);
     const ScopedValue alone(NoProcessSwitch, true);
-    constexpr int kDestinationMenuTitle = 2;
+    constexpr int kDestinationMenuTitle = 4;  // after the font and style menus
     constexpr int16_t kDestinationMenu = 856;
     constexpr int16_t kTextFileItem = 2;
 
@@ -276,6 +279,122 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     EXPECT_FALSE(RunQuickReportEditor(invoices));
     EXPECT_EQ(columns, 1);
     EXPECT_NE(mark, 0) << "the text file is checked";
+}
+
+// The style menu acts on the whole column that a field double-clicked into the grid became, the
+// hide command then offers to show it again, and the headers and footers dialog opens from the
+// report menu and leaves the report alone when cancelled.
+TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber total = FieldNamed(invoices, "Total");
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    constexpr int kReportMenuTitle = 0;
+    constexpr int kStyleMenuTitle = 3;
+    constexpr int16_t kLayoutMenu = 332;
+    constexpr int16_t kHideItem = 9;
+    std::string hideItem;
+
+    Then([&] {
+        DoubleClick(Editor::InFront().FieldRow(total));
+        ChooseFromMenuBar(kStyleMenuTitle, 'B');
+        ChooseFromMenuBar(kStyleMenuTitle, 'C');
+        Shortcut('H');  // hides the column
+        ChooseFromMenuBar(kReportMenuTitle, 'H');
+        test::ClickDialogObjectWhenShown("cbFace407");
+        test::ClickDialogObjectWhenShown("bCancel");
+        Then([&] {
+            hideItem = TbGetItem(TbGetMHandle(kLayoutMenu), kHideItem).ToString();
+            Shortcut('W');
+        });
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices));
+    const ResultOr<DecodedQuickReport> kept = DecodeQuickReport(TableStateOf(invoices).quickReport);
+    ASSERT_TRUE(kept.Ok()) << kept.code;
+    const QuickReportDefinition& report = kept.value.definition;
+    ASSERT_EQ(report.ColumnCount(), 1);
+    const QuickReportColumn& column = report.columns[0];
+    EXPECT_EQ(column.titleLook.face, 1) << "bold";
+    EXPECT_EQ(column.valueLook.face, 1);
+    EXPECT_EQ(column.totals[0].look.face, 1);
+    EXPECT_EQ(column.valueJustification, ReportJustification::Centre);
+    EXPECT_EQ(column.totals[0].justification, ReportJustification::Centre);
+    EXPECT_EQ(report.defaultLook.face, 0);
+    EXPECT_EQ(report.headerLook.face, 0) << "the dialog was cancelled";
+    EXPECT_TRUE(column.hidden);
+    EXPECT_EQ(hideItem, "Show") << "the command says what it would do to the selection";
+}
+
+// A report wider and taller than the window: its bar moves the columns under the header band by a
+// page, the columns then clicked are the ones shown there, and End and Home show the last rows
+// and the first.
+TEST_F(QuickReportEditor, TheScrollBarMovesAWideReportAcross) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    QuickReportDefinition wide = InitQuickReportDefinition(invoices);
+    constexpr int kColumns = 12;
+    constexpr int16_t kWidth = 150;
+    for (int column = 0; column < kColumns; ++column) {
+        QuickReportColumn added = NewQuickReportColumn(wide);
+        added.field = FieldNamed(invoices, "Total");
+        added.automaticWidth = false;
+        added.width = kWidth;
+        wide.columns.push_back(added);
+    }
+    SetTotalRowCount(wide, kMaxTotalRows);  // and taller
+    TableStateOf(invoices).quickReport = EncodeQuickReport(wide);
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    int firstLeft = 0;
+    int movedLeft = 0;
+    int cellsLeft = 0;
+    int clicked = 0;
+    int expected = 0;
+    int rowsTop = 0;
+    int rowsTopAtEnd = 0;
+    int rowsTopAtHome = 0;
+
+    Then([&] {
+        const Editor editor = Editor::InFront();
+        ScrollBarItem* bar = editor.grid->GetHorizontalScrollBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GT(bar->GetMaximum(), 0) << "the columns reach past the window";
+        firstLeft = editor.grid->HeaderRect(1).left;
+        cellsLeft = editor.grid->CellRect(1, kTitleRow).left;
+        const Rect frame = bar->GetFrame();
+        Click(editor.Global({static_cast<int16_t>((frame.top + frame.bottom) / 2),
+                             static_cast<int16_t>(frame.right - 30)}));
+        Then([&] {
+            const Editor then = Editor::InFront();
+            movedLeft = then.grid->HeaderRect(1).left;
+            // The column now just right of the labels.
+            expected = 1 + (cellsLeft - movedLeft) / kWidth;
+            const Rect header = then.grid->HeaderRect(expected);
+            Click(then.Global({static_cast<int16_t>((header.top + header.bottom) / 2),
+                               static_cast<int16_t>(std::max<int>(header.left, cellsLeft) + 5)}));
+            Then([&] {
+                clicked = Editor::InFront().grid->Selection().column;
+                rowsTop = Editor::InFront().grid->RowLabelRect(1).top;
+                HitKey(VirtualKey::End);
+                Then([&] {
+                    rowsTopAtEnd = Editor::InFront().grid->RowLabelRect(1).top;
+                    test::SaveScreenshot("quick_report_scrolled");
+                    HitKey(VirtualKey::Home);
+                    Then([&] {
+                        rowsTopAtHome = Editor::InFront().grid->RowLabelRect(1).top;
+                        Shortcut('W');
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices));
+    EXPECT_LT(movedLeft, firstLeft - kWidth) << "more than a column across";
+    EXPECT_GT(expected, 1);
+    EXPECT_EQ(clicked, expected);
+    EXPECT_LT(rowsTopAtEnd, rowsTop) << "End shows the last rows";
+    EXPECT_EQ(rowsTopAtHome, rowsTop) << "Home the first again";
 }
 
 }  // namespace

@@ -97,5 +97,56 @@ TEST(QuickReportLayout, ATotalChosenForAColumnIsChosenInEveryRow) {
     EXPECT_EQ(definition.columns[1].totals[1].kinds, 0) << "a label in place of the totals";
 }
 
+// A font, size, style or justification goes to a cell alone, to a row in every column, to a column
+// in all its rows, or with nothing selected to the default, which has no justification.
+TEST(QuickReportLayout, ALookChangesWhatIsSelected) {
+    using Part = ReportLayout::LookChange::Part;
+    QuickReportDefinition definition = FourColumns();
+    SetTotalRowCount(definition, 2);
+    ReportLayout layout(definition);
+    const int firstTotal = LayoutRowOfTotal(1);
+
+    layout.ChangeLook({2, kTitleRow}, {.part = Part::Size, .value = 18});
+    EXPECT_EQ(definition.columns[1].titleLook.size, 18);
+    EXPECT_EQ(definition.columns[0].titleLook.size, kApplicationFontSize);
+    EXPECT_EQ(definition.columns[1].valueLook.size, kApplicationFontSize);
+
+    layout.ChangeLook({0, kDetailRow}, {.part = Part::FaceBit, .value = 2});
+    for (const QuickReportColumn& column : definition.columns) {
+        EXPECT_EQ(column.valueLook.face, 2) << "italic in every column's detail";
+        EXPECT_EQ(column.titleLook.face, 0);
+    }
+    layout.ChangeLook({0, kDetailRow}, {.part = Part::FaceBit, .value = 2, .on = false});
+    EXPECT_EQ(definition.columns[3].valueLook.face, 0);
+
+    layout.ChangeLook({3, 0}, {.part = Part::Justification, .value = 11});
+    EXPECT_EQ(definition.columns[2].titleJustification, ReportJustification::Centre);
+    EXPECT_EQ(definition.columns[2].valueJustification, ReportJustification::Centre);
+    for (const QuickReportTotalCell& cell : definition.columns[2].totals) {
+        EXPECT_EQ(cell.justification, ReportJustification::Centre);
+    }
+    EXPECT_EQ(definition.columns[1].valueJustification, ReportJustification::Default);
+
+    layout.ChangeLook({4, firstTotal}, {.part = Part::Font, .value = 3});
+    EXPECT_EQ(definition.columns[3].totals[0].look.font, 3);
+    EXPECT_EQ(definition.columns[3].totals[1].look.font, 1);
+    ASSERT_NE(layout.SelectionLook({4, firstTotal}), nullptr);
+    EXPECT_EQ(layout.SelectionLook({4, firstTotal})->font, 3);
+    EXPECT_EQ(layout.SelectionLook({0, firstTotal}), nullptr) << "a whole row has no one look";
+    EXPECT_EQ(layout.SelectionJustification({}), nullptr);
+
+    const ReportTextLook before = definition.defaultLook;
+    layout.ChangeLook({}, {.part = Part::Justification, .value = 9});
+    layout.ChangeLook({}, {.part = Part::Size, .value = 9});
+    EXPECT_EQ(definition.defaultLook.size, 9);
+    EXPECT_EQ(definition.defaultLook.font, before.font);
+    EXPECT_EQ(NewQuickReportColumn(definition).titleLook.size, 9) << "new columns take it";
+    layout.ChangeLook({9, kTitleRow}, {.part = Part::Size, .value = 24});  // no such column
+    layout.ChangeLook({1, 9}, {.part = Part::Size, .value = 24});          // no such row
+    for (const QuickReportColumn& column : definition.columns) {
+        EXPECT_NE(column.titleLook.size, 24);
+    }
+}
+
 }  // namespace
 }  // namespace kz

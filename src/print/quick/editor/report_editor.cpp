@@ -16,6 +16,9 @@
 #include "db/files/structure.h"
 #include "debugger/structure_hier_list.h"
 #include "forms/dialogs/criteria_pane.h"
+#include "forms/nodes/form_document.h"
+#include "foundation/resources.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
@@ -31,6 +34,7 @@
 #include "print/quick/report_run.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
+#include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/kit/simple_items.h"
@@ -53,11 +57,29 @@ constexpr int16_t kNoSortText = 9;
 constexpr int16_t kAscendingItem = 10;
 constexpr int16_t kDescendingItem = 11;
 constexpr int16_t kTotalKindNames = 135;
+// Items of the program's texts: what the hide-or-show command does to the selection.
+constexpr int16_t kShowItem = 34;
+constexpr int16_t kHideItem = 35;
 
 // The menus, by resource number, and their items.
 constexpr int16_t kReportMenu = 331;
 constexpr int16_t kLayoutMenu = 332;
 constexpr int16_t kDestinationMenu = 856;
+constexpr int16_t kFontMenu = 281;
+constexpr int16_t kStyleMenu = 282;
+constexpr int16_t kFontMenuTitleList = 70;
+namespace style_item {
+constexpr int16_t kPlain = 1;
+constexpr int16_t kFirstFace = 2;
+constexpr int16_t kLastFace = 6;
+constexpr int16_t kFirstJustification = 8;
+constexpr std::array<ReportJustification, 4> kJustifications = {
+    ReportJustification::Default, ReportJustification::Left, ReportJustification::Centre,
+    ReportJustification::Right};
+constexpr int16_t kFirstSize = 13;
+constexpr const auto& kSizes = kListedTextSizes;
+constexpr int16_t kOtherSize = 20;
+}  // namespace style_item
 namespace report_item {
 constexpr int16_t kNew = 1;
 constexpr int16_t kOpen = 2;
@@ -109,18 +131,26 @@ QuickReportDefinition LastReportOf(TableNumber table) {
     return InitQuickReportDefinition(table);
 }
 
-// The editor's menus in place of the program's, while it lives.
+// The editor's menus in place of the program's, while it lives. The font menu lists the fonts
+// installed now.
 class EditorMenus {
 public:
     EditorMenus() : saved_(TbGetMenuBar()) {
         TbClearMenuBar();
-        for (const int16_t id : {kReportMenu, kLayoutMenu, kDestinationMenu}) {
+        for (const int16_t id : {kReportMenu, kLayoutMenu}) {
+            if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
+        }
+        fonts_ = TbNewMenu(kFontMenu, GetIndStringCached(kFontMenuTitleList, 1));
+        TbAddResMenu(fonts_, "FONT"_code);
+        TbInsertMenu(fonts_, 0);
+        for (const int16_t id : {kStyleMenu, kDestinationMenu}) {
             if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
         }
         TbDrawMenuBar();
     }
     ~EditorMenus() {
         TbClearMenuBar();
+        TbDisposeMenu(fonts_);
         if (saved_ != nullptr) TbSetMenuBar(saved_);
         TbDrawMenuBar();
     }
@@ -129,6 +159,7 @@ public:
 
 private:
     Handle saved_;
+    MenuHandle fonts_ = nullptr;
 };
 
 class QuickReportWindow final : public KitWindow {
@@ -153,8 +184,12 @@ public:
         return KitWindow::HandleKeyDown(character, modifiers);
     }
     bool IsModalWindow() const override { return false; }
+    void AdjustMenus() override;
 
 private:
+    void AdjustLayoutMenu();
+    void ChangeLook(const ReportLayout::LookChange& change);
+    void DoStyleCommand(int16_t item);
     PaneBase* Caption(int16_t item);
     LookItem* Switch(PStringView title, int32_t command);
     void UpdateButtons();
@@ -175,6 +210,8 @@ private:
     LookItem* automaticWidth_ = nullptr;
     LookItem* repeatValues_ = nullptr;
     LookItem* sorted_ = nullptr;
+    ScrollBarItem* horizontalBar_ = nullptr;
+    ScrollBarItem* verticalBar_ = nullptr;
     bool printed_ = false;
     bool saved_ = false;
 };
@@ -225,6 +262,15 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
         grid_ = nullptr;
         return;
     }
+    int index = -1;
+    horizontalBar_ = NewScrollBar({0, 0, kScrollBarWidth, 100}, true, 0, 0, index);
+    verticalBar_ = NewScrollBar({0, 0, 100, kScrollBarWidth}, true, 0, 0, index);
+    if (horizontalBar_ != nullptr && verticalBar_ != nullptr) {
+        horizontalBar_->SetTarget(grid_);
+        verticalBar_->SetTarget(grid_);
+        grid_->SetHorizontalScrollBar(horizontalBar_);
+        grid_->SetVerticalScrollBar(verticalBar_);
+    }
     sortOrder_ = new SortOrderPane(grid_->Layout(), [this] {
         grid_->Invalidate();
         UpdateButtons();
@@ -272,8 +318,16 @@ void QuickReportWindow::Layout() {
             item->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth}, false);
         top += kSwitchHeight + 4;
     }
-    grid_->SetFrame({upperBottom + kMargin, kMargin, port.bottom - kMargin, port.right - kMargin},
-                    false);
+    // The bars overlap the grid's frame by a pixel, so that their edges and the grid's meet.
+    const Rect area(upperBottom + kMargin, kMargin, port.bottom - kMargin, port.right - kMargin);
+    const int barsLeft = area.right - kScrollBarWidth;
+    const int barsTop = area.bottom - kScrollBarWidth;
+    grid_->SetFrame({area.top, area.left, barsTop + 1, barsLeft + 1}, false);
+    if (horizontalBar_ != nullptr && verticalBar_ != nullptr) {
+        horizontalBar_->SetFrame({barsTop, area.left, area.bottom, barsLeft + 1}, false);
+        verticalBar_->SetFrame({area.top, barsLeft, barsTop + 1, area.right}, false);
+    }
+    grid_->UpdateScrollBars();
     TbInvalRect(port);
 }
 
@@ -382,9 +436,116 @@ void QuickReportWindow::MarkDestination() {
     mark(destination_item::kChart, ReportDestination::Chart);
 }
 
+// The column commands want a whole column, the total row commands a total row, and hiding a whole
+// row or column, whose item says which of the two it does.
+void QuickReportWindow::AdjustLayoutMenu() {
+    MenuHandle menu = TbGetMHandle(kLayoutMenu);
+    if (menu == nullptr) return;
+    const GridSelection selection = grid_->Selection();
+    ReportLayout& layout = grid_->Layout();
+    const bool hasColumns = layout.ColumnCount() > 0;
+    const bool column = selection.IsColumn() && selection.column <= layout.ColumnCount();
+    const bool totalRow = selection.IsRow() && layout.IsTotalRow(selection.row);
+    const bool grandTotal = selection.row == LayoutRowOfTotal(definition_.totalRowCount);
+    const auto enable = [menu](int16_t item, bool enabled) {
+        if (enabled) {
+            TbEnableItem(menu, item);
+        } else {
+            TbDisableItem(menu, item);
+        }
+    };
+    enable(layout_item::kDeleteColumn, column);
+    enable(layout_item::kEditColumn, column);
+    enable(layout_item::kAddBreakLevel, hasColumns);
+    enable(layout_item::kInsertTotalRow, totalRow && hasColumns);
+    enable(layout_item::kDeleteTotalRow, totalRow && !grandTotal);
+    enable(layout_item::kHideOrShow, column || selection.IsRow());
+    enable(layout_item::kPageBreakAfterRow, totalRow);
+    const bool hidden = column ? layout.Column(selection.column).hidden
+                               : selection.IsRow() && definition_.IsRowHidden(selection.row);
+    TbSetItem(menu, layout_item::kHideOrShow,
+              GetIndStringCached(kProgramTextsList, hidden ? kShowItem : kHideItem));
+}
+
+void QuickReportWindow::ChangeLook(const ReportLayout::LookChange& change) {
+    grid_->Layout().ChangeLook(grid_->Selection(), change);
+    Refresh();
+}
+
+// Plain and the faces, the justifications, then the sizes.
+void QuickReportWindow::DoStyleCommand(int16_t item) {
+    using Part = ReportLayout::LookChange::Part;
+    using namespace style_item;
+    const GridSelection selection = grid_->Selection();
+    const ReportTextLook* look = grid_->Layout().SelectionLook(selection);
+    if (item == kPlain) return ChangeLook({.part = Part::Plain});
+    if (item >= kFirstFace && item <= kLastFace) {
+        const auto bit = static_cast<int16_t>(1 << (item - kFirstFace));
+        const bool checked = look != nullptr && (look->face & bit) != 0;
+        return ChangeLook({.part = Part::FaceBit, .value = bit, .on = !checked});
+    }
+    const int justification = item - kFirstJustification;
+    if (justification >= 0 && justification < std::ssize(kJustifications)) {
+        return ChangeLook({.part = Part::Justification,
+                           .value = static_cast<int16_t>(kJustifications[justification])});
+    }
+    const int size = item - kFirstSize;
+    if (size >= 0 && size < std::ssize(kSizes)) {
+        return ChangeLook({.part = Part::Size, .value = kSizes[size]});
+    }
+    if (item == kOtherSize) {
+        const int32_t chosen =
+            ChooseAnotherSize(look != nullptr ? look->size : kApplicationFontSize);
+        if (chosen > 0) ChangeLook({.part = Part::Size, .value = static_cast<int16_t>(chosen)});
+    }
+}
+
+// The selection's font, faces, justification and size are checked; a whole row or column checks
+// nothing.
+void QuickReportWindow::AdjustMenus() {
+    using namespace style_item;
+    if (grid_ == nullptr) return;
+    const GridSelection selection = grid_->Selection();
+    const ReportTextLook* look = grid_->Layout().SelectionLook(selection);
+    const ReportJustification* justification = grid_->Layout().SelectionJustification(selection);
+    if (MenuHandle fonts = TbGetMHandle(kFontMenu)) {
+        for (int item = 1; item <= TbCountMItems(fonts); ++item) {
+            TbCheckItem(fonts, item,
+                        look != nullptr && TbGetFNum(TbGetItem(fonts, item)) == look->font);
+        }
+    }
+    AdjustLayoutMenu();
+    MenuHandle styles = TbGetMHandle(kStyleMenu);
+    if (styles == nullptr) return;
+    TbCheckItem(styles, kPlain, look != nullptr && look->face == 0);
+    for (int16_t item = kFirstFace; item <= kLastFace; ++item) {
+        TbCheckItem(styles, item,
+                    look != nullptr && (look->face & (1 << (item - kFirstFace))) != 0);
+    }
+    for (size_t index = 0; index < kJustifications.size(); ++index) {
+        TbCheckItem(styles, kFirstJustification + static_cast<int>(index),
+                    justification != nullptr && *justification == kJustifications[index]);
+    }
+    const auto listed = look != nullptr ? std::ranges::find(kSizes, look->size) : kSizes.end();
+    for (size_t index = 0; index < kSizes.size(); ++index) {
+        TbCheckItem(styles, kFirstSize + static_cast<int>(index),
+                    look != nullptr && look->size == kSizes[index]);
+    }
+    TbCheckItem(styles, kOtherSize, look != nullptr && listed == kSizes.end());
+}
+
 bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) {
     if (grid_ == nullptr) return KitWindow::DoMenuCommand(menu, item, modifiers);
     using namespace grid_command;
+    if (menu == kFontMenu) {
+        const int16_t font = TbGetFNum(TbGetItem(TbGetMHandle(kFontMenu), item));
+        ChangeLook({.part = ReportLayout::LookChange::Part::Font, .value = font});
+        return true;
+    }
+    if (menu == kStyleMenu) {
+        DoStyleCommand(item);
+        return true;
+    }
     if (menu == kDestinationMenu) {
         constexpr ReportDestination kByItem[] = {
             ReportDestination::Printer, ReportDestination::TextFile, ReportDestination::Chart};

@@ -11,6 +11,7 @@
 #include "forms/dialogs/criteria_pane.h"
 #include "language/code/method_code.h"
 #include "platform/graphics/color.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -22,6 +23,7 @@
 #include "platform/toolbox/windows.h"
 #include "shell/processes/scheduler.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/drag_record.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/text/text_boxes.h"
@@ -38,6 +40,8 @@ constexpr int16_t kGrandTotalItem = 4;
 constexpr int16_t kTotalKindNames = 135;
 
 constexpr int kRulerHeight = 16;
+// What an arrow of a scroll bar moves the cells by.
+constexpr int kScrollStep = 16;
 constexpr int kCellPadding = 4;
 constexpr int kTextInset = 2;
 constexpr int kEdgeSlack = 2;
@@ -54,6 +58,10 @@ constexpr uint8_t kBackspaceKey = 8;
 constexpr uint8_t kDeleteKey = 127;
 constexpr uint8_t kFirstArrowKey = 28;
 constexpr uint8_t kLastArrowKey = 31;
+constexpr uint8_t kHomeKey = 1;
+constexpr uint8_t kEndKey = 4;
+constexpr uint8_t kPageUpKey = 11;
+constexpr uint8_t kPageDownKey = 12;
 constexpr uint8_t kFirstPrintable = 32;
 constexpr RGBColor kWarningColor{0xDDDD, 0, 0};
 // The formula editor's mode for the content of a column.
@@ -141,7 +149,7 @@ int QuickReportGridPane::RowCount() const {
 }
 
 Rect QuickReportGridPane::HeaderRect(int column) const {
-    int left = frame_.left + RowLabelWidth();
+    int left = frame_.left + RowLabelWidth() - horizontalOffset_;
     for (int index = 1; index < column; ++index) left += definition_.columns[index - 1].width;
     const int width = column >= 1 && column <= definition_.ColumnCount()
                           ? definition_.columns[column - 1].width
@@ -150,7 +158,7 @@ Rect QuickReportGridPane::HeaderRect(int column) const {
 }
 
 Rect QuickReportGridPane::RowLabelRect(int row) const {
-    int top = frame_.top + HeaderHeight();
+    int top = frame_.top + HeaderHeight() - verticalOffset_;
     for (int index = 1; index < row; ++index) top += definition_.rowHeights[index - 1];
     return Rect(top, frame_.left, top + definition_.rowHeights[row - 1],
                 frame_.left + RowLabelWidth());
@@ -251,6 +259,7 @@ void QuickReportGridPane::Recompute() {
         }
         definition_.rowHeights[row - 1] = static_cast<int16_t>(height);
     }
+    UpdateScrollBars();
 }
 
 // --- Drawing
@@ -377,27 +386,44 @@ void QuickReportGridPane::DrawSelf() {
     TbPenNormal();
     const int rows = RowCount();
     const Rect bottomRight = CellRect(definition_.ColumnCount(), rows);
-    for (int column = 1; column <= definition_.ColumnCount(); ++column) {
-        DrawHeader(column);
-        for (int row = 1; row <= rows; ++row) DrawCell(column, row);
-        const Rect header = HeaderRect(column);
-        const ScopedPen pen;
-        if (!definition_.columns[column - 1].automaticWidth) TbPenPat(kGrayPattern);
-        TbMoveTo(header.right - 1, frame_.top);
-        TbLineTo(header.right - 1, bottomRight.bottom - 1);
+    // The cells and the header band scroll across, the cells and the labels down: each part is
+    // drawn inside its own band.
+    const int labelsRight = frame_.left + RowLabelWidth();
+    const int headerBottom = frame_.top + HeaderHeight();
+    {
+        const ScopedClip cells(Rect(headerBottom, labelsRight, frame_.bottom, frame_.right));
+        for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+            for (int row = 1; row <= rows; ++row) DrawCell(column, row);
+        }
     }
-    for (int row = 1; row <= rows; ++row) {
-        DrawRowLabel(row);
-        const Rect label = RowLabelRect(row);
-        TbMoveTo(frame_.left, label.bottom - 1);
-        TbLineTo(std::max<int>(bottomRight.right, label.right) - 1, label.bottom - 1);
+    {
+        const ScopedClip across(Rect(frame_.top, labelsRight, frame_.bottom, frame_.right));
+        for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+            DrawHeader(column);
+            const Rect header = HeaderRect(column);
+            const ScopedPen pen;
+            if (!definition_.columns[column - 1].automaticWidth) TbPenPat(kGrayPattern);
+            TbMoveTo(header.right - 1, frame_.top);
+            TbLineTo(header.right - 1, bottomRight.bottom - 1);
+        }
     }
-    const Rect labels = RowLabelRect(1);
-    TbMoveTo(frame_.left, labels.top - 1);
-    TbLineTo(std::max<int>(bottomRight.right, labels.right) - 1, labels.top - 1);
-    TbMoveTo(labels.right - 1, frame_.top);
-    TbLineTo(labels.right - 1, RowLabelRect(rows).bottom - 1);
-    DrawRuler();
+    {
+        const ScopedClip down(Rect(headerBottom, frame_.left, frame_.bottom, frame_.right));
+        for (int row = 1; row <= rows; ++row) {
+            DrawRowLabel(row);
+            const Rect label = RowLabelRect(row);
+            TbMoveTo(frame_.left, label.bottom - 1);
+            TbLineTo(std::max<int>(bottomRight.right, label.right) - 1, label.bottom - 1);
+        }
+    }
+    TbMoveTo(frame_.left, headerBottom - 1);
+    TbLineTo(std::max<int>(bottomRight.right, labelsRight) - 1, headerBottom - 1);
+    TbMoveTo(labelsRight - 1, frame_.top);
+    TbLineTo(labelsRight - 1, RowLabelRect(rows).bottom - 1);
+    {
+        const ScopedClip across(Rect(frame_.top, labelsRight, frame_.bottom, frame_.right));
+        DrawRuler();
+    }
     if (selection_.column == 0 && selection_.row == 0) return;
     Rect selected;
     if (selection_.IsCell()) {
@@ -477,6 +503,21 @@ void QuickReportGridPane::FocusChanged(FocusChange change) {
     if (change == FocusChange::Lost) EndEdit();
 }
 
+// Home, End, Page Up and Page Down work the vertical bar.
+bool QuickReportGridPane::ScrollByKey(uint8_t character) {
+    constexpr std::pair<uint8_t, ControlPart> kParts[] = {{kHomeKey, kScrollToMinimum},
+                                                          {kEndKey, kScrollToMaximum},
+                                                          {kPageUpKey, kPageUpPart},
+                                                          {kPageDownKey, kPageDownPart}};
+    for (const auto& [key, part] : kParts) {
+        if (key != character) continue;
+        // At either end there is nothing to do, and the key is still the grid's.
+        if (ScrollBarItem* bar = GetVerticalScrollBar()) static_cast<void>(bar->ScrollByPart(part));
+        return true;
+    }
+    return false;
+}
+
 bool QuickReportGridPane::HandleKey(uint8_t character, EventModifiers modifiers) {
     const bool arrow = character >= kFirstArrowKey && character <= kLastArrowKey;
     if (editing_ &&
@@ -518,6 +559,7 @@ bool QuickReportGridPane::HandleKey(uint8_t character, EventModifiers modifiers)
         Changed();
         return true;
     }
+    if (!editing_ && ScrollByKey(character)) return true;
     if (arrow && (selection_.column != 0 || selection_.row != 0)) {
         GridSelection next = selection_;
         if (character == kFirstArrowKey) next.column = std::max(1, next.column - 1);
@@ -652,6 +694,53 @@ bool QuickReportGridPane::ObeyCommand(int32_t command, intptr_t value, Listener*
             return PaneBase::ObeyCommand(command, value, source);
     }
     Changed();
+    return true;
+}
+
+// --- Scrolling
+
+int QuickReportGridPane::HorizontalRange() const {
+    int width = 0;
+    for (const QuickReportColumn& column : definition_.columns) width += column.width;
+    return std::max(0, width - (frame_.Width() - RowLabelWidth()));
+}
+
+int QuickReportGridPane::VerticalRange() const {
+    int height = 0;
+    for (int row = 1; row <= RowCount(); ++row) height += definition_.rowHeights[row - 1];
+    return std::max(0, height + kRulerHeight - (frame_.Height() - HeaderHeight()));
+}
+
+void QuickReportGridPane::UpdateScrollBars() {
+    const auto update = [](ScrollBarItem* bar, int& offset, int range) {
+        offset = std::clamp(offset, 0, range);
+        if (bar == nullptr) return;
+        bar->SetRange(0, static_cast<int16_t>(std::min<int>(range, INT16_MAX)));
+        bar->SetValue(static_cast<int16_t>(offset));
+    };
+    update(GetHorizontalScrollBar(), horizontalOffset_, HorizontalRange());
+    update(GetVerticalScrollBar(), verticalOffset_, VerticalRange());
+}
+
+bool QuickReportGridPane::ScrollRequest(ControlPart part, int16_t oldValue, int16_t& newValue,
+                                        bool horizontal) {
+    const int range = horizontal ? HorizontalRange() : VerticalRange();
+    const int page = horizontal ? frame_.Width() - RowLabelWidth() - kScrollStep
+                                : frame_.Height() - HeaderHeight() - kScrollStep;
+    int wanted = newValue;
+    switch (part) {
+        case kUpArrowPart: wanted = oldValue - kScrollStep; break;
+        case kDownArrowPart: wanted = oldValue + kScrollStep; break;
+        case kPageUpPart: wanted = oldValue - std::max(page, kScrollStep); break;
+        case kPageDownPart: wanted = oldValue + std::max(page, kScrollStep); break;
+        default: break;
+    }
+    wanted = std::clamp(wanted, 0, range);
+    if (wanted == oldValue && part != kThumbPart) return false;
+    if (editing_) EndEdit();
+    (horizontal ? horizontalOffset_ : verticalOffset_) = wanted;
+    newValue = static_cast<int16_t>(wanted);
+    Invalidate();
     return true;
 }
 

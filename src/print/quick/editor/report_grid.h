@@ -63,16 +63,26 @@ public:
     int ReceiveDrop(PaneBase* source, Point point, const void* data, int32_t length,
                     FourCharCode flavor) override;
     void FocusChanged(FocusChange change) override;
+    // The bars move the cells under the header band and the row labels, which stay in place: an
+    // arrow by a step, the page parts by what shows, the thumb to its value.
+    bool ScrollRequest(ControlPart part, int16_t oldValue, int16_t& newValue,
+                       bool horizontal) override;
+    // Gives the bars the ranges of the content as it is now and shown in the frame.
+    void UpdateScrollBars();
     bool CanFocus() const override { return true; }
 
 private:
     int HeaderHeight() const;
+    // How far the content reaches past what shows, across and down; 0 or more.
+    int HorizontalRange() const;
+    int VerticalRange() const;
     int RowCount() const;
     int ColumnAt(Point point) const;
     int RowAt(Point point) const;
     // The column whose right edge is under the point, 0 for none.
     int ResizeEdgeAt(Point point) const;
     void TrackResize(int column);
+    bool ScrollByKey(uint8_t character);
     void EndEdit();
     void EditColumnContent(int column);
     void Changed();
@@ -91,6 +101,8 @@ private:
     bool editing_ = false;
     uint32_t lastHeaderClick_ = 0;
     int lastHeaderColumn_ = 0;
+    int horizontalOffset_ = 0;
+    int verticalOffset_ = 0;
 };
 
 }  // namespace kz

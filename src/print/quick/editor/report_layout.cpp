@@ -263,4 +263,69 @@ std::string ColumnReference(const QuickReportDefinition& definition,
     return reference;
 }
 
+ReportLayout::CellLook ReportLayout::LookOfCell(int column, int row) {
+    QuickReportColumn& cells = Column(column);
+    if (row == kTitleRow) return {&cells.titleLook, &cells.titleJustification};
+    if (row == kDetailRow) return {&cells.valueLook, &cells.valueJustification};
+    QuickReportTotalCell& total = cells.totals[row - LayoutRowOfTotal(1)];
+    return {&total.look, &total.justification};
+}
+
+std::vector<ReportLayout::CellLook> ReportLayout::LooksOf(const GridSelection& selection) {
+    const int lastRow = LayoutRowOfTotal(definition_.totalRowCount);
+    const bool columnExists = selection.column >= 1 && selection.column <= ColumnCount();
+    const bool rowExists = selection.row >= kTitleRow && selection.row <= lastRow;
+    std::vector<CellLook> looks;
+    if (selection.IsCell()) {
+        if (columnExists && rowExists) looks.push_back(LookOfCell(selection.column, selection.row));
+    } else if (selection.IsRow()) {
+        if (!rowExists) return looks;
+        for (int column = 1; column <= ColumnCount(); ++column) {
+            looks.push_back(LookOfCell(column, selection.row));
+        }
+    } else if (selection.IsColumn()) {
+        if (!columnExists) return looks;
+        for (int row = kTitleRow; row <= lastRow; ++row) {
+            looks.push_back(LookOfCell(selection.column, row));
+        }
+    } else {
+        looks.push_back({&definition_.defaultLook, nullptr});
+    }
+    return looks;
+}
+
+void ReportLayout::ChangeLook(const GridSelection& selection, const LookChange& change) {
+    using Part = LookChange::Part;
+    for (const CellLook& cell : LooksOf(selection)) {
+        ReportTextLook& look = *cell.look;
+        switch (change.part) {
+            case Part::Font: look.font = change.value; break;
+            case Part::Size: look.size = change.value; break;
+            case Part::Plain: look.face = 0; break;
+            case Part::FaceBit: {
+                const auto bit = static_cast<uint8_t>(change.value);
+                look.face = change.on ? look.face | bit : look.face & ~bit;
+                break;
+            }
+            case Part::Justification:
+                if (cell.justification != nullptr) {
+                    *cell.justification = static_cast<ReportJustification>(change.value);
+                }
+                break;
+        }
+    }
+}
+
+const ReportTextLook* ReportLayout::SelectionLook(const GridSelection& selection) {
+    if (selection.IsRow() || selection.IsColumn()) return nullptr;
+    const std::vector<CellLook> looks = LooksOf(selection);
+    return looks.empty() ? nullptr : looks.front().look;
+}
+
+const ReportJustification* ReportLayout::SelectionJustification(const GridSelection& selection) {
+    if (!selection.IsCell()) return nullptr;
+    const std::vector<CellLook> looks = LooksOf(selection);
+    return looks.empty() ? nullptr : looks.front().justification;
+}
+
 }  // namespace kz

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "print/quick/quick_report.h"
 
@@ -80,7 +81,31 @@ public:
     void SetCellText(int column, int row, PStringView text);
     void SetColumnWidth(int column, int width);
 
+    // What an item of the font and style menus does to the selection: a cell changes alone, a
+    // whole row in every column, a whole column in all its rows, and nothing selected the
+    // definition's default, which has no justification. The titles row holds the title's look,
+    // the detail row the value's, a total row its cells' own.
+    struct LookChange {
+        enum class Part : uint8_t { Font, Size, Plain, FaceBit, Justification };
+        Part part = Part::Plain;
+        int16_t value = 0;  // the font, the size, the face bit or the justification code
+        bool on = true;     // for a face bit: set, or cleared
+    };
+    void ChangeLook(const GridSelection& selection, const LookChange& change);
+    // The look that the menus check: a cell's own, the default when nothing is selected, none for
+    // a whole row or column. Justification only for a cell.
+    const ReportTextLook* SelectionLook(const GridSelection& selection);
+    const ReportJustification* SelectionJustification(const GridSelection& selection);
+
 private:
+    // The look and justification of one cell; no justification for the default.
+    struct CellLook {
+        ReportTextLook* look;
+        ReportJustification* justification;
+    };
+    CellLook LookOfCell(int column, int row);
+    std::vector<CellLook> LooksOf(const GridSelection& selection);
+
     void RenumberSortEntries(int from, int by);
 
     QuickReportDefinition& definition_;
