@@ -7,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "api/package_routines.h"
 #include "api/packages/routine_table.h"
 #include "commands/table/command_table.h"
 #include "db/files/structure.h"
@@ -18,6 +17,7 @@
 #include "language/errors.h"
 #include "language/fields/field_access.h"
 #include "language/runtime/methods.h"
+#include "language/runtime/package_routines.h"
 #include "language/translation/translator.h"
 #include "platform/toolbox/character_sets.h"
 
