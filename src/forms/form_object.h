@@ -221,6 +221,9 @@ struct FieldObject : FormObject {
     PString255 format;
 };
 
+// In the old stored records, the word after an object's format that says a help number follows.
+constexpr int16_t kHelpNumberFollows = -2;
+
 // The display types of active objects, their objectType byte.
 namespace active_type {
 constexpr uint8_t kEnterable = 0;

@@ -163,7 +163,7 @@ bool OldRecordReader::ReadEntryRules(PString255& format, int16_t& helpId, Handle
     ReadPadded(format);
     Resolve(format);
     int16_t word = in_.I16();
-    if (word == -2) {
+    if (word == kHelpNumberFollows) {
         helpId = in_.I16();
         word = in_.I16();
     }

@@ -89,15 +89,16 @@ int CheckBoxState(const ActiveObject& object, const ValueCell& value) {
 }
 
 int16_t DateTimeFormatCode(PStringView format) {
-    if (!format.empty() && static_cast<uint8_t>(format[0]) < 32) return format[0];
+    if (!format.empty() && static_cast<uint8_t>(format[0]) < kFirstFormatCharacter)
+        return format[0];
     return static_cast<int16_t>(format.size());
 }
 
 int PictureDisplayCode(PStringView format) {
-    if (format.empty() || static_cast<uint8_t>(format[0]) >= 32) {
+    if (format.empty() || static_cast<uint8_t>(format[0]) >= kFirstFormatCharacter) {
         return static_cast<int>(format.size());
     }
-    return format[0] % 16;
+    return format[0] % kPictureCodeModulus;
 }
 
 std::string ValueText(const ValueCell& value, PStringView format) {
@@ -119,7 +120,7 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
     const ScopedClip clip(rect);
     const Rect frame = PictureFrame(picture);
     if (picture == nullptr || frame.IsEmpty()) {
-        if (code != 3) TbFillRect(rect, kWhitePattern);
+        if (code != kDraggablePictureCode) TbFillRect(rect, kWhitePattern);
         return;
     }
     const int width = frame.Width();
@@ -128,22 +129,22 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
         DrawPictureInRect(picture, Rect(top, left, top + h, left + w));
     };
     switch (code) {
-        case 1:
+        case kPictureCentred:
             TbFillRect(rect, kWhitePattern);
             at(rect.left + rect.Width() / 2 - width / 2, rect.top + rect.Height() / 2 - height / 2,
                width, height);
             break;
-        case 3:
+        case kDraggablePictureCode:
             // Pictures in memory keep no transfer mode of their own, so they are copied.
             TbEraseRect(rect);
             at(rect.left, rect.top, width, height);
             break;
-        case 4:
+        case kPictureAtTopLeft:
             TbFillRect(rect, kWhitePattern);
             at(rect.left, rect.top, width, height);
             break;
-        case 5:
-        case 6: {
+        case kPictureFitted:
+        case kPictureFittedCentred: {
             TbFillRect(rect, kWhitePattern);
             int w = width;
             int h = height;
@@ -156,8 +157,8 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
                 w = static_cast<int>(int64_t{width} * numerator / denominator);
                 h = static_cast<int>(int64_t{height} * numerator / denominator);
             }
-            const int dh = code == 6 ? (rect.Width() - w) / 2 : 0;
-            const int dv = code == 6 ? (rect.Height() - h) / 2 : 0;
+            const int dh = code == kPictureFittedCentred ? (rect.Width() - w) / 2 : 0;
+            const int dv = code == kPictureFittedCentred ? (rect.Height() - h) / 2 : 0;
             at(rect.left + dh, rect.top + dv, w, h);
             break;
         }

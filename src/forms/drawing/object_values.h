@@ -34,6 +34,8 @@ bool ValueIsOn(const ValueCell& value);
 // value is a number that is not 0.
 int CheckBoxState(const ActiveObject& object, const ValueCell& value);
 
+// A format whose first character is below this is a code; any other is counted by its length.
+constexpr uint8_t kFirstFormatCharacter = 32;
 // The code of a date or time format: its first character when that is below 32, else its length.
 int16_t DateTimeFormatCode(PStringView format);
 // The code of a picture format: its first character modulo 16 when that is below 32, else its
@@ -41,6 +43,13 @@ int16_t DateTimeFormatCode(PStringView format);
 int PictureDisplayCode(PStringView format);
 // The code of the truncated, not centred display: the user can move such a picture in its frame.
 constexpr int kDraggablePictureCode = 3;
+// The other display codes of a picture format that draw it otherwise than scaled to fill.
+constexpr int kPictureCentred = 1;
+constexpr int kPictureAtTopLeft = 4;
+constexpr int kPictureFitted = 5;
+constexpr int kPictureFittedCentred = 6;
+// Picture formats keep their display code in the low bits of their first character.
+constexpr int kPictureCodeModulus = 16;
 
 // The value as text through the display format: reals, longints and eight-byte values by the
 // number format, texts and strings by the alpha format, dates and times by their format code.

@@ -53,7 +53,7 @@ bool ReadEntryRules(ByteReader& in, FormActiveNode& node) {
     node.format = in.ReadPString();
     if (node.format.size() % 2 == 0) in.Skip(1);
     int16_t word = in.I16();
-    if (word == -2) {
+    if (word == kHelpNumberFollows) {
         node.helpId = in.I16();
         word = in.I16();
     }

@@ -40,6 +40,10 @@ namespace kz {
 
 namespace {
 
+// Angles of a dial's travel, in degrees: it sweeps a half turn.
+constexpr int kHalfTurn = 180;
+constexpr int kThreeQuarterTurn = 270;
+
 // Only a picture shown at its own size from the top left corner can be moved in its frame.
 // The mouse must move further than this before a press becomes a drag.
 constexpr int kDragThreshold = 2;
@@ -298,9 +302,10 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
         double fraction = 0;
         if (dial) {
             int a = (TbPtToAngle(circle, point) + 90) % 360;
-            if (a > 180 && a <= 270) a = 180;
-            if (a > 270) a = 0;
-            fraction = a / 180.0;
+            // The dial's lower quarters hold it at the nearer end of its half turn.
+            if (a > kHalfTurn && a <= kThreeQuarterTurn) a = kHalfTurn;
+            if (a > kThreeQuarterTurn) a = 0;
+            fraction = a / static_cast<double>(kHalfTurn);
         } else {
             const int position =
                 std::max(horizontal ? point.h - bar.left : bar.bottom - point.v, 0);

@@ -262,7 +262,7 @@ void DrawScrollRow(Handle area, int row, RowSelection selection) {
     UseAreaFont(shown);
     if (value.type == ValueType::Picture) {
         const ScopedClip clip(rect);
-        DrawPictureByDisplayCode(value.block.handle, rect, 4);
+        DrawPictureByDisplayCode(value.block.handle, rect, kPictureAtTopLeft);
     } else {
         const FontInfo font = TbGetFontInfo();
         const int offset = shown.lineHeight > 0 ? (shown.lineHeight - font.LineHeight()) / 2 : 0;

@@ -1,5 +1,7 @@
 #include "forms/runtime/objects/form_variables.h"
 
+#include <limits>
+
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/display_levels.h"
 #include "language/variables/variable_access.h"
@@ -9,11 +11,14 @@ namespace kz {
 
 namespace {
 
+// One mark for each process number, and for each display level, that the marks can hold.
+constexpr int kLevelMarks = std::numeric_limits<VariableLevelMarks>::digits;
+
 // An interprocess variable has one mark for each process up to 31; the others always see it
 // changed, and their reads clear nothing.
 bool TakeInterprocessChange(Variable* variable, ClearChangeMark clear) {
     const int process = CurrentProcess->number;
-    if (process > 31 || process < 0) return true;
+    if (process >= kLevelMarks || process < 0) return true;
     if (variable == nullptr) return false;
     const uint32_t bit = uint32_t{1} << process;
     const bool changed = (variable->levelMarks & bit) != 0;
@@ -24,7 +29,7 @@ bool TakeInterprocessChange(Variable* variable, ClearChangeMark clear) {
 // A process variable counts as changed for the display being drawn when it carries a mark that
 // lies outside the mask of that display's level.
 bool HasChangeForLevel(const Variable* variable) {
-    if (DisplayLevel >= 32) return true;
+    if (DisplayLevel >= kLevelMarks) return true;
     if (variable == nullptr) return false;
     return (variable->levelMarks & ~CurrentLevelMask()) != 0;
 }
