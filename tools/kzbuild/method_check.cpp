@@ -412,7 +412,7 @@ private:
             states = Match(rules, states, given, ranOut);
             if (!states.empty()) continue;
             if (ranOut) Fail(line, name, name + " is given too many parameters" + written);
-            RefuseUnknownFieldName(line, row, index, given, WantedRule(rules, before));
+            RefuseBareName(line, row, rules, index, given, WantedRule(rules, before));
             Fail(line, name,
                  "parameter " + std::to_string(index + 1) + " of " + name + " cannot be " +
                      given.what + written);
@@ -482,45 +482,78 @@ private:
         return Trimmed(parameters).starts_with("subtable");
     }
 
-    // A bare name where a field or a subtable must stand is one that the method's table lacks,
-    // misspelt: the tokenizer took it for a process variable, which such a parameter never takes.
-    void RefuseUnknownFieldName(int line, const CommandRow* row, size_t index, const Given& given,
-                                std::optional<size_t> rule) const {
-        if (row == nullptr || !rule || given.asItIs != 0 || given.values != accepts::kAny) return;
-        const std::string_view written = ParameterText(line, row->name, index);
-        if (written.empty() || LeadingWords(written) != written) return;
-        const bool subtable = NamesSubtable(row->parameters, *rule);
-        // Each candidate as it is compared and as it is to be written.
+    enum class Wanted { Field, Subtable, Table };
+
+    // What the command's rule `rule` takes by name: a table when it takes no field, a subtable when
+    // the notation of its parameters calls it so.
+    static Wanted WantedBy(const CommandRow& row, std::span<const ParameterRule> rules,
+                           size_t rule) {
+        if ((rules[rule].forms & accepts::kField) == 0) return Wanted::Table;
+        return NamesSubtable(row.parameters, rule) ? Wanted::Subtable : Wanted::Field;
+    }
+
+    // The names that `wanted` may be, as they are compared with a misspelt one and as they are to
+    // be written: bare for the fields of the method's own table, else with their table.
+    struct Candidates {
         std::vector<std::string> names;
         std::vector<std::string> spelt;
+    };
+
+    Candidates CandidatesFor(Wanted wanted) const {
+        Candidates found;
+        if (wanted == Wanted::Table) {
+            found.names = TableNames();
+            for (const std::string& table : found.names) found.spelt.push_back("[" + table + "]");
+            return found;
+        }
         const auto add = [&](const FieldArray& fields, const std::string& prefix) {
             for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
-                if (subtable && !fields.Field(f).subtable) continue;
-                names.push_back(MacRomanToUtf8(std::string(fields.Field(f).name.View())));
-                spelt.push_back(prefix + names.back());
+                if (wanted == Wanted::Subtable && !fields.Field(f).subtable) continue;
+                found.names.push_back(MacRomanToUtf8(std::string(fields.Field(f).name.View())));
+                found.spelt.push_back(prefix + found.names.back());
             }
         };
         if (table_ != nullptr) {
             add(*table_, "");
-        } else {
-            for (TableNumber t = 1; t <= TableCount(); ++t) {
-                add(TableFields(t), "[" + MacRomanToUtf8(std::string(TableName(t))) + "]");
-            }
+            return found;
         }
+        for (TableNumber t = 1; t <= TableCount(); ++t) {
+            add(TableFields(t), "[" + MacRomanToUtf8(std::string(TableName(t))) + "]");
+        }
+        return found;
+    }
+
+    // A bare name where a table, a field or a subtable must stand: the tokenizer took it for a
+    // process variable, which such a parameter never takes. It is a field of the method's own table
+    // misspelt, or a name written without the brackets that it needs.
+    void RefuseBareName(int line, const CommandRow* row, std::span<const ParameterRule> rules,
+                        size_t index, const Given& given, std::optional<size_t> rule) const {
+        if (row == nullptr || !rule || given.asItIs != 0 || given.values != accepts::kAny) return;
+        const std::string_view written = ParameterText(line, row->name, index);
+        if (written.empty() || LeadingWords(written) != written) return;
+        const Wanted wanted = WantedBy(*row, rules, *rule);
+        const Candidates candidates = CandidatesFor(wanted);
         const std::string name = MacRomanToUtf8(std::string(written));
-        const std::string what = subtable ? "subtable" : "field";
-        std::string reason = table_ != nullptr ? "no " + what + " of the table is named " + name
-                                               : "a " + what + " is written with its table";
-        const auto same = std::ranges::find_if(
-            names, [&](const std::string& other) { return NameDistance(other, name) == 0; });
-        if (table_ == nullptr && same == names.end()) reason += ", and none is named " + name;
-        const std::string nearest = same != names.end() ? *same : Nearest(name, names);
+        const auto same = std::ranges::find_if(candidates.names, [&](const std::string& other) {
+            return NameDistance(other, name) == 0;
+        });
+        const bool bare = table_ != nullptr && wanted != Wanted::Table;
+        std::string reason;
+        if (wanted == Wanted::Table) {
+            reason = "a table is written in brackets";
+        } else {
+            const std::string what = wanted == Wanted::Subtable ? "subtable" : "field";
+            reason = bare ? "no " + what + " of the table is named " + name
+                          : "a " + what + " is written with its table";
+        }
+        if (!bare && same == candidates.names.end()) reason += ", and none is named " + name;
+        const std::string nearest =
+            same != candidates.names.end() ? *same : Nearest(name, candidates.names);
         if (!nearest.empty()) {
-            const size_t at =
-                static_cast<size_t>(std::ranges::find(names, nearest) - names.begin());
-            reason += "; write " + spelt[at];
-        } else if (!spelt.empty()) {
-            reason += "; there are " + JoinedNames(spelt);
+            const auto at = std::ranges::find(candidates.names, nearest) - candidates.names.begin();
+            reason += "; write " + candidates.spelt[static_cast<size_t>(at)];
+        } else if (!candidates.spelt.empty()) {
+            reason += "; there are " + JoinedNames(candidates.spelt);
         }
         Fail(line, written, reason);
     }
