@@ -3,8 +3,10 @@
 // editor sorting by a formula built in it.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "db/engine/queries/sort.h"
@@ -48,20 +50,38 @@ std::string FrontText(const char* variable) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// A key that types nothing: the event loop takes it only once it has done what came before, so that
-// what follows sees its outcome, such as a dialog opened or a value changed. The mouse would not
-// do, since tracking loops take its moves as they come.
-void Settle() {
-    Then([] { test::user::HitKey(VirtualKey::Shift); });
+// The script, one step at a time: a step runs once the dialog has taken every event of the step
+// before, so that it sees what they did (a dialog opened, a value changed) and finds the objects of
+// the dialog then in front.
+std::deque<std::function<void()>>& Steps() {
+    static std::deque<std::function<void()>> steps;
+    return steps;
+}
+
+void RunNextStep() {
+    if (Steps().empty()) return;
+    const std::function<void()> step = std::move(Steps().front());
+    Steps().pop_front();
+    step();
+    if (!Steps().empty()) Then(RunNextStep);
+}
+
+void Step(std::function<void()> step) {
+    if (Steps().empty()) Then(RunNextStep);
+    Steps().push_back(std::move(step));
+}
+
+void ClickObject(const char* variable) {
+    Step([variable] { Click(test::CentreOfDialogObject(variable)); });
 }
 
 void DoubleClickRow(const char* listName, int row) {
-    Then([=] { DoubleClick(test::ListRowPoint(listName, row, 30)); });
+    Step([=] { DoubleClick(test::ListRowPoint(listName, row, 30)); });
 }
 
 void TypeIntoFormula(const char* text) {
-    test::ClickDialogObjectWhenShown("vFormula");
-    Then([text] { Type(text); });
+    ClickObject("vFormula");
+    Step([text] { Type(text); });
 }
 
 class FormulaEditor : public test::InvoicesTest {
@@ -99,11 +119,11 @@ protected:
 
 TEST_F(FormulaEditor, FieldsSignsAndTypingMakeTheFormula) {
     DoubleClickRow("tFields", kTotalRow);
-    test::ClickDialogObjectWhenShown("d3");
-    test::ClickDialogObjectWhenShown("a4");
+    ClickObject("d3");
+    ClickObject("a4");
     TypeIntoFormula("2+1");
-    test::ClickDialogObjectWhenShown("a5");
-    test::ClickDialogObjectWhenShown("bOK");
+    ClickObject("a5");
+    ClickObject("bOK");
     const Outcome outcome = RunEditor();
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.text, "Total * (2 + 1)");
@@ -111,17 +131,15 @@ TEST_F(FormulaEditor, FieldsSignsAndTypingMakeTheFormula) {
 
 // The check line speaks while the parenthesis is open, and OK is refused; closing it clears the
 // line without leaving the text.
-TEST_F(FormulaEditor, DISABLED_AnUnbalancedFormulaIsToldAndNotAccepted) {
+TEST_F(FormulaEditor, AnUnbalancedFormulaIsToldAndNotAccepted) {
     std::string whileOpen;
     std::string afterClosing;
     TypeIntoFormula("(Total+1");
-    test::ClickDialogObjectWhenShown("bOK");
-    Settle();
-    Then([&] { whileOpen = FrontText("vMessage"); });
-    Then([] { Type(")"); });
-    Settle();
-    Then([&] { afterClosing = FrontText("vMessage"); });
-    test::ClickDialogObjectWhenShown("bOK");
+    ClickObject("bOK");
+    Step([&] { whileOpen = FrontText("vMessage"); });
+    Step([] { Type(")"); });
+    Step([&] { afterClosing = FrontText("vMessage"); });
+    ClickObject("bOK");
     const Outcome outcome = RunEditor();
     EXPECT_EQ(whileOpen, "A parenthesis is not closed.");
     EXPECT_EQ(afterClosing, "");
@@ -138,9 +156,9 @@ TEST_F(FormulaEditor, CancelChangesNothing) {
     ASSERT_EQ(SaveFormulaFile((folder / "Loaded").string(), "Total*3"), kNoError);
 
     DoubleClickRow("tFields", kTotalRow);
-    test::ClickDialogObjectWhenShown("bLoad");
-    Then([] { Type("Loaded\n"); });
-    test::ClickDialogObjectWhenShown("bCancel");
+    ClickObject("bLoad");
+    Step([] { Type("Loaded\n"); });
+    ClickObject("bCancel");
     const Outcome outcome = RunEditor("Total+1");
     EXPECT_FALSE(outcome.accepted);
     EXPECT_EQ(outcome.text, "Total + 1");
@@ -154,18 +172,18 @@ TEST_F(FormulaEditor, SavedFormulasLoadIntoTheNextEditor) {
     ASSERT_EQ(SetDefaultFolder(folder), kNoError);
     std::ofstream(folder / "Damaged", std::ios::binary) << std::string("\xFF\xF0xyz", 5);
 
-    test::ClickDialogObjectWhenShown("bSave");
-    Then([] { Type("\n"); });
-    test::ClickDialogObjectWhenShown("bCancel");
+    ClickObject("bSave");
+    Step([] { Type("\n"); });
+    ClickObject("bCancel");
     EXPECT_FALSE(RunEditor("Total/2").accepted);
     ASSERT_TRUE(std::filesystem::exists(folder / "Formula"));
 
-    test::ClickDialogObjectWhenShown("bLoad");
-    Then([] { Type("Damaged\n"); });
-    Then([] { Type("\r"); });  // the message
-    test::ClickDialogObjectWhenShown("bLoad");
-    Then([] { Type("Formula\n"); });
-    test::ClickDialogObjectWhenShown("bOK");
+    ClickObject("bLoad");
+    Step([] { Type("Damaged\n"); });
+    Step([] { Type("\r"); });  // the message
+    ClickObject("bLoad");
+    Step([] { Type("Formula\n"); });
+    ClickObject("bOK");
     const Outcome loaded = RunEditor("Total");
     EXPECT_TRUE(loaded.accepted);
     EXPECT_EQ(loaded.text, "Total / 2");
@@ -177,13 +195,13 @@ TEST_F(FormulaEditor, TheModeChoosesTheTitleAndTheFieldLists) {
         bool queryTitle = false;
     };
     const auto look = [](Seen& seen) {
-        Then([&seen] {
+        Step([&seen] {
             DialogContext& dialog = FrontDialog();
             seen.listKinds = GetArrayValueCount(GetDialogVariableValue(dialog, "tListKind"));
             // A hidden object is moved far up and to the left.
             seen.queryTitle = GetDialogObjectRect(dialog, "TitleQuery").top >= 0;
         });
-        test::ClickDialogObjectWhenShown("bCancel");
+        ClickObject("bCancel");
     };
     Seen query, explorer, after;
     look(query);
@@ -200,15 +218,13 @@ TEST_F(FormulaEditor, TheModeChoosesTheTitleAndTheFieldLists) {
 }
 
 // The order-by editor's Formula... button: the formula built here sorts the invoices.
-TEST_F(FormulaEditor, DISABLED_AFormulaCriterionSortsTheSelection) {
-    test::ClickDialogObjectWhenShown("bAdd");
-    Settle();
+TEST_F(FormulaEditor, AFormulaCriterionSortsTheSelection) {
+    ClickObject("bAdd");
     DoubleClickRow("tFields", kTotalRow);
-    test::ClickDialogObjectWhenShown("d3");
+    ClickObject("d3");
     TypeIntoFormula("-1");
-    test::ClickDialogObjectWhenShown("bOK");
-    Settle();
-    test::ClickDialogObjectWhenShown("bOK");
+    ClickObject("bOK");
+    ClickObject("bOK");
     std::string order;
     RunInProcess([&] {
         SelectAllRecords(invoices);
