@@ -30,11 +30,10 @@
 #include "platform/four_char_code.h"
 #include "platform/handle.h"
 #include "ui/classlib/drawing/port_variants.h"
+#include "ui/classlib/pictures/picture_shape.h"
+#include "ui/classlib/pictures/picture_value.h"
 
 namespace kz {
-
-class PictureShape;
-class PictureValue;
 
 // Where the source came from, which decides what EndEdit gives back.
 constexpr FourCharCode kPictDataSource = "PICT"_code;
