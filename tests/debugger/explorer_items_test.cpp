@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "debugger/explorer/category_items.h"
+#include "debugger/explorer/explorer_rows.h"
 #include "debugger/explorer/process_items.h"
 #include "debugger/explorer/value_items.h"
 #include "foundation/swap_stream.h"
@@ -12,86 +11,6 @@
 namespace kz {
 namespace {
 
-// The rows of a pane, kept plainly: each row its item, flags, parent and children in order.
-class PlainTree final : public ExplorerTree {
-public:
-    struct Row {
-        ExplorerItemRef item;
-        uint32_t flags = 0;
-        ExplorerRow parent = kTopLevel;
-        std::vector<ExplorerRow> children;
-    };
-
-    ExplorerRow InsertItemRow(ExplorerRow parent, ExplorerRow after,
-                              const ExplorerItemRef& item) override {
-        const ExplorerRow row = next_++;
-        rows_[row] = {item, item->FillRowInfo(Context()), parent, {}};
-        auto& siblings = Children(parent);
-        auto place = siblings.end();
-        if (after == kTopLevel)
-            place = siblings.begin();
-        else if (after != kAppendRow)
-            place = std::ranges::find(siblings, after) + 1;
-        siblings.insert(place, row);
-        return row;
-    }
-    void DeleteRowChildren(ExplorerRow row) override {
-        for (ExplorerRow child : std::vector(Children(row))) Delete(child);
-    }
-    ExplorerItem* RowItem(ExplorerRow row) override { return rows_.at(row).item.get(); }
-    uint32_t RowFlags(ExplorerRow row) override { return rows_.at(row).flags; }
-    void SetRowFlags(ExplorerRow row, uint32_t flags) override { rows_.at(row).flags = flags; }
-    void CollapseRow(ExplorerRow row) override {
-        rows_.at(row).flags &= ~row_flag::kExpanded;
-        ExplorerItemRef item = rows_.at(row).item;
-        item->Collapse(*this, row);
-    }
-    ExplorerRow FirstChildRow(ExplorerRow row) override {
-        const auto& children = Children(row);
-        return children.empty() ? kNoExplorerRow : children.front();
-    }
-    ExplorerRow NextSiblingRow(ExplorerRow row) override {
-        const auto& siblings = Children(rows_.at(row).parent);
-        auto place = std::ranges::find(siblings, row) + 1;
-        return place == siblings.end() ? kNoExplorerRow : *place;
-    }
-    void SuspendRedraw() override {}
-    void ResumeRedraw() override {}
-    ExplorerContext Context() override { return {nullptr, flags}; }
-
-    void Expand(ExplorerRow row) {
-        rows_.at(row).flags |= row_flag::kExpanded;
-        ExplorerItemRef item = rows_.at(row).item;
-        item->Expand(*this, row);
-    }
-    // The names of the row's children, or of the top level.
-    std::vector<std::string> Names(ExplorerRow row = kTopLevel) {
-        std::vector<std::string> names;
-        for (ExplorerRow child : Children(row))
-            names.push_back(rows_.at(child).item->GetNameText(Context()));
-        return names;
-    }
-    std::string Value(ExplorerRow row) { return rows_.at(row).item->GetValueText(Context()); }
-    size_t Count() const { return rows_.size(); }
-
-    uint32_t flags = display_flag::kWatchMode;
-
-private:
-    std::vector<ExplorerRow>& Children(ExplorerRow row) {
-        return row == kTopLevel ? top_ : rows_.at(row).children;
-    }
-    void Delete(ExplorerRow row) {
-        DeleteRowChildren(row);
-        auto& siblings = Children(rows_.at(row).parent);
-        siblings.erase(std::ranges::find(siblings, row));
-        rows_.erase(row);
-    }
-
-    std::map<ExplorerRow, Row> rows_;
-    std::vector<ExplorerRow> top_;
-    ExplorerRow next_ = 1;
-};
-
 class ExplorerItems : public test::SampleCommandsTest {
 protected:
     static ExplorerItemRef Item(std::string_view text) {
@@ -100,7 +19,9 @@ protected:
         return item;
     }
 
-    PlainTree tree;
+    ExplorerRowTree tree{[] { return ExplorerContext{nullptr, display_flag::kWatchMode}; }};
+
+    std::string Value(ExplorerRow row) { return tree.RowItem(row)->GetValueText(tree.Context()); }
 };
 
 TEST_F(ExplorerItems, AreMadeFromWhatTheUserTypes) {
@@ -131,7 +52,7 @@ TEST_F(ExplorerItems, AreMadeFromWhatTheUserTypes) {
 TEST_F(ExplorerItems, FindTheirVariableByNameEachTimeTheyAreRead) {
     RunMethod("vTotal := 5");
     ExplorerItemRef item = Item("vTotal");
-    EXPECT_EQ(tree.Value(tree.AppendItemRow(kTopLevel, item)), "5");
+    EXPECT_EQ(Value(tree.AppendItemRow(kTopLevel, item)), "5");
 
     // The variable goes and comes back elsewhere in memory: the row follows it by its name.
     ProcessVariables().Clear();
@@ -149,9 +70,9 @@ TEST_F(ExplorerItems, UnfoldAnArrayIntoItsFirstElementsAndEditThem) {
     ExplorerItemRef array = Item("aValues");
     const ExplorerRow row = tree.AppendItemRow(kTopLevel, array);
     EXPECT_NE(tree.RowFlags(row) & row_flag::kHasChildren, 0u);
-    EXPECT_EQ(tree.Value(row), "250 elements");
-    tree.Expand(row);
-    const std::vector<std::string> names = tree.Names(row);
+    EXPECT_EQ(Value(row), "250 elements");
+    tree.ExpandRow(row);
+    const std::vector<std::string> names = tree.ChildNames(row);
     ASSERT_EQ(names.size(), 102u);
     EXPECT_EQ(names[0], "aValues");
     EXPECT_EQ(names[1], "aValues{0}");
@@ -159,14 +80,14 @@ TEST_F(ExplorerItems, UnfoldAnArrayIntoItsFirstElementsAndEditThem) {
 
     ExplorerRow fifth = tree.FirstChildRow(row);
     for (int i = 0; i < 6; ++i) fifth = tree.NextSiblingRow(fifth);
-    EXPECT_EQ(tree.Value(fifth), "55");
+    EXPECT_EQ(Value(fifth), "55");
     ASSERT_TRUE(tree.RowItem(fifth)->CanEditValue({}));
     EXPECT_TRUE(tree.RowItem(fifth)->SetValueFromText("77", {}));
     EXPECT_EQ(Evaluate("aValues{5}"), "77");
 
     // A refresh of the open row asks for the elements again, and they show the new value.
     ASSERT_FALSE(array->Refresh(tree, row, false));
-    EXPECT_EQ(tree.Names(row).size(), 102u);
+    EXPECT_EQ(tree.ChildNames(row).size(), 102u);
 }
 
 TEST_F(ExplorerItems, AllowTypingOnlyIntoPartsThatTakeIt) {
@@ -238,24 +159,24 @@ TEST_F(ExplorerItems, ShowTimingsThatOverflowThirtyTwoBits) {
 TEST_F(ExplorerItems, ListTheApplicationUnderTheirCategories) {
     RunMethod("vAlpha := 1\nvBeta := 2");
     FillExplorerTree(tree);
-    ASSERT_EQ(tree.Names().size(), 10u);
+    ASSERT_EQ(tree.ChildNames().size(), 10u);
     ExplorerRow variables = tree.NextSiblingRow(tree.FirstChildRow(kTopLevel));
-    ASSERT_EQ(tree.Names(variables).size(), 4u);
+    ASSERT_EQ(tree.ChildNames(variables).size(), 4u);
     const ExplorerRow process = tree.NextSiblingRow(tree.FirstChildRow(variables));
-    tree.Expand(process);
-    EXPECT_EQ(tree.Names(process), (std::vector<std::string>{"vAlpha", "vBeta"}));
+    tree.ExpandRow(process);
+    EXPECT_EQ(tree.ChildNames(process), (std::vector<std::string>{"vAlpha", "vBeta"}));
 
     RunMethod("vGamma := 3");
     ExplorerItemRef category = ExplorerItemRef(tree.RowItem(process));
     EXPECT_FALSE(category->Refresh(tree, process, false));
-    EXPECT_EQ(tree.Names(process).size(), 3u);
+    EXPECT_EQ(tree.ChildNames(process).size(), 3u);
     EXPECT_TRUE(category->Refresh(tree, process, false));
 
     // A second reset adds nothing that is there already.
-    const size_t rows = tree.Count();
+    const size_t rows = tree.CountRows();
     ResetWatchList(tree);
     ResetWatchList(tree);
-    EXPECT_EQ(tree.Count(), rows);
+    EXPECT_EQ(tree.CountRows(), rows);
 }
 
 }  // namespace
