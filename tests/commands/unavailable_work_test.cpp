@@ -1,5 +1,5 @@
-// Work that this engine does not do (printing, charts, the user-mode editors, import and export,
-// the tool bar) is refused in one way whichever road reaches it: the user is told that it is not
+// Work that this engine does not do (charts, the user-mode editors that are still to come, the
+// tool bar) is refused in one way whichever road reaches it: the user is told that it is not
 // available, and the method's error is the engine's own code for it.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
-#include "platform/desktop/virtual_key.h"
 #include "platform/result_code.h"
 #include "shell/event_log.h"
 #include "shell/preferences.h"
@@ -97,27 +96,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
     }
-}
-
-// Where the request is read outside any process (a key in the main loop, a Help menu entry in the
-// frame's window procedure), a process of its own tells the user, once while its alert is shown.
-TEST_F(UnavailableWork, TheRuntimeExplorersKeyIsAnsweredFromAProcessOfItsOwn) {
-    AttachDesktop();
-    const VirtualKey f9 = FunctionKey(9);
-    user::HitKey(f9, kCommandKey);  // without Shift, and
-    user::HitKey(f9, kShiftKey);    // without Command, F9 is an ordinary key
-    user::HitKey(f9, kShiftKey | kCommandKey);
-    user::HitKey(f9, kShiftKey | kCommandKey);  // while the alert waits for its answer
-    EXPECT_EQ(AwaitMessage(), "The runtime explorer is not available in this engine.");
-    RunUntil(user::IsFinished);
-    EXPECT_EQ(Notices("Runtime explorer"), 1);
-
-    Type("\r");
-    RunUntil([] { return Notices("Runtime explorer") == 0; });
-    EXPECT_EQ(ShownMessage(), "");
-    user::HitKey(f9, kShiftKey | kCommandKey);
-    EXPECT_EQ(AwaitMessage(), "The runtime explorer is not available in this engine.")
-        << "once answered, the key tells again";
 }
 
 TEST_F(UnavailableWork, TheTipsAreLoggedAtStartUpAndAnsweredFromAProcessOfTheirOwnWhenAskedFor) {
