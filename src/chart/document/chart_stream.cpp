@@ -39,6 +39,19 @@ ResultCode ChartStreamReader::ReadVersion() {
     return Error();
 }
 
+bool ChartStreamReader::Fits(int64_t count, size_t itemSize) {
+    if (!Ok()) return false;
+    if (count < 0) {
+        Fail(kNotAChart);
+        return false;
+    }
+    if (static_cast<uint64_t>(count) * itemSize > reader_.Remaining()) {
+        reader_.Fail();
+        return false;
+    }
+    return true;
+}
+
 void ChartStreamWriter::Fail(ResultCode code) {
     if (error_ == kNoError) error_ = code;
 }
@@ -47,10 +60,7 @@ OwnedHandle ReadStreamHandle(ChartStreamReader& stream) {
     constexpr int32_t kNoHandle = -1;
     const int32_t length = stream.In().I32();
     if (!stream.Ok() || length == kNoHandle) return nullptr;
-    if (length < 0 || static_cast<size_t>(length) > stream.In().Remaining()) {
-        stream.Fail(kNotAChart);
-        return nullptr;
-    }
+    if (!stream.Fits(length, 1)) return nullptr;
     OwnedHandle handle(NewHandleFrom(stream.In().Bytes(static_cast<size_t>(length))));
     if (handle == nullptr) stream.Fail(kMemoryFull);
     return handle;

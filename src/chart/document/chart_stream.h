@@ -39,6 +39,10 @@ public:
     // Reads and checks the version: kVersionTooOld below 7, kVersionTooNew above 9.
     [[nodiscard]] ResultCode ReadVersion();
     bool Reversed() const { return reader_.Order() != kNativeOrder; }
+    // Whether `count` items of `itemSize` bytes can follow. A negative count fails the reader with
+    // kNotAChart, and one that could not be followed fails it as a read past the end would, before
+    // anything is allocated for them.
+    bool Fits(int64_t count, size_t itemSize);
 
     uint32_t version = kCurrentVersion;
     int groupDepth = 0;

@@ -77,10 +77,7 @@ PublishEntry ReadPublication(ChartStreamReader& stream, const ChartObjectList& o
     entry.name = std::string(in.ReadPStringField(kPublicationNameField));
     const int16_t count = in.I16();
     if (!stream.Ok()) return entry;
-    if (count < 0 || static_cast<size_t>(count) * sizeof(int32_t) > in.Remaining()) {
-        stream.Fail(kNotAChart);
-        return entry;
-    }
+    if (!stream.Fits(count, sizeof(int32_t))) return entry;
     for (int16_t index = 0; index < count && stream.Ok(); ++index) {
         ChartObject* object = FindObjectById(objects, in.I32(), SearchGroups::Yes);
         if (object == nullptr) {
@@ -158,10 +155,7 @@ ResultCode ReadPublicationsPart(ChartStreamReader& stream, const ChartObjectList
                                 std::vector<PublishEntry>& entries) {
     const int16_t count = stream.In().I16();
     if (!stream.Ok()) return stream.Error();
-    if (count < 0 || static_cast<size_t>(count) * kPublicationFixedSize > stream.In().Remaining()) {
-        stream.Fail(kNotAChart);
-        return stream.Error();
-    }
+    if (!stream.Fits(count, kPublicationFixedSize)) return stream.Error();
     std::vector<PublishEntry> read;
     for (int16_t index = 0; index < count && stream.Ok(); ++index) {
         read.push_back(ReadPublication(stream, objects));

@@ -88,20 +88,11 @@ std::span<const TailStep> TailOf(uint8_t is2D) {
     return kTail3D;
 }
 
-bool CountFits(ChartStreamReader& stream, int64_t count, size_t itemSize) {
-    if (!stream.Ok()) return false;
-    if (count < 0 || static_cast<uint64_t>(count) * itemSize > stream.In().Remaining()) {
-        stream.Fail(kNotAChart);
-        return false;
-    }
-    return true;
-}
-
 StoredHandle ReadHandleBytes(ChartStreamReader& stream) {
     constexpr int32_t kNoHandle = -1;
     const int32_t length = stream.In().I32();
     if (!stream.Ok() || length == kNoHandle) return std::nullopt;
-    if (!CountFits(stream, length, 1)) return std::nullopt;
+    if (!stream.Fits(length, 1)) return std::nullopt;
     const ByteSpan bytes = stream.In().Bytes(static_cast<size_t>(length));
     return ByteVector(bytes.begin(), bytes.end());
 }
@@ -218,7 +209,7 @@ StoredDataSeries ReadDataSeries(ChartStreamReader& stream) {
     const auto type = static_cast<SeriesValueType>(series.valueType);
     const size_t smallest =
         type == SeriesValueType::Text ? kHandleLengthSize : static_cast<size_t>(series.itemSize);
-    if (!ItemSizeFits(series) || !CountFits(stream, series.count, smallest)) {
+    if (!ItemSizeFits(series) || !stream.Fits(series.count, smallest)) {
         stream.Fail(kNotAChart);
         return series;
     }
@@ -264,7 +255,7 @@ void ReadLegendItems(ChartStreamReader& stream, StoredGraph& graph) {
     const bool old = stream.version == kOldLegendVersion;
     const size_t itemSize = kPaintSize + (old ? kOldLegendItemExtra : 0) + 1 + kHandleLengthSize;
     const int16_t count = stream.In().I16();
-    if (!CountFits(stream, count, itemSize)) return;
+    if (!stream.Fits(count, itemSize)) return;
     for (int16_t index = 0; index < count && stream.Ok(); ++index) {
         StoredLegendItem item;
         item.swatch = ReadPaint(stream.In());
@@ -279,7 +270,7 @@ template <typename Entry, typename ReadEntry>
 void ReadCounted(ChartStreamReader& stream, size_t smallest, std::vector<Entry>& entries,
                  const ReadEntry& readEntry) {
     const int16_t count = stream.In().I16();
-    if (!CountFits(stream, count, smallest)) return;
+    if (!stream.Fits(count, smallest)) return;
     for (int16_t index = 0; index < count && stream.Ok(); ++index) {
         entries.push_back(readEntry());
     }

@@ -20,17 +20,6 @@ constexpr size_t kPointSize = 8;
 // The smallest object in a stream: a length and the smallest record.
 constexpr size_t kSmallestStoredObject = sizeof(int32_t) + 34;
 
-// A count that is negative, or that could not be followed by `itemSize` bytes each, fails the
-// stream before anything is allocated for it.
-bool CountFits(ChartStreamReader& stream, int64_t count, size_t itemSize) {
-    if (!stream.Ok()) return false;
-    if (count < 0 || static_cast<uint64_t>(count) * itemSize > stream.In().Remaining()) {
-        stream.Fail(kNotAChart);
-        return false;
-    }
-    return true;
-}
-
 // The picture's first ten bytes (size and frame) are in the machine's order in memory and in the
 // writer's order in a stream.
 void WritePicture(ChartStreamWriter& stream, const OwnedHandle& picture) {
@@ -110,9 +99,9 @@ bool RunsFit(const ChartTextBlock& block) {
 void ReadStyles(ChartStreamReader& stream, ChartTextBlock& block) {
     ByteReader& in = stream.In();
     const int32_t length = in.I32();
-    if (length == 0 || !CountFits(stream, length, 1)) return;
+    if (length == 0 || !stream.Fits(length, 1)) return;
     const int16_t count = in.I16();
-    if (!CountFits(stream, count, kStyleRunSize)) return;
+    if (!stream.Fits(count, kStyleRunSize)) return;
     if (static_cast<size_t>(length) != sizeof(int16_t) + count * kStyleRunSize) {
         stream.Fail(kNotAChart);
         return;
@@ -128,7 +117,7 @@ void ReadTextBlock(ChartStreamReader& stream, ChartTextBlock& block) {
     block.destRect = in.ReadRect();
     block.viewRect = in.ReadRect();
     const int32_t length = in.I32();
-    if (!CountFits(stream, length, 1)) return;
+    if (!stream.Fits(length, 1)) return;
     if (length > kMaxTextLength) {
         stream.Fail(kNotAChart);
         return;
@@ -162,7 +151,7 @@ void ReadReference(ChartStreamReader& stream, size_t textLength,
                    std::vector<FieldReference>& references) {
     ByteReader& in = stream.In();
     const int16_t entryLength = in.I16();
-    if (!CountFits(stream, entryLength, 1)) return;
+    if (!stream.Fits(entryLength, 1)) return;
     if (static_cast<size_t>(entryLength) < FieldReference::kFixedSize) {
         stream.Fail(kNotAChart);
         return;
@@ -197,7 +186,7 @@ void WriteTextTrailer(ChartStreamWriter& stream, const TextContent& text) {
 void ReadTextTrailer(ChartStreamReader& stream, TextContent& text) {
     ReadTextBlock(stream, text.textBlock);
     const int16_t count = stream.In().I16();
-    if (!CountFits(stream, count, sizeof(int16_t) + FieldReference::kFixedSize)) return;
+    if (!stream.Fits(count, sizeof(int16_t) + FieldReference::kFixedSize)) return;
     for (int16_t index = 0; index < count && stream.Ok(); ++index) {
         ReadReference(stream, text.textBlock.text.size(), text.references);
     }
@@ -234,7 +223,7 @@ void WritePoints(ChartStreamWriter& stream, const std::vector<DocumentPoint>& po
 
 void ReadPoints(ChartStreamReader& stream, std::vector<DocumentPoint>& points) {
     const int16_t count = stream.In().I16();
-    if (!CountFits(stream, count, kPointSize)) return;
+    if (!stream.Fits(count, kPointSize)) return;
     points.resize(static_cast<size_t>(count));
     for (DocumentPoint& point : points) {
         point.v = stream.In().I32();
@@ -308,7 +297,7 @@ void WriteTrailer(ChartStreamWriter& stream, const ChartObject& object) {
 
 ChartObject* ReadObject(ChartStreamReader& stream) {
     const int32_t length = stream.In().I32();
-    if (!CountFits(stream, length, 1)) return nullptr;
+    if (!stream.Fits(length, 1)) return nullptr;
     ChartObject* object =
         ReadObjectRecord(stream.In().Bytes(static_cast<size_t>(length)), stream.In().Order());
     if (object == nullptr) {
@@ -328,7 +317,11 @@ void WriteObject(ChartStreamWriter& stream, const ChartObject& object) {
 
 ResultCode ReadObjectList(ChartStreamReader& stream, ChartObjectList& list) {
     const int16_t count = stream.In().I16();
-    if (!CountFits(stream, count, kSmallestStoredObject)) return stream.Error();
+    if (!stream.Fits(count, kSmallestStoredObject)) return stream.Error();
+    if (count > kMaxListEntries) {
+        stream.Fail(kListFull);
+        return stream.Error();
+    }
     ChartObjectList read;
     read.entries.reserve(static_cast<size_t>(count));
     for (int16_t index = 0; index < count && stream.Ok(); ++index) {
