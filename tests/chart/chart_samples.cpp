@@ -171,6 +171,15 @@ ChartObject* SampleGraph(ChartDocument& document) {
 
 }  // namespace
 
+void DropMomentaryFlags(ChartObjectList& list) {
+    for (ChartObject* object : list.entries) {
+        object->flags &= kStoredFlagsMask;
+        if (object->kind == ChartObjectKind::Group) {
+            DropMomentaryFlags(object->As<GroupContent>().members);
+        }
+    }
+}
+
 ByteVector SamplePicture() {
     // Size and frame in this machine's order, then the version, a comment and the end opcode.
     ByteVector picture(10, 0);

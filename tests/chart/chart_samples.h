@@ -17,6 +17,9 @@ std::unique_ptr<StoredGraph> SampleStoredGraph();
 // objects selected, marked or edited (which a save drops), one published, one subscribed.
 void FillSampleDocument(ChartDocument& document);
 
+// Clears the flags that a save drops, at every depth, as a read gives them back.
+void DropMomentaryFlags(ChartObjectList& list);
+
 // The bytes of a small picture: its size, its frame and an end.
 ByteVector SamplePicture();
 

@@ -24,15 +24,6 @@ ChartObject& Member(ChartObject& group, size_t index) {
     return *group.As<GroupContent>().members.entries.at(index);
 }
 
-void DropMomentaryFlags(ChartObjectList& list) {
-    for (ChartObject* object : list.entries) {
-        object->flags &= kStoredFlagsMask;
-        if (object->kind == ChartObjectKind::Group) {
-            DropMomentaryFlags(object->As<GroupContent>().members);
-        }
-    }
-}
-
 class DocumentStream : public ::testing::TestWithParam<ByteOrder> {};
 
 TEST_P(DocumentStream, EveryKindComesBackAsItWasWritten) {
@@ -89,7 +80,7 @@ TEST_P(DocumentStream, EveryKindComesBackAsItWasWritten) {
 
     // Written again in the same order, the stream is the one the original gives without its
     // momentary flags, to the byte.
-    DropMomentaryFlags(written.objectList);
+    test::DropMomentaryFlags(written.objectList);
     const ResultOr<ByteVector> again = WriteDocument(read, GetParam());
     ASSERT_TRUE(again.Ok());
     EXPECT_EQ(again.value, WriteDocument(written, GetParam()).value);
