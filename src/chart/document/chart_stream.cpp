@@ -56,6 +56,11 @@ void ChartStreamWriter::Fail(ResultCode code) {
     if (error_ == kNoError) error_ = code;
 }
 
+void ChartStreamWriter::Count(size_t count) {
+    if (count > static_cast<size_t>(INT16_MAX)) Fail(kListFull);
+    writer_.I16(static_cast<int16_t>(count));
+}
+
 OwnedHandle ReadStreamHandle(ChartStreamReader& stream) {
     constexpr int32_t kNoHandle = -1;
     const int32_t length = stream.In().I32();

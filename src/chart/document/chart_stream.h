@@ -61,6 +61,8 @@ public:
     [[nodiscard]] ResultCode Error() const { return error_; }
     void Fail(ResultCode code);
     void WriteMagic() { writer_.U32(kChartMagic); }
+    // An s16 count or length; one that does not fit fails the writer with kListFull.
+    void Count(size_t count);
 
 private:
     ByteWriter writer_;

@@ -137,14 +137,14 @@ ResultCode ReadSettingsPart(ChartStreamReader& stream, ChartSettings& settings,
 
 void WritePublicationsPart(ChartStreamWriter& stream, const std::vector<PublishEntry>& entries) {
     ByteWriter& out = stream.Out();
-    out.I16(static_cast<int16_t>(entries.size()));
+    stream.Count(entries.size());
     for (const PublishEntry& entry : entries) {
         out.U32(entry.linkKind);
         out.WritePStringField(entry.name, kPublicationNameField);
         const auto count =
             std::count_if(entry.objects.entries.begin(), entry.objects.entries.end(),
                           [](const ChartObject* object) { return object != nullptr; });
-        out.I16(static_cast<int16_t>(count));
+        stream.Count(static_cast<size_t>(count));
         for (const ChartObject* object : entry.objects.entries) {
             if (object != nullptr) out.I32(object->id);
         }

@@ -316,7 +316,7 @@ void WriteTail(ChartStreamWriter& stream, const StoredGraph& graph) {
         if (step.kind == TailStepKind::Block) {
             WriteBlock(stream, step.layout, part.block);
         } else if (step.kind == TailStepKind::List) {
-            stream.Out().I16(static_cast<int16_t>(part.entries.size()));
+            stream.Count(part.entries.size());
             for (const ByteVector& entry : part.entries) WriteBlock(stream, step.layout, entry);
         } else {
             WriteHandleBytes(stream, part.handle);
@@ -358,17 +358,17 @@ void WriteGraph(ChartStreamWriter& stream, const Graph& record) {
     WriteBlock(stream, layout::kHeader, graph.header);
     stream.Out().I16(kLegendSize);
     WriteBlock(stream, layout::kLegend, graph.legend);
-    stream.Out().I16(static_cast<int16_t>(graph.legendItems.size()));
+    stream.Count(graph.legendItems.size());
     for (const StoredLegendItem& item : graph.legendItems) {
         WritePaint(stream.Out(), item.swatch);
         stream.Out().U8(item.customText);
         WriteHandleBytes(stream, item.text);
     }
-    stream.Out().I16(static_cast<int16_t>(graph.seriesFills.size()));
+    stream.Count(graph.seriesFills.size());
     for (const ChartPaint& fill : graph.seriesFills) WritePaint(stream.Out(), fill);
-    stream.Out().I16(static_cast<int16_t>(graph.seriesPens.size()));
+    stream.Count(graph.seriesPens.size());
     for (const ChartPen& pen : graph.seriesPens) WritePen(stream.Out(), pen);
-    stream.Out().I16(static_cast<int16_t>(graph.seriesList.size()));
+    stream.Count(graph.seriesList.size());
     for (const StoredSeriesEntry& entry : graph.seriesList) {
         stream.Out().I16(entry.number);
         WriteHandleBytes(stream, entry.formula);

@@ -159,21 +159,6 @@ struct PartReader {
     void operator()(GroupContent&) const { reader.Skip(sizeof(uint32_t)); }
 };
 
-ObjectContent EmptyContent(ChartObjectKind kind) {
-    switch (kind) {
-        case ChartObjectKind::Text: return TextContent{};
-        case ChartObjectKind::Picture: return PictureContent{};
-        case ChartObjectKind::Graph: return GraphContent{};
-        case ChartObjectKind::Bitmap: return BitmapContent{};
-        case ChartObjectKind::Rectangle: return RectangleContent{};
-        case ChartObjectKind::Polygon: return PolygonContent{};
-        case ChartObjectKind::Arc: return ArcContent{};
-        case ChartObjectKind::Line: return LineContent{};
-        case ChartObjectKind::Group: return GroupContent{};
-    }
-    return RectangleContent{};
-}
-
 void WriteLink(ByteWriter& writer, const LinkInfo& link) {
     if (!link.Subscribed()) return;
     writer.I32(link.editionStamp);
@@ -227,7 +212,7 @@ ChartObject* ReadObjectRecord(ByteSpan record, ByteOrder order) {
         *value = reader.I32();
     }
     object->angle = reader.I16();
-    object->content = EmptyContent(object->kind);
+    object->content = ContentOfKind(object->kind);
     std::visit(PartReader{reader}, object->content);
     if (!ReadLink(reader, linkLength, object->link) || !reader.Ok() || !reader.AtEnd()) {
         delete object;

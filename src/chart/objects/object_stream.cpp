@@ -81,7 +81,7 @@ void WriteTextBlock(ChartStreamWriter& stream, const ChartTextBlock& block) {
         return;
     }
     out.I32(static_cast<int32_t>(sizeof(int16_t) + block.styles.size() * kStyleRunSize));
-    out.I16(static_cast<int16_t>(block.styles.size()));
+    stream.Count(block.styles.size());
     for (const TextStyleRecord& run : block.styles) WriteStyleRun(out, run);
 }
 
@@ -126,14 +126,15 @@ void ReadTextBlock(ChartStreamReader& stream, ChartTextBlock& block) {
     ReadStyles(stream, block);
 }
 
-void WriteReference(ByteWriter& out, const FieldReference& reference) {
-    out.I16(static_cast<int16_t>(reference.StoredSize()));
+void WriteReference(ChartStreamWriter& stream, const FieldReference& reference) {
+    ByteWriter& out = stream.Out();
+    stream.Count(reference.StoredSize());
     out.I16(reference.start);
     out.I16(reference.length);
     out.I16(reference.table);
     out.I16(reference.field);
-    out.I16(static_cast<int16_t>(reference.formula.size()));
-    out.I16(static_cast<int16_t>(reference.formatName.size()));
+    stream.Count(reference.formula.size());
+    stream.Count(reference.formatName.size());
     out.U8(reference.formatKind);
     out.U8(reference.format);
     out.Bytes(AsBytes(reference.formula));
@@ -179,8 +180,8 @@ void ReadReference(ChartStreamReader& stream, size_t textLength,
 
 void WriteTextTrailer(ChartStreamWriter& stream, const TextContent& text) {
     WriteTextBlock(stream, text.textBlock);
-    stream.Out().I16(static_cast<int16_t>(text.references.size()));
-    for (const FieldReference& reference : text.references) WriteReference(stream.Out(), reference);
+    stream.Count(text.references.size());
+    for (const FieldReference& reference : text.references) WriteReference(stream, reference);
 }
 
 void ReadTextTrailer(ChartStreamReader& stream, TextContent& text) {
@@ -214,7 +215,7 @@ void ReadBitmapTrailer(ChartStreamReader& stream, BitmapContent& bitmap) {
 }
 
 void WritePoints(ChartStreamWriter& stream, const std::vector<DocumentPoint>& points) {
-    stream.Out().I16(static_cast<int16_t>(points.size()));
+    stream.Count(points.size());
     for (const DocumentPoint& point : points) {
         stream.Out().I32(point.v);
         stream.Out().I32(point.h);
@@ -338,7 +339,7 @@ ResultCode ReadObjectList(ChartStreamReader& stream, ChartObjectList& list) {
 void WriteObjectSection(ChartStreamWriter& stream, const ChartObjectList& list) {
     const auto count = std::count_if(list.entries.begin(), list.entries.end(),
                                      [](const ChartObject* object) { return object != nullptr; });
-    stream.Out().I16(static_cast<int16_t>(count));
+    stream.Count(count);
     for (const ChartObject* object : list.entries) {
         if (object != nullptr) WriteObject(stream, *object);
     }
