@@ -192,5 +192,14 @@ TEST(DamagedDocuments, APublicationNamingNoObjectIsRefused) {
     EXPECT_TRUE(document.publishList.empty());
 }
 
+// A count too large for its stored word would wrap and make a stream that reads as something else.
+TEST(DamagedDocuments, AnObjectTooLargeToStoreIsNotWritten) {
+    ChartDocument document;
+    ChartObject* polygon = NewObject(document, ChartObjectKind::Polygon);
+    polygon->As<PolygonContent>().points.resize(40000);
+    OneObject(document, polygon);
+    EXPECT_EQ(WriteDocument(document).code, kListFull);
+}
+
 }  // namespace
 }  // namespace kz::chart
