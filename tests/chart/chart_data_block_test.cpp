@@ -5,6 +5,7 @@
 #include "chart/document/chart_data_block.h"
 #include "chart/document/documents.h"
 #include "chart/objects/object_stream.h"
+#include "chart/objects/objects.h"
 #include "chart_samples.h"
 
 namespace kz::chart {
@@ -67,6 +68,24 @@ TEST(ChartDataBlocks, ObjectsAloneComeWithoutSettingsOrPublications) {
     EXPECT_FALSE(data.hasSettings);
     EXPECT_EQ(data.objects.Count(), document.objectList.Count());
     EXPECT_TRUE(data.publications.empty());
+}
+
+TEST(ChartDataBlocks, APartThatCannotBeWrittenLeavesTheBytesAsTheyWere) {
+    ChartDocument document;
+    test::FillSampleDocument(document);
+    ByteVector bytes = test::SamplePicture();
+    const ResultOr<int32_t> added = AppendObjectListPart(bytes, document.objectList);
+    ASSERT_TRUE(added.Ok());
+    EXPECT_EQ(bytes.size(), test::SamplePicture().size() + static_cast<size_t>(added.value));
+
+    ChartObjectList broken;
+    broken.entries = {NewObject(document, ChartObjectKind::Graph)};  // a graph object without graph
+    const ByteVector before = bytes;
+    EXPECT_EQ(AppendObjectListPart(bytes, broken).code, kNotAChart);
+    EXPECT_EQ(AppendChartDataBlock(bytes, document, broken, DataBlockParts::WholeDocument),
+              kNotAChart);
+    EXPECT_EQ(bytes, before);
+    DisposeObjectList(broken);
 }
 
 TEST(ChartDataBlocks, APictureWithoutChartDataHasNone) {

@@ -191,6 +191,14 @@ void DisposeGroupShell(ChartObject*& group) {
     DisposeObject(group);
 }
 
+ResultOr<ChartObjectList> NewObjectList(int32_t count) {
+    ChartObjectList list;
+    if (const ResultCode result = SetObjectListCount(count, list); result != kNoError) {
+        return {Failure{result}};
+    }
+    return list;
+}
+
 ResultCode SetObjectListCount(int32_t count, ChartObjectList& list) {
     if (count < 0 || count > kMaxListEntries) return kListFull;
     list.entries.resize(static_cast<size_t>(count), nullptr);
@@ -240,6 +248,20 @@ void DisposeObjectList(ChartObjectList& list) {
 
 void DisposeListShell(ChartObjectList& list) {
     list.entries.clear();
+}
+
+FieldReference NewFieldReference(int16_t table, int16_t field, size_t formulaLength,
+                                 size_t formatNameLength) {
+    FieldReference reference;
+    reference.table = table;
+    reference.field = field;
+    reference.formula.assign(formulaLength, '\0');
+    reference.formatName.assign(formatNameLength, '\0');
+    return reference;
+}
+
+void SetReferenceListCount(size_t count, std::vector<FieldReference>& list) {
+    list.resize(count);
 }
 
 std::vector<FieldReference> CopyReferenceRange(const std::vector<FieldReference>& source, int first,
@@ -341,9 +363,15 @@ int32_t CountMarked(const ChartObjectList& list) {
     return CountWith(list, ObjectFlag::Mark);
 }
 
+void SetObjectSelected(ChartObject& object, bool selected) {
+    object.Set(ObjectFlag::Selected, selected);
+    if (selected || object.kind != ChartObjectKind::Graph) return;
+    if (Graph* graph = object.As<GraphContent>().graph.get()) ClearSelectedPart(*graph);
+}
+
 void SetListSelected(ChartObjectList& list, bool selected) {
     for (ChartObject* object : list.entries) {
-        if (object != nullptr) object->Set(ObjectFlag::Selected, selected);
+        if (object != nullptr) SetObjectSelected(*object, selected);
     }
 }
 
