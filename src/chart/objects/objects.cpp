@@ -8,9 +8,7 @@
 
 namespace kz::chart {
 
-namespace {
-
-DocumentRect UnionOf(const ChartObjectList& members) {
+DocumentRect ListBounds(const ChartObjectList& members) {
     bool first = true;
     DocumentRect bounds;
     for (const ChartObject* member : members.entries) {
@@ -28,6 +26,8 @@ DocumentRect UnionOf(const ChartObjectList& members) {
     }
     return bounds;
 }
+
+namespace {
 
 // A copy of the handle's bytes; a null handle copies to null.
 ResultOr<OwnedHandle> CopyOwnedHandle(const OwnedHandle& handle) {
@@ -148,7 +148,7 @@ ChartObject* NewObject(const ChartDocument& document, ChartObjectKind kind) {
 
 ChartObject* NewGroup(const ChartDocument& document, ChartObjectList members) {
     ChartObject* group = NewObject(document, ChartObjectKind::Group);
-    group->bounds = UnionOf(members);
+    group->bounds = ListBounds(members);
     group->As<GroupContent>().members = std::move(members);
     return group;
 }

@@ -16,6 +16,8 @@ namespace kz::chart {
 // A cleared object of the kind with its default content and the document's default user value;
 // null for a number that is no kind.
 [[nodiscard]] ChartObject* NewObject(const ChartDocument& document, ChartObjectKind kind);
+// The union of the objects' bounds; all zero for an empty list.
+DocumentRect ListBounds(const ChartObjectList& objects);
 // A group holding `members` (taken over); its bounds are the union of the members' bounds.
 [[nodiscard]] ChartObject* NewGroup(const ChartDocument& document, ChartObjectList members);
 // A picture object framed by `frame`, following its picture, scaled to its bounds, not linked.
