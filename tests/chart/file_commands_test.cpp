@@ -316,9 +316,8 @@ TEST_F(FileCommands, AnAreasOwnFileInTheFolderOrWithTheEngine) {
 TEST_F(FileCommands, AFieldValueGivesBackTheChartItCarries) {
     Fill();
     ByteVector value = test::SamplePicture();
-    ASSERT_EQ(
-        AppendChartDataBlock(value, *document, document->objectList, DataBlockParts::WholeDocument),
-        kNoError);
+    ASSERT_EQ(WriteChartData(value, *document, document->objectList, DataBlockParts::WholeDocument),
+              kNoError);
     value.resize(value.size() + 6);  // the field's trailer
 
     ChartDocument& whole = *NewOffscreenDocument(globals).value;
@@ -331,9 +330,9 @@ TEST_F(FileCommands, AFieldValueGivesBackTheChartItCarries) {
 
     // Objects alone are added to what is there.
     ByteVector objectsOnly = test::SamplePicture();
-    ASSERT_EQ(AppendChartDataBlock(objectsOnly, *document, document->objectList,
-                                   DataBlockParts::ObjectsOnly),
-              kNoError);
+    ASSERT_EQ(
+        WriteChartData(objectsOnly, *document, document->objectList, DataBlockParts::ObjectsOnly),
+        kNoError);
     ChartDocument& adding = *NewOffscreenDocument(globals).value;
     ASSERT_EQ(AddObject(adding, NewObject(adding, ChartObjectKind::Line)), kNoError);
     ASSERT_EQ(ReadFieldValue(adding, Reload::No, objectsOnly), kNoError);

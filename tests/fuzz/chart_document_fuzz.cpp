@@ -43,17 +43,17 @@ TEST(ChartDocumentFuzz, DataBlockSearch) {
     ChartDocument sample;
     chart::test::FillSampleDocument(sample);
     ByteVector field = chart::test::SamplePicture();
-    ASSERT_EQ(AppendChartDataBlock(field, sample, sample.objectList, DataBlockParts::WholeDocument),
+    ASSERT_EQ(WriteChartData(field, sample, sample.objectList, DataBlockParts::WholeDocument),
               kNoError);
     int64_t inputs = 0;
     Fuzz(
         "chart-data-block", {field},
         [&inputs](ByteSpan input) {
             ++inputs;
-            const std::optional<size_t> found = FindChartDataBlock(input);
+            const std::optional<size_t> found = FindChartData(input);
             if (!found.has_value()) return;
             ChartData data;
-            EXPECT_EQ(ReadChartDataBlock(input, *found, data), kNoError);
+            EXPECT_EQ(ReadChartData(input, *found, data), kNoError);
         },
         300);
     RecordProperty("inputs", std::to_string(inputs));

@@ -173,9 +173,8 @@ ResultCode AppendSections(ByteVector& block, const ChartDocument& document,
 
 }  // namespace
 
-ResultCode AppendChartDataBlock(ByteVector& bytes, const ChartDocument& document,
-                                const ChartObjectList& objects, DataBlockParts parts,
-                                ByteOrder order) {
+ResultCode WriteChartData(ByteVector& bytes, const ChartDocument& document,
+                          const ChartObjectList& objects, DataBlockParts parts, ByteOrder order) {
     ByteVector block(kDataBlockIndexSize, 0);
     Section sections[3];
     if (const ResultCode result = AppendSections(block, document, objects, parts, order, sections);
@@ -199,21 +198,21 @@ ResultCode AppendChartDataBlock(ByteVector& bytes, const ChartDocument& document
     return kNoError;
 }
 
-std::optional<size_t> FindChartDataBlock(ByteSpan bytes) {
+std::optional<size_t> FindChartData(ByteSpan bytes) {
     constexpr uint8_t kForward[] = {'C', 'T', 'D', 'C'};
     constexpr uint8_t kReversed[] = {'C', 'D', 'T', 'C'};
     for (size_t at = 0; at + kDataBlockIndexSize <= bytes.size(); ++at) {
         const ByteSpan four = bytes.subspan(at, 4);
         if (!std::ranges::equal(four, kForward) && !std::ranges::equal(four, kReversed)) continue;
         ChartData data;
-        const ResultCode result = ReadChartDataBlock(bytes, at, data);
+        const ResultCode result = ReadChartData(bytes, at, data);
         data.Clear();
         if (result == kNoError) return at;
     }
     return std::nullopt;
 }
 
-ResultCode ReadChartDataBlock(ByteSpan bytes, size_t offset, ChartData& data) {
+ResultCode ReadChartData(ByteSpan bytes, size_t offset, ChartData& data) {
     data.Clear();
     if (offset > bytes.size()) return kNotAChart;
     const ByteSpan block = bytes.subspan(offset);

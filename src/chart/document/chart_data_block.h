@@ -82,16 +82,16 @@ struct DataBlockSection {
 // Appends a block holding the document's settings and print record (WholeDocument only), the
 // objects, and the publications (WholeDocument only), in the writer's order. On failure (an object
 // that cannot be stored) `bytes` is as it was.
-[[nodiscard]] ResultCode AppendChartDataBlock(ByteVector& bytes, const ChartDocument& document,
-                                              const ChartObjectList& objects, DataBlockParts parts,
-                                              ByteOrder order = kNativeOrder);
+[[nodiscard]] ResultCode WriteChartData(ByteVector& bytes, const ChartDocument& document,
+                                        const ChartObjectList& objects, DataBlockParts parts,
+                                        ByteOrder order = kNativeOrder);
 
 // The first place in `bytes` where a sound index begins: the magic in either order, a version from
 // 7 to 9, and sections that lie inside the block and can be read. A magic in drawn text or damaged
 // data is passed over for the next one. Nothing when there is none.
-std::optional<size_t> FindChartDataBlock(ByteSpan bytes);
+std::optional<size_t> FindChartData(ByteSpan bytes);
 // Reads the block that starts at `offset`. Publications name objects of `data.objects`. Fails with
 // kNotAChart, the version codes or the first error of a section, leaving `data` empty.
-[[nodiscard]] ResultCode ReadChartDataBlock(ByteSpan bytes, size_t offset, ChartData& data);
+[[nodiscard]] ResultCode ReadChartData(ByteSpan bytes, size_t offset, ChartData& data);
 
 }  // namespace kz::chart

@@ -478,8 +478,8 @@ ResultCode ReadAreaFile(ChartGlobals& globals, ChartDocument& document) {
 
 ResultCode ReadFieldValue(ChartDocument& document, Reload reload, ByteSpan value) {
     ChartData data;
-    if (const std::optional<size_t> found = FindChartDataBlock(value)) {
-        if (const ResultCode result = ReadChartDataBlock(value, *found, data); result != kNoError) {
+    if (const std::optional<size_t> found = FindChartData(value)) {
+        if (const ResultCode result = ReadChartData(value, *found, data); result != kNoError) {
             FileHost().ShowError(result, ErrorAlert::FieldValue);
             return result;
         }
