@@ -44,15 +44,23 @@ struct ChartData {
     ChartObjectList objects;
     bool hasObjects = false;
     std::vector<PublishEntry> publications;
+
+    ChartData() = default;
+    ChartData(ChartData&&) noexcept = default;
+    ChartData& operator=(ChartData&&) = delete;
+    // Disposes of the objects read that nobody took.
+    ~ChartData();
+    void Clear();
 };
 
 enum class DataBlockParts : uint8_t { ObjectsOnly, WholeDocument };
 
 // Appends a block holding the document's settings and print record (WholeDocument only), the
-// objects, and the publications (WholeDocument only), in the writer's order.
-void AppendChartDataBlock(ByteVector& bytes, const ChartDocument& document,
-                          const ChartObjectList& objects, DataBlockParts parts,
-                          ByteOrder order = kNativeOrder);
+// objects, and the publications (WholeDocument only), in the writer's order. On failure (an object
+// that cannot be stored) `bytes` is as it was.
+[[nodiscard]] ResultCode AppendChartDataBlock(ByteVector& bytes, const ChartDocument& document,
+                                              const ChartObjectList& objects, DataBlockParts parts,
+                                              ByteOrder order = kNativeOrder);
 
 // The first place in `bytes` where a sound index begins: the magic in either order, a version from
 // 7 to 9, and sections that lie inside the block and can be read. A magic in drawn text or damaged

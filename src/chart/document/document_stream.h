@@ -25,6 +25,7 @@
 #include "chart/document/chart_stream.h"
 #include "platform/byte_io.h"
 #include "platform/four_char_code.h"
+#include "platform/result_or.h"
 
 namespace kz::chart {
 
@@ -35,7 +36,9 @@ constexpr const char* kDocumentExtension = ".KCT";
 constexpr ResultCode kUnknownPublishedObject = kIoError;
 
 // The document's stream in the given byte order: settings, print record, objects, publications.
-ByteVector WriteDocument(const ChartDocument& document, ByteOrder order = kNativeOrder);
+// Fails with kNotAChart for an object that cannot be stored (a graph object without its graph).
+[[nodiscard]] ResultOr<ByteVector> WriteDocument(const ChartDocument& document,
+                                                 ByteOrder order = kNativeOrder);
 
 // Reads a whole stream into an aside document and, when it has all been read, swaps its content,
 // settings, print record and version into `document`. On failure `document` is as it was and the

@@ -10,21 +10,6 @@ namespace kz::chart {
 
 namespace {
 
-ObjectContent DefaultContent(ChartObjectKind kind) {
-    switch (kind) {
-        case ChartObjectKind::Text: return TextContent{};
-        case ChartObjectKind::Picture: return PictureContent{};
-        case ChartObjectKind::Graph: return GraphContent{};
-        case ChartObjectKind::Bitmap: return BitmapContent{};
-        case ChartObjectKind::Rectangle: return RectangleContent{};
-        case ChartObjectKind::Polygon: return PolygonContent{};
-        case ChartObjectKind::Arc: return ArcContent{};
-        case ChartObjectKind::Line: return LineContent{};
-        case ChartObjectKind::Group: return GroupContent{};
-    }
-    return RectangleContent{};
-}
-
 DocumentRect UnionOf(const ChartObjectList& members) {
     bool first = true;
     DocumentRect bounds;
@@ -151,7 +136,7 @@ ChartObject* NewObject(const ChartDocument& document, ChartObjectKind kind) {
     if (ObjectRecordSize(static_cast<int>(kind)) == 0) return nullptr;
     auto* object = new ChartObject;
     object->kind = kind;
-    object->content = DefaultContent(kind);
+    object->content = ContentOfKind(kind);
     object->userValue = document.settings.defaultUserValue;
     if (kind == ChartObjectKind::Line) {
         auto& line = object->As<LineContent>();
@@ -184,7 +169,7 @@ ResultOr<ChartObject*> CopyObject(const ChartObject& object) {
     copy->bounds = object.bounds;
     copy->angle = object.angle;
     copy->link = object.link;
-    copy->content = DefaultContent(object.kind);
+    copy->content = ContentOfKind(object.kind);
     CopyPlainContent(object, *copy);
     if (const ResultCode result = CopyContentHandles(object, *copy); result != kNoError) {
         DisposeObject(copy);
