@@ -74,9 +74,8 @@ bool IsIdentity(const DrawingTransform& matrix) {
     return matrix == DrawingTransform{};
 }
 
-void RotateTransform(ChartDocument& document, Fixed1616 degrees) {
+void RotateMatrix(DrawingTransform& m, Fixed1616 degrees) {
     const RoundedTurn turn = TurnOf(degrees);
-    DrawingTransform& m = document.settings.transform;
     const auto turnRow = [&](Fixed1616& x, Fixed1616& y) {
         const Fixed1616 newX = TbFracMul(turn.cosine, x) - TbFracMul(turn.sine, y);
         const Fixed1616 newY = TbFracMul(turn.sine, x) + TbFracMul(turn.cosine, y);
@@ -86,12 +85,20 @@ void RotateTransform(ChartDocument& document, Fixed1616 degrees) {
     turnRow(m.a, m.b);
     turnRow(m.c, m.d);
     turnRow(m.tx, m.ty);
+}
+
+void TranslateMatrix(DrawingTransform& m, DocumentUnit dx, DocumentUnit dy) {
+    m.tx += dx;
+    m.ty += dy;
+}
+
+void RotateTransform(ChartDocument& document, Fixed1616 degrees) {
+    RotateMatrix(document.settings.transform, degrees);
     Recompute(document.settings);
 }
 
 void TranslateTransform(ChartDocument& document, DocumentUnit dx, DocumentUnit dy) {
-    document.settings.transform.tx += dx;
-    document.settings.transform.ty += dy;
+    TranslateMatrix(document.settings.transform, dx, dy);
     Recompute(document.settings);
 }
 

@@ -14,6 +14,10 @@ struct TransformState {
     friend bool operator==(const TransformState&, const TransformState&) = default;
 };
 
+// The matrix alone; the document forms below also keep the identity flag.
+void RotateMatrix(DrawingTransform& matrix, Fixed1616 degrees);
+void TranslateMatrix(DrawingTransform& matrix, DocumentUnit dx, DocumentUnit dy);
+
 void ResetTransform(ChartDocument& document);
 bool IsIdentity(const DrawingTransform& matrix);
 // Positive angles turn counter-clockwise in document coordinates (the vertical axis up).
