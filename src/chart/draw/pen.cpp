@@ -6,6 +6,8 @@
 #include "chart/draw/coordinates.h"
 #include "chart/draw/transform.h"
 #include "platform/byte_io.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/numerics.h"
@@ -83,6 +85,14 @@ void DrawPolyline(const ChartDocument& document, std::span<const DocumentPoint> 
     if (closing == PathClosing::Open) TbHidePen();
     LineToUnits(document, points.front());
     if (closing == PathClosing::Open) TbShowPen();
+}
+
+Polygon* RecordPolygon(ChartDocument& document, std::span<const DocumentPoint> points) {
+    const ScopedValue<int16_t> centred(document.penOffset, 0);
+    Polygon* polygon = TbOpenPoly();
+    DrawPolyline(document, points, PathClosing::Closed);
+    TbClosePoly();
+    return polygon;
 }
 
 DocumentPoint PointOnEllipse(DocumentPoint centre, DocumentUnit verticalRadius,

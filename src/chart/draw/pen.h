@@ -7,6 +7,7 @@
 
 #include "chart/document/chart_document.h"
 #include "platform/graphics/color.h"
+#include "platform/graphics/shapes.h"
 
 namespace kz::chart {
 
@@ -29,6 +30,11 @@ enum class PathClosing : uint8_t { Open, Closed };
 // or region being recorded comes out closed.
 void DrawPolyline(const ChartDocument& document, std::span<const DocumentPoint> points,
                   PathClosing closing);
+
+// The points as a polygon of pixels, recorded with the pen centred on nothing (offset 0). The
+// caller disposes of it with TbKillPoly.
+[[nodiscard]] Polygon* RecordPolygon(ChartDocument& document,
+                                     std::span<const DocumentPoint> points);
 
 enum class PathStart : uint8_t { Move, Continue };
 // An arc of `segments` lines from `startAngle` over `arcAngle` degrees (counter-clockwise, from the

@@ -20,6 +20,9 @@ namespace {
 constexpr int kFullTurn = 360;
 constexpr int16_t kRotateBeginComment = 200;
 constexpr int16_t kRotateCenterComment = 202;
+constexpr int16_t kRotateEndComment = 201;
+constexpr int16_t kPostScriptBeginComment = 190;
+constexpr int16_t kPostScriptEndComment = 191;
 
 const ImageRecord* CacheOf(const ChartObject& object) {
     if (const auto* text = std::get_if<TextContent>(&object.content)) return &text->cache;
@@ -35,14 +38,11 @@ Point PixelCentre(const Rect& rect) {
 }
 
 // The four edges of the bounds as a polygon in pixels, under the current transform.
-Polygon* RecordBoundsOutline(const ChartDocument& document, const ChartObject& object) {
+Polygon* RecordBoundsOutline(ChartDocument& document, const ChartObject& object) {
     const DocumentRect& b = object.bounds;
     const DocumentPoint corners[] = {
         {b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}};
-    Polygon* polygon = TbOpenPoly();
-    DrawPolyline(document, corners, PathClosing::Closed);
-    TbClosePoly();
-    return polygon;
+    return RecordPolygon(document, corners);
 }
 
 }  // namespace
@@ -134,6 +134,23 @@ bool WriteRotationComments(ChartDocument& document, const ChartObject& object) {
     begin.I32(angle * kFixedOne);
     TbPicComment(kRotateBeginComment, begin.View());
     return true;
+}
+
+void BeginTurnedRecording(ChartDocument& document, const ChartObject& object,
+                          const std::function<void()>& drawUnrotated) {
+    if (!document.recordingPicture) return;
+    const bool written = WriteRotationComments(document, object);
+    {
+        const ScopedPen invisible;
+        TbPenMode(TransferMode::Invisible);
+        drawUnrotated();
+    }
+    if (written) TbPicComment(kRotateEndComment);
+    TbPicComment(kPostScriptBeginComment);
+}
+
+void EndTurnedRecording(const ChartDocument& document) {
+    if (document.recordingPicture) TbPicComment(kPostScriptEndComment);
 }
 
 void BuildRotationCache(ChartDocument& document, ChartObject& object, const RenderRoutine& render) {

@@ -40,6 +40,14 @@ int16_t RotationCommentAngle(int angle);
 // with comment 201 after the unrotated rendering. False when there was no memory for them.
 [[nodiscard]] bool WriteRotationComments(ChartDocument& document, const ChartObject& object);
 
+// While a picture is recorded: the rotation comments around `drawUnrotated`, which draws in the
+// invisible mode that only pictures keep, then comment 190 that opens the turned rendering.
+// Nothing otherwise.
+void BeginTurnedRecording(ChartDocument& document, const ChartObject& object,
+                          const std::function<void()>& drawUnrotated);
+// Comment 191 after the turned rendering, while a picture is recorded.
+void EndTurnedRecording(const ChartDocument& document);
+
 // Renders the unrotated object into a new image of the depth; answers the memory layer's code.
 using RenderRoutine =
     std::function<ResultCode(ChartDocument&, const ChartObject&, int depth, ImageRecord& image)>;
