@@ -5,6 +5,7 @@
 #include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/document/selection.h"
+#include "chart/draw/geometry.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/host/file_system.h"
 #include "platform/toolbox/paths.h"

@@ -72,9 +72,6 @@ void DropImageCaches(ChartObjectList& list);
 // The same for every entry of `list`, whose entries the document then owns; the list is emptied.
 [[nodiscard]] ResultCode AddObjects(ChartDocument& document, ChartObjectList& list);
 
-// Moves the objects' bounds and every point they keep, groups' members too, by h right and v up.
-void MoveObjects(DocumentUnit h, DocumentUnit v, ChartObjectList& list);
-
 // Pictures linked to a picture field: linked when both table and field are at least 1.
 bool PictureLinked(const ChartObject& object);
 void GetPictureLink(const ChartObject& object, int16_t& table, int16_t& field);
