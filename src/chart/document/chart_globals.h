@@ -112,9 +112,10 @@ struct ChartGlobals {
     ChartObjectList clipboardObjects;
     ChartTextBlock clipboardText;
     std::vector<FieldReference> clipboardReferences;
-    std::string errorMethod;   // at most 31 characters; empty: none
-    std::string actionMethod;  // at most 31 characters; empty: none
-    int16_t windowCount = 0;   // documents shown in windows of their own
+    std::string errorMethod;    // at most 31 characters; empty: none
+    std::string actionMethod;   // at most 31 characters; empty: none
+    int16_t windowCount = 0;    // documents shown in windows of their own
+    int16_t untitledCount = 0;  // the number in the title of the next untitled document
     int16_t busyNesting = 0;
     CommandOrigin commandOrigin = CommandOrigin::None;
     uint8_t doubleClick = 0;

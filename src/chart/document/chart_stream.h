@@ -39,6 +39,10 @@ public:
     // Reads and checks the version: kVersionTooOld below 7, kVersionTooNew above 9.
     [[nodiscard]] ResultCode ReadVersion();
     bool Reversed() const { return reader_.Order() != kNativeOrder; }
+    // Whether `count` items of `itemSize` bytes can follow. A negative count fails the reader with
+    // kNotAChart, and one that could not be followed fails it as a read past the end would, before
+    // anything is allocated for them.
+    bool Fits(int64_t count, size_t itemSize);
 
     uint32_t version = kCurrentVersion;
     int groupDepth = 0;
@@ -57,6 +61,8 @@ public:
     [[nodiscard]] ResultCode Error() const { return error_; }
     void Fail(ResultCode code);
     void WriteMagic() { writer_.U32(kChartMagic); }
+    // An s16 count or length; one that does not fit fails the writer with kListFull.
+    void Count(size_t count);
 
 private:
     ByteWriter writer_;
@@ -65,7 +71,7 @@ private:
 
 // Handles in the stream: an s32 length, -1 for none, then the bytes. A negative length other than
 // -1, or one longer than what is left, fails the reader.
-[[nodiscard]] OwnedHandle ReadStreamHandle(ChartStreamReader& stream);
-void WriteStreamHandle(ChartStreamWriter& stream, Handle handle);
+[[nodiscard]] OwnedHandle ReadHandle(ChartStreamReader& stream);
+void WriteHandle(ChartStreamWriter& stream, Handle handle);
 
 }  // namespace kz::chart

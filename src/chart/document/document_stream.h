@@ -25,6 +25,7 @@
 #include "chart/document/chart_stream.h"
 #include "platform/byte_io.h"
 #include "platform/four_char_code.h"
+#include "platform/result_or.h"
 
 namespace kz::chart {
 
@@ -35,7 +36,9 @@ constexpr const char* kDocumentExtension = ".KCT";
 constexpr ResultCode kUnknownPublishedObject = kIoError;
 
 // The document's stream in the given byte order: settings, print record, objects, publications.
-ByteVector WriteDocument(const ChartDocument& document, ByteOrder order = kNativeOrder);
+// Fails with kNotAChart for an object that cannot be stored (a graph object without its graph).
+[[nodiscard]] ResultOr<ByteVector> WriteDocument(const ChartDocument& document,
+                                                 ByteOrder order = kNativeOrder);
 
 // Reads a whole stream into an aside document and, when it has all been read, swaps its content,
 // settings, print record and version into `document`. On failure `document` is as it was and the
@@ -43,10 +46,11 @@ ByteVector WriteDocument(const ChartDocument& document, ByteOrder order = kNativ
 [[nodiscard]] ResultCode ReadDocument(ChartDocument& document, ByteSpan bytes);
 
 // Files. The write goes to a file beside the old one, which is renamed over it only when all is
-// written; a failure leaves the old file whole. A read past the end of a file is kEndOfFile.
-[[nodiscard]] ResultCode SaveDocumentFile(ChartDocument& document, const std::string& path,
-                                          ByteOrder order = kNativeOrder);
-[[nodiscard]] ResultCode OpenDocumentFile(ChartDocument& document, const std::string& path);
+// written; a failure leaves the old file whole. A read past the end of a file is kEndOfFile. Both
+// keep their result in the document's stream status and leave its file name alone.
+[[nodiscard]] ResultCode WriteDocumentFile(ChartDocument& document, const std::string& path,
+                                           ByteOrder order = kNativeOrder);
+[[nodiscard]] ResultCode ReadDocumentFile(ChartDocument& document, const std::string& path);
 
 // The parts the chart data block and the clipboard put together. Each reads or writes one section
 // and fails the stream on damage.

@@ -57,6 +57,21 @@ ImageRecord* ChartObject::Cache() {
         content);
 }
 
+ObjectContent ContentOfKind(ChartObjectKind kind) {
+    switch (kind) {
+        case ChartObjectKind::Text: return TextContent{};
+        case ChartObjectKind::Picture: return PictureContent{};
+        case ChartObjectKind::Graph: return GraphContent{};
+        case ChartObjectKind::Bitmap: return BitmapContent{};
+        case ChartObjectKind::Rectangle: return RectangleContent{};
+        case ChartObjectKind::Polygon: return PolygonContent{};
+        case ChartObjectKind::Arc: return ArcContent{};
+        case ChartObjectKind::Line: return LineContent{};
+        case ChartObjectKind::Group: return GroupContent{};
+    }
+    return RectangleContent{};
+}
+
 int32_t ObjectRecordSize(int kind) {
     if (kind < 1 || kind > kObjectKindCount) return 0;
     return kRecordSizes[kind - 1];

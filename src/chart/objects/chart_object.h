@@ -289,6 +289,9 @@ struct ChartObject {
     ImageRecord* Cache();
 };
 
+// What an object of the kind holds when made: each kind's defaults, no handles.
+ObjectContent ContentOfKind(ChartObjectKind kind);
+
 // The size of the stored record of a kind without its link; 0 for a number that is no kind.
 int32_t ObjectRecordSize(int kind);
 // The stored record's whole length: its kind's size and its link.

@@ -36,7 +36,7 @@ struct DocumentRect {
 // 16.16 fixed-point numbers: zoom and scale factors, rotations.
 using Fixed1616 = int32_t;
 constexpr Fixed1616 kFixedOne = 0x10000;
-// Degrees to radians divide by 57.2958 in 16.16; results stated elsewhere depend on this value.
+// Degrees to radians divide by this, 57.275 in 16.16 (not 57.2958); stated results depend on it.
 constexpr Fixed1616 kDegreesPerRadian = 3753576;
 
 }  // namespace kz::chart

@@ -1,0 +1,26 @@
+// Chart documents for the tests: one of every kind of object, with values in every field that a
+// stream carries, so that a field lost or turned on the way shows.
+#pragma once
+
+#include <memory>
+
+#include "chart/document/chart_globals.h"
+#include "chart/graph/stored_graph.h"
+
+namespace kz::chart::test {
+
+// A graph in stored form: a column chart with two real series, text categories and fixed-text
+// series names, its 2D tail filled.
+std::unique_ptr<StoredGraph> SampleStoredGraph();
+
+// Text, picture, graph, bitmap, rectangle, polygon, arc, line and a group holding a group; some
+// objects selected, marked or edited (which a save drops), one published, one subscribed.
+void FillSampleDocument(ChartDocument& document);
+
+// Clears the flags that a save drops, at every depth, as a read gives them back.
+void DropMomentaryFlags(ChartObjectList& list);
+
+// The bytes of a small picture: its size, its frame and an end.
+ByteVector SamplePicture();
+
+}  // namespace kz::chart::test
