@@ -220,7 +220,7 @@ void Interpret(Activation& activation) {
         &&generalWay, &&generalWay, &&generalWay,                      // GetCharacter to GetField
         &&generalWay, &&generalWay, &&generalWay, &&generalWay,        // ReferToVariable to ...
         &&generalWay, &&generalWay, &&generalWay, &&generalWay,        // ... MakePointer
-        &&generalWay, &&callMethod, &&generalWay,                      // CallCommand to CallRoutine
+        &&callCommand, &&callMethod, &&generalWay,                     // CallCommand to CallRoutine
         &&generalWay, &&finish,                                        // Fail, Return
     };
     // clang-format on
@@ -286,7 +286,12 @@ repeatFor:
     if (--turnsLeft <= 0 || !StepCounter(frame, *in, holds)) goto generalWay;
     if (holds) next += in->number;
     KZ_NEXT();
-// Calls of methods skip the general way's second dispatch.
+// Calls of commands and methods skip the general way's second dispatch.
+callCommand:
+    activation.instruction = in;
+    CallCommand(frame, frame.GetRoutine().calls[in->number], frame.Cell(in->a));
+    if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), *in)) == nullptr) return;
+    KZ_NEXT();
 callMethod:
     activation.instruction = in;
     CallMethod(frame, frame.GetRoutine().calls[in->number], frame.Cell(in->a));
