@@ -31,6 +31,8 @@ buttons:
 )";
 
 constexpr Point kAreaTopLeft{20, 20};
+// The Name field, in the window's coordinates.
+constexpr Point kNameField{148, 150};
 // The colours the package paints its area in, without and with the entry.
 constexpr Color kPlainGrey = MakeColor(0xA0, 0xA0, 0xA0);
 constexpr Color kSelectedBlue = MakeColor(0x20, 0x60, 0xC0);
@@ -116,6 +118,30 @@ TEST_F(PluginAreas, TheAreaDrawsTakesClicksAndKeysAndIsToldWhenItCloses) {
     Type("\r");
     RunUntilEnded(entry);
     EXPECT_NE(TakeJournal().find("Showcase area release\n"), std::string::npos);
+}
+
+// An area that keeps the entry is asked again each time the entry would leave it, by Tab or by a
+// click elsewhere, and hears that it lost it once it lets it go.
+TEST_F(PluginAreas, AnAreaThatKeepsTheEntryIsAskedEachTimeTheEntryWouldLeaveIt) {
+    const ProcessNumber entry = OpenCard("Add");
+    static_cast<void>(TakeJournal());
+    const auto settle = [&] {
+        RunUntil([&] { return user::IsFinished() && IsAtRest(ShownForm(entry)->window); });
+        return TakeJournal();
+    };
+    Type("!\t");
+    EXPECT_EQ(settle(), "Showcase area key !\nShowcase area keeps the entry\n");
+    Click(entry, kNameField);
+    EXPECT_EQ(settle(), "Showcase area keeps the entry\n");
+    Type("x\t");
+    EXPECT_EQ(settle(), "Showcase area key x\nShowcase area keeps the entry\n");
+    EXPECT_EQ(AreaColor(entry, {60, 200}), kSelectedBlue);
+    // Let go, the entry leaves at the next Tab and the typing goes to the field.
+    Type("!\tAnn");
+    EXPECT_EQ(settle(), "Showcase area key !\nShowcase area deselected\n");
+    EXPECT_EQ(AreaColor(entry, {60, 200}), kPlainGrey);
+    Type("\r");
+    RunUntilEnded(entry);
 }
 
 // The same form shown as a dialog: a click and a key each reach the area once there too.
