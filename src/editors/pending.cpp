@@ -28,20 +28,6 @@ bool RunFormulaEditor(const FieldArray*, Handle, int16_t, int16_t, FormulaFiles,
     return false;
 }
 
-WindowRecord* ToolBarWindow = nullptr;
-
-// While there is no tool bar, only the start of the scheduler asks for one, when the settings want
-// it, and nobody is there to answer: the event log says that it is not shown. The commands that
-// show and hide it have no handler, so the dispatcher refuses them.
-WindowRecord* ShowToolBar() {
-    WriteEventLogEntry(LogEvent::ToolBarNotShown, {});
-    return nullptr;
-}
-void HideToolBar() {}
-void DrawToolBar() {}
-void ToolBarIdle() {}
-void ToolBarSeeEvent(EventRecord&) {}
-void ClickToolBar(EventRecord&) {}
 void ReleaseEditorGlobals() {}
 
 bool RunUsersAndGroupsEditor() {

@@ -93,7 +93,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
              "EditUsersAndGroups",
              "SearchByIndex",
-             "ShowToolBar",
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
     }
@@ -139,20 +138,6 @@ TEST_F(UnavailableWork, TheTipsAreLoggedAtStartUpAndAnsweredFromAProcessOfTheirO
     EXPECT_EQ(Notices("Tip of the day"), 1);
     RunUntil([] { return Notices("Tip of the day") == 0; });
     EXPECT_EQ(ShownMessage(), "");
-}
-
-TEST_F(UnavailableWork, AToolBarThatTheSettingsAskForIsLoggedAsNotShown) {
-    PreferenceFile = {.name = "Prefs", .folder = kDefaultVolume};
-    CreateRsrResourceFile(PreferenceFile.name);
-    ASSERT_EQ(SetPreferenceLong("TBar"_code, 128, 1), kNoError);
-    StartEventLog("KZ");
-    testing::internal::CaptureStderr();
-    AttachDesktop();
-    const std::string logged = testing::internal::GetCapturedStderr();
-    StopEventLog();
-    EXPECT_TRUE(logged.ends_with("KZ: warning: The tool bar is not shown: this engine has none.\n"))
-        << logged;
-    EXPECT_EQ(ToolBarWindow, nullptr);
 }
 
 }  // namespace
