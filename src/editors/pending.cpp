@@ -1,6 +1,5 @@
 // Stand-ins for what is declared but not written yet.
 #include "editors/choice_lists/choice_lists.h"
-#include "editors/formula_editor.h"
 #include "editors/process_hooks.h"
 #include "editors/query_editors.h"
 #include "editors/tips.h"
@@ -22,11 +21,6 @@ constexpr int16_t kTipsNotAvailableItem = 1;
 constexpr int16_t kTipsProcessItem = 2;
 
 }  // namespace
-
-bool RunFormulaEditor(const FieldArray*, Handle, int16_t, int16_t, FormulaFiles, FourCharCode) {
-    RaiseNotAvailable();
-    return false;
-}
 
 void ReleaseEditorGlobals() {}
 

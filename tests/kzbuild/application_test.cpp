@@ -1089,6 +1089,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         edited("{name: Designer}", "{name: Designer, startup method: Gret}");
     const std::string misspeltMember = edited("members: [Designer]", "members: [Designr]");
     const std::string misspeltOwner = edited("members: [Designer]", "owner: Designr, members: []");
+    const std::string misspeltInputForm =
+        edited("forms: [forms/person.yaml]", "forms: [forms/person.yaml]\n    input form: Persn");
     const struct {
         std::string_view file;
         std::string_view text;
@@ -1127,6 +1129,16 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/methods/Greet.txt:1:1: This keyword does not belong to the block that is open. (EndIf); no block is open here"},
         {"methods/Greet.txt", "$i := 0\nWhile $i < 3\n    If $i = 1\n    EndIf\n    $i := $i + 1\nEndIf\n",
          "app/methods/Greet.txt:6:1: This keyword does not belong to the block that is open. (EndIf); write EndWhile to close the While of line 2"},
+        {"methods/Greet.txt", "$n := CountSubrecords(Pts)\n",
+         "app/methods/Greet.txt:1:23: a subtable is written with its table, and none is named Pts; write [People]Pets"},
+        {"methods/Greet.txt", "AllRecords(Peple)\n",
+         "app/methods/Greet.txt:1:12: a table is written in brackets, and none is named Peple; write [People]"},
+        {"methods/Greet.txt", "OrderByFields([People]; Name; >)\n",
+         "app/methods/Greet.txt:1:25: a field is written with its table; write [People]Name"},
+        {"triggers/People.txt", "$n := 1\nCreateSubrecord(Pts)\n",
+         "app/triggers/People.txt:2:17: no subtable of the table is named Pts; write Pets"},
+        {"methods/Greet.txt", "$x := [People]]Name\n",
+         "app/methods/Greet.txt:1:15: this ] closes no [; a table is written [Table], a field [Table]Field and an element of an array array{index}"},
         {"methods/Greet.txt", "$x := [People]Pets.Knd\n",
          "app/methods/Greet.txt:1:7: There is no such field. ([People]Pets.Knd); write [People]Pets.Kind"},
         {"methods/Greet.txt", "$x := [People]Pets.Colour\n",
@@ -1174,7 +1186,9 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         {"forms/person.yaml+", "  - {variable: AllRecords}",
          "app/forms/person.yaml:5:16: the command AllRecords cannot hold a value; give the variable a name of its own"},
         {"forms/person.yaml+", "  - {included list: {subtable: Pets, list form: Rw}}",
-         "app/forms/person.yaml:5:49: the table has no form of that name; its forms are Row"},
+         "app/forms/person.yaml:5:49: no form of the subtable is named Rw; write Row"},
+        {"application.yaml", misspeltInputForm,
+         "app/application.yaml:14:17: no form of the table is named Persn; write Person"},
         {"forms/person.yaml+", "  - {button: bOK, action: acept}",
          "app/forms/person.yaml:5:27: expected one of: none, cancel, accept, accept and next, accept and previous, accept and first, accept and last, delete, next page, previous page, first page, last page, open row, delete row, add row, go to page, splitter"},
         {"forms/person.yaml+", "  - {field: Name, colour: \"#FF0000\"}",

@@ -45,6 +45,8 @@ menu bars:
         - {text: List, method: List}
         - {text: Edit apart, method: EditApart}
         - {text: Mark apart, method: MarkApart}
+        - {text: Show second, method: ShowSecond}
+        - {text: Change old, method: ChangeOld}
 )";
 
 constexpr std::string_view kForm = R"(name: Thing
@@ -98,6 +100,10 @@ If (GetFormEventCode = 8)
 EndIf
 )";
 
+// Each of the two records alone, so that what one context holds does not stand in the other's way.
+constexpr std::string_view kFindSecond = "QueryLine([Things]; [Things]Title; =; \"Second\")\n";
+constexpr std::string_view kFindOld = "QueryLine([Things]; [Things]Title; =; \"Old title\")\n";
+
 class BrowserForms : public FormApplicationTest {
 protected:
     void SetUp() override {
@@ -116,6 +122,8 @@ protected:
               "AllRecords([Things])\nModifyRecordThroughForm([Things])\n"
               "vSaid := OK\n"},
              {"methods/List.txt", "AllRecords([Things])\nModifySelection([Things])\n"},
+             {"methods/ShowSecond.txt", std::string(kFindSecond) + "DisplaySelection([Things])\n"},
+             {"methods/ChangeOld.txt", std::string(kFindOld) + "ModifySelection([Things])\n"},
              {"methods/EditApart.txt", "$p := StartProcess(\"Edit\"; 0; \"apart\")\n"},
              {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
              {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"},
@@ -478,6 +486,24 @@ TEST_F(BrowserForms, ARecordChosenInTheListOpensAndTheListComesBack) {
     // The list's own accept ends it.
     Post("/KZdataentry/1/0" + Marker(id), "KZVar.zzzdone=OK");
     EXPECT_FALSE(ShowsForm(id));
+}
+
+// A selection of one record is not listed: the record opens in the input form, as on the desktop,
+// to be seen only or to be changed as the command asks.
+TEST_F(BrowserForms, ASelectionOfOneRecordOpensTheRecordAndNotTheList) {
+    const struct {
+        const char* item;
+        const char* title;
+        bool offered;
+    } cases[] = {{"/KZmenu/1-1-7", "Second", false}, {"/KZmenu/1-1-8", "Old title", true}};
+    for (const auto& [item, title, offered] : cases) {
+        const int32_t id = NewContext();
+        const std::string page = Get(item + Marker(id)).body;
+        ASSERT_TRUE(ShowsForm(id)) << item;
+        EXPECT_FALSE(ShowsList(id)) << item;
+        EXPECT_NE(page.find(title), std::string::npos) << page;
+        EXPECT_EQ(page.find("Name=\"KZField-1-1\"") != std::string::npos, offered) << page;
+    }
 }
 
 TEST_F(BrowserForms, TheListPageRunsItsFormsMethodForTheHeaderAndEachRow) {

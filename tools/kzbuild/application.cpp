@@ -482,17 +482,20 @@ struct CompiledForms {
     std::map<int16_t, std::string> helpMessages;  // the texts of help messages and tips, by number
 };
 
-int FindFormNumber(const TableFormList& list, const Node* name) {
+// The number of the form that `name` gives among the forms of `fields`; 0 when no name is given.
+int FindFormNumber(const FieldArray& fields, const Node* name) {
     if (!name) return 0;
+    const TableFormList& list = *fields.formList;
     for (size_t f = 0; f < list.forms.size(); ++f) {
         if (list.forms[f].name == name->Text()) return static_cast<int>(f + 1);
     }
-    std::string names;
+    if (list.forms.empty()) name->Fail("the table has no forms; list them under 'forms'");
+    std::vector<std::string> names;
     for (const FormListEntry& form : list.forms) {
-        names.append(names.empty() ? "" : ", ").append(MacRomanToUtf8(form.name.ToString()));
+        names.push_back(MacRomanToUtf8(form.name.ToString()));
     }
-    name->Fail(names.empty() ? "the table has no forms; list them under 'forms'"
-                             : "the table has no form of that name; its forms are " + names);
+    name->Fail(NoSuchName(fields.parent ? "form of the subtable" : "form of the table",
+                          name->Source(), names));
 }
 
 // The forms of tables and of subtables, numbered across the structure from 1; their methods take
@@ -514,9 +517,9 @@ public:
             for (const Node& entry : forms->Items()) CompileForm(entry, fields);
         }
         fields.formList->defaultInputForm =
-            static_cast<int16_t>(FindFormNumber(*fields.formList, source.Find("input form")));
+            static_cast<int16_t>(FindFormNumber(fields, source.Find("input form")));
         fields.formList->defaultOutputForm =
-            static_cast<int16_t>(FindFormNumber(*fields.formList, source.Find("output form")));
+            static_cast<int16_t>(FindFormNumber(fields, source.Find("output form")));
         const Node* subfields = source.Find("fields");
         if (subfields == nullptr) return;
         for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
@@ -527,7 +530,7 @@ public:
 
     // Once every form is known: the forms that included lists and methods name.
     void CheckNamedForms() const {
-        for (const auto& [fields, name] : listForms_) FindFormNumber(*fields->formList, &name);
+        for (const auto& [fields, name] : listForms_) FindFormNumber(*fields, &name);
         for (const FormNamedInMethod& named : FormsNamedInMethods()) {
             if (named.table > TableCount()) continue;
             const TableFormList& list = *TableFields(named.table).formList;
@@ -817,7 +820,7 @@ CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table) {
     const std::optional<std::string> engineText = Utf8ToMacRomanExactly(*text);
     if (!engineText) Stop(path, "holds a character that Mac Roman lacks");
     TokenizedMethod method = TokenizeMethod(*engineText, table);
-    CheckMethodText(path, *engineText, method);
+    CheckMethodText(path, *engineText, method, table);
     return std::move(method.code);
 }
 

@@ -39,8 +39,8 @@ std::vector<std::string_view> SourceLines(std::string_view text) {
 
 class MethodChecker {
 public:
-    MethodChecker(const std::string& path, std::string_view text)
-        : path_(path), lines_(SourceLines(text)) {}
+    MethodChecker(const std::string& path, std::string_view text, const FieldArray* table)
+        : path_(path), lines_(SourceLines(text)), table_(table) {}
 
     // The place of `culprit` on a line from 1; its first character that is not blank when the line
     // does not hold it.
@@ -102,6 +102,12 @@ public:
                  "no command, method or constant is named " + name +
                      (nearest.empty() ? "; a project method is a file of the folder methods"
                                       : "; write " + nearest));
+        }
+        if (error.error == SyntaxError::UnexpectedText && detail.starts_with(']')) {
+            Fail(error.line, error.detail,
+                 "this ] closes no [; a table is written [Table], a field [Table]Field and an "
+                 "element of an array array{index}",
+                 error.column);
         }
         std::string reason = MacRomanToUtf8(GetSyntaxErrorText(error.error));
         if (!detail.empty()) reason += " (" + detail + ")";
@@ -401,10 +407,12 @@ private:
         std::set<size_t> states{0};
         for (size_t index = 0; index < call.arguments.size(); ++index) {
             const Given given = Describe(routine, instruction, call.arguments[index]);
+            const std::set<size_t> before = states;
             bool ranOut = false;
             states = Match(rules, states, given, ranOut);
             if (!states.empty()) continue;
             if (ranOut) Fail(line, name, name + " is given too many parameters" + written);
+            RefuseBareName(line, row, rules, index, given, WantedRule(rules, before));
             Fail(line, name,
                  "parameter " + std::to_string(index + 1) + " of " + name + " cannot be " +
                      given.what + written);
@@ -415,6 +423,139 @@ private:
         if (row != nullptr && row->parameters.starts_with("table?; form: text")) {
             NoteNamedForm(routine, instruction, call, line);
         }
+    }
+
+    // The rule that a parameter which no rule took was meant for: the first, from the states
+    // before it, that takes a field or a table; none when no such rule was open to it.
+    static std::optional<size_t> WantedRule(std::span<const ParameterRule> rules,
+                                            const std::set<size_t>& states) {
+        for (const size_t state : states) {
+            for (size_t at = state; at < rules.size(); ++at) {
+                if ((rules[at].forms & (accepts::kField | accepts::kTable)) != 0) return at;
+                if (!rules[at].optional) break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The text of parameter `index` (from 0) of the first call of `name` on the line, as written;
+    // empty when the line does not hold it.
+    std::string_view ParameterText(int line, std::string_view name, size_t index) const {
+        const std::string_view text = lines_[static_cast<size_t>(line - 1)];
+        size_t at = text.find(name);
+        if (at == std::string_view::npos) return {};
+        at = text.find_first_not_of(' ', at + name.size());
+        if (at == std::string_view::npos || text[at] != '(') return {};
+        int depth = 0;
+        size_t start = at + 1;
+        size_t parameter = 0;
+        for (size_t walk = start; walk < text.size(); ++walk) {
+            const char c = text[walk];
+            if (c == '(' || c == '[' || c == '{') ++depth;
+            const bool closes = c == ')' || c == ']' || c == '}';
+            if (closes && depth > 0) {
+                --depth;
+                continue;
+            }
+            if (depth > 0 || (c != ';' && !closes)) continue;
+            if (parameter == index) return Trimmed(text.substr(start, walk - start));
+            if (closes) break;
+            ++parameter;
+            start = walk + 1;
+        }
+        return {};
+    }
+
+    static std::string_view Trimmed(std::string_view text) {
+        text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+        return text;
+    }
+
+    // Whether the notation of the command's parameters calls parameter `rule` a subtable.
+    static bool NamesSubtable(std::string_view parameters, size_t rule) {
+        for (size_t item = 0; item < rule; ++item) {
+            const size_t next = parameters.find(';');
+            if (next == std::string_view::npos) return false;
+            parameters.remove_prefix(next + 1);
+        }
+        return Trimmed(parameters).starts_with("subtable");
+    }
+
+    enum class Wanted { Field, Subtable, Table };
+
+    // What the command's rule `rule` takes by name: a table when it takes no field, a subtable when
+    // the notation of its parameters calls it so.
+    static Wanted WantedBy(const CommandRow& row, std::span<const ParameterRule> rules,
+                           size_t rule) {
+        if ((rules[rule].forms & accepts::kField) == 0) return Wanted::Table;
+        return NamesSubtable(row.parameters, rule) ? Wanted::Subtable : Wanted::Field;
+    }
+
+    // The names that `wanted` may be, as they are compared with a misspelt one and as they are to
+    // be written: bare for the fields of the method's own table, else with their table.
+    struct Candidates {
+        std::vector<std::string> names;
+        std::vector<std::string> spelt;
+    };
+
+    Candidates CandidatesFor(Wanted wanted) const {
+        Candidates found;
+        if (wanted == Wanted::Table) {
+            found.names = TableNames();
+            for (const std::string& table : found.names) found.spelt.push_back("[" + table + "]");
+            return found;
+        }
+        const auto add = [&](const FieldArray& fields, const std::string& prefix) {
+            for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
+                if (wanted == Wanted::Subtable && !fields.Field(f).subtable) continue;
+                found.names.push_back(MacRomanToUtf8(std::string(fields.Field(f).name.View())));
+                found.spelt.push_back(prefix + found.names.back());
+            }
+        };
+        if (table_ != nullptr) {
+            add(*table_, "");
+            return found;
+        }
+        for (TableNumber t = 1; t <= TableCount(); ++t) {
+            add(TableFields(t), "[" + MacRomanToUtf8(std::string(TableName(t))) + "]");
+        }
+        return found;
+    }
+
+    // A bare name where a table, a field or a subtable must stand: the tokenizer took it for a
+    // process variable, which such a parameter never takes. It is a field of the method's own table
+    // misspelt, or a name written without the brackets that it needs.
+    void RefuseBareName(int line, const CommandRow* row, std::span<const ParameterRule> rules,
+                        size_t index, const Given& given, std::optional<size_t> rule) const {
+        if (row == nullptr || !rule || given.asItIs != 0 || given.values != accepts::kAny) return;
+        const std::string_view written = ParameterText(line, row->name, index);
+        if (written.empty() || LeadingWords(written) != written) return;
+        const Wanted wanted = WantedBy(*row, rules, *rule);
+        const Candidates candidates = CandidatesFor(wanted);
+        const std::string name = MacRomanToUtf8(std::string(written));
+        const auto same = std::ranges::find_if(candidates.names, [&](const std::string& other) {
+            return NameDistance(other, name) == 0;
+        });
+        const bool bare = table_ != nullptr && wanted != Wanted::Table;
+        std::string reason;
+        if (wanted == Wanted::Table) {
+            reason = "a table is written in brackets";
+        } else {
+            const std::string what = wanted == Wanted::Subtable ? "subtable" : "field";
+            reason = bare ? "no " + what + " of the table is named " + name
+                          : "a " + what + " is written with its table";
+        }
+        if (!bare && same == candidates.names.end()) reason += ", and none is named " + name;
+        const std::string nearest =
+            same != candidates.names.end() ? *same : Nearest(name, candidates.names);
+        if (!nearest.empty()) {
+            const auto at = std::ranges::find(candidates.names, nearest) - candidates.names.begin();
+            reason += "; write " + candidates.spelt[static_cast<size_t>(at)];
+        } else if (!candidates.spelt.empty()) {
+            reason += "; there are " + JoinedNames(candidates.spelt);
+        }
+        Fail(line, written, reason);
     }
 
     // A package routine takes at most as many parameters as its declaration has (those left out
@@ -456,6 +597,7 @@ private:
 
     std::string path_;
     std::vector<std::string_view> lines_;
+    const FieldArray* table_;  // whose fields the method names without their table; may be null
 };
 
 }  // namespace
@@ -488,9 +630,9 @@ std::string NearestRoutineName(std::string_view name) {
     return MacRomanToUtf8(best);
 }
 
-void CheckMethodText(const std::string& path, std::string_view text,
-                     const TokenizedMethod& method) {
-    MethodChecker(path, text).CheckTranslation(method);
+void CheckMethodText(const std::string& path, std::string_view text, const TokenizedMethod& method,
+                     const FieldArray* table) {
+    MethodChecker(path, text, table).CheckTranslation(method);
 }
 
 }  // namespace kz::build

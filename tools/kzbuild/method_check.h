@@ -13,8 +13,9 @@
 namespace kz::build {
 
 // Stops with "path:line:column: reason" at the first mistake. `text` is the method's Mac Roman
-// source, from which `method` was tokenized.
-void CheckMethodText(const std::string& path, std::string_view text, const TokenizedMethod& method);
+// source, from which `method` was tokenized with `table` as the one whose fields it names bare.
+void CheckMethodText(const std::string& path, std::string_view text, const TokenizedMethod& method,
+                     const FieldArray* table = nullptr);
 
 // A form that a method names by a text written in it, after its table, as InputForm([Customers];
 // "Customer") does: looked for once every form is known.

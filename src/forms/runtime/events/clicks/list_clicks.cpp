@@ -68,6 +68,9 @@ bool EnterRowObject(Handle list, IncludedListArea*& area, int16_t number, Handle
     // A cell that takes no entry still picks its row, for the row buttons to work on.
     if (rowObject == nullptr) {
         if (rowChanges) static_cast<void>(TakeRowUnderClick(list, context));
+        // Below the rows, as in a list that has none yet, the list holds the entry with no row
+        // object, as Tab leaves it, and the next Tab goes on past the list.
+        if (context.rowPosition < 0) window.entryObject = nullptr;
         return false;
     }
     if (real) {

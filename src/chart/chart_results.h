@@ -1,0 +1,41 @@
+// The chart package's result codes. Methods see them through the last-error command and the error
+// method, so the numbers never change. Codes of the memory and file layers pass through unchanged.
+#pragma once
+
+#include "platform/result_code.h"
+
+namespace kz::chart {
+
+// An object reference that is neither -1, 0 nor a positive object number.
+constexpr ResultCode kBadObjectReference = 11;
+// No object of the document carries the number asked for.
+constexpr ResultCode kNoSuchObject = 12;
+// The object found is not of the kind the command works on.
+constexpr ResultCode kWrongObjectKind = 13;
+// Nothing to export.
+constexpr ResultCode kNothingToExport = 15;
+// Nothing is selected (object reference 0), or the object list to export is empty.
+constexpr ResultCode kNothingSelected = 15;
+constexpr ResultCode kNoObjects = 16;
+// The stream is not a chart document: no magic, an unsupported file type, or a damaged record.
+constexpr ResultCode kNotAChart = 17;
+constexpr ResultCode kVersionTooOld = 18;
+constexpr ResultCode kVersionTooNew = 19;
+// The user cancelled a dialog; never shown.
+constexpr ResultCode kCancelled = 20;
+// A list would hold more than kMaxListEntries objects.
+constexpr ResultCode kListFull = 26;
+// The document's off-screen window could not be made.
+constexpr ResultCode kNoOffscreenWindow = 60;
+
+// Misuse of the stream: a read of fewer than one byte, a read past the end of memory, a write of
+// fewer than one byte.
+constexpr ResultCode kShortRead = 1000;
+constexpr ResultCode kReadPastEnd = 1001;
+constexpr ResultCode kShortWrite = 1002;
+
+// The package start: the engine is too old, or memory too short.
+constexpr ResultCode kEngineTooOld = 3;
+constexpr ResultCode kHeapTooSmall = 4;
+
+}  // namespace kz::chart
