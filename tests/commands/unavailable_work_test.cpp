@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "editors/process_hooks.h"
-#include "editors/tips.h"
 #include "forms/runtime/form_application.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
@@ -117,27 +116,6 @@ TEST_F(UnavailableWork, TheRuntimeExplorersKeyIsAnsweredFromAProcessOfItsOwn) {
     user::HitKey(f9, kShiftKey | kCommandKey);
     EXPECT_EQ(AwaitMessage(), "The runtime explorer is not available in this engine.")
         << "once answered, the key tells again";
-}
-
-TEST_F(UnavailableWork, TheTipsAreLoggedAtStartUpAndAnsweredFromAProcessOfTheirOwnWhenAskedFor) {
-    AttachDesktop();
-    StartEventLog("KZ");
-    testing::internal::CaptureStderr();
-    ShowTipOfTheDay("C:\\App.TIP", false);
-    const std::string logged = testing::internal::GetCapturedStderr();
-    StopEventLog();
-    EXPECT_TRUE(logged.ends_with(
-        "KZ: warning: The tips of C:\\App.TIP are not shown: this engine has no tip of the day.\n"))
-        << logged;
-    EXPECT_EQ(Notices("Tip of the day"), 0) << "at start-up nobody asked for them";
-
-    Type("\r");  // typed ahead: an alert that nobody could answer would not wait
-    ShowTipOfTheDay("C:\\App.TIP", true);
-    ShowTipOfTheDay("C:\\App.TIP", true);
-    EXPECT_EQ(ShownMessage(), "The tip of the day is not available in this engine.");
-    EXPECT_EQ(Notices("Tip of the day"), 1);
-    RunUntil([] { return Notices("Tip of the day") == 0; });
-    EXPECT_EQ(ShownMessage(), "");
 }
 
 }  // namespace

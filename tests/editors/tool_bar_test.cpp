@@ -168,9 +168,10 @@ TEST_F(FrameToolBar, ATipTellsTheItemOfTheButtonUnderTheRestingMouse) {
     EXPECT_GE(tip.top, ButtonPoint(kRunMenu, 2).v + 16);
 
     // It goes after five seconds even though the mouse stays, and shows again only after a move.
-    const uint32_t shown = TbTickCount();
+    // The test looks at the clock a moment after the tip did, a tick later at most.
+    const uint32_t seen = TbTickCount();
     RunUntil([] { return ToolTipWindow == nullptr; });
-    EXPECT_GE(TicksSince(shown), 301);
+    EXPECT_GE(TicksSince(seen), 300);
     TbDelay(120);
     RunUntil([] { return true; });
     EXPECT_EQ(ToolTipWindow, nullptr);
