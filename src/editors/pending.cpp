@@ -25,8 +25,4 @@ void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
     RaiseNotAvailable();
 }
 
-void RunIndexedSearchDialog(TableNumber) {
-    RaiseNotAvailable();
-}
-
 }  // namespace kz
