@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/classlib/scroll/scroll_pane.h"
@@ -37,6 +38,11 @@ public:
     void Click(const PanePoint& point) override;
     bool HandleKey(const KeyEvent& key) override;
 
+    // What row `row` (from 0) shows; none past the last.
+    std::optional<RowView> ShownRow(int32_t row) {
+        if (row < 0 || row >= CountShownRows()) return std::nullopt;
+        return GetShownRow(row);
+    }
     // From 0; -1 for none.
     int32_t GetSelectedRow() const { return selected_; }
     void SelectRow(int32_t row);

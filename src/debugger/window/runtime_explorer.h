@@ -47,6 +47,8 @@ public:
 
     ExplorerListPane* GetWatchPane() const { return watches_; }
     ProcessListPane* GetProcessViewer() const { return viewer_; }
+    BreakListPane* GetBreakPane() const { return breaks_; }
+    CatchListPane* GetCatchPane() const { return catches_; }
     // The process whose values the watch list shows.
     int16_t GetWatchedProcess() const { return watched_; }
     // The processes that "ar_ProcessName" offers, by element from 1.
