@@ -34,6 +34,7 @@ void Gate(int32_t selector, EntryParamBlock* block) {
     const int32_t served = selector < 0 ? -selector : selector;
     engine.calls.push_back({served, *block});
     Answer(engine, served, *block);
+    if (engine.answer) engine.answer(served, *block);
 }
 
 }  // namespace

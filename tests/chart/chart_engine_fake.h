@@ -17,6 +17,8 @@ struct FakeEngine {
     int16_t formPage = 1;
     // Runs inside a method call (selector 118), as a method would.
     std::function<void()> duringMethod;
+    // Answers any selector after the answers above.
+    std::function<void(int32_t selector, EntryParamBlock& block)> answer;
 
     struct Call {
         int32_t selector;

@@ -228,7 +228,7 @@ void ChartEpDialogFillArrayFromText(int32_t dialog, std::string_view name, Handl
 void ChartEpDialogFillArrayWithTables(int32_t dialog, std::string_view name, int32_t value,
                                       StructureKind structure) {
     DialogCall call(dialog, name);
-    call.Block().reference = Ref32<void>::FromValue(value);
+    SetReferenceNumber(call.Block(), value);
     call.Block().number4 = structure == StructureKind::Real ? 0 : kVirtualStructure;
     call.Send(KZEpDialogFillArrayWithTables);
 }

@@ -36,6 +36,10 @@ void EntryTrampoline(int32_t selector, EntryParamBlock* block) {
     EntryPointDispatcher(passed, block);
 }
 
+void SetReferenceNumber(EntryParamBlock& block, int32_t number) {
+    std::memcpy(static_cast<void*>(&block.reference), &number, sizeof number);
+}
+
 ResultCode ChartEpCall(int32_t selector, EntryParamBlock& block) {
     EntryTrampoline(selector, &block);
     return block.result;

@@ -66,6 +66,10 @@ private:
     Frame frame_;
 };
 
+// The 32-bit slot at +266 carries numbers as well as addresses for some selectors; this writes the
+// number as it is.
+void SetReferenceNumber(EntryParamBlock& block, int32_t number);
+
 // The call gate of the engine calls: the selector and a block that the caller filled.
 [[nodiscard]] ResultCode ChartEpCall(int32_t selector, EntryParamBlock& block);
 

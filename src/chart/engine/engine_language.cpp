@@ -134,7 +134,7 @@ ResultCode ChartEpEvaluateFormula(ChartValue& value, int32_t formula) {
     DiscardResult(ChartEpInitFormObjects(), "the evaluation answers for itself");
     KZValueCell cell{};
     EngineCall call;
-    call.Block().reference = Ref32<void>::FromValue(formula);
+    SetReferenceNumber(call.Block(), formula);
     call.Block().number1 = Ref32<void>(&cell).Value();
     const ResultCode code = call.Run(KZEpEvaluateFormula);
     if (code == kNoError) value = ValueCellToChartValue(cell);
