@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "chart/chart_results.h"
 #include "chart/document/chart_globals.h"
 #include "chart/support/chart_defaults.h"
 #include "chart/support/chart_dialogs.h"
@@ -342,6 +343,19 @@ TEST(ChartDialogPictures, MagentaShowsAsTheButtonFace) {
     EXPECT_EQ(ScreenSurface().ColorAt({0, 0}) & 0xFFFFFF, expected);
     EXPECT_EQ(ScreenSurface().ColorAt({0, 1}) & 0xFFFFFF, MakeColor(10, 20, 30));
     EXPECT_EQ(pixels[0], MakeColor(255, 0, 255)) << "the caller's image stays as it was";
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart {
+namespace {
+
+TEST_F(ChartMessages, TheProgramCarriesThePackagesTexts) {
+    EXPECT_EQ(static_cast<uint8_t>(CharFromList(kChartCharsList, kEllipsisChar)), 0xC9);
+    EXPECT_EQ(CharFromList(kChartCharsList, 4), '[');
+    EXPECT_FALSE(ChartErrorText(kNoSuchDocument).empty());
+    EXPECT_EQ(ChartErrorText(-43), "The file was not found.");
 }
 
 }  // namespace
