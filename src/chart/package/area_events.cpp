@@ -374,7 +374,6 @@ void HandleCompactModeEvent(ChartDocument& document, KZAreaEvent& event) {
 }
 
 void HandlePrintModeEvent(ChartDocument& document, KZAreaEvent& event) {
-    const Rect area = {event.whereV, event.whereH, event.whereV, event.whereH};
     switch (event.what) {
         case KZAreaUpdate: return PrintAreaSlice(document, document.frameRect, true);
         case KZAreaPrintLoaded:
@@ -382,7 +381,7 @@ void HandlePrintModeEvent(ChartDocument& document, KZAreaEvent& event) {
             document.printedHeight = 0;
             return;
         case KZAreaPrintHeight: event.message = RemainingPrintHeight(document); return;
-        case KZAreaPrint: return PrintAreaSlice(document, area, false);
+        case KZAreaPrint: return PrintAreaSlice(document, document.frameRect, false);
         default: return;
     }
 }
