@@ -234,6 +234,22 @@ typedef struct KZAreaEvent {
     int16_t modifiers;
 } KZAreaEvent;
 
+/* How its form dresses an area, which the area's package receives with KZAreaStart. */
+typedef struct KZAreaStartRecord {
+    int16_t code; /* KZAreaStartRecordCode */
+    int16_t font;
+    int16_t style;        /* the style byte, widened */
+    uint8_t entryOptions; /* the area's entry options, 0 to 255 */
+    uint8_t alignment;
+    uint32_t foreColor;
+    uint32_t backColor;
+    KZ_REF(void) privateData; /* the area's own data, locked, and its size; 0 and 0 for none */
+    int32_t privateDataSize;
+    KZ_REF(void) lookProcedure; /* 0 when the area follows the current or the default look */
+    int16_t lookNumber;         /* of the look, 1 to 4 */
+    uint8_t option;             /* the byte that a dialog may set on the area */
+} KZAreaStartRecord;
+
 /* What the result word points to when the engine asks a package for a hot link's data. */
 typedef struct KZHotLinkRequest {
     uint32_t kind;    /* the link's four-character kind */
@@ -332,7 +348,13 @@ enum {
     KZAreaKeyToBackTab = 111,
     KZAreaRequest = 301, /* the area's object method runs for the plug-in area request */
     KZAreaSizeAnswer = 121,
-    KZAreaNoRoutine = 4444
+    KZAreaNoRoutine = 4444,
+    /* Sent to an area of a form, before KZAreaInitialise, when its package answered interface
+     * KZInterfaceVersion6 or more: the message is the slot of a KZAreaStartRecord, which lasts
+     * for the call. Answer KZAreaStartHandled in modifiers to be sent no KZAreaInitialise. */
+    KZAreaStart = 602,
+    KZAreaStartHandled = 1536,
+    KZAreaStartRecordCode = 0x0606
 };
 
 /* What a process that a package starts runs; the engine passes it 1. The process ends when it
@@ -907,6 +929,10 @@ KZ_STATIC_ASSERT(offsetof(KZLogEntryHeader, record) == 14, "logged record");
 KZ_STATIC_ASSERT(sizeof(KZPackInitRecord) == 20, "initialisation record size");
 KZ_STATIC_ASSERT(offsetof(KZPackInitRecord, entryPoint) == 12, "entry point");
 KZ_STATIC_ASSERT(sizeof(KZAreaEvent) == 16, "area event size");
+KZ_STATIC_ASSERT(sizeof(KZAreaStartRecord) == 31, "area start record size");
+KZ_STATIC_ASSERT(offsetof(KZAreaStartRecord, entryOptions) == 6, "entry options");
+KZ_STATIC_ASSERT(offsetof(KZAreaStartRecord, privateData) == 16, "private data");
+KZ_STATIC_ASSERT(offsetof(KZAreaStartRecord, option) == 30, "area option");
 KZ_STATIC_ASSERT(sizeof(KZHotLinkRequest) == 36, "hot link request size");
 #undef KZ_STATIC_ASSERT
 

@@ -24,7 +24,8 @@ namespace {
 constexpr std::string_view kCard = R"(name: Card
 size: [400, 240]
 objects:
-  - {variable: vArea, type: plug-in area, format: ShowArea, rect: [20, 20, 120, 320], takes focus: true}
+  - {variable: vArea, type: plug-in area, format: ShowArea, rect: [20, 20, 120, 320], takes focus: true,
+     entry options: 42}
   - {field: Name, label: "Name:", at: [140, 80], width: 160}
 buttons:
   - {default button: bOK, title: OK, action: accept, rect: [200, 300, 220, 380]}
@@ -88,8 +89,10 @@ protected:
 
 TEST_F(PluginAreas, TheAreaDrawsTakesClicksAndKeysAndIsToldWhenItCloses) {
     const ProcessNumber entry = OpenCard("Add");
-    // The area takes the entry at once, and shows it.
-    EXPECT_NE(TakeJournal().find("Showcase area load\nShowcase area selected\n"),
+    // The package learns how the form dresses the area as it starts; then the area takes the
+    // entry at once, and shows it.
+    EXPECT_NE(TakeJournal().find("Showcase area starts with entry options 42\n"
+                                 "Showcase area load\nShowcase area selected\n"),
               std::string::npos);
     EXPECT_EQ(AreaColor(entry, {60, 200}), kSelectedBlue);
 

@@ -220,6 +220,12 @@ void AreaEventReceived(uint32_t params) {
     void* referencePlace = ArgumentAddress(params, 3);
     auto* state = static_cast<AreaState*>(KZSlotToAddress(Read<uint32_t>(referencePlace)));
     const int16_t what = Read<int16_t>(&event->what);
+    if (what == KZAreaStart) {
+        const auto start = Read<KZAreaStartRecord>(
+            KZSlotToAddress(static_cast<uint32_t>(Read<int32_t>(&event->message))));
+        Note("area starts with entry options " + std::to_string(start.entryOptions));
+        return;
+    }
     if (what == KZAreaInitialise) {
         // A few areas at a time; the states are the package's for its whole life.
         static AreaState states[8];

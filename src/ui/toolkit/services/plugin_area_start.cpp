@@ -1,5 +1,6 @@
 #include "ui/toolkit/services/plugin_area_start.h"
 
+#include <cstddef>
 #include <optional>
 
 #include "api/package_table.h"
@@ -10,6 +11,7 @@
 #include "forms/form_window.h"
 #include "forms/runtime/objects/object_setup.h"
 #include "forms/runtime/objects/object_tests.h"
+#include "kz/plugin.h"
 #include "language/runtime/package_routines.h"
 #include "platform/check.h"
 #include "platform/toolbox/memory.h"
@@ -18,6 +20,18 @@
 #include "ui/toolkit/services/small_services.h"
 
 namespace kz {
+
+// Packages read the record and the event by the published header's names.
+static_assert(sizeof(AreaInitRecord) == sizeof(KZAreaStartRecord));
+static_assert(offsetof(AreaInitRecord, entryOptions) == offsetof(KZAreaStartRecord, entryOptions));
+static_assert(offsetof(AreaInitRecord, foreColor) == offsetof(KZAreaStartRecord, foreColor));
+static_assert(offsetof(AreaInitRecord, privateData) == offsetof(KZAreaStartRecord, privateData));
+static_assert(offsetof(AreaInitRecord, lookProcedure) ==
+              offsetof(KZAreaStartRecord, lookProcedure));
+static_assert(offsetof(AreaInitRecord, option) == offsetof(KZAreaStartRecord, option));
+static_assert(kAreaInitRecordCode == KZAreaStartRecordCode &&
+              kAreaInitialisationEvent == KZAreaStart && kAreaEventHandled == KZAreaStartHandled);
+
 namespace {
 
 // A dialog may store any number in the slot, so only a live handle counts as data.
