@@ -78,6 +78,24 @@ TEST_F(QueryCommands, WithinTheSelectionAndByFormula) {
     EXPECT_EQ(RunMethod("Query([People]; [People]Age > 30)\n$0 := RecordNumber([People])"), "1");
 }
 
+// A search that takes a formula's comparisons of texts for the whole formula finds what the
+// formula, run on each record, finds.
+TEST_F(QueryCommands, FormulasOnTextsFindWhatTheOperatorFinds) {
+    const Case cases[] = {
+        {"[People]Name = \"ADA\"", "1"},
+        {"[People]Name = \"@e@\"", "3"},
+        {"[People]Name = \"b@\"", "2"},
+        {"([People]Name = \"cy\") | ([People]Name = \"DEE\")", "03"},
+        {"([People]Name = \"@\") & ([People]Age = 36)", "13"},
+        {"[People]Notes = \"\"", "0123"},
+        {"[People]Name > \"b\"", "023"},
+    };
+    for (const auto& [formula, expected] : cases) {
+        EXPECT_EQ(Found("Query([People]; " + formula + ")"), expected) << formula;
+        EXPECT_EQ(Found("QueryByScan([People]; " + formula + ")"), expected) << formula;
+    }
+}
+
 // Values past the first 80 characters count as much as the others.
 TEST_F(QueryCommands, LongValuesAreComparedWhole) {
     const std::string common(80, 'x');

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -209,6 +211,25 @@ TEST_F(WebServer, NeverServesTheWebLogUnderAnotherName) {
         EXPECT_EQ(Get(path).status, 404) << path;
     EXPECT_EQ(Get("/twin.txt").body, "page");
     EXPECT_EQ(Get("/page.txt").body, "page");
+}
+
+// Each request served leaves its line once the log is kept; a server that keeps none writes none.
+TEST_F(WebServer, WritesALineForEachRequestToTheLogItKeeps) {
+    WriteFile("page.txt", "page");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Get("/page.txt").status, 200);
+    RunInProcess([] { StopWebServer(); });
+    EXPECT_FALSE(std::filesystem::exists(WebLogPath()));
+
+    Settings("web log", "true");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Get("/page.txt").status, 200);
+    EXPECT_EQ(Get("/missing.txt").status, 404);
+    RunInProcess([] { StopWebServer(); });
+    std::ifstream file(WebLogPath(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("\"GET /page.txt HTTP/1.0\" 200 4\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"GET /missing.txt HTTP/1.0\" 404 "), std::string::npos) << log;
 }
 
 TEST_F(WebServer, BoundsWhatABrowserSends) {

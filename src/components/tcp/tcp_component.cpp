@@ -232,6 +232,13 @@ void CloseConnection(Connection& connection) {
     connection = Connection{.generation = (connection.generation + 1) % 0x7fff};
 }
 
+// Small writes go out at once rather than waiting to be joined. A socket that a listener accepts
+// inherits this from the listener, which saves a call on every connection.
+void SendWritesAtOnce(int descriptor) {
+    const int on = 1;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 int32_t Publish() {
     ComponentState& state = State();
     if (!state.listeners.empty()) return 0;
@@ -239,6 +246,7 @@ int32_t Publish() {
     if (descriptor < 0) return kNetCannotListen;
     const int on = 1;
     setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    SendWritesAtOnce(descriptor);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(state.port);
@@ -276,8 +284,6 @@ size_t FreeSlot() {
 
 // A connection slot for the accepted or opened socket.
 size_t AdoptDescriptor(int descriptor) {
-    const int on = 1;
-    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const size_t index = FreeSlot();
     Connection& connection = State().connections[index];
     connection.descriptor = descriptor;
@@ -405,6 +411,7 @@ int32_t PublishName(const NetParamBlock& block) {
     if (descriptor < 0) return kNetCannotListen;
     const int on = 1;
     setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    SendWritesAtOnce(descriptor);
     if (bind(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         listen(descriptor, kListenBacklog) != 0) {
         const int reason = errno;
@@ -474,6 +481,7 @@ void OpenToPeer(NetParamBlock& block) {
         block.status = kNetConnectionLost;
         return;
     }
+    SendWritesAtOnce(descriptor);
     if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
         errno != EINPROGRESS) {
         close(descriptor);

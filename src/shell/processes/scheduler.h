@@ -34,7 +34,7 @@ void SwitchToSchedulerIfDue();
 // For a caller that comes by many times a millisecond, such as the method runner after each
 // command: reads the clock on every kCallsPerSliceCheck-th call only, so a process that has used
 // up its slice yields within that many calls, unless held.
-constexpr int kCallsPerSliceCheck = 8;
+constexpr int kCallsPerSliceCheck = 32;
 void SwitchToSchedulerIfDueSoon();
 
 // Sleeps for that long, unless resumed earlier or the program quits. Yields.

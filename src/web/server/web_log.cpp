@@ -90,6 +90,7 @@ void CloseWebLog() {
 
 void StartLogRecord(WebLogRecord& record, const WebConnection& web) {
     record = {};
+    if (!Log.file) return;
     record.valid = true;
     record.clientAddress = web.accepted.clientAddress;
     const std::string_view request(reinterpret_cast<const char*>(web.request.data()),
@@ -103,6 +104,7 @@ void StartLogRecord(WebLogRecord& record, const WebConnection& web) {
 }
 
 void CompleteLogRecord(WebLogRecord& record, const WebConnection& web) {
+    if (!record.valid) return;
     const std::string_view reply(reinterpret_cast<const char*>(web.reply.data()), web.reply.size());
     record.status = 200;
     record.bytes = 0;

@@ -31,6 +31,7 @@ void CloseWebLog();
 // The host path of the log file, whether or not it is open.
 std::string WebLogPath();
 
+// A record started while the log is closed stays invalid: no line is written for it.
 void StartLogRecord(WebLogRecord& record, const WebConnection& web);
 void CompleteLogRecord(WebLogRecord& record, const WebConnection& web);
 void WriteLogLine(const WebLogRecord& record);

@@ -69,11 +69,13 @@ std::optional<Tokens> TakeGroup(Tokens& rest) {
     return std::nullopt;
 }
 
-// Texts are compared by the language's rules for patterns and for the order of letters; the
-// records found for them are checked again.
+// A search finds the texts equal to a value as the operator = does, the wildcard included, but
+// orders texts by their keys, which need not agree with the operator's order of letters: the
+// records that another comparison of texts finds are checked again.
 bool ComparesExactly(const QueryLine& line, TableNumber table) {
     const FieldType type = TableFields(table).Field(line.field).type;
-    return type != FieldType::Alpha && type != FieldType::Text;
+    const bool isText = type == FieldType::Alpha || type == FieldType::Text;
+    return !isText || line.comparison == QueryOperator::Equal;
 }
 
 ImpliedLines Whole(std::vector<QueryLine> lines, TableNumber table) {

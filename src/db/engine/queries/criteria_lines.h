@@ -8,7 +8,8 @@ namespace kz {
 struct ImpliedLines {
     std::vector<QueryLine> lines;
     // The records that they find are exactly those for which the formula is true: each compares
-    // a number, a date, a time or a boolean, and together they are all of the formula.
+    // a number, a date, a time or a boolean, or tests a text for equality, and together they are
+    // all of the formula.
     bool whole = false;
 };
 

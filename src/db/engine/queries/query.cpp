@@ -31,12 +31,22 @@ struct Clause {
     std::vector<Condition> conditions;
 };
 
-// Neighbouring lines joined by "and" can be taken in any order, and two bounds as one range.
-std::vector<Clause> Plan(TableNumber table, const std::vector<QueryLine>& lines) {
+struct SearchPlan {
     std::vector<Clause> clauses;
+    // Whether each line became a condition.
+    bool takesEveryLine = true;
+};
+
+// Neighbouring lines joined by "and" can be taken in any order, and two bounds as one range.
+SearchPlan Plan(TableNumber table, const std::vector<QueryLine>& lines) {
+    SearchPlan plan;
+    std::vector<Clause>& clauses = plan.clauses;
     for (const QueryLine& line : lines) {
         std::optional<Condition> condition = Condition::Of(line, table);
-        if (!condition) continue;
+        if (!condition) {
+            plan.takesEveryLine = false;
+            continue;
+        }
         const bool isAnd = clauses.empty() || (line.conjunction != QueryConjunction::Or &&
                                                line.conjunction != QueryConjunction::Except);
         if (!isAnd || clauses.empty() || clauses.back().conjunction != QueryConjunction::And) {
@@ -51,20 +61,16 @@ std::vector<Clause> Plan(TableNumber table, const std::vector<QueryLine>& lines)
     }
     for (Clause& clause : clauses)
         std::ranges::stable_sort(clause.conditions, {}, &Condition::Rank);
-    return clauses;
+    return plan;
 }
 
 // Whether the lines find the records without each being loaded and the formula run on it: that
 // would run the trigger, which may turn records away.
-bool IsWholeSearch(const ImpliedLines& implied, TableNumber table) {
+bool IsWholeSearch(const ImpliedLines& implied, const SearchPlan& plan, TableNumber table) {
     const bool loadTrigger =
         (TableRowOf(table).triggerEvents & TriggerBit(TriggerEvent::Load)) != 0 &&
         TableStateOf(table).loadTriggerEnabled;
-    const auto understood = [&](const QueryLine& line) {
-        return Condition::Of(line, table).has_value();
-    };
-    return implied.whole && !implied.lines.empty() && !loadTrigger &&
-           std::ranges::all_of(implied.lines, understood);
+    return implied.whole && !implied.lines.empty() && !loadTrigger && plan.takesEveryLine;
 }
 
 int32_t QueryLimit() {
@@ -198,7 +204,7 @@ private:
 }  // namespace
 
 bool RunQuery(TableNumber table, const std::vector<QueryLine>& lines, QueryScope scope) {
-    const std::vector<Clause> clauses = Plan(table, lines);
+    const std::vector<Clause> clauses = Plan(table, lines).clauses;
     const int32_t waitTicks = std::exchange(CurrentDatabaseState().query.lockWaitTicks, 0);
     Search search(table, scope);
     search.Apply(clauses, waitTicks > 0 ? INT32_MAX : QueryLimit());
@@ -215,9 +221,9 @@ bool RunSequentialQuery(TableNumber table, const std::function<bool()>& matches,
 bool RunCriteriaQuery(TableNumber table, const MethodCode& formula, QueryScope scope) {
     Search search(table, scope);
     const ImpliedLines implied = LinesImpliedBy(formula, table);
-    const std::vector<Clause> clauses = Plan(table, implied.lines);
-    if (!clauses.empty()) search.Apply(clauses);
-    if (IsWholeSearch(implied, table)) return search.Deliver();
+    const SearchPlan plan = Plan(table, implied.lines);
+    if (!plan.clauses.empty()) search.Apply(plan.clauses);
+    if (IsWholeSearch(implied, plan, table)) return search.Deliver();
     search.Apply([&] {
         const OwnedValue result = EvaluateFormulaInTable(formula, FormulaUse::Expression, table);
         return result->type == ValueType::Boolean && result->boolean != 0;
