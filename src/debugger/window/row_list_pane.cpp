@@ -136,8 +136,8 @@ bool RowListPane::IsSecondClick(const PanePoint& point) {
         now - lastClick_->tick <= static_cast<uint32_t>(SystemServices::GetDoubleClickTime()) &&
         std::abs(point.GetH() - lastClick_->h) < kSamePlace &&
         std::abs(point.GetV() - lastClick_->v) < kSamePlace;
-    lastClick_ = second ? std::nullopt
-                        : std::optional<LastClick>({point.GetH(), point.GetV(), now});
+    lastClick_ =
+        second ? std::nullopt : std::optional<LastClick>({point.GetH(), point.GetV(), now});
     return second;
 }
 
@@ -158,8 +158,7 @@ void RowListPane::Click(const PanePoint& point) {
         ToggleRow(row);
         return;
     }
-    if (second)
-        OpenRow(row, point.GetH() >= SecondColumnLeft() ? Column::Second : Column::First);
+    if (second) OpenRow(row, point.GetH() >= SecondColumnLeft() ? Column::Second : Column::First);
 }
 
 bool RowListPane::HandleKey(const KeyEvent& key) {

@@ -60,9 +60,9 @@ protected:
         for (int k = 0; k < 3; ++k) numbers >> h[k] >> v[k];
         // The trial puts a space between the name and the tab, as between every key and its words.
         rows[rest.substr(0, places - 1)] = {.opener = {v[0], h[0]},
-                                        .name = {v[1], h[1]},
-                                        .value = {v[2], h[2]},
-                                        .shown = rest.substr(value + 1)};
+                                            .name = {v[1], h[1]},
+                                            .value = {v[2], h[2]},
+                                            .shown = rest.substr(value + 1)};
     }
 
     static Point PointOf(const std::string& h, const std::string& v) {
