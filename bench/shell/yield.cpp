@@ -26,10 +26,10 @@ void NoteTurn(uint64_t& digest, size_t worker) {
     digest = digest * 31 + worker;
 }
 
-// What the open explorer does on each pass of the scheduler: its watch list and its process viewer
-// look whether their period has come, and refresh when it has, as they do at the explorer's own
-// rates. Its process stays in the scheduler's ring until the workers are done.
-void WatchWhileWorkersRun() {
+// The open explorer: made before the work starts, it then does on each of its turns what the
+// explorer does between its refreshes, its watch list and its process viewer looking whether their
+// period has come, and refreshes when it has, at the explorer's own rates.
+void WatchUntilDone(const bool& done, bool& ready) {
     constexpr int32_t kExplorerRefreshTicks = 2 * 60;
     constexpr int kViewerSpeed = 1;
     ExplorerListPane watches(nullptr, ExplorerMode::Watch);
@@ -39,7 +39,8 @@ void WatchWhileWorkersRun() {
     viewer.SetSpeed(kViewerSpeed);
     viewer.UpdateProcessViewer(true);
     watches.RefreshRows(true);
-    while (LiveProcessCount > 1) {
+    ready = true;
+    while (!done) {
         watches.UpdateContents(0);
         viewer.UpdateContents(0);
         YieldToScheduler();
@@ -63,15 +64,23 @@ Run YieldAmongProcesses(Watched watched, Digest kind = Digest::Order) {
             }
         }
     };
+    bool done = false;
+    bool ready = false;
+    if (watched == Watched::Yes) {
+        NewProcess([&] { WatchUntilDone(done, ready); }, -1, kDefaultStackSize, "explorer");
+        while (!ready) RunMainLoopPass();
+    }
     for (size_t worker = 0; worker < kWorkers; ++worker) {
         NewProcess(work, -1, kDefaultStackSize, "worker");
     }
-    if (watched == Watched::Yes)
-        NewProcess(WatchWhileWorkersRun, -1, kDefaultStackSize, "explorer");
-    return Timed([&] {
-        while (LiveProcessCount > 0) RunMainLoopPass();
+    const int explorers = watched == Watched::Yes ? 1 : 0;
+    Run run = Timed([&] {
+        while (LiveProcessCount > explorers) RunMainLoopPass();
         return digest;
     });
+    done = true;
+    while (LiveProcessCount > 0) RunMainLoopPass();
+    return run;
 }
 
 // Each thread has its own condition variable, so a hand-over wakes one thread only.
