@@ -6,12 +6,19 @@
 #include "debugger/call_chain.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
+#include "debugger/window/debugger_window.h"
 #include "debugger/window/method_source_view.h"
+#include "language/call_frames.h"
+#include "language/errors.h"
+#include "language/runtime/activation.h"
+#include "language/runtime/methods.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/slot_desktop.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 #include "support/sample_commands.h"
@@ -186,6 +193,66 @@ TEST_F(SourceView, ScrollingStaysWithinTheMethodAndTheWidth) {
     position = -5;
     EXPECT_TRUE(view.ScrollRequest(kThumbPart, 0, position, true));
     EXPECT_EQ(view.GetHorizontalOffset(), 0);
+}
+
+// The window of the process, on a frame of a method of its own.
+class DebuggerWindows : public SourceView {
+protected:
+    DebuggerWindows() {
+        const int number = DefineMethod("Tally", "$a := 1\n$a := 2");
+        context_.methodNumber = ProjectMethodTable[static_cast<size_t>(number - 1)].codeId;
+        PushProjectMethodFrame(number);
+        StartCallFrame(context_);
+    }
+    ~DebuggerWindows() override {
+        ForgetDebuggerWindow();
+        EndCallFrame();
+        PopCallFrame();
+    }
+
+    Activation context_;
+    ScopedValue<bool> attached_{DesktopIsAttached, true};
+};
+
+TEST_F(DebuggerWindows, OpensOnTheFrameAndItsCommandsResumeTheProcess) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetShownFrame(), &context_);
+    EXPECT_EQ(window->GetSourceView()->GetCurrentLine(), 1);
+    EXPECT_EQ(window->GetState(), 0);
+    {
+        const ScopedPort port(window->GetToolboxWindow());
+        window->DrawItems();
+    }
+    test::SaveScreenshot("debugger_window");
+    EXPECT_EQ(OpenDebuggerWindow(&context_), window) << "the process has one window";
+
+    window->ObeyCommand(debugger_command::kShowFrame, 0, nullptr);
+    EXPECT_EQ(window->GetState(), 0) << "showing a frame does not resume";
+    window->ObeyCommand(debugger_command::kAbort, 0, nullptr);
+    EXPECT_EQ(window->GetState(), 1);
+    EXPECT_EQ(ErrorVariable, -1000);
+    ErrorVariable = 0;
+
+    // Hidden when another window comes up, it is kept for the next stop.
+    HideDebuggerWindow();
+    EXPECT_EQ(CurrentDebuggerWindow(), window);
+    EXPECT_FALSE(window->GetToolboxWindow()->visible);
+    ForgetDebuggerWindow();
+    EXPECT_EQ(CurrentDebuggerWindow(), nullptr);
+}
+
+TEST(DebuggerLayouts, GoThroughTheirRecordAndRefuseAnotherVersion) {
+    DebuggerLayout layout{
+        .window = Rect(20, 30, 320, 430), .splits = {40, 60, 30}, .paneSettings = {5, -7}};
+    const ByteVector bytes = EncodeDebuggerLayout(layout);
+    const std::optional<DebuggerLayout> read = DecodeDebuggerLayout(bytes);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->window, layout.window);
+    EXPECT_EQ(read->splits, layout.splits);
+    EXPECT_EQ(read->paneSettings, layout.paneSettings);
+    ByteVector cut(bytes.begin(), bytes.end() - 2);
+    EXPECT_FALSE(DecodeDebuggerLayout(cut).has_value());
 }
 
 }  // namespace
