@@ -276,7 +276,7 @@ void ListView::TrackWhileDown(Point point) {
     Invalidate();
 }
 
-bool ListView::TokenAt(Point point, Token& token, Rect& span) {
+bool ListView::TokenAt(Point point, size_t& index, Rect& span) {
     const int16_t line = LineAt(point);
     if (line == 0 || point.h < frame_.left + kTextLeft) return false;
     const MethodCode& code = (*record_->lines)[static_cast<size_t>(line - 1)];
@@ -291,15 +291,15 @@ bool ListView::TokenAt(Point point, Token& token, Rect& span) {
     Token previous;
     bool first = true;
     size_t offset = 0;
+    index = 0;
     for (Token read = ReadToken(code, offset); read.kind != TokenKind::End;
-         read = ReadToken(code, offset)) {
+         read = ReadToken(code, offset), ++index) {
         if (!first) {
             h += TbStringWidth(PString255(SpaceBetweenTokens(beforePrevious, previous, read)));
         }
         first = false;
         const int width = TbStringWidth(PString255(GetTokenText(read, record_->table)));
         if (point.h >= h && point.h < h + width) {
-            token = read;
             span = {row.top, static_cast<int16_t>(h), row.bottom, static_cast<int16_t>(h + width)};
             return true;
         }
@@ -311,10 +311,12 @@ bool ListView::TokenAt(Point point, Token& token, Rect& span) {
 }
 
 std::string ListView::TipTextAt(Point point) {
-    Token token;
+    size_t index = 0;
     Rect span;
-    if (record_ == nullptr || !TokenAt(point, token, span)) return {};
-    const ExplorerItemRef item = MakeItemFromToken(record_->table, token);
+    if (record_ == nullptr || !TokenAt(point, index, span)) return {};
+    bool unclosed = false;
+    const MethodCode& line = (*record_->lines)[static_cast<size_t>(LineAt(point) - 1)];
+    const ExplorerItemRef item = MakeItemAtToken(record_->table, line, index, unclosed);
     if (!item) return {};
     const ExplorerContext context{.frame = record_->context, .flags = display_flag::kQuoteTexts};
     return item->GetNameText(context).substr(0, kTipNameLength) + std::string(kTipSeparator) +
@@ -324,9 +326,9 @@ std::string ListView::TipTextAt(Point point) {
 void ListView::AdjustCursor(Point point, EventModifiers modifiers) {
     PaneBase::AdjustCursor(point, modifiers);
     if (!TipsEnabled || !TextRect().Contains(point) || !MouseRestedForTip(GetWindowPort())) return;
-    Token token;
+    size_t index = 0;
     Rect span;
-    if (record_ == nullptr || !TokenAt(point, token, span)) return;
+    if (record_ == nullptr || !TokenAt(point, index, span)) return;
     const std::string tip = TipTextAt(point);
     if (!tip.empty()) static_cast<void>(ShowTipWindow(PString255(tip), span));
 }

@@ -90,8 +90,8 @@ private:
     void ToggleBreakpoint(int16_t line, EventModifiers modifiers);
     void ScrollVertically(ControlPart part, int16_t& position);
     void ScrollHorizontally(ControlPart part, int16_t& position);
-    // The text of the token under the point and its span in the row.
-    bool TokenAt(Point point, Token& token, Rect& span);
+    // The index of the token under the point in its line, and its span in the row.
+    bool TokenAt(Point point, size_t& index, Rect& span);
 
     DebuggerMethodRecord* record_ = nullptr;
     int16_t currentLine_ = 1;
