@@ -7,6 +7,7 @@
 #include "debugger/field_changes.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
+#include "debugger/window/debugger_window.h"
 #include "foundation/resources.h"
 #include "language/compiled_code.h"
 #include "language/errors.h"
@@ -239,7 +240,7 @@ void CallChainOnProcessCreated() {
 }
 
 void CallChainOnProcessEnded() {
-    HideDebuggerWindow();
+    ForgetDebuggerWindow();
     // The frames go from the top down.
     CallChain& chain = State().chain;
     while (!chain.frames.empty()) chain.frames.pop_back();

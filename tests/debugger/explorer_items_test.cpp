@@ -49,6 +49,30 @@ TEST_F(ExplorerItems, AreMadeFromWhatTheUserTypes) {
     EXPECT_FALSE(MakeItemFromText(nullptr, ""));
 }
 
+TEST_F(ExplorerItems, AreMadeAtATokenWithWhatItsBracketHolds) {
+    const struct {
+        const char* line;
+        size_t position;
+        const char* name;  // empty: no item
+        bool unclosed;
+    } cases[] = {
+        {"vTotal := vOther + 1", 2, "vOther", false},
+        {"vTotal := aValues{2} + 1", 2, "aValues{2}", false},
+        {"vTotal := aValues{aValues{1}}", 2, "aValues{aValues{1}}", false},
+        {"vTotal := aValues{2", 2, "aValues", true},
+        {"vTotal := 1", 1, "", false},
+        {"vTotal := 1", 9, "", false},
+    };
+    for (const auto& [line, position, name, unclosed] : cases) {
+        bool open = false;
+        const CodeList code = Tokenize(line);
+        ASSERT_EQ(code.size(), 1u) << line;
+        const ExplorerItemRef item = MakeItemAtToken(nullptr, code.front(), position, open);
+        EXPECT_EQ(item ? item->GetNameText({}) : std::string(), name) << line;
+        EXPECT_EQ(open, unclosed) << line;
+    }
+}
+
 TEST_F(ExplorerItems, FindTheirVariableByNameEachTimeTheyAreRead) {
     RunMethod("vTotal := 5");
     ExplorerItemRef item = Item("vTotal");

@@ -1,6 +1,7 @@
 #include "debugger/explorer/value_items.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "db/engine/process_state.h"
 #include "db/engine/records/record_locks.h"
@@ -608,6 +609,55 @@ ExplorerItemRef MakeItemFromCode(const FieldArray* defaultTable, MethodCode code
         return item;
     }
     return MakeExplorerItem<ExpressionItem>(std::move(code));
+}
+
+namespace {
+
+struct BracketPair {
+    TokenKind open;
+    TokenKind close;
+};
+constexpr BracketPair kBrackets[] = {
+    {TokenKind::OpenParenthesis, TokenKind::CloseParenthesis},
+    {TokenKind::OpenElement, TokenKind::CloseElement},
+    {TokenKind::OpenCharacter, TokenKind::CloseCharacter},
+};
+
+// The index of the token that closes the bracket opened at `open`; none when it never closes.
+std::optional<size_t> MatchingClose(const std::vector<Token>& tokens, size_t open) {
+    const auto pair = std::ranges::find(kBrackets, tokens[open].kind, &BracketPair::open);
+    if (pair == std::end(kBrackets)) return std::nullopt;
+    int depth = 0;
+    for (size_t index = open; index < tokens.size(); ++index) {
+        if (tokens[index].kind == pair->open) ++depth;
+        if (tokens[index].kind == pair->close && --depth == 0) return index;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ExplorerItemRef MakeItemAtToken(const FieldArray* defaultTable, const MethodCode& code,
+                                size_t position, bool& unclosed) {
+    unclosed = false;
+    std::vector<Token> tokens = ReadTokens(code);
+    if (!tokens.empty() && tokens.back().kind == TokenKind::End) tokens.pop_back();
+    if (position >= tokens.size()) return {};
+    ExplorerItemRef item = MakeItemFromToken(defaultTable, tokens[position]);
+    const bool opens = item && position + 1 < tokens.size() &&
+                       std::ranges::find(kBrackets, tokens[position + 1].kind,
+                                         &BracketPair::open) != std::end(kBrackets);
+    if (!opens) return item;
+    const std::optional<size_t> close = MatchingClose(tokens, position + 1);
+    if (!close) {
+        unclosed = true;
+        return item;
+    }
+    MethodCode part;
+    for (size_t index = position; index <= *close; ++index) {
+        if (!AppendToken(part, tokens[index])) return item;
+    }
+    return MakeItemFromCode(defaultTable, std::move(part));
 }
 
 ExplorerItemRef MakeItemFromText(const FieldArray* defaultTable, std::string_view text) {

@@ -229,6 +229,11 @@ ExplorerItemRef MakeItemFromToken(const FieldArray* defaultTable, const Token& t
 // A code that is one such token alone, or the token with a constant element index, makes that
 // item; anything else an expression item.
 ExplorerItemRef MakeItemFromCode(const FieldArray* defaultTable, MethodCode code);
+// The item at the token of that index (from 0) in the code: the token alone, or, when a bracket
+// opens after it, the token with the bracket and what it holds up to its close. A bracket that
+// never closes leaves the token alone and sets `unclosed`. Null when the token makes no item.
+ExplorerItemRef MakeItemAtToken(const FieldArray* defaultTable, const MethodCode& code,
+                                size_t position, bool& unclosed);
 // The text as the user typed it; null when it is no code at all.
 ExplorerItemRef MakeItemFromText(const FieldArray* defaultTable, std::string_view text);
 

@@ -1,8 +1,10 @@
 #include "debugger/window/row_list_pane.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "foundation/classlib/keys/key_tables.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
@@ -25,10 +27,8 @@ constexpr uint8_t kBackspaceKey = 8;
 // The name column takes this share of the width, in percent.
 constexpr int32_t kFirstColumnShare = 45;
 
-bool IsDoubleClick(const PanePoint& point) {
-    const auto* timed = dynamic_cast<const TimedPoint*>(&point);
-    return timed != nullptr && timed->IsDoubleClick();
-}
+// Clicks closer than this, in both directions, are on the same place.
+constexpr int32_t kSamePlace = 3;
 
 void DrawText(GdiPort& port, std::string_view text, int32_t left, int32_t top, int32_t width) {
     if (text.empty() || width <= kTextGap) return;
@@ -128,12 +128,26 @@ void RowListPane::DrawRow(GdiPort& port, int32_t row, int32_t width) {
     DrawText(port, view.second, split, top, width - split);
 }
 
+// A palette's panes are given their clicks without a time, so the list times them itself.
+bool RowListPane::IsSecondClick(const PanePoint& point) {
+    const uint32_t now = SystemServices::GetTicks();
+    const bool second =
+        lastClick_.has_value() &&
+        now - lastClick_->tick <= static_cast<uint32_t>(SystemServices::GetDoubleClickTime()) &&
+        std::abs(point.GetH() - lastClick_->h) < kSamePlace &&
+        std::abs(point.GetV() - lastClick_->v) < kSamePlace;
+    lastClick_ =
+        second ? std::nullopt : std::optional<LastClick>({point.GetH(), point.GetV(), now});
+    return second;
+}
+
 void RowListPane::Click(const PanePoint& point) {
+    const bool second = IsSecondClick(point);
     const int32_t rows = CountShownRows();
     const int32_t y = point.GetV() - kTitleHeight;
     const int32_t row = y >= 0 ? y / kRowHeight : -1;
     if (row < 0 || row >= rows) {
-        if (y >= 0 && IsDoubleClick(point)) OpenNothing();
+        if (y >= 0 && second) OpenNothing();
         return;
     }
     SelectRow(row);
@@ -144,8 +158,7 @@ void RowListPane::Click(const PanePoint& point) {
         ToggleRow(row);
         return;
     }
-    if (IsDoubleClick(point))
-        OpenRow(row, point.GetH() >= SecondColumnLeft() ? Column::Second : Column::First);
+    if (second) OpenRow(row, point.GetH() >= SecondColumnLeft() ? Column::Second : Column::First);
 }
 
 bool RowListPane::HandleKey(const KeyEvent& key) {

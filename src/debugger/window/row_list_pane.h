@@ -64,8 +64,15 @@ protected:
 
 private:
     void DrawRow(GdiPort& port, int32_t row, int32_t width);
+    // Whether the click follows the last one on the same place within the double-click time.
+    bool IsSecondClick(const PanePoint& point);
 
+    struct LastClick {
+        int32_t h = 0, v = 0;
+        uint32_t tick = 0;
+    };
     int32_t selected_ = -1;
+    std::optional<LastClick> lastClick_;
 };
 
 }  // namespace kz

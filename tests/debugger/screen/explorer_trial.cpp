@@ -8,9 +8,8 @@
 //   counter N               the number of the counting process
 //   explorer                the explorer's window is open
 //   page N                  the page shown, once it changed
-//   strip L T R B           the tab strip
-//   object NAME H V         the middle of one of the explorer's buttons
-//   row NAME OPENER NAME_AT VALUE_AT VALUE
+//   window H V              the corner of the explorer's window
+//   row NAME<tab>OPENER NAME_AT VALUE_AT<tab>VALUE
 //                           a row of the page's list: the H V of its box, of its name and of its
 //                           value, and the value shown; rows that do not show are not told
 //   typed                   the watch list is asking for an expression
@@ -18,11 +17,13 @@
 //   counting STATE SAMPLES BUSY
 //                           the counting process as the process viewer saw it: its last state,
 //                           its samples, and how many of them found it using the processor
+//   opener H V              the box that opens the counting process's graphs
+//   ended N                 the counting process has ended
 //   breaks N, catches N     what the lists hold
 //   closed                  the explorer's window has closed
 //   kept N M                the break points and catches read back for the same user
 //   other N M               those read for another user
-// It ends with 0 once the explorer closed, or after a minute without one.
+// It ends with 0 once the explorer closed, or twenty seconds after the start without one.
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -64,8 +65,8 @@ std::string Place(int32_t h, int32_t v) {
 
 constexpr int32_t kWatchTicks = 6;
 constexpr int32_t kWatcherStack = 64 * 1024;
-constexpr int32_t kPatienceTicks = 60 * 60;
-constexpr int16_t kCountedLine = 4;
+constexpr int32_t kPatienceTicks = 60 * 20;
+constexpr int16_t kCountedLine = 6;
 constexpr int32_t kRowNameGap = 20;
 // The sample's group of bookkeepers, the first of its groups.
 constexpr int32_t kBookkeepers = 1;
@@ -84,23 +85,18 @@ struct Placed {
     int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
-Placed ObjectPlace(RuntimeInfoController& explorer, const char* name) {
-    Placed window, object;
+Placed WindowPlace(RuntimeInfoController& explorer) {
+    Placed window;
     explorer.GetWindowRect(window.left, window.top, window.width, window.height);
-    explorer.GetObjectRect(name, object.left, object.top, object.width, object.height);
-    return {window.left + object.left, window.top + object.top, object.width, object.height};
+    return window;
 }
 
-void TellObjects(RuntimeInfoController& explorer) {
-    const Placed strip = ObjectPlace(explorer, "fTab");
-    Tell("strip", Place(strip.left, strip.top) + " " +
-                      Place(strip.left + strip.width, strip.top + strip.height));
-    for (const char* name : {"bAddCatch", "bToggleBreak", "bDeleteBreak", "bToggleCatch"}) {
-        const Placed button = ObjectPlace(explorer, name);
-        if (button.width == 0) continue;
-        Tell(std::string("object ") + name,
-             Place(button.left + button.width / 2, button.top + button.height / 2));
-    }
+// Where the list lies on the screen.
+Placed ListPlace(RuntimeInfoController& explorer, RowListPane& list) {
+    const Placed window = WindowPlace(explorer);
+    int32_t h = 0, v = 0;
+    list.GetAbsoluteOrigin(h, v);
+    return {window.left + h, window.top + v, list.GetWidth(), list.GetHeight()};
 }
 
 // The rows of a list that show within its area, as a user sees them.
@@ -112,12 +108,14 @@ void TellRows(RowListPane& list, const Placed& area, const std::string& prefix) 
         const int32_t top = list.RowTop(row) - scroll;
         if (top < RowListPane::kTitleHeight) continue;
         if (top + RowListPane::kRowHeight > area.height) break;
+        // The process viewer's rows are of two lines; its processes are told by the samples.
+        if (dynamic_cast<ProcessListPane*>(&list) != nullptr) break;
         const int32_t v = area.top + top + RowListPane::kRowHeight / 2;
         const int32_t opener = area.left + shown->depth * RowListPane::kIndent + 6;
         const int32_t nameAt = opener + kRowNameGap;
         const int32_t valueAt = area.left + list.SecondColumnLeft() + kRowNameGap;
-        Tell(prefix + " " + shown->first, Place(opener, v) + " " + Place(nameAt, v) + " " +
-                                              Place(valueAt, v) + " " + shown->second);
+        Tell(prefix + " " + shown->first, "\t" + Place(opener, v) + " " + Place(nameAt, v) + " " +
+                                              Place(valueAt, v) + "\t" + shown->second);
     }
 }
 
@@ -125,23 +123,28 @@ void TellCounter(RuntimeInfoController& explorer) {
     ProcessListPane* viewer = explorer.GetProcessViewer();
     const ProcessHistory* history = viewer != nullptr ? viewer->History(Counter) : nullptr;
     if (history == nullptr) return;
+    // Its box, while the processes before it show only their header rows.
+    const Placed list = ListPlace(explorer, *viewer);
+    Tell("opener", Place(list.left + 6, list.top + viewer->RowTop(Counter - 1) -
+                                            viewer->GetScrollV() + RowListPane::kRowHeight / 2));
     int busy = 0;
     for (size_t age = 0; age < history->Count(); ++age) busy += history->CpuBack(age) > 0 ? 1 : 0;
     Tell("counting", std::to_string(history->lastState) + " " + std::to_string(history->Count()) +
                          " " + std::to_string(busy));
+    if (FindLiveProcess(Counter) == nullptr) Tell("ended", std::to_string(Counter));
 }
 
 void TellExplorer(RuntimeInfoController& explorer) {
     if (!Opened) Say("explorer");
     Opened = true;
-    const int16_t page = explorer.GetPage();
+    const int16_t page = ExplorerPage;
     Tell("page", std::to_string(page));
-    TellObjects(explorer);
-    static const char* const kAreas[] = {"xWatches", "vZoneScript", "xBreaks", "xCatches"};
+    const Placed window = WindowPlace(explorer);
+    Tell("window", Place(window.left, window.top));
     RowListPane* lists[] = {explorer.GetWatchPane(), explorer.GetProcessViewer(),
                             explorer.GetBreakPane(), explorer.GetCatchPane()};
     if (page >= 1 && page <= 4 && lists[page - 1] != nullptr) {
-        TellRows(*lists[page - 1], ObjectPlace(explorer, kAreas[page - 1]), "row");
+        TellRows(*lists[page - 1], ListPlace(explorer, *lists[page - 1]), "row");
     }
     TellCounter(explorer);
     if (RunProjectMethodByName(PString31("ExplorerRead"))) {
@@ -154,8 +157,9 @@ void TellExplorer(RuntimeInfoController& explorer) {
 void TellKept() {
     LoadDebugLists();
     Say("kept " + std::to_string(Breakpoints().size()) + " " + std::to_string(Catches().size()));
+    // Without a user the lists are the designer's, user 1; user 2 is another.
     const int16_t own = CurrentUserNumber;
-    CurrentUserNumber = static_cast<int16_t>(own + 1);
+    CurrentUserNumber = own <= 1 ? int16_t{2} : int16_t{1};
     LoadDebugLists();
     Say("other " + std::to_string(Breakpoints().size()) + " " + std::to_string(Catches().size()));
     CurrentUserNumber = own;

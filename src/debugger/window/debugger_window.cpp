@@ -1,0 +1,478 @@
+#include "debugger/window/debugger_window.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "debugger/call_chain.h"
+#include "debugger/method_locator.h"
+#include "debugger/process_hooks.h"
+#include "debugger/stream_steps.h"
+#include "editors/users/current_user.h"
+#include "foundation/classlib/system/system_services.h"
+#include "foundation/swap_stream.h"
+#include "language/errors.h"
+#include "language/runtime/method_context.h"
+#include "language/runtime/methods.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
+#include "shell/preferences.h"
+#include "shell/processes/process_record.h"
+#include "ui/toolkit/kit/control_items.h"
+#include "ui/toolkit/kit/item_registry.h"
+#include "ui/toolkit/kit/simple_items.h"
+
+namespace kz {
+
+// The call chain, the top frame first; a click shows that frame.
+class CallChainItem final : public PaneBase {
+public:
+    static constexpr int16_t kRowHeight = 16;
+
+    CallChainItem() { classId_ = "chai"_code; }
+    void DrawSelf() override;
+    bool Clicked(Point point, EventModifiers modifiers) override;
+    void SetShown(const MethodContext* key) { shown_ = key; }
+
+private:
+    const MethodContext* shown_ = nullptr;
+};
+
+namespace {
+
+constexpr FourCharCode kLayoutResource = "dbpr"_code;
+constexpr int16_t kLayoutVersion = 1;
+constexpr size_t kLayoutBytes = 64;
+// The window's own items are made here; it has no item list of this id.
+constexpr int16_t kOwnItems = 0;
+constexpr int16_t kButtonStrip = 35;
+constexpr int16_t kTextLine = 15;
+constexpr int16_t kSplitBar = 5;
+constexpr int16_t kButtonWidth = 70;
+constexpr int16_t kButtonGap = 6;
+constexpr int16_t kWindowWidth = 400;
+constexpr int16_t kWindowHeight = 300;
+constexpr int16_t kAbortError = -1000;
+
+struct Button {
+    int32_t command;
+    const char* title;
+};
+// In the order of the strip; the save button is last.
+constexpr Button kButtons[] = {
+    {debugger_command::kAbort, "Abort"},        {debugger_command::kGo, "Go"},
+    {debugger_command::kTrace, "Trace"},        {debugger_command::kNoTrace, "No Trace"},
+    {debugger_command::kStepOver, "Step Over"}, {debugger_command::kStepOut, "Step Out"},
+    {debugger_command::kSaveLayout, "Save"},
+};
+
+// Function keys give command keys, and command keys commands.
+struct KeyCommand {
+    uint8_t character;
+    int32_t command;
+};
+constexpr KeyCommand kKeyCommands[] = {
+    {'K', debugger_command::kAbort},   {'T', debugger_command::kTrace},
+    {'U', debugger_command::kStepOut}, {'S', debugger_command::kStepOver},
+    {'R', debugger_command::kGo},      {'*', debugger_command::kRedrawValues},
+};
+
+struct ProcessWindows {
+    std::unique_ptr<DebuggerWindow> window;
+    std::optional<DebuggerLayout> layout;  // the cached 'dbpr'
+};
+std::map<const ProcessRecord*, ProcessWindows>& Windows() {
+    static std::map<const ProcessRecord*, ProcessWindows> windows;
+    return windows;
+}
+
+int16_t LayoutResourceId() {
+    return CurrentUserNumber == 0 ? int16_t{-1} : static_cast<int16_t>(-CurrentUserNumber);
+}
+
+std::optional<DebuggerLayout> ReadStoredLayout() {
+    uint8_t bytes[kLayoutBytes] = {};
+    if (GetPreferenceData(kLayoutResource, LayoutResourceId(), MutableByteSpan(bytes, kLayoutBytes),
+                          PreferenceStore::Structure) != 0) {
+        return std::nullopt;
+    }
+    return DecodeDebuggerLayout(ByteSpan(bytes, kLayoutBytes));
+}
+
+std::string FrameName(const CallFrame& frame) {
+    if (frame.locator == nullptr) return "??";
+    return std::string(LocatorName(*frame.locator).View());
+}
+
+// The frame's lines, as the method's code holds them.
+std::optional<CodeList> FrameLines(const MethodContext& context) {
+    for (const ProjectMethod& method : ProjectMethodTable) {
+        if (method.codeId == context.methodNumber && method.code) return method.code;
+    }
+    return LoadMethodCode(context.methodNumber);
+}
+
+void SetItemText(PaneBase& item, std::string_view text) {
+    const PString255 stored(text);
+    item.SetText(reinterpret_cast<const char*>(stored.Stored()));
+}
+
+Rect Centred(Rect rect) {
+    const Rect screen = SystemServices::GetMainClientArea();
+    if (screen.IsEmpty() || !screen.Intersection(rect).IsEmpty()) return rect;
+    const int16_t width = rect.Width();
+    const int16_t height = rect.Height();
+    rect.left = static_cast<int16_t>(screen.left + (screen.Width() - width) / 2);
+    rect.top = static_cast<int16_t>(screen.top + (screen.Height() - height) / 2);
+    rect.right = static_cast<int16_t>(rect.left + width);
+    rect.bottom = static_cast<int16_t>(rect.top + height);
+    return rect;
+}
+
+}  // namespace
+
+// The layout ------------------------------------------------------------------------------------
+
+std::optional<DebuggerLayout> DecodeDebuggerLayout(ByteSpan bytes) {
+    const Handle data = TbNewHandle(static_cast<int32_t>(bytes.size()));
+    if (data == nullptr) return std::nullopt;
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(*data));
+    MemorySwapStream stream;
+    stream.SetBuffer(data);
+    DebuggerLayout layout;
+    int16_t version = 0;
+    int16_t sides[4] = {};
+    const ResultCode status = ChainSteps(
+        stream.ReadHeader(), [&] { return stream.GetShort(version); },
+        [&] { return stream.GetShort(sides[0]); }, [&] { return stream.GetShort(sides[1]); },
+        [&] { return stream.GetShort(sides[2]); }, [&] { return stream.GetShort(sides[3]); },
+        [&] { return stream.GetShort(layout.splits[0]); },
+        [&] { return stream.GetShort(layout.splits[1]); },
+        [&] { return stream.GetShort(layout.splits[2]); },
+        [&] { return stream.GetLong(layout.paneSettings[0]); },
+        [&] { return stream.GetLong(layout.paneSettings[1]); });
+    if (status != 0 || version != kLayoutVersion) return std::nullopt;
+    layout.window = Rect(sides[0], sides[1], sides[2], sides[3]);
+    for (int16_t& split : layout.splits) split = std::clamp<int16_t>(split, 0, 100);
+    return layout;
+}
+
+ByteVector EncodeDebuggerLayout(const DebuggerLayout& layout) {
+    MemorySwapStream stream;
+    const Rect& w = layout.window;
+    const ResultCode status = ChainSteps(
+        stream.WriteHeader(), [&] { return stream.PutShort(kLayoutVersion); },
+        [&] { return stream.PutShort(w.top); }, [&] { return stream.PutShort(w.left); },
+        [&] { return stream.PutShort(w.bottom); }, [&] { return stream.PutShort(w.right); },
+        [&] { return stream.PutShort(layout.splits[0]); },
+        [&] { return stream.PutShort(layout.splits[1]); },
+        [&] { return stream.PutShort(layout.splits[2]); },
+        [&] { return stream.PutLong(layout.paneSettings[0]); },
+        [&] { return stream.PutLong(layout.paneSettings[1]); });
+    const Handle data = stream.DetachBuffer();
+    if (status != 0 || data == nullptr) {
+        if (data != nullptr) TbDisposeHandle(data);
+        return {};
+    }
+    const auto* begin = static_cast<const uint8_t*>(*data);
+    ByteVector bytes(begin, begin + TbGetHandleSize(data));
+    TbDisposeHandle(data);
+    return bytes;
+}
+
+// The call chain ---------------------------------------------------------------------------------
+
+void CallChainItem::DrawSelf() {
+    TbEraseRect(frame_);
+    const std::vector<CallFrame>& frames = CurrentCallChain().frames;
+    TbTextFont(kApplicationFont);
+    TbTextSize(kSystemFontSize);
+    int16_t top = frame_.top;
+    for (auto frame = frames.rbegin(); frame != frames.rend() && top < frame_.bottom; ++frame) {
+        TbTextFace(frame->key == shown_ ? kBoldFace : kPlainFace);
+        TbMoveTo(static_cast<int16_t>(frame_.left + 4), static_cast<int16_t>(top + 12));
+        TbDrawText(FrameName(*frame));
+        top = static_cast<int16_t>(top + kRowHeight);
+    }
+    TbTextFace(kPlainFace);
+}
+
+bool CallChainItem::Clicked(Point point, EventModifiers /*modifiers*/) {
+    const std::vector<CallFrame>& frames = CurrentCallChain().frames;
+    const size_t fromTop = static_cast<size_t>((point.v - frame_.top) / kRowHeight);
+    if (fromTop >= frames.size() || window_ == nullptr) return true;
+    const CallFrame& frame = frames[frames.size() - 1 - fromTop];
+    static_cast<void>(window_->ObeyCommand(debugger_command::kShowFrame,
+                                           reinterpret_cast<intptr_t>(frame.key), this));
+    return true;
+}
+
+// The window --------------------------------------------------------------------------------------
+
+DebuggerWindow::DebuggerWindow(const DebuggerLayout& layout) : layout_(layout) {
+    AddDebugListener(*this);
+}
+
+DebuggerWindow::~DebuggerWindow() {
+    RemoveDebugListener(*this);
+}
+
+int16_t DebuggerWindow::GetResourceId() const {
+    return kOwnItems;
+}
+
+void DebuggerWindow::MakeItems() {
+    const PString255 none("");
+    Rect place{kButtonGap, kButtonGap, kButtonStrip - kButtonGap, kButtonGap + kButtonWidth};
+    for (const Button& button : kButtons) {
+        auto* item = new PushButtonItem;
+        if (item->Attach(this, place, true, PString255(button.title), nullptr, -1) < 0) {
+            delete item;
+            continue;
+        }
+        item->SetCommand(button.command);
+        place = place.Moved(kButtonWidth + kButtonGap, 0);
+    }
+    location_ = new StaticTextItem;
+    stopMessage_ = new StaticTextItem;
+    source_ = new ListView(&record_);
+    chain_ = new CallChainItem;
+    for (PaneBase* item :
+         std::initializer_list<PaneBase*>{location_, stopMessage_, source_, chain_}) {
+        if (item->Attach(this, Rect(0, 0, 20, 20), true, none, nullptr, -1) < 0) delete item;
+    }
+    Layout();
+}
+
+// Buttons across the top, the two texts below them, then the source above the first bar and the
+// call chain below it.
+void DebuggerWindow::Layout() {
+    WindowPtr window = GetToolboxWindow();
+    if (window == nullptr || source_ == nullptr) return;
+    const Rect content = window->portRect;
+    const auto textTop = static_cast<int16_t>(content.top + kButtonStrip);
+    location_->SetFrame({textTop, static_cast<int16_t>(content.left + kButtonGap),
+                         static_cast<int16_t>(textTop + kTextLine), content.right},
+                        false);
+    stopMessage_->SetFrame(
+        {static_cast<int16_t>(textTop + kTextLine), static_cast<int16_t>(content.left + kButtonGap),
+         static_cast<int16_t>(textTop + 2 * kTextLine), content.right},
+        false);
+    const auto top = static_cast<int16_t>(textTop + 2 * kTextLine);
+    const auto bar = static_cast<int16_t>(top + (content.bottom - top) * layout_.splits[0] / 100);
+    source_->SetFrame({top, content.left, bar, content.right}, false);
+    chain_->SetFrame(
+        {static_cast<int16_t>(bar + kSplitBar), content.left, content.bottom, content.right},
+        false);
+}
+
+DebuggerLayout DebuggerWindow::CurrentLayout() const {
+    DebuggerLayout layout = layout_;
+    if (WindowPtr window = GetToolboxWindow()) {
+        const ScopedPort port(window);
+        const Rect local = window->portRect;
+        const Point corner = TbLocalToGlobal(local.TopLeft());
+        layout.window = local.Moved(corner.h - local.left, corner.v - local.top);
+    }
+    return layout;
+}
+
+void DebuggerWindow::ShowFrame(const MethodContext* key) {
+    const CallFrame* frame = FindCallFrame(key != nullptr ? key : shown_);
+    state_ = 0;
+    if (frame == nullptr) return;
+    if (!anyShown_ || frame->startedAt != shownStartedAt_ || frame->key != shown_) {
+        anyShown_ = true;
+        shown_ = frame->key;
+        shownStartedAt_ = frame->startedAt;
+        SetItemText(*location_, FrameName(*frame));
+    }
+    lines_ = FrameLines(*shown_).value_or(CodeList{});
+    locator_.reset(frame->locator != nullptr ? frame->locator->Clone() : nullptr);
+    record_ = {.lines = &lines_,
+               .currentLine = static_cast<int16_t>(shown_->CurrentLine()),
+               .locator = locator_.get(),
+               .context = shown_};
+    const std::vector<CallFrame>& frames = CurrentCallChain().frames;
+    source_->SetMarkerDragAllowed(!frames.empty() && frames.back().key == shown_);
+    source_->SetMethodRecord(&record_);
+    chain_->SetShown(shown_);
+    chain_->Invalidate();
+    SetItemText(*stopMessage_, GetStopMessage(kMaxPStringLength + 1));
+}
+
+bool DebuggerWindow::ObeyCommand(int32_t command, intptr_t value, Listener* /*source*/) {
+    Obey(command, value);
+    return true;
+}
+
+void DebuggerWindow::Resume() {
+    state_ = 1;
+    SetDismissCode(1);
+}
+
+void DebuggerWindow::StepOut() {
+    std::vector<CallFrame>& frames = CurrentCallChain().frames;
+    if (frames.size() < 2 || frames[frames.size() - 2].key == nullptr) return;
+    const MethodContext& caller = *frames[frames.size() - 2].key;
+    std::optional<CodeList> lines = FrameLines(caller);
+    if (!lines || lines->empty()) return;
+    const auto next = static_cast<size_t>(std::min<int>(caller.CurrentLine(), lines->size() - 1));
+    (*lines)[next].marker = kOneShotStop;
+}
+
+void DebuggerWindow::Obey(int32_t command, intptr_t value) {
+    using namespace debugger_command;
+    DebuggerProcessState& state = *CurrentProcess->debugger;
+    const auto resumeAfterTrace = [&] {
+        ErrorVariable = 0;
+        DisposeStopMessage();
+    };
+    switch (command) {
+        case kAbort:
+            DisposeStopMessage();
+            state.stopRequested = false;
+            ErrorVariable = kAbortError;
+            Resume();
+            break;
+        case kTrace:
+        case kNoTrace:
+            resumeAfterTrace();
+            Resume();
+            break;
+        case kStepOut:
+            resumeAfterTrace();
+            StepOut();
+            state.stopRequested = false;
+            Resume();
+            break;
+        case kStepOver:
+            resumeAfterTrace();
+            state.stopRequested = false;
+            Resume();
+            break;
+        case kGo:
+            resumeAfterTrace();
+            if (SystemServices::IsShiftDown()) CurrentCallChain().ignoreTrace = true;
+            state.stopRequested = false;
+            Resume();
+            break;
+        case kShowFrame: ShowFrame(reinterpret_cast<const MethodContext*>(value)); break;
+        case kSaveLayout: SaveDebuggerLayout(LayoutWrite::Structure); break;
+        default: break;
+    }
+}
+
+void DebuggerWindow::HandleKey(const EventRecord& event) {
+    const auto character = static_cast<uint8_t>(event.Character());
+    const bool commandKey = (event.modifiers & kCommandKey) != 0;
+    for (const KeyCommand& key : kKeyCommands) {
+        if (commandKey && (character == key.character || character == key.character + 32)) {
+            Obey(key.command);
+            return;
+        }
+    }
+    KitWindow::HandleKey(event);
+}
+
+void DebuggerWindow::DebugListsChanged(int32_t /*message*/) {
+    if (source_ != nullptr) source_->Invalidate();
+}
+
+// The stop ---------------------------------------------------------------------------------------
+
+DebuggerWindow* CurrentDebuggerWindow() {
+    const auto found = Windows().find(CurrentProcess);
+    return found != Windows().end() ? found->second.window.get() : nullptr;
+}
+
+DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
+    ProcessWindows& kept = Windows()[CurrentProcess];
+    if (!kept.layout) kept.layout = ReadStoredLayout();
+    DebuggerLayout layout;
+    if (kept.layout && !SystemServices::IsShiftDown()) layout = *kept.layout;
+    if (layout.window.IsEmpty()) layout.window = Rect(0, 0, kWindowHeight, kWindowWidth);
+    const std::string title = "Debugger: " + std::string(CurrentProcess->name.View());
+    WindowPtr toolbox = TbNewCWindow(nullptr, Centred(layout.window), PString255(title), false,
+                                     kZoomDocumentWindow, kInFrontOfAll, true, 0);
+    if (toolbox == nullptr) return nullptr;
+    auto window = std::make_unique<DebuggerWindow>(layout);
+    // The window has no item list; its items are its own, and its size the layout's.
+    static_cast<void>(window->AttachWindow(toolbox));
+    TbSizeWindow(toolbox, layout.window.Width(), layout.window.Height(), false);
+    {
+        const ScopedPort port(toolbox);
+        window->MakeItems();
+        window->ShowFrame(key);
+    }
+    TbShowWindow(toolbox);
+    kept.window = std::move(window);
+    return kept.window.get();
+}
+
+DebuggerWindow* OpenDebuggerWindow(const MethodContext* key) {
+    DebuggerWindow* window = CurrentDebuggerWindow();
+    if (window == nullptr) return CreateDebuggerWindow(key);
+    WindowPtr toolbox = window->GetToolboxWindow();
+    const ScopedPort port(toolbox);
+    window->ShowFrame(key);
+    TbShowWindow(toolbox);
+    TbSelectWindow(toolbox);
+    return window;
+}
+
+void RunDebuggerStop(StopSkip skip, const MethodContext* key) {
+    if (skip == StopSkip::Yes || CurrentProcess == nullptr) return;
+    const ScopedPort kept;
+    DebuggerWindow* window = OpenDebuggerWindow(key);
+    if (window == nullptr) return;
+    window->SetDismissCode(0);
+    static_cast<void>(KitRunModal(window));
+}
+
+void SaveDebuggerLayout(LayoutWrite write) {
+    DebuggerWindow* window = CurrentDebuggerWindow();
+    if (window == nullptr) return;
+    const DebuggerLayout layout = window->CurrentLayout();
+    Windows()[CurrentProcess].layout = layout;
+    if (write == LayoutWrite::CacheOnly) return;
+    DiscardResult(SetPreferenceData(kLayoutResource, LayoutResourceId(),
+                                    EncodeDebuggerLayout(layout), PreferenceStore::Structure),
+                  "a structure that cannot be written opens the window at its default place");
+}
+
+void DisposeDebuggerWindow(DebuggerWindow* window) {
+    if (window == nullptr || window != CurrentDebuggerWindow()) return;
+    SaveDebuggerLayout(LayoutWrite::CacheOnly);
+    WindowPtr toolbox = window->GetToolboxWindow();
+    Windows()[CurrentProcess].window.reset();
+    if (toolbox != nullptr) TbDisposeWindow(toolbox);
+}
+
+void ForgetDebuggerWindow() {
+    DisposeDebuggerWindow(CurrentDebuggerWindow());
+    Windows().erase(CurrentProcess);
+}
+
+void HideDebuggerWindow() {
+    DebuggerWindow* window = CurrentDebuggerWindow();
+    if (window == nullptr || window->GetToolboxWindow() == nullptr) return;
+    SaveDebuggerLayout(LayoutWrite::CacheOnly);
+    TbHideWindow(window->GetToolboxWindow());
+}
+
+void ReleaseDebuggerState() {
+    for (auto& [process, kept] : Windows()) {
+        if (kept.window == nullptr) continue;
+        WindowPtr toolbox = kept.window->GetToolboxWindow();
+        kept.window.reset();
+        if (toolbox != nullptr) TbDisposeWindow(toolbox);
+    }
+    Windows().clear();
+}
+
+}  // namespace kz

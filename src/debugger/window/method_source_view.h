@@ -1,0 +1,110 @@
+// The method source view of the debugger window: the lines of one method, indented by their
+// control structures, with a margin of break point marks and a column that marks the line that
+// runs. A press in the margin sets a break point on that line or takes it away (with Option the
+// break point's dialog opens instead); the mark of the running line can be dragged to another line
+// while the method is the one at the top of the call chain; resting the mouse on a name shows its
+// value in a tip.
+//
+//   x from the frame's left   0..12 break point marks, 12..24 the running line's mark, a rule at
+//                             24, the text from 27 on
+//   line n (from 1)           the row of height h from text top + h * (n - first line - 1); the
+//                             line after the last (the end line) has marks but no text
+//
+// The method's lines, their break point words and the running line belong to the method record,
+// which the view shows and updates. Clicks in the margin and the dialog yield; drawing does not.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "language/code/method_code.h"
+#include "ui/toolkit/kit/pane_base.h"
+
+namespace kz {
+
+struct FieldArray;
+struct MethodContext;
+class MethodLocator;
+
+// What the view shows of a method. The lines' markers hold their break point ids.
+struct DebuggerMethodRecord {
+    CodeList* lines = nullptr;
+    int16_t currentLine = 1;  // from 1
+    MethodLocator* locator = nullptr;
+    const FieldArray* table = nullptr;       // whose fields the code names without the table
+    const MethodContext* context = nullptr;  // the frame whose values the tips show; null: none
+    int16_t endLineBreak = 0;                // the break point of the line after the last
+};
+
+// The indentation of each line as it is drawn: blocks opened by the first tokens of the lines
+// before it, one level less for a line that closes or continues a block, never below 0.
+std::vector<int> IndentLevels(const CodeList& lines);
+
+class ListView final : public PaneBase {
+public:
+    static constexpr int16_t kMarginWidth = 12;
+    static constexpr int16_t kMarkColumnRight = 24;
+    static constexpr int16_t kTextLeft = 27;
+    static constexpr int16_t kHorizontalMaximum = 15000;
+
+    // Null for none: the view then draws nothing but its ground.
+    explicit ListView(DebuggerMethodRecord* record = nullptr);
+
+    // Takes the record and its running line, lays out, and draws again.
+    void SetMethodRecord(DebuggerMethodRecord* record);
+    // The running line in the middle where the method allows, the scroll bars set to match.
+    void Layout();
+    void SetMarkerDragAllowed(bool allowed) { markerDragAllowed_ = allowed; }
+
+    int16_t GetFirstLine() const { return firstLine_; }
+    int16_t GetVisibleLines() const { return visibleLines_; }
+    int16_t GetCurrentLine() const { return currentLine_; }
+    int16_t GetHorizontalOffset() const { return horizontalOffset_; }
+    int16_t GetLineHeight() const { return lineHeight_; }
+    // The line under the point, from 1; 0 when the point lies on no line or the end line's.
+    int16_t LineAt(Point point) const;
+    // The tip for the name under the point: its name, the separator and its value; empty where
+    // there is none.
+    std::string TipTextAt(Point point);
+
+    void DrawSelf() override;
+    bool CanDraw() const override;
+    bool Idle() override { return true; }
+    bool Clicked(Point point, EventModifiers modifiers) override;
+    void Click(Point point, EventModifiers modifiers, bool isRelease) override;
+    void TrackWhileDown(Point point) override;
+    void AdjustCursor(Point point, EventModifiers modifiers) override;
+    bool ScrollRequest(ControlPart part, int16_t oldValue, int16_t& newValue,
+                       bool fromHorizontalBar) override;
+    void SetFrame(const Rect& rect, bool redraw) override;
+
+private:
+    int16_t LineCount() const;
+    int16_t& BreakWord(int16_t line);
+    Rect RowRect(int16_t line) const;
+    Rect TextRect() const;
+    void MeasureFont();
+    void DrawLine(int16_t line, int level);
+    void DrawMarks(int16_t line);
+    void ToggleBreakpoint(int16_t line, EventModifiers modifiers);
+    void ScrollVertically(ControlPart part, int16_t& position);
+    void ScrollHorizontally(ControlPart part, int16_t& position);
+    // The index of the token under the point in its line, and its span in the row.
+    bool TokenAt(Point point, size_t& index, Rect& span);
+
+    DebuggerMethodRecord* record_ = nullptr;
+    int16_t currentLine_ = 1;
+    int16_t firstLine_ = 0;
+    int16_t visibleLines_ = 10;
+    int16_t horizontalOffset_ = 0;
+    int16_t fontNumber_ = 0;
+    int16_t fontSize_ = 0;
+    int16_t ascent_ = 0;
+    int16_t lineHeight_ = 12;
+    int16_t indentWidth_ = 12;
+    bool markerDragAllowed_ = true;
+    bool draggingMark_ = false;
+};
+
+}  // namespace kz

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "debugger/break_points.h"
+#include "debugger/call_chain.h"
+#include "debugger/method_locator.h"
+#include "debugger/process_hooks.h"
+#include "debugger/window/debugger_window.h"
+#include "debugger/window/method_source_view.h"
+#include "language/call_frames.h"
+#include "language/errors.h"
+#include "language/runtime/activation.h"
+#include "language/runtime/methods.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/layer.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/slot_desktop.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+#include "support/sample_commands.h"
+#include "ui/toolkit/kit/kit_window.h"
+
+namespace kz {
+namespace {
+
+constexpr Rect kBounds{100, 100, 400, 500};
+constexpr Rect kViewFrame{0, 0, 300, 400};
+constexpr int16_t kNoItems = 31999;
+constexpr Color kBreakRed = 0xC81E1E;
+constexpr Color kCurrentBlue = 0x1E50C8;
+
+// A window with no items of its own, for the view alone.
+class ViewWindow final : public KitWindow {
+public:
+    int16_t GetResourceId() const override { return kNoItems; }
+};
+
+// The left edge of the first pixel that is not the ground, from `from` on in the row; -1 for none.
+int FirstInk(int16_t v, int16_t from, int16_t to) {
+    for (int16_t h = from; h < to; ++h) {
+        if (test::ScreenColor({v, h}) != kWhitePixel) return h;
+    }
+    return -1;
+}
+
+class SourceView : public test::SampleCommandsTest {
+protected:
+    SourceView() {
+        ResizeScreen(1024, 768);
+        TbInitWindows();
+        TbInitMenus();
+        test::UseProgramResources();
+        CallChainOnProcessCreated();
+        ClearDebugLists();
+    }
+    ~SourceView() override {
+        window_.reset();
+        ClearDebugLists();
+        CallChainOnProcessEnded();
+        TbShutdownLayer();
+    }
+
+    // The method's lines in the view, the running line the third.
+    ListView& Show(const char* name, const char* source) {
+        const int number = DefineMethod(name, source);
+        lines_ = Tokenize(source);
+        locator_ = std::make_unique<ProjectMethodLocator>(static_cast<int16_t>(number));
+        record_ = {.lines = &lines_, .currentLine = 3, .locator = locator_.get()};
+        window_ = std::make_unique<ViewWindow>();
+        // The window has no item list of its own, which leaves it without items.
+        static_cast<void>(window_->AttachWindow(TbNewCWindow(
+            nullptr, kBounds, PString255(""), true, kZoomDocumentWindow, kInFrontOfAll, true, 0)));
+        auto* view = new ListView(&record_);
+        const ScopedPort port(window_->GetToolboxWindow());
+        EXPECT_GE(view->Attach(window_.get(), kViewFrame, true, PString255(""), nullptr, -1), 0);
+        view->SetMethodRecord(&record_);
+        window_->DrawItems();
+        return *view;
+    }
+
+    Point RowMiddle(const ListView& view, int16_t line, int16_t h) const {
+        return {static_cast<int16_t>((line - 1) * view.GetLineHeight() + view.GetLineHeight() / 2),
+                h};
+    }
+    static Point Global(Point local) {
+        return {static_cast<int16_t>(local.v + kBounds.top),
+                static_cast<int16_t>(local.h + kBounds.left)};
+    }
+    void Redraw() {
+        const ScopedPort port(window_->GetToolboxWindow());
+        window_->DrawItems();
+    }
+
+    CodeList lines_;
+    std::unique_ptr<ProjectMethodLocator> locator_;
+    DebuggerMethodRecord record_;
+    std::unique_ptr<ViewWindow> window_;
+};
+
+TEST_F(SourceView, EachBlockMovesTheLinesInsideItAndItsOwnLinesBack) {
+    const CodeList lines = Tokenize(
+        "If (True)\n"
+        "For ($i; 1; 2)\n"
+        "$x := $i\n"
+        "EndFor\n"
+        "Else\n"
+        "Choose\n"
+        "When ($x = 1)\n"
+        "$x := 2\n"
+        "EndChoose\n"
+        "EndIf\n"
+        "EndIf\n"
+        "$x := 3");
+    const std::vector<int> expected = {0, 1, 2, 1, 0, 1, 2, 3, 1, 0, 0, 0};
+    EXPECT_EQ(IndentLevels(lines), expected) << "a closing line with nothing open stays at 0";
+}
+
+TEST_F(SourceView, ShowsTheLinesIndentedWithTheirMarksAndAClickInTheMarginSetsABreakPoint) {
+    ListView& view = Show("Nested",
+                          "If (True)\n"
+                          "For ($i; 1; 2)\n"
+                          "$x := $i\n"
+                          "EndFor\n"
+                          "EndIf");
+    EXPECT_EQ(view.GetFirstLine(), 0) << "a short method starts at its first line";
+    const int16_t textLeft = ListView::kTextLeft;
+    const int first = FirstInk(Global(RowMiddle(view, 1, 0)).v, Global({0, textLeft}).h, 500);
+    const int third = FirstInk(Global(RowMiddle(view, 3, 0)).v, Global({0, textLeft}).h, 500);
+    ASSERT_GT(first, 0);
+    EXPECT_GT(third, first + 10) << "two levels in";
+    EXPECT_EQ(test::ScreenColor(Global(RowMiddle(view, 3, 17))), kCurrentBlue);
+
+    // A press in the margin of the second line sets a break point, a second takes it away.
+    const Point margin = RowMiddle(view, 2, 6);
+    {
+        const ScopedPort port(window_->GetToolboxWindow());
+        EXPECT_TRUE(view.Clicked(margin, 0));
+    }
+    ASSERT_EQ(Breakpoints().size(), 1u);
+    EXPECT_EQ(Breakpoints().front()->index, 2);
+    EXPECT_EQ(lines_[1].marker, Breakpoints().front()->id);
+    Redraw();
+    EXPECT_EQ(test::ScreenColor(Global(margin)), kBreakRed);
+    test::SaveScreenshot("source_view_break_point");
+    {
+        const ScopedPort port(window_->GetToolboxWindow());
+        EXPECT_TRUE(view.Clicked(margin, 0));
+        EXPECT_TRUE(view.Clicked(RowMiddle(view, 8, 6), 0)) << "below the end line: nothing";
+    }
+    EXPECT_TRUE(Breakpoints().empty());
+    EXPECT_EQ(lines_[1].marker, 0);
+}
+
+TEST_F(SourceView, ATipOverANameTellsItsValue) {
+    static_cast<void>(RunMethod("vCount := 42"));
+    ListView& view = Show("Counting",
+                          "$a := 1\n"
+                          "vCount := vCount + $a\n"
+                          "$a := 2");
+    const ScopedPort port(window_->GetToolboxWindow());
+    const int16_t line = 2;
+    const int16_t nameAt = ListView::kTextLeft + 4;
+    EXPECT_EQ(view.TipTextAt(RowMiddle(view, line, nameAt)), "vCount = 42");
+    EXPECT_EQ(view.TipTextAt(RowMiddle(view, line, 2)), "") << "the margin has no tip";
+    EXPECT_EQ(view.TipTextAt(RowMiddle(view, 9, nameAt)), "") << "nor has a line that is not";
+}
+
+TEST_F(SourceView, ScrollingStaysWithinTheMethodAndTheWidth) {
+    std::string source;
+    for (int line = 1; line <= 60; ++line) source += "$a := " + std::to_string(line) + "\n";
+    ListView& view = Show("Long", source.c_str());
+    const int16_t lowest = static_cast<int16_t>(61 - view.GetVisibleLines());
+    int16_t position = 0;
+    EXPECT_TRUE(view.ScrollRequest(kPageDownPart, 0, position, false));
+    EXPECT_EQ(view.GetFirstLine(), std::min<int16_t>(view.GetVisibleLines(), lowest));
+    position = 500;
+    EXPECT_TRUE(view.ScrollRequest(kThumbPart, 0, position, false));
+    EXPECT_EQ(view.GetFirstLine(), lowest);
+    position = 0;
+    EXPECT_TRUE(view.ScrollRequest(kDownArrowPart, 0, position, false));
+    EXPECT_EQ(view.GetFirstLine(), lowest) << "the end line is the last that shows";
+
+    position = 20000;
+    EXPECT_TRUE(view.ScrollRequest(kThumbPart, 0, position, true));
+    EXPECT_EQ(view.GetHorizontalOffset(), ListView::kHorizontalMaximum);
+    position = 0;
+    EXPECT_TRUE(view.ScrollRequest(kUpArrowPart, 0, position, true));
+    EXPECT_EQ(view.GetHorizontalOffset(), ListView::kHorizontalMaximum - 10);
+    position = -5;
+    EXPECT_TRUE(view.ScrollRequest(kThumbPart, 0, position, true));
+    EXPECT_EQ(view.GetHorizontalOffset(), 0);
+}
+
+// The window of the process, on a frame of a method of its own.
+class DebuggerWindows : public SourceView {
+protected:
+    DebuggerWindows() {
+        const int number = DefineMethod("Tally", "$a := 1\n$a := 2");
+        context_.methodNumber = ProjectMethodTable[static_cast<size_t>(number - 1)].codeId;
+        PushProjectMethodFrame(number);
+        StartCallFrame(context_);
+    }
+    ~DebuggerWindows() override {
+        ForgetDebuggerWindow();
+        EndCallFrame();
+        PopCallFrame();
+    }
+
+    Activation context_;
+    ScopedValue<bool> attached_{DesktopIsAttached, true};
+};
+
+TEST_F(DebuggerWindows, OpensOnTheFrameAndItsCommandsResumeTheProcess) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetShownFrame(), &context_);
+    EXPECT_EQ(window->GetSourceView()->GetCurrentLine(), 1);
+    EXPECT_EQ(window->GetState(), 0);
+    {
+        const ScopedPort port(window->GetToolboxWindow());
+        window->DrawItems();
+    }
+    test::SaveScreenshot("debugger_window");
+    EXPECT_EQ(OpenDebuggerWindow(&context_), window) << "the process has one window";
+
+    window->ObeyCommand(debugger_command::kShowFrame, 0, nullptr);
+    EXPECT_EQ(window->GetState(), 0) << "showing a frame does not resume";
+    window->ObeyCommand(debugger_command::kAbort, 0, nullptr);
+    EXPECT_EQ(window->GetState(), 1);
+    EXPECT_EQ(ErrorVariable, -1000);
+    ErrorVariable = 0;
+
+    // Hidden when another window comes up, it is kept for the next stop.
+    HideDebuggerWindow();
+    EXPECT_EQ(CurrentDebuggerWindow(), window);
+    EXPECT_FALSE(window->GetToolboxWindow()->visible);
+    ForgetDebuggerWindow();
+    EXPECT_EQ(CurrentDebuggerWindow(), nullptr);
+}
+
+TEST(DebuggerLayouts, GoThroughTheirRecordAndRefuseAnotherVersion) {
+    DebuggerLayout layout{
+        .window = Rect(20, 30, 320, 430), .splits = {40, 60, 30}, .paneSettings = {5, -7}};
+    const ByteVector bytes = EncodeDebuggerLayout(layout);
+    const std::optional<DebuggerLayout> read = DecodeDebuggerLayout(bytes);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->window, layout.window);
+    EXPECT_EQ(read->splits, layout.splits);
+    EXPECT_EQ(read->paneSettings, layout.paneSettings);
+    ByteVector cut(bytes.begin(), bytes.end() - 2);
+    EXPECT_FALSE(DecodeDebuggerLayout(cut).has_value());
+}
+
+}  // namespace
+}  // namespace kz

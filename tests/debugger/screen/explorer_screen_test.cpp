@@ -1,0 +1,205 @@
+// The runtime explorer on a real display, worked with a real mouse and keyboard on the sample order
+// book while a process of the application counts: each page shown, an interprocess array of 250
+// numbers unfolded and one element given a new value, which the application then reads, a watch
+// added by typing an expression, the process viewer's samples growing while the count runs and no
+// longer once it ended, a break point listed and a catch added, both kept for the user. A user
+// without design access presses the same key in vain.
+#include <chrono>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/virtual_display.h"
+
+namespace kz::test {
+namespace {
+
+struct ToldRow {
+    Point opener, name, value;
+    std::string shown;
+};
+
+class ExplorerOnScreen : public VirtualDisplayTest {
+protected:
+    void Open(const std::vector<std::string>& arguments = {}) {
+        StartProgram("explorer_trial", arguments);
+        ASSERT_EQ(Until("ready"), "ready") << trial->Transcript();
+        FindHostWindow("KZ");
+        Keys("ctrl+shift+F9");
+    }
+
+    // Reads what the trial tells up to the first line that begins with `prefix`, and answers it;
+    // empty when none comes in time. The trial keeps telling values that change, so patience is
+    // counted here rather than by silence.
+    std::string Until(const std::string& prefix, std::chrono::seconds patience = kPatience) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string line = trial->WaitForLine("");
+            if (line.empty()) return line;
+            Note(line);
+            if (line.starts_with(prefix)) return line;
+        }
+        return {};
+    }
+
+    void Note(const std::string& line) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key != "row") {
+            std::getline(words >> std::ws, told[key]);
+            return;
+        }
+        // Name, places and value are apart by tabs: the name and the value may hold spaces.
+        const std::string rest = line.substr(4);
+        const size_t places = rest.find('\t');
+        const size_t value = rest.find('\t', places + 1);
+        if (places == std::string::npos || value == std::string::npos) return;
+        std::istringstream numbers(rest.substr(places + 1, value - places - 1));
+        int16_t h[3] = {}, v[3] = {};
+        for (int k = 0; k < 3; ++k) numbers >> h[k] >> v[k];
+        // The trial puts a space between the name and the tab, as between every key and its words.
+        rows[rest.substr(0, places - 1)] = {.opener = {v[0], h[0]},
+                                            .name = {v[1], h[1]},
+                                            .value = {v[2], h[2]},
+                                            .shown = rest.substr(value + 1)};
+    }
+
+    static Point PointOf(const std::string& h, const std::string& v) {
+        return {static_cast<int16_t>(std::stoi(v)), static_cast<int16_t>(std::stoi(h))};
+    }
+
+    // Waits until the trial has told a row of that name, with the value when one is given.
+    ToldRow Row(const std::string& name, const std::string& shown = "") {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while ((!rows.contains(name) || (!shown.empty() && rows[name].shown != shown)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            if (Until("row ").empty()) break;
+        }
+        return rows[name];
+    }
+
+    // Waits until the value told for the key is the one expected, and answers the last told.
+    std::string UntilTold(const std::string& key, const std::string& expected) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (told[key] != expected && std::chrono::steady_clock::now() < deadline) {
+            if (Until(key).empty()) break;
+        }
+        return told[key];
+    }
+
+    static constexpr std::chrono::seconds kPatience{30};
+
+    // The page's tab, as the form lays the strip out at the window's corner.
+    void GoToPage(int page) {
+        static constexpr int16_t kTabs[] = {28, 87, 162, 230};
+        static constexpr int16_t kStripMiddle = 17;
+        const Point window = PointOf(Word(told["window"], 0), Word(told["window"], 1));
+        Click(window + Point(kStripMiddle, kTabs[page - 1]));
+        ASSERT_EQ(UntilTold("page", std::to_string(page)), std::to_string(page))
+            << trial->Transcript();
+    }
+
+    // A button of the explorer's form, by the middle of its rectangle there.
+    void Press(int16_t h, int16_t v) {
+        const Point window = PointOf(Word(told["window"], 0), Word(told["window"], 1));
+        Click(window + Point(v, h));
+    }
+
+    static std::string Word(const std::string& words, size_t index) {
+        std::istringstream stream(words);
+        std::string word;
+        for (size_t k = 0; k <= index; ++k) stream >> word;
+        return word;
+    }
+
+    std::map<std::string, std::string> told;
+    std::map<std::string, ToldRow> rows;
+};
+
+TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserTypes) {
+    Open();
+    ASSERT_EQ(Until("explorer"), "explorer") << trial->Transcript();
+    ASSERT_FALSE(Until("window ").empty()) << trial->Transcript();
+    Row("Memory");
+    Screenshot("explorer_watch_page");
+
+    GoToPage(2);
+    // The count runs: the viewer takes samples, some of them busy, and its graphs show them.
+    Until("opener ");
+    Click(PointOf(Word(told["opener"], 0), Word(told["opener"], 1)));
+    Until("counting ");
+    for (int wait = 0; wait < 20 && Word(told["counting"], 2) == "0"; ++wait) Until("counting ");
+    EXPECT_NE(Word(told["counting"], 2), "0") << trial->Transcript();
+    Screenshot("explorer_processes_running");
+    GoToPage(1);
+
+    // A double click below the rows asks for an expression to watch.
+    const Point below = Row("Memory").name + Point(40, 0);
+    Click(below, 2);
+    Run("sleep 2");
+    Run("xdotool type --delay 40 '<>aBig{5} + 1'");
+    Keys("Return");
+    EXPECT_EQ(Row("<>aBig{5} + 1", "51").shown, "51") << trial->Transcript();
+    Screenshot("explorer_watch_typed");
+
+    Click(Row("Variables").opener);
+    Click(Row("Interprocess variables").opener);
+    Click(Row("<>aBig").opener);
+    EXPECT_EQ(Row("<>aBig{0}").shown, "0");
+    EXPECT_EQ(Row("<>aBig{5}").shown, "50");
+    Screenshot("explorer_array_unfolded");
+
+    // The element's row chosen, Return opens its value for typing.
+    Click(Row("<>aBig{5}").name);
+    Keys("Return");
+    Run("sleep 2");
+    Screenshot("explorer_element_edited");
+    Run("xdotool type --delay 40 777");
+    Screenshot("explorer_element_typed");
+    Keys("Return");
+    EXPECT_EQ(UntilTold("big5", "777"), "777") << trial->Transcript();
+
+    // Folded again, the list shows the typed watch, which follows.
+    Click(Row("Variables").opener);
+    EXPECT_EQ(Row("<>aBig{5} + 1", "778").shown, "778") << trial->Transcript();
+    Screenshot("explorer_watch_follows");
+
+    GoToPage(3);
+    Screenshot("explorer_break_points");
+    EXPECT_EQ(told["breaks"], "1");
+    GoToPage(4);
+    Press(62, 314);  // "bAddCatch"
+    EXPECT_EQ(UntilTold("catches", "1"), "1") << trial->Transcript();
+    Screenshot("explorer_catches");
+
+    // Once the count ended its samples stop.
+    GoToPage(2);
+    for (int wait = 0; wait < 3 && told["ended"].empty(); ++wait) Until("ended ");
+    ASSERT_FALSE(told["ended"].empty()) << trial->Transcript();
+    const std::string samples = Word(told["counting"], 1);
+    Screenshot("explorer_processes_ended");
+    // What the trial tells in the next seconds, which no line ends.
+    Until("\n", std::chrono::seconds(5));
+    EXPECT_EQ(Word(told["counting"], 1), samples) << trial->Transcript();
+
+    // Escape cancels the window, as any window of a form.
+    Keys("Escape");
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(Until("kept "), "kept 1 1");
+    EXPECT_EQ(Until("other "), "other 0 0");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+TEST_F(ExplorerOnScreen, AUserWithoutDesignAccessCannotOpenIt) {
+    Open({"clerk"});
+    Run("sleep 4");
+    Screenshot("explorer_refused");
+    Keys("ctrl+shift+F9");
+    // The trial gives up a while after the key without the explorer; nothing says it opened.
+    EXPECT_EQ(trial->WaitForExit(), 0);
+    EXPECT_EQ(trial->Transcript().find("\nexplorer"), std::string::npos) << trial->Transcript();
+}
+
+}  // namespace
+}  // namespace kz::test
