@@ -1,8 +1,10 @@
-// The tip of the day worked by a scripted user on the desktop in memory: it remembers whether tips
-// show at start-up, and stays away from a file that lists none.
+// The tip of the day worked by a scripted user on the desktop in memory: it steps through the tips
+// of a tips file and back, remembers whether tips show at start-up, and stays away from a file that
+// lists none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,9 +39,42 @@ constexpr int kTipCount = 3;
 constexpr int16_t kFirstPicture = 200;
 constexpr int16_t kFirstText = 300;
 
-ByteVector TipPicture() {
-    const std::optional<Image> image = Image::Create({0, 0, 32, 32}, 32);
-    return image ? EncodeImagePicture(*image) : ByteVector{};
+// Random numbers in the order given, so that the tips come in a known order: one that gives
+// TbRandom -32767 picks the first of three tips, 0 the second and 32767 the third.
+class ScriptedRandomness final : public host::RandomSource {
+public:
+    explicit ScriptedRandomness(std::vector<int> tips) : tips_(std::move(tips)) {
+        host::ReplaceRandomness(this);
+    }
+    ~ScriptedRandomness() override { host::ReplaceRandomness(nullptr); }
+    ScriptedRandomness(const ScriptedRandomness&) = delete;
+    ScriptedRandomness& operator=(const ScriptedRandomness&) = delete;
+
+    uint64_t Next() override {
+        constexpr uint64_t kPicks[] = {0, 32767, 65534};
+        const int tip = next_ < tips_.size() ? tips_[next_++] : 1;
+        return kPicks[tip - 1];
+    }
+
+private:
+    std::vector<int> tips_;
+    size_t next_ = 0;
+};
+
+// Each tip's picture is a square of a colour of its own, so that the screen tells which is shown.
+constexpr Color kTipColours[kTipCount] = {0xC00000, 0x00A000, 0x0000C0};
+constexpr int16_t kPictureSide = 32;
+
+ByteVector TipPicture(int tip) {
+    std::optional<Image> image = Image::Create({0, 0, kPictureSide, kPictureSide}, 32);
+    if (!image) return {};
+    for (int v = 0; v < kPictureSide; ++v) {
+        auto* row = reinterpret_cast<Color*>(image->Row(v));
+        std::fill(row, row + kPictureSide, kTipColours[tip - 1]);
+    }
+    ByteVector bytes = EncodeImagePicture(*image);
+    SwapPictureHeader(bytes);
+    return bytes;
 }
 
 void AddResource(FourCharCode type, int16_t id, ByteSpan bytes) {
@@ -75,7 +110,8 @@ protected:
             for (int tip = 1; tip <= count; ++tip) {
                 list.I16(static_cast<int16_t>(kFirstPicture + tip));
                 list.I16(static_cast<int16_t>(kFirstText + tip));
-                AddResource("PICT"_code, static_cast<int16_t>(kFirstPicture + tip), TipPicture());
+                AddResource("PICT"_code, static_cast<int16_t>(kFirstPicture + tip),
+                            TipPicture(tip));
                 const std::string text = "Tip number " + std::to_string(tip);
                 AddResource("TEXT"_code, static_cast<int16_t>(kFirstText + tip),
                             {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
@@ -100,8 +136,77 @@ protected:
         RunUntil([] { return !Showing() && user::IsFinished(); });
     }
 
+    // A user who stays at the keyboard, so that the dialog waits between the test's steps.
+    void StayAtTheKeyboard() {
+        stay = [this] {
+            if (present) user::Then(stay);
+        };
+        user::Then(stay);
+    }
+    // Until the dialog in front has taken every event and waits for the next.
+    void AwaitDialog() {
+        RunUntil([this] {
+            const WindowPtr front = TbFrontWindow();
+            return steps == stepsTaken && DialogOfWindow(front) != nullptr && IsAtRest(front);
+        });
+    }
+    void ClickAndAwait(const char* object) {
+        ++steps;
+        user::Click(CentreOfDialogObject(object));
+        user::Then([this] { ++stepsTaken; });
+        AwaitDialog();
+    }
+
+    // Which tip the dialog shows, by the colour in the middle of its picture.
+    static std::string ShownTip() {
+        const Color shown = ScreenColor(CentreOfDialogObject("vPict"));
+        for (int tip = 1; tip <= kTipCount; ++tip) {
+            if (shown == kTipColours[tip - 1]) return std::to_string(tip);
+        }
+        return "none";
+    }
+
+    // Whether the dialog in front lets the user go back.
+    static std::string PreviousState() {
+        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        if (dialog == nullptr) return "no dialog";
+        return IsDialogVariableEnabled(*dialog, "bPrevious") ? "back" : "first";
+    }
+
     FakeClock clock;
+    std::vector<std::string> seen;
+    bool present = true;
+    std::function<void()> stay;
+    int steps = 0;
+    int stepsTaken = 0;
 };
+
+TEST_F(TipOfTheDay, PreviousRetracesTheTipsInReverse) {
+    WriteTipsFile(kTipCount);
+    // The last tip of the list is among those chosen.
+    const ScriptedRandomness random({2, 3, 1, 3});
+    StayAtTheKeyboard();
+    StartProcess([] { ShowTipOfTheDay(kTipsPath, true); });
+    const auto note = [this] { seen.push_back(ShownTip() + " " + PreviousState()); };
+    AwaitDialog();
+    note();
+    for (int step = 0; step < 3; ++step) {
+        ClickAndAwait("bNext");
+        note();
+    }
+    for (int step = 0; step < 3; ++step) {
+        ClickAndAwait("bPrevious");
+        note();
+    }
+    SaveScreenshot("tip_of_the_day");
+    ClickAndAwait("bPrevious");  // dimmed at the first tip
+    note();
+    present = false;
+    ClickDialogObjectWhenShown("bOK");
+    RunUntil([] { return !Showing(); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 first", "3 back", "1 back", "3 back", "1 back",
+                                              "3 back", "2 first", "2 first"}));
+}
 
 TEST_F(TipOfTheDay, UncheckingShowKeepsThemFromTheNextStartUp) {
     WriteTipsFile(kTipCount);

@@ -140,8 +140,6 @@ private:
     void ShowTip(int tip) {
         shown_ = tip;
         SetPictureVariable(kPicture, &file_, tips_[static_cast<size_t>(tip - 1)].picture);
-        // A variable that changes is not drawn again by itself.
-        InvalidateObject(kPicture);
         LoadTipText();
     }
 
