@@ -234,6 +234,15 @@ bool DocumentFileHost::EngineFileExists(const std::string&) {
 ResultCode DocumentFileHost::WriteEngineFile(const std::string&, ByteSpan) {
     return kNotAvailable;
 }
+ResultOr<ByteVector> DocumentFileHost::ReadFieldPicture(ChartDocument&, int16_t, int16_t) {
+    return {Failure{kNotAvailable}};
+}
+ResultCode DocumentFileHost::StoreFieldPicture(ChartDocument&, int16_t, int16_t, ByteSpan) {
+    return kNotAvailable;
+}
+int16_t DocumentFileHost::AskAutoSaveError(ChartDocument&, int16_t) {
+    return 0;
+}
 ResultCode DocumentFileHost::PageSetUp(ChartDocument&) {
     return kNotAvailable;
 }

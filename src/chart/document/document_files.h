@@ -79,6 +79,14 @@ public:
     virtual ResultOr<ByteVector> ReadEngineFile(const std::string& name);
     virtual bool EngineFileExists(const std::string& name);
     [[nodiscard]] virtual ResultCode WriteEngineFile(const std::string& name, ByteSpan bytes);
+    // The picture field the chart is bound to, in the current record: its value, and a new one
+    // stored. The question after a failed automatic save answers the mode of the next attempt,
+    // or 0 to give up.
+    virtual ResultOr<ByteVector> ReadFieldPicture(ChartDocument& document, int16_t table,
+                                                  int16_t field);
+    [[nodiscard]] virtual ResultCode StoreFieldPicture(ChartDocument& document, int16_t table,
+                                                       int16_t field, ByteSpan picture);
+    virtual int16_t AskAutoSaveError(ChartDocument& document, int16_t value);
     // Page set-up and printing of all objects, with or without a merge selection.
     [[nodiscard]] virtual ResultCode PageSetUp(ChartDocument& document);
     enum class Merge : uint8_t { None, AskForSelection };

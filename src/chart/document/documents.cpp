@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/chart_results.h"
+#include "chart/document/selection.h"
 #include "chart/objects/objects.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
@@ -185,6 +186,8 @@ int32_t ReferenceOfDocument(const ChartGlobals& globals, const ChartDocument& do
 }
 
 void DisposeDocumentContent(ChartDocument& document) {
+    // Objects that a pending delete keeps for its undo belong to nobody else.
+    CommitUndo(document);
     document.editObject = nullptr;
     DisposeGroupShell(document.selectionGroup);
     for (PublishEntry& entry : document.publishList) {
