@@ -40,8 +40,9 @@ public:
     void ShowError(ResultCode code, ErrorAlert) override { errors.push_back(code); }
     void TitleChanged(ChartDocument&) override { ++titles; }
     void Resubscribe(ChartDocument&) override { ++resubscribed; }
-    void Republish(ChartDocument&, const std::string& source) override {
-        republished.push_back(source);
+    ResultCode PublishLink(ChartDocument&, const Publication& publication) override {
+        if (publication.label != nullptr) republished.push_back(*publication.label);
+        return kNoError;
     }
     void RegisterFields(ChartDocument&, const std::vector<FieldDependency>& list) override {
         fields = list;

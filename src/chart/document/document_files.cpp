@@ -4,6 +4,7 @@
 #include "chart/document/chart_data_block.h"
 #include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
+#include "chart/document/hot_links.h"
 #include "chart/document/selection.h"
 #include "chart/draw/geometry.h"
 #include "platform/graphics/picture/picture.h"
@@ -220,7 +221,12 @@ void DocumentFileHost::ContentReplaced(ChartDocument&) {}
 void DocumentFileHost::TitleChanged(ChartDocument&) {}
 void DocumentFileHost::RegisterFields(ChartDocument&, const std::vector<FieldDependency>&) {}
 void DocumentFileHost::Resubscribe(ChartDocument&) {}
-void DocumentFileHost::Republish(ChartDocument&, const std::string&) {}
+ResultCode DocumentFileHost::PublishLink(ChartDocument&, const Publication&) {
+    return kNotAvailable;
+}
+void DocumentFileHost::NotifyLink(const HotLinkRecord&) {}
+void DocumentFileHost::ListenToLink(ChartDocument&, const HotLinkRecord&, Listening) {}
+void DocumentFileHost::UnpublishLink(const HotLinkRecord&) {}
 ResultCode DocumentFileHost::ExportPicture(ChartDocument&, const ChartObjectList&,
                                            const std::string&) {
     return kNotAvailable;
@@ -304,7 +310,7 @@ ResultCode SaveDocumentAs(ChartDocument& document, TitleChange title, const std:
     }
     TakeFile(document, path, FileAfterOpen::KeepOpen);
     if (title == TitleChange::Set) FileHost().TitleChanged(document);
-    FileHost().Republish(document, path);
+    RepublishAll(document, 0, &path);
     return kNoError;
 }
 

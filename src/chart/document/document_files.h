@@ -67,10 +67,27 @@ public:
     // The engine is told which fields the document follows.
     virtual void RegisterFields(ChartDocument& document,
                                 const std::vector<FieldDependency>& fields);
-    // Hot links: the subscriptions renewed with the engine, and the publications published again
-    // with `source`, the document's file, as their source.
+    // Hot links. The subscriptions renewed with the engine; one publication published (table
+    // -32000 with field 0: its objects changed; `label`, when given, names its source file);
+    // the engine told that a link changed; the document listening to a link or not; a link
+    // withdrawn. The engine's errors come back unchanged.
     virtual void Resubscribe(ChartDocument& document);
-    virtual void Republish(ChartDocument& document, const std::string& source);
+    struct Publication {
+        HotLinkRecord key;
+        int16_t table = 0;
+        int16_t field = 0;
+        int32_t value = 0;
+        const std::string* label = nullptr;
+        std::vector<FieldDependency> fields;     // of the published objects' linked content
+        std::vector<HotLinkRecord> subscribers;  // the published objects' own subscriptions
+    };
+    [[nodiscard]] virtual ResultCode PublishLink(ChartDocument& document,
+                                                 const Publication& publication);
+    virtual void NotifyLink(const HotLinkRecord& key);
+    enum class Listening : uint8_t { Stop, Start };
+    virtual void ListenToLink(ChartDocument& document, const HotLinkRecord& key,
+                              Listening listening);
+    virtual void UnpublishLink(const HotLinkRecord& key);
     // The objects drawn into a picture file of type 'PICT'.
     [[nodiscard]] virtual ResultCode ExportPicture(ChartDocument& document,
                                                    const ChartObjectList& objects,

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "chart/document/hot_links.h"
+
 namespace kz::chart {
 
 namespace {
@@ -113,13 +115,23 @@ void CommitUndo(ChartDocument& document) {
             break;
         case UndoKind::Clear:
         case UndoKind::Cut:
-            if (stands) PurgeDeleted(kept, PurgeMode::DisposeObjects);
+            if (stands) {
+                PurgeDeleted(kept, PurgeMode::DisposeObjects);
+                PurgeEmptyLinks(document);
+            }
+            break;
+        case UndoKind::ObjectChange:
+        case UndoKind::ObjectChangeOther:
+            if (stands) PurgeEmptyLinks(document);
             break;
         case UndoKind::Group:
             if (stands) SetListPendingRemoval(document.objectList, false);
             break;
         case UndoKind::Ungroup:
-            if (stands) DisposeGroupsTakenApart(kept);
+            if (stands) {
+                DisposeGroupsTakenApart(kept);
+                PurgeEmptyLinks(document);
+            }
             break;
         default: break;
     }
@@ -153,6 +165,7 @@ void DeleteObjects(ChartDocument& document, UndoKind kind, const ChartObjectList
     ChartObjectList snapshot;
     snapshot.entries = document.objectList.entries;
     SaveSelectionFlags(document.objectList);
+    RemoveDeletedFromLinks(document, KeepUndoCopy::Yes);
     PurgeDeleted(document.objectList, PurgeMode::KeepObjects);
     RebuildSelection(document);
     BeginUndoable(document, kind, std::move(snapshot));

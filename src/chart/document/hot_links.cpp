@@ -1,0 +1,225 @@
+#include "chart/document/hot_links.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/objects/objects.h"
+#include "platform/toolbox/text_utilities.h"
+
+namespace kz::chart {
+
+namespace {
+
+constexpr uint32_t kContentsChanged = 1;
+
+HotLinkRecord KeyOf(FourCharCode kind, const std::string& name) {
+    HotLinkRecord key;
+    key.kind = kind;
+    const size_t length = std::min(name.size(), kMaxLinkNameLength);
+    key.name[0] = static_cast<uint8_t>(length);
+    std::memcpy(key.name.data() + 1, name.data(), length);
+    return key;
+}
+
+std::string NameOf(const HotLinkRecord& key) {
+    const size_t length = std::min<size_t>(key.name[0], key.name.size() - 1);
+    return std::string(reinterpret_cast<const char*>(key.name.data()) + 1, length);
+}
+
+void CollectSubscribers(const ChartObjectList& objects, std::vector<HotLinkRecord>& keys) {
+    for (const ChartObject* object : objects.entries) {
+        if (object == nullptr) continue;
+        if (object->link.Subscribed())
+            keys.push_back(KeyOf(object->link.dataKind, object->link.name));
+        if (object->kind == ChartObjectKind::Group) {
+            CollectSubscribers(object->As<GroupContent>().members, keys);
+        }
+    }
+}
+
+bool HoldsDeleted(const PublishEntry& entry) {
+    return std::any_of(entry.objects.entries.begin(), entry.objects.entries.end(),
+                       [](const ChartObject* object) {
+                           return object != nullptr && object->Has(ObjectFlag::PendingRemoval);
+                       });
+}
+
+void Republished(ChartDocument& document, PublishEntry& entry) {
+    document.hotLinksChanged = 1;
+    entry.changed = 1;
+    DiscardResult(PublishLinkEntry(document, entry, kObjectsChangedTable, 0, 0, nullptr),
+                  "the entry stands whatever the engine says");
+}
+
+void WithdrawLink(ChartDocument& document, const PublishEntry& entry) {
+    DocumentFileHost& host = FileHost();
+    const HotLinkRecord key = HotLinkKey(entry);
+    host.NotifyLink(key);
+    host.ListenToLink(document, key, DocumentFileHost::Listening::Stop);
+    host.UnpublishLink(key);
+}
+
+bool FreezeObject(ChartObject& object) {
+    bool changed = false;
+    if (object.link.Subscribed()) {
+        ClearObjectLink(object);
+        changed = true;
+    }
+    switch (object.kind) {
+        case ChartObjectKind::Text: {
+            auto& references = object.As<TextContent>().references;
+            changed = changed || !references.empty();
+            references.clear();
+            break;
+        }
+        case ChartObjectKind::Picture:
+            if (PictureLinked(object)) {
+                SetPictureLink(object, 0, 0);
+                changed = true;
+            }
+            break;
+        case ChartObjectKind::Group:
+            for (ChartObject* member : object.As<GroupContent>().members.entries) {
+                if (member != nullptr && FreezeObject(*member)) changed = true;
+            }
+            break;
+        default: break;
+    }
+    if (changed) object.Set(ObjectFlag::Changed, true);
+    return changed;
+}
+
+}  // namespace
+
+HotLinkRecord HotLinkKey(const PublishEntry& entry) {
+    return KeyOf(entry.linkKind, entry.name);
+}
+
+void AddHotLinkEntry(ChartDocument& document, PublishEntry entry) {
+    document.publishList.push_back(std::move(entry));
+}
+
+void RemoveHotLinkEntry(ChartDocument& document, const PublishEntry& entry) {
+    std::erase_if(document.publishList, [&entry](PublishEntry& listed) {
+        if (&listed != &entry) return false;
+        DisposeListShell(listed.objects);
+        DisposeListShell(listed.previousObjects);
+        return true;
+    });
+}
+
+PublishEntry* FindHotLinkEntry(ChartDocument& document, const HotLinkRecord& key) {
+    const std::string name = NameOf(key);
+    for (PublishEntry& entry : document.publishList) {
+        if (entry.linkKind == key.kind &&
+            TbEqualString(entry.name, name, LetterCase::Ignore, Diacritics::Ignore)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+ResultCode PublishLinkEntry(ChartDocument& document, PublishEntry& entry, int16_t table,
+                            int16_t field, int32_t value, const std::string* label) {
+    DocumentFileHost::Publication publication;
+    publication.key = HotLinkKey(entry);
+    publication.table = table;
+    publication.field = field;
+    publication.value = value;
+    publication.label = label;
+    if (HasLinkedContent(entry.objects)) {
+        publication.fields = CollectFieldDependencies(entry.objects);
+    }
+    CollectSubscribers(entry.objects, publication.subscribers);
+    return FileHost().PublishLink(document, publication);
+}
+
+void RepublishAll(ChartDocument& document, int32_t value, const std::string* label) {
+    for (PublishEntry& entry : document.publishList) {
+        DiscardResult(PublishLinkEntry(document, entry, 0, 0, value, label),
+                      "each link is published on its own");
+    }
+}
+
+void RepublishForField(ChartDocument& document, int16_t table, int16_t field) {
+    for (PublishEntry& entry : document.publishList) {
+        DiscardResult(PublishLinkEntry(document, entry, table, field, 0, nullptr),
+                      "each link is published on its own");
+    }
+}
+
+void RegisterHotLinks(ChartDocument& document, DocumentFileHost::Listening listening) {
+    for (const PublishEntry& entry : document.publishList) {
+        FileHost().ListenToLink(document, HotLinkKey(entry), listening);
+    }
+}
+
+void NotifyHotLinks(ChartDocument& document) {
+    for (const PublishEntry& entry : document.publishList) FileHost().NotifyLink(HotLinkKey(entry));
+}
+
+void DisposeHotLinks(ChartDocument& document) {
+    for (PublishEntry& entry : document.publishList) {
+        DisposeListShell(entry.objects);
+        DisposeListShell(entry.previousObjects);
+    }
+    document.publishList.clear();
+}
+
+void RemoveDeletedFromLinks(ChartDocument& document, KeepUndoCopy keep) {
+    for (PublishEntry& entry : document.publishList) {
+        if (!HoldsDeleted(entry)) continue;
+        if (keep == KeepUndoCopy::Yes) entry.previousObjects.entries = entry.objects.entries;
+        std::erase_if(entry.objects.entries, [](const ChartObject* object) {
+            return object != nullptr && object->Has(ObjectFlag::PendingRemoval);
+        });
+        Republished(document, entry);
+    }
+}
+
+void ClearDeletedFromLinks(ChartDocument& document) {
+    for (PublishEntry& entry : document.publishList) {
+        if (!HoldsDeleted(entry)) continue;
+        for (ChartObject*& object : entry.objects.entries) {
+            if (object != nullptr && object->Has(ObjectFlag::PendingRemoval)) object = nullptr;
+        }
+        CompactObjectList(entry.objects);
+        Republished(document, entry);
+    }
+}
+
+void PurgeEmptyLinks(ChartDocument& document) {
+    for (PublishEntry& entry : document.publishList) DisposeListShell(entry.previousObjects);
+    std::vector<PublishEntry>& entries = document.publishList;
+    for (size_t index = entries.size(); index-- > 0;) {
+        if (!entries[index].objects.Empty()) continue;
+        WithdrawLink(document, entries[index]);
+        RemoveHotLinkEntry(document, entries[index]);
+    }
+}
+
+bool HasLinkedContent(const ChartObjectList& objects) {
+    return std::any_of(objects.entries.begin(), objects.entries.end(),
+                       [](const ChartObject* object) {
+                           if (object == nullptr) return false;
+                           switch (object->kind) {
+                               case ChartObjectKind::Text:
+                                   return !object->As<TextContent>().references.empty();
+                               case ChartObjectKind::Picture: return PictureLinked(*object);
+                               case ChartObjectKind::Group:
+                                   return HasLinkedContent(object->As<GroupContent>().members);
+                               default: return false;
+                           }
+                       });
+}
+
+bool FreezeLinkedContent(ChartDocument& document, ChartObjectList& objects) {
+    bool changed = false;
+    for (ChartObject* object : objects.entries) {
+        if (object != nullptr && FreezeObject(*object)) changed = true;
+    }
+    if (changed) document.changeFlags |= kContentsChanged;
+    return changed;
+}
+
+}  // namespace kz::chart

@@ -1,0 +1,127 @@
+// The links a document publishes, as deletes take objects out of them, and live content frozen.
+#include <gtest/gtest.h>
+
+#include "chart/document/document_files.h"
+#include "chart/document/hot_links.h"
+#include "chart/document/selection.h"
+
+namespace kz::chart {
+namespace {
+
+class LinkHost : public DocumentFileHost {
+public:
+    ResultCode PublishLink(ChartDocument&, const Publication& publication) override {
+        published.push_back({NameOf(publication.key), publication.table});
+        subscribers = publication.subscribers.size();
+        return kNoError;
+    }
+    void NotifyLink(const HotLinkRecord& key) override { withdrawn.push_back(NameOf(key)); }
+    void ListenToLink(ChartDocument&, const HotLinkRecord& key, Listening listening) override {
+        if (listening == Listening::Stop) withdrawn.push_back(NameOf(key));
+    }
+    void UnpublishLink(const HotLinkRecord& key) override { withdrawn.push_back(NameOf(key)); }
+
+    static std::string NameOf(const HotLinkRecord& key) {
+        return std::string(reinterpret_cast<const char*>(key.name.data()) + 1, key.name[0]);
+    }
+
+    std::vector<std::pair<std::string, int16_t>> published;
+    std::vector<std::string> withdrawn;
+    size_t subscribers = 0;
+};
+
+class HotLinks : public ::testing::Test {
+protected:
+    void SetUp() override { SetFileHost(&host); }
+    void TearDown() override { SetFileHost(nullptr); }
+
+    ChartObject* Add(ChartObjectKind kind) {
+        ChartObject* object = NewObject(document, kind);
+        EXPECT_EQ(AddObject(document, object), kNoError);
+        return object;
+    }
+    void Publish(const char* name, std::vector<ChartObject*> objects) {
+        PublishEntry entry;
+        entry.name = name;
+        entry.objects.entries = std::move(objects);
+        AddHotLinkEntry(document, std::move(entry));
+    }
+
+    LinkHost host;
+    ChartDocument document;
+};
+
+TEST_F(HotLinks, ALinkLeftEmptyByACommittedDeleteIsWithdrawn) {
+    ChartObject* a = Add(ChartObjectKind::Rectangle);
+    ChartObject* b = Add(ChartObjectKind::Line);
+    Publish("Sales", {a});
+    Publish("Both", {a, b});
+    a->Set(ObjectFlag::Selected, true);
+    RebuildSelection(document);
+    ClearSelection(document);
+
+    // The delete takes the object out of both links at once and keeps the lists for the undo.
+    EXPECT_EQ(host.published,
+              (std::vector<std::pair<std::string, int16_t>>{{"Sales", kObjectsChangedTable},
+                                                            {"Both", kObjectsChangedTable}}));
+    ASSERT_EQ(document.publishList.size(), 2u);
+    EXPECT_TRUE(document.publishList[0].objects.Empty());
+    EXPECT_EQ(document.publishList[0].previousObjects.entries, (std::vector{a}));
+    EXPECT_EQ(document.publishList[1].objects.entries, (std::vector{b}));
+    EXPECT_EQ(document.hotLinksChanged, 1);
+    EXPECT_TRUE(host.withdrawn.empty());
+
+    CommitUndo(document);
+    EXPECT_EQ(host.withdrawn, (std::vector<std::string>{"Sales", "Sales", "Sales"}));
+    ASSERT_EQ(document.publishList.size(), 1u);
+    EXPECT_EQ(document.publishList[0].name, "Both");
+    EXPECT_TRUE(document.publishList[0].previousObjects.Empty());
+}
+
+TEST_F(HotLinks, EntriesAreFoundByKindAndNameCaseAside) {
+    Publish("Sales", {});
+    PublishEntry text;
+    text.name = "Sales";
+    text.linkKind = kTextLinkKind;
+    AddHotLinkEntry(document, std::move(text));
+    PublishEntry probe;
+    probe.name = "SALES";
+    probe.linkKind = kTextLinkKind;
+    PublishEntry* found = FindHotLinkEntry(document, HotLinkKey(probe));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, &document.publishList[1]);
+    probe.name = "Sale";
+    EXPECT_EQ(FindHotLinkEntry(document, HotLinkKey(probe)), nullptr);
+    RemoveHotLinkEntry(document, document.publishList[0]);
+    EXPECT_EQ(document.publishList.size(), 1u);
+    EXPECT_EQ(document.publishList[0].linkKind, kTextLinkKind);
+}
+
+TEST_F(HotLinks, FrozenContentKeepsItsTextAndLosesItsLinks) {
+    ChartObject* text = Add(ChartObjectKind::Text);
+    text->As<TextContent>().textBlock.text = "Total 12";
+    text->As<TextContent>().references = {NewFieldReference(2, 3, 0, 0)};
+    ChartObject* picture = NewObject(document, ChartObjectKind::Picture);
+    SetPictureLink(*picture, 4, 5);
+    ChartObject* graph = NewObject(document, ChartObjectKind::Graph);
+    SetObjectLink(*graph, {7, kTextLinkKind, "Figures"});
+    ChartObjectList members;
+    members.entries = {picture, graph};
+    ChartObject* group = NewGroup(document, std::move(members));
+    ASSERT_EQ(AddObject(document, group), kNoError);
+    Publish("All", {text, group});
+    ASSERT_EQ(PublishLinkEntry(document, document.publishList[0], 0, 0, 0, nullptr), kNoError);
+    EXPECT_EQ(host.subscribers, 1u);
+
+    EXPECT_TRUE(HasLinkedContent(document.objectList));
+    EXPECT_TRUE(FreezeLinkedContent(document, document.objectList));
+    EXPECT_FALSE(HasLinkedContent(document.objectList));
+    EXPECT_EQ(text->As<TextContent>().textBlock.text, "Total 12");
+    EXPECT_FALSE(graph->link.Subscribed());
+    EXPECT_TRUE(group->Has(ObjectFlag::Changed));
+    EXPECT_EQ(document.changeFlags & 1, 1u);
+    EXPECT_FALSE(FreezeLinkedContent(document, document.objectList));
+}
+
+}  // namespace
+}  // namespace kz::chart
