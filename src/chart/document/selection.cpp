@@ -3,6 +3,8 @@
 #include <cassert>
 
 #include "chart/document/hot_links.h"
+#include "chart/draw/geometry.h"
+#include "chart/graph/graph_record.h"
 
 namespace kz::chart {
 
@@ -85,6 +87,63 @@ void DeselectAll(ChartDocument& document) {
     SetListSelected(members, false);
     EndTextEditing(document);
     SetSelection(document, nullptr);
+}
+
+void SelectAll(ChartDocument& document) {
+    if (SelectionMembers(document).Count() == document.objectList.Count()) return;
+    for (ChartObject* object : document.objectList.entries) {
+        if (object != nullptr) SetObjectSelected(*object, ObjectIsVisible(*object));
+    }
+    RebuildSelection(document);
+}
+
+namespace {
+
+bool MarqueeHits(ChartDocument& document, MarqueeMode mode, const Rect& marquee,
+                 const ChartObject& object) {
+    const Rect pixels = ObjectPixelRect(document, object);
+    return mode == MarqueeMode::Enclosed ? RectEnclosed(pixels, marquee)
+                                         : RectsTouch(pixels, marquee);
+}
+
+bool WantsSelected(bool hit, bool selected, OtherObjects others, MarqueeOperation operation) {
+    if (!hit) return others == OtherObjects::Deselect ? false : selected;
+    switch (operation) {
+        case MarqueeOperation::Deselect: return false;
+        case MarqueeOperation::Select: return true;
+        case MarqueeOperation::Toggle: break;
+    }
+    return !selected;
+}
+
+// A selected graph gives up the part of it that was selected; true when it had one.
+bool DropGraphPart(ChartObject& object) {
+    if (object.kind != ChartObjectKind::Graph || !object.Has(ObjectFlag::Selected)) return false;
+    Graph* graph = object.As<GraphContent>().graph.get();
+    if (graph == nullptr || SelectedPart(*graph) == 0) return false;
+    ClearSelectedPart(*graph);
+    return true;
+}
+
+}  // namespace
+
+bool SelectInRect(ChartDocument& document, MarqueeMode mode, OtherObjects others,
+                  MarqueeOperation operation, const Rect& marquee) {
+    bool changed = false;
+    for (ChartObject* object : document.objectList.entries) {
+        if (object == nullptr) continue;
+        const bool selected = object->Has(ObjectFlag::Selected);
+        const bool hit = ObjectIsVisible(*object) && MarqueeHits(document, mode, marquee, *object);
+        const bool wanted =
+            ObjectIsVisible(*object) && WantsSelected(hit, selected, others, operation);
+        if (DropGraphPart(*object)) changed = true;
+        if (wanted == selected) continue;
+        SetObjectSelected(*object, wanted);
+        object->Set(ObjectFlag::Changed, true);
+        changed = true;
+    }
+    if (changed) RebuildSelection(document);
+    return changed;
 }
 
 void UpdateSelectionBounds(ChartDocument& document) {

@@ -48,6 +48,19 @@ ChartObject* SingleSelected(const ChartDocument& document, AllowGroup allow);
 void RebuildSelection(ChartDocument& document);
 // Every object is deselected (a graph also loses its selected part) and editing of text ends.
 void DeselectAll(ChartDocument& document);
+// Every visible object is selected; hidden ones stay out.
+void SelectAll(ChartDocument& document);
+
+// What a marquee in pixels hits: the objects whose pixel rectangle lies wholly inside it, or
+// those whose rectangle touches it; and what happens to them.
+enum class MarqueeMode : uint8_t { Enclosed = 0, Touched = 1 };
+enum class MarqueeOperation : uint8_t { Deselect = 0, Select = 1, Toggle = 2 };
+enum class OtherObjects : uint8_t { Keep, Deselect };
+// Applies the marquee to the document's objects; a hidden object always ends deselected, and a
+// graph whose part was selected loses the part. True, with the selection rebuilt, when anything
+// changed.
+bool SelectInRect(ChartDocument& document, MarqueeMode mode, OtherObjects others,
+                  MarqueeOperation operation, const Rect& marquee);
 // The selection's bounds: the union of its members'.
 void UpdateSelectionBounds(ChartDocument& document);
 
