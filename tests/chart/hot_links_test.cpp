@@ -1,9 +1,12 @@
 // The links a document publishes, as deletes take objects out of them, and live content frozen.
 #include <gtest/gtest.h>
 
+#include "chart/document/chart_data_block.h"
 #include "chart/document/document_files.h"
 #include "chart/document/hot_links.h"
 #include "chart/document/selection.h"
+#include "chart_samples.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace kz::chart {
 namespace {
@@ -20,11 +23,21 @@ public:
         if (listening == Listening::Stop) withdrawn.push_back(NameOf(key));
     }
     void UnpublishLink(const HotLinkRecord& key) override { withdrawn.push_back(NameOf(key)); }
+    ResultOr<LinkData> GetLinkData(const HotLinkRecord&) override {
+        if (!link.has_value()) return {Failure{kIoError}};
+        return *link;
+    }
+    ResultOr<ByteVector> ReadFieldPicture(ChartDocument&, int16_t, int16_t) override {
+        if (!field.has_value()) return {Failure{kNotAvailable}};
+        return *field;
+    }
 
     static std::string NameOf(const HotLinkRecord& key) {
         return std::string(reinterpret_cast<const char*>(key.name.data()) + 1, key.name[0]);
     }
 
+    std::optional<LinkData> link;
+    std::optional<ByteVector> field;
     std::vector<std::pair<std::string, int16_t>> published;
     std::vector<std::string> withdrawn;
     size_t subscribers = 0;
@@ -121,6 +134,64 @@ TEST_F(HotLinks, FrozenContentKeepsItsTextAndLosesItsLinks) {
     EXPECT_TRUE(group->Has(ObjectFlag::Changed));
     EXPECT_EQ(document.changeFlags & 1, 1u);
     EXPECT_FALSE(FreezeLinkedContent(document, document.objectList));
+}
+
+TEST_F(HotLinks, ASubscriberTakesWhatItsLinkPublishes) {
+    ChartObject* picture = Add(ChartObjectKind::Picture);
+    picture->bounds = {0, 0, -1024, 1024};
+    SetObjectLink(*picture, {1, kPictureLinkKind, "Logo"});
+    const ByteVector published = test::SamplePicture();
+    const Rect frame = PictureFrame(published);
+
+    host.link = DocumentFileHost::LinkData{1, published};
+    EXPECT_FALSE(UpdateSubscriber(document, *picture));  // the stamp has not moved
+    EXPECT_EQ(picture->As<PictureContent>().picture, nullptr);
+
+    host.link = DocumentFileHost::LinkData{2, published};
+    EXPECT_TRUE(UpdateSubscriber(document, *picture));
+    EXPECT_EQ(picture->link.editionStamp, 2);
+    EXPECT_EQ(HandleBytes(picture->As<PictureContent>().picture.get()).size(), published.size());
+    // It follows its picture: the size changes, the top left corner stays.
+    EXPECT_EQ(picture->bounds, (DocumentRect{0, 0, -(frame.bottom - frame.top) * 1024,
+                                             (frame.right - frame.left) * 1024}));
+
+    // Text for a picture, or a link that is gone, ends the subscription; the picture stays.
+    picture->link.dataKind = kTextLinkKind;
+    host.link = DocumentFileHost::LinkData{3, ByteVector{'a'}};
+    EXPECT_TRUE(UpdateSubscriber(document, *picture));
+    EXPECT_FALSE(picture->link.Subscribed());
+    SetObjectLink(*picture, {3, kPictureLinkKind, "Logo"});
+    host.link.reset();
+    EXPECT_TRUE(UpdateSubscriber(document, *picture));
+    EXPECT_FALSE(picture->link.Subscribed());
+    EXPECT_NE(picture->As<PictureContent>().picture, nullptr);
+}
+
+TEST_F(HotLinks, ALinkedPictureTakesItsFieldAgain) {
+    ChartObject* picture = Add(ChartObjectKind::Picture);
+    SetPictureLink(*picture, 2, 7);
+    // Without the field's value nothing changes.
+    EXPECT_FALSE(RefreshLinkedContent(document, document.objectList));
+
+    // The field's picture without its trailer and without the chart data behind it.
+    ChartDocument other;
+    ChartObject* line = NewObject(other, ChartObjectKind::Line);
+    ASSERT_EQ(AddObject(other, line), kNoError);
+    ByteVector value = test::SamplePicture();
+    ASSERT_EQ(WriteChartData(value, other, other.objectList, DataBlockParts::ObjectsOnly),
+              kNoError);
+    value.resize(value.size() + 6);
+    host.field = value;
+    EXPECT_TRUE(RefreshLinkedContent(document, document.objectList));
+    EXPECT_EQ(ByteVector(HandleBytes(picture->As<PictureContent>().picture.get()).begin(),
+                         HandleBytes(picture->As<PictureContent>().picture.get()).end()),
+              test::SamplePicture());
+    EXPECT_TRUE(picture->Has(ObjectFlag::Changed));
+
+    // An empty field takes the picture away.
+    host.field = ByteVector{};
+    EXPECT_TRUE(RefreshLinkedContent(document, document.objectList));
+    EXPECT_EQ(picture->As<PictureContent>().picture, nullptr);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ void AdoptReadContent(ChartDocument& document, TitleChange title) {
     host.ContentReplaced(document);
     host.Resubscribe(document);
     RegisterFieldDependencies(document);
+    if (RefreshLinkedContent(document, document.objectList)) MarkModified(document);
 }
 
 // A picture object of the picture's natural size with its top left corner at the page's.
@@ -227,6 +228,9 @@ ResultCode DocumentFileHost::PublishLink(ChartDocument&, const Publication&) {
 void DocumentFileHost::NotifyLink(const HotLinkRecord&) {}
 void DocumentFileHost::ListenToLink(ChartDocument&, const HotLinkRecord&, Listening) {}
 void DocumentFileHost::UnpublishLink(const HotLinkRecord&) {}
+ResultOr<DocumentFileHost::LinkData> DocumentFileHost::GetLinkData(const HotLinkRecord&) {
+    return {Failure{kNotAvailable}};
+}
 ResultCode DocumentFileHost::ExportPicture(ChartDocument&, const ChartObjectList&,
                                            const std::string&) {
     return kNotAvailable;
@@ -529,6 +533,7 @@ ResultCode ReadFieldValue(ChartDocument& document, Reload reload, ByteSpan value
     document.writeBackPending = 0;
     FileHost().Resubscribe(document);
     RegisterFieldDependencies(document);
+    if (RefreshLinkedContent(document, document.objectList)) MarkModified(document);
     if (replaced) FileHost().ContentReplaced(document);
     return kNoError;
 }

@@ -88,6 +88,12 @@ public:
     virtual void ListenToLink(ChartDocument& document, const HotLinkRecord& key,
                               Listening listening);
     virtual void UnpublishLink(const HotLinkRecord& key);
+    // What a link publishes now: its stamp and data; a link that is gone answers an error.
+    struct LinkData {
+        int32_t stamp = 0;
+        ByteVector data;
+    };
+    virtual ResultOr<LinkData> GetLinkData(const HotLinkRecord& key);
     // The objects drawn into a picture file of type 'PICT'.
     [[nodiscard]] virtual ResultCode ExportPicture(ChartDocument& document,
                                                    const ChartObjectList& objects,

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chart/document/chart_data_block.h"
+#include "chart/document/clipboard.h"
+#include "chart/graph/graph_record.h"
+#include "chart/graph/text_tables.h"
 #include "chart/objects/objects.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/text_utilities.h"
 
 namespace kz::chart {
@@ -57,6 +62,60 @@ void WithdrawLink(ChartDocument& document, const PublishEntry& entry) {
     host.NotifyLink(key);
     host.ListenToLink(document, key, DocumentFileHost::Listening::Stop);
     host.UnpublishLink(key);
+}
+
+enum class LinkTaken : uint8_t { Taken, NotNow, Mismatch };
+
+// The link's data as the object's content. A graph that cannot take its table now keeps its
+// subscription and stamp, so that the next update tries again.
+LinkTaken TakeLinkData(ChartDocument& document, ChartObject& object, ByteVector data) {
+    if (object.link.dataKind == kPictureLinkKind && object.kind == ChartObjectKind::Picture) {
+        InstallPicture(object, std::move(data));
+        return LinkTaken::Taken;
+    }
+    if (object.link.dataKind != kTextLinkKind || object.kind != ChartObjectKind::Graph) {
+        return LinkTaken::Mismatch;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    const CellReading reading{
+        CurrentGlobals() != nullptr ? CurrentGlobals()->dateOrder : int16_t{0},
+        CurrentGlobals() != nullptr ? static_cast<char>(CurrentGlobals()->decimalPoint) : '.'};
+    ResultOr<TableSeries> series = SeriesFromTable(text, reading);
+    Graph* graph = object.As<GraphContent>().graph.get();
+    if (!series.Ok() || graph == nullptr) return LinkTaken::NotNow;
+    if (ReplaceGraphData(document, *graph, std::move(series.value)) != kNoError) {
+        return LinkTaken::NotNow;
+    }
+    return LinkTaken::Taken;
+}
+
+bool RefreshPicture(ChartDocument& document, ChartObject& object) {
+    const auto& content = object.As<PictureContent>();
+    ResultOr<ByteVector> value =
+        FileHost().ReadFieldPicture(document, content.linkedTable, content.linkedField);
+    // A field that cannot be read leaves the picture shown last; an empty one takes it away.
+    if (!value.Ok()) return false;
+    std::optional<ByteVector> picture;
+    ResultOr<ByteVector> bare = CopyPictureWithoutTrailer(value.value);
+    if (bare.Ok()) {
+        StripChartData(bare.value);
+        picture = std::move(bare.value);
+    }
+    InstallPicture(object, std::move(picture));
+    return true;
+}
+
+bool RefreshObject(ChartDocument& document, ChartObject& object) {
+    bool changed = false;
+    if (PictureLinked(object)) {
+        changed = RefreshPicture(document, object);
+    } else if (object.kind == ChartObjectKind::Group) {
+        ChartObjectList& members = object.As<GroupContent>().members;
+        changed = RefreshLinkedContent(document, members);
+        if (changed) object.bounds = ListBounds(members);
+    }
+    if (changed) object.Set(ObjectFlag::Changed, true);
+    return changed;
 }
 
 bool FreezeObject(ChartObject& object) {
@@ -196,6 +255,72 @@ void PurgeEmptyLinks(ChartDocument& document) {
         WithdrawLink(document, entries[index]);
         RemoveHotLinkEntry(document, entries[index]);
     }
+}
+
+bool UpdateSubscriber(ChartDocument& document, ChartObject& object) {
+    if (!object.link.Subscribed()) return false;
+    ResultOr<DocumentFileHost::LinkData> current =
+        FileHost().GetLinkData(KeyOf(object.link.dataKind, object.link.name));
+    bool changed = true;
+    if (!current.Ok()) {
+        ClearObjectLink(object);
+    } else if (current.value.stamp == object.link.editionStamp) {
+        changed = false;
+    } else {
+        switch (TakeLinkData(document, object, std::move(current.value.data))) {
+            case LinkTaken::Taken: object.link.editionStamp = current.value.stamp; break;
+            case LinkTaken::NotNow: changed = false; break;
+            case LinkTaken::Mismatch: ClearObjectLink(object); break;
+        }
+    }
+    if (changed) {
+        object.Set(ObjectFlag::Changed, true);
+        document.changeFlags |= kContentsChanged;
+    }
+    return changed;
+}
+
+bool UpdateSubscribers(ChartDocument& document, ChartObjectList& objects) {
+    bool changed = false;
+    for (ChartObject* object : objects.entries) {
+        if (object == nullptr) continue;
+        bool changedHere = UpdateSubscriber(document, *object);
+        if (object->kind == ChartObjectKind::Group) {
+            ChartObjectList& members = object->As<GroupContent>().members;
+            if (UpdateSubscribers(document, members)) {
+                changedHere = true;
+                object->Set(ObjectFlag::Changed, true);
+                object->bounds = ListBounds(members);
+            }
+        }
+        changed = changed || changedHere;
+    }
+    if (changed) document.changeFlags |= kContentsChanged;
+    return changed;
+}
+
+void InstallPicture(ChartObject& object, std::optional<ByteVector> picture) {
+    DropImageCache(object);
+    auto& content = object.As<PictureContent>();
+    content.picture.reset();
+    if (picture.has_value() && PictureFrame(*picture).IsEmpty()) picture.reset();
+    if (!picture.has_value()) return;
+    const Rect frame = PictureFrame(*picture);
+    content.picture.reset(NewHandleFrom(*picture));
+    if (content.followPicture == 0 || content.picture == nullptr) return;
+    DocumentRect& bounds = object.bounds;
+    bounds.right = bounds.left + (frame.right - frame.left) * kUnitsPerPoint;
+    bounds.bottom = bounds.top - (frame.bottom - frame.top) * kUnitsPerPoint;
+}
+
+bool RefreshLinkedContent(ChartDocument& document, ChartObjectList& objects) {
+    if (!HasLinkedContent(objects)) return false;
+    bool changed = false;
+    for (ChartObject* object : objects.entries) {
+        if (object != nullptr && RefreshObject(document, *object)) changed = true;
+    }
+    if (changed) document.changeFlags |= kContentsChanged;
+    return changed;
 }
 
 bool HasLinkedContent(const ChartObjectList& objects) {

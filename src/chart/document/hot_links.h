@@ -7,6 +7,8 @@
 // through the document host (document_files.h); its errors come back unchanged and change nothing.
 #pragma once
 
+#include <optional>
+
 #include "chart/document/chart_document.h"
 #include "chart/document/document_files.h"
 
@@ -40,6 +42,18 @@ void RemoveDeletedFromLinks(ChartDocument& document, KeepUndoCopy keep);
 void ClearDeletedFromLinks(ChartDocument& document);
 // Drops every entry's undo copy, and withdraws and disposes of the entries left without objects.
 void PurgeEmptyLinks(ChartDocument& document);
+
+// Subscribers. A subscribed object takes what its link publishes when the stamp has moved on: a
+// picture object a 'PICT', a graph a 'TTR ' table; a link that is gone, or data of another kind,
+// drops the subscription and the object keeps its content. True when the object changed.
+bool UpdateSubscriber(ChartDocument& document, ChartObject& object);
+bool UpdateSubscribers(ChartDocument& document, ChartObjectList& objects);
+// Gives a picture object a new picture (or none: a picture with an empty frame counts as none);
+// an object that follows its picture takes the picture's size, its top left corner staying.
+void InstallPicture(ChartObject& object, std::optional<ByteVector> picture);
+// Linked pictures take their field's picture in the current record again (without the field's
+// trailer or chart data); groups are descended and re-bounded. True when something changed.
+bool RefreshLinkedContent(ChartDocument& document, ChartObjectList& objects);
 
 // Whether some object is a text block with field references, a picture linked to a field, or a
 // group holding one.

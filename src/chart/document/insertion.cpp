@@ -2,6 +2,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/chart_data_block.h"
+#include "chart/document/hot_links.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
@@ -106,6 +107,7 @@ ResultCode InsertObjects(ChartDocument& document, const InsertOptions& options,
         DisposeObjectList(list);
         return result;
     }
+    RefreshLinkedContent(document, inserted);
     const DocumentRect bounds = ListBounds(inserted);
     const bool placed = options.h == kNoPosition && options.v == kNoPosition;
     const DocumentPoint offset =
