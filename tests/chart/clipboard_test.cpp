@@ -47,9 +47,7 @@ class ChartClipboard : public ::testing::Test {
 protected:
     void SetUp() override {
         SetFileHost(&host);
-        globals.interfaceVersion = 1624;
-        ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
-        document = NewOffscreenDocument(globals).value;
+        document = test::StartWithDocument(globals);
         SetOriginPixel(*document, {0, 0});
         document->drawRect = {0, 0, 100, 100};
     }

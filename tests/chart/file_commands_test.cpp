@@ -82,9 +82,7 @@ class FileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         SetFileHost(&host);
-        globals.interfaceVersion = 1624;
-        ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
-        document = NewOffscreenDocument(globals).value;
+        document = test::StartWithDocument(globals);
     }
     void TearDown() override { SetFileHost(nullptr); }
 
