@@ -20,7 +20,7 @@ namespace {
 
 constexpr DocumentUnit kPixel = 1024;
 
-class FieldHost : public DocumentFileHost {
+class FieldHost : public DocumentHost {
 public:
     ResultOr<ByteVector> ReadFieldPicture(ChartDocument&, int16_t, int16_t) override {
         return field;
@@ -46,12 +46,12 @@ public:
 class ChartClipboard : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetFileHost(&host);
+        SetChartHost(&host);
         document = test::StartWithDocument(globals);
         SetOriginPixel(*document, {0, 0});
         document->drawRect = {0, 0, 100, 100};
     }
-    void TearDown() override { SetFileHost(nullptr); }
+    void TearDown() override { SetChartHost(nullptr); }
 
     // A rectangle of the given pixels below and right of the page's top left corner.
     ChartObject* Box(int top, int left, int bottom, int right) {

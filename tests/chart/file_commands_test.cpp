@@ -20,7 +20,7 @@
 namespace kz::chart {
 namespace {
 
-class RecordingHost : public DocumentFileHost {
+class RecordingHost : public DocumentHost {
 public:
     ResultOr<std::string> AskPutFile(const std::string&, FourCharCode type,
                                      const std::string&) override {
@@ -81,10 +81,10 @@ public:
 class FileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetFileHost(&host);
+        SetChartHost(&host);
         document = test::StartWithDocument(globals);
     }
-    void TearDown() override { SetFileHost(nullptr); }
+    void TearDown() override { SetChartHost(nullptr); }
 
     static std::string PathOf(const char* name) {
         return (kz::test::ScratchFolder() / name).string();

@@ -11,7 +11,7 @@
 namespace kz::chart {
 namespace {
 
-class LinkHost : public DocumentFileHost {
+class LinkHost : public DocumentHost {
 public:
     ResultCode PublishLink(ChartDocument&, const Publication& publication) override {
         published.push_back({NameOf(publication.key), publication.table});
@@ -45,8 +45,8 @@ public:
 
 class HotLinks : public ::testing::Test {
 protected:
-    void SetUp() override { SetFileHost(&host); }
-    void TearDown() override { SetFileHost(nullptr); }
+    void SetUp() override { SetChartHost(&host); }
+    void TearDown() override { SetChartHost(nullptr); }
 
     ChartObject* Add(ChartObjectKind kind) {
         ChartObject* object = NewObject(document, kind);
@@ -143,11 +143,11 @@ TEST_F(HotLinks, ASubscriberTakesWhatItsLinkPublishes) {
     const ByteVector published = test::SamplePicture();
     const Rect frame = PictureFrame(published);
 
-    host.link = DocumentFileHost::LinkData{1, published};
+    host.link = DocumentHost::LinkData{1, published};
     EXPECT_FALSE(UpdateSubscriber(document, *picture));  // the stamp has not moved
     EXPECT_EQ(picture->As<PictureContent>().picture, nullptr);
 
-    host.link = DocumentFileHost::LinkData{2, published};
+    host.link = DocumentHost::LinkData{2, published};
     EXPECT_TRUE(UpdateSubscriber(document, *picture));
     EXPECT_EQ(picture->link.editionStamp, 2);
     EXPECT_EQ(HandleBytes(picture->As<PictureContent>().picture.get()).size(), published.size());
@@ -157,7 +157,7 @@ TEST_F(HotLinks, ASubscriberTakesWhatItsLinkPublishes) {
 
     // Text for a picture, or a link that is gone, ends the subscription; the picture stays.
     picture->link.dataKind = kTextLinkKind;
-    host.link = DocumentFileHost::LinkData{3, ByteVector{'a'}};
+    host.link = DocumentHost::LinkData{3, ByteVector{'a'}};
     EXPECT_TRUE(UpdateSubscriber(document, *picture));
     EXPECT_FALSE(picture->link.Subscribed());
     SetObjectLink(*picture, {3, kPictureLinkKind, "Logo"});

@@ -2,7 +2,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/chart_data_block.h"
-#include "chart/document/document_files.h"
+#include "chart/document/document_host.h"
 #include "chart/document/insertion.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
@@ -70,7 +70,7 @@ ResultCode PublishCopy(ChartGlobals& globals, ChartDocument& document, ChartObje
 // The last six bytes of the field's picture, or zeros.
 ByteVector FieldTrailer(ChartDocument& document) {
     ResultOr<ByteVector> current =
-        FileHost().ReadFieldPicture(document, document.tableNumber, document.fieldNumber);
+        ChartHost().ReadFieldPicture(document, document.tableNumber, document.fieldNumber);
     if (!current.Ok() || current.value.size() <= kShortestTrailedPicture) {
         return ByteVector(kFieldTrailer, 0);
     }
@@ -90,8 +90,8 @@ ResultCode TrySave(ChartDocument& document, int16_t mode, const ByteVector& trai
         return result;
     }
     picture.value.insert(picture.value.end(), trailer.begin(), trailer.end());
-    return FileHost().StoreFieldPicture(document, document.tableNumber, document.fieldNumber,
-                                        picture.value);
+    return ChartHost().StoreFieldPicture(document, document.tableNumber, document.fieldNumber,
+                                         picture.value);
 }
 
 // The stored auto-save mode as the bits of what to save.
@@ -207,7 +207,7 @@ bool AutoSave(ChartDocument& document) {
             document.writeBackPending = 0;
             return true;
         }
-        const int16_t answer = FileHost().AskAutoSaveError(document, asked);
+        const int16_t answer = ChartHost().AskAutoSaveError(document, asked);
         if (answer == kGiveUp || answer == kGiveUpAndFallBack || answer < 0 || answer > kSaveBoth) {
             return false;
         }

@@ -5,6 +5,7 @@
 
 #include "chart/document/chart_data_block.h"
 #include "chart/document/clipboard.h"
+#include "chart/document/document_files.h"
 #include "chart/graph/graph_record.h"
 #include "chart/graph/text_tables.h"
 #include "chart/objects/objects.h"
@@ -57,10 +58,10 @@ void Republished(ChartDocument& document, PublishEntry& entry) {
 }
 
 void WithdrawLink(ChartDocument& document, const PublishEntry& entry) {
-    DocumentFileHost& host = FileHost();
+    DocumentHost& host = ChartHost();
     const HotLinkRecord key = HotLinkKey(entry);
     host.NotifyLink(key);
-    host.ListenToLink(document, key, DocumentFileHost::Listening::Stop);
+    host.ListenToLink(document, key, DocumentHost::Listening::Stop);
     host.UnpublishLink(key);
 }
 
@@ -92,7 +93,7 @@ LinkTaken TakeLinkData(ChartDocument& document, ChartObject& object, ByteVector 
 bool RefreshPicture(ChartDocument& document, ChartObject& object) {
     const auto& content = object.As<PictureContent>();
     ResultOr<ByteVector> value =
-        FileHost().ReadFieldPicture(document, content.linkedTable, content.linkedField);
+        ChartHost().ReadFieldPicture(document, content.linkedTable, content.linkedField);
     // A field that cannot be read leaves the picture shown last; an empty one takes it away.
     if (!value.Ok()) return false;
     std::optional<ByteVector> picture;
@@ -180,7 +181,7 @@ PublishEntry* FindHotLinkEntry(ChartDocument& document, const HotLinkRecord& key
 
 ResultCode PublishLinkEntry(ChartDocument& document, PublishEntry& entry, int16_t table,
                             int16_t field, int32_t value, const std::string* label) {
-    DocumentFileHost::Publication publication;
+    DocumentHost::Publication publication;
     publication.key = HotLinkKey(entry);
     publication.table = table;
     publication.field = field;
@@ -190,7 +191,7 @@ ResultCode PublishLinkEntry(ChartDocument& document, PublishEntry& entry, int16_
         publication.fields = CollectFieldDependencies(entry.objects);
     }
     CollectSubscribers(entry.objects, publication.subscribers);
-    return FileHost().PublishLink(document, publication);
+    return ChartHost().PublishLink(document, publication);
 }
 
 void RepublishAll(ChartDocument& document, int32_t value, const std::string* label) {
@@ -207,14 +208,15 @@ void RepublishForField(ChartDocument& document, int16_t table, int16_t field) {
     }
 }
 
-void RegisterHotLinks(ChartDocument& document, DocumentFileHost::Listening listening) {
+void RegisterHotLinks(ChartDocument& document, DocumentHost::Listening listening) {
     for (const PublishEntry& entry : document.publishList) {
-        FileHost().ListenToLink(document, HotLinkKey(entry), listening);
+        ChartHost().ListenToLink(document, HotLinkKey(entry), listening);
     }
 }
 
 void NotifyHotLinks(ChartDocument& document) {
-    for (const PublishEntry& entry : document.publishList) FileHost().NotifyLink(HotLinkKey(entry));
+    for (const PublishEntry& entry : document.publishList)
+        ChartHost().NotifyLink(HotLinkKey(entry));
 }
 
 void DisposeHotLinks(ChartDocument& document) {
@@ -259,8 +261,8 @@ void PurgeEmptyLinks(ChartDocument& document) {
 
 bool UpdateSubscriber(ChartDocument& document, ChartObject& object) {
     if (!object.link.Subscribed()) return false;
-    ResultOr<DocumentFileHost::LinkData> current =
-        FileHost().GetLinkData(KeyOf(object.link.dataKind, object.link.name));
+    ResultOr<DocumentHost::LinkData> current =
+        ChartHost().GetLinkData(KeyOf(object.link.dataKind, object.link.name));
     bool changed = true;
     if (!current.Ok()) {
         ClearObjectLink(object);

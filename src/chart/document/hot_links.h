@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "chart/document/chart_document.h"
-#include "chart/document/document_files.h"
+#include "chart/document/document_host.h"
 
 namespace kz::chart {
 
@@ -31,7 +31,7 @@ PublishEntry* FindHotLinkEntry(ChartDocument& document, const HotLinkRecord& key
                                           const std::string* label);
 void RepublishAll(ChartDocument& document, int32_t value, const std::string* label);
 void RepublishForField(ChartDocument& document, int16_t table, int16_t field);
-void RegisterHotLinks(ChartDocument& document, DocumentFileHost::Listening listening);
+void RegisterHotLinks(ChartDocument& document, DocumentHost::Listening listening);
 void NotifyHotLinks(ChartDocument& document);
 void DisposeHotLinks(ChartDocument& document);
 
