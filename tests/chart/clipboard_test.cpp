@@ -227,5 +227,26 @@ TEST_F(ChartClipboard, FieldPicturesLoseTheirTrailer) {
     EXPECT_EQ(CopyPictureWithoutTrailer(ByteVector(17, 1)).value, ByteVector(11, 1));
 }
 
+TEST_F(ChartClipboard, ATextBlockCoversTheSelectionOrStartsAtTheInsertionPoint) {
+    document->settings.textFormat = {3, 14, 1, static_cast<int32_t>(0xFF000000)};
+    ChartObject* square = MakeTextBlock(*document, "Sales");
+    const DocumentPoint corner = InsertionPoint(*document);
+    EXPECT_EQ(square->bounds,
+              (DocumentRect{corner.v, corner.h, corner.v - 221184, corner.h + 221184}));
+    const ChartTextBlock& text = square->As<TextContent>().textBlock;
+    EXPECT_EQ(text.text, "Sales");
+    EXPECT_EQ(text.destRect.right, 32000);
+    ASSERT_EQ(text.styles.size(), 1u);
+    EXPECT_EQ(text.styles[0].font, 3);
+    EXPECT_EQ(text.styles[0].red, 0xFFFF);
+    DisposeObject(square);
+
+    ChartObject* box = Added(Box(10, 10, 20, 30));
+    SelectOnly(box);
+    ChartObject* covering = MakeTextBlock(*document, "Title");
+    EXPECT_EQ(covering->bounds, box->bounds);
+    DisposeObject(covering);
+}
+
 }  // namespace
 }  // namespace kz::chart

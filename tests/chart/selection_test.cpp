@@ -156,5 +156,34 @@ TEST_F(ChartSelection, AMarqueeTakesWhatItHoldsOrTouches) {
                               MarqueeOperation::Select, holding));
 }
 
+TEST_F(ChartSelection, AnEmptiedTextBlockGoesWhenItsEditingEnds) {
+    ChartObject* empty = Add(ChartObjectKind::Text);
+    ChartObject* referring = Add(ChartObjectKind::Text);
+    referring->As<TextContent>().references = {NewFieldReference(1, 1, 0, 0)};
+    ChartObject* typed = Add(ChartObjectKind::Text);
+    typed->As<TextContent>().textBlock.text = "Before";
+
+    BeginTextEditing(document, *typed);
+    EXPECT_EQ(document.editObject, typed);
+    EXPECT_TRUE(typed->Has(ObjectFlag::Editing));
+    BeginTextUndo(document, 4);
+    typed->As<TextContent>().textBlock.text = "After";
+    BeginTextUndo(document, 2);  // already pending: the text kept stays the first one
+    EXPECT_EQ(document.undoText.text, "Before");
+    EXPECT_EQ(document.undoParam[0], 2);
+    EndTextEditing(document, *typed);
+    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::None));
+    EXPECT_TRUE(document.undoText.text.empty());
+    EXPECT_FALSE(typed->Has(ObjectFlag::Editing));
+    EXPECT_EQ(document.editObject, nullptr);
+
+    for (ChartObject* block : {empty, referring}) {
+        BeginTextEditing(document, *block);
+        EndTextEditing(document, *block);
+    }
+    EXPECT_EQ(document.objectList.entries, (std::vector{referring, typed}));
+    EXPECT_EQ(document.lastAction, static_cast<uint16_t>(DocumentAction::Deleted));
+}
+
 }  // namespace
 }  // namespace kz::chart

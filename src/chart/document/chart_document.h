@@ -123,7 +123,9 @@ struct ChartDocument {
     uint8_t undoKind = 0;
     uint8_t undoActive = 0;
     ChartObjectList undoObjects;
-    std::array<uint8_t, 2> undoParam{};
+    std::array<uint8_t, 2> undoParam{};  // undoParam[0]: what text editing is being undone
+    ChartTextBlock undoText;             // the edited text as it was, for a text undo
+    std::vector<FieldReference> undoReferences;
 
     uint8_t redrawPending = 0;
     uint8_t rulersRedrawPending = 0;

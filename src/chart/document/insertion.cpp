@@ -17,6 +17,10 @@ namespace kz::chart {
 namespace {
 
 constexpr int kBeepTicks = 1;
+// A new text block without a selection to cover: 216 points square.
+constexpr DocumentUnit kTextBlockSide = 221184;
+// The right edge of a text block's destination that never makes a line wrap.
+constexpr int16_t kUnwrappedRight = 32000;
 
 ChartObjectList SharedEntries(const ChartObjectList& list) {
     ChartObjectList shared;
@@ -154,6 +158,39 @@ ResultCode InsertPicture(ChartDocument& document, Undoable undoable, ByteSpan pi
     ChartObject* object = NewPictureObject(document, OwnedHandle(NewHandleFrom(picture)), bounds);
     if (object == nullptr) return kMemoryFull;
     return InsertObject(document, options, object);
+}
+
+ChartObject* MakeTextBlock(ChartDocument& document, std::string text,
+                           std::vector<TextStyleRecord> styles) {
+    DocumentRect area;
+    if (document.selectionGroup != nullptr) {
+        area = document.selectionGroup->bounds;
+    } else {
+        const DocumentPoint corner = InsertionPoint(document);
+        area = {corner.v, corner.h, corner.v - kTextBlockSide, corner.h + kTextBlockSide};
+    }
+    Rect destination = RectToPixelsAt100(document, area);
+    destination.right = kUnwrappedRight;
+    if (styles.empty()) {
+        const TextFormat& format = document.settings.textFormat;
+        TextStyleRecord run;
+        run.font = format.font;
+        run.size = format.size;
+        run.face = static_cast<uint8_t>(format.face);
+        run.red = static_cast<uint16_t>(((format.colour >> 24) & 0xFF) * 257);
+        run.green = static_cast<uint16_t>(((format.colour >> 16) & 0xFF) * 257);
+        run.blue = static_cast<uint16_t>(((format.colour >> 8) & 0xFF) * 257);
+        styles.push_back(run);
+    }
+    ChartObject* block = NewObject(document, ChartObjectKind::Text);
+    block->bounds = area;
+    ChartTextBlock& content = block->As<TextContent>().textBlock;
+    content.justification = document.settings.justification;
+    content.destRect = destination;
+    content.viewRect = destination;
+    content.text = std::move(text);
+    content.styles = std::move(styles);
+    return block;
 }
 
 ResultCode DuplicateSelection(ChartDocument& document) {

@@ -43,6 +43,12 @@ DocumentPoint InsertionPoint(const ChartDocument& document);
 [[nodiscard]] ResultCode InsertPicture(ChartDocument& document, Undoable undoable,
                                        ByteSpan picture);
 
+// A text block of `text` over the selection's bounds, or a square of 216 points whose top left
+// corner is the insertion point; its lines do not wrap. Without `styles` the text takes the
+// document's default font, size, face and colour.
+[[nodiscard]] ChartObject* MakeTextBlock(ChartDocument& document, std::string text,
+                                         std::vector<TextStyleRecord> styles = {});
+
 // Copies of the selected objects become the selection, moved by the offset the last duplicate
 // or paste used while it still keeps every copy on the page, else by kDuplicateOffset, else not
 // at all (a refused offset beeps once).

@@ -35,10 +35,20 @@ void SaveSelectionFlags(ChartObjectList& list) {
     }
 }
 
-void EndTextEditing(ChartDocument& document) {
-    if (document.editObject == nullptr) return;
-    document.editObject->Set(ObjectFlag::Editing, false);
-    document.editObject = nullptr;
+// What ending text editing leaves for the view to redraw.
+constexpr uint32_t kTextChangeFlags = 0x7C0000;
+
+bool TextBlockEmpty(const ChartObject& textBlock) {
+    const auto& content = textBlock.As<TextContent>();
+    return content.textBlock.text.empty() && content.references.empty();
+}
+
+void DeleteEmptyTextBlock(ChartDocument& document, ChartObject& textBlock) {
+    SetPendingRemoval(textBlock, true);
+    RemoveDeletedFromLinks(document, KeepUndoCopy::No);
+    PurgeDeleted(document.objectList, PurgeMode::DisposeObjects);
+    RebuildSelection(document);
+    document.lastAction = static_cast<uint16_t>(DocumentAction::Deleted);
 }
 
 void DisposeGroupsTakenApart(ChartObjectList& groups) {
@@ -85,7 +95,7 @@ void DeselectAll(ChartDocument& document) {
     if (document.selectionGroup == nullptr) return;
     ChartObjectList& members = document.selectionGroup->As<GroupContent>().members;
     SetListSelected(members, false);
-    EndTextEditing(document);
+    if (document.editObject != nullptr) EndTextEditing(document, *document.editObject);
     SetSelection(document, nullptr);
 }
 
@@ -151,6 +161,34 @@ void UpdateSelectionBounds(ChartDocument& document) {
     document.selectionGroup->bounds = ListBounds(SelectionMembers(document));
 }
 
+void BeginTextEditing(ChartDocument& document, ChartObject& textBlock) {
+    document.editObject = &textBlock;
+    CommitUndo(document);
+    textBlock.Set(ObjectFlag::Editing, true);
+}
+
+void EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
+    if (document.editObject == &textBlock) document.editObject = nullptr;
+    CommitUndo(document);
+    textBlock.Set(ObjectFlag::Editing, false);
+    SetObjectChanged(textBlock, true);
+    document.changeFlags |= kTextChangeFlags;
+    if (TextBlockEmpty(textBlock)) DeleteEmptyTextBlock(document, textBlock);
+}
+
+void BeginTextUndo(ChartDocument& document, uint8_t subState) {
+    if (document.undoKind != static_cast<uint8_t>(UndoKind::TextEditing)) {
+        CommitUndo(document);
+        document.undoKind = static_cast<uint8_t>(UndoKind::TextEditing);
+        document.undoActive = 1;
+        if (document.editObject != nullptr) {
+            document.undoText = document.editObject->As<TextContent>().textBlock;
+        }
+        document.undoReferences.clear();
+    }
+    document.undoParam[0] = subState;
+}
+
 void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept) {
     CommitUndo(document);
     document.undoKind = static_cast<uint8_t>(kind);
@@ -185,6 +223,10 @@ void CommitUndo(ChartDocument& document) {
             break;
         case UndoKind::Group:
             if (stands) SetListPendingRemoval(document.objectList, false);
+            break;
+        case UndoKind::TextEditing:
+            document.undoText = ChartTextBlock{};
+            document.undoReferences.clear();
             break;
         case UndoKind::Ungroup:
             if (stands) {
