@@ -112,7 +112,8 @@ public:
 
 // The host the commands use; a host that answers as if nothing were there until one is set.
 DocumentHost& ChartHost();
-// The package's host, or null for that default. Not owned.
+// The package's host, or null for that default. Not owned: it must outlive every document, since
+// closing one may still withdraw its hot links.
 void SetChartHost(DocumentHost* host);
 
 }  // namespace kz::chart
