@@ -32,9 +32,7 @@ public:
         return *field;
     }
 
-    static std::string NameOf(const HotLinkRecord& key) {
-        return std::string(reinterpret_cast<const char*>(key.name.data()) + 1, key.name[0]);
-    }
+    static std::string NameOf(const HotLinkRecord& key) { return key.Name(); }
 
     std::optional<LinkData> link;
     std::optional<ByteVector> field;

@@ -304,14 +304,7 @@ void NewDocumentContent(ChartGlobals& globals, ChartDocument& document) {
     document.fileName.clear();
     const ChartDocument* source = globals.templateDocument;
     if (source != nullptr && source != &document) {
-        document.settings = source->settings;
-        document.printRecord.reset(
-            source->printRecord != nullptr ? TbHandToHand(source->printRecord.get()) : nullptr);
-        ResultOr<ChartObjectList> copy = CopyObjectList(source->objectList);
-        document.settings.lastObjectId = 0;
-        if (copy.Ok() && AddObjects(document, copy.value) != kNoError) {
-            DisposeObjectList(copy.value);
-        }
+        CopyDefaultDocument(document, *source);
     } else {
         document.settings = DefaultSettings();
     }
@@ -321,6 +314,17 @@ void NewDocumentContent(ChartGlobals& globals, ChartDocument& document) {
     ChartHost().ContentReplaced(document);
     RegisterFieldDependencies(document);
     RefreshAfterFileChange(document);
+}
+
+void CopyDefaultDocument(ChartDocument& document, const ChartDocument& source) {
+    if (&source == &document) return;
+    DisposeDocumentContent(document);
+    document.settings = source.settings;
+    document.printRecord.reset(
+        source.printRecord != nullptr ? TbHandToHand(source.printRecord.get()) : nullptr);
+    ResultOr<ChartObjectList> copy = CopyObjectList(source.objectList);
+    document.settings.lastObjectId = 0;
+    if (copy.Ok() && AddObjects(document, copy.value) != kNoError) DisposeObjectList(copy.value);
 }
 
 std::vector<FieldDependency> CollectFieldDependencies(const ChartObjectList& objects) {

@@ -62,6 +62,9 @@ bool ConfirmSaveChanges(ChartDocument& document, CancelChoice choice, bool& canc
 void CloseDocumentFile(ChartDocument& document);
 // Empties the document and gives it the template's content and settings as a new untitled one.
 void NewDocumentContent(ChartGlobals& globals, ChartDocument& document);
+// Copies of the source's objects (numbered anew), settings and print record become the
+// document's content.
+void CopyDefaultDocument(ChartDocument& document, const ChartDocument& source);
 
 // The fields the document's text references and linked pictures follow, groups included.
 std::vector<FieldDependency> CollectFieldDependencies(const ChartObjectList& objects);

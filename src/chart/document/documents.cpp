@@ -87,6 +87,25 @@ void SetCurrentGlobals(ChartGlobals* globals) {
     CurrentGlobalsRecord = globals;
 }
 
+std::string HotLinkRecord::Name() const {
+    const size_t length = std::min<size_t>(name[0], name.size() - 1);
+    return std::string(reinterpret_cast<const char*>(name.data()) + 1, length);
+}
+
+void HotLinkRecord::SetName(std::string_view text) {
+    name.fill(0);
+    const size_t length = std::min(text.size(), name.size() - 1);
+    name[0] = static_cast<uint8_t>(length);
+    std::copy_n(text.begin(), length, name.begin() + 1);
+}
+
+HotLinkRecord MakeHotLinkRecord(FourCharCode kind, std::string_view name) {
+    HotLinkRecord record;
+    record.kind = kind;
+    record.SetName(name);
+    return record;
+}
+
 ChartDocument::~ChartDocument() {
     DisposeDocumentContent(*this);
 }

@@ -6,6 +6,7 @@
 #include "chart/document/chart_data_block.h"
 #include "chart/document/clipboard.h"
 #include "chart/document/document_files.h"
+#include "chart/document/selection.h"
 #include "chart/graph/graph_record.h"
 #include "chart/graph/text_tables.h"
 #include "chart/objects/objects.h"
@@ -18,25 +19,11 @@ namespace {
 
 constexpr uint32_t kContentsChanged = 1;
 
-HotLinkRecord KeyOf(FourCharCode kind, const std::string& name) {
-    HotLinkRecord key;
-    key.kind = kind;
-    const size_t length = std::min(name.size(), kMaxLinkNameLength);
-    key.name[0] = static_cast<uint8_t>(length);
-    std::memcpy(key.name.data() + 1, name.data(), length);
-    return key;
-}
-
-std::string NameOf(const HotLinkRecord& key) {
-    const size_t length = std::min<size_t>(key.name[0], key.name.size() - 1);
-    return std::string(reinterpret_cast<const char*>(key.name.data()) + 1, length);
-}
-
 void CollectSubscribers(const ChartObjectList& objects, std::vector<HotLinkRecord>& keys) {
     for (const ChartObject* object : objects.entries) {
         if (object == nullptr) continue;
         if (object->link.Subscribed())
-            keys.push_back(KeyOf(object->link.dataKind, object->link.name));
+            keys.push_back(MakeHotLinkRecord(object->link.dataKind, object->link.name));
         if (object->kind == ChartObjectKind::Group) {
             CollectSubscribers(object->As<GroupContent>().members, keys);
         }
@@ -152,7 +139,7 @@ bool FreezeObject(ChartObject& object) {
 }  // namespace
 
 HotLinkRecord HotLinkKey(const PublishEntry& entry) {
-    return KeyOf(entry.linkKind, entry.name);
+    return MakeHotLinkRecord(entry.linkKind, entry.name);
 }
 
 void AddHotLinkEntry(ChartDocument& document, PublishEntry entry) {
@@ -169,7 +156,7 @@ void RemoveHotLinkEntry(ChartDocument& document, const PublishEntry& entry) {
 }
 
 PublishEntry* FindHotLinkEntry(ChartDocument& document, const HotLinkRecord& key) {
-    const std::string name = NameOf(key);
+    const std::string name = key.Name();
     for (PublishEntry& entry : document.publishList) {
         if (entry.linkKind == key.kind &&
             TbEqualString(entry.name, name, LetterCase::Ignore, Diacritics::Ignore)) {
@@ -262,7 +249,7 @@ void PurgeEmptyLinks(ChartDocument& document) {
 bool UpdateSubscriber(ChartDocument& document, ChartObject& object) {
     if (!object.link.Subscribed()) return false;
     ResultOr<DocumentHost::LinkData> current =
-        ChartHost().GetLinkData(KeyOf(object.link.dataKind, object.link.name));
+        ChartHost().GetLinkData(MakeHotLinkRecord(object.link.dataKind, object.link.name));
     bool changed = true;
     if (!current.Ok()) {
         ClearObjectLink(object);
@@ -323,6 +310,17 @@ bool RefreshLinkedContent(ChartDocument& document, ChartObjectList& objects) {
     }
     if (changed) document.changeFlags |= kContentsChanged;
     return changed;
+}
+
+void RefreshLinkedObjects(ChartDocument& document, LinkRefresh refresh) {
+    bool changed = UpdateSubscribers(document, document.objectList);
+    if (refresh == LinkRefresh::WithReferences &&
+        RefreshLinkedContent(document, document.objectList)) {
+        changed = true;
+    }
+    if (!changed) return;
+    MarkModified(document);
+    UpdateSelectionBounds(document);
 }
 
 bool HasLinkedContent(const ChartObjectList& objects) {

@@ -55,6 +55,11 @@ void InstallPicture(ChartObject& object, std::optional<ByteVector> picture);
 // trailer or chart data); groups are descended and re-bounded. True when something changed.
 bool RefreshLinkedContent(ChartDocument& document, ChartObjectList& objects);
 
+// The subscriptions of the document's objects brought up to date, and with WithReferences the
+// linked pictures too; a change marks the document modified and the selection re-bounded.
+enum class LinkRefresh : uint8_t { Subscriptions, WithReferences };
+void RefreshLinkedObjects(ChartDocument& document, LinkRefresh refresh);
+
 // Whether some object is a text block with field references, a picture linked to a field, or a
 // group holding one.
 bool HasLinkedContent(const ChartObjectList& objects);

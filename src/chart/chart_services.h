@@ -1,0 +1,104 @@
+// What the package entry and the command dispatch ask of the parts of the chart that draw, lay
+// out and edit documents, read and write their files and serve their links. Each call has the
+// form its owner gives it; where the owner is not built yet, pending.cpp answers in its place.
+// Calls that draw do so in the current port.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "chart/document/chart_globals.h"
+#include "platform/geometry.h"
+#include "platform/result_code.h"
+
+namespace kz {
+struct EventRecord;
+}
+
+namespace kz::chart {
+
+// The facts of the system the globals start from: colour, the screen, the number format.
+void ReadSystemFacts(ChartGlobals& globals);
+// Closes the window that shows the document, if any, at the package's end.
+void CloseDocumentWindow(ChartDocument& document);
+
+// The document becomes the globals' current document, with its drawing port and scroll origin.
+void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
+// A hidden window of 1000 by 1000 pixels far off screen, kept in `offscreenWindow`, for a document
+// that must draw while its area is not shown; kNoOffscreenWindow when it cannot be made.
+[[nodiscard]] ResultCode MakeOffscreenWindow(ChartDocument& document);
+// Disposes of the off-screen window made for one command, unless the document has meanwhile
+// become one that draws off screen.
+void DisposeTemporaryWindow(ChartDocument& document);
+
+// The area of a form in the form editor: the design placeholder, or the compact label of an area
+// too small for a chart.
+void DrawDesignPlaceholder(const Rect& area, std::string_view name);
+void DrawCompactPlaceholder(const Rect& area, std::string_view name);
+
+// Layout of an area's document: at its making, after its size changed, and the window rectangle
+// read back from the window it is shown in.
+void LayoutAreaDocument(ChartDocument& document);
+void LayoutTools(ChartDocument& document);
+void RelayoutDocument(ChartDocument& document);
+void RefreshAreaRect(ChartDocument& document);
+void RefreshWindowRect(ChartDocument& document);
+void UpdateOptionItems(ChartDocument& document);
+void SetDocumentWindowTitle(ChartDocument& document);
+// Draws the whole area: frame, rulers, objects and bars.
+void DrawArea(ChartDocument& document);
+// Clips to the document's view.
+void ClipToView(ChartDocument& document);
+// Reopens the off-screen port when the screen's depth changed, and resizes the colour menus
+// when its colour count did.
+void CheckScreenDepth(ChartDocument& document);
+
+// What a click in an area meets.
+enum class AreaPart : uint8_t { None, MenuBar, OpenBox, ScrollCorner, ScrollBars, View };
+AreaPart HitTestArea(ChartDocument& document, Point where);
+// Tracks the in-area menu bar; the chosen menu and item, or menu 0.
+struct MenuChoice {
+    int16_t menu = 0;
+    int16_t item = 0;
+};
+MenuChoice TrackAreaMenu(ChartDocument& document, Point where);
+// Tracks the open-in-window box; true when released inside.
+bool TrackOpenBox(ChartDocument& document, Point where);
+// Tracks the compact label; true when released inside.
+bool TrackCompactLabel(ChartDocument& document, Point where);
+// A click that the scroll bars take; false when they do not.
+bool ClickScrollBars(ChartDocument& document, Point where);
+// A click and a key in the drawing area go to the current tool and the text being edited.
+void ViewClick(ChartDocument& document, const EventRecord& event);
+bool ViewKey(ChartDocument& document, const EventRecord& event);
+// Runs item `item` of chart menu `menu` (1 to 25).
+void ChartMenuCommand(ChartDocument& document, int16_t menu, int16_t item);
+// The enable flags of the chart's Edit menu for the document.
+uint32_t EditMenuFlags(ChartDocument& document);
+// Opens the document's chart in an editor window of its own and comes back after.
+void OpenInEditorWindow(ChartDocument& document);
+
+// Editing state: entering and leaving it, its idle task and its cursor.
+void EnterEditState(ChartDocument& document);
+void LeaveEditState(ChartDocument& document);
+void EditIdle(ChartDocument& document);
+void SetToolCursor(ChartDocument& document);
+void BeginBusy();
+void EndBusy();
+void TrackTips(ChartDocument& document, const EventRecord& event);
+// Counts single, double and triple clicks.
+void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
+
+// Recomputes the menus from the selection.
+void UpdateMenus(ChartDocument& document);
+
+// Prints the area's slices; the height still to print, 0 when done.
+void PrintAreaSlice(ChartDocument& document, const Rect& area, bool first);
+int32_t RemainingPrintHeight(const ChartDocument& document);
+
+// A document file that the engine has open, by its reference; whether a chart was read.
+bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);
+// Sets up the view of a document read for a link and computes its links.
+void PrepareLinkedDocument(ChartDocument& document);
+
+}  // namespace kz::chart
