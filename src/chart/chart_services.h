@@ -30,8 +30,6 @@ void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
 // Disposes of the off-screen window made for one command, unless the document has meanwhile
 // become one that draws off screen.
 void DisposeTemporaryWindow(ChartDocument& document);
-// Forgets the pending undo, so that the editor's Undo never reverts across a language command.
-void DiscardUndo(ChartDocument& document);
 
 // The area of a form in the form editor: the design placeholder, or the compact label of an area
 // too small for a chart.
@@ -88,37 +86,18 @@ void SetToolCursor(ChartDocument& document);
 void BeginBusy();
 void EndBusy();
 void TrackTips(ChartDocument& document, const EventRecord& event);
-void AutoSave(ChartDocument& document);
 // Counts single, double and triple clicks.
 void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
 
-// The hot-link subscriptions of the document's objects, and with `withReferences` the field
-// references and linked pictures too, brought up to date; marks the document modified and its
-// selection bounds recomputed when anything changed.
-enum class LinkRefresh : uint8_t { Subscriptions, WithReferences };
-void RefreshLinkedObjects(ChartDocument& document, LinkRefresh refresh);
-// Registers the fields the document's references depend on with the engine.
-void RegisterFieldDependencies(ChartDocument& document);
 // Recomputes the menus from the selection.
 void UpdateMenus(ChartDocument& document);
 
-// A picture of the objects, in a new handle of the caller's; null when there is none.
-Handle PictureOfObjects(ChartDocument& document, const ChartObjectList& objects);
 // Prints the area's slices; the height still to print, 0 when done.
 void PrintAreaSlice(ChartDocument& document, const Rect& area, bool first);
 int32_t RemainingPrintHeight(const ChartDocument& document);
 
-// Files: the chart stored in a picture or BLOB field's value, in the area's own file, or the
-// document made new. Each answers whether a chart was read.
-bool ReadFieldValue(ChartDocument& document, Handle value, bool reload);
-bool ReadAreaFile(ChartDocument& document, std::string_view fileName);
+// A document file that the engine has open, by its reference; whether a chart was read.
 bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);
-bool ReadDocumentHandle(ChartDocument& document, Handle value);
-void NewDocumentContent(ChartDocument& document);
-void CopyDefaultDocument(ChartDocument& document, const ChartDocument& defaultDocument);
-// Asks whether to save the document's changes; false when the user cancelled.
-enum class CancelChoice : uint8_t { Allowed, Refused };
-bool ConfirmSaveChanges(ChartDocument& document, CancelChoice cancel);
 // Sets up the view of a document read for a link and computes its links.
 void PrepareLinkedDocument(ChartDocument& document);
 

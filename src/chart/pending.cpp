@@ -43,8 +43,6 @@ ResultCode MakeOffscreenWindow(ChartDocument&) {
     return kNoOffscreenWindow;
 }
 void DisposeTemporaryWindow(ChartDocument&) {}
-// The editor keeps no undo yet.
-void DiscardUndo(ChartDocument&) {}
 
 // The view and the areas: drawing and layout.
 void DrawDesignPlaceholder(const Rect&, std::string_view) {}
@@ -96,40 +94,20 @@ void SetToolCursor(ChartDocument&) {}
 void BeginBusy() {}
 void EndBusy() {}
 void TrackTips(ChartDocument&, const EventRecord&) {}
-void AutoSave(ChartDocument&) {}
 void TrackClickCount(ChartDocument&, uint32_t, Point) {}
 
 // Links, field references and menus.
-void RefreshLinkedObjects(ChartDocument&, LinkRefresh) {}
 void UpdateMenus(ChartDocument&) {}
 
 // Pictures and printing of areas.
-Handle PictureOfObjects(ChartDocument&, const ChartObjectList&) {
-    return nullptr;
-}
 void PrintAreaSlice(ChartDocument&, const Rect&, bool) {}
 int32_t RemainingPrintHeight(const ChartDocument&) {
     return 0;
 }
 
-// Document files: nothing is read until the readers are wired to areas.
-bool ReadFieldValue(ChartDocument&, Handle, bool) {
-    return false;
-}
-bool ReadAreaFile(ChartDocument&, std::string_view) {
-    return false;
-}
+// A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {
     return false;
-}
-bool ReadDocumentHandle(ChartDocument&, Handle) {
-    return false;
-}
-void NewDocumentContent(ChartDocument&) {}
-void CopyDefaultDocument(ChartDocument&, const ChartDocument&) {}
-// With nothing to save, closing loses nothing.
-bool ConfirmSaveChanges(ChartDocument&, CancelChoice) {
-    return true;
 }
 void PrepareLinkedDocument(ChartDocument&) {}
 

@@ -296,4 +296,11 @@ void FillSampleDocument(ChartDocument& document) {
     document.publishList.push_back(std::move(entry));
 }
 
+ChartDocument* StartWithDocument(ChartGlobals& globals) {
+    constexpr uint16_t kCurrentEngine = 1624;
+    globals.interfaceVersion = kCurrentEngine;
+    EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
+    return NewOffscreenDocument(globals).value;
+}
+
 }  // namespace kz::chart::test

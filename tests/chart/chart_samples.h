@@ -20,6 +20,9 @@ void FillSampleDocument(ChartDocument& document);
 // Clears the flags that a save drops, at every depth, as a read gives them back.
 void DropMomentaryFlags(ChartObjectList& list);
 
+// Starts the package on a current engine and makes one document, which it answers.
+ChartDocument* StartWithDocument(ChartGlobals& globals);
+
 // The bytes of a small picture: its size, its frame and an end.
 ByteVector SamplePicture();
 

@@ -50,7 +50,8 @@ TEST_F(ChartEngineCalls, OnlyTheNamedFieldsReachTheEngine) {
          {10, 11, 12}},
         {"unsubscribe",
          [] {
-             DiscardResult(ChartEpSubscribeHotLink(false, {0x01000000, "x"}, 2), "recorded");
+             DiscardResult(ChartEpSubscribeHotLink(false, MakeHotLinkRecord(0x01000000, "x"), 2),
+                           "recorded");
          },
          {10, 11, 275, 280}},
     };
@@ -80,11 +81,11 @@ TEST_F(ChartEngineCalls, AnswersThatTheEngineLeavesEmptyAreRefusals) {
     };
     int32_t version = 0;
     int32_t data = 0;
-    EXPECT_EQ(ChartEpGetHotLinkData(version, data, {"PICT"_code, "link"}), 1);
+    EXPECT_EQ(ChartEpGetHotLinkData(version, data, MakeHotLinkRecord("PICT"_code, "link")), 1);
 
-    HotLinkKey chosen;
+    HotLinkRecord chosen;
     EXPECT_EQ(ChartEpChooseHotLink(chosen, "PICT"_code, 0, 0), 1);
-    EXPECT_TRUE(chosen.name.empty());
+    EXPECT_TRUE(chosen.Name().empty());
 }
 
 TEST_F(ChartEngineCalls, ValuesWithoutTextAreNotSentToTheFormatter) {

@@ -20,7 +20,7 @@
 namespace kz::chart {
 namespace {
 
-class RecordingHost : public DocumentFileHost {
+class RecordingHost : public DocumentHost {
 public:
     ResultOr<std::string> AskPutFile(const std::string&, FourCharCode type,
                                      const std::string&) override {
@@ -40,8 +40,9 @@ public:
     void ShowError(ResultCode code, ErrorAlert) override { errors.push_back(code); }
     void TitleChanged(ChartDocument&) override { ++titles; }
     void Resubscribe(ChartDocument&) override { ++resubscribed; }
-    void Republish(ChartDocument&, const std::string& source) override {
-        republished.push_back(source);
+    ResultCode PublishLink(ChartDocument&, const Publication& publication) override {
+        if (publication.label != nullptr) republished.push_back(*publication.label);
+        return kNoError;
     }
     void RegisterFields(ChartDocument&, const std::vector<FieldDependency>& list) override {
         fields = list;
@@ -80,12 +81,10 @@ public:
 class FileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetFileHost(&host);
-        globals.interfaceVersion = 1624;
-        ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
-        document = NewOffscreenDocument(globals).value;
+        SetChartHost(&host);
+        document = test::StartWithDocument(globals);
     }
-    void TearDown() override { SetFileHost(nullptr); }
+    void TearDown() override { SetChartHost(nullptr); }
 
     static std::string PathOf(const char* name) {
         return (kz::test::ScratchFolder() / name).string();

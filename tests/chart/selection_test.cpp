@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/document/selection.h"
+#include "chart/draw/coordinates.h"
 
 namespace kz::chart {
 namespace {
@@ -113,6 +114,75 @@ TEST_F(ChartSelection, NewShapesTakeTheCurrentAttributes) {
     EXPECT_EQ(line->As<LineContent>().arrows, LineArrows::AtBoth);
     EXPECT_EQ(text->As<TextContent>().framePen, ChartPen{});
     for (ChartObject* object : {square, rounded, line, text}) DisposeObject(object);
+}
+
+TEST_F(ChartSelection, AllLeavesHiddenObjectsOut) {
+    ChartObject* shown = Add(ChartObjectKind::Line);
+    ChartObject* hidden = Add(ChartObjectKind::Arc);
+    SetObjectVisible(*hidden, false);
+    SelectAll(document);
+    EXPECT_EQ(SelectionMembers(document).entries, (std::vector{shown}));
+    EXPECT_FALSE(hidden->Has(ObjectFlag::Selected));
+}
+
+TEST_F(ChartSelection, AMarqueeTakesWhatItHoldsOrTouches) {
+    SetOriginPixel(document, {0, 0});
+    // Pixels 10..20 down and across.
+    ChartObject* box = Add(ChartObjectKind::Rectangle);
+    box->bounds = {-10 * 1024, 10 * 1024, -20 * 1024, 20 * 1024};
+    const Rect cutting{0, 0, 15, 15};
+    const Rect holding{0, 0, 40, 40};
+    const struct {
+        MarqueeMode mode;
+        Rect marquee;
+        bool selected;
+    } cases[] = {{MarqueeMode::Enclosed, cutting, false},
+                 {MarqueeMode::Touched, cutting, true},
+                 {MarqueeMode::Enclosed, holding, true}};
+    for (const auto& [mode, marquee, selected] : cases) {
+        DeselectAll(document);
+        EXPECT_EQ(
+            SelectInRect(document, mode, OtherObjects::Deselect, MarqueeOperation::Select, marquee),
+            selected);
+        EXPECT_EQ(box->Has(ObjectFlag::Selected), selected);
+        EXPECT_EQ(document.selectionGroup != nullptr, selected);
+    }
+    // Toggling deselects what is selected; a hidden object never stays selected.
+    EXPECT_TRUE(SelectInRect(document, MarqueeMode::Touched, OtherObjects::Keep,
+                             MarqueeOperation::Toggle, holding));
+    EXPECT_FALSE(box->Has(ObjectFlag::Selected));
+    SetObjectVisible(*box, false);
+    EXPECT_FALSE(SelectInRect(document, MarqueeMode::Touched, OtherObjects::Keep,
+                              MarqueeOperation::Select, holding));
+}
+
+TEST_F(ChartSelection, AnEmptiedTextBlockGoesWhenItsEditingEnds) {
+    ChartObject* empty = Add(ChartObjectKind::Text);
+    ChartObject* referring = Add(ChartObjectKind::Text);
+    referring->As<TextContent>().references = {NewFieldReference(1, 1, 0, 0)};
+    ChartObject* typed = Add(ChartObjectKind::Text);
+    typed->As<TextContent>().textBlock.text = "Before";
+
+    BeginTextEditing(document, *typed);
+    EXPECT_EQ(document.editObject, typed);
+    EXPECT_TRUE(typed->Has(ObjectFlag::Editing));
+    BeginTextUndo(document, 4);
+    typed->As<TextContent>().textBlock.text = "After";
+    BeginTextUndo(document, 2);  // already pending: the text kept stays the first one
+    EXPECT_EQ(document.undoText.text, "Before");
+    EXPECT_EQ(document.undoParam[0], 2);
+    EndTextEditing(document, *typed);
+    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::None));
+    EXPECT_TRUE(document.undoText.text.empty());
+    EXPECT_FALSE(typed->Has(ObjectFlag::Editing));
+    EXPECT_EQ(document.editObject, nullptr);
+
+    for (ChartObject* block : {empty, referring}) {
+        BeginTextEditing(document, *block);
+        EndTextEditing(document, *block);
+    }
+    EXPECT_EQ(document.objectList.entries, (std::vector{referring, typed}));
+    EXPECT_EQ(document.lastAction, static_cast<uint16_t>(DocumentAction::Deleted));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "chart/document/chart_document.h"
+#include "chart/draw/arc_hits.h"
+#include "chart/draw/coordinates.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
 
@@ -73,6 +75,22 @@ TEST_F(Shapes, PolygonsAndRectanglesStartBareWithAHairline) {
     EXPECT_EQ(rectangle->Fill()->paintKind, PaintKind::None);
     EXPECT_EQ(rectangle->As<RectangleContent>().cornerRadius, 20480);
     DisposeObject(rectangle);
+}
+
+TEST_F(Shapes, AnOpenArcIsHitAtItsEndsFirst) {
+    SetOriginPixel(document, {0, 0});
+    ChartObject* arc = NewArc(document, {-30 * 1024, 30 * 1024, -70 * 1024, 70 * 1024}, 0, 90);
+    const struct {
+        Point point;
+        ArcEnd which;
+    } cases[] = {{{30, 51}, ArcEnd::End}, {{48, 69}, ArcEnd::Start}, {{40, 40}, ArcEnd::None}};
+    for (const auto& [point, which] : cases) {
+        EXPECT_EQ(HitArcEndPoint(document, 2, point, *arc).which, which) << point.v;
+    }
+    EXPECT_EQ(HitArcEndPoint(document, 2, {30, 50}, *arc).pixel, (Point{30, 50}));
+    arc->As<ArcContent>().arcAngle = -360;
+    EXPECT_EQ(HitArcEndPoint(document, 2, {50, 70}, *arc).which, ArcEnd::None);
+    DisposeObject(arc);
 }
 
 }  // namespace

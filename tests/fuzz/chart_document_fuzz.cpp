@@ -2,6 +2,7 @@
 
 #include "chart/chart_samples.h"
 #include "chart/document/chart_data_block.h"
+#include "chart/document/document_files.h"
 #include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/objects/object_stream.h"
@@ -54,6 +55,29 @@ TEST(ChartDocumentFuzz, DataBlockSearch) {
             if (!found.has_value()) return;
             ChartData data;
             EXPECT_EQ(ReadChartData(input, *found, data), kNoError);
+        },
+        300);
+    RecordProperty("inputs", std::to_string(inputs));
+}
+
+// A field's value read into an open document: whatever it holds, the document stays sound and
+// writes out.
+TEST(ChartDocumentFuzz, FieldValue) {
+    ChartDocument sample;
+    chart::test::FillSampleDocument(sample);
+    ByteVector whole = chart::test::SamplePicture();
+    ASSERT_EQ(WriteChartData(whole, sample, sample.objectList, DataBlockParts::WholeDocument),
+              kNoError);
+    ByteVector plain = chart::test::SamplePicture();
+    plain.resize(plain.size() + 6);
+    int64_t inputs = 0;
+    Fuzz(
+        "chart-field-value", {whole, plain},
+        [&inputs](ByteSpan input) {
+            ++inputs;
+            ChartDocument document;
+            DiscardResult(ReadFieldValue(document, Reload::Yes, input), "any answer will do");
+            EXPECT_TRUE(WriteDocument(document).Ok());
         },
         300);
     RecordProperty("inputs", std::to_string(inputs));

@@ -7,6 +7,7 @@
 #include "chart/commands/command_handlers.h"
 #include "chart/commands/command_table.h"
 #include "chart/document/documents.h"
+#include "chart/document/selection.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/support/chart_defaults.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -66,7 +67,7 @@ ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int
     const bool madeWindow = NeedsTemporaryWindow(*document);
     if (Port* port = DrawingPortOf(*document)) TbSetPort(port);
     ClipToDrawRect(*document);
-    if (number != kMenuCommand) DiscardUndo(*document);
+    if (number != kMenuCommand) CommitUndo(*document);
     CommandContext command{*document, result, arguments};
     const ResultCode code = handler(command);
     ClipToPortRect();

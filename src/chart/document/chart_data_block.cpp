@@ -157,11 +157,16 @@ namespace {
 ResultCode AppendSections(ByteVector& block, const ChartDocument& document,
                           const ChartObjectList& objects, DataBlockParts parts, ByteOrder order,
                           Section (&sections)[3]) {
-    const bool whole = parts == DataBlockParts::WholeDocument;
     ResultOr<int32_t> lengths[3] = {int32_t{0}, int32_t{0}, int32_t{0}};
-    if (whole) lengths[0] = AppendSettingsPart(block, document, order);
-    lengths[1] = AppendObjectListPart(block, objects, order);
-    if (whole) lengths[2] = AppendPublicationsPart(block, document, order);
+    if (parts != DataBlockParts::ObjectsOnly) {
+        lengths[0] = AppendSettingsPart(block, document, order);
+    }
+    if (parts != DataBlockParts::SettingsOnly) {
+        lengths[1] = AppendObjectListPart(block, objects, order);
+    }
+    if (parts == DataBlockParts::WholeDocument) {
+        lengths[2] = AppendPublicationsPart(block, document, order);
+    }
     int32_t next = static_cast<int32_t>(kDataBlockIndexSize);
     for (size_t part = 0; part < 3; ++part) {
         if (!lengths[part].Ok()) return lengths[part].code;
@@ -228,6 +233,16 @@ ResultCode ReadChartData(ByteSpan bytes, size_t offset, ChartData& data) {
         ReadSections(block.first(static_cast<size_t>(index.totalLength)), index, order, data);
     if (result != kNoError) data.Clear();
     return result;
+}
+
+void StripChartData(ByteVector& picture) {
+    const std::optional<size_t> found = FindChartData(picture);
+    if (!found.has_value()) return;
+    ChartDataBlock index;
+    ByteOrder order = kNativeOrder;
+    if (!ReadIndex(ByteSpan(picture).subspan(*found), index, order)) return;
+    const auto start = picture.begin() + static_cast<ptrdiff_t>(*found);
+    picture.erase(start, start + index.totalLength);
 }
 
 }  // namespace kz::chart

@@ -53,7 +53,9 @@ struct ChartData {
     void Clear();
 };
 
-enum class DataBlockParts : uint8_t { ObjectsOnly, WholeDocument };
+// WholeDocument: settings, objects and publications; SettingsOnly: the settings and print record
+// alone, as a field keeps a chart saved as a picture.
+enum class DataBlockParts : uint8_t { ObjectsOnly, WholeDocument, SettingsOnly };
 
 // Where a section lies, counted from the start of the index.
 struct DataBlockSection {
@@ -79,9 +81,9 @@ struct DataBlockSection {
 [[nodiscard]] ResultCode ReadObjectsAt(ByteSpan block, DataBlockSection section, ByteOrder order,
                                        ChartData& data);
 
-// Appends a block holding the document's settings and print record (WholeDocument only), the
-// objects, and the publications (WholeDocument only), in the writer's order. On failure (an object
-// that cannot be stored) `bytes` is as it was.
+// Appends a block holding the document's settings and print record (not with ObjectsOnly), the
+// objects (not with SettingsOnly), and the publications (WholeDocument only), in the writer's
+// order. On failure (an object that cannot be stored) `bytes` is as it was.
 [[nodiscard]] ResultCode WriteChartData(ByteVector& bytes, const ChartDocument& document,
                                         const ChartObjectList& objects, DataBlockParts parts,
                                         ByteOrder order = kNativeOrder);
@@ -90,6 +92,8 @@ struct DataBlockSection {
 // 7 to 9, and sections that lie inside the block and can be read. A magic in drawn text or damaged
 // data is passed over for the next one. Nothing when there is none.
 std::optional<size_t> FindChartData(ByteSpan bytes);
+// Takes the chart data behind a picture out, when the picture holds all of it.
+void StripChartData(ByteVector& picture);
 // Reads the block that starts at `offset`. Publications name objects of `data.objects`. Fails with
 // kNotAChart, the version codes or the first error of a section, leaving `data` empty.
 [[nodiscard]] ResultCode ReadChartData(ByteSpan bytes, size_t offset, ChartData& data);

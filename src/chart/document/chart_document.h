@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/document/chart_settings.h"
@@ -64,8 +65,13 @@ struct ZoomPosition {
 struct HotLinkRecord {
     FourCharCode kind = 0;
     std::array<uint8_t, 32> name{};
+
+    // The name, at most 31 characters; a longer one is cut.
+    std::string Name() const;
+    void SetName(std::string_view text);
 } __attribute__((packed));
 static_assert(sizeof(HotLinkRecord) == 36);
+HotLinkRecord MakeHotLinkRecord(FourCharCode kind, std::string_view name);
 
 // A hot link the document publishes: some of its objects under a name. Stored as the 36-byte key,
 // an s16 count and the s32 ids of the objects.
@@ -123,7 +129,9 @@ struct ChartDocument {
     uint8_t undoKind = 0;
     uint8_t undoActive = 0;
     ChartObjectList undoObjects;
-    std::array<uint8_t, 2> undoParam{};
+    std::array<uint8_t, 2> undoParam{};  // undoParam[0]: what text editing is being undone
+    ChartTextBlock undoText;             // the edited text as it was, for a text undo
+    std::vector<FieldReference> undoReferences;
 
     uint8_t redrawPending = 0;
     uint8_t rulersRedrawPending = 0;

@@ -4,6 +4,7 @@
 #include "chart/document/chart_data_block.h"
 #include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
+#include "chart/document/hot_links.h"
 #include "chart/document/selection.h"
 #include "chart/draw/geometry.h"
 #include "platform/graphics/picture/picture.h"
@@ -14,9 +15,6 @@
 namespace kz::chart {
 
 namespace {
-
-DocumentFileHost DefaultHost;
-DocumentFileHost* InstalledHost = nullptr;
 
 // The prompts of the put-file dialogs.
 constexpr int16_t kFilePrompts = 14512;
@@ -53,7 +51,7 @@ std::string Prompt(int item) {
 }
 
 void ShowUnlessCancelled(ResultCode code) {
-    if (code != kNoError && code != kCancelled) FileHost().ShowError(code, ErrorAlert::File);
+    if (code != kNoError && code != kCancelled) ChartHost().ShowError(code, ErrorAlert::File);
 }
 
 // What every open or new content ends with, whether it worked or not.
@@ -71,11 +69,12 @@ void TakeFile(ChartDocument& document, const std::string& path, FileAfterOpen af
 
 // After the content came from a stream: layout, title, links and fields follow it.
 void AdoptReadContent(ChartDocument& document, TitleChange title) {
-    DocumentFileHost& host = FileHost();
+    DocumentHost& host = ChartHost();
     if (title == TitleChange::Set) host.TitleChanged(document);
     host.ContentReplaced(document);
     host.Resubscribe(document);
     RegisterFieldDependencies(document);
+    if (RefreshLinkedContent(document, document.objectList)) MarkModified(document);
 }
 
 // A picture object of the picture's natural size with its top left corner at the page's.
@@ -141,13 +140,13 @@ void CollectInto(const ChartObjectList& objects, std::vector<FieldDependency>& f
 ResultCode ExportDialog(const ChartGlobals& globals, ChartDocument& document, SavedObjects which) {
     const int prompt = which == SavedObjects::All ? kExportAllPrompt : kExportSelectionPrompt;
     ResultOr<std::string> path =
-        FileHost().AskPutFile(Prompt(prompt), kPictureFileType, document.fileName);
+        ChartHost().AskPutFile(Prompt(prompt), kPictureFileType, document.fileName);
     if (!path.Ok()) return path.code;
     return SaveByType(globals, document, TitleChange::Keep, which, kPictureFileType, path.value);
 }
 
 ResultCode OpenDialog(ChartGlobals& globals, ChartDocument& document, FourCharCode type) {
-    ResultOr<std::string> path = FileHost().AskGetFile(type);
+    ResultOr<std::string> path = ChartHost().AskGetFile(type);
     if (!path.Ok()) return path.code;
     if (type == kDocumentFileType) {
         bool cancelled = false;
@@ -159,11 +158,11 @@ ResultCode OpenDialog(ChartGlobals& globals, ChartDocument& document, FourCharCo
 
 ResultCode PrintCommand(ChartDocument& document, FileMenuItem item) {
     if (document.printRecord == nullptr) return kNoError;
-    DocumentFileHost& host = FileHost();
+    DocumentHost& host = ChartHost();
     switch (item) {
         case FileMenuItem::PageSetUp: return host.PageSetUp(document);
-        case FileMenuItem::Print: return host.Print(document, DocumentFileHost::Merge::None);
-        default: return host.Print(document, DocumentFileHost::Merge::AskForSelection);
+        case FileMenuItem::Print: return host.Print(document, DocumentHost::Merge::None);
+        default: return host.Print(document, DocumentHost::Merge::AskForSelection);
     }
 }
 
@@ -183,7 +182,7 @@ enum class AreaFileWay : uint8_t { Engine, Direct };
 ResultCode ReadAreaFileBy(AreaFileWay way, ChartDocument& document, const std::string& name,
                           TitleChange title) {
     if (way == AreaFileWay::Engine) {
-        ResultOr<ByteVector> bytes = FileHost().ReadEngineFile(name);
+        ResultOr<ByteVector> bytes = ChartHost().ReadEngineFile(name);
         if (!bytes.Ok()) return bytes.code;
         const ResultCode result = ReadDocument(document, bytes.value);
         if (result == kNoError) {
@@ -200,54 +199,6 @@ ResultCode ReadAreaFileBy(AreaFileWay way, ChartDocument& document, const std::s
 }
 
 }  // namespace
-
-ResultOr<std::string> DocumentFileHost::AskPutFile(const std::string&, FourCharCode,
-                                                   const std::string&) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<std::string> DocumentFileHost::AskGetFile(FourCharCode) {
-    return {Failure{kNotAvailable}};
-}
-// Saving keeps the work where nobody can be asked.
-SaveChangesAnswer DocumentFileHost::AskSaveChanges(const ChartDocument&) {
-    return SaveChangesAnswer::Save;
-}
-bool DocumentFileHost::AskReplaceFile(const std::string&) {
-    return false;
-}
-void DocumentFileHost::ShowError(ResultCode, ErrorAlert) {}
-void DocumentFileHost::ContentReplaced(ChartDocument&) {}
-void DocumentFileHost::TitleChanged(ChartDocument&) {}
-void DocumentFileHost::RegisterFields(ChartDocument&, const std::vector<FieldDependency>&) {}
-void DocumentFileHost::Resubscribe(ChartDocument&) {}
-void DocumentFileHost::Republish(ChartDocument&, const std::string&) {}
-ResultCode DocumentFileHost::ExportPicture(ChartDocument&, const ChartObjectList&,
-                                           const std::string&) {
-    return kNotAvailable;
-}
-ResultOr<ByteVector> DocumentFileHost::ReadEngineFile(const std::string&) {
-    return {Failure{kFileNotFound}};
-}
-bool DocumentFileHost::EngineFileExists(const std::string&) {
-    return false;
-}
-ResultCode DocumentFileHost::WriteEngineFile(const std::string&, ByteSpan) {
-    return kNotAvailable;
-}
-ResultCode DocumentFileHost::PageSetUp(ChartDocument&) {
-    return kNotAvailable;
-}
-ResultCode DocumentFileHost::Print(ChartDocument&, Merge) {
-    return kNotAvailable;
-}
-
-DocumentFileHost& FileHost() {
-    return InstalledHost != nullptr ? *InstalledHost : DefaultHost;
-}
-
-void SetFileHost(DocumentFileHost* host) {
-    InstalledHost = host;
-}
 
 ResultCode OpenDocumentFile(ChartDocument& document, TitleChange title, FileAfterOpen after,
                             const std::string& path) {
@@ -286,7 +237,7 @@ ResultCode SaveByType(const ChartGlobals& globals, ChartDocument& document, Titl
     }
     if (objects->Empty()) return kNoObjects;
     if (ExportTypeIndex(globals, type) != 0) return kNotAChart;
-    return FileHost().ExportPicture(document, *objects, path);
+    return ChartHost().ExportPicture(document, *objects, path);
 }
 
 ResultCode SaveDocumentAs(ChartDocument& document, TitleChange title, const std::string& path) {
@@ -294,8 +245,8 @@ ResultCode SaveDocumentAs(ChartDocument& document, TitleChange title, const std:
         return result;
     }
     TakeFile(document, path, FileAfterOpen::KeepOpen);
-    if (title == TitleChange::Set) FileHost().TitleChanged(document);
-    FileHost().Republish(document, path);
+    if (title == TitleChange::Set) ChartHost().TitleChanged(document);
+    RepublishAll(document, 0, &path);
     return kNoError;
 }
 
@@ -309,7 +260,7 @@ ResultCode SaveDocument(ChartDocument& document) {
 
 ResultCode SaveDocumentAsDialog(ChartDocument& document, TitleChange title) {
     ResultOr<std::string> path =
-        FileHost().AskPutFile(Prompt(kSaveAsPrompt), kDocumentFileType, document.fileName);
+        ChartHost().AskPutFile(Prompt(kSaveAsPrompt), kDocumentFileType, document.fileName);
     ResultCode result = path.code;
     if (path.Ok()) {
         CommitUndo(document);
@@ -322,7 +273,7 @@ ResultCode SaveDocumentAsDialog(ChartDocument& document, TitleChange title) {
 bool ConfirmSaveChanges(ChartDocument& document, CancelChoice choice, bool& cancelled) {
     cancelled = false;
     if (document.settings.confirmClose == 1 && document.modified != 0) {
-        switch (FileHost().AskSaveChanges(document)) {
+        switch (ChartHost().AskSaveChanges(document)) {
             case SaveChangesAnswer::Save: {
                 const ResultCode saved = SaveDocument(document);
                 // Closing after a failed save would lose the work the user asked to keep.
@@ -353,23 +304,27 @@ void NewDocumentContent(ChartGlobals& globals, ChartDocument& document) {
     document.fileName.clear();
     const ChartDocument* source = globals.templateDocument;
     if (source != nullptr && source != &document) {
-        document.settings = source->settings;
-        document.printRecord.reset(
-            source->printRecord != nullptr ? TbHandToHand(source->printRecord.get()) : nullptr);
-        ResultOr<ChartObjectList> copy = CopyObjectList(source->objectList);
-        document.settings.lastObjectId = 0;
-        if (copy.Ok() && AddObjects(document, copy.value) != kNoError) {
-            DisposeObjectList(copy.value);
-        }
+        CopyDefaultDocument(document, *source);
     } else {
         document.settings = DefaultSettings();
     }
     document.modified = 0;
     document.writeBackPending = 1;
-    FileHost().TitleChanged(document);
-    FileHost().ContentReplaced(document);
+    ChartHost().TitleChanged(document);
+    ChartHost().ContentReplaced(document);
     RegisterFieldDependencies(document);
     RefreshAfterFileChange(document);
+}
+
+void CopyDefaultDocument(ChartDocument& document, const ChartDocument& source) {
+    if (&source == &document) return;
+    DisposeDocumentContent(document);
+    document.settings = source.settings;
+    document.printRecord.reset(
+        source.printRecord != nullptr ? TbHandToHand(source.printRecord.get()) : nullptr);
+    ResultOr<ChartObjectList> copy = CopyObjectList(source.objectList);
+    document.settings.lastObjectId = 0;
+    if (copy.Ok() && AddObjects(document, copy.value) != kNoError) DisposeObjectList(copy.value);
 }
 
 std::vector<FieldDependency> CollectFieldDependencies(const ChartObjectList& objects) {
@@ -380,7 +335,7 @@ std::vector<FieldDependency> CollectFieldDependencies(const ChartObjectList& obj
 
 void RegisterFieldDependencies(ChartDocument& document) {
     // An empty list is handed over too: the engine then forgets what the document followed.
-    FileHost().RegisterFields(document, CollectFieldDependencies(document.objectList));
+    ChartHost().RegisterFields(document, CollectFieldDependencies(document.objectList));
     document.dependenciesPending = 0;
 }
 
@@ -435,7 +390,7 @@ std::string AreaFileName(const ChartDocument& document) {
 ResultCode SaveAreaFile(ChartGlobals& globals, ChartDocument& document) {
     const std::string name = AreaFileName(document);
     if (name.empty()) return kNoError;
-    DocumentFileHost& host = FileHost();
+    DocumentHost& host = ChartHost();
     const bool engine = UsesEngineFiles(globals, 0);
     ResultOr<std::string> path = AreaFilePath(name);
     ResultCode result = engine ? kNoError : path.code;
@@ -481,7 +436,7 @@ ResultCode ReadFieldValue(ChartDocument& document, Reload reload, ByteSpan value
     ChartData data;
     if (const std::optional<size_t> found = FindChartData(value)) {
         if (const ResultCode result = ReadChartData(value, *found, data); result != kNoError) {
-            FileHost().ShowError(result, ErrorAlert::FieldValue);
+            ChartHost().ShowError(result, ErrorAlert::FieldValue);
             return result;
         }
     }
@@ -512,9 +467,10 @@ ResultCode ReadFieldValue(ChartDocument& document, Reload reload, ByteSpan value
     }
     document.modified = 0;
     document.writeBackPending = 0;
-    FileHost().Resubscribe(document);
+    ChartHost().Resubscribe(document);
     RegisterFieldDependencies(document);
-    if (replaced) FileHost().ContentReplaced(document);
+    if (RefreshLinkedContent(document, document.objectList)) MarkModified(document);
+    if (replaced) ChartHost().ContentReplaced(document);
     return kNoError;
 }
 

@@ -3,9 +3,8 @@
 // question before closing. Documents are files of type 'CTDC' (document_stream.h); the one foreign
 // type opened and saved is 'PICT'.
 //
-// What these commands need of the user, the view and the engine comes through `DocumentFileHost`,
-// which the package installs. Until it does, each answer is what is true without it: no dialog
-// can be shown (kNotAvailable), nothing is laid out or registered.
+// What these commands need of the user, the view and the engine comes through the document host
+// (document_host.h).
 //
 // A document "keeps its file" (`ChartDocument::filePath`) from a successful open or save until it
 // is saved elsewhere, made new or closed; saving without a file asks for one. A failed open or save
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "chart/document/chart_globals.h"
+#include "chart/document/document_host.h"
 #include "platform/byte_io.h"
 #include "platform/four_char_code.h"
 #include "platform/result_or.h"
@@ -29,66 +29,6 @@ enum class FileAfterOpen : uint8_t { Close, KeepOpen };
 enum class SavedObjects : uint8_t { All, Selection };
 enum class OpenInto : uint8_t { NewContent, CurrentContent };
 enum class CancelChoice : uint8_t { NotAllowed, Allowed };
-
-// The answers of the question before closing, by their button numbers.
-enum class SaveChangesAnswer : int16_t { Save = 1, Cancel = 2, DontSave = 3 };
-
-// Which alert shows an error: the file alert, or the one for a chart read from a field.
-enum class ErrorAlert : uint8_t { File, FieldValue };
-
-// A field whose changes the document must hear of; a formula is the two pairs (-3, 0), (-2, 0).
-struct FieldDependency {
-    int16_t table = 0;
-    int16_t field = 0;
-    friend bool operator==(const FieldDependency&, const FieldDependency&) = default;
-};
-
-class DocumentFileHost {
-public:
-    virtual ~DocumentFileHost() = default;
-
-    // The put-file and get-file dialogs: the chosen path, or kCancelled.
-    virtual ResultOr<std::string> AskPutFile(const std::string& prompt, FourCharCode type,
-                                             const std::string& proposedName);
-    virtual ResultOr<std::string> AskGetFile(FourCharCode type);
-    // The "ct_SaveChanges" form dialog about the document.
-    virtual SaveChangesAnswer AskSaveChanges(const ChartDocument& document);
-    // Whether an existing file of that name may be replaced (the yes/no alert).
-    virtual bool AskReplaceFile(const std::string& name);
-    // Never asked to show kCancelled.
-    virtual void ShowError(ResultCode code, ErrorAlert alert);
-
-    // The document's content changed as a whole: its view, rulers and display options are laid
-    // out again and it is redrawn.
-    virtual void ContentReplaced(ChartDocument& document);
-    // The window title follows `fileName` (an empty one is the next untitled title); a window
-    // document also tells the engine.
-    virtual void TitleChanged(ChartDocument& document);
-    // The engine is told which fields the document follows.
-    virtual void RegisterFields(ChartDocument& document,
-                                const std::vector<FieldDependency>& fields);
-    // Hot links: the subscriptions renewed with the engine, and the publications published again
-    // with `source`, the document's file, as their source.
-    virtual void Resubscribe(ChartDocument& document);
-    virtual void Republish(ChartDocument& document, const std::string& source);
-    // The objects drawn into a picture file of type 'PICT'.
-    [[nodiscard]] virtual ResultCode ExportPicture(ChartDocument& document,
-                                                   const ChartObjectList& objects,
-                                                   const std::string& path);
-    // The engine's file service, which keeps files of its own for an area.
-    virtual ResultOr<ByteVector> ReadEngineFile(const std::string& name);
-    virtual bool EngineFileExists(const std::string& name);
-    [[nodiscard]] virtual ResultCode WriteEngineFile(const std::string& name, ByteSpan bytes);
-    // Page set-up and printing of all objects, with or without a merge selection.
-    [[nodiscard]] virtual ResultCode PageSetUp(ChartDocument& document);
-    enum class Merge : uint8_t { None, AskForSelection };
-    [[nodiscard]] virtual ResultCode Print(ChartDocument& document, Merge merge);
-};
-
-// The host the commands use; a host that answers as if nothing were there until one is set.
-DocumentFileHost& FileHost();
-// The package's host, or null for that default. Not owned.
-void SetFileHost(DocumentFileHost* host);
 
 // Reads the document file at `path` into the document, which is changed only when the whole file
 // has been read; then it takes the file's name (and keeps the file with KeepOpen), is laid out
@@ -122,6 +62,9 @@ bool ConfirmSaveChanges(ChartDocument& document, CancelChoice choice, bool& canc
 void CloseDocumentFile(ChartDocument& document);
 // Empties the document and gives it the template's content and settings as a new untitled one.
 void NewDocumentContent(ChartGlobals& globals, ChartDocument& document);
+// Copies of the source's objects (numbered anew), settings and print record become the
+// document's content.
+void CopyDefaultDocument(ChartDocument& document, const ChartDocument& source);
 
 // The fields the document's text references and linked pictures follow, groups included.
 std::vector<FieldDependency> CollectFieldDependencies(const ChartObjectList& objects);

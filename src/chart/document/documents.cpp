@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/chart_results.h"
+#include "chart/document/selection.h"
 #include "chart/objects/objects.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
@@ -84,6 +85,25 @@ ChartGlobals* CurrentGlobals() {
 
 void SetCurrentGlobals(ChartGlobals* globals) {
     CurrentGlobalsRecord = globals;
+}
+
+std::string HotLinkRecord::Name() const {
+    const size_t length = std::min<size_t>(name[0], name.size() - 1);
+    return std::string(reinterpret_cast<const char*>(name.data()) + 1, length);
+}
+
+void HotLinkRecord::SetName(std::string_view text) {
+    name.fill(0);
+    const size_t length = std::min(text.size(), name.size() - 1);
+    name[0] = static_cast<uint8_t>(length);
+    std::copy_n(text.begin(), length, name.begin() + 1);
+}
+
+HotLinkRecord MakeHotLinkRecord(FourCharCode kind, std::string_view name) {
+    HotLinkRecord record;
+    record.kind = kind;
+    record.SetName(name);
+    return record;
 }
 
 ChartDocument::~ChartDocument() {
@@ -185,6 +205,8 @@ int32_t ReferenceOfDocument(const ChartGlobals& globals, const ChartDocument& do
 }
 
 void DisposeDocumentContent(ChartDocument& document) {
+    // Objects that a pending delete keeps for its undo belong to nobody else.
+    CommitUndo(document);
     document.editObject = nullptr;
     DisposeGroupShell(document.selectionGroup);
     for (PublishEntry& entry : document.publishList) {

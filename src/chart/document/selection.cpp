@@ -2,6 +2,10 @@
 
 #include <cassert>
 
+#include "chart/document/hot_links.h"
+#include "chart/draw/geometry.h"
+#include "chart/graph/graph_record.h"
+
 namespace kz::chart {
 
 namespace {
@@ -31,10 +35,20 @@ void SaveSelectionFlags(ChartObjectList& list) {
     }
 }
 
-void EndTextEditing(ChartDocument& document) {
-    if (document.editObject == nullptr) return;
-    document.editObject->Set(ObjectFlag::Editing, false);
-    document.editObject = nullptr;
+// What ending text editing leaves for the view to redraw.
+constexpr uint32_t kTextChangeFlags = 0x7C0000;
+
+bool TextBlockEmpty(const ChartObject& textBlock) {
+    const auto& content = textBlock.As<TextContent>();
+    return content.textBlock.text.empty() && content.references.empty();
+}
+
+void DeleteEmptyTextBlock(ChartDocument& document, ChartObject& textBlock) {
+    SetPendingRemoval(textBlock, true);
+    RemoveDeletedFromLinks(document, KeepUndoCopy::No);
+    PurgeDeleted(document.objectList, PurgeMode::DisposeObjects);
+    RebuildSelection(document);
+    document.lastAction = static_cast<uint16_t>(DocumentAction::Deleted);
 }
 
 void DisposeGroupsTakenApart(ChartObjectList& groups) {
@@ -81,13 +95,98 @@ void DeselectAll(ChartDocument& document) {
     if (document.selectionGroup == nullptr) return;
     ChartObjectList& members = document.selectionGroup->As<GroupContent>().members;
     SetListSelected(members, false);
-    EndTextEditing(document);
+    if (document.editObject != nullptr) EndTextEditing(document, *document.editObject);
     SetSelection(document, nullptr);
+}
+
+void SelectAll(ChartDocument& document) {
+    if (SelectionMembers(document).Count() == document.objectList.Count()) return;
+    for (ChartObject* object : document.objectList.entries) {
+        if (object != nullptr) SetObjectSelected(*object, ObjectIsVisible(*object));
+    }
+    RebuildSelection(document);
+}
+
+namespace {
+
+bool MarqueeHits(ChartDocument& document, MarqueeMode mode, const Rect& marquee,
+                 const ChartObject& object) {
+    const Rect pixels = ObjectPixelRect(document, object);
+    return mode == MarqueeMode::Enclosed ? RectEnclosed(pixels, marquee)
+                                         : RectsTouch(pixels, marquee);
+}
+
+bool WantsSelected(bool hit, bool selected, OtherObjects others, MarqueeOperation operation) {
+    if (!hit) return others == OtherObjects::Deselect ? false : selected;
+    switch (operation) {
+        case MarqueeOperation::Deselect: return false;
+        case MarqueeOperation::Select: return true;
+        case MarqueeOperation::Toggle: break;
+    }
+    return !selected;
+}
+
+// A selected graph gives up the part of it that was selected; true when it had one.
+bool DropGraphPart(ChartObject& object) {
+    if (object.kind != ChartObjectKind::Graph || !object.Has(ObjectFlag::Selected)) return false;
+    Graph* graph = object.As<GraphContent>().graph.get();
+    if (graph == nullptr || SelectedPart(*graph) == 0) return false;
+    ClearSelectedPart(*graph);
+    return true;
+}
+
+}  // namespace
+
+bool SelectInRect(ChartDocument& document, MarqueeMode mode, OtherObjects others,
+                  MarqueeOperation operation, const Rect& marquee) {
+    bool changed = false;
+    for (ChartObject* object : document.objectList.entries) {
+        if (object == nullptr) continue;
+        const bool selected = object->Has(ObjectFlag::Selected);
+        const bool hit = ObjectIsVisible(*object) && MarqueeHits(document, mode, marquee, *object);
+        const bool wanted =
+            ObjectIsVisible(*object) && WantsSelected(hit, selected, others, operation);
+        if (DropGraphPart(*object)) changed = true;
+        if (wanted == selected) continue;
+        SetObjectSelected(*object, wanted);
+        object->Set(ObjectFlag::Changed, true);
+        changed = true;
+    }
+    if (changed) RebuildSelection(document);
+    return changed;
 }
 
 void UpdateSelectionBounds(ChartDocument& document) {
     if (document.selectionGroup == nullptr) return;
     document.selectionGroup->bounds = ListBounds(SelectionMembers(document));
+}
+
+void BeginTextEditing(ChartDocument& document, ChartObject& textBlock) {
+    document.editObject = &textBlock;
+    CommitUndo(document);
+    textBlock.Set(ObjectFlag::Editing, true);
+}
+
+void EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
+    if (document.editObject == &textBlock) document.editObject = nullptr;
+    CommitUndo(document);
+    textBlock.Set(ObjectFlag::Editing, false);
+    SetObjectChanged(textBlock, true);
+    document.changeFlags |= kTextChangeFlags;
+    if (TextBlockEmpty(textBlock)) DeleteEmptyTextBlock(document, textBlock);
+}
+
+void BeginTextUndo(ChartDocument& document, uint8_t subState) {
+    if (document.undoKind != static_cast<uint8_t>(UndoKind::TextEditing)) {
+        CommitUndo(document);
+        document.undoKind = static_cast<uint8_t>(UndoKind::TextEditing);
+        document.undoActive = 1;
+        if (document.editObject != nullptr) {
+            document.undoText = document.editObject->As<TextContent>().textBlock;
+        }
+        document.undoReferences.clear();
+    }
+    document.undoParam[0] = subState;
 }
 
 void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept) {
@@ -113,13 +212,27 @@ void CommitUndo(ChartDocument& document) {
             break;
         case UndoKind::Clear:
         case UndoKind::Cut:
-            if (stands) PurgeDeleted(kept, PurgeMode::DisposeObjects);
+            if (stands) {
+                PurgeDeleted(kept, PurgeMode::DisposeObjects);
+                PurgeEmptyLinks(document);
+            }
+            break;
+        case UndoKind::ObjectChange:
+        case UndoKind::ObjectChangeOther:
+            if (stands) PurgeEmptyLinks(document);
             break;
         case UndoKind::Group:
             if (stands) SetListPendingRemoval(document.objectList, false);
             break;
+        case UndoKind::TextEditing:
+            document.undoText = ChartTextBlock{};
+            document.undoReferences.clear();
+            break;
         case UndoKind::Ungroup:
-            if (stands) DisposeGroupsTakenApart(kept);
+            if (stands) {
+                DisposeGroupsTakenApart(kept);
+                PurgeEmptyLinks(document);
+            }
             break;
         default: break;
     }
@@ -153,6 +266,7 @@ void DeleteObjects(ChartDocument& document, UndoKind kind, const ChartObjectList
     ChartObjectList snapshot;
     snapshot.entries = document.objectList.entries;
     SaveSelectionFlags(document.objectList);
+    RemoveDeletedFromLinks(document, KeepUndoCopy::Yes);
     PurgeDeleted(document.objectList, PurgeMode::KeepObjects);
     RebuildSelection(document);
     BeginUndoable(document, kind, std::move(snapshot));

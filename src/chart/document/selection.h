@@ -22,6 +22,7 @@ enum class UndoKind : uint8_t {
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
     Cut = 3,
+    TextEditing = 10,   // the edited text as it was
     ObjectChange = 11,  // changes to objects; kinds 11 and 12 commit alike
     ObjectChangeOther = 12,
     Group = 13,
@@ -48,8 +49,29 @@ ChartObject* SingleSelected(const ChartDocument& document, AllowGroup allow);
 void RebuildSelection(ChartDocument& document);
 // Every object is deselected (a graph also loses its selected part) and editing of text ends.
 void DeselectAll(ChartDocument& document);
+// Every visible object is selected; hidden ones stay out.
+void SelectAll(ChartDocument& document);
+
+// What a marquee in pixels hits: the objects whose pixel rectangle lies wholly inside it, or
+// those whose rectangle touches it; and what happens to them.
+enum class MarqueeMode : uint8_t { Enclosed = 0, Touched = 1 };
+enum class MarqueeOperation : uint8_t { Deselect = 0, Select = 1, Toggle = 2 };
+enum class OtherObjects : uint8_t { Keep, Deselect };
+// Applies the marquee to the document's objects; a hidden object always ends deselected, and a
+// graph whose part was selected loses the part. True, with the selection rebuilt, when anything
+// changed.
+bool SelectInRect(ChartDocument& document, MarqueeMode mode, OtherObjects others,
+                  MarqueeOperation operation, const Rect& marquee);
 // The selection's bounds: the union of its members'.
 void UpdateSelectionBounds(ChartDocument& document);
+
+// Text editing in place, of one text block at a time. Beginning and ending commit the undo; an
+// ending that leaves the block without text and references deletes the block.
+void BeginTextEditing(ChartDocument& document, ChartObject& textBlock);
+void EndTextEditing(ChartDocument& document, ChartObject& textBlock);
+// Enters the text undo, keeping the edited text as it is now, unless it is already pending;
+// `subState` says which editing (typing, cutting, copying, pasting) is to be undone.
+void BeginTextUndo(ChartDocument& document, uint8_t subState);
 
 // Commits the pending undo (if any), then keeps `kept` for an action of `kind` that stands. Every
 // object of the document copies its Selected flag into SavedSelection.

@@ -45,11 +45,8 @@ struct ChartValue {
     int32_t number = 0;       // Boolean (0 or 1), Integer, Longint, Time
 };
 
-// The key of a hot link as the engine takes it: its kind and its name (at most 31 characters).
-struct HotLinkKey {
-    FourCharCode kind = 0;
-    std::string name;
-};
+// The key of a hot link: its kind and its name (chart_document.h).
+struct HotLinkRecord;
 
 // What the engine reports for the virtual structure.
 constexpr int32_t kVirtualStructure = 911;
@@ -120,25 +117,26 @@ constexpr ResultCode kHotLinkChainRefused = 12004;
 // The option that only asks whether the name is taken.
 constexpr int16_t kHotLinkProbeOption = 103;
 // `variable` null publishes no variable.
-[[nodiscard]] ResultCode ChartEpPublishHotLink(const HotLinkKey& link, int16_t table, int16_t field,
-                                               int16_t option, const std::string* variable,
-                                               int32_t value, Handle data);
-bool ChartEpHotLinkNameInUse(const HotLinkKey& link);
-[[nodiscard]] ResultCode ChartEpUnpublishHotLink(const HotLinkKey& link);
-[[nodiscard]] ResultCode ChartEpNotifyHotLink(const HotLinkKey& link);
-[[nodiscard]] ResultCode ChartEpSubscribeHotLink(bool subscribe, const HotLinkKey& link,
+[[nodiscard]] ResultCode ChartEpPublishHotLink(const HotLinkRecord& link, int16_t table,
+                                               int16_t field, int16_t option,
+                                               const std::string* variable, int32_t value,
+                                               Handle data);
+bool ChartEpHotLinkNameInUse(const HotLinkRecord& link);
+[[nodiscard]] ResultCode ChartEpUnpublishHotLink(const HotLinkRecord& link);
+[[nodiscard]] ResultCode ChartEpNotifyHotLink(const HotLinkRecord& link);
+[[nodiscard]] ResultCode ChartEpSubscribeHotLink(bool subscribe, const HotLinkRecord& link,
                                                  int32_t subscriber);
 // 1 when the user chose no name; the link is what the engine wrote otherwise.
-[[nodiscard]] ResultCode ChartEpChooseHotLink(HotLinkKey& link, FourCharCode kind, int32_t value,
+[[nodiscard]] ResultCode ChartEpChooseHotLink(HotLinkRecord& link, FourCharCode kind, int32_t value,
                                               int32_t flags);
-[[nodiscard]] ResultCode ChartEpChooseHotLinkAt(const HotLinkKey& link, int32_t subscriber);
+[[nodiscard]] ResultCode ChartEpChooseHotLinkAt(const HotLinkRecord& link, int32_t subscriber);
 // `kinds` holds four-character codes, or is null for every kind.
 [[nodiscard]] ResultCode ChartEpChooseHotLinkOfAnyKind(Handle kinds, int32_t value);
 // True when the engine refuses to chain the two links.
-bool ChartEpChainHotLinks(const HotLinkKey& link, const HotLinkKey& other);
+bool ChartEpChainHotLinks(const HotLinkRecord& link, const HotLinkRecord& other);
 // 1 when the engine hands a negative data handle, whatever its code.
 [[nodiscard]] ResultCode ChartEpGetHotLinkData(int32_t& version, int32_t& data,
-                                               const HotLinkKey& link);
+                                               const HotLinkRecord& link);
 
 // Processes, windows, system. process := 0 on failure.
 [[nodiscard]] ResultCode ChartEpGetCurrentProcess(int32_t& process);

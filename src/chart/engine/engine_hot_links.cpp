@@ -1,5 +1,7 @@
 // Hot links: the names under which documents publish objects, and the subscriptions to them.
 #include "chart/engine/engine_calls.h"
+
+#include "chart/document/chart_document.h"
 #include "chart/engine/engine_gate.h"
 #include "platform/toolbox/memory.h"
 
@@ -8,16 +10,15 @@ namespace {
 
 // The kind that lets the chooser offer links of every kind.
 constexpr FourCharCode kAnyLinkKind = "****"_code;
-constexpr size_t kLongestLinkName = 31;
 // No link chosen, or no data to be had.
 constexpr ResultCode kNoHotLink = 1;
 
-void NameTheLink(EngineCall& call, const HotLinkKey& link) {
+void NameTheLink(EngineCall& call, const HotLinkRecord& link) {
     call.Block().number1 = static_cast<int32_t>(link.kind);
-    call.SetName(link.name.substr(0, kLongestLinkName));
+    call.SetName(link.Name());
 }
 
-ResultCode LinkCall(int16_t selector, const HotLinkKey& link) {
+ResultCode LinkCall(int16_t selector, const HotLinkRecord& link) {
     EngineCall call;
     NameTheLink(call, link);
     return call.Run(selector);
@@ -25,7 +26,7 @@ ResultCode LinkCall(int16_t selector, const HotLinkKey& link) {
 
 }  // namespace
 
-ResultCode ChartEpPublishHotLink(const HotLinkKey& link, int16_t table, int16_t field,
+ResultCode ChartEpPublishHotLink(const HotLinkRecord& link, int16_t table, int16_t field,
                                  int16_t option, const std::string* variable, int32_t value,
                                  Handle data) {
     EngineCall call;
@@ -42,40 +43,41 @@ ResultCode ChartEpPublishHotLink(const HotLinkKey& link, int16_t table, int16_t 
     return call.Run(KZEpPublishHotLink);
 }
 
-bool ChartEpHotLinkNameInUse(const HotLinkKey& link) {
+bool ChartEpHotLinkNameInUse(const HotLinkRecord& link) {
     EngineCall call;
     NameTheLink(call, link);
     call.Block().integer = kHotLinkProbeOption;
     return call.Run(KZEpPublishHotLink) == kHotLinkNameTaken;
 }
 
-ResultCode ChartEpUnpublishHotLink(const HotLinkKey& link) {
+ResultCode ChartEpUnpublishHotLink(const HotLinkRecord& link) {
     return LinkCall(KZEpUnpublishHotLink, link);
 }
 
-ResultCode ChartEpNotifyHotLink(const HotLinkKey& link) {
+ResultCode ChartEpNotifyHotLink(const HotLinkRecord& link) {
     return LinkCall(KZEpNotifyHotLink, link);
 }
 
-ResultCode ChartEpSubscribeHotLink(bool subscribe, const HotLinkKey& link, int32_t subscriber) {
+ResultCode ChartEpSubscribeHotLink(bool subscribe, const HotLinkRecord& link, int32_t subscriber) {
     EngineCall call;
     NameTheLink(call, link);
     call.Block().number3 = subscriber;
     return call.Run(subscribe ? KZEpSubscribeHotLink : KZEpUnsubscribeHotLink);
 }
 
-ResultCode ChartEpChooseHotLink(HotLinkKey& link, FourCharCode kind, int32_t value, int32_t flags) {
+ResultCode ChartEpChooseHotLink(HotLinkRecord& link, FourCharCode kind, int32_t value,
+                                int32_t flags) {
     EngineCall call;
     call.Block().number1 = static_cast<int32_t>(kind);
     call.Block().number2 = value;
     call.Block().number3 = flags;
     const ResultCode code = call.Run(KZEpChooseHotLink);
     link.kind = static_cast<FourCharCode>(call.Block().number1);
-    link.name = call.Name().substr(0, kLongestLinkName);
-    return link.name.empty() ? kNoHotLink : code;
+    link.SetName(call.Name());
+    return link.Name().empty() ? kNoHotLink : code;
 }
 
-ResultCode ChartEpChooseHotLinkAt(const HotLinkKey& link, int32_t subscriber) {
+ResultCode ChartEpChooseHotLinkAt(const HotLinkRecord& link, int32_t subscriber) {
     EngineCall call;
     NameTheLink(call, link);
     call.Block().number3 = subscriber;
@@ -91,15 +93,15 @@ ResultCode ChartEpChooseHotLinkOfAnyKind(Handle kinds, int32_t value) {
     return call.Run(KZEpChooseHotLink);
 }
 
-bool ChartEpChainHotLinks(const HotLinkKey& link, const HotLinkKey& other) {
+bool ChartEpChainHotLinks(const HotLinkRecord& link, const HotLinkRecord& other) {
     EngineCall call;
     NameTheLink(call, link);
     call.Block().number2 = static_cast<int32_t>(other.kind);
-    call.SetAlpha(other.name.substr(0, kLongestLinkName));
+    call.SetAlpha(other.Name());
     return call.Run(KZEpHotLinkReachable) == kHotLinkChainRefused;
 }
 
-ResultCode ChartEpGetHotLinkData(int32_t& version, int32_t& data, const HotLinkKey& link) {
+ResultCode ChartEpGetHotLinkData(int32_t& version, int32_t& data, const HotLinkRecord& link) {
     EngineCall call;
     NameTheLink(call, link);
     const ResultCode code = call.Run(KZEpGetHotLinkData);

@@ -34,6 +34,11 @@ void WriteGraph(ChartStreamWriter& stream, const Graph& graph);
 // A deep copy; null with the failure's code.
 [[nodiscard]] ResultOr<GraphPointer> CopyGraph(const Graph& graph);
 bool GraphsEqual(const Graph& first, const Graph& second);
+struct TableSeries;
+// The graph takes new series, categories and names, and is laid out again; the graph module
+// answers kNotAvailable until it can.
+[[nodiscard]] ResultCode ReplaceGraphData(ChartDocument& document, Graph& graph,
+                                          TableSeries series);
 // No part of the graph (axis, series, legend...) is selected any more.
 void ClearSelectedPart(Graph& graph);
 // The selected part: its kind in the high 16 bits and its index in the low ones; 0 none.

@@ -7,7 +7,10 @@
 
 #include "api/entry_block.h"
 #include "chart/chart_services.h"
+#include "chart/document/clipboard.h"
+#include "chart/document/document_files.h"
 #include "chart/document/documents.h"
+#include "chart/document/hot_links.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "chart/support/chart_defaults.h"
@@ -187,8 +190,9 @@ bool ReleaseAreaDocument(ChartGlobals& globals, ChartDocument*& document, AreaCa
     const bool unbound = document->tableNumber < 1 || document->fieldNumber < 1;
     const bool ask = mayAsk && (document->inWindow != 0 || (document->modified != 0 && unbound));
     const CancelChoice cancel =
-        call.event.message == KZAreaForced ? CancelChoice::Refused : CancelChoice::Allowed;
-    if (ask && !ConfirmSaveChanges(*document, cancel)) {
+        call.event.message == KZAreaForced ? CancelChoice::NotAllowed : CancelChoice::Allowed;
+    bool cancelled = false;
+    if (ask && !ConfirmSaveChanges(*document, cancel, cancelled)) {
         call.event.message = KZAreaRefuse;
         return false;
     }
@@ -276,7 +280,9 @@ void HandOutPicture(ChartDocument& document, KZAreaEvent& event) {
     event.message = event.when = 0;
     event.whereV = event.whereH = event.modifiers = 0;
     if (document.objectList.Empty()) return;
-    const Handle picture = PictureOfObjects(document, document.objectList);
+    const ResultOr<ByteVector> drawn = PictureOfObjects(document, document.objectList);
+    if (!drawn.Ok()) return;
+    const Handle picture = NewHandleFrom(drawn.value);
     if (picture == nullptr) return;
     const uint8_t trailer[kPictureTrailer] = {};
     DiscardResult(TbPtrAndHand(trailer, picture, kPictureTrailer), "a short picture still shows");
@@ -330,7 +336,8 @@ void HandleEditModeEvent(ChartGlobals& globals, ChartDocument& document, KZAreaE
                 LeaveEditState(document);
                 document.lastAction = static_cast<uint16_t>(AreaAction::Deactivated);
             }
-            return AutoSave(document);
+            AutoSave(document);
+            return;
         case KZAreaPrintLoaded:
         case KZAreaPrintHeight:
         case KZAreaPrint: event.message = 0; return;
@@ -412,7 +419,7 @@ void AnnounceChangedLinks(ChartDocument& document) {
     for (PublishEntry& link : document.publishList) {
         if (link.changed == 0) continue;
         link.changed = 0;
-        DiscardResult(ChartEpNotifyHotLink({link.linkKind, link.name}),
+        DiscardResult(ChartEpNotifyHotLink(HotLinkKey(link)),
                       "a subscriber that is gone needs no news");
     }
 }

@@ -33,9 +33,6 @@ void HandleAreaEvent(ChartGlobals& globals, const Ref32<void>* slots);
 void ServeHotLinkRequest(ChartGlobals& globals, int32_t selector, int32_t parameter,
                          int32_t* result);
 
-// The document's publication of that kind and name; null when there is none.
-PublishEntry* FindHotLinkEntry(ChartDocument& document, FourCharCode kind, std::string_view name);
-
 bool AreaIsLargeEnough(const Rect& area);
 
 // The area's chart: from the picture or BLOB field of the form's table named after the area with

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "chart/chart_services.h"
+#include "chart/document/document_files.h"
 #include "chart/document/documents.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/package/area_events.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int32_t kPictureField = 3;
 constexpr int32_t kBlobField = 30;
 constexpr std::string_view kBoundFieldSuffix = "_";
-constexpr std::string_view kAreaFileExtension = "_.KCT";
 constexpr int32_t kEventMethodParameters = 4;
 constexpr int32_t kWindowTable = -1;
 // The action mask has a bit for each of the first 32 codes.
@@ -49,7 +49,8 @@ bool ReadBoundField(ChartDocument& document, AreaLoad load) {
         TbGetHandleSize(value) == 0) {
         return false;
     }
-    if (!ReadFieldValue(document, value, load == AreaLoad::Reload)) return false;
+    const Reload reload = load == AreaLoad::Reload ? Reload::Yes : Reload::No;
+    if (ReadFieldValue(document, reload, HandleBytes(value)) != kNoError) return false;
     document.modified = 1;
     return true;
 }
@@ -93,12 +94,12 @@ void CallEventMethod(const ChartGlobals& globals, const ChartDocument& document,
 
 void LoadAreaDocument(ChartGlobals& globals, ChartDocument& document, AreaLoad load) {
     if (ReadBoundField(document, load)) return;
-    if (ReadAreaFile(document, document.name + std::string(kAreaFileExtension))) return;
+    if (ReadAreaFile(globals, document) == kNoError) return;
     const ChartDocument* templateDocument = globals.templateDocument;
     if (templateDocument != nullptr && templateDocument->writeBackPending != 0) {
         CopyDefaultDocument(document, *templateDocument);
     } else if (load == AreaLoad::Reload && document.tableNumber >= 1 && document.fieldNumber >= 1) {
-        NewDocumentContent(document);
+        NewDocumentContent(globals, document);
     }
 }
 

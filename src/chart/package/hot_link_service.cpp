@@ -1,10 +1,14 @@
 // The data of links whose source is a chart: an open document, a document file or a field value
 // holding a chart. The answer is a picture of the objects published under the link's name.
 #include <algorithm>
+#include <cstring>
 
 #include "api/entry_block.h"
 #include "chart/chart_services.h"
+#include "chart/document/clipboard.h"
+#include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
+#include "chart/document/hot_links.h"
 #include "chart/package/area_events.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/memory.h"
@@ -21,9 +25,10 @@ constexpr size_t kLongestLinkName = 31;
 int32_t PictureOfLink(ChartDocument& document, const KZHotLinkRequest& request) {
     const size_t length = std::min<size_t>(request.name[0], kLongestLinkName);
     const std::string_view name(reinterpret_cast<const char*>(request.name + 1), length);
-    PublishEntry* entry = FindHotLinkEntry(document, request.kind, name);
+    PublishEntry* entry = FindHotLinkEntry(document, MakeHotLinkRecord(request.kind, name));
     if (entry == nullptr || entry->objects.Empty()) return kNoPublication;
-    const Handle picture = PictureOfObjects(document, entry->objects);
+    const ResultOr<ByteVector> drawn = PictureOfObjects(document, entry->objects);
+    const Handle picture = drawn.Ok() ? NewHandleFrom(drawn.value) : nullptr;
     return picture != nullptr ? Ref32<void>(static_cast<void*>(picture)).Value() : kNoPublication;
 }
 
@@ -41,7 +46,7 @@ int32_t ServeFromStoredChart(ChartGlobals& globals, int32_t selector, int32_t pa
         read = ReadDocumentFile(*document, static_cast<int16_t>(parameter));
         if (read) PrepareLinkedDocument(*document);
     } else if (const Handle value = LiveHandleFromValue(parameter)) {
-        read = ReadDocumentHandle(*document, value);
+        read = ReadDocument(*document, HandleBytes(value)) == kNoError;
     }
     const int32_t answer = read ? PictureOfLink(*document, request) : kNoSource;
     CloseDocumentRecord(globals, document);
@@ -49,13 +54,6 @@ int32_t ServeFromStoredChart(ChartGlobals& globals, int32_t selector, int32_t pa
 }
 
 }  // namespace
-
-PublishEntry* FindHotLinkEntry(ChartDocument& document, FourCharCode kind, std::string_view name) {
-    const auto found = std::ranges::find_if(document.publishList, [&](const PublishEntry& entry) {
-        return entry.linkKind == kind && TbEqualText(entry.name, name);
-    });
-    return found != document.publishList.end() ? &*found : nullptr;
-}
 
 void ServeHotLinkRequest(ChartGlobals& globals, int32_t selector, int32_t parameter,
                          int32_t* result) {

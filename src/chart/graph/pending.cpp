@@ -1,0 +1,12 @@
+// Stand-ins for the graph module's work, which is not written yet.
+#include "chart/graph/graph_record.h"
+#include "chart/graph/text_tables.h"
+
+namespace kz::chart {
+
+// Graphs keep the data they were read with until the graph module lays out new series.
+ResultCode ReplaceGraphData(ChartDocument&, Graph&, TableSeries) {
+    return kNotAvailable;
+}
+
+}  // namespace kz::chart

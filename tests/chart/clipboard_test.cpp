@@ -1,0 +1,252 @@
+// Objects inserted, duplicated, copied, cut and pasted, and charts saved into their picture field.
+#include <gtest/gtest.h>
+
+#include "chart/document/chart_data_block.h"
+#include "chart/document/clipboard.h"
+#include "chart/document/document_files.h"
+#include "chart/document/documents.h"
+#include "chart/document/insertion.h"
+#include "chart/document/selection.h"
+#include "chart/draw/coordinates.h"
+#include "chart/objects/object_stream.h"
+#include "chart/objects/shapes.h"
+#include "chart_samples.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/scrap.h"
+#include "support/drawing_samples.h"
+
+namespace kz::chart {
+namespace {
+
+constexpr DocumentUnit kPixel = 1024;
+
+class FieldHost : public DocumentHost {
+public:
+    ResultOr<ByteVector> ReadFieldPicture(ChartDocument&, int16_t, int16_t) override {
+        return field;
+    }
+    ResultCode StoreFieldPicture(ChartDocument&, int16_t table, int16_t fieldNumber,
+                                 ByteSpan picture) override {
+        if (refuse) return kDiskFull;
+        stored = {table, fieldNumber};
+        field.assign(picture.begin(), picture.end());
+        return kNoError;
+    }
+    int16_t AskAutoSaveError(ChartDocument&, int16_t value) override {
+        asked.push_back(value);
+        return 0;
+    }
+
+    ByteVector field;
+    bool refuse = false;
+    std::pair<int16_t, int16_t> stored{};
+    std::vector<int16_t> asked;
+};
+
+class ChartClipboard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetChartHost(&host);
+        document = test::StartWithDocument(globals);
+        SetOriginPixel(*document, {0, 0});
+        document->drawRect = {0, 0, 100, 100};
+    }
+    void TearDown() override { SetChartHost(nullptr); }
+
+    // A rectangle of the given pixels below and right of the page's top left corner.
+    ChartObject* Box(int top, int left, int bottom, int right) {
+        const DocumentRect& page = document->settings.pageBounds;
+        ChartObject* box =
+            NewRectangleObject(*document,
+                               {page.top - top * kPixel, page.left + left * kPixel,
+                                page.top - bottom * kPixel, page.left + right * kPixel},
+                               0);
+        box->As<RectangleContent>().pen = {ShadePaint(kFullShade), kHairlineWidth};
+        return box;
+    }
+    ChartObject* Added(ChartObject* object) {
+        EXPECT_EQ(AddObject(*document, object), kNoError);
+        return object;
+    }
+    void SelectOnly(ChartObject* object) {
+        SetListSelected(document->objectList, false);
+        object->Set(ObjectFlag::Selected, true);
+        RebuildSelection(*document);
+    }
+
+    std::unique_ptr<GraphicsWorld> world = kz::test::SelectNewWorld({0, 0, 100, 100});
+    FieldHost host;
+    ChartGlobals globals;
+    ChartDocument* document = nullptr;
+};
+
+TEST_F(ChartClipboard, InsertedObjectsGoWhereTheyAreAsked) {
+    const InsertOptions at{Undoable::Yes, SelectInserted::Yes, DrawInserted::No, 30 * kPixel,
+                           20 * kPixel};
+    ChartObject* box = Box(0, 0, 10, 10);
+    ASSERT_EQ(InsertObject(*document, at, box), kNoError);
+    const DocumentRect& page = document->settings.pageBounds;
+    EXPECT_EQ(box->bounds.left, page.left + 30 * kPixel);
+    EXPECT_EQ(box->bounds.top, page.top - 20 * kPixel);
+    EXPECT_EQ(SingleSelected(*document, AllowGroup::No), box);
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Insert));
+    EXPECT_EQ(document->undoObjects.entries, (std::vector{box}));
+
+    // Without a position a list of the selection's size lands one grid step right and down of
+    // the selection's centre.
+    ChartObject* same = Box(0, 0, 10, 10);
+    InsertOptions fitting = at;
+    fitting.h = fitting.v = kNoPosition;
+    const DocumentPoint centre = box->bounds.Centre();
+    ASSERT_EQ(InsertObject(*document, fitting, same), kNoError);
+    EXPECT_EQ(same->bounds.Centre(), (DocumentPoint{centre.v - document->settings.gridStep,
+                                                    centre.h + document->settings.gridStep}));
+    EXPECT_EQ(document->objectList.Count(), 2);
+}
+
+TEST_F(ChartClipboard, DuplicatesMoveAwayWhileThePageHoldsThem) {
+    ChartObject* box = Added(Box(10, 10, 20, 20));
+    SelectOnly(box);
+    ASSERT_EQ(DuplicateSelection(*document), kNoError);
+    ChartObject* first = SingleSelected(*document, AllowGroup::No);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, box);
+    EXPECT_EQ(first->bounds.left - box->bounds.left, 10240);
+    EXPECT_EQ(first->bounds.top - box->bounds.top, -10240);
+    ASSERT_EQ(DuplicateSelection(*document), kNoError);
+    ChartObject* second = SingleSelected(*document, AllowGroup::No);
+    EXPECT_EQ(second->bounds.left - first->bounds.left, 10240);
+    EXPECT_EQ(document->objectList.Count(), 3);
+    EXPECT_EQ(document->lastAction, static_cast<uint16_t>(DocumentAction::Pasted));
+
+    // At the page's corner there is no room: the copy stays where its original is.
+    const DocumentRect& page = document->settings.pageBounds;
+    ChartObject* corner = Added(Box(0, 0, 0, 0));
+    corner->bounds = {page.bottom, page.right, page.bottom, page.right};
+    SelectOnly(corner);
+    document->pasteOffsetActive = 0;
+    ASSERT_EQ(DuplicateSelection(*document), kNoError);
+    EXPECT_EQ(SingleSelected(*document, AllowGroup::No)->bounds, corner->bounds);
+}
+
+TEST_F(ChartClipboard, CopiesComeBackFromTheClipboardOrTheScrap) {
+    ChartObject* box = Added(Box(10, 10, 20, 30));
+    SelectOnly(box);
+    ASSERT_EQ(CopyObjects(globals, *document, ScrapObjects::Carried), kNoError);
+    ASSERT_EQ(globals.clipboardObjects.Count(), 1);
+    OwnedHandle scrap(TbNewHandle(0));
+    ASSERT_GT(TbGetScrap(scrap.get(), "PICT"_code), 0);
+    const ByteVector picture(HandleBytes(scrap.get()).begin(), HandleBytes(scrap.get()).end());
+    EXPECT_TRUE(FindChartData(picture).has_value());
+    const Rect frame = PictureFrame(picture);
+    EXPECT_EQ(frame.top, 0);
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_GT(frame.right, box->bounds.Width() / kPixel);
+
+    ASSERT_EQ(PasteObjects(globals, *document), kNoError);
+    ASSERT_EQ(document->objectList.Count(), 2);
+    ChartObject* pasted = document->objectList.entries[1];
+    EXPECT_TRUE(pasted->Has(ObjectFlag::Selected));
+    EXPECT_EQ(pasted->bounds.Width(), box->bounds.Width());
+    EXPECT_EQ(document->modified, 1);
+
+    // Someone else's scrap drops the chart's clipboard; the chart data behind its picture still
+    // gives objects.
+    ASSERT_EQ(TbZeroScrap(), kNoError);
+    ASSERT_EQ(TbPutScrap("PICT"_code, picture), kNoError);
+    ASSERT_EQ(PasteObjects(globals, *document), kNoError);
+    EXPECT_TRUE(globals.clipboardObjects.Empty());
+    ASSERT_EQ(document->objectList.Count(), 3);
+    EXPECT_EQ(document->objectList.entries[2]->kind, ChartObjectKind::Rectangle);
+
+    ByteVector stripped = picture;
+    StripChartData(stripped);
+    EXPECT_FALSE(FindChartData(stripped).has_value());
+    EXPECT_TRUE(IsSoundPicture(stripped));
+}
+
+TEST_F(ChartClipboard, ACutLeavesTheObjectsOnTheClipboardAndTheUndo) {
+    ChartObject* kept = Added(Box(0, 0, 5, 5));
+    ChartObject* cut = Added(Box(10, 10, 20, 20));
+    SelectOnly(cut);
+    ASSERT_EQ(CutObjects(globals, *document, ScrapObjects::Left), kNoError);
+    EXPECT_EQ(document->objectList.entries, (std::vector{kept}));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Cut));
+    ASSERT_EQ(globals.clipboardObjects.Count(), 1);
+    EXPECT_NE(globals.clipboardObjects.entries[0], cut);
+    OwnedHandle scrap(TbNewHandle(0));
+    ASSERT_GT(TbGetScrap(scrap.get(), "PICT"_code), 0);
+    EXPECT_FALSE(FindChartData(HandleBytes(scrap.get())).has_value());
+}
+
+TEST_F(ChartClipboard, AutoSaveWritesWhatTheModeAsks) {
+    Added(Box(10, 10, 20, 20));
+    document->tableNumber = 3;
+    document->fieldNumber = 2;
+    host.field = ByteVector(40, 0);
+    std::copy_n("TRAILR", 6, host.field.end() - 6);
+    const struct {
+        AutoSaveMode mode;
+        bool hasObjects;
+        bool emptyPicture;
+    } cases[] = {{AutoSaveMode::Picture, false, false},
+                 {AutoSaveMode::Data, true, true},
+                 {AutoSaveMode::PictureAndData, true, false}};
+    for (const auto& [mode, hasObjects, emptyPicture] : cases) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        document->settings.autoSaveMode = mode;
+        document->writeBackPending = 1;
+        ASSERT_TRUE(AutoSave(*document));
+        EXPECT_EQ(document->writeBackPending, 0);
+        EXPECT_EQ(host.stored, (std::pair<int16_t, int16_t>{3, 2}));
+        EXPECT_EQ(ByteVector(host.field.end() - 6, host.field.end()),
+                  ByteVector("TRAILR", "TRAILR" + 6));
+        ChartData data;
+        const std::optional<size_t> found = FindChartData(host.field);
+        ASSERT_TRUE(found.has_value());
+        ASSERT_EQ(ReadChartData(host.field, *found, data), kNoError);
+        EXPECT_TRUE(data.hasSettings);
+        EXPECT_EQ(data.hasObjects, hasObjects);
+        const Rect frame = PictureFrame(host.field);
+        EXPECT_EQ(frame == (Rect{0, 0, 1, 1}), emptyPicture);
+    }
+    // A refused store keeps the write-back pending and asks what to do.
+    host.refuse = true;
+    document->settings.autoSaveMode = AutoSaveMode::PictureAndData;
+    document->writeBackPending = 1;
+    EXPECT_FALSE(AutoSave(*document));
+    EXPECT_EQ(document->writeBackPending, 1);
+    EXPECT_EQ(host.asked, (std::vector<int16_t>{0}));
+    // Nothing is saved for a chart bound to no field.
+    document->fieldNumber = 0;
+    EXPECT_FALSE(AutoSave(*document));
+}
+
+TEST_F(ChartClipboard, FieldPicturesLoseTheirTrailer) {
+    EXPECT_EQ(CopyPictureWithoutTrailer(ByteVector(16, 1)).code, kNoPicture);
+    EXPECT_EQ(CopyPictureWithoutTrailer(ByteVector(17, 1)).value, ByteVector(11, 1));
+}
+
+TEST_F(ChartClipboard, ATextBlockCoversTheSelectionOrStartsAtTheInsertionPoint) {
+    document->settings.textFormat = {3, 14, 1, static_cast<int32_t>(0xFF000000)};
+    ChartObject* square = MakeTextBlock(*document, "Sales");
+    const DocumentPoint corner = InsertionPoint(*document);
+    EXPECT_EQ(square->bounds,
+              (DocumentRect{corner.v, corner.h, corner.v - 221184, corner.h + 221184}));
+    const ChartTextBlock& text = square->As<TextContent>().textBlock;
+    EXPECT_EQ(text.text, "Sales");
+    EXPECT_EQ(text.destRect.right, 32000);
+    ASSERT_EQ(text.styles.size(), 1u);
+    EXPECT_EQ(text.styles[0].font, 3);
+    EXPECT_EQ(text.styles[0].red, 0xFFFF);
+    DisposeObject(square);
+
+    ChartObject* box = Added(Box(10, 10, 20, 30));
+    SelectOnly(box);
+    ChartObject* covering = MakeTextBlock(*document, "Title");
+    EXPECT_EQ(covering->bounds, box->bounds);
+    DisposeObject(covering);
+}
+
+}  // namespace
+}  // namespace kz::chart
