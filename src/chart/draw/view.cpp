@@ -235,6 +235,47 @@ void MarkOption(ChartDocument& document, DisplayOption option, bool on) {
     menu.checked = on ? (menu.checked | bit) : (menu.checked & ~bit);
 }
 
+void Toggled(ChartDocument& document, DisplayOption option, bool on) {
+    document.modified = 1;
+    MarkOption(document, option, on);
+    LayOutAgain(document);
+}
+
+// The document whose scroll bar is being tracked, for the tracking action.
+ChartDocument* TrackedDocument = nullptr;
+
+void ScrollAlong(ChartDocument& document, ControlRecord** bar, int pixels) {
+    if (pixels == 0) return;
+    if (bar == document.horizontalScrollBar) {
+        ScrollView(document, pixels, 0);
+    } else {
+        ScrollView(document, 0, pixels);
+    }
+}
+
+// While an arrow or page part is pressed: the bar's value moves within its range, and the view
+// with it when it changed.
+void StepScrollBar(ControlRecord** bar, ControlPart part) {
+    ChartDocument* document = TrackedDocument;
+    if (document == nullptr) return;
+    const bool horizontal = bar == document->horizontalScrollBar;
+    const int page = horizontal ? document->drawRect.Width() : document->drawRect.Height();
+    int amount = 0;
+    switch (part) {
+        case kUpArrowPart: amount = -kArrowScroll; break;
+        case kDownArrowPart: amount = kArrowScroll; break;
+        case kPageUpPart: amount = -page; break;
+        case kPageDownPart: amount = page; break;
+        default: return;
+    }
+    const int before = TbGetCtlValue(bar);
+    const int after =
+        std::clamp(before + amount / kScrollStep, int{TbGetCtlMin(bar)}, int{TbGetCtlMax(bar)});
+    if (after == before) return;
+    TbSetCtlValue(bar, after);
+    ScrollAlong(*document, bar, (after - before) * kScrollStep);
+}
+
 }  // namespace
 
 Rect ContentFromArea(const ChartDocument& document) {
@@ -298,7 +339,7 @@ void LayoutView(ChartDocument& document) {
         if (settings.rulersShown[1]) area.top = static_cast<int16_t>(area.top + kRulerHeight);
     }
     document.drawRect = area;
-    SetOriginPixel(document, area.TopLeft());
+    SetOriginFromLayout(document);
 }
 
 void LayoutRulers(ChartDocument& document) {
@@ -540,29 +581,70 @@ Point ContentCentre(const ChartDocument& document) {
 }
 
 void ToggleOption(ChartDocument& document, DisplayOption option) {
-    ChartSettings& settings = document.settings;
-    bool on = false;
     switch (option) {
-        case DisplayOption::MenuBar:
-            if (document.hostKind != HostKind::Host) return;
-            on = (settings.toolStripShown ^= 1) != 0;
-            document.windowContentRect = ContentFromArea(document);
-            break;
-        case DisplayOption::ToolRow: on = (settings.viewFlag3 ^= 1) != 0; break;
-        case DisplayOption::ChartButton: on = (settings.viewFlag2 ^= 1) != 0; break;
-        case DisplayOption::ScrollBars:
-            on = !ShowsHorizontalScrollBar(document);
-            settings.scrollBarsShown = {static_cast<uint8_t>(on), static_cast<uint8_t>(on)};
-            settings.scrollBarsEnabled = on ? 1 : 0;
-            break;
-        case DisplayOption::Rulers:
-            on = settings.rulersShown[0] == 0;
-            settings.rulersShown = {static_cast<uint8_t>(on), static_cast<uint8_t>(on)};
-            break;
+        case DisplayOption::MenuBar: ToggleMenuBar(document); return;
+        case DisplayOption::ToolRow: ToggleToolRow(document); return;
+        case DisplayOption::ChartButton: ToggleChartButton(document); return;
+        case DisplayOption::ScrollBars: ToggleScrollBars(document); return;
+        case DisplayOption::Rulers: ToggleRulers(document); return;
     }
-    document.modified = 1;
-    MarkOption(document, option, on);
-    LayOutAgain(document);
+}
+
+void ToggleMenuBar(ChartDocument& document) {
+    if (document.hostKind != HostKind::Host) return;
+    const bool on = (document.settings.toolStripShown ^= 1) != 0;
+    document.windowContentRect = ContentFromArea(document);
+    Toggled(document, DisplayOption::MenuBar, on);
+}
+
+void ToggleToolRow(ChartDocument& document) {
+    Toggled(document, DisplayOption::ToolRow, (document.settings.viewFlag3 ^= 1) != 0);
+}
+
+void ToggleChartButton(ChartDocument& document) {
+    Toggled(document, DisplayOption::ChartButton, (document.settings.viewFlag2 ^= 1) != 0);
+}
+
+void ToggleScrollBars(ChartDocument& document) {
+    const auto on = static_cast<uint8_t>(!ShowsHorizontalScrollBar(document));
+    document.settings.scrollBarsShown = {on, on};
+    document.settings.scrollBarsEnabled = on;
+    Toggled(document, DisplayOption::ScrollBars, on != 0);
+}
+
+void ToggleRulers(ChartDocument& document) {
+    const auto on = static_cast<uint8_t>(document.settings.rulersShown[0] == 0);
+    document.settings.rulersShown = {on, on};
+    Toggled(document, DisplayOption::Rulers, on != 0);
+}
+
+void SetZoomBox(ChartDocument& document, bool shown) {
+    document.settings.zoomBoxShown = shown ? 1 : 0;
+    PlaceScrollBars(document);
+    if (shown) TbInvalRect(ZoomBoxRect(document));
+}
+
+void SetOriginFromLayout(ChartDocument& document) {
+    SetOriginPixel(document, document.drawRect.TopLeft());
+}
+
+void ApplyDisplayOptions(ChartDocument& document) {
+    document.windowContentRect = ContentFromArea(document);
+    LayoutView(document);
+    LayoutRulers(document);
+    PlaceScrollBars(document);
+    SetUpScrollBars(document);
+}
+
+void TrackScrollBar(ChartDocument& document, ControlRecord** bar, ControlPart part, Point point) {
+    const ScopedValue<ChartDocument*> tracked(TrackedDocument, &document);
+    if (part == kThumbPart) {
+        const int before = TbGetCtlValue(bar);
+        TbTrackControl(bar, point);
+        ScrollAlong(document, bar, (TbGetCtlValue(bar) - before) * kScrollStep);
+        return;
+    }
+    TbTrackControl(bar, point, StepScrollBar);
 }
 
 void PlaceScrollBars(ChartDocument& document) {
