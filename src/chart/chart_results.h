@@ -6,6 +6,8 @@
 
 namespace kz::chart {
 
+// The area reference of a command names no open chart document.
+constexpr ResultCode kNoSuchDocument = 1;
 // An object reference that is neither -1, 0 nor a positive object number.
 constexpr ResultCode kBadObjectReference = 11;
 // No object of the document carries the number asked for.
@@ -25,8 +27,17 @@ constexpr ResultCode kVersionTooNew = 19;
 constexpr ResultCode kCancelled = 20;
 // A list would hold more than kMaxListEntries objects.
 constexpr ResultCode kListFull = 26;
+// A command that sets values was given none to change.
+constexpr ResultCode kNothingToChange = 45;
 // The document's off-screen window could not be made.
 constexpr ResultCode kNoOffscreenWindow = 60;
+
+// The running process has too little stack left for the command; the engine has told the user.
+constexpr ResultCode kStackTooShort = -9996;
+// The messages of the codes from kFirstMessageCode to kLastMessageCode are items of this list.
+constexpr int16_t kResultMessageList = 14521;
+constexpr int32_t kFirstMessageCode = 1;
+constexpr int32_t kLastMessageCode = 66;
 
 // Misuse of the stream: a read of fewer than one byte, a read past the end of memory, a write of
 // fewer than one byte.

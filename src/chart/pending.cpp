@@ -1,7 +1,463 @@
-// Stand-ins for what is declared but not written yet.
+// Stand-ins for the parts of the chart that are not built yet. Each answers what is true while
+// its part is absent: a notice to nobody does nothing, a search finds nothing, and a request for
+// real work answers "not available in this engine". Whoever builds a part deletes its entries.
+#include "chart/chart_results.h"
+#include "chart/chart_services.h"
+#include "chart/commands/command_handlers.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
+
+namespace kz::chart {
+
+// The facts of this system are the ones the globals start with.
+void ReadSystemFacts(ChartGlobals&) {}
+// Documents are not shown in windows yet.
+void CloseDocumentWindow(ChartDocument&) {}
+
+// Without the view, a document has no scroll origin to set up.
+void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document) {
+    globals.currentDocument = &document;
+}
+ResultCode MakeOffscreenWindow(ChartDocument&) {
+    return kNoOffscreenWindow;
+}
+void DisposeTemporaryWindow(ChartDocument&) {}
+// The editor keeps no undo yet.
+void DiscardUndo(ChartDocument&) {}
+
+// The view and the areas: drawing and layout.
+void DrawDesignPlaceholder(const Rect&, std::string_view) {}
+void DrawCompactPlaceholder(const Rect&, std::string_view) {}
+void LayoutTools(ChartDocument&) {}
+void RefreshAreaRect(ChartDocument&) {}
+void UpdateOptionItems(ChartDocument&) {}
+void CheckScreenDepth(ChartDocument&) {}
+
+// The editor: clicks, keys, menus and tools.
+bool TrackCompactLabel(ChartDocument&, Point) {
+    return false;
+}
+void ViewClick(ChartDocument&, const EventRecord&) {}
+bool ViewKey(ChartDocument&, const EventRecord&) {
+    return false;
+}
+void ChartMenuCommand(ChartDocument&, int16_t, int16_t) {}
+uint32_t EditMenuFlags(ChartDocument&) {
+    return 0;
+}
+void OpenInEditorWindow(ChartDocument&) {}
+void EditIdle(ChartDocument&) {}
+void SetToolCursor(ChartDocument&) {}
+void BeginBusy() {}
+void EndBusy() {}
+void TrackTips(ChartDocument&, const EventRecord&) {}
+void AutoSave(ChartDocument&) {}
+void TrackClickCount(ChartDocument&, uint32_t, Point) {}
+
+// Links, field references and menus.
+void RefreshLinkedObjects(ChartDocument&, LinkRefresh) {}
+void RegisterFieldDependencies(ChartDocument&) {}
+void UpdateMenus(ChartDocument&) {}
+
+// Pictures of objects.
+Handle PictureOfObjects(ChartDocument&, const ChartObjectList&) {
+    return nullptr;
+}
+
+// Document files: nothing is read until the readers are wired to areas.
+bool ReadFieldValue(ChartDocument&, Handle, bool) {
+    return false;
+}
+bool ReadAreaFile(ChartDocument&, std::string_view) {
+    return false;
+}
+bool ReadDocumentFile(ChartDocument&, int16_t) {
+    return false;
+}
+bool ReadDocumentHandle(ChartDocument&, Handle) {
+    return false;
+}
+void NewDocumentContent(ChartDocument&) {}
+void CopyDefaultDocument(ChartDocument&, const ChartDocument&) {}
+// With nothing to save, closing loses nothing.
+bool ConfirmSaveChanges(ChartDocument&, CancelChoice) {
+    return true;
+}
+void PrepareLinkedDocument(ChartDocument&) {}
+
+}  // namespace kz::chart
+
+// The commands of the later chart families: each answers that it is not available yet.
+namespace kz::chart::commands {
+
+// Documents and areas: files, new documents, pictures in and out, off-screen documents, bounds,
+// page size, options, the graph creation dialog.
+ResultCode LoadDocumentFile(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SaveDocumentFile(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewDocument(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode InsertFieldPicture(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode CopyDocumentParts(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode InsertPicture(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode StorePictureInFieldCommand(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetDocumentPicture(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewOffscreenDocument(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode DisposeOffscreenDocument(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetDocumentBounds(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetDocumentEventFlags(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetDocumentOptions(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetDocumentOptions(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetPageSize(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPageSize(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewGraphByDialog(CommandContext&) {
+    return kNotAvailable;
+}
+
+// User actions, menus, view options and printing.
+ResultCode SetActionMask(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetActionMethod(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetLastAction(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetMenuMethod(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode DoMenuCommand(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetMenuItemState(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode RestrictMenus(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode EnableMenuItem(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetViewOption(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetViewOption(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode PrintDocument(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode PrintMerge(CommandContext&) {
+    return kNotAvailable;
+}
+
+// Charts made from fields and arrays.
+ResultCode ChartFromFields(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode ChartFromArrays(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode ChartFromCrossTable(CommandContext&) {
+    return kNotAvailable;
+}
+
+// Graphs: axes, scales, titles, legends, series data and chart type.
+ResultCode UpdateGraphFromSource(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetAxisLabels(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetAxisLabels(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode ShowGrid(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetAxisStyle(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetAxisStyle(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPartPen(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPartFill(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPartTextStyle(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetLegend(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetLegend(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetValueScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetValueScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetDateScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetDateScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetAxisTitle(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetAxisTitle(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetDepthOffsets(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetDepthOffsets(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode Get3DView(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode Set3DView(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetSelectedPart(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetChartOptions(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetChartOptions(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetPartPen(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetPartFill(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetPartTextStyle(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetChartType(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetChartType(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetLegendItemText(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetLegendItemText(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetPartPicture(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPartPicture(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPieExplodeCommand(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetValueLabels(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetValueLabels(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetGraphRect(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetGraphRect(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetXYScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetXYScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetXYDateScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetXYDateScale(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetTipSettings(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetTipSettings(CommandContext&) {
+    return kNotAvailable;
+}
+
+// Hot links, colours and palettes, pictures through the clipboard, fonts.
+ResultCode PublishObjects(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode UnpublishObjects(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SubscribeLink(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode DeleteLinkedObjects(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode AddObjectsToPublication(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode RGBToColour(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode ColourToRGB(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode PaletteColour(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NearestPaletteIndex(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode PutPictureOnClipboard(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetClipboardPicture(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode FontName(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode FontNumber(CommandContext&) {
+    return kNotAvailable;
+}
+
+// Creating drawing objects and text objects.
+ResultCode NewTextObjectAt(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewLineAt(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewRectangleAt(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewOvalAt(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewPolygonAt(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode NewPictureAt(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode AlignObjects(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetTextSelection(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetTextSelection(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode InsertFieldReferenceAt(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode InsertTextReference(CommandContext&) {
+    return kNotAvailable;
+}
+
+// Object queries, attributes and selection.
+ResultCode GroupMemberNumber(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetObjectType(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetUserValue(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetUserValue(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetObjectsBounds(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetTextAttributes(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetTextAttributes(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetPenAttributes(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPenAttributes(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode GetFillAttributes(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetFillAttributes(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SelectObjects(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode MoveObjectsTo(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode ResizeObjectsTo(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode CountObjects(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetPenAttributesFromArrays(CommandContext&) {
+    return kNotAvailable;
+}
+ResultCode SetFillAttributesFromArrays(CommandContext&) {
+    return kNotAvailable;
+}
+
+}  // namespace kz::chart::commands
 
 namespace kz::chart {
 
@@ -18,12 +474,6 @@ void DrawGraphObject(ChartDocument& document, ChartObject& object) {
 // A graph's own marks are its module's; its bounds handles select it meanwhile.
 void DrawGraphObjectMarks(ChartDocument& document, const ChartObject& object) {
     DrawBoundsHandles(document, object);
-}
-
-// The structure's names reach the chart through the engine calls, which are not written: a name
-// that cannot be read shows as such.
-std::string FieldNameText(int16_t, int16_t) {
-    return "??";
 }
 
 }  // namespace kz::chart

@@ -29,7 +29,7 @@ protected:
         }
         document.frameRect = kArea;
         document.hostKind = HostKind::Host;
-        LayoutAreaDocument(document, nullptr);
+        LayoutAreaDocument(document);
         RefreshWindowRect(document);
     }
     ~ChartArea() override {

@@ -55,6 +55,18 @@ enum class CommandOrigin : int16_t {
     DoubleClick = 4,
 };
 
+// The text style of the in-area menu bar, as the package's 'MSTL' resource holds it; -1 in a
+// measured value means "measure it".
+struct MenuStyle {
+    int16_t barHeight = -1;
+    int16_t font = 1;
+    int16_t size = 12;
+    int16_t titleSpacing = -1;
+    int16_t baseline = -1;
+    int16_t reserved = 0;
+    int16_t face = 0;
+};
+
 // The process whose last chart routine ended with an error, and the error.
 struct ProcessError {
     int32_t process = 0;
@@ -80,7 +92,9 @@ struct ChartGlobals {
     // reference delimiters, the quote around document names, the current-value mark.
     std::array<int16_t, 6> localChars{};
     void* palette = nullptr;
-    uint8_t optionFlags = 0;
+    uint8_t optionFlags = 0;           // of the package's defaults
+    std::string titleSuffix = "(CT)";  // ends the title of a chart window; at most 15 characters
+    MenuStyle menuStyle;
     uint8_t paletteFlags = 0;                    // the auto-save mode of new documents
     std::array<uint8_t, 2> templateFlags{1, 1};  // engine file save, engine file first
     std::array<ToolEntry, kToolCount> toolTable{};
@@ -112,7 +126,9 @@ struct ChartGlobals {
     ChartObjectList clipboardObjects;
     ChartTextBlock clipboardText;
     std::vector<FieldReference> clipboardReferences;
-    std::string errorMethod;   // at most 31 characters; empty: none
+    std::string errorMethod;  // at most 31 characters; empty: none
+    // The processes whose error method is running: their failing commands do not call it again.
+    std::vector<int32_t> errorMethodCallers;
     std::string actionMethod;  // at most 31 characters; empty: none
     int16_t windowCount = 0;   // documents shown in windows of their own
     int16_t busyNesting = 0;

@@ -230,6 +230,35 @@ Rect GrowCornerHitRect(const ChartDocument& document) {
     return {a.bottom - kGrowCornerHitSize, a.right - kGrowCornerHitSize, a.bottom, a.right};
 }
 
+AreaPart HitTestArea(const ChartDocument& document, Point where) {
+    const bool menuBar = document.settings.toolStripShown != 0;
+    if (menuBar && !document.inWindow && OpenBoxRect(document).Contains(where)) {
+        return AreaPart::OpenBox;
+    }
+    if (menuBar && AreaMenuBarRect(document).Contains(where)) return AreaPart::MenuBar;
+    const bool vertical = ShowsVerticalScrollBar(document);
+    const bool horizontal = ShowsHorizontalScrollBar(document);
+    const Rect corner = document.inWindow ? GrowCornerRect(document) : GrowCornerHitRect(document);
+    if ((vertical || horizontal) && corner.Contains(where)) return AreaPart::ScrollCorner;
+    if ((vertical && VerticalScrollBarRect(document).Contains(where)) ||
+        (horizontal && HorizontalScrollBarRect(document).Contains(where))) {
+        return AreaPart::ScrollBars;
+    }
+    if (document.drawRect.Contains(where)) return AreaPart::View;
+    return AreaPart::None;
+}
+
+bool ClickScrollBars(ChartDocument& document, Point where) {
+    for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
+        if (bar == nullptr || (*bar)->visible != kControlShown) continue;
+        const ControlPart part = TbTestControl(bar, where);
+        if (part == kNoControlPart) continue;
+        TrackScrollBar(document, bar, part, where);
+        return true;
+    }
+    return false;
+}
+
 void DrawArea(ChartDocument& document) {
     RefreshWindowRect(document);
     if (WindowRect(document).IsEmpty()) return;
@@ -398,7 +427,9 @@ void RelayoutDocument(ChartDocument& document) {
     SetUpScrollBars(document);
 }
 
-void LayoutAreaDocument(ChartDocument& document, WindowPtr window) {
+void LayoutAreaDocument(ChartDocument& document) {
+    WindowPtr window =
+        document.window != nullptr ? document.window : TbWindowFromPort(document.port);
     const bool decorated = !(document.hostKind == HostKind::HostKeepKind &&
                              (document.inWindow || !DefaultsAllowCompact()));
     if (!decorated) document.hostKind = HostKind::Host;

@@ -26,6 +26,12 @@ Rect OpenBoxRect(const ChartDocument& document);
 Rect GrowCornerRect(const ChartDocument& document);
 Rect GrowCornerHitRect(const ChartDocument& document);
 
+// What a click in an area meets.
+enum class AreaPart : uint8_t { None, MenuBar, OpenBox, ScrollCorner, ScrollBars, View };
+AreaPart HitTestArea(const ChartDocument& document, Point where);
+// A click that one of the document's scroll bars takes, tracked; false when neither does. Yields.
+bool ClickScrollBars(ChartDocument& document, Point where);
+
 // The whole area: tool strip, view, scroll bars, menu bar, open box and frame, as the options say.
 void DrawArea(ChartDocument& document);
 
@@ -57,8 +63,9 @@ void EnterEditState(ChartDocument& document, EditState state);
 
 // After the area changed size: the content follows it, with the tools and scroll bars.
 void RelayoutDocument(ChartDocument& document);
-// A document new in an area (or window) of `window`: its mode, view, scroll bars and title.
-void LayoutAreaDocument(ChartDocument& document, WindowPtr window);
+// A document new in an area of its port's window, or in a window of its own: its mode, view,
+// scroll bars (in that window) and title.
+void LayoutAreaDocument(ChartDocument& document);
 // windowRect := the window's port rectangle for a window document, else the bounds of the host
 // port's clip.
 void RefreshWindowRect(ChartDocument& document);

@@ -1,5 +1,7 @@
 #include "chart/draw/object_drawing.h"
 
+#include <string>
+
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/images.h"
@@ -7,6 +9,7 @@
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
 #include "chart/draw/transform.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -56,7 +59,8 @@ void DrawPictureContent(ChartDocument& document, const ChartObject& object, cons
     const auto& content = object.As<PictureContent>();
     if (ShowsFieldName(document, object)) {
         DrawPlaceholderFrame(document, object);
-        WriteNameInFrame(document, FieldNameText(content.linkedTable, content.linkedField), rect);
+        WriteNameInFrame(document, BuildTableFieldName(content.linkedTable, content.linkedField),
+                         rect);
         return;
     }
     if (object.link.Subscribed()) {

@@ -1,0 +1,99 @@
+// What the package entry and the command dispatch ask of the parts of the chart that draw, lay
+// out and edit documents, read and write their files and serve their links. Each call has the
+// form its owner gives it; where the owner is not built yet, pending.cpp answers in its place.
+// Calls that draw do so in the current port.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "chart/document/chart_globals.h"
+#include "chart/draw/areas.h"
+#include "platform/geometry.h"
+#include "platform/result_code.h"
+
+namespace kz {
+struct EventRecord;
+}
+
+namespace kz::chart {
+
+// The facts of the system the globals start from: colour, the screen, the number format.
+void ReadSystemFacts(ChartGlobals& globals);
+// Closes the window that shows the document, if any, at the package's end.
+void CloseDocumentWindow(ChartDocument& document);
+
+// The document becomes the globals' current document, with its drawing port and scroll origin.
+void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
+// A hidden window of 1000 by 1000 pixels far off screen, kept in `offscreenWindow`, for a document
+// that must draw while its area is not shown; kNoOffscreenWindow when it cannot be made.
+[[nodiscard]] ResultCode MakeOffscreenWindow(ChartDocument& document);
+// Disposes of the off-screen window made for one command, unless the document has meanwhile
+// become one that draws off screen.
+void DisposeTemporaryWindow(ChartDocument& document);
+// Forgets the pending undo, so that the editor's Undo never reverts across a language command.
+void DiscardUndo(ChartDocument& document);
+
+// The area of a form in the form editor: the design placeholder, or the compact label of an area
+// too small for a chart.
+void DrawDesignPlaceholder(const Rect& area, std::string_view name);
+void DrawCompactPlaceholder(const Rect& area, std::string_view name);
+
+// Layout of an area's tools, and the area rectangle read back from its host.
+void LayoutTools(ChartDocument& document);
+void RefreshAreaRect(ChartDocument& document);
+void UpdateOptionItems(ChartDocument& document);
+// Reopens the off-screen port when the screen's depth changed, and resizes the colour menus
+// when its colour count did.
+void CheckScreenDepth(ChartDocument& document);
+
+// Tracks the compact label; true when released inside.
+bool TrackCompactLabel(ChartDocument& document, Point where);
+// A click and a key in the drawing area go to the current tool and the text being edited.
+void ViewClick(ChartDocument& document, const EventRecord& event);
+bool ViewKey(ChartDocument& document, const EventRecord& event);
+// Runs item `item` of chart menu `menu` (1 to 25).
+void ChartMenuCommand(ChartDocument& document, int16_t menu, int16_t item);
+// The enable flags of the chart's Edit menu for the document.
+uint32_t EditMenuFlags(ChartDocument& document);
+// Opens the document's chart in an editor window of its own and comes back after.
+void OpenInEditorWindow(ChartDocument& document);
+
+// Editing state: its idle task and its cursor.
+void EditIdle(ChartDocument& document);
+void SetToolCursor(ChartDocument& document);
+void BeginBusy();
+void EndBusy();
+void TrackTips(ChartDocument& document, const EventRecord& event);
+void AutoSave(ChartDocument& document);
+// Counts single, double and triple clicks.
+void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
+
+// The hot-link subscriptions of the document's objects, and with `withReferences` the field
+// references and linked pictures too, brought up to date; marks the document modified and its
+// selection bounds recomputed when anything changed.
+enum class LinkRefresh : uint8_t { Subscriptions, WithReferences };
+void RefreshLinkedObjects(ChartDocument& document, LinkRefresh refresh);
+// Registers the fields the document's references depend on with the engine.
+void RegisterFieldDependencies(ChartDocument& document);
+// Recomputes the menus from the selection.
+void UpdateMenus(ChartDocument& document);
+
+// A picture of the objects, in a new handle of the caller's; null when there is none.
+Handle PictureOfObjects(ChartDocument& document, const ChartObjectList& objects);
+
+// Files: the chart stored in a picture or BLOB field's value, in the area's own file, or the
+// document made new. Each answers whether a chart was read.
+bool ReadFieldValue(ChartDocument& document, Handle value, bool reload);
+bool ReadAreaFile(ChartDocument& document, std::string_view fileName);
+bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);
+bool ReadDocumentHandle(ChartDocument& document, Handle value);
+void NewDocumentContent(ChartDocument& document);
+void CopyDefaultDocument(ChartDocument& document, const ChartDocument& defaultDocument);
+// Asks whether to save the document's changes; false when the user cancelled.
+enum class CancelChoice : uint8_t { Allowed, Refused };
+bool ConfirmSaveChanges(ChartDocument& document, CancelChoice cancel);
+// Sets up the view of a document read for a link and computes its links.
+void PrepareLinkedDocument(ChartDocument& document);
+
+}  // namespace kz::chart

@@ -1,0 +1,78 @@
+// The data of links whose source is a chart: an open document, a document file or a field value
+// holding a chart. The answer is a picture of the objects published under the link's name.
+#include <algorithm>
+
+#include "api/entry_block.h"
+#include "chart/chart_services.h"
+#include "chart/document/documents.h"
+#include "chart/package/area_events.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/text_utilities.h"
+#include "platform/toolbox/windows.h"
+
+namespace kz::chart {
+namespace {
+
+constexpr int32_t kNoSource = 0;
+constexpr int32_t kNoPublication = -1;
+constexpr size_t kLongestLinkName = 31;
+
+int32_t PictureOfLink(ChartDocument& document, const KZHotLinkRequest& request) {
+    const size_t length = std::min<size_t>(request.name[0], kLongestLinkName);
+    const std::string_view name(reinterpret_cast<const char*>(request.name + 1), length);
+    PublishEntry* entry = FindHotLinkEntry(document, request.kind, name);
+    if (entry == nullptr || entry->objects.Empty()) return kNoPublication;
+    const Handle picture = PictureOfObjects(document, entry->objects);
+    return picture != nullptr ? Ref32<void>(static_cast<void*>(picture)).Value() : kNoPublication;
+}
+
+// A hidden document read from the file or the value, asked for the link, and disposed of.
+int32_t ServeFromStoredChart(ChartGlobals& globals, int32_t selector, int32_t parameter,
+                             const KZHotLinkRequest& request) {
+    const ScopedPort keepPort;
+    ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
+    if (!made.Ok()) return kNoSource;
+    ChartDocument* document = made.value;
+    document->hidden = 1;
+    SetCurrentDocument(globals, *document);
+    bool read = false;
+    if (selector == KZPackFileLinkData) {
+        read = ReadDocumentFile(*document, static_cast<int16_t>(parameter));
+        if (read) PrepareLinkedDocument(*document);
+    } else if (const Handle value = LiveHandleFromValue(parameter)) {
+        read = ReadDocumentHandle(*document, value);
+    }
+    const int32_t answer = read ? PictureOfLink(*document, request) : kNoSource;
+    CloseDocumentRecord(globals, document);
+    return answer;
+}
+
+}  // namespace
+
+PublishEntry* FindHotLinkEntry(ChartDocument& document, FourCharCode kind, std::string_view name) {
+    const auto found = std::ranges::find_if(document.publishList, [&](const PublishEntry& entry) {
+        return entry.linkKind == kind && TbEqualText(entry.name, name);
+    });
+    return found != document.publishList.end() ? &*found : nullptr;
+}
+
+void ServeHotLinkRequest(ChartGlobals& globals, int32_t selector, int32_t parameter,
+                         int32_t* result) {
+    const auto* request =
+        static_cast<const KZHotLinkRequest*>(Ref32<void>::FromValue(*result).Get());
+    if (request == nullptr) return;
+    if (selector != KZPackSubscriberLinkData) {
+        *result = ServeFromStoredChart(globals, selector, parameter, *request);
+        return;
+    }
+    ChartDocument* document = parameter > 0 ? DocumentFromReference(globals, parameter) : nullptr;
+    if (document == nullptr) {
+        *result = kNoSource;
+        return;
+    }
+    SetCurrentDocument(globals, *document);
+    *result = PictureOfLink(*document, *request);
+}
+
+}  // namespace kz::chart

@@ -1,0 +1,164 @@
+// The package entry and the command dispatch, through the entry as the engine calls it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "chart/chart_results.h"
+#include "chart/commands/command_table.h"
+#include "chart/document/documents.h"
+#include "chart/package/package_entry.h"
+#include "chart_package_fixture.h"
+
+namespace kz::chart {
+namespace {
+
+// The commands of the later families answer that they are not built; that is how a test tells
+// that a number reached a handler.
+constexpr int32_t kReachedPending = kNotAvailable;
+constexpr int32_t kNoDocument = kNoSuchDocument;
+
+TEST_F(ChartPackage, EveryCommandNumberReachesItsHandlerOrNothing) {
+    const struct {
+        int32_t first, last;
+        CommandKind kind;
+    } handled[] = {
+        {2, 5, CommandKind::Document},     {6, 6, CommandKind::Plain},
+        {7, 9, CommandKind::Document},     {10, 11, CommandKind::Plain},
+        {12, 12, CommandKind::Document},   {15, 15, CommandKind::Document},
+        {16, 16, CommandKind::Plain},      {17, 77, CommandKind::Document},
+        {78, 85, CommandKind::Plain},      {86, 119, CommandKind::Document},
+        {500, 500, CommandKind::Document},
+    };
+    for (const auto& [first, last, kind] : handled) {
+        for (int32_t number = first; number <= last; ++number) {
+            CommandHandler plain = nullptr;
+            CommandHandler document = nullptr;
+            LookUpCommand(number, plain, document);
+            EXPECT_EQ(plain != nullptr, kind == CommandKind::Plain) << number;
+            EXPECT_EQ(document != nullptr, kind == CommandKind::Document) << number;
+
+            Arguments onTemplate;
+            Run(number, onTemplate);
+            EXPECT_EQ(globals->commandResult, kReachedPending) << number;
+            // A document command looks at its area first; a plain one never does.
+            Arguments onNothing;
+            onNothing.reference = 12345;
+            Run(number, onNothing);
+            const int32_t expected = kind == CommandKind::Plain ? kReachedPending : kNoDocument;
+            EXPECT_EQ(globals->commandResult, expected) << number;
+        }
+    }
+    CommandHandler plain = nullptr;
+    CommandHandler document = nullptr;
+    LookUpCommand(1, plain, document);
+    EXPECT_TRUE(plain == nullptr && document == nullptr);
+    for (const int32_t dead : {120, 300, 499, 501, 9999, 32767}) {
+        Arguments arguments;
+        globals->commandResult = 77;
+        Run(dead, arguments);
+        EXPECT_EQ(globals->commandResult, 0) << dead;
+        EXPECT_EQ(LastError(), 0) << dead;
+    }
+}
+
+TEST_F(ChartPackage, SelectorsOutsideTheTablesOnlyBind) {
+    Arguments arguments;
+    arguments.reference = 12345;
+    Run(2, arguments);
+    ASSERT_EQ(globals->commandResult, kNoSuchDocument);
+    const size_t callsBefore = engine.calls.size();
+    for (const int32_t selector : {0, -3, -7, -100, 32768, 100000}) {
+        Run(selector, arguments);
+        EXPECT_EQ(globals->commandResult, kNoSuchDocument) << selector;
+    }
+    EXPECT_EQ(engine.calls.size(), callsBefore);
+}
+
+TEST_F(ChartPackage, AnInvalidReferenceLeavesNoCurrentDocument) {
+    Arguments arguments;
+    arguments.reference = ReferenceOf(*globals->templateDocument) + 4;
+    Run(12, arguments);
+    EXPECT_EQ(globals->commandResult, kNoSuchDocument);
+    EXPECT_EQ(globals->currentDocument, nullptr);
+    EXPECT_EQ(engine.Count(KZEpGetFormPage), 0);
+}
+
+TEST_F(ChartPackage, TheLastErrorBelongsToTheProcessThatMadeIt) {
+    Arguments failing;
+    failing.reference = 12345;
+    engine.process = 5;
+    Run(3, failing);
+    EXPECT_EQ(LastError(), kNoSuchDocument);
+
+    // Another process whose commands went well has no error, though the last command failed.
+    engine.process = 6;
+    EXPECT_EQ(globals->commandResult, kNoSuchDocument);
+    EXPECT_EQ(LastError(), 0);
+
+    // The failing process's next good command clears its error.
+    engine.process = 5;
+    Arguments good;
+    good.TextFirst("");
+    Run(kSetErrorMethodCommand, good);
+    EXPECT_EQ(LastError(), 0);
+    EXPECT_TRUE(globals->processErrors.empty());
+
+    // An engine that cannot say which process runs answers the latest code of any.
+    Run(3, failing);
+    engine.process = 6;
+    engine.knowsProcess = false;
+    EXPECT_EQ(LastError(), kNoSuchDocument);
+}
+
+TEST_F(ChartPackage, LastErrorChangesNothing) {
+    Arguments failing;
+    failing.reference = 12345;
+    Run(4, failing);
+    Arguments ask;
+    ask.TextFirst("something long that is replaced");
+    Run(kGetLastErrorCommand, ask);
+    EXPECT_EQ(ask.result, kNoSuchDocument);
+    EXPECT_EQ(globals->commandResult, kNoSuchDocument);
+    EXPECT_EQ(engine.Count(KZEpCallMethod), 0);
+}
+
+TEST_F(ChartPackage, TheErrorMethodHearsOfAFailureOnceAndNotOfItsOwn) {
+    Arguments name;
+    name.TextFirst("OnChartError");
+    Run(kSetErrorMethodCommand, name);
+    ASSERT_EQ(globals->errorMethod, "OnChartError");
+    engine.methodNumber = 40;
+    int nestedRuns = 0;
+    engine.duringMethod = [&] {
+        // The method itself runs a failing command, as error methods that retry do.
+        Arguments inner;
+        inner.reference = 999;
+        ++nestedRuns;
+        Run(7, inner);
+    };
+    Arguments failing;
+    failing.reference = 12345;
+    Run(2, failing);
+    EXPECT_EQ(nestedRuns, 1);
+    ASSERT_EQ(engine.Count(KZEpCallMethod), 1);
+    const EntryParamBlock& call = engine.Last(KZEpCallMethod)->block;
+    EXPECT_EQ(call.number1, 40);
+    EXPECT_EQ(call.number2, 3);
+
+    // Once it has returned, the next failure reaches it again.
+    engine.duringMethod = nullptr;
+    Run(2, failing);
+    EXPECT_EQ(engine.Count(KZEpCallMethod), 2);
+}
+
+TEST_F(ChartPackage, ReferenceMinusOneRunsOnTheTemplateAsALanguageCommand) {
+    Arguments arguments;
+    Run(12, arguments);
+    EXPECT_EQ(globals->currentDocument, globals->templateDocument);
+    EXPECT_EQ(globals->commandOrigin, CommandOrigin::Language);
+    EXPECT_EQ(globals->nestingDepth, 0);
+}
+
+}  // namespace
+}  // namespace kz::chart
