@@ -1,9 +1,7 @@
 // Stand-ins for what is declared but not written yet.
 #include "editors/choice_lists/choice_lists.h"
-#include "editors/formula_editor.h"
 #include "editors/process_hooks.h"
 #include "editors/query_editors.h"
-#include "editors/tips.h"
 #include "editors/users/users_editor.h"
 #include "foundation/editor_hooks.h"
 #include "foundation/resources.h"
@@ -15,33 +13,7 @@
 #include "shell/resources/res_file.h"
 
 namespace kz {
-namespace {
 
-constexpr int16_t kTipTexts = 6990;
-constexpr int16_t kTipsNotAvailableItem = 1;
-constexpr int16_t kTipsProcessItem = 2;
-
-}  // namespace
-
-bool RunFormulaEditor(const FieldArray*, Handle, int16_t, int16_t, FormulaFiles, FourCharCode) {
-    RaiseNotAvailable();
-    return false;
-}
-
-WindowRecord* ToolBarWindow = nullptr;
-
-// While there is no tool bar, only the start of the scheduler asks for one, when the settings want
-// it, and nobody is there to answer: the event log says that it is not shown. The commands that
-// show and hide it have no handler, so the dispatcher refuses them.
-WindowRecord* ShowToolBar() {
-    WriteEventLogEntry(LogEvent::ToolBarNotShown, {});
-    return nullptr;
-}
-void HideToolBar() {}
-void DrawToolBar() {}
-void ToolBarIdle() {}
-void ToolBarSeeEvent(EventRecord&) {}
-void ClickToolBar(EventRecord&) {}
 void ReleaseEditorGlobals() {}
 
 bool RunUsersAndGroupsEditor() {
@@ -50,23 +22,6 @@ bool RunUsersAndGroupsEditor() {
 }
 
 void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
-    RaiseNotAvailable();
-}
-
-// The dialog is a form of the class library, which is not written. At start-up, which nobody asked
-// for, the event log says so. Asked for from the Help menu, whose entries the frame's window
-// procedure runs, the user is told from a process of its own.
-void ShowTipOfTheDay(std::string_view path, bool byUser) {
-    if (!byUser) {
-        const PString255 document(path);
-        WriteEventLogEntry(LogEvent::TipsNotShown, {PStringView(document)});
-        return;
-    }
-    ShowAttentionAlertApart(GetIndStringCached(kTipTexts, kTipsProcessItem),
-                            GetIndStringCached(kTipTexts, kTipsNotAvailableItem));
-}
-
-void RunIndexedSearchDialog(TableNumber) {
     RaiseNotAvailable();
 }
 

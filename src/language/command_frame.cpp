@@ -83,20 +83,12 @@ Operator GetParamMarker(const CommandFrame& frame, int index) {
     return HasParam(frame, index) ? frame.parameters[index - 1].marker : Operator::None;
 }
 
-const ValueCell& GetParamValue(const CommandFrame& frame, int index) {
-    if (!HasParam(frame, index)) return kUndefinedValue;
-    CommandParameter& parameter = frame.parameters[index - 1];
-    if (parameter.value == nullptr) {
-        const bool hasValue =
-            parameter.kind == ParameterKind::Variable || parameter.kind == ParameterKind::Field;
-        const bool isRead = hasValue && parameter.reference->Read(*parameter.copy);
-        parameter.value = isRead ? parameter.copy : &kUndefinedValue;
-    }
+const ValueCell& ReadParamValue(CommandParameter& parameter) {
+    const bool hasValue =
+        parameter.kind == ParameterKind::Variable || parameter.kind == ParameterKind::Field;
+    const bool isRead = hasValue && parameter.reference->Read(*parameter.copy);
+    parameter.value = isRead ? parameter.copy : &kUndefinedValue;
     return *parameter.value;
-}
-
-std::string_view GetParamText(const CommandFrame& frame, int index) {
-    return GetValueCellText(GetParamValue(frame, index));
 }
 
 double GetParamReal(const CommandFrame& frame, int index) {

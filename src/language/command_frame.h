@@ -99,9 +99,19 @@ inline bool IsOptionMarkerParam(const CommandFrame& frame, int index) {
 
 // Values. For a variable or a field: the value it had when it was first asked for. ----------------
 
-const ValueCell& GetParamValue(const CommandFrame& frame, int index);
+// Reads a variable or field parameter that has not been read yet.
+const ValueCell& ReadParamValue(CommandParameter& parameter);
 
-std::string_view GetParamText(const CommandFrame& frame, int index);
+// Every parameter is read through these, so the way of a value is inline.
+inline const ValueCell& GetParamValue(const CommandFrame& frame, int index) {
+    if (!HasParam(frame, index)) return kUndefinedValue;
+    CommandParameter& parameter = frame.parameters[index - 1];
+    return parameter.value != nullptr ? *parameter.value : ReadParamValue(parameter);
+}
+
+inline std::string_view GetParamText(const CommandFrame& frame, int index) {
+    return GetValueCellText(GetParamValue(frame, index));
+}
 double GetParamReal(const CommandFrame& frame, int index);
 // A real is rounded.
 int32_t GetParamLong(const CommandFrame& frame, int index);

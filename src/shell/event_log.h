@@ -23,9 +23,6 @@ enum class LogEvent : uint32_t {
     RoutineDeclarationProblem = 0x8000000D,
     // With the other engine's name or address and why it was refused.
     PeerRefused = 0x8000000E,
-    // With the tips document.
-    TipsNotShown = 0x8000000A,
-    ToolBarNotShown = 0x8000000B,
     // With the process number.
     TransactionProblem = 0x80000001,
     // With a method's text.

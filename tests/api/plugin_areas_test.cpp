@@ -1,5 +1,5 @@
 // A plug-in area in a form, owned by a package's routine: it is told of its load, draws itself,
-// takes clicks, takes keys while it holds the entry, and gives Tab back to the form.
+// takes each click and key once while it holds the entry, and gives Tab back to the form.
 #include <gtest/gtest.h>
 
 #include "forms/form_object.h"
@@ -9,9 +9,11 @@
 #include "package_host_fixture.h"
 #include "platform/toolbox/drawing/coordinates.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/switched_globals.h"
+#include "shell/startup/menu_bars.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
 
@@ -29,6 +31,8 @@ buttons:
 )";
 
 constexpr Point kAreaTopLeft{20, 20};
+// The Name field, in the window's coordinates.
+constexpr Point kNameField{148, 150};
 // The colours the package paints its area in, without and with the entry.
 constexpr Color kPlainGrey = MakeColor(0xA0, 0xA0, 0xA0);
 constexpr Color kSelectedBlue = MakeColor(0x20, 0x60, 0xC0);
@@ -41,10 +45,23 @@ protected:
         ASSERT_EQ(WithoutDatabaseOpened(
                       OpenLogged({{"application.yaml", std::string(kPeopleWithCard)},
                                   {"forms/card.yaml", std::string(kCard)},
-                                  {"methods/Add.txt", "AddRecordThroughForm([People])\n"}})),
+                                  {"methods/Add.txt", "AddRecordThroughForm([People])\n"},
+                                  {"methods/Edit.txt",
+                                   "CreateRecord([People])\nEditInDialog([People]; \"Card\")\n"}})),
                   "");
         AttachDesktop();
+        // The program's Edit menu, which a form keeps in step with the object that holds the
+        // entry before each event.
+        editMenu_ = TbNewMenu(kEditMenuId, "Edit");
+        TbAppendMenu(editMenu_, "Undo;(-;Cut;Copy;Paste;Clear;Select All");
+        TbInsertMenu(editMenu_, kAtEndOfMenuBar);
         static_cast<void>(TakeJournal());
+    }
+
+    void TearDown() override {
+        TbDeleteMenu(kEditMenuId);
+        TbDisposeMenu(editMenu_);
+        PackageHostTest::TearDown();
     }
 
     // The colour of a point of the area, on the screen.
@@ -54,15 +71,23 @@ protected:
         return ScreenColor(TbLocalToGlobal(Point{static_cast<int16_t>(kAreaTopLeft.v + inArea.v),
                                                  static_cast<int16_t>(kAreaTopLeft.h + inArea.h)}));
     }
+
+    // Runs the method that shows the card in a process of its own, until the card is at rest.
+    static ProcessNumber OpenCard(const char* method) {
+        const ProcessNumber entry =
+            StartWindowedProcess([method] { EXPECT_TRUE(RunProjectMethodByName(method)); });
+        RunUntil([&] {
+            const FormWindow* window = ShownForm(entry);
+            return window != nullptr && IsAtRest(window->window);
+        });
+        return entry;
+    }
+
+    MenuHandle editMenu_ = nullptr;
 };
 
 TEST_F(PluginAreas, TheAreaDrawsTakesClicksAndKeysAndIsToldWhenItCloses) {
-    const ProcessNumber entry =
-        StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("Add")); });
-    RunUntil([&] {
-        const FormWindow* window = ShownForm(entry);
-        return window != nullptr && IsAtRest(window->window);
-    });
+    const ProcessNumber entry = OpenCard("Add");
     // The area takes the entry at once, and shows it.
     EXPECT_NE(TakeJournal().find("Showcase area load\nShowcase area selected\n"),
               std::string::npos);
@@ -93,6 +118,42 @@ TEST_F(PluginAreas, TheAreaDrawsTakesClicksAndKeysAndIsToldWhenItCloses) {
     Type("\r");
     RunUntilEnded(entry);
     EXPECT_NE(TakeJournal().find("Showcase area release\n"), std::string::npos);
+}
+
+// An area that keeps the entry is asked again each time the entry would leave it, by Tab or by a
+// click elsewhere, and hears that it lost it once it lets it go.
+TEST_F(PluginAreas, AnAreaThatKeepsTheEntryIsAskedEachTimeTheEntryWouldLeaveIt) {
+    const ProcessNumber entry = OpenCard("Add");
+    static_cast<void>(TakeJournal());
+    const auto settle = [&] {
+        RunUntil([&] { return user::IsFinished() && IsAtRest(ShownForm(entry)->window); });
+        return TakeJournal();
+    };
+    Type("!\t");
+    EXPECT_EQ(settle(), "Showcase area key !\nShowcase area keeps the entry\n");
+    Click(entry, kNameField);
+    EXPECT_EQ(settle(), "Showcase area keeps the entry\n");
+    Type("x\t");
+    EXPECT_EQ(settle(), "Showcase area key x\nShowcase area keeps the entry\n");
+    EXPECT_EQ(AreaColor(entry, {60, 200}), kSelectedBlue);
+    // Let go, the entry leaves at the next Tab and the typing goes to the field.
+    Type("!\tAnn");
+    EXPECT_EQ(settle(), "Showcase area key !\nShowcase area deselected\n");
+    EXPECT_EQ(AreaColor(entry, {60, 200}), kPlainGrey);
+    Type("\r");
+    RunUntilEnded(entry);
+}
+
+// The same form shown as a dialog: a click and a key each reach the area once there too.
+TEST_F(PluginAreas, InADialogTheAreaTakesEachClickAndKeyOnce) {
+    const ProcessNumber entry = OpenCard("Edit");
+    static_cast<void>(TakeJournal());
+    Click(entry, {40, 60});
+    Type("a");
+    RunUntil([&] { return user::IsFinished() && IsAtRest(ShownForm(entry)->window); });
+    EXPECT_EQ(TakeJournal(), "Showcase area click 40,20\nShowcase area key a\n");
+    Type("\t\r");
+    RunUntilEnded(entry);
 }
 
 }  // namespace

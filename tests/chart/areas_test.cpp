@@ -28,6 +28,7 @@ protected:
             document.menuStates[static_cast<size_t>(menu)].enableFlags = 1;
         }
         document.frameRect = kArea;
+        document.name = "Sales";
         document.hostKind = HostKind::Host;
         LayoutAreaDocument(document);
         RefreshWindowRect(document);
@@ -57,7 +58,13 @@ TEST_F(ChartArea, TheMenuBarAndTheOpenBoxSitAtTheTopOfTheArea) {
     EXPECT_EQ(OpenBoxRect(document), (Rect{12, 297, 21, 306}));
     EXPECT_EQ(document.windowContentRect, (Rect{11 + kAreaMenuBarHeight, 11, 209, 309}));
     EXPECT_EQ(GrowCornerHitRect(document), (Rect{197, 297, 210, 310}));
-    EXPECT_EQ(document.fileName, "Chart 1");
+    EXPECT_EQ(document.fileName, "Sales");
+    // A window document without a title of its own is numbered.
+    ChartDocument untitled;
+    untitled.inWindow = 1;
+    untitled.frameRect = kArea;
+    LayoutAreaDocument(untitled);
+    EXPECT_EQ(untitled.fileName, "Chart 1");
 }
 
 TEST_F(ChartArea, TitlesAreFoundWhereTheyWereDrawn) {

@@ -5,6 +5,7 @@
 #include "chart/document/chart_data_block.h"
 #include "chart/document/documents.h"
 #include "chart/objects/object_stream.h"
+#include "chart/objects/objects.h"
 #include "chart_samples.h"
 
 namespace kz::chart {
@@ -35,16 +36,16 @@ TEST(ChartDataBlocks, TheIndexIsFoundPastLookAlikesInEitherOrder) {
         ByteVector field = PictureWithText("CTDC CDTC CTDC");
         AppendFalseIndex(field, order);
         const size_t blockAt = field.size();
-        ASSERT_EQ(AppendChartDataBlock(field, document, document.objectList,
-                                       DataBlockParts::WholeDocument, order),
+        ASSERT_EQ(WriteChartData(field, document, document.objectList,
+                                 DataBlockParts::WholeDocument, order),
                   kNoError);
         EXPECT_EQ((field.size() - blockAt) % 2, 0u);
 
-        const std::optional<size_t> found = FindChartDataBlock(field);
+        const std::optional<size_t> found = FindChartData(field);
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(*found, blockAt);
         ChartData data;
-        ASSERT_EQ(ReadChartDataBlock(field, *found, data), kNoError);
+        ASSERT_EQ(ReadChartData(field, *found, data), kNoError);
         EXPECT_TRUE(data.hasSettings && data.hasObjects);
         EXPECT_EQ(data.settings, document.settings);
         EXPECT_TRUE(ObjectListsEqual(data.objects, document.objectList));
@@ -57,25 +58,41 @@ TEST(ChartDataBlocks, ObjectsAloneComeWithoutSettingsOrPublications) {
     ChartDocument document;
     test::FillSampleDocument(document);
     ByteVector clip;
-    ASSERT_EQ(
-        AppendChartDataBlock(clip, document, document.objectList, DataBlockParts::ObjectsOnly),
-        kNoError);
+    ASSERT_EQ(WriteChartData(clip, document, document.objectList, DataBlockParts::ObjectsOnly),
+              kNoError);
     EXPECT_EQ(LoadInteger<int32_t>(clip.data() + 8), static_cast<int32_t>(clip.size()));
     EXPECT_EQ(LoadInteger<int32_t>(clip.data() + 12), 0);  // no settings section
     ChartData data;
-    ASSERT_EQ(ReadChartDataBlock(clip, 0, data), kNoError);
+    ASSERT_EQ(ReadChartData(clip, 0, data), kNoError);
     EXPECT_FALSE(data.hasSettings);
     EXPECT_EQ(data.objects.Count(), document.objectList.Count());
     EXPECT_TRUE(data.publications.empty());
 }
 
+TEST(ChartDataBlocks, APartThatCannotBeWrittenLeavesTheBytesAsTheyWere) {
+    ChartDocument document;
+    test::FillSampleDocument(document);
+    ByteVector bytes = test::SamplePicture();
+    const ResultOr<int32_t> added = AppendObjectListPart(bytes, document.objectList);
+    ASSERT_TRUE(added.Ok());
+    EXPECT_EQ(bytes.size(), test::SamplePicture().size() + static_cast<size_t>(added.value));
+
+    ChartObjectList broken;
+    broken.entries = {NewObject(document, ChartObjectKind::Graph)};  // a graph object without graph
+    const ByteVector before = bytes;
+    EXPECT_EQ(AppendObjectListPart(bytes, broken).code, kNotAChart);
+    EXPECT_EQ(WriteChartData(bytes, document, broken, DataBlockParts::WholeDocument), kNotAChart);
+    EXPECT_EQ(bytes, before);
+    DisposeObjectList(broken);
+}
+
 TEST(ChartDataBlocks, APictureWithoutChartDataHasNone) {
     ByteVector field = PictureWithText("CTDC");
     AppendFalseIndex(field, ByteOrder::Little);
-    EXPECT_FALSE(FindChartDataBlock(field).has_value());
+    EXPECT_FALSE(FindChartData(field).has_value());
     ChartData data;
-    EXPECT_EQ(ReadChartDataBlock(field, field.size() - 64, data), kNotAChart);
-    EXPECT_EQ(ReadChartDataBlock(test::SamplePicture(), 0, data), kNotAChart);
+    EXPECT_EQ(ReadChartData(field, field.size() - 64, data), kNotAChart);
+    EXPECT_EQ(ReadChartData(test::SamplePicture(), 0, data), kNotAChart);
 }
 
 }  // namespace

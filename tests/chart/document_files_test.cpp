@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_results.h"
+#include "chart/document/document_files.h"
 #include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/objects/object_stream.h"
@@ -26,12 +27,12 @@ TEST(DocumentFiles, SavedAndOpenedAgain) {
     test::FillSampleDocument(saved);
     test::DropMomentaryFlags(saved.objectList);
     saved.modified = 1;
-    ASSERT_EQ(SaveDocumentFile(saved, path), kNoError);
+    ASSERT_EQ(SaveDocumentAs(saved, TitleChange::Keep, path), kNoError);
     EXPECT_EQ(saved.fileName, "Sales.KCT");
     EXPECT_EQ(saved.modified, 0);
 
     ChartDocument opened;
-    ASSERT_EQ(OpenDocumentFile(opened, path), kNoError);
+    ASSERT_EQ(OpenDocumentFile(opened, TitleChange::Keep, FileAfterOpen::KeepOpen, path), kNoError);
     EXPECT_TRUE(ObjectListsEqual(opened.objectList, saved.objectList));
     EXPECT_EQ(opened.fileName, "Sales.KCT");
 }
@@ -42,7 +43,7 @@ TEST(DocumentFiles, AFailedSaveLeavesTheOldFileWhole) {
     const std::string path = PathOf("Kept.KCT");
     ChartDocument before;
     test::FillSampleDocument(before);
-    ASSERT_EQ(SaveDocumentFile(before, path), kNoError);
+    ASSERT_EQ(SaveDocumentAs(before, TitleChange::Keep, path), kNoError);
     const ByteVector old = FileBytes(path);
 
     ChartDocument after;
@@ -56,7 +57,7 @@ TEST(DocumentFiles, AFailedSaveLeavesTheOldFileWhole) {
         {
             kz::test::FaultyFileSystem disk;
             disk.FailNth(nth, kz::test::FileOperations::Changes);
-            const ResultCode result = SaveDocumentFile(after, path);
+            const ResultCode result = SaveDocumentAs(after, TitleChange::Keep, path);
             failed = disk.HasFailed();
             EXPECT_EQ(result != kNoError, failed);
         }
@@ -68,7 +69,7 @@ TEST(DocumentFiles, AFailedSaveLeavesTheOldFileWhole) {
     }
     EXPECT_TRUE(keptOld);
     ChartDocument reread;
-    ASSERT_EQ(OpenDocumentFile(reread, path), kNoError);
+    ASSERT_EQ(OpenDocumentFile(reread, TitleChange::Keep, FileAfterOpen::KeepOpen, path), kNoError);
     EXPECT_EQ(reread.settings.gridStep, 999);
 }
 
@@ -76,7 +77,7 @@ TEST(DocumentFiles, AShortFileEndsAtTheEndOfFileAndChangesNothing) {
     const std::string path = PathOf("Short.KCT");
     ChartDocument saved;
     test::FillSampleDocument(saved);
-    ASSERT_EQ(SaveDocumentFile(saved, path), kNoError);
+    ASSERT_EQ(SaveDocumentAs(saved, TitleChange::Keep, path), kNoError);
     ByteVector bytes = FileBytes(path);
     bytes.resize(bytes.size() / 2);
     ASSERT_EQ(host::ReplaceWholeFile(path, bytes), kNoError);
@@ -84,7 +85,7 @@ TEST(DocumentFiles, AShortFileEndsAtTheEndOfFileAndChangesNothing) {
     ChartDocument open;
     test::FillSampleDocument(open);
     open.fileName = "Earlier.KCT";
-    EXPECT_EQ(OpenDocumentFile(open, path), kEndOfFile);
+    EXPECT_EQ(OpenDocumentFile(open, TitleChange::Keep, FileAfterOpen::KeepOpen, path), kEndOfFile);
     EXPECT_EQ(open.objectList.Count(), 6);
     EXPECT_EQ(open.fileName, "Earlier.KCT");
 }

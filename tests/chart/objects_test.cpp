@@ -3,6 +3,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/documents.h"
+#include "chart/graph/graph_record.h"
 #include "chart/objects/object_stream.h"
 #include "chart/objects/objects.h"
 #include "chart_samples.h"
@@ -66,6 +67,12 @@ TEST_F(ChartObjects, ListsCompactAndRefuseToGrowPastTheirLimit) {
     EXPECT_EQ(full.Count(), 32600);
     EXPECT_EQ(SetObjectListCount(32701, full), kListFull);
     EXPECT_EQ(full.Count(), 32600);
+    EXPECT_EQ(NewObjectList(32701).code, kListFull);
+    EXPECT_EQ(NewObjectList(3).value.entries, (std::vector<ChartObject*>(3, nullptr)));
+    // Reference lists of text blocks have no such limit.
+    std::vector<FieldReference> references;
+    SetReferenceListCount(32701, references);
+    EXPECT_EQ(references.size(), 32701u);
 }
 
 TEST_F(ChartObjects, ACopyIsDeepAndUnnumbered) {
@@ -146,6 +153,18 @@ TEST_F(ChartObjects, VisibilityReachesEveryDepthAndSelectionDoesNot) {
     DisposeObjectList(list);
 }
 
+TEST_F(ChartObjects, DeselectingAGraphDropsItsSelectedPart) {
+    test::FillSampleDocument(document);
+    ChartObject* graph = document.objectList.entries[2];
+    ASSERT_EQ(graph->kind, ChartObjectKind::Graph);
+    ASSERT_NE(SelectedPart(*graph->As<GraphContent>().graph), 0);
+    SetListSelected(document.objectList, true);
+    EXPECT_NE(SelectedPart(*graph->As<GraphContent>().graph), 0);
+    SetListSelected(document.objectList, false);
+    EXPECT_FALSE(graph->Has(ObjectFlag::Selected));
+    EXPECT_EQ(SelectedPart(*graph->As<GraphContent>().graph), 0);
+}
+
 TEST_F(ChartObjects, CommandReferencesFindTheirObject) {
     ChartGlobals globals;
     ChartDocument& open = *NewOffscreenDocument(globals).value;
@@ -157,6 +176,46 @@ TEST_F(ChartObjects, CommandReferencesFindTheirObject) {
     EXPECT_EQ(FindCommandObject(open, ChartObjectKind::Line, line->id).value, line);
     EXPECT_EQ(FindCommandObject(open, ChartObjectKind::Arc, line->id).code, kWrongObjectKind);
     EXPECT_EQ(FindCommandObject(open, ChartObjectKind::Line, line->id + 1).code, kNoSuchObject);
+}
+
+TEST_F(ChartObjects, CommandReferencesNameListsOfObjects) {
+    ChartGlobals globals;
+    ChartDocument& open = *NewOffscreenDocument(globals).value;
+    EXPECT_EQ(GetCommandObjects(open, SearchGroups::No, -1).code, kNoObjects);
+    ChartObject* inner = NewObject(open, ChartObjectKind::Line);
+    ChartObjectList members;
+    members.entries = {inner};
+    ChartObject* group = NewGroup(open, std::move(members));
+    ASSERT_EQ(AddObject(open, group), kNoError);
+    ChartObjectList selected;
+    selected.entries = {group};
+    open.selectionGroup = NewGroup(open, std::move(selected));
+    const struct {
+        int32_t reference;
+        SearchGroups search;
+        ResultCode code;
+        std::vector<ChartObject*> objects;
+    } cases[] = {
+        {-1, SearchGroups::No, kNoError, {group}},
+        {0, SearchGroups::No, kNoError, {group}},
+        {-2, SearchGroups::No, kBadObjectReference, {}},
+        {inner->id, SearchGroups::No, kNoSuchObject, {}},
+        {inner->id, SearchGroups::Yes, kNoError, {inner}},
+    };
+    for (const auto& [reference, search, code, objects] : cases) {
+        ResultOr<ChartObjectList> found = GetCommandObjects(open, search, reference);
+        EXPECT_EQ(found.code, code) << reference;
+        EXPECT_EQ(found.value.entries, objects) << reference;
+    }
+}
+
+TEST_F(ChartObjects, TheLanguageSeesBoundsInPointsFromThePageTopDown) {
+    document.settings.pageBounds = {800 * 1024, 0, 0, 600 * 1024};
+    ChartObject* box = Make(ChartObjectKind::Rectangle);
+    box->bounds = {790 * 1024, 10 * 1024, 700 * 1024, 110 * 1024 + 512};
+    EXPECT_EQ(GetObjectBoundsForLanguage(document, box), (std::array{10.0, 10.0, 110.5, 100.0}));
+    EXPECT_EQ(GetObjectBoundsForLanguage(document, nullptr), (std::array{0.0, 0.0, 0.0, 0.0}));
+    DisposeObject(box);
 }
 
 }  // namespace

@@ -1,24 +1,17 @@
-// Work that this engine does not do (printing, charts, the user-mode editors, import and export,
-// the tool bar) is refused in one way whichever road reaches it: the user is told that it is not
+// Work that this engine does not do (charts, the user-mode editors that are still to come) is
+// refused in one way whichever road reaches it: the user is told that it is not
 // available, and the method's error is the engine's own code for it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editors/process_hooks.h"
-#include "editors/tips.h"
 #include "forms/runtime/form_application.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
-#include "platform/desktop/virtual_key.h"
 #include "platform/result_code.h"
-#include "shell/event_log.h"
-#include "shell/preferences.h"
-#include "shell/processes/process_record.h"
-#include "shell/resources/companion_files.h"
 #include "support/desktop_fixture.h"
 
 namespace kz::test {
@@ -60,17 +53,6 @@ protected:
     }
     void TearDown() override { Shown().clear(); }
 
-    // The live processes of that name.
-    static int Notices(std::string_view process) {
-        const PString31 name(process);
-        int count = 0;
-        for (ProcessNumber number = 1; number <= ProcessCount; ++number) {
-            const ProcessRecord* record = FindLiveProcess(number);
-            if (record != nullptr && record->name == name) ++count;
-        }
-        return count;
-    }
-
     // The messages that the user was shown, and the error the statement left.
     static std::string Try(std::string_view statement) {
         Shown().clear();
@@ -93,66 +75,9 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
              "EditUsersAndGroups",
              "SearchByIndex",
-             "ShowToolBar",
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
     }
-}
-
-// Where the request is read outside any process (a key in the main loop, a Help menu entry in the
-// frame's window procedure), a process of its own tells the user, once while its alert is shown.
-TEST_F(UnavailableWork, TheRuntimeExplorersKeyIsAnsweredFromAProcessOfItsOwn) {
-    AttachDesktop();
-    const VirtualKey f9 = FunctionKey(9);
-    user::HitKey(f9, kCommandKey);  // without Shift, and
-    user::HitKey(f9, kShiftKey);    // without Command, F9 is an ordinary key
-    user::HitKey(f9, kShiftKey | kCommandKey);
-    user::HitKey(f9, kShiftKey | kCommandKey);  // while the alert waits for its answer
-    EXPECT_EQ(AwaitMessage(), "The runtime explorer is not available in this engine.");
-    RunUntil(user::IsFinished);
-    EXPECT_EQ(Notices("Runtime explorer"), 1);
-
-    Type("\r");
-    RunUntil([] { return Notices("Runtime explorer") == 0; });
-    EXPECT_EQ(ShownMessage(), "");
-    user::HitKey(f9, kShiftKey | kCommandKey);
-    EXPECT_EQ(AwaitMessage(), "The runtime explorer is not available in this engine.")
-        << "once answered, the key tells again";
-}
-
-TEST_F(UnavailableWork, TheTipsAreLoggedAtStartUpAndAnsweredFromAProcessOfTheirOwnWhenAskedFor) {
-    AttachDesktop();
-    StartEventLog("KZ");
-    testing::internal::CaptureStderr();
-    ShowTipOfTheDay("C:\\App.TIP", false);
-    const std::string logged = testing::internal::GetCapturedStderr();
-    StopEventLog();
-    EXPECT_TRUE(logged.ends_with(
-        "KZ: warning: The tips of C:\\App.TIP are not shown: this engine has no tip of the day.\n"))
-        << logged;
-    EXPECT_EQ(Notices("Tip of the day"), 0) << "at start-up nobody asked for them";
-
-    Type("\r");  // typed ahead: an alert that nobody could answer would not wait
-    ShowTipOfTheDay("C:\\App.TIP", true);
-    ShowTipOfTheDay("C:\\App.TIP", true);
-    EXPECT_EQ(ShownMessage(), "The tip of the day is not available in this engine.");
-    EXPECT_EQ(Notices("Tip of the day"), 1);
-    RunUntil([] { return Notices("Tip of the day") == 0; });
-    EXPECT_EQ(ShownMessage(), "");
-}
-
-TEST_F(UnavailableWork, AToolBarThatTheSettingsAskForIsLoggedAsNotShown) {
-    PreferenceFile = {.name = "Prefs", .folder = kDefaultVolume};
-    CreateRsrResourceFile(PreferenceFile.name);
-    ASSERT_EQ(SetPreferenceLong("TBar"_code, 128, 1), kNoError);
-    StartEventLog("KZ");
-    testing::internal::CaptureStderr();
-    AttachDesktop();
-    const std::string logged = testing::internal::GetCapturedStderr();
-    StopEventLog();
-    EXPECT_TRUE(logged.ends_with("KZ: warning: The tool bar is not shown: this engine has none.\n"))
-        << logged;
-    EXPECT_EQ(ToolBarWindow, nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ TEST(ChartDocumentFuzz, Reader) {
     chart::test::FillSampleDocument(sample);
     std::vector<ByteVector> seeds{WriteDocument(sample, ByteOrder::Little).value,
                                   WriteDocument(sample, ByteOrder::Big).value};
-    Fuzz("chart-document", seeds, [](ByteSpan input) {
+    int64_t inputs = 0;
+    Fuzz("chart-document", seeds, [&inputs](ByteSpan input) {
+        ++inputs;
         ChartDocument document;
         document.settings.gridStep = 12345;
         if (ReadDocument(document, input) != kNoError) {
@@ -33,6 +35,7 @@ TEST(ChartDocumentFuzz, Reader) {
         EXPECT_EQ(again.settings, document.settings);
         EXPECT_TRUE(ObjectListsEqual(again.objectList, document.objectList));
     });
+    RecordProperty("inputs", std::to_string(inputs));
 }
 
 // A picture value searched for chart data: any index taken reads.
@@ -40,17 +43,20 @@ TEST(ChartDocumentFuzz, DataBlockSearch) {
     ChartDocument sample;
     chart::test::FillSampleDocument(sample);
     ByteVector field = chart::test::SamplePicture();
-    ASSERT_EQ(AppendChartDataBlock(field, sample, sample.objectList, DataBlockParts::WholeDocument),
+    ASSERT_EQ(WriteChartData(field, sample, sample.objectList, DataBlockParts::WholeDocument),
               kNoError);
+    int64_t inputs = 0;
     Fuzz(
         "chart-data-block", {field},
-        [](ByteSpan input) {
-            const std::optional<size_t> found = FindChartDataBlock(input);
+        [&inputs](ByteSpan input) {
+            ++inputs;
+            const std::optional<size_t> found = FindChartData(input);
             if (!found.has_value()) return;
             ChartData data;
-            EXPECT_EQ(ReadChartDataBlock(input, *found, data), kNoError);
+            EXPECT_EQ(ReadChartData(input, *found, data), kNoError);
         },
         300);
+    RecordProperty("inputs", std::to_string(inputs));
 }
 
 }  // namespace

@@ -263,12 +263,15 @@ void VirtualDisplayTest::TearDown() {
     if (serverReady >= 0) close(serverReady);
 }
 
-void VirtualDisplayTest::StartProgram(const std::string& name) {
+void VirtualDisplayTest::StartProgram(const std::string& name,
+                                      const std::vector<std::string>& arguments) {
     // The system's message bus library keeps a buffer to the end, which is not ours to free.
     const fs::path suppressions = ScratchFolder() / "leaks.supp";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    std::vector<std::string> command{(ProgramFolder() / name).string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     trial = std::make_unique<Child>(
-        std::vector<std::string>{(ProgramFolder() / name).string()},
+        command,
         std::vector<std::string>{"DISPLAY=" + display,
                                  "LSAN_OPTIONS=suppressions=" + suppressions.string()});
     ASSERT_TRUE(trial->Started());

@@ -55,8 +55,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The program of the build's program folder, on the display.
-    void StartProgram(const std::string& name);
+    // The program of the build's program folder, on the display, with the arguments given.
+    void StartProgram(const std::string& name, const std::vector<std::string>& arguments = {});
     // Learns where the host window with that title lies on the screen, and its size.
     void FindHostWindow(const std::string& title);
 

@@ -126,6 +126,7 @@ TEST(WebRequest, MimeTypesByEnding) {
         {"data.xml", "text/xml", 0xD0},
         {"README", "", 0},
         {"photo.jpeg", "image/jpeg", 0},
+        {"notes.txt.txt", "text/plain", 0},
     };
     for (const auto& [name, type, flags] : cases) {
         const MimeType mime = LookUpMimeType(name);

@@ -160,6 +160,8 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
     }
     FromPackageEvent(records.event, event);
     state.reference = records.reference;
+    // An area that keeps the entry still holds it, so the next attempt to take it asks again.
+    if (event.what == kDeselectEvent && event.message == kAreaKeepsEntry) state.selected = 1;
     if (kind == AreaEventKind::Release && event.message != KZAreaRefuse) {
         // The routine may have cleared its reference already; the links know the area by the one
         // it had.

@@ -14,28 +14,17 @@ namespace {
 
 constexpr size_t kIndexWords = kDataBlockIndexSize / sizeof(int32_t);
 
-struct Section {
-    int32_t offset = 0;
-    int32_t length = 0;
-};
+using Section = DataBlockSection;
 
-ByteVector SettingsSection(const ChartDocument& document, ByteOrder order) {
+// Appends what `write` puts into a fresh writer; on failure `bytes` keeps its old size.
+template <typename Write>
+ResultOr<int32_t> AppendPart(ByteVector& bytes, ByteOrder order, const Write& write) {
     ChartStreamWriter stream(order);
-    WriteSettingsPart(stream, document.settings, document.printRecord.get());
-    return stream.Out().Take();
-}
-
-ResultOr<ByteVector> ObjectSection(const ChartObjectList& objects, ByteOrder order) {
-    ChartStreamWriter stream(order);
-    WriteObjectSection(stream, objects);
+    write(stream);
     if (stream.Error() != kNoError) return {Failure{stream.Error()}};
-    return stream.Out().Take();
-}
-
-ByteVector PublicationSection(const ChartDocument& document, ByteOrder order) {
-    ChartStreamWriter stream(order);
-    WritePublicationsPart(stream, document.publishList);
-    return stream.Out().Take();
+    const ByteSpan part = stream.Out().View();
+    bytes.insert(bytes.end(), part.begin(), part.end());
+    return static_cast<int32_t>(part.size());
 }
 
 // Reads the index at the start of `block`; false when it is no sound index.
@@ -83,21 +72,18 @@ ResultCode ReadSections(ByteSpan block, const ChartDataBlock& index, ByteOrder o
                         ChartData& data) {
     data.version = index.version;
     if (index.settingsLength > 0) {
-        ChartStreamReader stream = SectionReader(
-            block, {index.settingsOffset, index.settingsLength}, order, index.version);
-        if (const ResultCode result = ReadSettingsPart(stream, data.settings, data.printRecord);
+        const Section section{index.settingsOffset, index.settingsLength};
+        if (const ResultCode result = ReadSettingsAt(block, section, order, data);
             result != kNoError) {
             return result;
         }
-        data.hasSettings = true;
     }
     if (index.objectsLength > 0) {
-        ChartStreamReader stream =
-            SectionReader(block, {index.objectsOffset, index.objectsLength}, order, index.version);
-        if (const ResultCode result = ReadObjectList(stream, data.objects); result != kNoError) {
+        const Section section{index.objectsOffset, index.objectsLength};
+        if (const ResultCode result = ReadObjectsAt(block, section, order, data);
+            result != kNoError) {
             return result;
         }
-        data.hasObjects = true;
     }
     if (index.publicationsLength > 0) {
         ChartStreamReader stream = SectionReader(
@@ -123,57 +109,110 @@ void ChartData::Clear() {
     version = kCurrentVersion;
 }
 
-ResultCode AppendChartDataBlock(ByteVector& bytes, const ChartDocument& document,
-                                const ChartObjectList& objects, DataBlockParts parts,
-                                ByteOrder order) {
-    const bool whole = parts == DataBlockParts::WholeDocument;
-    const ByteVector settings = whole ? SettingsSection(document, order) : ByteVector{};
-    ResultOr<ByteVector> objectBytes = ObjectSection(objects, order);
-    if (!objectBytes.Ok()) return objectBytes.code;
-    const ByteVector publications = whole ? PublicationSection(document, order) : ByteVector{};
+ResultOr<int32_t> AppendSettingsPart(ByteVector& bytes, const ChartDocument& document,
+                                     ByteOrder order) {
+    return AppendPart(bytes, order, [&document](ChartStreamWriter& stream) {
+        WriteSettingsPart(stream, document.settings, document.printRecord.get());
+    });
+}
 
-    Section sections[3];
-    int32_t next = static_cast<int32_t>(kDataBlockIndexSize);
-    const ByteVector* parts3[3] = {&settings, &objectBytes.value, &publications};
-    for (size_t part = 0; part < 3; ++part) {
-        const auto length = static_cast<int32_t>(parts3[part]->size());
-        if (length > 0) sections[part] = {next, length};
-        next += length;
-    }
-    const int32_t total = next + (next & 1);
+ResultOr<int32_t> AppendObjectListPart(ByteVector& bytes, const ChartObjectList& objects,
+                                       ByteOrder order) {
+    return AppendPart(bytes, order, [&objects](ChartStreamWriter& stream) {
+        WriteObjectSection(stream, objects);
+    });
+}
 
-    ByteWriter out(order);
-    out.U32(kChartMagic);
-    out.U32(kCurrentVersion);
-    out.I32(total);
-    for (const Section& section : sections) {
-        out.I32(section.offset);
-        out.I32(section.length);
+ResultOr<int32_t> AppendPublicationsPart(ByteVector& bytes, const ChartDocument& document,
+                                         ByteOrder order) {
+    return AppendPart(bytes, order, [&document](ChartStreamWriter& stream) {
+        WritePublicationsPart(stream, document.publishList);
+    });
+}
+
+ResultCode ReadSettingsAt(ByteSpan block, DataBlockSection section, ByteOrder order,
+                          ChartData& data) {
+    ChartStreamReader stream = SectionReader(block, section, order, data.version);
+    if (const ResultCode result = ReadSettingsPart(stream, data.settings, data.printRecord);
+        result != kNoError) {
+        return result;
     }
-    out.Zeros(kDataBlockIndexSize - out.Size());
-    for (const ByteVector* part : parts3) out.Bytes(*part);
-    out.Zeros(static_cast<size_t>(total) - out.Size());
-    const ByteSpan block = out.View();
-    bytes.insert(bytes.end(), block.begin(), block.end());
-    static_assert(kIndexWords == 16);
+    data.hasSettings = true;
     return kNoError;
 }
 
-std::optional<size_t> FindChartDataBlock(ByteSpan bytes) {
+ResultCode ReadObjectsAt(ByteSpan block, DataBlockSection section, ByteOrder order,
+                         ChartData& data) {
+    ChartStreamReader stream = SectionReader(block, section, order, data.version);
+    if (const ResultCode result = ReadObjectList(stream, data.objects); result != kNoError) {
+        return result;
+    }
+    data.hasObjects = true;
+    return kNoError;
+}
+
+namespace {
+
+// The parts of a block, each appended behind the index in turn; the index learns where each lies.
+ResultCode AppendSections(ByteVector& block, const ChartDocument& document,
+                          const ChartObjectList& objects, DataBlockParts parts, ByteOrder order,
+                          Section (&sections)[3]) {
+    const bool whole = parts == DataBlockParts::WholeDocument;
+    ResultOr<int32_t> lengths[3] = {int32_t{0}, int32_t{0}, int32_t{0}};
+    if (whole) lengths[0] = AppendSettingsPart(block, document, order);
+    lengths[1] = AppendObjectListPart(block, objects, order);
+    if (whole) lengths[2] = AppendPublicationsPart(block, document, order);
+    int32_t next = static_cast<int32_t>(kDataBlockIndexSize);
+    for (size_t part = 0; part < 3; ++part) {
+        if (!lengths[part].Ok()) return lengths[part].code;
+        if (lengths[part].value > 0) sections[part] = {next, lengths[part].value};
+        next += lengths[part].value;
+    }
+    return kNoError;
+}
+
+}  // namespace
+
+ResultCode WriteChartData(ByteVector& bytes, const ChartDocument& document,
+                          const ChartObjectList& objects, DataBlockParts parts, ByteOrder order) {
+    ByteVector block(kDataBlockIndexSize, 0);
+    Section sections[3];
+    if (const ResultCode result = AppendSections(block, document, objects, parts, order, sections);
+        result != kNoError) {
+        return result;
+    }
+    if ((block.size() & 1) != 0) block.push_back(0);
+
+    ByteWriter index(order);
+    index.U32(kChartMagic);
+    index.U32(kCurrentVersion);
+    index.I32(static_cast<int32_t>(block.size()));
+    for (const Section& section : sections) {
+        index.I32(section.offset);
+        index.I32(section.length);
+    }
+    const ByteSpan written = index.View();
+    std::copy(written.begin(), written.end(), block.begin());
+    static_assert(kIndexWords == 16);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return kNoError;
+}
+
+std::optional<size_t> FindChartData(ByteSpan bytes) {
     constexpr uint8_t kForward[] = {'C', 'T', 'D', 'C'};
     constexpr uint8_t kReversed[] = {'C', 'D', 'T', 'C'};
     for (size_t at = 0; at + kDataBlockIndexSize <= bytes.size(); ++at) {
         const ByteSpan four = bytes.subspan(at, 4);
         if (!std::ranges::equal(four, kForward) && !std::ranges::equal(four, kReversed)) continue;
         ChartData data;
-        const ResultCode result = ReadChartDataBlock(bytes, at, data);
+        const ResultCode result = ReadChartData(bytes, at, data);
         data.Clear();
         if (result == kNoError) return at;
     }
     return std::nullopt;
 }
 
-ResultCode ReadChartDataBlock(ByteSpan bytes, size_t offset, ChartData& data) {
+ResultCode ReadChartData(ByteSpan bytes, size_t offset, ChartData& data) {
     data.Clear();
     if (offset > bytes.size()) return kNotAChart;
     const ByteSpan block = bytes.subspan(offset);

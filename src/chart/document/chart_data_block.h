@@ -55,19 +55,43 @@ struct ChartData {
 
 enum class DataBlockParts : uint8_t { ObjectsOnly, WholeDocument };
 
+// Where a section lies, counted from the start of the index.
+struct DataBlockSection {
+    int32_t offset = 0;
+    int32_t length = 0;
+};
+
+// Each appends one section at the end of `bytes`, in the writer's order, and answers the number
+// of bytes added; on failure `bytes` is as it was.
+[[nodiscard]] ResultOr<int32_t> AppendSettingsPart(ByteVector& bytes, const ChartDocument& document,
+                                                   ByteOrder order = kNativeOrder);
+[[nodiscard]] ResultOr<int32_t> AppendObjectListPart(ByteVector& bytes,
+                                                     const ChartObjectList& objects,
+                                                     ByteOrder order = kNativeOrder);
+[[nodiscard]] ResultOr<int32_t> AppendPublicationsPart(ByteVector& bytes,
+                                                       const ChartDocument& document,
+                                                       ByteOrder order = kNativeOrder);
+
+// Read one section of the block that starts `block`, which the index has checked lies inside it,
+// into `data` (of `data.version`).
+[[nodiscard]] ResultCode ReadSettingsAt(ByteSpan block, DataBlockSection section, ByteOrder order,
+                                        ChartData& data);
+[[nodiscard]] ResultCode ReadObjectsAt(ByteSpan block, DataBlockSection section, ByteOrder order,
+                                       ChartData& data);
+
 // Appends a block holding the document's settings and print record (WholeDocument only), the
 // objects, and the publications (WholeDocument only), in the writer's order. On failure (an object
 // that cannot be stored) `bytes` is as it was.
-[[nodiscard]] ResultCode AppendChartDataBlock(ByteVector& bytes, const ChartDocument& document,
-                                              const ChartObjectList& objects, DataBlockParts parts,
-                                              ByteOrder order = kNativeOrder);
+[[nodiscard]] ResultCode WriteChartData(ByteVector& bytes, const ChartDocument& document,
+                                        const ChartObjectList& objects, DataBlockParts parts,
+                                        ByteOrder order = kNativeOrder);
 
 // The first place in `bytes` where a sound index begins: the magic in either order, a version from
 // 7 to 9, and sections that lie inside the block and can be read. A magic in drawn text or damaged
 // data is passed over for the next one. Nothing when there is none.
-std::optional<size_t> FindChartDataBlock(ByteSpan bytes);
+std::optional<size_t> FindChartData(ByteSpan bytes);
 // Reads the block that starts at `offset`. Publications name objects of `data.objects`. Fails with
 // kNotAChart, the version codes or the first error of a section, leaving `data` empty.
-[[nodiscard]] ResultCode ReadChartDataBlock(ByteSpan bytes, size_t offset, ChartData& data);
+[[nodiscard]] ResultCode ReadChartData(ByteSpan bytes, size_t offset, ChartData& data);
 
 }  // namespace kz::chart

@@ -129,8 +129,9 @@ struct ChartGlobals {
     std::string errorMethod;  // at most 31 characters; empty: none
     // The processes whose error method is running: their failing commands do not call it again.
     std::vector<int32_t> errorMethodCallers;
-    std::string actionMethod;  // at most 31 characters; empty: none
-    int16_t windowCount = 0;   // documents shown in windows of their own
+    std::string actionMethod;   // at most 31 characters; empty: none
+    int16_t windowCount = 0;    // documents shown in windows of their own
+    int16_t untitledCount = 0;  // the number in the title of the next untitled document
     int16_t busyNesting = 0;
     CommandOrigin commandOrigin = CommandOrigin::None;
     uint8_t doubleClick = 0;

@@ -61,7 +61,7 @@ void ChartStreamWriter::Count(size_t count) {
     writer_.I16(static_cast<int16_t>(count));
 }
 
-OwnedHandle ReadStreamHandle(ChartStreamReader& stream) {
+OwnedHandle ReadHandle(ChartStreamReader& stream) {
     constexpr int32_t kNoHandle = -1;
     const int32_t length = stream.In().I32();
     if (!stream.Ok() || length == kNoHandle) return nullptr;
@@ -71,7 +71,7 @@ OwnedHandle ReadStreamHandle(ChartStreamReader& stream) {
     return handle;
 }
 
-void WriteStreamHandle(ChartStreamWriter& stream, Handle handle) {
+void WriteHandle(ChartStreamWriter& stream, Handle handle) {
     constexpr int32_t kNoHandle = -1;
     if (handle == nullptr) {
         stream.Out().I32(kNoHandle);

@@ -71,7 +71,7 @@ private:
 
 // Handles in the stream: an s32 length, -1 for none, then the bytes. A negative length other than
 // -1, or one longer than what is left, fails the reader.
-[[nodiscard]] OwnedHandle ReadStreamHandle(ChartStreamReader& stream);
-void WriteStreamHandle(ChartStreamWriter& stream, Handle handle);
+[[nodiscard]] OwnedHandle ReadHandle(ChartStreamReader& stream);
+void WriteHandle(ChartStreamWriter& stream, Handle handle);
 
 }  // namespace kz::chart

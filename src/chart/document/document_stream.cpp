@@ -102,12 +102,6 @@ ResultCode ReadHeader(ChartStreamReader& stream) {
     return stream.Error();
 }
 
-// The file's name without its folders, the form the window title takes.
-std::string LastComponent(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 void WriteSettingsPart(ChartStreamWriter& stream, const ChartSettings& settings,
@@ -200,29 +194,21 @@ ResultCode ReadDocument(ChartDocument& document, ByteSpan bytes) {
     return ReadDocumentFrom(document, bytes, StreamSource::Memory);
 }
 
-ResultCode SaveDocumentFile(ChartDocument& document, const std::string& path, ByteOrder order) {
+ResultCode WriteDocumentFile(ChartDocument& document, const std::string& path, ByteOrder order) {
     ResultOr<ByteVector> bytes = WriteDocument(document, order);
     ResultCode result = bytes.code;
     if (bytes.Ok()) result = host::ReplaceWholeFile(path, bytes.value);
     document.stream.writeError = result;
-    if (result != kNoError) return result;
-    document.filePath = path;
-    document.fileName = LastComponent(path);
-    document.modified = 0;
-    return kNoError;
+    return result;
 }
 
-ResultCode OpenDocumentFile(ChartDocument& document, const std::string& path) {
+ResultCode ReadDocumentFile(ChartDocument& document, const std::string& path) {
     ResultOr<ByteVector> bytes = host::ReadWholeFile(path);
-    if (!bytes.Ok()) return bytes.code;
-    if (const ResultCode result = ReadDocumentFrom(document, bytes.value, StreamSource::File);
-        result != kNoError) {
-        return result;
+    if (!bytes.Ok()) {
+        document.stream.readError = bytes.code;
+        return bytes.code;
     }
-    document.filePath = path;
-    document.fileName = LastComponent(path);
-    document.modified = 0;
-    return kNoError;
+    return ReadDocumentFrom(document, bytes.value, StreamSource::File);
 }
 
 }  // namespace kz::chart

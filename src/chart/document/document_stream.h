@@ -46,10 +46,11 @@ constexpr ResultCode kUnknownPublishedObject = kIoError;
 [[nodiscard]] ResultCode ReadDocument(ChartDocument& document, ByteSpan bytes);
 
 // Files. The write goes to a file beside the old one, which is renamed over it only when all is
-// written; a failure leaves the old file whole. A read past the end of a file is kEndOfFile.
-[[nodiscard]] ResultCode SaveDocumentFile(ChartDocument& document, const std::string& path,
-                                          ByteOrder order = kNativeOrder);
-[[nodiscard]] ResultCode OpenDocumentFile(ChartDocument& document, const std::string& path);
+// written; a failure leaves the old file whole. A read past the end of a file is kEndOfFile. Both
+// keep their result in the document's stream status and leave its file name alone.
+[[nodiscard]] ResultCode WriteDocumentFile(ChartDocument& document, const std::string& path,
+                                           ByteOrder order = kNativeOrder);
+[[nodiscard]] ResultCode ReadDocumentFile(ChartDocument& document, const std::string& path);
 
 // The parts the chart data block and the clipboard put together. Each reads or writes one section
 // and fails the stream on damage.

@@ -4,6 +4,8 @@
 
 #include "chart/chart_results.h"
 #include "chart/objects/objects.h"
+#include "platform/toolbox/menu_format.h"
+#include "platform/toolbox/resources.h"
 
 namespace kz::chart {
 
@@ -18,6 +20,10 @@ constexpr int16_t kFirstToolResource = 14500;
 // The frame every tool prototype is made with.
 constexpr DocumentRect kPrototypeBounds{32768, -32768, -32768, 32768};
 constexpr DocumentUnit kRoundedCorner = 20480;
+constexpr int16_t kTemplateStringResource = 14501;
+// Object references of commands.
+constexpr int32_t kAllObjects = -1;
+constexpr int32_t kSelectedObjects = 0;
 
 void SetMenuStates(const ChartGlobals& globals, ChartDocument& document) {
     document.menuStates[0] = {0xFFFFFFFF, -1, 0};
@@ -206,13 +212,11 @@ void SwapDocumentContent(ChartDocument& document, ChartDocument& from) {
 
 ResultOr<ChartObject*> FindCommandObject(ChartDocument& document, ChartObjectKind kind,
                                          int32_t id) {
-    constexpr int32_t kFirstObject = -1;
-    constexpr int32_t kFirstSelected = 0;
     ChartObject* found = nullptr;
-    if (id == kFirstObject) {
+    if (id == kAllObjects) {
         if (document.objectList.Empty()) return {Failure{kNoObjects}};
         found = document.objectList.entries.front();
-    } else if (id == kFirstSelected) {
+    } else if (id == kSelectedObjects) {
         if (document.selectionGroup == nullptr) return {Failure{kNothingSelected}};
         const ChartObjectList& members = document.selectionGroup->As<GroupContent>().members;
         if (members.Empty()) return {Failure{kNothingSelected}};
@@ -225,6 +229,69 @@ ResultOr<ChartObject*> FindCommandObject(ChartDocument& document, ChartObjectKin
     }
     if (found == nullptr || found->kind != kind) return {Failure{kWrongObjectKind}};
     return found;
+}
+
+namespace {
+
+ChartObjectList SharedList(const ChartObjectList& list) {
+    ChartObjectList shared;
+    shared.entries = list.entries;
+    return shared;
+}
+
+}  // namespace
+
+ResultOr<ChartObjectList> GetCommandObjects(const ChartDocument& document, SearchGroups search,
+                                            int32_t id) {
+    if (id == kAllObjects) {
+        if (document.objectList.Empty()) return {Failure{kNoObjects}};
+        return SharedList(document.objectList);
+    }
+    if (id == kSelectedObjects) {
+        if (document.selectionGroup == nullptr) return {Failure{kNothingSelected}};
+        return SharedList(document.selectionGroup->As<GroupContent>().members);
+    }
+    if (id < 0) return {Failure{kBadObjectReference}};
+    ChartObject* found = FindObjectById(document.objectList, id, search);
+    if (found == nullptr) return {Failure{kNoSuchObject}};
+    ChartObjectList one;
+    one.entries.push_back(found);
+    return one;
+}
+
+std::array<double, 4> GetObjectBoundsForLanguage(const ChartDocument& document,
+                                                 const ChartObject* object) {
+    if (object == nullptr) return {};
+    const DocumentRect& page = document.settings.pageBounds;
+    const DocumentRect& bounds = object->bounds;
+    const auto points = [](DocumentUnit units) { return units / double{kUnitsPerPoint}; };
+    return {points(bounds.left - page.left), points(page.top - bounds.top),
+            points(bounds.right - page.left), points(page.top - bounds.bottom)};
+}
+
+int MenuIndexOf(const ChartGlobals& globals, int16_t menuNumber) {
+    for (int index = 1; index <= kMenuCount; ++index) {
+        const MenuHandle menu = globals.menus[static_cast<size_t>(index - 1)];
+        if (menu != nullptr && *menu != nullptr && (*menu)->id == menuNumber) return index;
+    }
+    return 0;
+}
+
+std::string GetTemplateString() {
+    const Handle resource = TbGetString(kTemplateStringResource);
+    if (resource == nullptr) return {};
+    const std::span<uint8_t> bytes = HandleBytes(resource);
+    if (bytes.empty()) return {};
+    const size_t length = std::min<size_t>(bytes[0], bytes.size() - 1);
+    return std::string(bytes.begin() + 1, bytes.begin() + 1 + static_cast<ptrdiff_t>(length));
+}
+
+int PasteTypeIndex(const ChartGlobals& globals, FourCharCode type) {
+    return type == globals.pasteTypes ? 0 : -1;
+}
+
+int ExportTypeIndex(const ChartGlobals& globals, FourCharCode type) {
+    return type == globals.exportTypes ? 0 : -1;
 }
 
 }  // namespace kz::chart

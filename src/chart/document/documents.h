@@ -1,7 +1,11 @@
 // The life of documents: made, listed, made current, disposed of. None of these calls yields.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "chart/document/chart_globals.h"
+#include "chart/objects/objects.h"
 #include "platform/result_or.h"
 
 namespace kz::chart {
@@ -31,6 +35,26 @@ int32_t ReferenceOfDocument(const ChartGlobals& globals, const ChartDocument& do
 // `kind` gives kWrongObjectKind.
 [[nodiscard]] ResultOr<ChartObject*> FindCommandObject(ChartDocument& document,
                                                        ChartObjectKind kind, int32_t id);
+
+// The objects a command's reference names, in a list that shares them: -1 all of the document's
+// (kNoObjects when it has none), 0 the selected ones (kNothingSelected), a positive number the
+// object with that id alone, looked for in groups too with SearchGroups::Yes (kNoSuchObject); any
+// other negative number kBadObjectReference.
+[[nodiscard]] ResultOr<ChartObjectList> GetCommandObjects(const ChartDocument& document,
+                                                          SearchGroups search, int32_t id);
+
+// An object's bounds as the language sees them: left, top, right and bottom in points from the
+// top left corner of the page, the vertical axis pointing down. Zeros without an object.
+std::array<double, 4> GetObjectBoundsForLanguage(const ChartDocument& document,
+                                                 const ChartObject* object);
+
+// The place (1 to 25) of the menu with that number among the editor's menus; 0 when none.
+int MenuIndexOf(const ChartGlobals& globals, int16_t menuNumber);
+// The text that the package's resources give new documents ('STR ' 14501); empty when missing.
+std::string GetTemplateString();
+// 0 when the type is the one foreign type the editor pastes (exports), else -1.
+int PasteTypeIndex(const ChartGlobals& globals, FourCharCode type);
+int ExportTypeIndex(const ChartGlobals& globals, FourCharCode type);
 
 // The settings of a new document: view at 100 %, page of the default size, default tools, pens,
 // rulers and patterns.

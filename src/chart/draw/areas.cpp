@@ -167,9 +167,13 @@ std::string UntitledPrefix() {
     return std::string(GetIndStringCached(kChartTitlesList, kUntitledPrefixItem));
 }
 
-int16_t NextUntitledNumber() {
-    ChartGlobals* globals = CurrentGlobals();
-    return globals == nullptr ? 1 : ++globals->windowCount;
+int16_t UntitledNumber() {
+    const ChartGlobals* globals = CurrentGlobals();
+    return globals == nullptr ? 0 : globals->untitledCount;
+}
+
+void CountUntitled() {
+    if (ChartGlobals* globals = CurrentGlobals()) ++globals->untitledCount;
 }
 
 void MoveRect(Rect& rect, int dh, int dv) {
@@ -445,6 +449,7 @@ void LayoutAreaDocument(ChartDocument& document) {
     if (document.hostKind != HostKind::Host && document.hostKind != HostKind::HostKeepKind) return;
     MakeScrollBars(document, window);
     SetUpScrollBars(document);
+    if (document.inWindow) CountUntitled();
     SetDocumentTitle(document, WindowTitle::Replace);
     SetBarHilite(document, kInactiveBar);
 }
@@ -508,7 +513,7 @@ void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle) {
         }
         replace = title.empty() || title.starts_with(prefix);
     }
-    if (replace) title = prefix + std::to_string(NextUntitledNumber());
+    if (replace) title = prefix + std::to_string(UntitledNumber());
     if (document.window != nullptr) TbSetWTitle(document.window, PString255(title));
     document.fileName = title;
 }

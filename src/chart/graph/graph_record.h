@@ -34,5 +34,9 @@ void WriteGraph(ChartStreamWriter& stream, const Graph& graph);
 // A deep copy; null with the failure's code.
 [[nodiscard]] ResultOr<GraphPointer> CopyGraph(const Graph& graph);
 bool GraphsEqual(const Graph& first, const Graph& second);
+// No part of the graph (axis, series, legend...) is selected any more.
+void ClearSelectedPart(Graph& graph);
+// The selected part: its kind in the high 16 bits and its index in the low ones; 0 none.
+int32_t SelectedPart(const Graph& graph);
 
 }  // namespace kz::chart

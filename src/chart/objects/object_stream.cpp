@@ -24,7 +24,7 @@ constexpr size_t kSmallestStoredObject = sizeof(int32_t) + 34;
 // writer's order in a stream.
 void WritePicture(ChartStreamWriter& stream, const OwnedHandle& picture) {
     if (picture == nullptr || stream.Out().Order() == kNativeOrder) {
-        WriteStreamHandle(stream, picture.get());
+        WriteHandle(stream, picture.get());
         return;
     }
     const std::span<uint8_t> bytes = HandleBytes(picture.get());
@@ -35,7 +35,7 @@ void WritePicture(ChartStreamWriter& stream, const OwnedHandle& picture) {
 }
 
 OwnedHandle ReadPicture(ChartStreamReader& stream) {
-    OwnedHandle picture = ReadStreamHandle(stream);
+    OwnedHandle picture = ReadHandle(stream);
     if (picture != nullptr && stream.Reversed()) SwapPictureHeader(HandleBytes(picture.get()));
     return picture;
 }
@@ -207,7 +207,7 @@ bool PixelsFit(const ImageRecord& pixels) {
 void ReadBitmapTrailer(ChartStreamReader& stream, BitmapContent& bitmap) {
     constexpr int16_t kBitmapDepth = 1;
     ImageRecord& pixels = bitmap.pixels;
-    pixels.pixels = ReadStreamHandle(stream);
+    pixels.pixels = ReadHandle(stream);
     pixels.size = pixels.pixels != nullptr ? TbGetHandleSize(pixels.pixels.get()) : 0;
     pixels.temporaryMemory = 0;
     pixels.depth = kBitmapDepth;
@@ -280,7 +280,7 @@ void WriteTrailer(ChartStreamWriter& stream, const ChartObject& object) {
             break;
         }
         case ChartObjectKind::Bitmap:
-            WriteStreamHandle(stream, object.As<BitmapContent>().pixels.pixels.get());
+            WriteHandle(stream, object.As<BitmapContent>().pixels.pixels.get());
             break;
         case ChartObjectKind::Polygon:
             WritePoints(stream, object.As<PolygonContent>().points);

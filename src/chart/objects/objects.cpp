@@ -8,9 +8,7 @@
 
 namespace kz::chart {
 
-namespace {
-
-DocumentRect UnionOf(const ChartObjectList& members) {
+DocumentRect ListBounds(const ChartObjectList& members) {
     bool first = true;
     DocumentRect bounds;
     for (const ChartObject* member : members.entries) {
@@ -28,6 +26,8 @@ DocumentRect UnionOf(const ChartObjectList& members) {
     }
     return bounds;
 }
+
+namespace {
 
 // A copy of the handle's bytes; a null handle copies to null.
 ResultOr<OwnedHandle> CopyOwnedHandle(const OwnedHandle& handle) {
@@ -148,7 +148,7 @@ ChartObject* NewObject(const ChartDocument& document, ChartObjectKind kind) {
 
 ChartObject* NewGroup(const ChartDocument& document, ChartObjectList members) {
     ChartObject* group = NewObject(document, ChartObjectKind::Group);
-    group->bounds = UnionOf(members);
+    group->bounds = ListBounds(members);
     group->As<GroupContent>().members = std::move(members);
     return group;
 }
@@ -189,6 +189,14 @@ void DisposeGroupShell(ChartObject*& group) {
         DisposeListShell(members->members);
     }
     DisposeObject(group);
+}
+
+ResultOr<ChartObjectList> NewObjectList(int32_t count) {
+    ChartObjectList list;
+    if (const ResultCode result = SetObjectListCount(count, list); result != kNoError) {
+        return {Failure{result}};
+    }
+    return list;
 }
 
 ResultCode SetObjectListCount(int32_t count, ChartObjectList& list) {
@@ -240,6 +248,20 @@ void DisposeObjectList(ChartObjectList& list) {
 
 void DisposeListShell(ChartObjectList& list) {
     list.entries.clear();
+}
+
+FieldReference NewFieldReference(int16_t table, int16_t field, size_t formulaLength,
+                                 size_t formatNameLength) {
+    FieldReference reference;
+    reference.table = table;
+    reference.field = field;
+    reference.formula.assign(formulaLength, '\0');
+    reference.formatName.assign(formatNameLength, '\0');
+    return reference;
+}
+
+void SetReferenceListCount(size_t count, std::vector<FieldReference>& list) {
+    list.resize(count);
 }
 
 std::vector<FieldReference> CopyReferenceRange(const std::vector<FieldReference>& source, int first,
@@ -341,9 +363,15 @@ int32_t CountMarked(const ChartObjectList& list) {
     return CountWith(list, ObjectFlag::Mark);
 }
 
+void SetObjectSelected(ChartObject& object, bool selected) {
+    object.Set(ObjectFlag::Selected, selected);
+    if (selected || object.kind != ChartObjectKind::Graph) return;
+    if (Graph* graph = object.As<GraphContent>().graph.get()) ClearSelectedPart(*graph);
+}
+
 void SetListSelected(ChartObjectList& list, bool selected) {
     for (ChartObject* object : list.entries) {
-        if (object != nullptr) object->Set(ObjectFlag::Selected, selected);
+        if (object != nullptr) SetObjectSelected(*object, selected);
     }
 }
 

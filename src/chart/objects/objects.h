@@ -16,6 +16,8 @@ namespace kz::chart {
 // A cleared object of the kind with its default content and the document's default user value;
 // null for a number that is no kind.
 [[nodiscard]] ChartObject* NewObject(const ChartDocument& document, ChartObjectKind kind);
+// The union of the objects' bounds; all zero for an empty list.
+DocumentRect ListBounds(const ChartObjectList& objects);
 // A group holding `members` (taken over); its bounds are the union of the members' bounds.
 [[nodiscard]] ChartObject* NewGroup(const ChartDocument& document, ChartObjectList members);
 // A picture object framed by `frame`, following its picture, scaled to its bounds, not linked.
@@ -32,6 +34,8 @@ void DisposeObject(ChartObject*& object);
 void DisposeGroupShell(ChartObject*& group);
 
 // Lists. A count above kMaxListEntries is refused with kListFull and the list left unchanged.
+// A list of `count` empty entries.
+[[nodiscard]] ResultOr<ChartObjectList> NewObjectList(int32_t count);
 [[nodiscard]] ResultCode SetObjectListCount(int32_t count, ChartObjectList& list);
 // Takes the null entries out, keeping the order of the rest.
 void CompactObjectList(ChartObjectList& list);
@@ -47,6 +51,13 @@ void DisposeObjectList(ChartObjectList& list);
 // Empties a list that only shares its entries, disposing of none of them.
 void DisposeListShell(ChartObjectList& list);
 
+// A reference of `table` and `field` whose formula and format name have the given lengths, to be
+// filled in by the caller.
+FieldReference NewFieldReference(int16_t table, int16_t field, size_t formulaLength,
+                                 size_t formatNameLength);
+// The reference list of a text block grows and shrinks without the limit of object lists; new
+// entries are empty references.
+void SetReferenceListCount(size_t count, std::vector<FieldReference>& list);
 // The reference list of a text block: entries first..last (counting from 1) copied, each start
 // reduced by `shift`.
 std::vector<FieldReference> CopyReferenceRange(const std::vector<FieldReference>& source, int first,
@@ -72,6 +83,8 @@ bool ObjectIsVisible(const ChartObject& object);
 void SetObjectVisible(ChartObject& object, bool visible);
 int32_t CountSelected(const ChartObjectList& list);
 int32_t CountMarked(const ChartObjectList& list);
+// Deselecting a graph object also drops the part of the graph that was selected.
+void SetObjectSelected(ChartObject& object, bool selected);
 // Not recursive.
 void SetListSelected(ChartObjectList& list, bool selected);
 // These three recurse into groups.

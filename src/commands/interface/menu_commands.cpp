@@ -316,6 +316,14 @@ void HideMenuBar(Frame) {
     ChangeFrameMenuBar(HideFrameMenu);
 }
 
+// A web process has no frame to show one in.
+void ShowToolBarCommand(Frame) {
+    if (!CurrentProcess->isWebProcess) static_cast<void>(ShowToolBar());
+}
+void HideToolBarCommand(Frame) {
+    if (!CurrentProcess->isWebProcess) HideToolBar();
+}
+
 int16_t FreeMenuId() {
     int16_t id = kFirstPopUpMenuId;
     while (TbGetMHandle(id) != nullptr) ++id;
@@ -363,6 +371,8 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {Command::ShowMenuBar, ShowMenuBar},
     {Command::HideMenuBar, HideMenuBar},
     {Command::PopUpMenu, PopUpMenu},
+    {Command::ShowToolBar, ShowToolBarCommand},
+    {Command::HideToolBar, HideToolBarCommand},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "debugger/structure_hier_list.h"
+#include "editors/document_paths.h"
 #include "editors/query/query_file.h"
 #include "editors/query_editors.h"
 #include "editors/table_titles.h"
@@ -28,7 +29,6 @@
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "platform/toolbox/standard_file.h"
-#include "platform/win32/host_text.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
@@ -129,12 +129,6 @@ std::optional<FieldValue> TextToQueryValue(FieldType type, std::string_view text
         }
         default: return std::nullopt;
     }
-}
-
-ResultOr<std::string> HostPathOfSpec(const FileSpec& spec) {
-    const ResultOr<std::string> path = TbFSSpecToPath(spec);
-    if (!path.Ok()) return path;
-    return win32::ToHostPath(path.value);
 }
 
 // The hierarchical lists outlive the dialog's window, which draws them until it closes: as a base

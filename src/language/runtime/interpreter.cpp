@@ -198,102 +198,119 @@ void ShareProcessor() {
     if (CurrentProcess->abortRequested && ErrorVariable == 0) ErrorVariable = kProcessAborted;
 }
 
+// Each instruction's way ends in a jump of its own to the next one's, rather than in one shared
+// dispatch: the processor then predicts each jump from the instruction it follows, which a loop's
+// body repeats. The table lists the ways in the order of the opcodes.
 void Interpret(Activation& activation) {
     const ScopedValue current(CurrentMethodContext, &activation);
     const Frame frame(activation);
     int turnsLeft = kStepsBetweenSharing;
     const Instruction* next = frame.GetRoutine().instructions.data();
+    const Instruction* in = nullptr;
+    bool holds = false;
 
-    for (;;) {
-        const Instruction& in = *next++;
-        bool holds = false;
-        switch (in.opcode) {
-            case Opcode::Load:
-            case Opcode::Assign:
-                if (CopyPlainValue(frame, in)) continue;
-                break;
-            case Opcode::Add:
-                if (Calculate(frame, in, std::plus<>())) continue;
-                break;
-            case Opcode::Subtract:
-                if (Calculate(frame, in, std::minus<>())) continue;
-                break;
-            case Opcode::Multiply:
-                if (Calculate(frame, in, std::multiplies<>())) continue;
-                break;
-            case Opcode::Divide:
-                if (Calculate(frame, in, std::divides<>())) continue;
-                break;
-            case Opcode::Binary:
-                if (in.op == Operator::Remainder && Calculate(frame, in, Remainder())) continue;
-                break;
-            case Opcode::Compare:
-                if (CompareNumbers(frame, in, holds) && WriteBoolean(frame.Slot(in.a), holds))
-                    continue;
-                break;
-            case Opcode::GetElement:
-                if (GetPlainElement(frame, in)) continue;
-                break;
-            case Opcode::SetElement:
-                if (SetPlainElement(frame, in)) continue;
-                break;
-            case Opcode::Jump: next += in.number; continue;
-            case Opcode::JumpUnless:
-                if (frame.Cell(in.b).type != ValueType::Boolean) break;
-                if (frame.Cell(in.b).boolean == 0) next += in.number;
-                continue;
-            case Opcode::JumpUnlessCompared:
-                if (!CompareNumbers(frame, in, holds)) break;
-                if (!holds) next += in.number;
-                continue;
-            // Every so many turns a loop takes the general way, which shares the processor.
-            case Opcode::Loop:
-                if (--turnsLeft <= 0) break;
-                next += in.number;
-                continue;
-            case Opcode::RepeatFor:
-                if (--turnsLeft <= 0 || !StepCounter(frame, in, holds)) break;
-                if (holds) next += in.number;
-                continue;
-            // Calls of methods skip the general way's second switch.
-            case Opcode::CallMethod:
-                activation.instruction = &in;
-                CallMethod(frame, frame.GetRoutine().calls[in.number], frame.Cell(in.a));
-                if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), in)) == nullptr) {
-                    return;
-                }
-                continue;
-            case Opcode::Return: return;
-            // The general way alone.
-            case Opcode::Negate:
-            case Opcode::JumpIfDecided:
-            case Opcode::EnterFor:
-            case Opcode::GetCharacter:
-            case Opcode::SetCharacter:
-            case Opcode::GetField:
-            case Opcode::ReferToVariable:
-            case Opcode::ReferToParameter:
-            case Opcode::ReferToField:
-            case Opcode::ReferToTarget:
-            case Opcode::ReferToElement:
-            case Opcode::GetReferenced:
-            case Opcode::SetReferenced:
-            case Opcode::MakePointer:
-            case Opcode::CallCommand:
-            case Opcode::CallRoutine:
-            case Opcode::Fail: break;
-            // Only the translator makes instructions, so the dispatch need not check the opcode.
-            default: __builtin_unreachable();
-        }
+    // clang-format off
+    static constexpr void* kWays[] = {
+        &&load, &&assign,                                              // Load, Assign
+        &&add, &&subtract, &&multiply, &&divide, &&binary, &&compare,  // Add to Compare
+        &&generalWay,                                                  // Negate
+        &&jump, &&loop, &&jumpUnless, &&jumpCompared,                  // Jump to JumpUnlessCompared
+        &&generalWay, &&generalWay,                                    // JumpIfDecided, EnterFor
+        &&repeatFor, &&getElement, &&setElement,                       // RepeatFor to SetElement
+        &&generalWay, &&generalWay, &&generalWay,                      // GetCharacter to GetField
+        &&generalWay, &&generalWay, &&generalWay, &&generalWay,        // ReferToVariable to ...
+        &&generalWay, &&generalWay, &&generalWay, &&generalWay,        // ... MakePointer
+        &&callCommand, &&callMethod, &&generalWay,                     // CallCommand to CallRoutine
+        &&generalWay, &&finish,                                        // Fail, Return
+    };
+    // clang-format on
+    static_assert(std::size(kWays) == static_cast<size_t>(Opcode::Return) + 1);
+    static_assert(static_cast<int>(Opcode::Negate) == 8 &&
+                  static_cast<int>(Opcode::JumpIfDecided) == 13 &&
+                  static_cast<int>(Opcode::GetCharacter) == 18 &&
+                  static_cast<int>(Opcode::ReferToVariable) == 21 &&
+                  static_cast<int>(Opcode::CallCommand) == 29);
+#define KZ_NEXT()                                     \
+    do {                                              \
+        in = next++;                                  \
+        goto* kWays[static_cast<size_t>(in->opcode)]; \
+    } while (false)
 
-        activation.instruction = &in;
-        if (PerformInstruction(frame, in)) next += in.number;
-        if (turnsLeft <= 0) {
-            turnsLeft = kStepsBetweenSharing;
-            ShareProcessor();
-        }
-        if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), in)) == nullptr) return;
+    KZ_NEXT();
+
+load:
+assign:
+    if (CopyPlainValue(frame, *in)) KZ_NEXT();
+    goto generalWay;
+add:
+    if (Calculate(frame, *in, std::plus<>())) KZ_NEXT();
+    goto generalWay;
+subtract:
+    if (Calculate(frame, *in, std::minus<>())) KZ_NEXT();
+    goto generalWay;
+multiply:
+    if (Calculate(frame, *in, std::multiplies<>())) KZ_NEXT();
+    goto generalWay;
+divide:
+    if (Calculate(frame, *in, std::divides<>())) KZ_NEXT();
+    goto generalWay;
+binary:
+    if (in->op == Operator::Remainder && Calculate(frame, *in, Remainder())) KZ_NEXT();
+    goto generalWay;
+compare:
+    if (CompareNumbers(frame, *in, holds) && WriteBoolean(frame.Slot(in->a), holds)) KZ_NEXT();
+    goto generalWay;
+getElement:
+    if (GetPlainElement(frame, *in)) KZ_NEXT();
+    goto generalWay;
+setElement:
+    if (SetPlainElement(frame, *in)) KZ_NEXT();
+    goto generalWay;
+jump:
+    next += in->number;
+    KZ_NEXT();
+jumpUnless:
+    if (frame.Cell(in->b).type != ValueType::Boolean) goto generalWay;
+    if (frame.Cell(in->b).boolean == 0) next += in->number;
+    KZ_NEXT();
+jumpCompared:
+    if (!CompareNumbers(frame, *in, holds)) goto generalWay;
+    if (!holds) next += in->number;
+    KZ_NEXT();
+// Every so many turns a loop takes the general way, which shares the processor.
+loop:
+    if (--turnsLeft <= 0) goto generalWay;
+    next += in->number;
+    KZ_NEXT();
+repeatFor:
+    if (--turnsLeft <= 0 || !StepCounter(frame, *in, holds)) goto generalWay;
+    if (holds) next += in->number;
+    KZ_NEXT();
+// Calls of commands and methods skip the general way's second dispatch.
+callCommand:
+    activation.instruction = in;
+    CallCommand(frame, frame.GetRoutine().calls[in->number], frame.Cell(in->a));
+    if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), *in)) == nullptr) return;
+    KZ_NEXT();
+callMethod:
+    activation.instruction = in;
+    CallMethod(frame, frame.GetRoutine().calls[in->number], frame.Cell(in->a));
+    if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), *in)) == nullptr) return;
+    KZ_NEXT();
+
+generalWay:
+    activation.instruction = in;
+    if (PerformInstruction(frame, *in)) next += in->number;
+    if (turnsLeft <= 0) {
+        turnsLeft = kStepsBetweenSharing;
+        ShareProcessor();
     }
+    if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), *in)) == nullptr) return;
+    KZ_NEXT();
+
+finish:
+    return;
+#undef KZ_NEXT
 }
 
 }  // namespace kz

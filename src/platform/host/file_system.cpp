@@ -163,11 +163,43 @@ Beneath FollowBeneath(int folder, const std::string& relative, uint64_t flags, s
     return Beneath::Found;
 }
 
+// Names only, none of them empty, "." or "..": joined to a canonical folder, such a path is
+// canonical itself unless it takes a link.
+bool IsPlainRelative(std::string_view relative) {
+    if (relative.empty()) return false;
+    for (size_t start = 0; start <= relative.size();) {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        const std::string_view name = relative.substr(start, end - start);
+        if (name.empty() || name == "." || name == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A path of plain names that takes no link is its own canonical path, so it is opened by its full
+// name and needs no asking of the system where it led. Missing when nothing has the name; not
+// followed when a link is on the way or the system refuses, for the caller to follow it as links
+// allow.
+Beneath OpenWithoutLinks(const std::string& path, uint64_t flags, int& opened) {
+    open_how how{.flags = flags, .mode = 0, .resolve = RESOLVE_NO_SYMLINKS};
+    const long result = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (result < 0)
+        return errno == ENOENT || errno == ENOTDIR ? Beneath::Missing : Beneath::NotFollowed;
+    opened = static_cast<int>(result);
+    return Beneath::Found;
+}
+
 // The canonical path of what the relative path names in the folder, and the descriptor opened
 // with the flags on it, or -1 when it was found one step at a time.
 ResultOr<std::string> FindBeneath(const std::string& folder, const std::string& relative,
                                   uint64_t flags, int& kept) {
     kept = -1;
+    if (IsPlainRelative(relative)) {
+        std::string path = JoinPath(folder, relative);
+        const Beneath outcome = OpenWithoutLinks(path, flags, kept);
+        if (outcome == Beneath::Found) return path;
+        if (outcome == Beneath::Missing) return Failure{kFileNotFound};
+    }
     const bool wasOpen = LastFolder.descriptor >= 0 && LastFolder.path == folder;
     for (bool fresh = !wasOpen;; fresh = true) {
         const int descriptor = LastFolder.For(folder);

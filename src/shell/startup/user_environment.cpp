@@ -7,6 +7,7 @@
 #include "db/engine/records/transactions.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure_file.h"
+#include "editors/pictures/picture_library_window_calls.h"
 #include "editors/users/access.h"
 #include "foundation/resources.h"
 #include "foundation/window/drawing.h"
@@ -40,6 +41,7 @@ namespace kz {
 namespace {
 
 constexpr int kShowClipboardItem = 9;
+constexpr int kPictureLibraryItem = 11;
 constexpr int32_t kEventSleepTicks = 3;
 constexpr int16_t kFirstMenuBar = 1;
 constexpr int16_t kBackgroundPicture = 5002;
@@ -222,7 +224,9 @@ void HandleUserMenuChoice(MenuChoice choice) {
     if (ExternalWindowMenuCommand(static_cast<int32_t>(choice.menuId) << 16 |
                                   static_cast<uint16_t>(choice.item))) {
     } else if (choice.menuId == kEditMenuId) {
-        if (!TbSystemEdit(choice.item - 1) && choice.item == kShowClipboardItem) {
+        if (choice.item == kPictureLibraryItem) {
+            OpenPictureLibrary();
+        } else if (!TbSystemEdit(choice.item - 1) && choice.item == kShowClipboardItem) {
             ShowClipboardWindow();
         }
     } else if (HandlePackageMenuChoice(choice.menuId, choice.item)) {

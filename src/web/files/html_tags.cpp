@@ -4,7 +4,6 @@
 
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
-#include "platform/host/file_system.h"
 #include "shell/processes/switched_globals.h"
 #include "web/files/link_rewriting.h"
 #include "web/files/page_cache.h"
@@ -200,7 +199,7 @@ ResultCode ProcessHtmlFile(std::string& out, std::string_view url, HtmlFilePart 
     } else {
         path = PathInWebFolder(url);
         url = path;
-        const ResultOr<WebFile> file = ResolveWebFile(url);
+        const ResultOr<WebFile> file = OpenWebFile(url);
         if (!file.Ok()) return file.code;
         PageCacheKey key{.folder = kTaggedPageFolder, .name = std::string(url.substr(0, 255))};
         SharedBytes bytes = FindInPageCache(key);
@@ -209,7 +208,7 @@ ResultCode ProcessHtmlFile(std::string& out, std::string_view url, HtmlFilePart 
             bytes = nullptr;
         }
         if (!bytes) {
-            ResultOr<ByteVector> read = host::ReadWholeFile(file.value.hostPath);
+            ResultOr<ByteVector> read = ReadWebFile(file.value);
             if (!read.Ok()) return read.code;
             bytes = std::make_shared<const ByteVector>(std::move(read.value));
             key.modified = file.value.modified;

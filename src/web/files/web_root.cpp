@@ -1,5 +1,6 @@
 #include "web/files/web_root.h"
 
+#include <limits>
 #include <vector>
 
 #include "db/files/log/log_file.h"
@@ -251,6 +252,16 @@ ResultOr<WebFile> OpenWebFile(std::string_view urlPath) {
     const host::FileStatus& status = found.value.status;
     return WebFile{found.value.path, status.modified, status.size, status.isRegular,
                    std::move(found.value.file)};
+}
+
+ResultOr<ByteVector> ReadWebFile(const WebFile& file) {
+    if (!file.opened || !file.isRegular) return Failure{kBadFileName};
+    if (file.size > uint64_t{std::numeric_limits<int32_t>::max()}) return Failure{kMemoryFull};
+    ByteVector bytes(file.size);
+    const ResultOr<size_t> count = file.opened->ReadSomeAt(0, bytes);
+    if (!count.Ok()) return Failure{count.code};
+    bytes.resize(count.value);
+    return bytes;
 }
 
 }  // namespace kz

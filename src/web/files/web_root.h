@@ -53,5 +53,8 @@ std::string PathInWebFolder(std::string_view url);
 ResultOr<WebFile> ResolveWebFile(std::string_view urlPath);
 // The same, with the file opened for reading as it is found.
 ResultOr<WebFile> OpenWebFile(std::string_view urlPath);
+// The bytes of a file that OpenWebFile opened, as far as it held them when it was measured. Fails
+// with kBadFileName for what is not a regular file, and kMemoryFull for a file over 2 GB.
+ResultOr<ByteVector> ReadWebFile(const WebFile& file);
 
 }  // namespace kz

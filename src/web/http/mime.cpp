@@ -69,9 +69,7 @@ constexpr MimeRow kMimeTable[] = {
 
 MimeType LookUpMimeType(std::string_view name) {
     for (const MimeRow& row : kMimeTable) {
-        const size_t found = FindNoCase(name, row.extension);
-        if (found != std::string_view::npos && found + row.extension.size() == name.size())
-            return {row.type, row.flags};
+        if (EndsWithNoCase(name, row.extension)) return {row.type, row.flags};
     }
     return {};
 }

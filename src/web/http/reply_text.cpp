@@ -33,12 +33,18 @@ std::string FormatServerHeader(uint32_t versionCode) {
 }
 
 std::string FormatHttpDate(int64_t unixSeconds) {
+    // Every reply is dated now, so the text of the last second asked for is kept.
+    static int64_t lastSeconds = -1;
+    static std::string lastText;
+    if (unixSeconds == lastSeconds) return lastText;
     // The calendar has no zone, so the seconds of UTC give the date of UTC.
     const CalendarTime time = TbSecs2Date(unixSeconds + kSecondsFrom1904To1970);
     std::string text = kDayNames[(time.dayOfWeek + 6) % 7];
     text += ", " + TwoDigits(time.day) + " " + std::string(MonthAbbreviation(time.month)) + " " +
             std::to_string(time.year) + " " + TwoDigits(time.hour) + ":" + TwoDigits(time.minute) +
             ":" + TwoDigits(time.second) + " GMT";
+    lastSeconds = unixSeconds;
+    lastText = text;
     return text;
 }
 

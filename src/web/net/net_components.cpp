@@ -127,9 +127,11 @@ void CallEntry(NetParamBlock& block, const NetComponent& component) {
 }
 
 // A transfer whose process is told to stop is given up: closing its connection makes the
-// component forget the block before it leaves this stack.
+// component forget the block before it leaves this stack. An operation that the component finished
+// at once is not waited for: a turn of the main loop between a reply and the close of its
+// connection would have the client, which has read the reply meanwhile, woken again for the close.
 void AwaitCompletion(NetParamBlock& block, int index) {
-    do {
+    while (block.status > 0) {
         if (CurrentProcessNumber == kMainLoop || NoProcessSwitch) {
             NetIdleAll();
             continue;
@@ -141,7 +143,7 @@ void AwaitCompletion(NetParamBlock& block, int index) {
             CloseNetConnectionNow(block.connection, index);
             if (block.status > 0) block.status = kNetClosed;
         }
-    } while (block.status > 0);
+    }
 }
 
 NetParamBlock BlockFor(NetSelector selector) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 
 #include "platform/host/clock.h"
 #include "platform/host/file_system.h"
@@ -51,17 +50,6 @@ int64_t NowSeconds() {
 
 bool IsPicture(std::string_view type) {
     return type == "image/gif" || type == "image/jpeg";
-}
-
-// The file as it was when it was opened and measured.
-ResultOr<SharedBytes> ReadFile(const WebFile& file) {
-    if (!file.opened || !file.isRegular) return Failure{kBadFileName};
-    if (file.size > uint64_t{std::numeric_limits<int32_t>::max()}) return Failure{kMemoryFull};
-    ByteVector bytes(file.size);
-    const ResultOr<size_t> count = file.opened->ReadSomeAt(0, bytes);
-    if (!count.Ok()) return Failure{count.code};
-    bytes.resize(count.value);
-    return std::make_shared<const ByteVector>(std::move(bytes));
 }
 
 // The cached bytes when they are still those of the file; null when the file must be read.
@@ -328,9 +316,9 @@ ResultCode ServeFile(std::string_view requested) {
     if (!data) {
         const ResultOr<WebFile> file = OpenWebFile(url);
         if (!file.Ok()) return file.code;
-        ResultOr<SharedBytes> read = ReadFile(file.value);
+        ResultOr<ByteVector> read = ReadWebFile(file.value);
         if (!read.Ok()) return read.code;
-        data = std::move(read.value);
+        data = std::make_shared<const ByteVector>(std::move(read.value));
         modified = file.value.modified;
         const bool tooLarge = IsPicture(mime.type) && data->size() > kLargestCachedPicture;
         if (cacheable && !tooLarge) {

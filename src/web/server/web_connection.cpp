@@ -1,6 +1,7 @@
 #include "web/server/web_connection.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "web/http/request.h"
 #include "web/net/net_components.h"
@@ -9,11 +10,13 @@
 namespace kz {
 namespace {
 
+// Called through a volatile pointer, which the compiler cannot see through, so that the stores
+// are not dropped as dead.
+void* (*const volatile ClearBytes)(void*, int, size_t) = std::memset;
+
 template <size_t Capacity>
 void Wipe(PString<Capacity>& text) {
-    // Volatile, so that the stores are not dropped as dead.
-    volatile char* characters = text.data();
-    for (size_t i = 0; i < Capacity; ++i) characters[i] = 0;
+    ClearBytes(text.data(), 0, Capacity);
     text.Clear();
 }
 

@@ -175,6 +175,7 @@ struct AreaState {
     int32_t linkVersion = 0;  // of the link's data last drawn
     bool isWindow = false;
     bool drawn = false;
+    bool keepsEntry = false;  // toggled by the key '!'
 };
 
 // Every area follows Relay's link when it is published.
@@ -264,14 +265,22 @@ void AreaEventReceived(uint32_t params) {
                 Write(&event->message, int32_t{KZAreaKeyNotHandled});
                 break;
             }
+            if (typed == '!') state->keepsEntry = !state->keepsEntry;
             state->typed += typed;
             Note(std::string("area key ") + typed);
             Write(&event->message, int32_t{0});
             Draw(bounds, *state);
             break;
         }
-        case KZAreaSelect:
         case KZAreaDeselect:
+            if (state->keepsEntry) {
+                constexpr int32_t kKeepsEntry = 103;
+                Write(&event->message, kKeepsEntry);
+                Note("area keeps the entry");
+                break;
+            }
+            [[fallthrough]];
+        case KZAreaSelect:
             state->selected = what == KZAreaSelect;
             Note(state->selected ? "area selected" : "area deselected");
             Draw(bounds, *state);

@@ -65,6 +65,34 @@ TEST_F(LibraryStore, AddedPicturesTakeConsecutiveFreeIds) {
     EXPECT_EQ(PictureLibraryStore(file_).NameAt(0).View(), "A name of forty characters, far");
 }
 
+// Before any addition the store proposes an id that no picture of the file has, even in a file
+// without a list; the list is made by the first addition, and a settings record has no stray bytes.
+TEST_F(LibraryStore, AFileWithoutAListTakesItsFirstPicture) {
+    {
+        const CurrentResFileScope scope(file_);
+        ASSERT_EQ(ResFileAddResource(Picture(9), kLibraryPictureType, 1), kNoError);
+    }
+    PictureLibraryStore store(file_);
+    const int16_t id = store.NewId();
+    EXPECT_TRUE(store.IsIdFree(id));
+    EXPECT_GT(id, 0);
+    ASSERT_TRUE(store.Add("First", id, Picture(1)));
+    EXPECT_EQ(PictureLibraryStore(file_).Count(), 1);
+
+    AddPictureSettings(file_, id, true, true, 2, 3);
+    const CurrentResFileScope scope(file_);
+    const Handle record = ResFileGet1Resource(kPictureSettingsType, id);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(TbGetHandleSize(record), 20);
+    ByteReader in(HandleBytes(record), kNativeOrder);
+    in.Skip(8);
+    EXPECT_EQ(in.I16(), 1) << "accepted";
+    EXPECT_EQ(in.I16(), 3) << "columns";
+    EXPECT_EQ(in.I16(), 2) << "rows";
+    EXPECT_EQ(in.I16(), 1) << "a matrix";
+    EXPECT_EQ(in.U32(), 0u) << "the unused bytes";
+}
+
 TEST_F(LibraryStore, RemovingAnEntryTakesItsPictureAndCompanionsAlong) {
     PictureLibraryStore store(file_);
     store.AddCompanionType(kPictureSettingsType);

@@ -63,14 +63,23 @@ TEST_F(Paths, APathBeneathAFolderStaysInIt) {
     std::filesystem::create_symlink(HostPath("site/pages/a.txt"), HostPath("site/inside"));
     std::filesystem::create_symlink(HostPath("secret.txt"), HostPath("site/outside"));
     std::filesystem::create_symlink("../secret.txt", HostPath("site/up"));
+    std::filesystem::create_symlink(HostPath("site/pages"), HostPath("site/linked"));
+    std::filesystem::create_symlink("..", HostPath("site/above"));
     const std::string site = host::CanonicalPath(HostPath("site")).value;
     const std::string a = host::CanonicalPath(HostPath("site/pages/a.txt")).value;
     const struct {
         const char* relative;
         std::string canonical;
     } cases[] = {
-        {"pages/a.txt", a}, {"pages/../pages/a.txt", a}, {"inside", a},   {"outside", ""},
-        {"up", ""},         {"../secret.txt", ""},       {"missing", ""},
+        {"pages/a.txt", a},
+        {"pages/../pages/a.txt", a},
+        {"inside", a},
+        {"outside", ""},
+        {"up", ""},
+        {"../secret.txt", ""},
+        {"missing", ""},
+        {"linked/a.txt", a},
+        {"above/secret.txt", ""},
     };
     for (const auto& [relative, canonical] : cases) {
         const ResultOr<std::string> found = host::CanonicalPathBeneath(site, relative);

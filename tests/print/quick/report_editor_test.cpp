@@ -5,10 +5,15 @@
 #include <regex>
 #include <sstream>
 
+#include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/dialogs/criteria_pane.h"
 #include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "language/code/code_text.h"
+#include "language/code/tokenizer.h"
+#include "language/process_hooks.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/menus.h"
@@ -18,6 +23,7 @@
 #include "print/quick/editor/sort_order_pane.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_editor.h"
+#include "print/quick/report_run.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/slot_desktop.h"
 #include "support/application_text.h"
@@ -121,7 +127,24 @@ FieldNumber FieldNamed(TableNumber table, std::string_view name) {
     return 0;
 }
 
-class QuickReportEditor : public test::LanguageTest {};
+class QuickReportEditor : public test::LanguageTest {
+protected:
+    // The report of the table's records to a text file whose lines end with line feeds.
+    std::string TextOfReport(TableNumber table, QuickReportDefinition definition) {
+        const fs::path file = test::ScratchFolder() / "report.txt";
+        fs::remove(file);
+        definition.destination = ReportDestination::TextFile;
+        Type("C:" + file.string() + "\n");
+        RunInProcess([&] {
+            SelectAllRecords(table);
+            SetImportExportDelimiters({.field = '\t', .record = '\n'});
+            EXPECT_TRUE(GenerateQuickReport(table, definition, ReportDialogs::Skipped, false));
+        });
+        std::ostringstream text;
+        text << std::ifstream(file, std::ios::binary).rdbuf();
+        return text.str();
+    }
+};
 
 // The user builds a report of invoices by status and customer with the mouse: three fields dragged
 // from the list into the grid and one double-clicked into it, the first two sorted, the total
@@ -324,6 +347,51 @@ TEST_F(QuickReportEditor, TheStyleMenuChangesTheSelectedColumnInAllItsRows) {
     EXPECT_EQ(report.headerLook.face, 0) << "the dialog was cancelled";
     EXPECT_TRUE(column.hidden);
     EXPECT_EQ(hideItem, "Show") << "the command says what it would do to the selection";
+}
+
+// A field's column whose content is edited in the formula editor becomes a formula column named
+// after the report's counter, and prints what the same formula written in a method computes.
+TEST_F(QuickReportEditor, AColumnEditedInTheFormulaEditorBecomesAFormulaColumn) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber total = FieldNamed(invoices, "Total");
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    std::string shownAtFirst;
+
+    HitKey(VirtualKey::Escape);  // no document: the editor opens
+    Then([&] {
+        DoubleClick(Editor::InFront().FieldRow(total));
+        Then([&] {
+            const Point header = Editor::InFront().Header(1);
+            DoubleClick(header);
+            Then([&] {
+                shownAtFirst = GetDialogVariableString(*DialogOfWindow(TbFrontWindow()), "vFormula")
+                                   .ToString();
+                Click(test::CentreOfDialogObject("vFormula"));  // below the text: at its end
+                Type("*2");
+                test::ClickDialogObjectWhenShown("bOK");
+                Then([] { Shortcut('W'); });
+            });
+        });
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices));
+    EXPECT_EQ(shownAtFirst, "[Invoices]Total") << "the field's column starts as its field";
+
+    const ResultOr<DecodedQuickReport> kept = DecodeQuickReport(TableStateOf(invoices).quickReport);
+    ASSERT_TRUE(kept.Ok()) << kept.code;
+    const QuickReportDefinition& report = kept.value.definition;
+    ASSERT_EQ(report.ColumnCount(), 1);
+    const QuickReportColumn& column = report.columns[0];
+    ASSERT_TRUE(column.IsFormula());
+    EXPECT_EQ(column.resultVariable, PString31("C1"));
+    EXPECT_EQ(DetokenizeCode(column.formula, &TableFields(invoices)), "[Invoices]Total * 2");
+
+    QuickReportDefinition written = report;
+    written.columns[0].formula = TokenizeMethod("[Invoices]Total*2").code.front();
+    const std::string expected = TextOfReport(invoices, written);
+    EXPECT_NE(expected.find('\n'), std::string::npos);
+    EXPECT_EQ(TextOfReport(invoices, report), expected);
 }
 
 // A report wider and taller than the window: its bar moves the columns under the header band by a

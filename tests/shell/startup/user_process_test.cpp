@@ -134,7 +134,7 @@ std::string Escaped(std::string_view text) {
 }
 
 // The structure's help files and tips document show in the Help menu as its entries, between the
-// program's help and the About item; the tips document is also shown at start.
+// program's help and the About item.
 TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
     const std::string structure = MakeStructure(Menus::QuitItem);
     const auto runShowingTheHelpMenu = [&] {
@@ -159,24 +159,9 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
     }
     EXPECT_EXIT(
         runShowingTheHelpMenu(), ExitedWithCode(0),
-        "The tips of [^\n]*Shop\\.TIP are not shown.*Help menu:" +
+        "Help menu:" +
             Escaped(programHelp + " /Help for Shop /Tips and Tricks / /Help for Guide /" + about) +
             "\n$");
-
-    // Its Tips entry, chosen from the bar after File and Edit, tells the user from a process of
-    // its own.
-    const auto chooseTipsThenRun = [&] {
-        WhenTheMenuIsShown(2, [] {
-            test::user::ChooseFromMenuBar(2, 'T');
-            test::user::Then([] {
-                if (FindProcessByName("Tip of the day") != 0) std::fprintf(stderr, "tips told\n");
-                std::raise(SIGTERM);
-            });
-        });
-        alarm(30);
-        RunProgramOn(structure);
-    };
-    EXPECT_EXIT(chooseTipsThenRun(), ExitedWithCode(0), "\ntips told\n$");
 
     // Its About item, the last, shows the About box in front, and runs nothing of the structure's
     // first menu (here, its Quit).

@@ -15,6 +15,8 @@
 #include "forms/runtime/objects/object_tests.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/layout.h"
+#include "kz/plugin.h"
+#include "platform/ref32.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -193,9 +195,13 @@ bool UpdateEditMenu(FormWindow& window) {
     };
     enable(kEditUndo, window.undoAvailable);
     if (window.entryObject != nullptr && IsPluginAreaObject(window.entryObject)) {
+        // The area is handed the menu to set the items itself, in an event of its own: the one
+        // it was sent last (a click, a key) must not reach it again.
         for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item, true);
         const ScopedDrawOffset offset(window);
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
+        const auto menu = static_cast<int32_t>(Ref32<void>(static_cast<void*>(edit)).Value());
+        CurrentAreaEvent = AreaEvent{.what = KZAreaAdjustMenus, .message = menu};
         SendPluginAreaEvent(window.entryObject, AreaEventKind::Current);
     } else if (window.entryObject != nullptr && window.entryText != nullptr) {
         const TextEditRecord& text = **window.entryText;

@@ -603,24 +603,52 @@ int QuickReportGridPane::ReceiveDrop(PaneBase* /*source*/, Point point, const vo
 
 // --- Commands
 
-// The formula editor edits the column's formula; a column that becomes a formula column is named
-// after the next value of the definition's counter.
+// The column's content as a formula: its own, or one that names its field.
+MethodCode QuickReportGridPane::ColumnContentFormula(const QuickReportColumn& column) const {
+    if (column.IsFormula()) return column.formula;
+    MethodCode code;
+    if (column.field <= 0) return code;
+    Token token{.kind = TokenKind::Field};
+    const TableNumber table = column.fieldTable != 0 ? column.fieldTable : definition_.table;
+    token.field = FieldToken::Of(table, column.field);
+    if (column.subfield > 0) {
+        token.field.pathLength = 1;
+        token.field.path[0] = column.subfield;
+    }
+    (void)AppendToken(code, token);  // a lone token always fits
+    return code;
+}
+
+// The formula editor edits the column's content: a formula that is one field, and nothing else,
+// makes a field column of it; anything else a formula column. A column that turns from field into
+// formula is named after the next value of the definition's counter. An empty formula leaves a
+// column without a field.
 void QuickReportGridPane::EditColumnContent(int column) {
     if (column < 1 || column > definition_.ColumnCount()) return;
-    QuickReportColumn& edited = definition_.columns[column - 1];
-    OwnedHandle formula(NewTokenizedFormulaHandle(edited.formula));
+    OwnedHandle formula(
+        NewHandleFrom(ColumnContentFormula(definition_.columns[column - 1]).ToBlock()));
     if (formula == nullptr) return;
     const FieldArray* fields =
         IsTableNumber(definition_.table) ? &TableFields(definition_.table) : nullptr;
     if (!RunFormulaEditor(fields, formula.get(), kColumnFormulaMode, 0, FormulaFiles::Refused, 0)) {
         return;
     }
-    MethodCode code;
-    if (LoadCodeFromHandle(formula.get(), code) != kNoError) return;
-    if (code.IsEmpty()) {
-        const PString<51> title = edited.title;
+    std::optional<MethodCode> code = MethodCode::FromBlock(HandleBytes(formula.get()));
+    if (!code) return;
+    QuickReportColumn& edited = definition_.columns[column - 1];
+    const PString<51> title = edited.title;
+    const std::vector<Token> tokens = ReadTokens(*code);
+    if (code->IsEmpty()) {
         layout_.SetColumnField(column, title, 0, 0, 0);
         edited.automaticWidth = false;
+        return;
+    }
+    if (tokens.size() == 1 && tokens[0].kind == TokenKind::Field && tokens[0].field.field > 0 &&
+        tokens[0].field.pathLength <= 1) {
+        const FieldToken& field = tokens[0].field;
+        const TableNumber table = field.table == definition_.table ? TableNumber{0} : field.table;
+        const FieldNumber subfield = field.IsSubfield() ? field.path[0] : FieldNumber{0};
+        layout_.SetColumnField(column, title, table, field.field, subfield);
         return;
     }
     if (edited.isField) {
@@ -628,7 +656,7 @@ void QuickReportGridPane::EditColumnContent(int column) {
         edited.resultVariable = "C" + std::to_string(definition_.formulaCounter);
     }
     edited.isField = false;
-    edited.formula = std::move(code);
+    edited.formula = *std::move(code);
     if (!ReportLayout::CanSort(edited)) layout_.SetColumnSorted(column, false);
 }
 

@@ -85,6 +85,7 @@ private:
     bool ScrollByKey(uint8_t character);
     void EndEdit();
     void EditColumnContent(int column);
+    MethodCode ColumnContentFormula(const QuickReportColumn& column) const;
     void Changed();
     void DrawHeader(int column) const;
     void DrawRowLabel(int row) const;

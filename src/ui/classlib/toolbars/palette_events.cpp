@@ -10,6 +10,7 @@
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/drawing/offscreen_port.h"
 #include "ui/classlib/events/cursor_manager.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/events/tip_controller.h"
@@ -183,7 +184,21 @@ void FloatingPalette::Idle(AreaEvent& event) {
     redrawDeadline_ = 0;
 }
 
-// The palette draws itself and its children into the engine's port, clipped to what the engine
+namespace {
+
+// The engine draws a form's page into a world of its own and copies that to the window once the
+// page is done, so what a palette drew into the window meanwhile would be covered. The world is
+// drawn in the window's coordinates; a world placed otherwise is not one to draw into.
+Port* EngineWorldFor(WindowRecord* window) {
+    Port* current = TbGetPort();
+    if (window == nullptr || current == nullptr || current == window || TbIsWindow(current))
+        return nullptr;
+    return current->portRect.TopLeft() == window->portRect.TopLeft() ? current : nullptr;
+}
+
+}  // namespace
+
+// The palette draws itself and its children where the engine draws, clipped to what the engine
 // asks to be drawn and to what the palette had collected.
 void FloatingPalette::Update(AreaEvent& event) {
     if (host_ != nullptr) host_->SyncBounds();
@@ -193,13 +208,20 @@ void FloatingPalette::Update(AreaEvent& event) {
         ResizeTo(rect.right - rect.left, GetHeight());
     }
     invalid_.Clear();
+    redrawDeadline_ = 0;
+    if (Port* world = EngineWorldFor(host_ != nullptr ? host_->GetNativeWindow() : nullptr)) {
+        const ScopedPort inWorld(world);
+        OffscreenPort port(TbGetCurrentHDC());
+        port.PushOrigin(GetH(), GetV());
+        Render(port);
+        port.PopOrigin();
+        port.EndDrawing();
+        return;
+    }
     GdiPort* port = GetPort();
     if (port == nullptr) return;
-    port->PushOrigin(-GetH(), -GetV());
     Render(*port);
-    port->PopOrigin();
     ReleasePort();
-    redrawDeadline_ = 0;
 }
 
 void FloatingPalette::Mouse(AreaEvent& event, MouseTransition transition) {

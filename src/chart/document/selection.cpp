@@ -1,0 +1,196 @@
+#include "chart/document/selection.h"
+
+#include <cassert>
+
+namespace kz::chart {
+
+namespace {
+
+// An action whose code bit is set in the action mask is reported to the host, and stays the
+// last action of the event.
+bool ActionReported(const ChartDocument& document) {
+    const uint16_t code = document.lastAction;
+    return code >= 1 && code <= 32 && (document.actionMask & (1u << (code - 1))) != 0;
+}
+
+ChartObjectList SelectedOf(const ChartObjectList& list) {
+    ChartObjectList selected;
+    for (ChartObject* object : list.entries) {
+        if (object != nullptr && object->Has(ObjectFlag::Selected)) {
+            selected.entries.push_back(object);
+        }
+    }
+    return selected;
+}
+
+void SaveSelectionFlags(ChartObjectList& list) {
+    for (ChartObject* object : list.entries) {
+        if (object != nullptr) {
+            object->Set(ObjectFlag::SavedSelection, object->Has(ObjectFlag::Selected));
+        }
+    }
+}
+
+void EndTextEditing(ChartDocument& document) {
+    if (document.editObject == nullptr) return;
+    document.editObject->Set(ObjectFlag::Editing, false);
+    document.editObject = nullptr;
+}
+
+void DisposeGroupsTakenApart(ChartObjectList& groups) {
+    for (ChartObject*& group : groups.entries) {
+        if (group == nullptr || !group->Has(ObjectFlag::PendingRemoval)) continue;
+        group->Set(ObjectFlag::PendingRemoval, false);
+        DisposeGroupShell(group);
+    }
+}
+
+}  // namespace
+
+void SetSelection(ChartDocument& document, ChartObject* group) {
+    assert(group == nullptr || group->kind == ChartObjectKind::Group);
+    if (document.selectionGroup != group) DisposeGroupShell(document.selectionGroup);
+    document.selectionGroup = group;
+    if (!ActionReported(document)) {
+        document.lastAction = static_cast<uint16_t>(DocumentAction::SelectionChanged);
+    }
+    document.selectionChanged = {1, 1};
+    document.pasteOffsetActive = 0;
+}
+
+const ChartObjectList& SelectionMembers(const ChartDocument& document) {
+    static const ChartObjectList kNothing;
+    if (document.selectionGroup == nullptr) return kNothing;
+    return document.selectionGroup->As<GroupContent>().members;
+}
+
+ChartObject* SingleSelected(const ChartDocument& document, AllowGroup allow) {
+    const ChartObjectList& members = SelectionMembers(document);
+    if (members.Count() != 1) return nullptr;
+    ChartObject* only = members.entries.front();
+    if (only->kind == ChartObjectKind::Group && allow == AllowGroup::No) return nullptr;
+    return only;
+}
+
+void RebuildSelection(ChartDocument& document) {
+    ChartObjectList selected = SelectedOf(document.objectList);
+    SetSelection(document, selected.Empty() ? nullptr : NewGroup(document, std::move(selected)));
+}
+
+void DeselectAll(ChartDocument& document) {
+    if (document.selectionGroup == nullptr) return;
+    ChartObjectList& members = document.selectionGroup->As<GroupContent>().members;
+    SetListSelected(members, false);
+    EndTextEditing(document);
+    SetSelection(document, nullptr);
+}
+
+void UpdateSelectionBounds(ChartDocument& document) {
+    if (document.selectionGroup == nullptr) return;
+    document.selectionGroup->bounds = ListBounds(SelectionMembers(document));
+}
+
+void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept) {
+    CommitUndo(document);
+    document.undoKind = static_cast<uint8_t>(kind);
+    document.undoActive = 1;
+    document.undoObjects = std::move(kept);
+    SaveSelectionFlags(document.objectList);
+}
+
+void CommitUndo(ChartDocument& document) {
+    const auto kind = static_cast<UndoKind>(document.undoKind);
+    const bool stands = document.undoActive != 0;
+    ChartObjectList& kept = document.undoObjects;
+    switch (kind) {
+        case UndoKind::Insert:
+            if (!stands) {
+                // Undone: the inserted objects left the document and belong to the undo alone.
+                SetListPendingRemoval(kept, true);
+                PurgeDeleted(document.objectList, PurgeMode::KeepObjects);
+                DisposeObjectList(kept);
+            }
+            break;
+        case UndoKind::Clear:
+        case UndoKind::Cut:
+            if (stands) PurgeDeleted(kept, PurgeMode::DisposeObjects);
+            break;
+        case UndoKind::Group:
+            if (stands) SetListPendingRemoval(document.objectList, false);
+            break;
+        case UndoKind::Ungroup:
+            if (stands) DisposeGroupsTakenApart(kept);
+            break;
+        default: break;
+    }
+    DisposeListShell(kept);
+    document.undoKind = static_cast<uint8_t>(UndoKind::None);
+    document.menusDirty = 1;
+}
+
+void MarkModified(ChartDocument& document) {
+    document.modified = 1;
+    document.writeBackPending = 1;
+}
+
+void PurgeDeleted(ChartObjectList& list, PurgeMode mode) {
+    for (ChartObject*& object : list.entries) {
+        if (object == nullptr || !object->Has(ObjectFlag::PendingRemoval)) continue;
+        if (mode == PurgeMode::DisposeObjects) {
+            DisposeObject(object);
+        } else {
+            object = nullptr;
+        }
+    }
+    CompactObjectList(list);
+}
+
+void DeleteObjects(ChartDocument& document, UndoKind kind, const ChartObjectList& objects) {
+    MarkModified(document);
+    for (ChartObject* object : objects.entries) {
+        if (object != nullptr) SetPendingRemoval(*object, true);
+    }
+    ChartObjectList snapshot;
+    snapshot.entries = document.objectList.entries;
+    SaveSelectionFlags(document.objectList);
+    PurgeDeleted(document.objectList, PurgeMode::KeepObjects);
+    RebuildSelection(document);
+    BeginUndoable(document, kind, std::move(snapshot));
+}
+
+void ClearSelection(ChartDocument& document) {
+    CommitUndo(document);
+    ChartObjectList selected;
+    selected.entries = SelectionMembers(document).entries;
+    DeleteObjects(document, UndoKind::Clear, selected);
+    document.lastAction = static_cast<uint16_t>(DocumentAction::Deleted);
+}
+
+void ApplyCurrentAttributes(const ChartDocument& document, ChartObject& object) {
+    const ChartSettings& settings = document.settings;
+    object.userValue = settings.defaultUserValue;
+    switch (object.kind) {
+        case ChartObjectKind::Rectangle: {
+            auto& rectangle = object.As<RectangleContent>();
+            rectangle.pen = settings.defaultPen;
+            rectangle.fill = settings.defaultFill;
+            if (rectangle.cornerRadius != 0) rectangle.cornerRadius = settings.defaultCornerRadius;
+            break;
+        }
+        case ChartObjectKind::Polygon:
+        case ChartObjectKind::Arc:
+            *object.Pen() = settings.defaultPen;
+            *object.Fill() = settings.defaultFill;
+            break;
+        case ChartObjectKind::Line: {
+            auto& line = object.As<LineContent>();
+            line.pen = settings.defaultPen;
+            line.lineEnds = settings.defaultLineEnds;
+            line.arrows = static_cast<LineArrows>(settings.defaultArrows);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace kz::chart

@@ -1,0 +1,95 @@
+// The runtime explorer: the window "RuntimeInfos" in which a user with design access watches the
+// running application. Its pages are the watch list (values evaluated in a process chosen from
+// "ar_ProcessName", refreshed every few seconds), the process viewer, and, unless compiled code
+// runs, the break points and the catches. It runs in a process of its own, a DebuggerTask; at
+// most one is open, and it keeps its place and page per user in the structure's 'exru':
+//
+//   'exru'  s16 top, left, bottom, right of the window, s16 the page; id minus the user's number,
+//           -1 without a user
+//
+// Everything here runs in the explorer's process, and its events can yield.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "api/bridge/controller/form_controller.h"
+#include "api/bridge/tasks/engine_task.h"
+#include "platform/geometry.h"
+
+namespace kz {
+
+class BreakListPane;
+class CatchListPane;
+class ExplorerListPane;
+class ProcessListPane;
+
+// What 'exru' holds; defaults when it is missing.
+struct ExplorerPlace {
+    Rect window{80, 20, 420, 600};
+    int16_t page = 1;
+};
+ExplorerPlace ReadExplorerPlace();
+void WriteExplorerPlace(const ExplorerPlace& place);
+ExplorerPlace DecodeExplorerPlace(ByteSpan bytes);
+ByteVector EncodeExplorerPlace(const ExplorerPlace& place);
+
+class RuntimeInfoController final : public FormController {
+public:
+    RuntimeInfoController(const ExplorerPlace& place, EngineTask& task);
+    ~RuntimeInfoController() override;
+
+    FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
+    bool OnLoad() override;
+    bool OnLoadDone() override;
+    void OnObjectChanged(const String& object, int16_t page) override;
+    void OnUnload() override;
+
+    ExplorerListPane* GetWatchPane() const { return watches_; }
+    ProcessListPane* GetProcessViewer() const { return viewer_; }
+    BreakListPane* GetBreakPane() const { return breaks_; }
+    CatchListPane* GetCatchPane() const { return catches_; }
+    // The process whose values the watch list shows.
+    int16_t GetWatchedProcess() const { return watched_; }
+    // The processes that "ar_ProcessName" offers, by element from 1.
+    const std::vector<int16_t>& GetOfferedProcesses() const { return offered_; }
+
+private:
+    void ListNewProcesses();
+    void ChooseProcess(int32_t element);
+    void EnableButtons();
+    void ObeyBreakButton(const std::string& name);
+
+    ExplorerPlace place_;
+    EngineTask& task_;
+    ExplorerListPane* watches_ = nullptr;
+    ProcessListPane* viewer_ = nullptr;
+    BreakListPane* breaks_ = nullptr;
+    CatchListPane* catches_ = nullptr;
+    std::vector<int16_t> offered_;
+    int16_t listedUpTo_ = 0;
+    int16_t watched_ = 1;
+};
+
+// The process that runs the explorer's window.
+class DebuggerTask final : public EngineTask {
+public:
+    DebuggerTask();
+    void OnStart() override;
+    void OnStop() override;
+    void OnIdle() override;
+
+    RuntimeInfoController* GetController() const { return controller_; }
+
+private:
+    RuntimeInfoController* controller_ = nullptr;
+    int32_t dialog_ = 0;
+};
+
+// While the explorer is open; null otherwise.
+extern RuntimeInfoController* RuntimeExplorer;
+// The refresh rate in seconds and the page, which outlive the window.
+extern int32_t ExplorerRefreshRate;
+extern int16_t ExplorerPage;
+
+}  // namespace kz

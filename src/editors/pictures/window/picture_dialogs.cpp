@@ -1,0 +1,155 @@
+#include "editors/pictures/window/picture_dialogs.h"
+
+#include "api/engine_bridge.h"
+#include "editors/pictures/picture_library_store.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/resource_files/resource_file.h"
+#include "foundation/classlib/text/strings.h"
+#include "platform/toolbox/events.h"
+
+namespace kz {
+namespace {
+
+constexpr const char* kNewPictureForm = "ice_NewPicture";
+constexpr const char* kName = "vPictName";
+constexpr const char* kId = "vPictID";
+constexpr const char* kWidth = "vSizeH";
+constexpr const char* kHeight = "vSizeV";
+constexpr const char* kMatrix = "bPictArray";
+constexpr const char* kRows = "vLine";
+constexpr const char* kColumns = "vCol";
+constexpr const char* kAccept = "bOK";
+
+// The class library's messages of the picture editor.
+constexpr int16_t kEditorMessages = 551;
+constexpr int16_t kIdTakenMessage = 3;
+constexpr int16_t kNewNameMessage = 9;
+constexpr int kBeepTicks = 1;
+constexpr int16_t kLongestSide = 4096;
+
+MacText255 MacText(const std::string& text) {
+    MacText255 result;
+    result.SetCText(text.c_str(), TextEncoding::Mac);
+    return result;
+}
+
+bool Named(const String& object, const char* name) {
+    return object.EqualsCString(name);
+}
+
+}  // namespace
+
+std::optional<int16_t> CellSide(int32_t total, int32_t count) {
+    if (count < 1 || total / count < 1) return std::nullopt;
+    return static_cast<int16_t>(total / count);
+}
+
+NewPictureDialog::NewPictureDialog(const PictureSpec* given, PictureLibraryStore& store)
+    : FormController(nullptr, kNewPictureForm), store_(store), isNew_(given == nullptr) {
+    SetWindowKind(2, false, false, 1);
+    if (given != nullptr) {
+        spec_ = *given;
+        return;
+    }
+    MacText255 name;
+    if (ApplicationResources != nullptr) {
+        ApplicationResources->GetStringListItem(name, kEditorMessages, kNewNameMessage);
+    }
+    spec_.name = name.IsEmpty() ? "Untitled" : name.ToBytes();
+    spec_.id = store.NewId();
+}
+
+bool NewPictureDialog::OnLoad() {
+    for (const char* object : {kId, kWidth, kHeight, kMatrix, kRows, kColumns, "bOK", "bCancel"}) {
+        SetLong(object, 0);
+    }
+    return true;
+}
+
+void NewPictureDialog::ShowSizes() {
+    const int16_t width =
+        spec_.matrix ? CellSide(spec_.width, spec_.columns).value_or(spec_.width) : spec_.width;
+    const int16_t height =
+        spec_.matrix ? CellSide(spec_.height, spec_.rows).value_or(spec_.height) : spec_.height;
+    SetLong(kWidth, width);
+    SetLong(kHeight, height);
+    SetEnterable(kRows, spec_.matrix);
+    SetEnterable(kColumns, spec_.matrix);
+}
+
+bool NewPictureDialog::OnLoadDone() {
+    SetLong(kRows, spec_.rows);
+    SetLong(kColumns, spec_.columns);
+    SetLong(kMatrix, spec_.matrix ? 1 : 0);
+    SetLong(kId, spec_.id);
+    SetEnterable(kId, isNew_);
+    SetString(kName, MacText(spec_.name));
+    ShowSizes();
+    return true;
+}
+
+void NewPictureDialog::TakeCount(const char* object, const char* sizeObject, int16_t total,
+                                 int16_t& count) {
+    const int32_t typed = GetLong(object);
+    const std::optional<int16_t> side = CellSide(total, typed);
+    if (!side) {
+        SetLong(object, count);
+        SetLong(sizeObject, CellSide(total, count).value_or(total));
+        TbSysBeep(kBeepTicks);
+        return;
+    }
+    count = static_cast<int16_t>(typed);
+    SetLong(sizeObject, *side);
+}
+
+void NewPictureDialog::OnObjectChanged(const String& object, int16_t) {
+    if (Named(object, kMatrix)) {
+        spec_.matrix = GetLong(kMatrix) != 0;
+        ShowSizes();
+    }
+}
+
+void NewPictureDialog::OnObjectEvent20(const String& object, int16_t) {
+    if (Named(object, kRows)) TakeCount(kRows, kHeight, spec_.height, spec_.rows);
+    if (Named(object, kColumns)) TakeCount(kColumns, kWidth, spec_.width, spec_.columns);
+    if (Named(object, kId)) spec_.id = static_cast<int16_t>(GetLong(kId));
+}
+
+// A new picture needs an id that no picture of the library's file has.
+bool NewPictureDialog::ValidateObjectB(const String& object, int16_t) {
+    if (!isNew_ || !Named(object, kAccept)) return true;
+    const auto id = static_cast<int16_t>(GetLong(kId));
+    if (id > 0 && store_.IsIdFree(id)) return true;
+    MacText255 message;
+    if (ApplicationResources != nullptr) {
+        ApplicationResources->GetStringListItem(message, kEditorMessages, kIdTakenMessage);
+    }
+    std::string text = message.ToBytes();
+    if (const size_t mark = text.find('^'); mark != std::string::npos) {
+        text.replace(mark, 1, std::to_string(id));
+    }
+    if (TheBridge != nullptr) TheBridge->Alert(MacText(text));
+    return false;
+}
+
+bool NewPictureDialog::CanAccept() {
+    spec_.id = static_cast<int16_t>(GetLong(kId));
+    MacText255 name;
+    GetString(kName, name);
+    spec_.name = name.ToBytes();
+    const auto count = [&](const char* object) {
+        return static_cast<int16_t>(std::clamp<int32_t>(GetLong(object), 1, kLongestSide));
+    };
+    spec_.columns = count(kColumns);
+    spec_.rows = count(kRows);
+    spec_.matrix = GetLong(kMatrix) != 0;
+    const int16_t width = count(kWidth);
+    const int16_t height = count(kHeight);
+    const int columns = spec_.matrix ? spec_.columns : 1;
+    const int rows = spec_.matrix ? spec_.rows : 1;
+    spec_.width = static_cast<int16_t>(std::min(width * columns, static_cast<int>(kLongestSide)));
+    spec_.height = static_cast<int16_t>(std::min(height * rows, static_cast<int>(kLongestSide)));
+    return true;
+}
+
+}  // namespace kz

@@ -1,0 +1,565 @@
+#include "editors/pictures/window/picture_library_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "api/engine_bridge.h"
+#include "db/files/structure_file.h"
+#include "editors/pictures/picture_pixels.h"
+#include "editors/pictures/window/picture_canvas.h"
+#include "editors/users/current_user.h"
+#include "foundation/classlib/arrays/array_declarations.h"
+#include "foundation/classlib/arrays/object_array.h"
+#include "foundation/classlib/arrays/value_arrays.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/files/file_dialog_spec.h"
+#include "foundation/classlib/files/win32_file.h"
+#include "foundation/classlib/resource_files/resource_file.h"
+#include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/text/strings.h"
+#include "foundation/resources.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
+#include "ui/classlib/events/clipboard.h"
+#include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/pictures/picture_shape.h"
+#include "ui/classlib/pictures/picture_value.h"
+
+namespace kz {
+namespace {
+
+constexpr const char* kLibraryForm = "ice_PictureLibrary";
+constexpr const char* kNameList = "tList1";
+constexpr const char* kEditorArea = "r_edit";
+constexpr const char* kCommandArea = "xmenu";
+constexpr const char* kNewButton = "bNew";
+constexpr const char* kDeleteButton = "bDelete";
+
+// The window kind of the engine's modeless document windows.
+constexpr int16_t kLibraryWindowKind = 6;
+
+// The class library's messages of the picture editor.
+constexpr int16_t kEditorMessages = 551;
+constexpr int16_t kDeleteQuestion = 4;
+constexpr int16_t kUnreadablePicture = 5;
+constexpr int16_t kNotAPictureFile = 6;
+
+// A picture document: a header of 512 bytes, then the picture in its stored form.
+constexpr int32_t kPictureFileHeader = 512;
+constexpr FourCharCode kPictType = "PICT"_code;
+
+PictureLibraryWindow* OpenWindow = nullptr;
+
+MacText255 MacText(PStringView text) {
+    MacText255 result;
+    result.SetCText(std::string(text).c_str(), TextEncoding::Mac);
+    return result;
+}
+
+MacText255 EditorMessage(int16_t item) {
+    MacText255 text;
+    if (ApplicationResources != nullptr) {
+        ApplicationResources->GetStringListItem(text, kEditorMessages, item);
+    }
+    return text;
+}
+
+ByteVector BytesOf(Handle handle) {
+    if (handle == nullptr || *handle == nullptr) return {};
+    const std::span<uint8_t> bytes = HandleBytes(handle);
+    return ByteVector(bytes.begin(), bytes.end());
+}
+
+// A white picture of that size, in memory form.
+Handle BlankPicture(int16_t width, int16_t height) {
+    std::unique_ptr<DibSectionPort> port = NewWhitePort(width, height);
+    if (port == nullptr) return nullptr;
+    std::unique_ptr<PictureValue> picture = port->GetPicture();
+    return picture != nullptr ? picture->DetachHandle() : nullptr;
+}
+
+struct PictureSettings {
+    bool accepted = false;
+    int16_t columns = 1;
+    int16_t rows = 1;
+    bool matrix = false;
+};
+
+// The 'PIWZ' record of the id, repaired when it has another size, or made with the defaults.
+PictureSettings ReadSettings(int16_t id) {
+    const CurrentResFileScope scope(StructureResourceFile);
+    Handle record = ResFileGet1Resource(kPictureSettingsType, id);
+    if (record == nullptr) {
+        AddPictureSettings(StructureResourceFile, id, false, false, 1, 1);
+        return {};
+    }
+    RepairPictureSettings(record);
+    ByteReader in(HandleBytes(record), kNativeOrder);
+    in.Skip(8);
+    PictureSettings settings;
+    settings.accepted = in.I16() != 0;
+    settings.columns = std::max<int16_t>(in.I16(), 1);
+    settings.rows = std::max<int16_t>(in.I16(), 1);
+    settings.matrix = in.I16() != 0;
+    return settings;
+}
+
+void WriteSettings(int16_t id, const PictureSettings& settings) {
+    const CurrentResFileScope scope(StructureResourceFile);
+    Handle record = ResFileGet1Resource(kPictureSettingsType, id);
+    if (record == nullptr) {
+        return AddPictureSettings(StructureResourceFile, id, settings.accepted, settings.matrix,
+                                  settings.rows, settings.columns);
+    }
+    RepairPictureSettings(record);
+    ByteWriter out(kNativeOrder);
+    out.I16(settings.accepted ? 1 : 0);
+    out.I16(settings.columns);
+    out.I16(settings.rows);
+    out.I16(settings.matrix ? 1 : 0);
+    const ByteVector fields = out.Take();
+    std::ranges::copy(fields, HandleBytes(record).begin() + 8);
+    LastError = MarkResourceChanged(record, FileUpdate::Now);
+}
+
+}  // namespace
+
+PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
+    : FormController(nullptr, kLibraryForm),
+      store_(StructureResourceFile),
+      requestedId_(requestedId) {
+    SetWindowKind(kLibraryWindowKind, false, false, 1);
+    store_.AddCompanionType(kPictureSettingsType);
+    settings_ = ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
+    OpenWindow = this;
+}
+
+PictureLibraryWindow::~PictureLibraryWindow() {
+    if (OpenWindow == this) OpenWindow = nullptr;
+}
+
+PictureCanvas* PictureLibraryWindow::Canvas() const {
+    return palette_ != nullptr ? palette_->GetCurrentCanvas() : nullptr;
+}
+
+FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
+                                                      PaletteAreaEvent& record) {
+    if (area.EqualsCString(kEditorArea)) {
+        palette_ = new PictureEditorPalette(this, area, &record);
+        return palette_;
+    }
+    if (area.EqualsCString(kCommandArea)) {
+        commandBar_ = new PictureLibraryCommandBar(this, area, &record);
+        commandBar_->SetHandler(this);
+        return commandBar_;
+    }
+    return nullptr;
+}
+
+bool PictureLibraryWindow::OnLoad() {
+    SetAreaProcedure(kEditorArea, nullptr);
+    SetAreaProcedure(kCommandArea, nullptr);
+    SetLong(kNewButton, 0);
+    SetLong(kDeleteButton, 0);
+    NewTextArray(kNameList);
+    return true;
+}
+
+bool PictureLibraryWindow::OnLoadDone() {
+    BuildNameList();
+    const int requested = store_.IndexOfId(requestedId_);
+    SelectIndex(requested >= 0 ? requested : 0);
+    SelectEntry(true);
+    return true;
+}
+
+// --- The list
+
+void PictureLibraryWindow::BuildNameList() {
+    ClearStringArray(kNameList);
+    for (int index = 0; index < store_.Count(); ++index) {
+        SetArrayText(kNameList, index + 1, MacText(store_.NameAt(index)));
+    }
+}
+
+int PictureLibraryWindow::SelectedIndex() {
+    const int32_t selected = GetLong(kNameList);
+    return selected >= 1 && selected <= store_.Count() ? selected - 1 : -1;
+}
+
+void PictureLibraryWindow::SelectIndex(int index) {
+    SetLong(kNameList, store_.Count() == 0 ? 0 : std::clamp(index, 0, store_.Count() - 1) + 1);
+}
+
+void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
+    if (object.EqualsCString(kNameList)) return SelectEntry(false);
+    if (object.EqualsCString(kNewButton)) return NewPicture();
+    if (object.EqualsCString(kDeleteButton)) return DeleteEntry();
+}
+
+// --- Showing and saving
+
+void PictureLibraryWindow::ShowEntry(Drop drop) {
+    if (document_ != nullptr && document_->IsEditing() && shown_ >= 0) {
+        document_->EndEdit(EndEditing::Save, Ports::Dispose);
+        EditedPicture result = document_->TakeResult();
+        if (Handle* saved = std::get_if<Handle>(&result); saved != nullptr && *saved != nullptr) {
+            const CurrentResFileScope scope(StructureResourceFile);
+            if (Handle resource = store_.GetPicture(shown_)) {
+                const ByteVector bytes = BytesOf(*saved);
+                if (TbSetHandleSize(resource, static_cast<int32_t>(bytes.size())) == kNoError) {
+                    std::ranges::copy(bytes, HandleBytes(resource).begin());
+                    LastError = MarkResourceChanged(resource, FileUpdate::Now);
+                }
+            }
+            TbDisposeHandle(*saved);
+            PictureSettings settings = ReadSettings(store_.IdAt(shown_));
+            settings.accepted = true;
+            document_->GetMatrix(settings.columns, settings.rows,
+                                 PictureEditDocument::Sizes::Counts);
+            settings.matrix = document_->IsMatrixDefined();
+            WriteSettings(store_.IdAt(shown_), settings);
+        }
+    }
+    if (drop == Drop::Keep) return;
+    if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(nullptr);
+    document_.reset();
+}
+
+// A picture that cannot be read opens empty, and its stored bytes stay as they are until saved.
+void PictureLibraryWindow::SelectEntry(bool force) {
+    const int selected = SelectedIndex();
+    if (selected == shown_ && !force && document_ != nullptr) return;
+    ShowEntry(Drop::Document);
+    shown_ = selected;
+    cellView_ = false;
+    if (selected >= 0) {
+        const PictureSettings settings = ReadSettings(store_.IdAt(selected));
+        ByteVector bytes;
+        {
+            const CurrentResFileScope scope(StructureResourceFile);
+            bytes = BytesOf(store_.GetPicture(selected));
+        }
+        if (!bytes.empty()) {
+            document_ = std::make_unique<PictureEditDocument>(
+                bytes, settings.accepted ? Acceptance::Accepted : Acceptance::Ask);
+            document_->SetReadOnly(false);
+            document_->DefineMatrix(settings.matrix, settings.columns, settings.rows);
+            if (document_->IsDamaged() && TheBridge != nullptr) {
+                TheBridge->Alert(EditorMessage(kUnreadablePicture));
+            }
+        }
+    }
+    if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(document_.get());
+    UpdateButtons();
+    Redraw();
+}
+
+void PictureLibraryWindow::UpdateButtons() {
+    EnableObject(kDeleteButton,
+                 store_.Count() > 0 && document_ != nullptr && !document_->IsReadOnly());
+    if (commandBar_ == nullptr) return;
+    using namespace library_command;
+    const bool editable = document_ != nullptr && !document_->IsReadOnly();
+    commandBar_->EnableCommand(kDiscard, document_ != nullptr && document_->IsEditing());
+    commandBar_->EnableCommand(kProperties, editable);
+    commandBar_->EnableCommand(kCellView, editable && document_->IsMatrixDefined());
+    const CellMoves moves = document_ != nullptr ? document_->GetCellMoves() : CellMoves{};
+    commandBar_->EnableCommand(kPreviousColumn, cellView_ && moves.left);
+    commandBar_->EnableCommand(kNextColumn, cellView_ && moves.right);
+    commandBar_->EnableCommand(kPreviousRow, cellView_ && moves.up);
+    commandBar_->EnableCommand(kNextRow, cellView_ && moves.down);
+}
+
+void PictureLibraryWindow::Redraw() {
+    if (PictureCanvas* canvas = Canvas()) canvas->InvalidateAll(false);
+    RedrawChangedObjects();
+}
+
+// --- Adding pictures
+
+bool PictureLibraryWindow::AddPicture(const PictureSpec& spec, Handle picture,
+                                      Acceptance acceptance) {
+    MacText31 name;
+    name.SetCText(spec.name.c_str(), TextEncoding::Mac);
+    PString31 stored;
+    stored.Assign(name.ToBytes().substr(0, 31));
+    if (!store_.Add(stored, spec.id, picture)) return false;
+    AddPictureSettings(StructureResourceFile, spec.id, acceptance == Acceptance::Accepted,
+                       spec.matrix, spec.rows, spec.columns);
+    BuildNameList();
+    SelectIndex(store_.Count() - 1);
+    SelectEntry(true);
+    return true;
+}
+
+void PictureLibraryWindow::NewPicture() {
+    NewPictureDialog dialog(nullptr, store_);
+    if (dialog.DoModal(0) != 1) return;
+    const PictureSpec& spec = dialog.GetSpec();
+    ShowEntry(Drop::Document);
+    if (Handle blank = BlankPicture(spec.width, spec.height)) {
+        AddPicture(spec, blank, Acceptance::Accepted);
+    }
+}
+
+// The file's picture follows its 512-byte header in the stored form.
+void PictureLibraryWindow::ImportFile() {
+    if (TheSystem == nullptr) return;
+    LongArray codes;
+    codes.AppendLong(static_cast<int32_t>(kPictType));
+    ObjectArray descriptions;
+    auto description = std::make_unique<MacText255>();
+    description->SetCText("Pictures", TextEncoding::Mac);
+    descriptions.AppendObject(std::move(description));
+    OpenDialogSpec spec(codes, descriptions, FileCodeKind::FileType);
+    MacText255 chosenName;
+    std::unique_ptr<Win32File> file = TheSystem->AskOpenFile(spec, &chosenName);
+    if (file == nullptr) return;
+    const int32_t size = file->GetSize();
+    ByteVector bytes(static_cast<size_t>(std::max(size, 0)));
+    int32_t count = size;
+    const bool read = size > kPictureFileHeader &&
+                      file->Read(bytes.data(), count) == FileResult{} && count == size;
+    ByteVector picture(bytes.begin() + std::min<int32_t>(kPictureFileHeader, size), bytes.end());
+    SwapPictureHeader(picture);
+    if (!read || !IsSoundPicture(picture)) {
+        if (TheBridge != nullptr) TheBridge->Alert(EditorMessage(kNotAPictureFile));
+        return;
+    }
+    const Rect frame = PictureFrame(picture);
+    PictureSpec proposed;
+    std::string name = chosenName.ToBytes();
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    proposed.name = name;
+    proposed.id = store_.NewId();
+    proposed.width = static_cast<int16_t>(frame.Width());
+    proposed.height = static_cast<int16_t>(frame.Height());
+    NewPictureDialog prefilled(&proposed, store_);
+    if (prefilled.DoModal(0) != 1) return;
+    ShowEntry(Drop::Document);
+    PictureSpec chosen = prefilled.GetSpec();
+    chosen.id = proposed.id;
+    AddPicture(chosen, NewHandleFrom(picture), Acceptance::Ask);
+}
+
+void PictureLibraryWindow::NewFromClipboard() {
+    if (TheClipboard == nullptr) return;
+    Handle data = TheClipboard->GetData(kPictType);
+    const ByteVector picture = BytesOf(data);
+    TbDisposeHandle(data);
+    if (picture.empty()) return;
+    const Rect frame = PictureFrame(picture);
+    PictureSpec proposed;
+    proposed.name = "From ClipBoard";
+    proposed.id = store_.NewId();
+    proposed.width = static_cast<int16_t>(std::max(frame.Width(), 1));
+    proposed.height = static_cast<int16_t>(std::max(frame.Height(), 1));
+    NewPictureDialog dialog(&proposed, store_);
+    if (dialog.DoModal(0) != 1) return;
+    ShowEntry(Drop::Document);
+    PictureSpec chosen = dialog.GetSpec();
+    chosen.id = proposed.id;
+    AddPicture(chosen, NewHandleFrom(picture), Acceptance::Ask);
+}
+
+// --- Changing the picture shown
+
+void PictureLibraryWindow::Discard() {
+    if (document_ == nullptr || !document_->IsEditing()) return;
+    document_->EndEdit(EndEditing::Discard, Ports::Dispose);
+    shown_ = -1;
+    SelectEntry(true);
+}
+
+void PictureLibraryWindow::Properties() {
+    if (document_ == nullptr || shown_ < 0) return;
+    const int16_t id = store_.IdAt(shown_);
+    PictureSettings settings = ReadSettings(id);
+    PictureSpec given;
+    given.name = std::string(store_.NameAt(shown_).View());
+    given.id = id;
+    given.width = document_->GetTotalWidth();
+    given.height = document_->GetTotalHeight();
+    given.matrix = settings.matrix;
+    given.rows = settings.rows;
+    given.columns = settings.columns;
+    NewPictureDialog dialog(&given, store_);
+    if (dialog.DoModal(0) != 1) return;
+    const PictureSpec& spec = dialog.GetSpec();
+    settings.matrix = spec.matrix;
+    settings.rows = spec.rows;
+    settings.columns = spec.columns;
+    WriteSettings(id, settings);
+    if (spec.name != given.name) {
+        PString31 name;
+        name.Assign(spec.name.substr(0, 31));
+        DiscardResult(store_.Rename(name, shown_),
+                      "a list that cannot be written keeps the old name");
+        BuildNameList();
+        SelectIndex(shown_);
+    }
+    if (spec.matrix != given.matrix) {
+        if (!spec.matrix && cellView_) SetCellView(false);
+        document_->DefineMatrix(spec.matrix, -1, -1);
+    }
+    if (spec.matrix) document_->DefineMatrix(true, spec.columns, spec.rows);
+    const bool resized = spec.width != given.width || spec.height != given.height;
+    PictureCanvas* canvas = Canvas();
+    if (resized && canvas != nullptr && canvas->PrepareEdit() != EditReadiness::Refused) {
+        if (cellView_) SetCellView(false);
+        document_->Resize(spec.width, spec.height, ResizeMode::Scale);
+    }
+    if (canvas != nullptr) canvas->SetDocument(document_.get());
+    UpdateButtons();
+    Redraw();
+}
+
+void PictureLibraryWindow::SetCellView(bool on) {
+    PictureCanvas* canvas = Canvas();
+    if (document_ == nullptr || canvas == nullptr ||
+        canvas->PrepareEdit() == EditReadiness::Refused) {
+        return;
+    }
+    document_->ApplyMatrix(on ? CellMode::OneCell : CellMode::Single);
+    cellView_ = on && document_->GetCellMode() == CellMode::OneCell;
+    canvas->SetDocument(document_.get());
+    UpdateButtons();
+    Redraw();
+}
+
+void PictureLibraryWindow::DeleteEntry() {
+    const int selected = SelectedIndex();
+    if (selected < 0 || TheBridge == nullptr ||
+        !TheBridge->Confirm(EditorMessage(kDeleteQuestion))) {
+        return;
+    }
+    if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(nullptr);
+    document_.reset();
+    shown_ = -1;
+    DiscardResult(store_.RemoveAt(selected),
+                  "the picture is gone even when the list is not written");
+    BuildNameList();
+    SelectIndex(std::max(selected - 1, 0));
+    SelectEntry(true);
+}
+
+bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t) {
+    using namespace library_command;
+    switch (command) {
+        case kNewPicture: NewPicture(); break;
+        case kFromFile: ImportFile(); break;
+        case kFromClipboard: NewFromClipboard(); break;
+        case kDiscard: Discard(); break;
+        case kProperties: Properties(); break;
+        case kCellView: SetCellView(!cellView_); break;
+        case kPreviousColumn:
+        case kNextColumn:
+        case kPreviousRow:
+        case kNextRow:
+            if (document_ == nullptr) break;
+            if (command == kPreviousColumn) document_->PreviousColumn();
+            if (command == kNextColumn) document_->NextColumn();
+            if (command == kPreviousRow) document_->PreviousRow();
+            if (command == kNextRow) document_->NextRow();
+            UpdateButtons();
+            Redraw();
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+// --- The clipboard
+
+void PictureLibraryWindow::EditCopy() {
+    Text255 focus;
+    GetFocusObjectName(focus);
+    if (!focus.EqualsCString(kNameList)) {
+        if (PictureCanvas* canvas = Canvas()) canvas->Copy();
+        return;
+    }
+    const int selected = SelectedIndex();
+    if (selected < 0 || TheClipboard == nullptr) return;
+    ShowEntry(Drop::Keep);
+    ByteVector bytes;
+    {
+        const CurrentResFileScope scope(StructureResourceFile);
+        bytes = BytesOf(store_.GetPicture(selected));
+    }
+    if (bytes.empty()) return;
+    DiscardResult(TheClipboard->Clear(), "the scrap is rewritten next");
+    TheClipboard->PutData(kPictType, bytes.data(), static_cast<int32_t>(bytes.size()));
+    SelectEntry(true);
+}
+
+void PictureLibraryWindow::EditPaste() {
+    Text255 focus;
+    GetFocusObjectName(focus);
+    if (focus.EqualsCString(kNameList)) return NewFromClipboard();
+    if (PictureCanvas* canvas = Canvas()) canvas->Paste();
+}
+
+// --- Closing and notices
+
+bool PictureLibraryWindow::ValidateObjectA(const String&, int16_t) {
+    ShowEntry(Drop::Document);
+    WriteLibraryWindowSettings(StructureResourceFile, CurrentUserNumber, settings_);
+    return true;
+}
+
+bool PictureLibraryWindow::ValidateObjectB(const String& object, int16_t page) {
+    return ValidateObjectA(object, page);
+}
+
+void PictureLibraryWindow::OnListChanged() {
+    const PictureLibraryStore::ListChange change = store_.CheckChanged();
+    if (change == PictureLibraryStore::ListChange::Fewer) return;
+    const int selected = SelectedIndex();
+    BuildNameList();
+    SelectIndex(selected);
+    Redraw();
+}
+
+void PictureLibraryWindow::OnPictureRemoved(int16_t id) {
+    const int index = store_.IndexOfId(id);
+    if (index < 0) return;
+    if (index == shown_) {
+        if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(nullptr);
+        document_.reset();
+        shown_ = -1;
+    }
+    store_.RemoveEntryForId(id);
+    BuildNameList();
+    SelectIndex(std::max(index - 1, 0));
+    SelectEntry(true);
+}
+
+void OpenPictureLibrary(int16_t requestedId) {
+    if (OpenWindow != nullptr) return OpenWindow->SelectWindow();
+    if (StructureResourceFile == kNoResFile) return;
+    auto* window = new PictureLibraryWindow(requestedId);
+    if (!window->DoModeless(0, FormController::Floating::No)) delete window;
+}
+
+void ClosePictureLibrary() {
+    if (OpenWindow != nullptr) OpenWindow->CloseModeless();
+}
+
+PictureLibraryWindow* GetPictureLibrary() {
+    return OpenWindow;
+}
+
+// Both kinds of change come down to reading the list again: a replaced picture is read again
+// when it is next shown.
+void PictureLibraryChanged(int16_t) {
+    if (OpenWindow != nullptr) OpenWindow->OnListChanged();
+}
+
+void PictureLibraryRemoved(int16_t id) {
+    if (OpenWindow == nullptr || id < 0) return;
+    OpenWindow->OnPictureRemoved(id);
+}
+
+}  // namespace kz

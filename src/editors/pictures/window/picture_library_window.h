@@ -1,0 +1,82 @@
+// The picture library window: the named pictures of the open structure in a list, and the one
+// selected in the editor panel beside it. From here the user makes pictures (blank, from a picture
+// file, from the clipboard), renames them and sets their size and matrix of cells, copies and
+// deletes them, and edits them cell by cell. A picture's changes are written back to the library
+// when another picture is selected or the window closes; every change of the library is written
+// to the structure's file at once.
+//
+// The window runs the engine form "ice_PictureLibrary" modelessly; at most one is open. Its
+// objects: the list "tList1" of the names, the areas "xmenu" (the command bar) and "r_edit" (the
+// editor palette), the buttons "bNew" and "bDelete". The form's controller deletes itself when the
+// form closes. Everything runs in the process that opened it; opening and every command can yield.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "api/bridge/controller/form_controller.h"
+#include "editors/pictures/picture_edit_document.h"
+#include "editors/pictures/picture_library_store.h"
+#include "editors/pictures/picture_library_window_calls.h"
+#include "editors/pictures/window/picture_dialogs.h"
+#include "editors/pictures/window/picture_palettes.h"
+
+namespace kz {
+
+class PictureLibraryWindow final : public FormController, public LibraryCommandHandler {
+public:
+    // `requestedId` is the picture to show first, when the library has it.
+    explicit PictureLibraryWindow(int16_t requestedId);
+    ~PictureLibraryWindow() override;
+
+    FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
+    bool OnLoad() override;
+    bool OnLoadDone() override;
+    void OnObjectChanged(const String& object, int16_t page) override;
+    bool ValidateObjectA(const String& object, int16_t page) override;
+    bool ValidateObjectB(const String& object, int16_t page) override;
+    void EditCopy() override;
+    void EditPaste() override;
+    bool RunLibraryCommand(int32_t command, int32_t value) override;
+
+    // A change made elsewhere: the list grew or a picture was replaced, or a picture went.
+    void OnListChanged();
+    void OnPictureRemoved(int16_t id);
+
+private:
+    enum class Drop { Keep, Document };
+    void BuildNameList();
+    int SelectedIndex();
+    void SelectIndex(int index);
+    // Shows the selected entry in the editor, saving the one shown before.
+    void SelectEntry(bool force);
+    // Saves the shown picture into its resource, and with Drop::Document forgets it.
+    void ShowEntry(Drop drop);
+    void UpdateButtons();
+    void Redraw();
+    // False when the store cannot add it; the picture is the store's either way.
+    bool AddPicture(const PictureSpec& spec, Handle picture, Acceptance acceptance);
+    void NewPicture();
+    void ImportFile();
+    void NewFromClipboard();
+    void Discard();
+    void Properties();
+    void SetCellView(bool on);
+    void DeleteEntry();
+    void Tell(int16_t message);
+    PictureCanvas* Canvas() const;
+
+    PictureLibraryStore store_;
+    std::unique_ptr<PictureEditDocument> document_;
+    PictureEditorPalette* palette_ = nullptr;
+    PictureLibraryCommandBar* commandBar_ = nullptr;
+    int shown_ = -1;
+    int16_t requestedId_;
+    bool cellView_ = false;
+    LibraryWindowSettings settings_;
+};
+
+// The open window, or null.
+PictureLibraryWindow* GetPictureLibrary();
+
+}  // namespace kz

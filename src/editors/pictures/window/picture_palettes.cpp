@@ -1,0 +1,162 @@
+#include "editors/pictures/window/picture_palettes.h"
+
+#include "editors/pictures/window/picture_canvas.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/resource_files/resource_file.h"
+#include "ui/classlib/commands/named_command.h"
+#include "ui/classlib/events/clipboard.h"
+#include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
+
+namespace kz {
+namespace {
+
+// The class library's resources of the editor palette and of the library's command bar.
+constexpr int16_t kEditorCommands = 550;
+constexpr int16_t kEditorDock = 550;
+constexpr int16_t kLibraryCommands = 551;
+constexpr int16_t kLibraryDock = 551;
+
+}  // namespace
+
+// --- The editor palette
+
+PictureEditorPalette::PictureEditorPalette(FormController* owner, const String& areaName,
+                                           PaletteAreaEvent* area)
+    : FloatingPalette(owner, areaName, area) {
+    // A palette is active from its making, or it would refuse the focus that the form offers.
+    SetActive(true);
+    if (ApplicationResources != nullptr) {
+        LoadCommands(*ApplicationResources, kEditorCommands);
+        LoadDock(nullptr, ApplicationResources, kEditorDock);
+    }
+    auto* view = new ScrollViewPane(this, ScrollBars::Both, false, false);
+    SetContent(view);
+    canvas_ = new PictureCanvas(view);
+    view->SetContent(canvas_);
+    canvas_->SetActive(true);
+    ShowCanvasState();
+}
+
+int32_t PictureEditorPalette::CommandLong(int32_t command) {
+    NamedCommand* named = GetCommandAt(command);
+    return named != nullptr ? named->GetLong() : 0;
+}
+
+void PictureEditorPalette::SetCommandLong(int32_t command, int32_t value) {
+    if (NamedCommand* named = GetCommandAt(command)) named->SetLong(this, value, Redraw::Later);
+}
+
+void PictureEditorPalette::ShowCanvasState() {
+    if (canvas_ == nullptr) return;
+    const auto chosen = static_cast<int32_t>(canvas_->GetTool()) + picture_command::kToolItems;
+    SetCommandLong(picture_command::kToolItems, chosen);
+    for (int32_t tool = 1; tool <= static_cast<int32_t>(PaintTool::Zoom); ++tool) {
+        const int32_t item = picture_command::kToolItems + tool;
+        SetCommandLong(item, item == chosen ? 1 : 0);
+    }
+    SetCommandLong(picture_command::kForeground,
+                   static_cast<int32_t>(canvas_->Settings().foreground));
+    SetCommandLong(picture_command::kBackground,
+                   static_cast<int32_t>(canvas_->Settings().background));
+    SetCommandLong(picture_command::kPenSize, canvas_->Settings().penSize);
+}
+
+bool PictureEditorPalette::OnItemCommand(int32_t command, int32_t value) {
+    using namespace picture_command;
+    if (canvas_ == nullptr) return false;
+    PictureCanvas& canvas = *canvas_;
+    if (command > kToolItems && command <= kToolItems + static_cast<int32_t>(PaintTool::Zoom)) {
+        canvas.SelectTool(static_cast<PaintTool>(command - kToolItems));
+        ShowCanvasState();
+        return true;
+    }
+    switch (command) {
+        case kUndo: canvas.Undo(); break;
+        case kCut: canvas.Cut(); break;
+        case kCopy: canvas.Copy(); break;
+        case kPaste: canvas.Paste(); break;
+        case kClear: canvas.Clear(); break;
+        case kSelectAll: canvas.SelectAll(); break;
+        case kTool: canvas.SelectTool(static_cast<PaintTool>(value)); break;
+        case kToolItems: canvas.SelectTool(static_cast<PaintTool>(value - kToolItems)); break;
+        case kZoomIn: canvas.ZoomIn(); break;
+        case kZoomOut: canvas.ZoomOut(); break;
+        case kGrid: canvas.SetGridMode(static_cast<int16_t>(CommandLong(kGrid))); break;
+        case kForeground:
+            canvas.Settings().foreground = static_cast<WindowsColor>(CommandLong(kForeground));
+            break;
+        case kBackground:
+            canvas.Settings().background = static_cast<WindowsColor>(CommandLong(kBackground));
+            break;
+        case kPattern: canvas.SetPattern(static_cast<int16_t>(CommandLong(kPattern))); break;
+        case kFillSelection: canvas.FillSelection(); break;
+        case kZoomMenu: canvas.SetZoom(static_cast<int16_t>(CommandLong(kZoomMenu))); break;
+        case kPenSize:
+            canvas.Settings().penSize =
+                static_cast<int16_t>(std::max<int32_t>(CommandLong(kPenSize), 1));
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+bool PictureEditorPalette::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (code == picture_message::kHasFocus && data != 0) {
+        canvas_ = FromMessageData<PictureCanvas>(data);
+        return FloatingPalette::HandleMessage(sender, code, data);
+    }
+    // The canvas's own messages go on to the form; the items' commands are the palette's.
+    if (code == picture_message::kMayEdit || code == picture_message::kConverted ||
+        code == picture_message::kConversionDeclined || code == picture_message::kPictureChanged) {
+        return FloatingPalette::HandleMessage(sender, code, data);
+    }
+    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand &&
+        sender != canvas_ && OnItemCommand(code, static_cast<int32_t>(data))) {
+        return true;
+    }
+    if (code > CommandTable::kLastEditCommand && OnItemCommand(code, static_cast<int32_t>(data))) {
+        return true;
+    }
+    return FloatingPalette::HandleMessage(sender, code, data);
+}
+
+void PictureEditorPalette::ResizeTo(int32_t width, int32_t height) {
+    FloatingPalette::ResizeTo(width, height);
+    if (canvas_ != nullptr) canvas_->ResizeTo(canvas_->GetWidth(), canvas_->GetHeight());
+}
+
+// --- The library's command bar
+
+PictureLibraryCommandBar::PictureLibraryCommandBar(FormController* owner, const String& areaName,
+                                                   PaletteAreaEvent* area)
+    : FloatingPalette(owner, areaName, area) {
+    SetActive(true);
+    if (ApplicationResources != nullptr) {
+        LoadCommands(*ApplicationResources, kLibraryCommands);
+        LoadDock(nullptr, ApplicationResources, kLibraryDock);
+    }
+}
+
+void PictureLibraryCommandBar::EnableCommand(int32_t command, bool enabled) {
+    if (NamedCommand* named = GetCommandAt(command)) named->SetEnabled(enabled, Redraw::Later);
+}
+
+void PictureLibraryCommandBar::MouseEvent(PanePoint& point, MouseButton button,
+                                          MouseTransition transition) {
+    if (TheClipboard != nullptr) {
+        TheClipboard->UpdateAvailability();
+        EnableCommand(library_command::kFromClipboard, TheClipboard->HasType("PICT"_code));
+    }
+    FloatingPalette::MouseEvent(point, button, transition);
+}
+
+bool PictureLibraryCommandBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (code > CommandTable::kLastEditCommand && handler_ != nullptr &&
+        handler_->RunLibraryCommand(code, static_cast<int32_t>(data))) {
+        return true;
+    }
+    return FloatingPalette::HandleMessage(sender, code, data);
+}
+
+}  // namespace kz

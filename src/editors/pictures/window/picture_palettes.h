@@ -1,0 +1,105 @@
+// The palettes of the picture editor, each in a plug-in area of an engine form. The editor palette
+// holds the tools, colours, pattern, pen size, zoom and grid items around a scroll view with the
+// canvas, and turns the items' commands into canvas calls; the library's command bar holds the
+// library window's commands. The items and their commands come from the class library's
+// resources; commands reach the palette in the process that runs the form.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/classlib/toolbars/floating_palette.h"
+
+namespace kz {
+
+class PictureCanvas;
+
+// The commands of the editor palette's items, and of the forms that host it.
+namespace picture_command {
+constexpr int32_t kUndo = 1;
+constexpr int32_t kCut = 3;
+constexpr int32_t kCopy = 4;
+constexpr int32_t kPaste = 5;
+constexpr int32_t kClear = 6;
+constexpr int32_t kSelectAll = 7;
+constexpr int32_t kTool = 100;  // the value is the tool
+constexpr int32_t kZoomIn = 200;
+constexpr int32_t kZoomOut = 201;
+constexpr int32_t kGrid = 202;
+constexpr int32_t kForeground = 301;
+constexpr int32_t kBackground = 302;
+constexpr int32_t kPattern = 305;
+constexpr int32_t kFillSelection = 306;
+constexpr int32_t kZoomMenu = 310;
+constexpr int32_t kPositionStatus = 320;
+constexpr int32_t kBandStatus = 321;
+constexpr int32_t kCannotEdit = 322;
+constexpr int32_t kDataSizeStatus = 323;
+constexpr int32_t kPictureSizeStatus = 324;
+constexpr int32_t kPenSize = 350;
+constexpr int32_t kContextMenu = 360;
+// The tool items are kToolItems + tool; kToolItems itself holds the chosen item's number.
+constexpr int32_t kToolItems = 900;
+}  // namespace picture_command
+
+class PictureEditorPalette final : public FloatingPalette {
+public:
+    PictureEditorPalette(FormController* owner, const String& areaName, PaletteAreaEvent* area);
+
+    PictureCanvas* GetCurrentCanvas() const { return canvas_; }
+    // One of the commands above with its value; false for another command.
+    bool OnItemCommand(int32_t command, int32_t value);
+    // The items' states follow the canvas: the chosen tool, the colours, the pen.
+    void ShowCanvasState();
+
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
+    void ResizeTo(int32_t width, int32_t height) override;
+
+private:
+    int32_t CommandLong(int32_t command);
+    void SetCommandLong(int32_t command, int32_t value);
+
+    PictureCanvas* canvas_ = nullptr;
+};
+
+// The commands of the library window's command bar.
+namespace library_command {
+constexpr int32_t kNewPicture = 1001;
+constexpr int32_t kFromFile = 1002;
+constexpr int32_t kFromClipboard = 1004;
+constexpr int32_t kDiscard = 1005;
+constexpr int32_t kProperties = 2001;
+constexpr int32_t kCellView = 2002;
+constexpr int32_t kMatrix = 2003;
+constexpr int32_t kInsert = 2004;
+constexpr int32_t kRemove = 2005;
+constexpr int32_t kPreviousColumn = 915;
+constexpr int32_t kNextColumn = 916;
+constexpr int32_t kPreviousRow = 917;
+constexpr int32_t kNextRow = 918;
+constexpr int32_t kPlay = 921;
+}  // namespace library_command
+
+// Whoever carries out the command bar's commands.
+class LibraryCommandHandler {
+public:
+    virtual ~LibraryCommandHandler() = default;
+    // False for a command it does not know.
+    virtual bool RunLibraryCommand(int32_t command, int32_t value) = 0;
+};
+
+class PictureLibraryCommandBar final : public FloatingPalette {
+public:
+    PictureLibraryCommandBar(FormController* owner, const String& areaName, PaletteAreaEvent* area);
+    void EnableCommand(int32_t command, bool enabled);
+    // Before a click, New from the clipboard follows what the clipboard holds.
+    void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
+
+    // Where the bar's commands go; not owned.
+    void SetHandler(LibraryCommandHandler* handler) { handler_ = handler; }
+
+private:
+    LibraryCommandHandler* handler_ = nullptr;
+};
+
+}  // namespace kz

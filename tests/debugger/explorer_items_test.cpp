@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "debugger/explorer/category_items.h"
+#include "debugger/explorer/explorer_rows.h"
+#include "debugger/explorer/process_items.h"
+#include "debugger/explorer/value_items.h"
+#include "foundation/swap_stream.h"
+#include "language/variables/variable_access.h"
+#include "support/sample_commands.h"
+
+namespace kz {
+namespace {
+
+class ExplorerItems : public test::SampleCommandsTest {
+protected:
+    static ExplorerItemRef Item(std::string_view text) {
+        ExplorerItemRef item = MakeItemFromText(nullptr, text);
+        EXPECT_TRUE(item) << text;
+        return item;
+    }
+
+    ExplorerRowTree tree{[] { return ExplorerContext{nullptr, display_flag::kWatchMode}; }};
+
+    std::string Value(ExplorerRow row) { return tree.RowItem(row)->GetValueText(tree.Context()); }
+};
+
+TEST_F(ExplorerItems, AreMadeFromWhatTheUserTypes) {
+    const struct {
+        const char* text;
+        ExplorerKind kind;
+        int32_t element;
+    } cases[] = {
+        {"vTotal", ExplorerKind::ProcessVariable, kWholeValue},
+        {"vTotal{3}", ExplorerKind::ProcessVariable, 3},
+        {"<>vShared", ExplorerKind::InterprocessVariable, kWholeValue},
+        {"$count", ExplorerKind::LocalVariable, kWholeValue},
+        {"$2", ExplorerKind::Parameter, kWholeValue},
+        {"vTotal+1", ExplorerKind::Expression, 0},
+        {"vTotal{3}+1", ExplorerKind::Expression, 0},
+    };
+    for (const auto& [text, kind, element] : cases) {
+        ExplorerItemRef item = Item(text);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Kind(), kind) << text;
+        if (auto* named = dynamic_cast<ExplorerNamedItem*>(item.get())) {
+            EXPECT_EQ(named->ElementIndex(), element) << text;
+        }
+    }
+    EXPECT_FALSE(MakeItemFromText(nullptr, ""));
+}
+
+TEST_F(ExplorerItems, FindTheirVariableByNameEachTimeTheyAreRead) {
+    RunMethod("vTotal := 5");
+    ExplorerItemRef item = Item("vTotal");
+    EXPECT_EQ(Value(tree.AppendItemRow(kTopLevel, item)), "5");
+
+    // The variable goes and comes back elsewhere in memory: the row follows it by its name.
+    ProcessVariables().Clear();
+    EXPECT_EQ(item->GetValueText({}), "Undefined");
+    RunMethod("vOther := 1\nvTotal := 7");
+    EXPECT_EQ(item->GetValueText({}), "7");
+    EXPECT_TRUE(item->SetValueFromText("12", {}));
+    EXPECT_EQ(Evaluate("vTotal"), "12");
+    ProcessVariables().Clear();
+    EXPECT_FALSE(item->SetValueFromText("13", {}));
+}
+
+TEST_F(ExplorerItems, UnfoldAnArrayIntoItsFirstElementsAndEditThem) {
+    RunMethod("DeclareLongintArray(aValues; 250)\naValues{5} := 55\naValues{0} := 9");
+    ExplorerItemRef array = Item("aValues");
+    const ExplorerRow row = tree.AppendItemRow(kTopLevel, array);
+    EXPECT_NE(tree.RowFlags(row) & row_flag::kHasChildren, 0u);
+    EXPECT_EQ(Value(row), "250 elements");
+    tree.ExpandRow(row);
+    const std::vector<std::string> names = tree.ChildNames(row);
+    ASSERT_EQ(names.size(), 102u);
+    EXPECT_EQ(names[0], "aValues");
+    EXPECT_EQ(names[1], "aValues{0}");
+    EXPECT_EQ(names.back(), "aValues{100}");
+
+    ExplorerRow fifth = tree.FirstChildRow(row);
+    for (int i = 0; i < 6; ++i) fifth = tree.NextSiblingRow(fifth);
+    EXPECT_EQ(Value(fifth), "55");
+    ASSERT_TRUE(tree.RowItem(fifth)->CanEditValue({}));
+    EXPECT_TRUE(tree.RowItem(fifth)->SetValueFromText("77", {}));
+    EXPECT_EQ(Evaluate("aValues{5}"), "77");
+
+    // A refresh of the open row asks for the elements again, and they show the new value.
+    ASSERT_FALSE(array->Refresh(tree, row, false));
+    EXPECT_EQ(tree.ChildNames(row).size(), 102u);
+}
+
+TEST_F(ExplorerItems, AllowTypingOnlyIntoPartsThatTakeIt) {
+    RunMethod(
+        "DeclareLongintArray(aNumbers; 4)\nDeclarePointerArray(aPointers; 4)\n"
+        "vText := \"a\"\nvWhen := '12:00:00'");
+    const struct {
+        const char* text;
+        bool editable;
+    } cases[] = {
+        {"vText", true},       {"vPicture", false},  {"vWhen", true},         {"aNumbers", false},
+        {"aNumbers{3}", true}, {"aPointers", false}, {"aPointers{3}", false},
+    };
+    for (const auto& [text, editable] : cases)
+        EXPECT_EQ(Item(text)->CanEditValue({}), editable) << text;
+
+    ExplorerItemRef current = Item("aPointers");
+    current->SetElementIndex(kCurrentElementNumber);
+    EXPECT_TRUE(current->CanEditValue({}));
+}
+
+TEST_F(ExplorerItems, GoThroughARowStreamAndStopAtWhatOnlyParentsMake) {
+    RunMethod("vTotal := 1");
+    std::vector<ExplorerItemRef> items = {
+        Item("vTotal{2}"),
+        Item("<>vShared"),
+        Item("$2"),
+        Item("$count"),
+        Item("vTotal * 2"),
+        NewCategoryItem(ExplorerCategory::Processes),
+        MakeExplorerItem<ProcessItem>(int16_t{3}),
+        MakeExplorerItem<TimingItem>(ExplorerKind::SchedulerTiming, int16_t{4}),
+    };
+    MemorySwapStream stream;
+    ASSERT_EQ(stream.WriteHeader(), 0);
+    for (ExplorerItemRef& item : items) ASSERT_EQ(WriteExplorerItem(*item, stream), 0);
+    HandleHeapItem counter;
+    ASSERT_EQ(WriteExplorerItem(counter, stream), 0);
+    ASSERT_EQ(WriteExplorerItem(*items[0], stream), 0);
+
+    stream.SetBuffer(stream.DetachBuffer());
+    ASSERT_EQ(stream.ReadHeader(), 0);
+    for (const ExplorerItemRef& written : items) {
+        ExplorerItemRef read = ReadExplorerItem(stream);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->IsSameAs(*written)) << written->GetNameText({});
+        EXPECT_EQ(read->GetNameText({}), written->GetNameText({}));
+    }
+    EXPECT_FALSE(ReadExplorerItem(stream));
+    EXPECT_FALSE(NewExplorerItem(ExplorerKind::Category, 14));
+}
+
+TEST_F(ExplorerItems, ShowTimingsThatOverflowThirtyTwoBits) {
+    const struct {
+        int64_t nanoseconds;
+        int64_t calls;
+        const char* expected;
+    } cases[] = {
+        {0, 0, "-"},
+        {1'500'000, 10, "0 ms/s (3 calls)"},
+        {15'000'000, 0, "5 ms/s (0 calls)"},
+        // Three seconds of work in a window of three seconds.
+        {3'000'000'000, 300, "1 000 ms/s (100 calls)"},
+    };
+    for (const auto& [nanoseconds, calls, expected] : cases)
+        EXPECT_EQ(FormatTimingValue(nanoseconds, calls, 3), expected) << nanoseconds;
+}
+
+TEST_F(ExplorerItems, ListTheApplicationUnderTheirCategories) {
+    RunMethod("vAlpha := 1\nvBeta := 2");
+    FillExplorerTree(tree);
+    ASSERT_EQ(tree.ChildNames().size(), 10u);
+    ExplorerRow variables = tree.NextSiblingRow(tree.FirstChildRow(kTopLevel));
+    ASSERT_EQ(tree.ChildNames(variables).size(), 4u);
+    const ExplorerRow process = tree.NextSiblingRow(tree.FirstChildRow(variables));
+    tree.ExpandRow(process);
+    EXPECT_EQ(tree.ChildNames(process), (std::vector<std::string>{"vAlpha", "vBeta"}));
+
+    RunMethod("vGamma := 3");
+    ExplorerItemRef category = ExplorerItemRef(tree.RowItem(process));
+    EXPECT_FALSE(category->Refresh(tree, process, false));
+    EXPECT_EQ(tree.ChildNames(process).size(), 3u);
+    EXPECT_TRUE(category->Refresh(tree, process, false));
+
+    // A second reset adds nothing that is there already.
+    const size_t rows = tree.CountRows();
+    ResetWatchList(tree);
+    ResetWatchList(tree);
+    EXPECT_EQ(tree.CountRows(), rows);
+}
+
+}  // namespace
+}  // namespace kz

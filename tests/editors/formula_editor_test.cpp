@@ -1,0 +1,257 @@
+// The formula editor worked by a scripted user: fields, signs and routines put into the formula,
+// the check line while it is unbalanced, OK and Cancel, and formula files; then the order-by
+// editor sorting by a formula built in it.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "db/engine/queries/sort.h"
+#include "db/engine/table_state.h"
+#include "editors/formula/formula_file.h"
+#include "editors/formula_editor.h"
+#include "editors/invoice_dialogs.h"
+#include "editors/query_editors.h"
+#include "forms/dialogs/dialog_user.h"
+#include "foundation/arrays/typed_arrays.h"
+#include "language/code/code_text.h"
+#include "language/code/method_code.h"
+#include "language/code/tokenizer.h"
+#include "language/code/vocabulary.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+using test::user::Click;
+using test::user::DoubleClick;
+using test::user::Then;
+using test::user::Type;
+
+using test::kTotalRow;
+
+constexpr int16_t kQueryMode = 0;
+constexpr int16_t kGenericMode = 3;
+constexpr int16_t kExplorerMode = 4;
+
+DialogContext& FrontDialog() {
+    return *DialogOfWindow(TbFrontWindow());
+}
+
+std::string FrontText(const char* variable) {
+    const OwnedHandle text(GetDialogVariableTextHandle(FrontDialog(), variable));
+    if (text == nullptr) return {};
+    const std::span<const uint8_t> bytes = HandleBytes(text.get());
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The script, one step at a time: a step runs once the dialog has taken every event of the step
+// before, so that it sees what they did (a dialog opened, a value changed) and finds the objects of
+// the dialog then in front.
+std::deque<std::function<void()>>& Steps() {
+    static std::deque<std::function<void()>> steps;
+    return steps;
+}
+
+void RunNextStep() {
+    if (Steps().empty()) return;
+    const std::function<void()> step = std::move(Steps().front());
+    Steps().pop_front();
+    step();
+    if (!Steps().empty()) Then(RunNextStep);
+}
+
+void Step(std::function<void()> step) {
+    if (Steps().empty()) Then(RunNextStep);
+    Steps().push_back(std::move(step));
+}
+
+void ClickObject(const char* variable) {
+    Step([variable] { Click(test::CentreOfDialogObject(variable)); });
+}
+
+void DoubleClickRow(const char* listName, int row) {
+    Step([=] { DoubleClick(test::ListRowPoint(listName, row, 30)); });
+}
+
+void TypeIntoFormula(const char* text) {
+    ClickObject("vFormula");
+    Step([text] { Type(text); });
+}
+
+class FormulaEditor : public test::InvoicesTest {
+protected:
+    FormulaEditor() { LoadLanguageResources(); }
+
+    struct Outcome {
+        bool accepted = false;
+        std::string text;  // of the formula in the caller's handle afterwards
+    };
+
+    // Runs the editor with the script given so far on a formula that starts as `start`.
+    Outcome RunEditor(const std::string& start = {}, int16_t mode = kGenericMode,
+                      FormulaFiles files = FormulaFiles::LoadAndSave) {
+        Outcome outcome;
+        RunInProcess([&] {
+            const FieldArray* fields = &TableFields(invoices);
+            const MethodCode code = TokenizeText(start, fields).code;
+            const OwnedHandle formula(NewHandleFrom(code.ToBlock()));
+            const ByteVector before(HandleBytes(formula.get()).begin(),
+                                    HandleBytes(formula.get()).end());
+            outcome.accepted =
+                RunFormulaEditor(fields, formula.get(), mode, 0, files, kFormulaFileType);
+            const std::span<const uint8_t> after = HandleBytes(formula.get());
+            if (!outcome.accepted) {
+                EXPECT_TRUE(std::ranges::equal(before, after)) << "Cancel changed the formula";
+            }
+            const std::optional<MethodCode> result = MethodCode::FromBlock(after);
+            EXPECT_TRUE(result.has_value());
+            if (result) outcome.text = DetokenizeCode(*result, fields);
+        });
+        return outcome;
+    }
+};
+
+TEST_F(FormulaEditor, FieldsSignsAndTypingMakeTheFormula) {
+    DoubleClickRow("tFields", kTotalRow);
+    ClickObject("d3");
+    ClickObject("a4");
+    TypeIntoFormula("2+1");
+    ClickObject("a5");
+    ClickObject("bOK");
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.text, "Total * (2 + 1)");
+}
+
+// The check line speaks while the parenthesis is open, and OK is refused; closing it clears the
+// line without leaving the text.
+TEST_F(FormulaEditor, AnUnbalancedFormulaIsToldAndNotAccepted) {
+    std::string whileOpen;
+    std::string afterClosing;
+    TypeIntoFormula("(Total+1");
+    ClickObject("bOK");
+    Step([&] { whileOpen = FrontText("vMessage"); });
+    Step([] { Type(")"); });
+    Step([&] { afterClosing = FrontText("vMessage"); });
+    ClickObject("bOK");
+    const Outcome outcome = RunEditor();
+    EXPECT_EQ(whileOpen, "A parenthesis is not closed.");
+    EXPECT_EQ(afterClosing, "");
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.text, "(Total + 1)");
+}
+
+// Cancel leaves the caller's formula byte for byte as it was (RunEditor checks), after edits and a
+// load alike.
+TEST_F(FormulaEditor, CancelChangesNothing) {
+    const std::filesystem::path folder = test::ScratchFolder() / "formulas";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(SetDefaultFolder(folder), kNoError);
+    ASSERT_EQ(SaveFormulaFile((folder / "Loaded").string(), "Total*3"), kNoError);
+
+    DoubleClickRow("tFields", kTotalRow);
+    ClickObject("bLoad");
+    Step([] { Type("Loaded\n"); });
+    ClickObject("bCancel");
+    const Outcome outcome = RunEditor("Total+1");
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.text, "Total + 1");
+}
+
+// Saved under the proposed name, then loaded into the next editor; a damaged file is told and the
+// formula stays.
+TEST_F(FormulaEditor, SavedFormulasLoadIntoTheNextEditor) {
+    const std::filesystem::path folder = test::ScratchFolder() / "formulas";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(SetDefaultFolder(folder), kNoError);
+    std::ofstream(folder / "Damaged", std::ios::binary) << std::string("\xFF\xF0xyz", 5);
+
+    ClickObject("bSave");
+    Step([] { Type("\n"); });
+    ClickObject("bCancel");
+    EXPECT_FALSE(RunEditor("Total/2").accepted);
+    ASSERT_TRUE(std::filesystem::exists(folder / "Formula"));
+
+    ClickObject("bLoad");
+    Step([] { Type("Damaged\n"); });
+    Step([] { Type("\r"); });  // the message
+    ClickObject("bLoad");
+    Step([] { Type("Formula\n"); });
+    ClickObject("bOK");
+    const Outcome loaded = RunEditor("Total");
+    EXPECT_TRUE(loaded.accepted);
+    EXPECT_EQ(loaded.text, "Total / 2");
+}
+
+TEST_F(FormulaEditor, TheModeChoosesTheTitleAndTheFieldLists) {
+    struct Seen {
+        int listKinds = 0;
+        bool queryTitle = false;
+    };
+    const auto look = [](Seen& seen) {
+        Step([&seen] {
+            DialogContext& dialog = FrontDialog();
+            seen.listKinds = GetArrayValueCount(GetDialogVariableValue(dialog, "tListKind"));
+            // A hidden object is moved far up and to the left.
+            seen.queryTitle = GetDialogObjectRect(dialog, "TitleQuery").top >= 0;
+        });
+        ClickObject("bCancel");
+    };
+    Seen query, explorer, after;
+    look(query);
+    EXPECT_FALSE(RunEditor({}, kQueryMode).accepted);
+    look(explorer);
+    EXPECT_FALSE(RunEditor({}, kExplorerMode).accepted);
+    look(after);
+    EXPECT_FALSE(RunEditor({}, kGenericMode).accepted);
+    EXPECT_TRUE(query.queryTitle);
+    EXPECT_EQ(query.listKinds, 3);
+    EXPECT_FALSE(explorer.queryTitle);
+    EXPECT_EQ(explorer.listKinds, 1);
+    EXPECT_EQ(after.listKinds, 3);
+}
+
+// The order-by editor's Formula... button: the formula built here sorts the invoices.
+TEST_F(FormulaEditor, AFormulaCriterionSortsTheSelection) {
+    ClickObject("bAdd");
+    DoubleClickRow("tFields", kTotalRow);
+    ClickObject("d3");
+    TypeIntoFormula("-1");
+    ClickObject("bOK");
+    ClickObject("bOK");
+    std::string order;
+    RunInProcess([&] {
+        SelectAllRecords(invoices);
+        ASSERT_TRUE(RunOrderByEditor(invoices));
+        ASSERT_TRUE(SortSelection(invoices));
+        order = SelectionText();
+    });
+    EXPECT_EQ(order, "Bea:40 Ada:25 Bea:10 Ada:5 Cy:1 ");
+}
+
+TEST(FormulaFile, DamagedFilesAreRefused) {
+    const struct {
+        ByteVector bytes;
+        ResultCode code;
+    } cases[] = {
+        {{}, kEndOfFile},
+        {{0x00}, kEndOfFile},
+        {{0xFF, 0xFE, 'a'}, kIoError},
+        {{0x00, 0x03, 'a', 'b'}, kEndOfFile},
+    };
+    for (const auto& [bytes, code] : cases) {
+        EXPECT_EQ(DecodeFormulaFile(bytes).code, code) << bytes.size();
+    }
+    const ResultOr<std::string> read = DecodeFormulaFile(EncodeFormulaFile("Total*2"));
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read.value, "Total*2");
+}
+
+}  // namespace
+}  // namespace kz
