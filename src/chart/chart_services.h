@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "chart/document/chart_globals.h"
+#include "chart/document/document_files.h"
 #include "chart/draw/areas.h"
 #include "platform/geometry.h"
 #include "platform/result_code.h"
@@ -74,8 +75,6 @@ void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
 // selection bounds recomputed when anything changed.
 enum class LinkRefresh : uint8_t { Subscriptions, WithReferences };
 void RefreshLinkedObjects(ChartDocument& document, LinkRefresh refresh);
-// Registers the fields the document's references depend on with the engine.
-void RegisterFieldDependencies(ChartDocument& document);
 // Recomputes the menus from the selection.
 void UpdateMenus(ChartDocument& document);
 
@@ -83,16 +82,12 @@ void UpdateMenus(ChartDocument& document);
 Handle PictureOfObjects(ChartDocument& document, const ChartObjectList& objects);
 
 // Files: the chart stored in a picture or BLOB field's value, in the area's own file, or the
-// document made new. Each answers whether a chart was read.
+// template's content. Each reader answers whether a chart was read.
 bool ReadFieldValue(ChartDocument& document, Handle value, bool reload);
 bool ReadAreaFile(ChartDocument& document, std::string_view fileName);
 bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);
 bool ReadDocumentHandle(ChartDocument& document, Handle value);
-void NewDocumentContent(ChartDocument& document);
 void CopyDefaultDocument(ChartDocument& document, const ChartDocument& defaultDocument);
-// Asks whether to save the document's changes; false when the user cancelled.
-enum class CancelChoice : uint8_t { Allowed, Refused };
-bool ConfirmSaveChanges(ChartDocument& document, CancelChoice cancel);
 // Sets up the view of a document read for a link and computes its links.
 void PrepareLinkedDocument(ChartDocument& document);
 

@@ -57,7 +57,6 @@ void TrackClickCount(ChartDocument&, uint32_t, Point) {}
 
 // Links, field references and menus.
 void RefreshLinkedObjects(ChartDocument&, LinkRefresh) {}
-void RegisterFieldDependencies(ChartDocument&) {}
 void UpdateMenus(ChartDocument&) {}
 
 // Pictures of objects.
@@ -78,12 +77,7 @@ bool ReadDocumentFile(ChartDocument&, int16_t) {
 bool ReadDocumentHandle(ChartDocument&, Handle) {
     return false;
 }
-void NewDocumentContent(ChartDocument&) {}
 void CopyDefaultDocument(ChartDocument&, const ChartDocument&) {}
-// With nothing to save, closing loses nothing.
-bool ConfirmSaveChanges(ChartDocument&, CancelChoice) {
-    return true;
-}
 void PrepareLinkedDocument(ChartDocument&) {}
 
 }  // namespace kz::chart

@@ -62,6 +62,7 @@ TEST_F(ChartArea, TheMenuBarAndTheOpenBoxSitAtTheTopOfTheArea) {
     // A window document without a title of its own is numbered.
     ChartDocument untitled;
     untitled.inWindow = 1;
+    untitled.hostKind = HostKind::Host;
     untitled.frameRect = kArea;
     LayoutAreaDocument(untitled);
     EXPECT_EQ(untitled.fileName, "Chart 1");

@@ -187,8 +187,9 @@ bool ReleaseAreaDocument(ChartGlobals& globals, ChartDocument*& document, AreaCa
     const bool unbound = document->tableNumber < 1 || document->fieldNumber < 1;
     const bool ask = mayAsk && (document->inWindow != 0 || (document->modified != 0 && unbound));
     const CancelChoice cancel =
-        call.event.message == KZAreaForced ? CancelChoice::Refused : CancelChoice::Allowed;
-    if (ask && !ConfirmSaveChanges(*document, cancel)) {
+        call.event.message == KZAreaForced ? CancelChoice::NotAllowed : CancelChoice::Allowed;
+    bool cancelled = false;
+    if (ask && !ConfirmSaveChanges(*document, cancel, cancelled)) {
         call.event.message = KZAreaRefuse;
         return false;
     }

@@ -98,7 +98,7 @@ void LoadAreaDocument(ChartGlobals& globals, ChartDocument& document, AreaLoad l
     if (templateDocument != nullptr && templateDocument->writeBackPending != 0) {
         CopyDefaultDocument(document, *templateDocument);
     } else if (load == AreaLoad::Reload && document.tableNumber >= 1 && document.fieldNumber >= 1) {
-        NewDocumentContent(document);
+        NewDocumentContent(globals, document);
     }
 }
 
