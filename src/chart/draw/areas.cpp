@@ -9,6 +9,7 @@
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/pen.h"
 #include "chart/draw/view.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "foundation/resources.h"
 #include "platform/scope_guard.h"
@@ -516,6 +517,16 @@ void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle) {
     if (replace) title = prefix + std::to_string(UntitledNumber());
     if (document.window != nullptr) TbSetWTitle(document.window, PString255(title));
     document.fileName = title;
+    const ChartGlobals* globals = CurrentGlobals();
+    if (document.inWindow && globals != nullptr) {
+        PublishTitle(document, title + " " + globals->titleSuffix);
+    }
+}
+
+void PublishTitle(const ChartDocument& document, const std::string& title) {
+    if (document.hidden || document.window == nullptr) return;
+    DiscardResult(ChartEpSetExternalWindowTitle(document.window, title),
+                  "the engine's own title of the window is only a copy");
 }
 
 SavedInvalidation SuppressInvalidation() {

@@ -10,6 +10,8 @@
 // tracking calls yield, through the mouse polling that presents the screen.
 #pragma once
 
+#include <string>
+
 #include "chart/document/chart_document.h"
 #include "platform/toolbox/windows.h"
 
@@ -76,8 +78,14 @@ int32_t RemainingPrintHeight(ChartDocument& document);
 void PrintAreaSlice(ChartDocument& document);
 void StartAreaPrinting(ChartDocument& document);
 
+// A hidden document keeps its title. A window document takes its window's title (with Replace)
+// or keeps its own; an area document takes the area's name. A title that is empty, or a window's
+// that is still untitled, becomes the untitled prefix and number. A window document then tells
+// the engine its title followed by the package's suffix.
 enum class WindowTitle : uint8_t { Replace, Keep };
 void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle);
+// Nothing for a hidden document or one without a window of its own.
+void PublishTitle(const ChartDocument& document, const std::string& title);
 
 // Replaces the layer's two invalidation routines with ones that do nothing, and puts them back.
 struct SavedInvalidation {
