@@ -152,7 +152,7 @@ TEST_F(PackageLoading, PackagesAreDescribedByNumberAndFoundById) {
         const char* name;
         int32_t id;
         int32_t data;
-    } packages[] = {{1, "Relay", 14801, 1002}, {2, "Showcase", 14800, 1001}};
+    } packages[] = {{2, "Relay", 14801, 1002}, {3, "Showcase", 14800, 1001}};
     for (const auto& [number, name, id, data] : packages) {
         Block info;
         info->number1 = number;
@@ -169,9 +169,16 @@ TEST_F(PackageLoading, PackagesAreDescribedByNumberAndFoundById) {
         EXPECT_EQ(find->number2, number);
         EXPECT_EQ(find->reference.Value(), data);
     }
+    // Package 1 is the chart, which the program carries.
+    Block chart;
+    chart->number1 = 1;
+    ASSERT_EQ(chart.Call(KZEpGetPackageInfo), 0);
+    EXPECT_EQ(chart.Name(), "KZ Chart");
+    EXPECT_EQ(chart->number1, 14500);
+
     // The entry point answers calls as the package itself.
     Block relay;
-    relay->number1 = 1;
+    relay->number1 = 2;
     ASSERT_EQ(relay.Call(KZEpGetPackageInfo), 0);
     const auto entry = reinterpret_cast<KZPackEntry>(Ref32<void>::FromValue(relay->number2).Get());
     int32_t data = 0;
@@ -180,7 +187,7 @@ TEST_F(PackageLoading, PackagesAreDescribedByNumberAndFoundById) {
     EXPECT_EQ(result, 7);
 
     // The two of the structure's folder come first, then the utility package beside the program.
-    for (const int32_t number : {0, 4, -1}) {
+    for (const int32_t number : {0, 5, -1}) {
         Block none;
         none.SetName("stale");
         none->number1 = number;

@@ -4,13 +4,20 @@
 
 #include <filesystem>
 
+#include "chart/chart_results.h"
 #include "chart/document/chart_globals.h"
 #include "chart/support/chart_defaults.h"
 #include "chart/support/chart_dialogs.h"
 #include "chart/support/chart_platform.h"
 #include "chart/support/chart_text.h"
 #include "chart/support/checked_memory.h"
+#include "chart_engine_fake.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/drawing/palettes.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/resources.h"
@@ -239,6 +246,116 @@ TEST_F(ChartMessages, TheCharacterListAnswersZeroPastItsEnd) {
     EXPECT_EQ(CharFromList(kChartCharsList, 4), 0);
     EXPECT_EQ(CharFromList(kChartCharsList, 0), 0);
     EXPECT_EQ(CharFromList(kChartCharsList + 1, 1), 0);
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart {
+namespace {
+
+TEST_F(ChartMessages, ADialogIsPlacedAThirdDownTheMainScreen) {
+    ASSERT_TRUE(ResizeScreen(800, 600));
+    ByteWriter dialog;
+    for (const int16_t side : {0, 0, 200, 300}) dialog.I16(side);
+    dialog.I16(0);
+    TbAddResource(NewHandleFrom(dialog.View()), "DLOG"_code, 14600);
+    const std::optional<Rect> placed = PlaceDialogResource(nullptr, nullptr, "DLOG"_code, 14600);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(*placed, (Rect{144, 250, 344, 550}));
+    ByteReader stored(HandleBytes(TbGetResource("DLOG"_code, 14600)));
+    EXPECT_EQ(stored.I16(), 144);
+    EXPECT_EQ(stored.I16(), 250);
+    EXPECT_FALSE(PlaceDialogResource(nullptr, nullptr, "DITL"_code, 14600));
+    // Taller than the screen, it starts just below the menu bar.
+    EXPECT_EQ(PlaceOnScreen(nullptr, nullptr, {0, 0, 700, 100}).top, 13);
+}
+
+TEST_F(ChartMessages, ReadErrorsNameTheirCode) {
+    TbAddResource(NewHandleFrom(EncodeStringList(std::vector<std::string>{
+                      "one", "two", "three", "four", "The chart could not be read (^0)."})),
+                  "STR#"_code, kPackageMessages);
+    FakeEngine engine;
+    FakeEngineScope scope(engine);
+    std::string shown;
+    engine.answer = [&shown](int32_t selector, EntryParamBlock& block) {
+        if (selector == KZEpConfirm) block.number2 = 1;
+        if (selector != KZEpAlert && selector != KZEpConfirm) return;
+        const auto* text = static_cast<const uint8_t*>(Ref32<void>::FromValue(block.number1).Get());
+        shown.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
+    ShowReadError(nullptr, -39);
+    EXPECT_EQ(shown, "The chart could not be read (-39).");
+    EXPECT_EQ(engine.Count(KZEpConfirm), 0);
+
+    EXPECT_EQ(ChartAlert(nullptr, kConfirmAlert, "Sure?"), kAlertOk);
+    EXPECT_EQ(shown, "Sure?");
+    EXPECT_EQ(ChartAlert(nullptr, kNoteAlert, "Note"), kAlertOther);
+    const size_t calls = engine.calls.size();
+    EXPECT_EQ(ChartAlert(nullptr, 14600, "Nothing"), kAlertOther);
+    EXPECT_EQ(engine.calls.size(), calls);
+}
+
+TEST(ChartPopUps, TheBoxSitsBesideItsLabel) {
+    const MenuHandle menu = TbNewMenu(300, "Sizes");
+    TbAppendMenu(menu, "Small;Large");
+    const struct {
+        PopUpShape shape;
+        int16_t labelWidth;
+        Rect box, arrow;
+    } cases[] = {
+        {PopUpShape::ArrowOnly, 50, {0, 50, 20, 73}, {6, 55, 12, 66}},
+        {PopUpShape::ArrowOnly, 0, {0, 0, 20, 23}, {6, 5, 12, 16}},
+    };
+    for (const auto& [shape, labelWidth, box, arrow] : cases) {
+        const std::optional<PopUpItem> item =
+            NewPopUpItem(nullptr, menu, 1, {0, 0, 20, 200}, labelWidth, PopUpBox::Box, shape);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->box, box) << labelWidth;
+        EXPECT_EQ(item->arrow, arrow) << labelWidth;
+    }
+    const std::optional<PopUpItem> wide =
+        NewPopUpItem(nullptr, menu, 1, {0, 0, 20, 200}, 40, PopUpBox::Box, PopUpShape::WithText);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->box.left, 40);
+    EXPECT_LT(wide->box.right, 200);
+    EXPECT_EQ(wide->box.right - wide->arrow.right, 7);
+    TbDisposeMenu(menu);
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart {
+namespace {
+
+TEST(ChartDialogPictures, MagentaShowsAsTheButtonFace) {
+    std::optional<Image> image = Image::Create({0, 0, 2, 2}, 32);
+    ASSERT_TRUE(image);
+    auto* pixels = reinterpret_cast<Color*>(image->Row(0));
+    pixels[0] = MakeColor(255, 0, 255);
+    pixels[1] = MakeColor(10, 20, 30);
+    Port port;
+    TbOpenPort(port);
+    DialogBitsProc({*image, image->bounds, {0, 0, 2, 2}});
+    const RGBColor face = TbGetSysColorRGB(SystemColor::ButtonFace);
+    const Color expected = MakeColor(face.red >> 8, face.green >> 8, face.blue >> 8);
+    EXPECT_EQ(ScreenSurface().ColorAt({0, 0}) & 0xFFFFFF, expected);
+    EXPECT_EQ(ScreenSurface().ColorAt({0, 1}) & 0xFFFFFF, MakeColor(10, 20, 30));
+    EXPECT_EQ(pixels[0], MakeColor(255, 0, 255)) << "the caller's image stays as it was";
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart {
+namespace {
+
+TEST_F(ChartMessages, TheProgramCarriesThePackagesTexts) {
+    EXPECT_EQ(static_cast<uint8_t>(CharFromList(kChartCharsList, kEllipsisChar)), 0xC9);
+    EXPECT_EQ(CharFromList(kChartCharsList, 4), '[');
+    EXPECT_FALSE(ChartErrorText(kNoSuchDocument).empty());
+    EXPECT_EQ(ChartErrorText(-43), "The file was not found.");
 }
 
 }  // namespace

@@ -75,6 +75,15 @@ TEST_F(ChartPackage, SelectorsOutsideTheTablesOnlyBind) {
     EXPECT_EQ(engine.calls.size(), callsBefore);
 }
 
+TEST_F(ChartPackage, ACallWithoutArgumentsNamesNoDocument) {
+    int32_t result = 5;
+    ChartPackageEntry(12, 0, &slot, &result);
+    EXPECT_EQ(globals->commandResult, kNoSuchDocument);
+    ChartPackageEntry(kGetLastErrorCommand, 0, &slot, &result);
+    EXPECT_EQ(result, kNoSuchDocument);
+    ChartPackageEntry(kGetLastErrorCommand, 0, &slot, nullptr);
+}
+
 TEST_F(ChartPackage, AnInvalidReferenceLeavesNoCurrentDocument) {
     Arguments arguments;
     arguments.reference = ReferenceOf(*globals->templateDocument) + 4;

@@ -11,6 +11,7 @@
 #include "api/packages/package_table.h"
 #include "api/packages/routine_table.h"
 #include "api/process_hooks.h"
+#include "chart/package/package_entry.h"
 #include "db/files/opening_hooks.h"
 #include "db/files/structure_file.h"
 #include "editors/users/access.h"
@@ -49,6 +50,9 @@ constexpr int16_t kUnusablePackageItem = 100;
 constexpr int16_t kDeclarationProblemList = 162;
 
 std::vector<PackageEntry> Table;
+
+// The chart package's data slot between openings: its globals outlive the package table.
+int32_t SavedChartData = 0;
 
 void Refuse(const std::string& path, int16_t item, std::string_view detail = {}) {
     const PString255 shown(path);
@@ -184,6 +188,26 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
     Table.push_back(std::move(package));
 }
 
+// The chart package is built in: always package 1, without a file or a resource file of its own,
+// its routines declared by the program's list of its id.
+void RegisterChartPackage() {
+    PackageEntry package{.name = PString31(chart::kChartPackageName),
+                         .resourceId = chart::kChartPackageId,
+                         .declarationListId = chart::kChartDeclarationList,
+                         .firstRoutine = static_cast<int16_t>(RoutineCount()),
+                         .dataSlot = SavedChartData,
+                         .wantsMemoryCalls = false,
+                         .folder = PackageFolder::BesideEngine,
+                         .entry = &chart::ChartPackageEntry};
+    std::vector<std::string> declarations;
+    if (const Handle list = TbGetResource("STR#"_code, chart::kChartDeclarationList)) {
+        declarations = DecodeStringList(HandleBytes(list));
+    }
+    DeclareRoutines(package, static_cast<int16_t>(Table.size() + 1), declarations);
+    BuildPackageThemes(package);
+    Table.push_back(std::move(package));
+}
+
 void ScanPackageFolder(const std::string& folder, PackageFolder from) {
     auto [code, names] =
         FindFolderEntries(folder + std::string(kPackageFilePattern), EntryKind::File);
@@ -228,6 +252,7 @@ void LoadPackages() {
     if (!Table.empty()) UnloadPackages();
     const CurrentResourceFileScope current;
     LoadPackageFileList();
+    RegisterChartPackage();
     for (const auto& [folder, from] : PackageFolders()) ScanPackageFolder(folder, from);
     ForgetTranslatedCode();
     ReadHotLinksFile();
@@ -239,6 +264,7 @@ void UnloadPackages() {
     RemovePackageMenu();
     while (!Table.empty()) {
         PackageEntry& package = Table.back();
+        if (package.entry == &chart::ChartPackageEntry) SavedChartData = package.dataSlot;
         if (package.library != nullptr) win32::FreeLibrary(package.library);
         if (package.resourceFile != kNoResourceFile) TbCloseResFile(package.resourceFile);
         Table.pop_back();

@@ -53,8 +53,10 @@ bool NeedsTemporaryWindow(ChartDocument& document) {
 
 ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int32_t number,
                               const Ref32<void>* arguments, int32_t* result) {
-    const int32_t reference = *static_cast<const int32_t*>(arguments[0].Get());
-    ChartDocument* document = DocumentFromReference(globals, reference);
+    const auto* reference =
+        arguments != nullptr ? static_cast<const int32_t*>(arguments[0].Get()) : nullptr;
+    ChartDocument* document =
+        reference != nullptr ? DocumentFromReference(globals, *reference) : nullptr;
     if (document == nullptr) {
         globals.currentDocument = nullptr;
         return kNoSuchDocument;
@@ -134,8 +136,10 @@ void GetLastError(const Ref32<void>* arguments, int32_t* result) {
             code = entry != 0 ? globals.processErrors[entry - 1].error : 0;
         }
     }
-    WriteStringArgument(arguments, 1, ResultMessage(code));
-    *result = code;
+    if (arguments != nullptr && arguments[0].Get() != nullptr) {
+        WriteStringArgument(arguments, 1, ResultMessage(code));
+    }
+    if (result != nullptr) *result = code;
 }
 
 size_t FindProcessError(const ChartGlobals& globals, int32_t process) {

@@ -75,6 +75,10 @@ constexpr int32_t kVirtualStructure = 911;
                                              int32_t& attributes, std::string* name);
 [[nodiscard]] ResultCode ChartEpFindFieldByName(std::string_view name, int16_t& table,
                                                 int16_t& field);
+// The engine's menu of fields at (h, v): of `table` when it is above 0, else of every table, when
+// the chosen table comes back in `table` too. field := the chosen field.
+[[nodiscard]] ResultCode ChartEpPopupFieldMenu(int16_t h, int16_t v, int16_t& table,
+                                               int16_t& field);
 bool ChartEpHasVirtualStructure();
 int16_t ChartEpVirtualToRealTable(int16_t table);
 int16_t ChartEpVirtualToRealField(int16_t table, int16_t field);
@@ -162,6 +166,9 @@ int32_t ChartEpGetToolBarState();
 [[nodiscard]] ResultCode ChartEpGetNamedData(std::string_view name, Handle& handle);
 [[nodiscard]] ResultCode ChartEpPutNamedData(std::string_view name, int32_t value, int32_t type,
                                              Handle data, int32_t size);
+// A selector this engine keeps only for older packages; flag := its answer byte.
+[[nodiscard]] ResultCode ChartEpUnsupported127(std::string_view name, int32_t a, int32_t b,
+                                               uint8_t& flag);
 // The engine's environment: the low 16 bits of its version code and its flags word.
 struct EngineEnvironment {
     uint16_t version = 0;

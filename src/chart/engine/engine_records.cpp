@@ -141,6 +141,18 @@ ResultCode ChartEpFindFieldByName(std::string_view name, int16_t& table, int16_t
     return code;
 }
 
+ResultCode ChartEpPopupFieldMenu(int16_t h, int16_t v, int16_t& table, int16_t& field) {
+    EngineCall call;
+    call.Block().table = table;
+    call.Block().number1 = h;
+    call.Block().number2 = v;
+    const bool oneTable = table > 0;
+    const ResultCode code = call.Run(oneTable ? KZEpPopupFieldMenu : KZEpPopupTableFieldMenu);
+    field = call.Block().field;
+    if (!oneTable) table = call.Block().table;
+    return code;
+}
+
 bool ChartEpHasVirtualStructure() {
     EngineCall call;
     DiscardResult(call.Run(KZEpHasVirtualStructure), "the answer byte is the whole answer");

@@ -147,6 +147,16 @@ ResultCode ChartEpPutNamedData(std::string_view name, int32_t value, int32_t typ
     return call.Run(KZEpPutNamedData);
 }
 
+ResultCode ChartEpUnsupported127(std::string_view name, int32_t a, int32_t b, uint8_t& flag) {
+    EngineCall call;
+    call.SetName(name);
+    call.Block().number3 = a;
+    call.Block().number4 = b;
+    const ResultCode code = call.Run(KZEpUnsupported127);
+    flag = static_cast<uint8_t>(call.Block().number1);
+    return code;
+}
+
 ResultCode ChartEpGetEnvironment(EngineEnvironment& environment) {
     EngineCall call;
     const ResultCode code = call.Run(KZEpGetEnvironment);

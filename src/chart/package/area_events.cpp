@@ -77,7 +77,7 @@ constexpr int16_t kEventTips = 131;
 // The picture handed out at event 129 carries this trailer of zeros.
 constexpr int32_t kPictureTrailer = 6;
 
-struct AreaCall {
+struct AreaCallBlock {
     KZAreaEvent& event;
     const KZRect& rect;
     std::string name;
@@ -103,7 +103,7 @@ EventRecord EventOf(const KZAreaEvent& event) {
 }
 
 // Null when a slot is missing: the host always gives all four.
-std::optional<AreaCall> ReadAreaCall(const Ref32<void>* slots) {
+std::optional<AreaCallBlock> ReadAreaCall(const Ref32<void>* slots) {
     auto* event = static_cast<KZAreaEvent*>(slots[0].Get());
     const auto* rect = static_cast<const KZRect*>(slots[1].Get());
     const auto* name = static_cast<const uint8_t*>(slots[2].Get());
@@ -112,8 +112,8 @@ std::optional<AreaCall> ReadAreaCall(const Ref32<void>* slots) {
         return std::nullopt;
     }
     const size_t length = std::min<size_t>(name[0], kMaxMethodNameLength);
-    return AreaCall{*event, *rect, std::string(reinterpret_cast<const char*>(name + 1), length),
-                    *word};
+    return AreaCallBlock{*event, *rect,
+                         std::string(reinterpret_cast<const char*>(name + 1), length), *word};
 }
 
 // The document in the area's word, when it is still open.
@@ -130,7 +130,7 @@ bool Editable(const ChartDocument& document) {
 }
 
 // Event 26: the area as the form editor shows it.
-void DrawInFormEditor(const ChartGlobals& globals, AreaCall& call) {
+void DrawInFormEditor(const ChartGlobals& globals, AreaCallBlock& call) {
     const Rect area = ToRect(call.rect);
     if (CompactSmallAreas(globals) && !AreaIsLargeEnough(area)) {
         DrawCompactPlaceholder(area, call.name);
@@ -140,7 +140,7 @@ void DrawInFormEditor(const ChartGlobals& globals, AreaCall& call) {
     call.event.message = kAnswerDesigned;
 }
 
-void SetDocumentFields(ChartGlobals& globals, ChartDocument& document, const AreaCall& call,
+void SetDocumentFields(ChartGlobals& globals, ChartDocument& document, const AreaCallBlock& call,
                        HostKind mode, bool windowDocument) {
     document.inWindow = windowDocument ? 1 : 0;
     document.hostKind = mode;
@@ -158,7 +158,7 @@ void SetDocumentFields(ChartGlobals& globals, ChartDocument& document, const Are
 }
 
 // Event 16: a document for the area, or none for an unnamed area of a form.
-ChartDocument* CreateAreaDocument(ChartGlobals& globals, const AreaCall& call) {
+ChartDocument* CreateAreaDocument(ChartGlobals& globals, const AreaCallBlock& call) {
     const bool windowDocument = call.event.when == kWindowArea;
     if (!windowDocument && call.name.empty()) return nullptr;
     HostKind mode = kFullMode;
@@ -181,7 +181,7 @@ ChartDocument* CreateAreaDocument(ChartGlobals& globals, const AreaCall& call) {
 }
 
 // Event 17: false when the user refused to let the document go.
-bool ReleaseAreaDocument(ChartGlobals& globals, ChartDocument*& document, AreaCall& call) {
+bool ReleaseAreaDocument(ChartGlobals& globals, ChartDocument*& document, AreaCallBlock& call) {
     const bool mayAsk =
         document->hostKind == kFullMode && document->settings.confirmClose == kConfirmOnClose;
     const bool unbound = document->tableNumber < 1 || document->fieldNumber < 1;
@@ -201,7 +201,7 @@ bool ReleaseAreaDocument(ChartGlobals& globals, ChartDocument*& document, AreaCa
 }
 
 // The window rectangle read back, and whether the area's size changed.
-bool TakeAreaRect(ChartDocument& document, const AreaCall& call) {
+bool TakeAreaRect(ChartDocument& document, const AreaCallBlock& call) {
     if (call.event.what != KZAreaRelease && document.hostKind != kPrintMode) {
         RefreshWindowRect(document);
     }
@@ -488,7 +488,7 @@ void SwitchClickedDocument(ChartGlobals& globals, ChartDocument& document) {
     DispatchDocumentEvent(globals, document, synthesised);
 }
 
-void DocumentEvent(ChartGlobals& globals, ChartDocument& document, AreaCall& call) {
+void DocumentEvent(ChartGlobals& globals, ChartDocument& document, AreaCallBlock& call) {
     SetCurrentDocument(globals, document);
     const bool resized = TakeAreaRect(document, call);
     if (call.event.what == KZAreaRelease) {
@@ -520,9 +520,9 @@ bool AreaIsLargeEnough(const Rect& area) {
 }
 
 void HandleAreaEvent(ChartGlobals& globals, const Ref32<void>* slots) {
-    std::optional<AreaCall> read = ReadAreaCall(slots);
+    std::optional<AreaCallBlock> read = ReadAreaCall(slots);
     if (!read) return;
-    AreaCall& call = *read;
+    AreaCallBlock& call = *read;
     ChartDocument* document = DocumentOfWord(globals, call.dataWord);
     if (call.event.what == kEventsOfDesign) return DrawInFormEditor(globals, call);
     const ScopedClip keepClip;

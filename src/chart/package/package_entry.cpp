@@ -77,7 +77,10 @@ void RunSelector(ChartGlobals& globals, int32_t selector, uint32_t params, int32
 }  // namespace
 
 void ChartPackageEntry(int32_t selector, uint32_t params, int32_t* data, int32_t* result) {
-    if (selector == KZPackInit) return StartPackage(data);
+    if (selector == KZPackInit) {
+        if (data != nullptr) StartPackage(data);
+        return;
+    }
     ChartGlobals* globals = BindGlobals(data);
     if (globals == nullptr) return;
     globals->hostPort = TbGetPort();
