@@ -221,6 +221,31 @@ TEST_F(ChartDrawing, APictureFillsItsBoundsOrNamesWhatItFollows) {
     EXPECT_GT(inked, 0);
 }
 
+TEST_F(ChartDrawing, ATurnedPictureRecordsItsUnrotatedRenderingOnlyForPrinters) {
+    world = test::SelectNewWorld({0, 0, 40, 40});
+    Handle recorded = TbOpenPicture({0, 0, 20, 20});
+    ASSERT_NE(recorded, nullptr);
+    TbPaintRect({0, 0, 20, 20});
+    TbClosePicture();
+    ChartObject* picture =
+        Keep(NewPictureObject(document, OwnedHandle(recorded), Box(10, 10, 30, 30)));
+    picture->angle = 45;
+    DrawingProcs procs;
+    TbSetStdCProcs(procs);
+    procs.comment = KeepComment;
+    world->procs = &procs;
+    Comments.clear();
+    document.recordingPicture = 1;
+    DrawObject(document, *picture);
+    world->procs = nullptr;
+    EXPECT_EQ(Comments, (std::vector<int16_t>{202, 200, 201, 190, 191}));
+    // The square turned by 45 degrees covers its centre but not its corners, which only the
+    // unrotated rendering would have painted.
+    EXPECT_TRUE(Black(20, 20));
+    EXPECT_TRUE(White(11, 11));
+    EXPECT_TRUE(White(28, 28));
+}
+
 TEST_F(ChartDrawing, HiddenMembersOfAGroupAreNotDrawn) {
     ChartObjectList members;
     ChartObject* shown = NewRectangleObject(document, Box(1, 1, 3, 3), 0);
