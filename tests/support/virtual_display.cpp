@@ -271,9 +271,8 @@ void VirtualDisplayTest::StartProgram(const std::string& name,
     std::vector<std::string> command{(ProgramFolder() / name).string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     trial = std::make_unique<Child>(
-        command,
-        std::vector<std::string>{"DISPLAY=" + display,
-                                 "LSAN_OPTIONS=suppressions=" + suppressions.string()});
+        command, std::vector<std::string>{"DISPLAY=" + display,
+                                          "LSAN_OPTIONS=suppressions=" + suppressions.string()});
     ASSERT_TRUE(trial->Started());
 }
 

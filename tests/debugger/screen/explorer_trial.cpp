@@ -28,16 +28,16 @@
 #include <optional>
 #include <string>
 
+#include "db/files/opening_hooks.h"
+#include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "db/files/user_records.h"
 #include "debugger/break_points.h"
 #include "debugger/method_locator.h"
 #include "debugger/window/break_panes.h"
 #include "debugger/window/explorer_list_pane.h"
 #include "debugger/window/process_viewer.h"
 #include "debugger/window/runtime_explorer.h"
-#include "db/files/opening_hooks.h"
-#include "db/files/structure.h"
-#include "db/files/structure_file.h"
-#include "db/files/user_records.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "language/runtime/methods.h"
@@ -127,8 +127,8 @@ void TellCounter(RuntimeInfoController& explorer) {
     if (history == nullptr) return;
     int busy = 0;
     for (size_t age = 0; age < history->Count(); ++age) busy += history->CpuBack(age) > 0 ? 1 : 0;
-    Tell("counting", std::to_string(history->lastState) + " " +
-                         std::to_string(history->Count()) + " " + std::to_string(busy));
+    Tell("counting", std::to_string(history->lastState) + " " + std::to_string(history->Count()) +
+                         " " + std::to_string(busy));
 }
 
 void TellExplorer(RuntimeInfoController& explorer) {
@@ -192,10 +192,13 @@ void UserBody(bool clerk) {
     CurrentProcess->startupPending = false;
     if (clerk) BecomeClerk();
     if (!RunProjectMethodByName(PString31("ExplorerStart"))) ExitProgram(4);
-    Counter = static_cast<int16_t>(GetValueCellLong(GetProcessVariableValue(PString31("vCounter"))));
+    Counter =
+        static_cast<int16_t>(GetValueCellLong(GetProcessVariableValue(PString31("vCounter"))));
     for (int16_t method = 1; method <= static_cast<int16_t>(ProjectMethodTable.size()); ++method) {
-        if (ProjectMethodTable[static_cast<size_t>(method - 1)].name.View() != "LongCount") continue;
-        const std::unique_ptr<ProjectMethodLocator> counting = ProjectMethodLocator::ForIndex(method);
+        if (ProjectMethodTable[static_cast<size_t>(method - 1)].name.View() != "LongCount")
+            continue;
+        const std::unique_ptr<ProjectMethodLocator> counting =
+            ProjectMethodLocator::ForIndex(method);
         if (AddBreakpoint(*counting, kCountedLine, true) == 0) ExitProgram(5);
     }
     if (NewProcess(WatchExplorer, 1, kWatcherStack, PString31("Explorer watcher")) <= 0) {
