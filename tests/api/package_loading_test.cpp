@@ -204,6 +204,13 @@ TEST_F(PackageLoading, PackagesAreDescribedByNumberAndFoundById) {
     EXPECT_EQ(unknown->reference.Value(), 0);
 }
 
+// The chart is reached by its routines as any package is, without a file of its own.
+TEST_F(PackageLoading, MethodsReachTheChartThroughItsRoutines) {
+    ASSERT_EQ(Open(), "");
+    EXPECT_EQ(RunMethodText("Chart error method(\"\")\n$t := \"\"\n$0 := Chart last error($t)"),
+              "0");
+}
+
 TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
     const std::string unusable = "is not loaded: The plug-in package could not be used.";
     const std::string duplicate =

@@ -84,6 +84,26 @@ TEST_F(ChartPackage, ACallWithoutArgumentsNamesNoDocument) {
     ChartPackageEntry(kGetLastErrorCommand, 0, &slot, nullptr);
 }
 
+TEST_F(ChartPackage, AfterTheQuitNothingRunsUntilTheNextStart) {
+    int32_t result = 0;
+    ChartPackageEntry(KZPackQuit, 0, &slot, &result);
+    EXPECT_TRUE(globals->documentList.empty());
+    Arguments arguments;
+    arguments.reference = 12345;
+    Run(2, arguments);
+    EXPECT_EQ(globals->commandResult, 0);
+
+    // A slot that names no globals of the package binds nothing.
+    int32_t foreign = Ref32<void>(&result).Value();
+    ChartPackageEntry(2, arguments.Params(), &foreign, &arguments.result);
+    EXPECT_EQ(globals->commandResult, 0);
+
+    ChartPackageEntry(KZPackInit, 0, &slot, &result);
+    globals = CurrentGlobals();
+    Run(2, arguments);
+    EXPECT_EQ(globals->commandResult, kNoSuchDocument);
+}
+
 TEST_F(ChartPackage, AnInvalidReferenceLeavesNoCurrentDocument) {
     Arguments arguments;
     arguments.reference = ReferenceOf(*globals->templateDocument) + 4;

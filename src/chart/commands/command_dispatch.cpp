@@ -40,7 +40,7 @@ int32_t CurrentDocumentReference(const ChartGlobals& globals) {
 Port* DrawingPortOf(const ChartDocument& document) {
     if (document.offscreenWindow != nullptr) return document.offscreenWindow;
     if (document.window != nullptr) return document.window;
-    return document.port;
+    return IsLivePort(document.port) ? document.port : nullptr;
 }
 
 // A document in a form area on another page than the one shown draws into a hidden window made

@@ -144,11 +144,12 @@ void OpenOffscreenPort(ChartGlobals& globals) {
     globals.offscreenPort = new Port();
     TbOpenPort(*globals.offscreenPort);
     globals.offscreenPort->visibleRegion = Region(kWholePlane);
+    globals.savedPort = globals.offscreenPort;
 }
 
 void CloseOffscreenPort(ChartGlobals& globals) {
     delete globals.offscreenPort;
-    globals.offscreenPort = nullptr;
+    globals.offscreenPort = globals.savedPort = nullptr;
 }
 
 void ClipToPortRect() {
