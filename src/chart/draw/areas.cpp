@@ -266,7 +266,7 @@ bool ClickScrollBars(ChartDocument& document, Point where) {
 
 void DrawArea(ChartDocument& document) {
     RefreshWindowRect(document);
-    if (WindowRect(document).IsEmpty()) return;
+    if ((CurrentPort().visibleRegion & Region(WindowRect(document))).IsEmpty()) return;
     const ScopedPen pen;
     const ScopedClip clip;
     TbPenNormal();
