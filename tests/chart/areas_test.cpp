@@ -59,6 +59,12 @@ TEST_F(ChartArea, TheMenuBarAndTheOpenBoxSitAtTheTopOfTheArea) {
     EXPECT_EQ(document.windowContentRect, (Rect{11 + kAreaMenuBarHeight, 11, 209, 309}));
     EXPECT_EQ(GrowCornerHitRect(document), (Rect{197, 297, 210, 310}));
     EXPECT_EQ(document.fileName, "Sales");
+    // A new view takes the package's patterns: the first is solid, the second empty.
+    EXPECT_EQ(document.settings.fillPatterns[0],
+              (Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(document.settings.penPatterns[1], Pattern{});
+    EXPECT_EQ(document.settings.fillPatterns[3],
+              (Pattern{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}));
     // A window document without a title of its own is numbered.
     ChartDocument untitled;
     untitled.inWindow = 1;

@@ -11,14 +11,17 @@
 #include "chart/draw/transform.h"
 #include "chart/objects/objects.h"
 #include "platform/graphics/font_names.h"
+#include "platform/graphics/image_resources.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/bits.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/numerics.h"
 #include "platform/toolbox/printing.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 
 namespace kz::chart {
@@ -38,6 +41,8 @@ constexpr DocumentUnit kFitAllowance = 72 * kUnitsPerPoint;
 constexpr DocumentUnit kDefaultCornerRadius = 20480;
 constexpr kz::Pattern kGreyPattern{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 constexpr int kDisplayMenu = 18;
+constexpr int16_t kFillPatternList = 14500;
+constexpr int16_t kPenPatternList = 14501;
 
 int Less(bool shown, int width) {
     return shown ? width - 1 : 0;
@@ -148,6 +153,16 @@ void SetUpPlane(ChartDocument& document) {
     const DocumentUnit left = -((3 * width) >> 1);
     settings.pageBounds = {height, left, -height, left + 3 * width};
     SetViewOrigin(document, {settings.pageBounds.top, settings.pageBounds.left});
+}
+
+// A list that is missing or damaged leaves the table as it is.
+void LoadPatterns(PatternTable& table, int16_t listId) {
+    const Handle stored = TbGetResource("PAT#"_code, listId);
+    if (stored == nullptr) return;
+    const std::optional<std::vector<kz::Pattern>> patterns = DecodePatternList(HandleBytes(stored));
+    if (!patterns) return;
+    const size_t count = std::min(patterns->size(), table.size());
+    for (size_t index = 0; index < count; ++index) table[index] = (*patterns)[index].rows;
 }
 
 void SetNewDocumentDefaults(ChartDocument& document) {
@@ -359,6 +374,8 @@ void NewDocumentView(ChartDocument& document, const Rect& content) {
     ReadPage(document);
     SetUpPlane(document);
     SetNewDocumentDefaults(document);
+    LoadPatterns(document.settings.fillPatterns, kFillPatternList);
+    LoadPatterns(document.settings.penPatterns, kPenPatternList);
     document.windowContentRect = content;
     document.scrollBarWidth = document.inWindow ? kWindowScrollBarWidth : kAreaScrollBarWidth;
     ClearZoomHistory(document);
