@@ -476,6 +476,7 @@ void ScrollView(ChartDocument& document, int dh, int dv) {
     }
     dh = std::clamp(dh, -kLargestScroll, kLargestScroll);
     dv = std::clamp(dv, -kLargestScroll, kLargestScroll);
+    // What scrolling uncovers is drawn again with the whole rectangle, invalidated below.
     (void)TbScrollRect(rect, -dh, -dv);
     DocumentPoint origin = GetViewOrigin(document);
     origin.h += PixelsToLengthWide(document, dh);

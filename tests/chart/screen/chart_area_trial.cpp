@@ -98,7 +98,7 @@ void AddShapes(ChartDocument& document) {
                                       true);
     polygon->As<PolygonContent>().pen = Pen(0, kPixel);
     for (ChartObject* object : {rectangle, oval, line, polygon}) {
-        (void)AddObject(document, object);
+        DiscardResult(AddObject(document, object), "four objects always fit a list");
     }
 }
 
@@ -148,7 +148,9 @@ void ReportPlaces(ChartDocument& document) {
 
 void SelectAll(ChartDocument& document) {
     ChartObjectList members;
-    for (ChartObject* object : document.objectList.entries) (void)AppendObject(object, members);
+    for (ChartObject* object : document.objectList.entries) {
+        DiscardResult(AppendObject(object, members), "the selection holds no more than the list");
+    }
     DisposeGroupShell(document.selectionGroup);
     document.selectionGroup = NewGroup(document, std::move(members));
 }
