@@ -74,7 +74,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     for (const char* statement : {
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
              "EditUsersAndGroups",
-             "SearchByIndex",
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
     }

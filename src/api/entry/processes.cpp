@@ -12,6 +12,7 @@
 #include "db/engine/data_file.h"
 #include "db/files/structure_file.h"
 #include "db/files/user_records.h"
+#include "editors/pictures/window/picture_editor_alone.h"
 #include "editors/users/current_user.h"
 #include "forms/form_process_state.h"
 #include "forms/form_window.h"
@@ -360,14 +361,54 @@ void EpCheckStack(EntryParamBlock& block) {
     if (block.number2 < block.number1) block.result = kStackFull;
 }
 
+// The picture at 266, of the kind at 284, in the stand-alone picture editor titled by the name at
+// 10. 272 is then the edited picture (new, the caller's), null when the user declined the changes,
+// or the caller's own when the form was left without validating it. A PICT handle that the
+// memory manager does not know is refused.
+void RunPictureEditor(EntryParamBlock& block, FourCharCode kind) {
+    void* given = block.reference.Get();
+    EditorPicture picture;
+    if (kind == kEditorPictData && IsLiveHandle(given)) {
+        picture = EditorPicture::OfData(static_cast<Handle>(given));
+    } else if (kind == kEditorPictureValue) {
+        picture = EditorPicture::OfValue(static_cast<PictureValue*>(given));
+    } else if (kind == kEditorPictureShape) {
+        picture = EditorPicture::OfShape(static_cast<PictureShape*>(given));
+    }
+    MacText255 title;
+    title.SetCText(std::string(BlockName(block).View()).c_str(), TextEncoding::Mac);
+    PictureEditorAloneDialog dialog(picture, title);
+    dialog.DoModal(0);
+    void* result = given;
+    if (dialog.GetOutcome() == EditorOutcome::Declined) result = nullptr;
+    if (dialog.GetOutcome() == EditorOutcome::Saved) {
+        EditedPicture edited = dialog.TakeResult();
+        if (Handle* data = std::get_if<Handle>(&edited)) result = *data;
+        if (auto* value = std::get_if<std::unique_ptr<PictureValue>>(&edited)) {
+            result = value->release();
+        }
+        if (auto* shape = std::get_if<std::unique_ptr<PictureShape>>(&edited)) {
+            result = shape->release();
+        }
+    }
+    block.number1 = Ref32<void>(result).Value();
+}
+
+bool IsEditorKind(FourCharCode kind) {
+    return kind == kEditorPictData || kind == kEditorPictureValue || kind == kEditorPictureShape;
+}
+
 // The form named at 10 runs as the modal dialog of a plain form controller of the class library,
-// which answers at 272 whether it was accepted. The controller reaches the engine through the
-// class library's bridge, so without the class library there is none. Yields.
+// which answers at 272 whether it was accepted. With a picture's kind at 284 in place of a table,
+// the picture at 266 is edited instead. The controller reaches the engine through the class
+// library's bridge, so without the class library there is none. Yields.
 void EpRunFormController(EntryParamBlock& block) {
     if (LiveControllers == nullptr) {
         block.result = KZResultNotAvailable;
         return;
     }
+    const auto kind = static_cast<FourCharCode>(block.number4);
+    if (IsEditorKind(kind)) return RunPictureEditor(block, kind);
     const std::string form(BlockName(block).View());
     FormController controller(nullptr, form.c_str());
     block.number1 = controller.DoModal(0);

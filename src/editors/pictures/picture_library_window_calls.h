@@ -1,7 +1,12 @@
-// What the rest of the program asks of the picture library window, without its classes.
+// What the rest of the program asks of the picture library window and of the picture editor,
+// without their classes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/byte_io.h"
 
 namespace kz {
 
@@ -16,5 +21,12 @@ void ClosePictureLibrary();
 // Nothing without an open window.
 void PictureLibraryChanged(int16_t code);
 void PictureLibraryRemoved(int16_t id);
+
+// The picture of a picture field, edited on its own in a modal window titled `title` (Mac Roman).
+// `picture` is PICT data; an empty one opens as a white picture of width x height, as does one
+// that cannot be read (after telling the user), whose bytes stay the caller's. The new PICT data
+// when the user kept the changes, else nothing. Yields.
+std::optional<ByteVector> EditPictureData(std::string_view title, ByteSpan picture, int16_t width,
+                                          int16_t height);
 
 }  // namespace kz

@@ -134,9 +134,14 @@ void PictureCanvas::SetGridMode(int16_t mode) {
 void PictureCanvas::PlacePicture() {
     const int32_t width = document_ != nullptr ? document_->GetWidth() * zoom_ : 0;
     const int32_t height = document_ != nullptr ? document_->GetHeight() * zoom_ : 0;
+    placedWidth_ = GetWidth();
+    placedHeight_ = GetHeight();
     offsetH_ = width < GetWidth() ? GetWidth() / 2 - width / 2 : 0;
     offsetV_ = height < GetHeight() ? GetHeight() / 2 - height / 2 : 0;
     SetContentSize(std::max(width, GetWidth()), std::max(height, GetHeight()), true, false);
+    if (width <= GetWidth() && height <= GetHeight() && (GetScrollH() != 0 || GetScrollV() != 0)) {
+        ScrollTo(0, 0, false, false);
+    }
 }
 
 void PictureCanvas::ResizeTo(int32_t width, int32_t height) {
@@ -174,6 +179,8 @@ void PictureCanvas::DrawPicture(GdiPort& port, const RectShape& area) {
 }
 
 void PictureCanvas::Draw(GdiPort& port) {
+    // The layout of the palette may have sized the pane without telling it.
+    if (GetWidth() != placedWidth_ || GetHeight() != placedHeight_) PlacePicture();
     port.SetBackRole(kBackgroundRole);
     port.EraseArea(0, 0, std::max(GetContentWidth(), GetWidth()),
                    std::max(GetContentHeight(), GetHeight()));

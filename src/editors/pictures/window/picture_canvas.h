@@ -139,6 +139,8 @@ private:
     int16_t gridMode_ = 0;
     int32_t offsetH_ = 0;
     int32_t offsetV_ = 0;
+    int32_t placedWidth_ = -1;
+    int32_t placedHeight_ = -1;
     EditReadiness editState_ = EditReadiness::Refused;
     bool modified_ = false;
     uint32_t lastIdleTick_ = 0;

@@ -171,6 +171,8 @@ bool PictureLibraryWindow::OnLoadDone() {
     const int requested = store_.IndexOfId(requestedId_);
     SelectIndex(requested >= 0 ? requested : 0);
     SelectEntry(true);
+    if (palette_ != nullptr) palette_->InvalidateAll(false);
+    if (commandBar_ != nullptr) commandBar_->InvalidateAll(false);
     return true;
 }
 
@@ -536,15 +538,17 @@ void PictureLibraryWindow::OnPictureRemoved(int16_t id) {
     SelectEntry(true);
 }
 
+// The window runs in the process that opens it, until the user is done with it: the user
+// environment's loop hands no events to modeless dialogs.
 void OpenPictureLibrary(int16_t requestedId) {
     if (OpenWindow != nullptr) return OpenWindow->SelectWindow();
     if (StructureResourceFile == kNoResFile) return;
-    auto* window = new PictureLibraryWindow(requestedId);
-    if (!window->DoModeless(0, FormController::Floating::No)) delete window;
+    PictureLibraryWindow window(requestedId);
+    window.DoModal(0);
 }
 
 void ClosePictureLibrary() {
-    if (OpenWindow != nullptr) OpenWindow->CloseModeless();
+    if (OpenWindow != nullptr) OpenWindow->MarkClosing();
 }
 
 PictureLibraryWindow* GetPictureLibrary() {

@@ -5,10 +5,10 @@
 // when another picture is selected or the window closes; every change of the library is written
 // to the structure's file at once.
 //
-// The window runs the engine form "ice_PictureLibrary" modelessly; at most one is open. Its
-// objects: the list "tList1" of the names, the areas "xmenu" (the command bar) and "r_edit" (the
-// editor palette), the buttons "bNew" and "bDelete". The form's controller deletes itself when the
-// form closes. Everything runs in the process that opened it; opening and every command can yield.
+// The window runs the engine form "ice_PictureLibrary" in the process that opens it, until the
+// user is done with it; at most one is open. Its objects: the list "tList1" of the names, the
+// areas "xmenu" (the command bar) and "r_edit" (the editor palette), the buttons "bNew" and
+// "bDelete". Opening and every command can yield.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #include "editors/pictures/window/picture_palettes.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "editors/pictures/window/picture_canvas.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
@@ -7,17 +10,101 @@
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/scroll/scroll_view_pane.h"
+#include "ui/classlib/toolbars/row_items.h"
 
 namespace kz {
 namespace {
 
 // The class library's resources of the editor palette and of the library's command bar.
 constexpr int16_t kEditorCommands = 550;
-constexpr int16_t kEditorDock = 550;
 constexpr int16_t kLibraryCommands = 551;
-constexpr int16_t kLibraryDock = 551;
+
+// The items, by their resources: the tools in a column at the left, the colours, the pattern and
+// the view's buttons in a row along the top, the library's commands in a row.
+constexpr int16_t kToolButtons[] = {5601, 5608, 5602, 5607, 5603, 5604, 5605,
+                                    5606, 5611, 5612, 5613, 5609, 5610, 5614};
+constexpr struct {
+    FourCharCode kind;
+    int16_t id;
+} kTopItems[] = {{"XCCH"_code, 5621}, {"XCCH"_code, 5622}, {"XPCH"_code, 5625}, {"XBUT"_code, 5626},
+                 {"XBUT"_code, 5630}, {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
+constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5647, 5648, 5649, 5650};
+constexpr int32_t kItemGap = 4;
+constexpr int32_t kToolColumn = 30;
+constexpr int32_t kTopRow = 28;
+
+// A row (or a column) of stock items, each at its own size, from `start` on.
+int32_t PlaceInLine(const std::vector<Pane*>& items, int32_t start, int32_t across, bool column) {
+    int32_t along = start;
+    for (Pane* item : items) {
+        if (column) {
+            item->MoveTo(across, along);
+            along += item->GetHeight() + 1;
+        } else {
+            item->MoveTo(along, across);
+            along += item->GetWidth() + kItemGap;
+        }
+    }
+    return along;
+}
 
 }  // namespace
+
+// The editor's panes: its items and the scroll view with the canvas, placed by the layout itself.
+class PictureEditorLayout final : public ContainerPane {
+public:
+    explicit PictureEditorLayout(ContainerPane* parent) : ContainerPane(parent) {
+        for (const int16_t id : kToolButtons) Add(tools_, "XBUT"_code, id);
+        for (const auto& [kind, id] : kTopItems) Add(top_, kind, id);
+        view_ = new ScrollViewPane(this, ScrollBars::Both, false, false);
+        canvas_ = new PictureCanvas(view_);
+        view_->SetContent(canvas_);
+        canvas_->SetActive(true);
+    }
+
+    void ResizeTo(int32_t width, int32_t height) override {
+        ContainerPane::ResizeTo(width, height);
+        PlaceInLine(top_, kToolColumn, 2, false);
+        PlaceInLine(tools_, kTopRow, 2, true);
+        view_->MoveTo(kToolColumn, kTopRow);
+        view_->ResizeTo(std::max(width - kToolColumn, 1), std::max(height - kTopRow, 1));
+    }
+
+    PictureCanvas* Canvas() const { return canvas_; }
+
+private:
+    void Add(std::vector<Pane*>& line, FourCharCode kind, int16_t id) {
+        if (Pane* item =
+                MakeStockItem(this, nullptr, ApplicationResources, kind, id, ItemHost::Row)) {
+            line.push_back(item);
+        }
+    }
+
+    std::vector<Pane*> tools_;
+    std::vector<Pane*> top_;
+    ScrollViewPane* view_ = nullptr;
+    PictureCanvas* canvas_ = nullptr;
+};
+
+// The library's commands in one row.
+class LibraryCommandRow final : public ContainerPane {
+public:
+    explicit LibraryCommandRow(ContainerPane* parent) : ContainerPane(parent) {
+        for (const int16_t id : kLibraryItems) {
+            if (Pane* item = MakeStockItem(this, nullptr, ApplicationResources, "XBUT"_code, id,
+                                           ItemHost::Row)) {
+                items_.push_back(item);
+            }
+        }
+    }
+    void ResizeTo(int32_t width, int32_t height) override {
+        ContainerPane::ResizeTo(width, height);
+        PlaceInLine(items_, kItemGap, 2, false);
+    }
+
+private:
+    std::vector<Pane*> items_;
+};
 
 // --- The editor palette
 
@@ -26,15 +113,10 @@ PictureEditorPalette::PictureEditorPalette(FormController* owner, const String& 
     : FloatingPalette(owner, areaName, area) {
     // A palette is active from its making, or it would refuse the focus that the form offers.
     SetActive(true);
-    if (ApplicationResources != nullptr) {
-        LoadCommands(*ApplicationResources, kEditorCommands);
-        LoadDock(nullptr, ApplicationResources, kEditorDock);
-    }
-    auto* view = new ScrollViewPane(this, ScrollBars::Both, false, false);
-    SetContent(view);
-    canvas_ = new PictureCanvas(view);
-    view->SetContent(canvas_);
-    canvas_->SetActive(true);
+    if (ApplicationResources != nullptr) LoadCommands(*ApplicationResources, kEditorCommands);
+    auto* layout = new PictureEditorLayout(this);
+    SetContent(layout);
+    canvas_ = layout->Canvas();
     ShowCanvasState();
 }
 
@@ -121,6 +203,18 @@ bool PictureEditorPalette::HandleMessage(Pane* sender, int32_t code, MessageData
     return FloatingPalette::HandleMessage(sender, code, data);
 }
 
+// The area gives the palette its place before its panes lay out: they follow it again, every
+// time, so that they draw where the area is.
+void PictureEditorPalette::MoveTo(int32_t h, int32_t v) {
+    FloatingPalette::MoveTo(h, v);
+    ContainerPane::MoveTo(h, v);
+}
+
+void PictureLibraryCommandBar::MoveTo(int32_t h, int32_t v) {
+    FloatingPalette::MoveTo(h, v);
+    ContainerPane::MoveTo(h, v);
+}
+
 void PictureEditorPalette::ResizeTo(int32_t width, int32_t height) {
     FloatingPalette::ResizeTo(width, height);
     if (canvas_ != nullptr) canvas_->ResizeTo(canvas_->GetWidth(), canvas_->GetHeight());
@@ -132,10 +226,8 @@ PictureLibraryCommandBar::PictureLibraryCommandBar(FormController* owner, const 
                                                    PaletteAreaEvent* area)
     : FloatingPalette(owner, areaName, area) {
     SetActive(true);
-    if (ApplicationResources != nullptr) {
-        LoadCommands(*ApplicationResources, kLibraryCommands);
-        LoadDock(nullptr, ApplicationResources, kLibraryDock);
-    }
+    if (ApplicationResources != nullptr) LoadCommands(*ApplicationResources, kLibraryCommands);
+    SetContent(new LibraryCommandRow(this));
 }
 
 void PictureLibraryCommandBar::EnableCommand(int32_t command, bool enabled) {

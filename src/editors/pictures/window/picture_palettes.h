@@ -53,6 +53,7 @@ public:
 
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
     void ResizeTo(int32_t width, int32_t height) override;
+    void MoveTo(int32_t h, int32_t v) override;
 
 private:
     int32_t CommandLong(int32_t command);
@@ -91,6 +92,7 @@ class PictureLibraryCommandBar final : public FloatingPalette {
 public:
     PictureLibraryCommandBar(FormController* owner, const String& areaName, PaletteAreaEvent* area);
     void EnableCommand(int32_t command, bool enabled);
+    void MoveTo(int32_t h, int32_t v) override;
     // Before a click, New from the clipboard follows what the clipboard holds.
     void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;

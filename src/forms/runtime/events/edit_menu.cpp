@@ -7,6 +7,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
+#include "editors/pictures/picture_library_window_calls.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
@@ -202,6 +203,35 @@ bool PastePictureIntoField(EditContext& edit, FormEventContext& context) {
     RunDataChange(edit, context);
     if (pushed) PopDisplayLevel();
     return true;
+}
+
+// The field's picture without its suffix goes to the editor; the suffix (the picture's place in
+// its frame and its drawing mode) comes back with the edited one.
+void EditPictureOfField(EditContext& edit, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (!IsPictureField(edit) || edit.fieldRecord == nullptr) return;
+    const bool pushed = PushDisplayLevel();
+    SyncFormRecordValues(edit.methodFields, edit.methodRecord, context);
+    Handle current = GetRecordFieldHandle(*edit.fieldRecord, edit.field);
+    const ByteSpan picture = PictureOfValue(current);
+    ByteVector suffix(kScrapPictureSuffix, kScrapPictureSuffix + kPictureSuffixSize);
+    if (!picture.empty()) suffix.assign(picture.end(), picture.end() + kPictureSuffixSize);
+    const Rect frame = ObjectOf(window.entryObject).rect;
+    const std::string_view title = edit.fieldFields->Field(edit.field).name.View();
+    std::optional<ByteVector> edited =
+        EditPictureData(title, ByteVector(picture.begin(), picture.end()),
+                        static_cast<int16_t>(frame.Width()), static_cast<int16_t>(frame.Height()));
+    if (edited) {
+        edited->insert(edited->end(), suffix.begin(), suffix.end());
+        AdoptRecordFieldHandle(*edit.fieldRecord, edit.field, NewHandleFrom(*edited));
+        const TableNumber table = edit.tableByte != 0 ? edit.tableByte : window.tableNumber;
+        if (table > 0) TableStateOf(table).modified = true;
+        SetRowDrawing(edit.area, context);
+        TbInvalRect(frame.Moved(DrawOffsetH, DrawOffsetV));
+        MarkFieldObjectEdited(window);
+        RunDataChange(edit, context);
+    }
+    if (pushed) PopDisplayLevel();
 }
 
 bool PastePictureIntoVariable(EditContext& edit, FormEventContext& context) {
@@ -403,6 +433,17 @@ void CutCopyFormSelection(FormEventContext& context, EditTransfer transfer) {
     } else if (IsTextVariable(window.entryObject)) {
         CutCopyVariablePicture(context, transfer);
     }
+}
+
+void EditEntryPicture(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.entryObject == nullptr || window.queryMode ||
+        !IsKind(window.entryObject, FormObjectKind::Field)) {
+        return;
+    }
+    EditContext edit;
+    GetEntryFieldContext(context, edit);
+    EditPictureOfField(edit, context);
 }
 
 void PasteIntoForm(FormEventContext& context) {

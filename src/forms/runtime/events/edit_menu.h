@@ -47,6 +47,9 @@ void ClearFormSelection(FormEventContext& context);
 // Text into the entry (cut to kMaxPastedText, through a character filter), or a picture into a
 // picture field or a variable that may hold one.
 void PasteIntoForm(FormEventContext& context);
+// The picture field that holds the entry, edited in the picture editor; what the user keeps
+// replaces the field's picture (in its frame as before) as a data change. Yields.
+void EditEntryPicture(FormEventContext& context);
 // Every row of an output form, or the whole entry text.
 void SelectAllInForm(FormEventContext& context);
 enum class EditTransfer { Cut, Copy };

@@ -14,6 +14,7 @@
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/drawing/offscreen_nest.h"
+#include "forms/runtime/events/edit_menu.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
@@ -203,13 +204,17 @@ bool WritePictureSuffix(Handle picture, const PictureSuffix& suffix) {
 
 void TrackPictureClick(const PictureClick& click, FormEventContext& context) {
     FormWindow& window = *context.window;
-    // A picture too short to hold its suffix is shown but never moved.
+    const uint32_t when = context.event.when;
+    // A picture too short to hold its suffix is shown but never moved. A double click on a
+    // picture field that is not moved edits its picture.
     if (click.picture == nullptr || PictureCodeOf(click.object) != kDraggablePictureCode ||
         !ReadSuffix(click.picture)) {
         TbInvalRect(click.rect);
+        const bool second = when - window.pictureClickTime < TbGetDblTime();
+        window.pictureClickTime = second ? 0 : when;
+        if (second && click.fields != nullptr) EditEntryPicture(context);
         return;
     }
-    const uint32_t when = context.event.when;
     if (when - window.pictureClickTime < TbGetDblTime()) {
         int16_t mode = ReadSuffix(click.picture)->mode;
         if (ChoosePictureFormat(mode, context)) StorePictureSuffix(click, mode, context);
