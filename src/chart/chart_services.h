@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "chart/document/chart_globals.h"
+#include "chart/document/document_files.h"
+#include "chart/draw/areas.h"
 #include "platform/geometry.h"
 #include "platform/result_code.h"
 
@@ -36,38 +38,16 @@ void DisposeTemporaryWindow(ChartDocument& document);
 void DrawDesignPlaceholder(const Rect& area, std::string_view name);
 void DrawCompactPlaceholder(const Rect& area, std::string_view name);
 
-// Layout of an area's document: at its making, after its size changed, and the window rectangle
-// read back from the window it is shown in.
-void LayoutAreaDocument(ChartDocument& document);
+// Layout of an area's tools, and the area rectangle read back from its host.
 void LayoutTools(ChartDocument& document);
-void RelayoutDocument(ChartDocument& document);
 void RefreshAreaRect(ChartDocument& document);
-void RefreshWindowRect(ChartDocument& document);
 void UpdateOptionItems(ChartDocument& document);
-void SetDocumentWindowTitle(ChartDocument& document);
-// Draws the whole area: frame, rulers, objects and bars.
-void DrawArea(ChartDocument& document);
-// Clips to the document's view.
-void ClipToView(ChartDocument& document);
 // Reopens the off-screen port when the screen's depth changed, and resizes the colour menus
 // when its colour count did.
 void CheckScreenDepth(ChartDocument& document);
 
-// What a click in an area meets.
-enum class AreaPart : uint8_t { None, MenuBar, OpenBox, ScrollCorner, ScrollBars, View };
-AreaPart HitTestArea(ChartDocument& document, Point where);
-// Tracks the in-area menu bar; the chosen menu and item, or menu 0.
-struct MenuChoice {
-    int16_t menu = 0;
-    int16_t item = 0;
-};
-MenuChoice TrackAreaMenu(ChartDocument& document, Point where);
-// Tracks the open-in-window box; true when released inside.
-bool TrackOpenBox(ChartDocument& document, Point where);
 // Tracks the compact label; true when released inside.
 bool TrackCompactLabel(ChartDocument& document, Point where);
-// A click that the scroll bars take; false when they do not.
-bool ClickScrollBars(ChartDocument& document, Point where);
 // A click and a key in the drawing area go to the current tool and the text being edited.
 void ViewClick(ChartDocument& document, const EventRecord& event);
 bool ViewKey(ChartDocument& document, const EventRecord& event);
@@ -78,9 +58,7 @@ uint32_t EditMenuFlags(ChartDocument& document);
 // Opens the document's chart in an editor window of its own and comes back after.
 void OpenInEditorWindow(ChartDocument& document);
 
-// Editing state: entering and leaving it, its idle task and its cursor.
-void EnterEditState(ChartDocument& document);
-void LeaveEditState(ChartDocument& document);
+// Editing state: its idle task and its cursor.
 void EditIdle(ChartDocument& document);
 void SetToolCursor(ChartDocument& document);
 void BeginBusy();
@@ -91,10 +69,6 @@ void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
 
 // Recomputes the menus from the selection.
 void UpdateMenus(ChartDocument& document);
-
-// Prints the area's slices; the height still to print, 0 when done.
-void PrintAreaSlice(ChartDocument& document, const Rect& area, bool first);
-int32_t RemainingPrintHeight(const ChartDocument& document);
 
 // A document file that the engine has open, by its reference; whether a chart was read.
 bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);

@@ -9,26 +9,6 @@
 #include "chart/draw/shape_drawing.h"
 
 namespace kz::chart {
-// Text objects and graphs are laid out and drawn by their own modules, which are not written:
-// until then each shows where it lies, as a picture without its picture does.
-void DrawTextObject(ChartDocument& document, ChartObject& object) {
-    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
-}
-
-void DrawGraphObject(ChartDocument& document, ChartObject& object) {
-    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
-}
-
-// A graph's own marks are its module's; its bounds handles select it meanwhile.
-void DrawGraphObjectMarks(ChartDocument& document, const ChartObject& object) {
-    DrawBoundsHandles(document, object);
-}
-
-// The structure's names reach the chart through the engine calls, which are not written: a name
-// that cannot be read shows as such.
-std::string FieldNameText(int16_t, int16_t) {
-    return "??";
-}
 
 // The facts of this system are the ones the globals start with.
 void ReadSystemFacts(ChartGlobals&) {}
@@ -47,31 +27,13 @@ void DisposeTemporaryWindow(ChartDocument&) {}
 // The view and the areas: drawing and layout.
 void DrawDesignPlaceholder(const Rect&, std::string_view) {}
 void DrawCompactPlaceholder(const Rect&, std::string_view) {}
-void LayoutAreaDocument(ChartDocument&) {}
 void LayoutTools(ChartDocument&) {}
-void RelayoutDocument(ChartDocument&) {}
 void RefreshAreaRect(ChartDocument&) {}
-void RefreshWindowRect(ChartDocument&) {}
 void UpdateOptionItems(ChartDocument&) {}
-void SetDocumentWindowTitle(ChartDocument&) {}
-void DrawArea(ChartDocument&) {}
-void ClipToView(ChartDocument&) {}
 void CheckScreenDepth(ChartDocument&) {}
 
 // The editor: clicks, keys, menus and tools.
-AreaPart HitTestArea(ChartDocument&, Point) {
-    return AreaPart::None;
-}
-MenuChoice TrackAreaMenu(ChartDocument&, Point) {
-    return {};
-}
-bool TrackOpenBox(ChartDocument&, Point) {
-    return false;
-}
 bool TrackCompactLabel(ChartDocument&, Point) {
-    return false;
-}
-bool ClickScrollBars(ChartDocument&, Point) {
     return false;
 }
 void ViewClick(ChartDocument&, const EventRecord&) {}
@@ -83,12 +45,6 @@ uint32_t EditMenuFlags(ChartDocument&) {
     return 0;
 }
 void OpenInEditorWindow(ChartDocument&) {}
-void EnterEditState(ChartDocument& document) {
-    document.active = 1;
-}
-void LeaveEditState(ChartDocument& document) {
-    document.active = 0;
-}
 void EditIdle(ChartDocument&) {}
 void SetToolCursor(ChartDocument&) {}
 void BeginBusy() {}
@@ -98,12 +54,6 @@ void TrackClickCount(ChartDocument&, uint32_t, Point) {}
 
 // Links, field references and menus.
 void UpdateMenus(ChartDocument&) {}
-
-// Pictures and printing of areas.
-void PrintAreaSlice(ChartDocument&, const Rect&, bool) {}
-int32_t RemainingPrintHeight(const ChartDocument&) {
-    return 0;
-}
 
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {
@@ -483,3 +433,22 @@ ResultCode SetFillAttributesFromArrays(CommandContext&) {
 }
 
 }  // namespace kz::chart::commands
+
+namespace kz::chart {
+
+// Text objects and graphs are laid out and drawn by their own modules, which are not written:
+// until then each shows where it lies, as a picture without its picture does.
+void DrawTextObject(ChartDocument& document, ChartObject& object) {
+    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
+}
+
+void DrawGraphObject(ChartDocument& document, ChartObject& object) {
+    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
+}
+
+// A graph's own marks are its module's; its bounds handles select it meanwhile.
+void DrawGraphObjectMarks(ChartDocument& document, const ChartObject& object) {
+    DrawBoundsHandles(document, object);
+}
+
+}  // namespace kz::chart

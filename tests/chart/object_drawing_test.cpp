@@ -53,6 +53,14 @@ protected:
         return object;
     }
     Sketch Drawn() const { return SketchOf(world->surface); }
+    // A picture that paints a black square of the size.
+    static OwnedHandle BlackSquare(int size) {
+        OwnedHandle recorded(TbOpenPicture({0, 0, size, size}));
+        EXPECT_NE(recorded, nullptr);
+        TbPaintRect({0, 0, size, size});
+        TbClosePicture();
+        return recorded;
+    }
     bool Black(int v, int h) const { return world->surface.ColorAt({v, h}) == kBlackPixel; }
     bool White(int v, int h) const { return world->surface.ColorAt({v, h}) == kWhitePixel; }
 
@@ -195,12 +203,7 @@ TEST_F(ChartDrawing, ATurnedBitmapDrawsItsCacheAboutItsCentre) {
 
 TEST_F(ChartDrawing, APictureFillsItsBoundsOrNamesWhatItFollows) {
     world = test::SelectNewWorld({0, 0, 20, 40});
-    Handle recorded = TbOpenPicture({0, 0, 10, 10});
-    ASSERT_NE(recorded, nullptr);
-    TbPaintRect({0, 0, 10, 10});
-    TbClosePicture();
-    ChartObject* picture =
-        Keep(NewPictureObject(document, OwnedHandle(recorded), Box(2, 2, 18, 38)));
+    ChartObject* picture = Keep(NewPictureObject(document, BlackSquare(10), Box(2, 2, 18, 38)));
     DrawObject(document, *picture);
     EXPECT_TRUE(Black(2, 2));
     EXPECT_TRUE(Black(17, 37));
@@ -219,6 +222,26 @@ TEST_F(ChartDrawing, APictureFillsItsBoundsOrNamesWhatItFollows) {
         for (int h = 3; h < 38; ++h) inked += !White(v, h);
     }
     EXPECT_GT(inked, 0);
+}
+
+TEST_F(ChartDrawing, ATurnedPictureRecordsItsUnrotatedRenderingOnlyForPrinters) {
+    world = test::SelectNewWorld({0, 0, 40, 40});
+    ChartObject* picture = Keep(NewPictureObject(document, BlackSquare(20), Box(10, 10, 30, 30)));
+    picture->angle = 45;
+    DrawingProcs procs;
+    TbSetStdCProcs(procs);
+    procs.comment = KeepComment;
+    world->procs = &procs;
+    Comments.clear();
+    document.recordingPicture = 1;
+    DrawObject(document, *picture);
+    world->procs = nullptr;
+    EXPECT_EQ(Comments, (std::vector<int16_t>{202, 200, 201, 190, 191}));
+    // The square turned by 45 degrees covers its centre but not its corners, which only the
+    // unrotated rendering would have painted.
+    EXPECT_TRUE(Black(20, 20));
+    EXPECT_TRUE(White(11, 11));
+    EXPECT_TRUE(White(28, 28));
 }
 
 TEST_F(ChartDrawing, HiddenMembersOfAGroupAreNotDrawn) {

@@ -5,6 +5,8 @@
 #include "chart/draw/view.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "support/desktop_fixture.h"
 #include "support/drawing_samples.h"
 
 namespace kz::chart {
@@ -138,6 +140,48 @@ TEST_F(ChartView, AnUpdateDrawsTheObjectsInViewAndTheSelectionInEditState) {
     world = test::SelectNewWorld({0, 0, 240, 330});
     UpdateView(document, {100, 100, 120, 120});
     EXPECT_EQ(world->surface.ColorAt({57, 20}), kWhitePixel);
+}
+
+// Pressing a part of a bar once: the action runs one time.
+ControlPart PressedPart = kNoControlPart;
+ControlPart PressOnce(ControlHandle control, Point, ControlAction action) {
+    if (action != nullptr) action(control, PressedPart);
+    return PressedPart;
+}
+
+class ChartScrollBars : public test::DesktopTest {
+protected:
+    ChartScrollBars() {
+        const ScopedPort port(window);
+        NewDocumentView(document, kContent);
+        document.horizontalScrollBar = TbNewControl(window, HorizontalScrollBarRect(document), "",
+                                                    true, 0, 0, 10, kScrollBar, 1);
+        SetUpScrollBars(document);
+        TrackControlTrap.Install(PressOnce);
+    }
+    ~ChartScrollBars() override { TrackControlTrap.Install(nullptr); }
+
+    WindowPtr window = OpenWindow({50, 50, 300, 400}, "Chart");
+    ChartDocument document;
+};
+
+TEST_F(ChartScrollBars, ArrowsScrollOnlyWhileTheBarCanMove) {
+    const ScopedPort port(window);
+    ControlHandle bar = document.horizontalScrollBar;
+    const DocumentPoint start = GetViewOrigin(document);
+    PressedPart = kDownArrowPart;
+    TrackScrollBar(document, bar, kDownArrowPart, {210, 100});
+    EXPECT_EQ(TbGetCtlValue(bar), -90 + 4);
+    EXPECT_EQ(GetViewOrigin(document).h, start.h + 32 * kPixel);
+    PressedPart = kPageDownPart;
+    TrackScrollBar(document, bar, kPageDownPart, {210, 100});
+    EXPECT_EQ(TbGetCtlValue(bar), -86 + 36);  // the view's 288 pixels
+    // At the maximum, the down arrow leaves the view where it is.
+    TbSetCtlValue(bar, 90);
+    const DocumentPoint before = GetViewOrigin(document);
+    PressedPart = kDownArrowPart;
+    TrackScrollBar(document, bar, kDownArrowPart, {210, 100});
+    EXPECT_EQ(GetViewOrigin(document), before);
 }
 
 }  // namespace

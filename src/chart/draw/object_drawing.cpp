@@ -1,5 +1,7 @@
 #include "chart/draw/object_drawing.h"
 
+#include <string>
+
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/images.h"
@@ -7,6 +9,7 @@
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
 #include "chart/draw/transform.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -51,12 +54,58 @@ Rect NaturalSize(const ChartDocument& document, Handle picture) {
     return {0, 0, height, width};
 }
 
+// Replaying a picture for a recorded drawing: every operation reaches the real port in the mode
+// that only pictures keep, so that a printer may use the unrotated rendering and a screen shows
+// nothing of it.
+void ReplayFigure(DrawingVerb verb, const Figure& figure) {
+    const ScopedValue<TransferMode> mode(CurrentPort().pen.mode, TransferMode::Invisible);
+    TbStdFigure(verb, figure);
+}
+
+void ReplayLine(Point to) {
+    const ScopedValue<TransferMode> mode(CurrentPort().pen.mode, TransferMode::Invisible);
+    TbStdLine(to);
+}
+
+void ReplayText(std::string_view text) {
+    const ScopedValue<TransferMode> mode(CurrentPort().text.mode, TransferMode::Invisible);
+    TbStdText(text);
+}
+
+void ReplayBits(const BitsTransfer& transfer) {
+    BitsTransfer invisible = transfer;
+    invisible.mode = TransferMode::Invisible;
+    TbStdBits(invisible);
+}
+
+void ReplayPicture(Handle picture, const Rect& rect) {
+    DrawingProcs procs;
+    TbSetStdCProcs(procs);
+    procs.figure = ReplayFigure;
+    procs.line = ReplayLine;
+    procs.text = ReplayText;
+    procs.bits = ReplayBits;
+    const ScopedValue<DrawingProcs*> replaying(CurrentPort().procs, &procs);
+    TbDrawPicture(picture, rect);
+}
+
+// A picture scaled into the rectangle; replayed while a turned picture records its unrotated
+// rendering.
+void PlacePicture(const ChartDocument& document, Handle picture, const Rect& rect) {
+    if (document.recordingPicture && CurrentPort().pen.mode == TransferMode::Invisible) {
+        ReplayPicture(picture, rect);
+    } else {
+        TbDrawPicture(picture, rect);
+    }
+}
+
 // The picture, or what stands for it, placed in the pixel rectangle.
 void DrawPictureContent(ChartDocument& document, const ChartObject& object, const Rect& rect) {
     const auto& content = object.As<PictureContent>();
     if (ShowsFieldName(document, object)) {
         DrawPlaceholderFrame(document, object);
-        WriteNameInFrame(document, FieldNameText(content.linkedTable, content.linkedField), rect);
+        WriteNameInFrame(document, BuildTableFieldName(content.linkedTable, content.linkedField),
+                         rect);
         return;
     }
     if (object.link.Subscribed()) {
@@ -71,7 +120,7 @@ void DrawPictureContent(ChartDocument& document, const ChartObject& object, cons
     }
     const Rect natural = NaturalSize(document, picture);
     switch (content.placement) {
-        case PicturePlacement::ScaledToBounds: TbDrawPicture(picture, rect); return;
+        case PicturePlacement::ScaledToBounds: PlacePicture(document, picture, rect); return;
         case PicturePlacement::CentredNatural: {
             const Point centre = rect.Center();
             TbDrawPicture(picture, natural.Moved(centre.h - natural.Width() / 2,

@@ -7,8 +7,6 @@
 // negative. None of these calls yields.
 #pragma once
 
-#include <string>
-
 #include "chart/document/chart_document.h"
 
 namespace kz::chart {
@@ -25,8 +23,6 @@ void DrawObjectsInRect(ChartDocument& document, const DocumentRect& rect, ChartO
 // the name of the field or hot link it follows. A turned picture draws its rotation cache, made at
 // 100 % when it has none.
 void DrawPictureObject(ChartDocument& document, ChartObject& object);
-// The name shown for a linked picture field: the table's name in brackets, then the field's.
-std::string FieldNameText(int16_t table, int16_t field);
 
 enum class FeedbackShape : uint8_t { Own, Outline };
 // The object's outline in pattern exclusive-or mode; pen and transform are restored. Lines always

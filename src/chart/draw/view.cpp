@@ -11,14 +11,17 @@
 #include "chart/draw/transform.h"
 #include "chart/objects/objects.h"
 #include "platform/graphics/font_names.h"
+#include "platform/graphics/image_resources.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/bits.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/numerics.h"
 #include "platform/toolbox/printing.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 
 namespace kz::chart {
@@ -38,6 +41,8 @@ constexpr DocumentUnit kFitAllowance = 72 * kUnitsPerPoint;
 constexpr DocumentUnit kDefaultCornerRadius = 20480;
 constexpr kz::Pattern kGreyPattern{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 constexpr int kDisplayMenu = 18;
+constexpr int16_t kFillPatternList = 14500;
+constexpr int16_t kPenPatternList = 14501;
 
 int Less(bool shown, int width) {
     return shown ? width - 1 : 0;
@@ -150,6 +155,16 @@ void SetUpPlane(ChartDocument& document) {
     SetViewOrigin(document, {settings.pageBounds.top, settings.pageBounds.left});
 }
 
+// A list that is missing or damaged leaves the table as it is.
+void LoadPatterns(PatternTable& table, int16_t listId) {
+    const Handle stored = TbGetResource("PAT#"_code, listId);
+    if (stored == nullptr) return;
+    const std::optional<std::vector<kz::Pattern>> patterns = DecodePatternList(HandleBytes(stored));
+    if (!patterns) return;
+    const size_t count = std::min(patterns->size(), table.size());
+    for (size_t index = 0; index < count; ++index) table[index] = (*patterns)[index].rows;
+}
+
 void SetNewDocumentDefaults(ChartDocument& document) {
     ChartSettings& settings = document.settings;
     settings.rulerSettings.subdivisions = 10;
@@ -235,6 +250,47 @@ void MarkOption(ChartDocument& document, DisplayOption option, bool on) {
     menu.checked = on ? (menu.checked | bit) : (menu.checked & ~bit);
 }
 
+void Toggled(ChartDocument& document, DisplayOption option, bool on) {
+    document.modified = 1;
+    MarkOption(document, option, on);
+    LayOutAgain(document);
+}
+
+// The document whose scroll bar is being tracked, for the tracking action.
+ChartDocument* TrackedDocument = nullptr;
+
+void ScrollAlong(ChartDocument& document, ControlRecord** bar, int pixels) {
+    if (pixels == 0) return;
+    if (bar == document.horizontalScrollBar) {
+        ScrollView(document, pixels, 0);
+    } else {
+        ScrollView(document, 0, pixels);
+    }
+}
+
+// While an arrow or page part is pressed: the bar's value moves within its range, and the view
+// with it when it changed.
+void StepScrollBar(ControlRecord** bar, ControlPart part) {
+    ChartDocument* document = TrackedDocument;
+    if (document == nullptr) return;
+    const bool horizontal = bar == document->horizontalScrollBar;
+    const int page = horizontal ? document->drawRect.Width() : document->drawRect.Height();
+    int amount = 0;
+    switch (part) {
+        case kUpArrowPart: amount = -kArrowScroll; break;
+        case kDownArrowPart: amount = kArrowScroll; break;
+        case kPageUpPart: amount = -page; break;
+        case kPageDownPart: amount = page; break;
+        default: return;
+    }
+    const int before = TbGetCtlValue(bar);
+    const int after =
+        std::clamp(before + amount / kScrollStep, int{TbGetCtlMin(bar)}, int{TbGetCtlMax(bar)});
+    if (after == before) return;
+    TbSetCtlValue(bar, after);
+    ScrollAlong(*document, bar, (after - before) * kScrollStep);
+}
+
 }  // namespace
 
 Rect ContentFromArea(const ChartDocument& document) {
@@ -298,7 +354,7 @@ void LayoutView(ChartDocument& document) {
         if (settings.rulersShown[1]) area.top = static_cast<int16_t>(area.top + kRulerHeight);
     }
     document.drawRect = area;
-    SetOriginPixel(document, area.TopLeft());
+    SetOriginFromLayout(document);
 }
 
 void LayoutRulers(ChartDocument& document) {
@@ -318,6 +374,8 @@ void NewDocumentView(ChartDocument& document, const Rect& content) {
     ReadPage(document);
     SetUpPlane(document);
     SetNewDocumentDefaults(document);
+    LoadPatterns(document.settings.fillPatterns, kFillPatternList);
+    LoadPatterns(document.settings.penPatterns, kPenPatternList);
     document.windowContentRect = content;
     document.scrollBarWidth = document.inWindow ? kWindowScrollBarWidth : kAreaScrollBarWidth;
     ClearZoomHistory(document);
@@ -418,6 +476,7 @@ void ScrollView(ChartDocument& document, int dh, int dv) {
     }
     dh = std::clamp(dh, -kLargestScroll, kLargestScroll);
     dv = std::clamp(dv, -kLargestScroll, kLargestScroll);
+    // What scrolling uncovers is drawn again with the whole rectangle, invalidated below.
     (void)TbScrollRect(rect, -dh, -dv);
     DocumentPoint origin = GetViewOrigin(document);
     origin.h += PixelsToLengthWide(document, dh);
@@ -540,29 +599,70 @@ Point ContentCentre(const ChartDocument& document) {
 }
 
 void ToggleOption(ChartDocument& document, DisplayOption option) {
-    ChartSettings& settings = document.settings;
-    bool on = false;
     switch (option) {
-        case DisplayOption::MenuBar:
-            if (document.hostKind != HostKind::Host) return;
-            on = (settings.toolStripShown ^= 1) != 0;
-            document.windowContentRect = ContentFromArea(document);
-            break;
-        case DisplayOption::ToolRow: on = (settings.viewFlag3 ^= 1) != 0; break;
-        case DisplayOption::ChartButton: on = (settings.viewFlag2 ^= 1) != 0; break;
-        case DisplayOption::ScrollBars:
-            on = !ShowsHorizontalScrollBar(document);
-            settings.scrollBarsShown = {static_cast<uint8_t>(on), static_cast<uint8_t>(on)};
-            settings.scrollBarsEnabled = on ? 1 : 0;
-            break;
-        case DisplayOption::Rulers:
-            on = settings.rulersShown[0] == 0;
-            settings.rulersShown = {static_cast<uint8_t>(on), static_cast<uint8_t>(on)};
-            break;
+        case DisplayOption::MenuBar: ToggleMenuBar(document); return;
+        case DisplayOption::ToolRow: ToggleToolRow(document); return;
+        case DisplayOption::ChartButton: ToggleChartButton(document); return;
+        case DisplayOption::ScrollBars: ToggleScrollBars(document); return;
+        case DisplayOption::Rulers: ToggleRulers(document); return;
     }
-    document.modified = 1;
-    MarkOption(document, option, on);
-    LayOutAgain(document);
+}
+
+void ToggleMenuBar(ChartDocument& document) {
+    if (document.hostKind != HostKind::Host) return;
+    const bool on = (document.settings.toolStripShown ^= 1) != 0;
+    document.windowContentRect = ContentFromArea(document);
+    Toggled(document, DisplayOption::MenuBar, on);
+}
+
+void ToggleToolRow(ChartDocument& document) {
+    Toggled(document, DisplayOption::ToolRow, (document.settings.viewFlag3 ^= 1) != 0);
+}
+
+void ToggleChartButton(ChartDocument& document) {
+    Toggled(document, DisplayOption::ChartButton, (document.settings.viewFlag2 ^= 1) != 0);
+}
+
+void ToggleScrollBars(ChartDocument& document) {
+    const auto on = static_cast<uint8_t>(!ShowsHorizontalScrollBar(document));
+    document.settings.scrollBarsShown = {on, on};
+    document.settings.scrollBarsEnabled = on;
+    Toggled(document, DisplayOption::ScrollBars, on != 0);
+}
+
+void ToggleRulers(ChartDocument& document) {
+    const auto on = static_cast<uint8_t>(document.settings.rulersShown[0] == 0);
+    document.settings.rulersShown = {on, on};
+    Toggled(document, DisplayOption::Rulers, on != 0);
+}
+
+void SetZoomBox(ChartDocument& document, bool shown) {
+    document.settings.zoomBoxShown = shown ? 1 : 0;
+    PlaceScrollBars(document);
+    if (shown) TbInvalRect(ZoomBoxRect(document));
+}
+
+void SetOriginFromLayout(ChartDocument& document) {
+    SetOriginPixel(document, document.drawRect.TopLeft());
+}
+
+void ApplyDisplayOptions(ChartDocument& document) {
+    document.windowContentRect = ContentFromArea(document);
+    LayoutView(document);
+    LayoutRulers(document);
+    PlaceScrollBars(document);
+    SetUpScrollBars(document);
+}
+
+void TrackScrollBar(ChartDocument& document, ControlRecord** bar, ControlPart part, Point point) {
+    const ScopedValue<ChartDocument*> tracked(TrackedDocument, &document);
+    if (part == kThumbPart) {
+        const int before = TbGetCtlValue(bar);
+        TbTrackControl(bar, point);
+        ScrollAlong(document, bar, (TbGetCtlValue(bar) - before) * kScrollStep);
+        return;
+    }
+    TbTrackControl(bar, point, StepScrollBar);
 }
 
 void PlaceScrollBars(ChartDocument& document) {

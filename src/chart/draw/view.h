@@ -10,6 +10,7 @@
 #pragma once
 
 #include "chart/document/chart_document.h"
+#include "platform/toolbox/controls.h"
 
 namespace kz::chart {
 
@@ -107,8 +108,10 @@ DocumentPoint SnapPointToGrid(const ChartDocument& document, DocumentPoint point
 // The centre of the content less the scroll bars.
 Point ContentCentre(const ChartDocument& document);
 
-// The display toggles of menu 18: 1 in-area menu bar (full charts in an area only), 2 tool row, 3
-// chart button, 4 scroll bars, 5 rulers. Each marks the document modified and lays it out again.
+// The display toggles of menu 18, by item: 1 in-area menu bar (full charts in an area only), 2
+// tool row, 3 chart button, 4 scroll bars (both, and remembered for new documents), 5 rulers
+// (both). Each flips its option, marks the document modified and its item checked or not, lays
+// the view out again and then zooms to fit or keeps the origin inside the plane.
 enum class DisplayOption : uint8_t {
     MenuBar = 1,
     ToolRow = 2,
@@ -117,6 +120,23 @@ enum class DisplayOption : uint8_t {
     Rulers = 5
 };
 void ToggleOption(ChartDocument& document, DisplayOption option);
+void ToggleMenuBar(ChartDocument& document);
+void ToggleToolRow(ChartDocument& document);
+void ToggleChartButton(ChartDocument& document);
+void ToggleScrollBars(ChartDocument& document);
+void ToggleRulers(ChartDocument& document);
+// Shows or hides the zoom box; the horizontal scroll bar moves over by its width.
+void SetZoomBox(ChartDocument& document, bool shown);
+// The origin pixel is the drawing area's top left corner.
+void SetOriginFromLayout(ChartDocument& document);
+// Lays the whole view out again for the options as they stand.
+void ApplyDisplayOptions(ChartDocument& document);
+
+// A click in one of the document's scroll bars: the thumb scrolls by where it was let go, arrows
+// by kArrowScroll and the page parts by the view's size, while they are pressed and the bar's value
+// can still change. Yields.
+void TrackScrollBar(ChartDocument& document, ControlRecord** bar, ControlPart part, Point point);
+
 // Places both scroll bars on their rectangles, shown or hidden as the options say.
 void PlaceScrollBars(ChartDocument& document);
 

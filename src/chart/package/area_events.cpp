@@ -240,7 +240,7 @@ void ClickInEditMode(ChartGlobals& globals, ChartDocument& document, const Event
     const Point where = event.where;
     switch (HitTestArea(document, where)) {
         case AreaPart::MenuBar: {
-            const MenuChoice choice = TrackAreaMenu(document, where);
+            const MenuPick choice = TrackAreaMenuBar(document);
             if (choice.menu == 0) return;
             globals.commandOrigin = CommandOrigin::MenuWithMouse;
             return ChartMenuCommand(document, choice.menu, choice.item);
@@ -326,14 +326,14 @@ void HandleEditModeEvent(ChartGlobals& globals, ChartDocument& document, KZAreaE
         case KZAreaSelect:
             globals.lastDeactivated = nullptr;
             if (event.message != kQuietSelection && document.active == 0) {
-                EnterEditState(document);
+                EnterEditState(document, EditState::Enter);
                 document.lastAction = static_cast<uint16_t>(AreaAction::Activated);
             }
             return;
         case KZAreaDeselect:
             globals.lastDeactivated = &document;
             if (event.message != kQuietSelection && document.active != 0) {
-                LeaveEditState(document);
+                EnterEditState(document, EditState::Leave);
                 document.lastAction = static_cast<uint16_t>(AreaAction::Deactivated);
             }
             AutoSave(document);
@@ -382,13 +382,13 @@ void HandleCompactModeEvent(ChartDocument& document, KZAreaEvent& event) {
 
 void HandlePrintModeEvent(ChartDocument& document, KZAreaEvent& event) {
     switch (event.what) {
-        case KZAreaUpdate: return PrintAreaSlice(document, document.frameRect, true);
+        case KZAreaUpdate: return StartAreaPrinting(document);
         case KZAreaPrintLoaded:
             event.message = 0;
             document.printedHeight = 0;
             return;
         case KZAreaPrintHeight: event.message = RemainingPrintHeight(document); return;
-        case KZAreaPrint: return PrintAreaSlice(document, document.frameRect, false);
+        case KZAreaPrint: return PrintAreaSlice(document);
         default: return;
     }
 }
@@ -449,7 +449,7 @@ void FinishDocumentEvent(ChartGlobals& globals, ChartDocument& document, int16_t
 void DispatchDocumentEvent(ChartGlobals& globals, ChartDocument& document, KZAreaEvent& event) {
     if (document.started == 0) {
         document.started = 1;
-        SetDocumentWindowTitle(document);
+        SetDocumentTitle(document, WindowTitle::Replace);
     }
     if (event.what == KZAreaLoaded) {
         event.message = kAnswerTakesEvents;
@@ -460,7 +460,7 @@ void DispatchDocumentEvent(ChartGlobals& globals, ChartDocument& document, KZAre
         document.page = ChartEpGetFormPage();
         TbEraseRect(document.frameRect);
     } else {
-        ClipToView(document);
+        ClipToView(&document);
         if (document.offscreenWindow != nullptr) TbSetPort(document.offscreenWindow);
     }
     const int16_t scrapCount = TbInfoScrap().count;

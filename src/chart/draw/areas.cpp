@@ -1,0 +1,615 @@
+#include "chart/draw/areas.h"
+
+#include <algorithm>
+#include <string>
+
+#include "chart/document/chart_globals.h"
+#include "chart/draw/coordinates.h"
+#include "chart/draw/geometry.h"
+#include "chart/draw/object_drawing.h"
+#include "chart/draw/pen.h"
+#include "chart/draw/view.h"
+#include "chart/engine/engine_calls.h"
+#include "chart/objects/objects.h"
+#include "foundation/resources.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/bits.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/palettes.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
+
+namespace kz::chart {
+
+namespace {
+
+constexpr int kOpenBoxSize = 9;
+constexpr int16_t kOpenBoxIcon = 14530;
+constexpr int16_t kOpenBoxPressedIcon = 14531;
+constexpr int kGrowCornerSize = 16;
+constexpr int kGrowCornerHitSize = 13;
+constexpr int kTitleSpacing = 14;
+constexpr int kVisiblePlaneAllowance = 15;  // pixels beyond the drawing area
+constexpr int16_t kChartTitlesList = 14512;
+constexpr int16_t kUntitledPrefixItem = 1;
+// Menu numbers of popped-up chart menus start here; chart menus 14500 and on count from 0.
+constexpr int16_t kFirstFreeMenuNumber = 80;
+constexpr int16_t kFirstResourceMenu = 14500;
+constexpr int16_t kHierarchicalMenu = -1;
+constexpr int kFontMenu = 8;
+// An area's document only opens in a window of its own when its defaults allow compact labels.
+constexpr uint8_t kCompactOption = 0x10;
+constexpr uint8_t kInactiveBar = 255;
+constexpr int16_t kNewBarMaximum = 10;
+
+const Rect& WindowRect(const ChartDocument& document) {
+    return document.viewRect;
+}
+
+RGBColor SystemColour(SystemColor colour) {
+    return TbGetSysColorRGB(colour);
+}
+
+void ClipTo(const Rect& rect) {
+    TbClipRect(rect);
+}
+
+// The visible plane: the drawing area in document units, grown by 15 pixels.
+DocumentRect VisiblePlane(const ChartDocument& document) {
+    return PixelsToRect(document,
+                        document.drawRect.Inset(-kVisiblePlaneAllowance, -kVisiblePlaneAllowance));
+}
+
+void DrawToolStrip(ChartDocument& document) {
+    const Rect strip = ToolRowRect(document);
+    const ScopedClip clip(strip);
+    const ScopedColors colours(SystemColour(SystemColor::Menu), CurrentPort().backColor);
+    TbPaintRect(strip);
+    TbRGBForeColor(kBlackColor);
+    TbMoveTo(strip.left, strip.top);
+    TbLineTo(strip.right - 1, strip.top);
+    TbMoveTo(strip.left, strip.bottom - 1);
+    TbLineTo(strip.right - 1, strip.bottom - 1);
+}
+
+void DrawScrollBars(const ChartDocument& document) {
+    if (ShowsVerticalScrollBar(document) && document.verticalScrollBar != nullptr) {
+        TbDraw1Control(document.verticalScrollBar);
+    }
+    if (ShowsHorizontalScrollBar(document) && document.horizontalScrollBar != nullptr) {
+        TbDraw1Control(document.horizontalScrollBar);
+    }
+}
+
+void DrawSmallIcon(int16_t id, const Rect& box) {
+    const std::optional<Image> icon = LoadSmallIcon(id);
+    if (!icon) return;
+    TbCopyBits(*icon, CurrentPort().surface, {0, 0, kOpenBoxSize, kOpenBoxSize}, box);
+}
+
+void SetBarHilite(ChartDocument& document, ControlPart hilite) {
+    if (document.verticalScrollBar != nullptr) TbHiliteControl(document.verticalScrollBar, hilite);
+    if (document.horizontalScrollBar != nullptr) {
+        TbHiliteControl(document.horizontalScrollBar, hilite);
+    }
+}
+
+void PaintGrowCorner(const ChartDocument& document) {
+    const ScopedColors colours(SystemColour(SystemColor::Menu), CurrentPort().backColor);
+    TbPaintRect(GrowCornerRect(document));
+}
+
+MenuHandle ChartMenu(int menu) {
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr || menu < 1 || menu > kMenuCount) return nullptr;
+    return globals->menus[static_cast<size_t>(menu - 1)];
+}
+
+// The chart menu that a number in a submenu mark or a menu's id stands for.
+int ChartMenuIndex(int number) {
+    return number >= kFirstResourceMenu ? number - kFirstResourceMenu : number;
+}
+
+int16_t FreeMenuNumber() {
+    int16_t number = kFirstFreeMenuNumber;
+    while (TbGetMHandle(number) != nullptr && number < INT16_MAX) ++number;
+    return number;
+}
+
+// Gives the menu and, unless it is the font menu, its submenus free numbers while popped up.
+void NumberForPopUp(ChartDocument& document, int index) {
+    MenuHandle menu = ChartMenu(index);
+    if (menu == nullptr || document.menuIds[static_cast<size_t>(index)] != 0) return;
+    const int16_t number = FreeMenuNumber();
+    (*menu)->id = number;
+    document.menuIds[static_cast<size_t>(index)] = number;
+    TbInsertMenu(menu, kHierarchicalMenu);
+    if (index == kFontMenu) return;
+    for (int item = 1; item <= TbCountMItems(menu); ++item) {
+        if (TbGetItemCmd(menu, item) != kSubmenuKey) continue;
+        const int submenu = ChartMenuIndex(TbGetItemMark(menu, item));
+        NumberForPopUp(document, submenu);
+        const int16_t given = document.menuIds[static_cast<size_t>(submenu)];
+        if (given != 0) TbSetItemMark(menu, item, static_cast<uint8_t>(given));
+    }
+}
+
+int IndexOfNumber(const ChartDocument& document, int16_t number) {
+    for (size_t index = 1; index < document.menuIds.size(); ++index) {
+        if (document.menuIds[index] == number) return static_cast<int>(index);
+    }
+    return 0;
+}
+
+// Every menu numbered for the pop-up goes out of the menu list and gets its own number back.
+void TakeBackMenuNumbers(ChartDocument& document) {
+    for (size_t index = 1; index < document.menuIds.size(); ++index) {
+        const int16_t number = document.menuIds[index];
+        if (number == 0) continue;
+        MenuHandle menu = ChartMenu(static_cast<int>(index));
+        TbDeleteMenu(number);
+        document.menuIds[index] = 0;
+        if (menu == nullptr) continue;
+        (*menu)->id = static_cast<int16_t>(index);
+        for (int item = 1; item <= TbCountMItems(menu); ++item) {
+            if (TbGetItemCmd(menu, item) != kSubmenuKey) continue;
+            const int submenu = IndexOfNumber(document, TbGetItemMark(menu, item));
+            if (submenu != 0) TbSetItemMark(menu, item, static_cast<uint8_t>(submenu));
+        }
+    }
+}
+
+std::string UntitledPrefix() {
+    return std::string(GetIndStringCached(kChartTitlesList, kUntitledPrefixItem));
+}
+
+int16_t UntitledNumber() {
+    const ChartGlobals* globals = CurrentGlobals();
+    return globals == nullptr ? 0 : globals->untitledCount;
+}
+
+void CountUntitled() {
+    if (ChartGlobals* globals = CurrentGlobals()) ++globals->untitledCount;
+}
+
+void MoveRect(Rect& rect, int dh, int dv) {
+    rect = rect.Moved(dh, dv);
+}
+
+void MoveBar(ControlRecord** bar, int dh, int dv) {
+    if (bar == nullptr) return;
+    const uint8_t visible = (*bar)->visible;
+    (*bar)->visible = 0;
+    TbMoveControl(bar, (*bar)->bounds.left + dh, (*bar)->bounds.top + dv);
+    (*bar)->visible = visible;
+}
+
+void StripDecorations(ChartDocument& document) {
+    ChartSettings& settings = document.settings;
+    settings.toolStripShown = 0;
+    settings.scrollBarsShown = {0, 0};
+    settings.viewFlag2 = 0;
+    settings.viewFlag3 = 0;
+}
+
+bool DefaultsAllowCompact() {
+    const ChartGlobals* globals = CurrentGlobals();
+    return globals != nullptr && (globals->optionFlags & kCompactOption) != 0;
+}
+
+void MakeScrollBars(ChartDocument& document, WindowPtr window) {
+    if (window == nullptr) return;
+    document.verticalScrollBar =
+        TbNewControl(window, VerticalScrollBarRect(document), "", ShowsVerticalScrollBar(document),
+                     0, 0, kNewBarMaximum, kScrollBar, 2);
+    document.horizontalScrollBar =
+        TbNewControl(window, HorizontalScrollBarRect(document), "",
+                     ShowsHorizontalScrollBar(document), 0, 0, kNewBarMaximum, kScrollBar, 1);
+}
+
+}  // namespace
+
+Rect AreaMenuBarRect(const ChartDocument& document) {
+    const Rect& a = document.frameRect;
+    return {a.top + 1, a.left, a.top + 1 + kAreaMenuBarHeight, a.right};
+}
+
+Rect OpenBoxRect(const ChartDocument& document) {
+    const Rect& a = document.frameRect;
+    return {a.top + 2, a.right - 13, a.top + 2 + kOpenBoxSize, a.right - 13 + kOpenBoxSize};
+}
+
+Rect GrowCornerRect(const ChartDocument& document) {
+    const Rect& a = document.frameRect;
+    return Rect{a.bottom - kGrowCornerSize, a.right - kGrowCornerSize, a.bottom, a.right}.Inset(1,
+                                                                                                1);
+}
+
+Rect GrowCornerHitRect(const ChartDocument& document) {
+    const Rect& a = document.frameRect;
+    return {a.bottom - kGrowCornerHitSize, a.right - kGrowCornerHitSize, a.bottom, a.right};
+}
+
+AreaPart HitTestArea(const ChartDocument& document, Point where) {
+    const bool menuBar = document.settings.toolStripShown != 0;
+    if (menuBar && !document.inWindow && OpenBoxRect(document).Contains(where)) {
+        return AreaPart::OpenBox;
+    }
+    if (menuBar && AreaMenuBarRect(document).Contains(where)) return AreaPart::MenuBar;
+    const bool vertical = ShowsVerticalScrollBar(document);
+    const bool horizontal = ShowsHorizontalScrollBar(document);
+    const Rect corner = document.inWindow ? GrowCornerRect(document) : GrowCornerHitRect(document);
+    if ((vertical || horizontal) && corner.Contains(where)) return AreaPart::ScrollCorner;
+    if ((vertical && VerticalScrollBarRect(document).Contains(where)) ||
+        (horizontal && HorizontalScrollBarRect(document).Contains(where))) {
+        return AreaPart::ScrollBars;
+    }
+    if (document.drawRect.Contains(where)) return AreaPart::View;
+    return AreaPart::None;
+}
+
+bool ClickScrollBars(ChartDocument& document, Point where) {
+    for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
+        if (bar == nullptr || (*bar)->visible != kControlShown) continue;
+        const ControlPart part = TbTestControl(bar, where);
+        if (part == kNoControlPart) continue;
+        TrackScrollBar(document, bar, part, where);
+        return true;
+    }
+    return false;
+}
+
+void DrawArea(ChartDocument& document) {
+    RefreshWindowRect(document);
+    if ((CurrentPort().visibleRegion & Region(WindowRect(document))).IsEmpty()) return;
+    const ScopedPen pen;
+    const ScopedClip clip;
+    TbPenNormal();
+    if (ShowsToolRow(document)) DrawToolStrip(document);
+    UpdateView(document, document.drawRect.Intersection(WindowRect(document)));
+    ClipToHost(&document, document.frameRect);
+    DrawScrollBars(document);
+    if (document.settings.toolStripShown) {
+        DrawAreaMenuBar(document);
+        if (!document.inWindow) DrawOpenBox(document);
+    }
+    if (document.settings.frameAround) TbFrameRect(document.frameRect);
+}
+
+void DrawAreaMenuBar(ChartDocument& document) {
+    const ScopedDrawingState state;
+    const Rect bar = AreaMenuBarRect(document);
+    ClipToHost(&document, bar);
+    TbRGBBackColor(SystemColour(SystemColor::Menu));
+    TbEraseRect(bar.Inset(1, 0));
+    TbTextFont(kSystemFont);
+    TbTextSize(0);
+    TbTextFace(kPlainFace);
+    TbTextMode(TransferMode::SourceOr);
+    TbMoveTo(bar.left + 1, bar.bottom - 1 - TbGetFontInfo().descent);
+    for (int menu = kFirstBarMenu; menu <= kLastBarMenu; ++menu) {
+        std::array<int16_t, 2>& edges =
+            document.menuStripTitles[static_cast<size_t>(menu - kFirstBarMenu)];
+        edges[0] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
+        TbMove(kTitleSpacing / 2, 0);
+        DrawAreaMenuTitle(document, menu, TitleLook::Normal);
+        TbMove(kTitleSpacing - kTitleSpacing / 2, 0);
+        edges[1] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
+    }
+}
+
+void DrawAreaMenuTitle(ChartDocument& document, int menu, TitleLook look) {
+    const std::string title(TbGetMenuTitle(ChartMenu(menu)));
+    const Point start = CurrentPort().pen.location;
+    const bool enabled = (document.menuStates[static_cast<size_t>(menu)].enableFlags & 1) != 0;
+    const ScopedColors colours;
+    if (look == TitleLook::Highlighted) {
+        TbRGBBackColor(SystemColour(SystemColor::Highlight));
+        TbRGBForeColor(SystemColour(SystemColor::HighlightText));
+    } else if (enabled) {
+        TbRGBForeColor(SystemColour(SystemColor::MenuText));
+    } else {
+        // Disabled titles are embossed: a white copy one pixel down and right under the grey.
+        TbRGBForeColor(kWhiteColor);
+        TbMoveTo(start.h + 1, start.v + 1);
+        TbDrawText(title);
+        TbMoveTo(start.h, start.v);
+        TbRGBForeColor(SystemColour(SystemColor::GrayText));
+    }
+    TbDrawText(title);
+}
+
+int MenuTitleAt(const ChartDocument& document, Point point) {
+    const int offset = point.h - AreaMenuBarRect(document).left;
+    const auto& titles = document.menuStripTitles;
+    if (offset > titles[kBarTitleCount - 1][1]) return 0;
+    for (int title = kBarTitleCount - 1; title >= 0; --title) {
+        if (titles[static_cast<size_t>(title)][0] <= offset) return title + kFirstBarMenu;
+    }
+    return 0;
+}
+
+MenuPick PopUpAreaMenu(ChartDocument& document, int menu, int left, int top) {
+    MenuHandle handle = ChartMenu(menu);
+    if (handle == nullptr) return {};
+    NumberForPopUp(document, menu);
+    const Point global = TbLocalToGlobal({static_cast<int16_t>(top), static_cast<int16_t>(left)});
+    const MenuChoice choice = TbPopUpMenuSelect(handle, global.v, global.h, 0);
+    const int chosen = choice ? IndexOfNumber(document, choice.menuId) : 0;
+    TakeBackMenuNumbers(document);
+    if (chosen == 0) return {};
+    return {static_cast<int16_t>(chosen), choice.item};
+}
+
+MenuPick TrackAreaMenuBar(ChartDocument& document) {
+    const ScopedPort port;
+    const Rect bar = AreaMenuBarRect(document);
+    int highlighted = 0;
+    MenuPick pick;
+    while (TbStillDown()) {
+        const Point mouse = TbGetMouse();
+        if (!bar.Contains(mouse)) continue;
+        int title = MenuTitleAt(document, mouse);
+        if (title == highlighted) {
+            TbFlushEvents(kEveryEvent);
+            title = 0;
+        }
+        highlighted = title;
+        if (title == 0) continue;
+        const auto& edges = document.menuStripTitles[static_cast<size_t>(title - kFirstBarMenu)];
+        const auto drawTitle = [&](TitleLook look) {
+            TbMoveTo(bar.left + edges[0] + kTitleSpacing / 2,
+                     bar.bottom - 1 - TbGetFontInfo().descent);
+            DrawAreaMenuTitle(document, title, look);
+        };
+        drawTitle(TitleLook::Highlighted);
+        pick = PopUpAreaMenu(document, title, bar.left + edges[0] + 1, bar.bottom);
+        drawTitle(TitleLook::Normal);
+        if (pick.item > 0) break;
+    }
+    return pick;
+}
+
+void DrawOpenBox(const ChartDocument& document) {
+    DrawSmallIcon(kOpenBoxIcon, OpenBoxRect(document));
+}
+
+bool TrackOpenBox(const ChartDocument& document, Point point) {
+    const Rect box = OpenBoxRect(document);
+    bool inside = box.Contains(point);
+    DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+    while (TbStillDown()) {
+        const bool now = box.Contains(TbGetMouse());
+        if (now == inside) continue;
+        inside = now;
+        DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+    }
+    if (inside) DrawSmallIcon(kOpenBoxIcon, box);
+    return inside;
+}
+
+void EnterEditState(ChartDocument& document, EditState state) {
+    const ScopedPen pen;
+    TbPenNormal();
+    if (state == EditState::Enter) {
+        document.active = 1;
+        if (document.editObject == nullptr) ToggleSelectionHandles(document);
+        ClipToHost(&document, document.frameRect);
+        SetBarHilite(document, kNoControlPart);
+    } else {
+        if (document.editObject == nullptr) ToggleSelectionHandles(document);
+        document.active = 0;
+        ClipToHost(&document, document.frameRect);
+        SetBarHilite(document, kInactiveBar);
+    }
+    if (document.inWindow &&
+        (ShowsHorizontalScrollBar(document) || ShowsVerticalScrollBar(document))) {
+        PaintGrowCorner(document);
+    }
+    ClipToView(&document);
+    if (state == EditState::Enter) document.menusDirty = 1;
+}
+
+void RelayoutDocument(ChartDocument& document) {
+    const Rect content = ContentFromArea(document);
+    const int dh = content.left - document.windowContentRect.left;
+    const int dv = content.top - document.windowContentRect.top;
+    document.windowContentRect = content;
+    if (dh != 0 || dv != 0) {
+        MoveRect(document.chartTypeRect, dh, dv);
+        for (Rect& tool : document.toolRects) MoveRect(tool, dh, dv);
+        MoveBar(document.verticalScrollBar, dh, dv);
+        MoveBar(document.horizontalScrollBar, dh, dv);
+    }
+    LayoutView(document);
+    LayoutRulers(document);
+    PlaceScrollBars(document);
+    SetUpScrollBars(document);
+}
+
+void LayoutAreaDocument(ChartDocument& document) {
+    WindowPtr window =
+        document.window != nullptr ? document.window : TbWindowFromPort(document.port);
+    const bool decorated = !(document.hostKind == HostKind::HostKeepKind &&
+                             (document.inWindow || !DefaultsAllowCompact()));
+    if (!decorated) document.hostKind = HostKind::Host;
+    NewDocumentView(document, ContentFromArea(document));
+    if (decorated) {
+        document.settings.toolStripShown = 1;
+    } else {
+        StripDecorations(document);
+    }
+    document.windowContentRect = ContentFromArea(document);
+    LayoutView(document);
+    LayoutRulers(document);
+    if (document.hostKind != HostKind::Host && document.hostKind != HostKind::HostKeepKind) return;
+    MakeScrollBars(document, window);
+    SetUpScrollBars(document);
+    if (document.inWindow) CountUntitled();
+    SetDocumentTitle(document, WindowTitle::Replace);
+    SetBarHilite(document, kInactiveBar);
+}
+
+void RefreshWindowRect(ChartDocument& document) {
+    if (document.inWindow && document.window != nullptr) {
+        document.viewRect = document.window->portRect;
+        return;
+    }
+    document.viewRect = CurrentPort().clip.Bounds().Intersection(CurrentPort().portRect);
+}
+
+int32_t RemainingPrintHeight(ChartDocument& document) {
+    if (document.printPosition == 0) {
+        document.printPosition = -1;
+    } else if (document.printPosition < 0 && !document.objectList.Empty()) {
+        SetZoomValue(document, kFixedOne);
+        const DocumentRect& plane = document.settings.pageBounds;
+        SetViewOrigin(document, {plane.top, plane.left});
+        UpdateListBounds(document, document.objectList);
+        DocumentUnit lowest = plane.top;
+        for (const ChartObject* object : document.objectList.entries) {
+            if (object != nullptr) lowest = std::min(lowest, ObjectBounds(*object).bottom);
+        }
+        document.printPosition = LengthToPixelsWide(document, plane.top - lowest);
+        document.printedHeight = 0;
+    }
+    return std::max(document.printPosition, 0);
+}
+
+void PrintAreaSlice(ChartDocument& document) {
+    const Rect& area = document.frameRect;
+    const ScopedClip clip(area);
+    const DocumentRect& plane = document.settings.pageBounds;
+    SetViewOrigin(document,
+                  {plane.top - PixelsToLengthWide(document, document.printedHeight), plane.left});
+    SetOriginPixel(document, area.TopLeft());
+    {
+        const ScopedValue<uint8_t> recording(document.recordingPicture, 1);
+        DrawObjectsInRect(document, PixelsToRect(document, area), document.objectList);
+    }
+    document.printPosition += area.top - area.bottom;
+    document.printedHeight += area.Height();
+    if (document.printPosition < 0) document.printPosition = 0;
+}
+
+void StartAreaPrinting(ChartDocument& document) {
+    RemainingPrintHeight(document);
+    PrintAreaSlice(document);
+    document.printPosition = -1;
+}
+
+void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle) {
+    if (document.hidden) return;
+    const std::string prefix = UntitledPrefix();
+    std::string title = document.name;
+    bool replace = title.empty();
+    if (document.inWindow) {
+        if (windowTitle == WindowTitle::Replace && document.window != nullptr) {
+            title = std::string(TbGetWTitle(document.window));
+        }
+        replace = title.empty() || title.starts_with(prefix);
+    }
+    if (replace) title = prefix + std::to_string(UntitledNumber());
+    if (document.window != nullptr) TbSetWTitle(document.window, PString255(title));
+    document.fileName = title;
+    const ChartGlobals* globals = CurrentGlobals();
+    if (document.inWindow && globals != nullptr) {
+        PublishTitle(document, title + " " + globals->titleSuffix);
+    }
+}
+
+void PublishTitle(const ChartDocument& document, const std::string& title) {
+    if (document.hidden || document.window == nullptr) return;
+    DiscardResult(ChartEpSetExternalWindowTitle(document.window, title),
+                  "the engine's own title of the window is only a copy");
+}
+
+SavedInvalidation SuppressInvalidation() {
+    const SavedInvalidation saved{InvalRectTrap.Installed(), InvalRgnTrap.Installed()};
+    InvalRectTrap.Install([](const Rect&) {});
+    InvalRgnTrap.Install([](const Region&) {});
+    return saved;
+}
+
+void RestoreInvalidation(const SavedInvalidation& saved) {
+    InvalRectTrap.Install(saved.rect);
+    InvalRgnTrap.Install(saved.region);
+}
+
+void ClipToHost(const ChartDocument* document, const Rect& rect) {
+    if (document == nullptr) return;
+    ClipTo(rect.Intersection(WindowRect(*document)));
+}
+
+void ClipToContent(const ChartDocument* document) {
+    if (document != nullptr) ClipToHost(document, document->windowContentRect);
+}
+
+void ClipToView(const ChartDocument* document) {
+    if (document != nullptr) ClipToHost(document, document->drawRect);
+}
+
+void InvalInHost(const ChartDocument* document, const Rect& rect) {
+    if (document == nullptr) return;
+    const Rect inside = rect.Intersection(WindowRect(*document));
+    if (!inside.IsEmpty()) TbInvalRect(inside);
+}
+
+void InvalRulers(const ChartDocument* document) {
+    if (document == nullptr) return;
+    const RulerSettings& rulers = document->settings.rulerSettings;
+    InvalInHost(document, rulers.cornerRect);
+    InvalInHost(document, rulers.leftRulerRect);
+    InvalInHost(document, rulers.topRulerRect);
+}
+
+void InvalView(const ChartDocument* document) {
+    if (document != nullptr) InvalInHost(document, document->drawRect);
+}
+
+void InvalInView(const ChartDocument* document, const Rect& rect) {
+    if (document != nullptr) InvalInHost(document, rect.Intersection(document->drawRect));
+}
+
+void InvalObject(ChartDocument* document, const ChartObject& object) {
+    if (document == nullptr || !ObjectTouches(object, VisiblePlane(*document))) return;
+    InvalInHost(document, ObjectInvalRect(*document, object).Intersection(document->drawRect));
+}
+
+void InvalObjects(ChartDocument* document, const ChartObjectList& list) {
+    for (auto entry = list.entries.rbegin(); entry != list.entries.rend(); ++entry) {
+        if (*entry != nullptr) InvalObject(document, **entry);
+    }
+}
+
+DocumentRect DocumentBounds(const ChartDocument& document) {
+    return document.settings.pageBounds;
+}
+
+void ToggleObjectHandles(ChartDocument& document, const ChartObject& object) {
+    if (!document.active || !ObjectTouches(object, VisiblePlane(document))) return;
+    const ScopedPen pen;
+    const ScopedColors colours(kBlackColor, CurrentPort().backColor);
+    TbPenNormal();
+    TbPenMode(TransferMode::PatternXor);
+    DrawObjectHandles(document, document.settings.hitMode, object);
+}
+
+void ToggleListHandles(ChartDocument& document, const ChartObjectList& list) {
+    if (!document.active) return;
+    for (const ChartObject* object : list.entries) {
+        if (object != nullptr) ToggleObjectHandles(document, *object);
+    }
+}
+
+void ToggleSelectionHandles(ChartDocument& document) {
+    if (document.selectionGroup == nullptr) return;
+    ToggleListHandles(document, document.selectionGroup->As<GroupContent>().members);
+}
+
+}  // namespace kz::chart

@@ -1,0 +1,153 @@
+// A chart in an area: its menu bar, its open box, printing in slices and handles in edit state.
+#include <gtest/gtest.h>
+
+#include "chart/document/chart_globals.h"
+#include "chart/draw/areas.h"
+#include "chart/draw/coordinates.h"
+#include "chart/draw/view.h"
+#include "chart/objects/objects.h"
+#include "chart/objects/shapes.h"
+#include "platform/toolbox/menus.h"
+#include "support/drawing_samples.h"
+#include "support/program_resources.h"
+
+namespace kz::chart {
+namespace {
+
+constexpr DocumentUnit kPixel = 1024;
+constexpr Rect kArea{10, 10, 210, 310};
+
+class ChartArea : public ::testing::Test {
+protected:
+    ChartArea() {
+        test::UseProgramResources();
+        SetCurrentGlobals(&globals);
+        for (int menu = 1; menu <= kMenuCount; ++menu) {
+            globals.menus[static_cast<size_t>(menu - 1)] =
+                TbNewMenu(static_cast<int16_t>(menu), PString255("M" + std::to_string(menu)));
+            document.menuStates[static_cast<size_t>(menu)].enableFlags = 1;
+        }
+        document.frameRect = kArea;
+        document.name = "Sales";
+        document.hostKind = HostKind::Host;
+        LayoutAreaDocument(document);
+        RefreshWindowRect(document);
+    }
+    ~ChartArea() override {
+        for (MenuHandle menu : globals.menus) TbDisposeMenu(menu);
+        SetCurrentGlobals(nullptr);
+    }
+
+    int CountPixels(const Rect& rect, Color colour) const {
+        int count = 0;
+        for (int v = rect.top; v < rect.bottom; ++v) {
+            for (int h = rect.left; h < rect.right; ++h) {
+                count += world->surface.ColorAt({v, h}) == colour;
+            }
+        }
+        return count;
+    }
+
+    std::unique_ptr<GraphicsWorld> world = test::SelectNewWorld({0, 0, 240, 330});
+    ChartGlobals globals;
+    ChartDocument document;
+};
+
+TEST_F(ChartArea, TheMenuBarAndTheOpenBoxSitAtTheTopOfTheArea) {
+    EXPECT_EQ(AreaMenuBarRect(document), (Rect{11, 10, 11 + kAreaMenuBarHeight, 310}));
+    EXPECT_EQ(OpenBoxRect(document), (Rect{12, 297, 21, 306}));
+    EXPECT_EQ(document.windowContentRect, (Rect{11 + kAreaMenuBarHeight, 11, 209, 309}));
+    EXPECT_EQ(GrowCornerHitRect(document), (Rect{197, 297, 210, 310}));
+    EXPECT_EQ(document.fileName, "Sales");
+    // A new view takes the package's patterns: the first is solid, the second empty.
+    EXPECT_EQ(document.settings.fillPatterns[0],
+              (Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(document.settings.penPatterns[1], Pattern{});
+    EXPECT_EQ(document.settings.fillPatterns[3],
+              (Pattern{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}));
+    // A window document without a title of its own is numbered.
+    ChartDocument untitled;
+    untitled.inWindow = 1;
+    untitled.hostKind = HostKind::Host;
+    untitled.frameRect = kArea;
+    LayoutAreaDocument(untitled);
+    EXPECT_EQ(untitled.fileName, "Chart 1");
+}
+
+TEST_F(ChartArea, TitlesAreFoundWhereTheyWereDrawn) {
+    DrawArea(document);
+    const auto& titles = document.menuStripTitles;
+    for (size_t title = 1; title < titles.size(); ++title) {
+        EXPECT_EQ(titles[title][0], titles[title - 1][1]);
+        EXPECT_GT(titles[title][1], titles[title][0]);
+    }
+    const int bar = AreaMenuBarRect(document).left;
+    const auto at = [&](int offset) {
+        return MenuTitleAt(document, {15, static_cast<int16_t>(bar + offset)});
+    };
+    EXPECT_EQ(at(titles[0][0]), 2);
+    EXPECT_EQ(at(titles[3][0] + 1), 5);
+    EXPECT_EQ(at(titles[5][1]), 7);
+    EXPECT_EQ(at(titles[5][1] + 1), 0);
+    // The box is drawn, and the frame around the area.
+    EXPECT_GT(CountPixels(OpenBoxRect(document), kBlackPixel), 0);
+    EXPECT_EQ(world->surface.ColorAt({kArea.top, kArea.left}), kBlackPixel);
+}
+
+TEST_F(ChartArea, ADisabledTitleIsEmbossedInWhite) {
+    const Rect bar = AreaMenuBarRect(document);
+    DrawAreaMenuBar(document);
+    const int whiteWhenEnabled = CountPixels(bar.Inset(1, 0), kWhitePixel);
+    document.menuStates[3].enableFlags = 0;
+    DrawAreaMenuBar(document);
+    EXPECT_EQ(whiteWhenEnabled, 0);
+    EXPECT_GT(CountPixels(bar.Inset(1, 0), kWhitePixel), 0);
+}
+
+TEST_F(ChartArea, AHighChartPrintsInSlicesOfTheAreaHeight) {
+    document.frameRect = {0, 0, 500, 300};
+    const DocumentRect& plane = document.settings.pageBounds;
+    ChartObject* rectangle = NewRectangleObject(
+        document, {plane.top, plane.left, plane.top - 2000 * kPixel, plane.left + 100 * kPixel}, 0);
+    ASSERT_EQ(AddObject(document, rectangle), kNoError);
+    std::vector<int32_t> heights;
+    for (int slice = 0; slice < 6; ++slice) {
+        heights.push_back(RemainingPrintHeight(document));
+        if (heights.back() == 0) break;
+        PrintAreaSlice(document);
+    }
+    EXPECT_EQ(heights, (std::vector<int32_t>{2000, 1500, 1000, 500, 0}));
+    EXPECT_EQ(document.printPosition, -1);
+}
+
+TEST_F(ChartArea, HandlesShowOnlyInEditStateAndGoAgain) {
+    const Point origin = GetOriginPixel(document);
+    SetViewOrigin(document, {0, 0});
+    ChartObject* rectangle =
+        NewRectangleObject(document, {-10 * kPixel, 10 * kPixel, -30 * kPixel, 40 * kPixel}, 0);
+    ASSERT_EQ(AddObject(document, rectangle), kNoError);
+    ChartObjectList selected;
+    ASSERT_EQ(AppendObject(rectangle, selected), kNoError);
+    document.selectionGroup = NewGroup(document, std::move(selected));
+    const Point corner{static_cast<int16_t>(origin.v + 10), static_cast<int16_t>(origin.h + 10)};
+
+    ToggleSelectionHandles(document);
+    EXPECT_EQ(world->surface.ColorAt(corner), kWhitePixel);
+    EnterEditState(document, EditState::Enter);
+    EXPECT_TRUE(document.active);
+    EXPECT_EQ(world->surface.ColorAt(corner), kBlackPixel);
+    EnterEditState(document, EditState::Leave);
+    EXPECT_FALSE(document.active);
+    EXPECT_EQ(world->surface.ColorAt(corner), kWhitePixel);
+}
+
+TEST_F(ChartArea, InvalidationCanBeSuppressedAndPutBack) {
+    const auto before = InvalRectTrap.Installed();
+    const SavedInvalidation saved = SuppressInvalidation();
+    EXPECT_NE(InvalRectTrap.Installed(), before);
+    RestoreInvalidation(saved);
+    EXPECT_EQ(InvalRectTrap.Installed(), before);
+}
+
+}  // namespace
+}  // namespace kz::chart
