@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "db/engine/records/transactions.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/files/structure.h"
 #include "editors/query_editors.h"
@@ -99,6 +100,22 @@ TEST_F(IndexedSearch, AFieldWhoseIndexIsNotReadyIsSearchedThroughItsRecords) {
     const Outcome outcome = Search(parts);
     EXPECT_EQ(outcome.found, "bolt:10 ");
     EXPECT_EQ(outcome.ok, 1);
+}
+
+// A part saved inside the transaction that is under way is found with the others.
+TEST_F(IndexedSearch, APartOfTheTransactionUnderWayIsFound) {
+    user::Type("bolt\r");
+    std::string found;
+    RunInProcess([&] {
+        StartTransaction();
+        AddRecord(parts, {Alpha("bolt"), int32_t{30}, 2.5, int32_t{5}});
+        SelectAllRecords(parts);
+        RunIndexedSearchDialog(parts);
+        for (const RecordNumber record : Selected(parts))
+            found += StoredValue(parts, record, kSize) + " ";
+        CancelTransaction();
+    });
+    EXPECT_EQ(found, "10 20 30 ");
 }
 
 TEST_F(IndexedSearch, CancellingLeavesTheSelectionAndClearsOK) {
