@@ -52,8 +52,8 @@ constexpr int16_t kOwnItems = 0;
 constexpr int16_t kButtonStrip = 35;
 constexpr int16_t kTextLine = 15;
 constexpr int16_t kSplitBar = 5;
-constexpr int16_t kButtonWidth = 70;
-constexpr int16_t kButtonGap = 6;
+constexpr int16_t kButtonWidth = 50;
+constexpr int16_t kButtonGap = 5;
 constexpr int16_t kWindowWidth = 400;
 constexpr int16_t kWindowHeight = 300;
 constexpr int16_t kAbortError = -1000;
@@ -64,9 +64,9 @@ struct Button {
 };
 // In the order of the strip; the save button is last.
 constexpr Button kButtons[] = {
-    {debugger_command::kAbort, "Abort"},        {debugger_command::kGo, "Go"},
-    {debugger_command::kTrace, "Trace"},        {debugger_command::kNoTrace, "No Trace"},
-    {debugger_command::kStepOver, "Step Over"}, {debugger_command::kStepOut, "Step Out"},
+    {debugger_command::kAbort, "Abort"},     {debugger_command::kGo, "Go"},
+    {debugger_command::kTrace, "Trace"},     {debugger_command::kNoTrace, "No Trace"},
+    {debugger_command::kStepOver, "Over"},   {debugger_command::kStepOut, "Out"},
     {debugger_command::kSaveLayout, "Save"},
 };
 
