@@ -242,6 +242,19 @@ TEST_F(DebuggerWindows, OpensOnTheFrameAndItsCommandsResumeTheProcess) {
     EXPECT_EQ(CurrentDebuggerWindow(), nullptr);
 }
 
+TEST_F(DebuggerWindows, TheStopWaitsUntilACommandResumes) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    // The middle of the second button of the strip, Go.
+    test::user::Then([window] {
+        const ScopedPort port(window->GetToolboxWindow());
+        test::user::Click(TbLocalToGlobal({17, 85}));
+    });
+    RunDebuggerStop(StopSkip::No, &context_);
+    EXPECT_EQ(window->GetState(), 1);
+    EXPECT_EQ(ErrorVariable, 0);
+}
+
 TEST(DebuggerLayouts, GoThroughTheirRecordAndRefuseAnotherVersion) {
     DebuggerLayout layout{
         .window = Rect(20, 30, 320, 430), .splits = {40, 60, 30}, .paneSettings = {5, -7}};

@@ -4,6 +4,11 @@
 
 #include "debugger/explorer/explorer_texts.h"
 #include "debugger/window/explorer_list_pane.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_objects.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "platform/toolbox/drawing/guards.h"
 
 namespace kz {
 
@@ -152,6 +157,74 @@ void CatchListPane::OpenRow(int32_t row, Column column) {
 void CatchListPane::GetColumnTitles(std::string& first, std::string& second) {
     first = ProgramText(explorer_text::kCatchTitle);
     second = ProgramText(explorer_text::kConditionTitle);
+}
+
+// The break point dialog ------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kBreakForm = "BreakPoint";
+constexpr size_t kConditionLength = 255;
+
+// What the dialog shows of the break point, and what it reads back at each round: the skip count
+// kept within its range, and the condition as the code reads back.
+void ReadBreakDialog(DialogContext& dialog, int32_t id) {
+    const int32_t skips = GetDialogVariableLong(dialog, "vSkipCount");
+    SetDialogVariableLong(dialog, "vSkipCount", std::clamp<int32_t>(skips, 0, kMaxSkipCount));
+    const std::string typed(GetDialogVariableString(dialog, "vCondition").View());
+    const std::string stored = SetBreakpointConditionText(id, typed, kConditionLength);
+    SetDialogVariableString(dialog, "vCondition", PString255(stored));
+}
+
+void ApplyBreakDialog(DialogContext& dialog, Breakpoint& point) {
+    if ((GetDialogVariableLong(dialog, "bDisabled") != 0) != point.disabled)
+        ToggleBreakpoint(point.id);
+    point.permanent = GetDialogVariableLong(dialog, "cBreakv6") == 1;
+    point.SetSkipCount(static_cast<int16_t>(
+        std::clamp<int32_t>(GetDialogVariableLong(dialog, "vSkipCount"), 0, kMaxSkipCount)));
+    NotifyDebugListeners();
+}
+
+}  // namespace
+
+bool EditBreakpoint(int32_t id, TemporaryChoice temporary) {
+    Breakpoint* point = FindBreakpoint(id);
+    if (point == nullptr || !DialogCanBeAnswered()) return false;
+    const ScopedPort kept;
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return false;
+    const std::string before = point->GetConditionText(kConditionLength);
+    SetDialogVariableString(*context, "vLocation", PString255(point->GetText()));
+    SetDialogVariableString(*context, "vCondition", PString255(before));
+    SetDialogVariableLong(*context, "vSkipCount", point->SkipCount());
+    DialogContext* dialog = OpenFormDialog(PString31(kBreakForm), {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        return false;
+    }
+    // The form sets its check box and radio buttons as it opens, so theirs come after.
+    SetDialogVariableLong(*dialog, "bDisabled", point->disabled ? 1 : 0);
+    SetDialogVariableLong(*dialog, "cBreakv5", point->permanent ? 0 : 1);
+    SetDialogVariableLong(*dialog, "cBreakv6", point->permanent ? 1 : 0);
+    if (temporary == TemporaryChoice::Refused) {
+        SetDialogVariableLong(*dialog, "cBreakv5", 0);
+        EnableDialogVariable(*dialog, "cBreakv5", false);
+    }
+    RefreshDialogObjectValues(*dialog);
+    RedrawChangedDialogObjects(*dialog);
+    DialogRound round;
+    do {
+        round = RunDialogModal(*dialog);
+        if (!round.cancelled) ReadBreakDialog(*dialog, id);
+    } while (!round.ended);
+    // The break point may have gone while the dialog waited.
+    point = FindBreakpoint(id);
+    const bool accepted = !round.cancelled && point != nullptr;
+    if (point != nullptr && round.cancelled)
+        static_cast<void>(SetBreakpointConditionText(id, before, kConditionLength));
+    if (accepted) ApplyBreakDialog(*dialog, *point);
+    CloseFormDialog(dialog);
+    return accepted;
 }
 
 }  // namespace kz

@@ -25,6 +25,13 @@ constexpr int32_t kAddCatch = 23;
 // The catch that a new catch row starts as: the catch of a command, by its number.
 constexpr int16_t kNewCatchCommand = 41;
 
+// The dialog of the break point: its condition, its skip count (kept within 0 to 1000), whether it
+// is disabled and whether it stays. With `noTemporary` it cannot be made to stop once. True when
+// the user accepted; false for an id that does not exist or a cancelled dialog, which leaves the
+// condition as it was. Yields.
+enum class TemporaryChoice : bool { Offered, Refused };
+bool EditBreakpoint(int32_t id, TemporaryChoice temporary = TemporaryChoice::Offered);
+
 class DebugListPane : public RowListPane {
 public:
     explicit DebugListPane(ContainerPane* parent) : RowListPane(parent) {}

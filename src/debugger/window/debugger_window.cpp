@@ -14,6 +14,7 @@
 #include "language/errors.h"
 #include "language/runtime/method_context.h"
 #include "language/runtime/methods.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -52,8 +53,8 @@ constexpr int16_t kOwnItems = 0;
 constexpr int16_t kButtonStrip = 35;
 constexpr int16_t kTextLine = 15;
 constexpr int16_t kSplitBar = 5;
-constexpr int16_t kButtonWidth = 70;
-constexpr int16_t kButtonGap = 6;
+constexpr int16_t kButtonWidth = 50;
+constexpr int16_t kButtonGap = 5;
 constexpr int16_t kWindowWidth = 400;
 constexpr int16_t kWindowHeight = 300;
 constexpr int16_t kAbortError = -1000;
@@ -64,9 +65,9 @@ struct Button {
 };
 // In the order of the strip; the save button is last.
 constexpr Button kButtons[] = {
-    {debugger_command::kAbort, "Abort"},        {debugger_command::kGo, "Go"},
-    {debugger_command::kTrace, "Trace"},        {debugger_command::kNoTrace, "No Trace"},
-    {debugger_command::kStepOver, "Step Over"}, {debugger_command::kStepOut, "Step Out"},
+    {debugger_command::kAbort, "Abort"},     {debugger_command::kGo, "Go"},
+    {debugger_command::kTrace, "Trace"},     {debugger_command::kNoTrace, "No Trace"},
+    {debugger_command::kStepOver, "Over"},   {debugger_command::kStepOut, "Out"},
     {debugger_command::kSaveLayout, "Save"},
 };
 
@@ -84,6 +85,8 @@ constexpr KeyCommand kKeyCommands[] = {
 struct ProcessWindows {
     std::unique_ptr<DebuggerWindow> window;
     std::optional<DebuggerLayout> layout;  // the cached 'dbpr'
+    // While the process waits in the window: a dialog that its commands open leaves it up.
+    bool active = false;
 };
 std::map<const ProcessRecord*, ProcessWindows>& Windows() {
     static std::map<const ProcessRecord*, ProcessWindows> windows;
@@ -431,6 +434,7 @@ void RunDebuggerStop(StopSkip skip, const MethodContext* key) {
     DebuggerWindow* window = OpenDebuggerWindow(key);
     if (window == nullptr) return;
     window->SetDismissCode(0);
+    const ScopedValue<bool> active(Windows()[CurrentProcess].active, true);
     static_cast<void>(KitRunModal(window));
 }
 
@@ -461,6 +465,7 @@ void ForgetDebuggerWindow() {
 void HideDebuggerWindow() {
     DebuggerWindow* window = CurrentDebuggerWindow();
     if (window == nullptr || window->GetToolboxWindow() == nullptr) return;
+    if (Windows()[CurrentProcess].active || CurrentProcess->debugger->evaluating) return;
     SaveDebuggerLayout(LayoutWrite::CacheOnly);
     TbHideWindow(window->GetToolboxWindow());
 }

@@ -4,6 +4,7 @@
 
 #include "debugger/break_points.h"
 #include "debugger/explorer/value_items.h"
+#include "debugger/window/break_panes.h"
 #include "editors/tip_window.h"
 #include "language/code/code_text.h"
 #include "language/code/token.h"
@@ -228,15 +229,25 @@ bool ListView::Clicked(Point point, EventModifiers modifiers) {
     return true;
 }
 
-// The window hears of break points as every listener does, but not of its own change.
-void ListView::ToggleBreakpoint(int16_t line, EventModifiers /*modifiers*/) {
+// With Option alone the break point's dialog opens; a new break point whose dialog is cancelled
+// goes again.
+void ListView::ToggleBreakpoint(int16_t line, EventModifiers modifiers) {
     if (record_->locator == nullptr) return;
+    const bool option = (modifiers & (kOptionKey | kShiftKey)) == kOptionKey;
     int16_t& word = BreakWord(line);
     if (FindBreakpoint(word) != nullptr) {
-        RemoveBreakpointAt(*record_->locator, line);
-        word = 0;
+        if (option) {
+            static_cast<void>(EditBreakpoint(word));
+        } else {
+            RemoveBreakpointAt(*record_->locator, line);
+            word = 0;
+        }
     } else {
         word = static_cast<int16_t>(AddBreakpoint(*record_->locator, line, true));
+        if (option && word != 0 && !EditBreakpoint(word)) {
+            RemoveBreakpointAt(*record_->locator, line);
+            word = 0;
+        }
     }
     const Rect row = RowRect(line);
     TbEraseRect(

@@ -79,10 +79,10 @@ TEST_F(ToolBarsDialogOnScreen, TheSpaceBarFlipsTheCurrentRow) {
     Expect("dialog gone");
 }
 
-// Not yet: the form draws its page offscreen and copies it to the window afterwards, while the
-// palette draws its update straight into the window, so the list shows only once the user has
-// changed it. The first row's check box, checked, must look as it does after a change back.
-TEST_F(ToolBarsDialogOnScreen, DISABLED_TheListShowsAtOnce) {
+// The form draws its page offscreen and copies it to the window afterwards; the palette draws its
+// update there too, so its list shows at once. The first row's check box, checked, looks as it
+// does after a change back.
+TEST_F(ToolBarsDialogOnScreen, TheListShowsAtOnce) {
     OpenDialog();
     Expect("checks 1 1 1");
     const std::string first = Screenshot("toolbars_dialog_first_look");
@@ -92,7 +92,9 @@ TEST_F(ToolBarsDialogOnScreen, DISABLED_TheListShowsAtOnce) {
     Expect("checks 1 1 1");
     const std::string again = Screenshot("toolbars_dialog_checked_again");
     EXPECT_EQ(PixelOf(first, check[1]), PixelOf(again, check[1])) << "the check box shows at once";
-    EXPECT_EQ(PixelOf(first, name[1]), PixelOf(again, name[1])) << "the row shows at once";
+    // A chosen row is marked, so the row's name is looked at in the first picture alone: on the
+    // list's ground, not the dialog's.
+    EXPECT_EQ(PixelOf(first, name[1]), "FFFFFF") << "the row shows at once";
     Click(cancel);
     Expect("dialog gone");
 }
