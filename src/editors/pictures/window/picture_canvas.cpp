@@ -11,6 +11,7 @@
 #include "platform/graphics/image_resources.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/controls/control_resources.h"
@@ -333,6 +334,17 @@ void PictureCanvas::OnGainFocus() {
 }
 
 // --- The Edit commands
+
+uint32_t PictureCanvas::GetCommandStatus() const {
+    const auto bit = [](int32_t command) { return 1u << (command - CommandTable::kUndo); };
+    if (document_ == nullptr || document_->IsReadOnly()) return 0;
+    uint32_t status = bit(CommandTable::kPaste) | bit(CommandTable::kSelectAll);
+    if (document_->IsEditing()) status |= bit(CommandTable::kUndo);
+    if (document_->GetSelection() != nullptr) {
+        status |= bit(CommandTable::kCut) | bit(CommandTable::kCopy) | bit(CommandTable::kClear);
+    }
+    return status;
+}
 
 void PictureCanvas::Undo() {
     if (document_ == nullptr) return;

@@ -116,6 +116,9 @@ public:
     int32_t GetCursorAt(const PanePoint& point) const override;
     void ResizeTo(int32_t width, int32_t height) override;
     bool HasSelection() const override { return true; }
+    // The Edit commands that apply: Undo once editing, Cut, Copy and Clear with a floating
+    // selection, Paste and Select All while the picture can be changed.
+    uint32_t GetCommandStatus() const override;
 
     // What a step of a drag refreshes: the rectangle of the picture on the screen.
     void RefreshPicture(const RectShape& area);

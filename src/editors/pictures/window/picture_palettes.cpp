@@ -26,8 +26,9 @@ constexpr int16_t kToolButtons[] = {5601, 5608, 5602, 5607, 5603, 5604, 5605,
 constexpr struct {
     FourCharCode kind;
     int16_t id;
-} kTopItems[] = {{"XCCH"_code, 5621}, {"XCCH"_code, 5622}, {"XPCH"_code, 5625}, {"XBUT"_code, 5626},
-                 {"XBUT"_code, 5630}, {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
+} kTopItems[] = {{"XCCH"_code, 5621}, {"XCCH"_code, 5622}, {"XPCH"_code, 5625},
+                 {"XBUT"_code, 5626}, {"XBUT"_code, 5633}, {"XBUT"_code, 5630},
+                 {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
 constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5647, 5648, 5649, 5650};
 constexpr int32_t kItemGap = 4;
 constexpr int32_t kToolColumn = 30;

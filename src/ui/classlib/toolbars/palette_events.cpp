@@ -1,4 +1,5 @@
 // The area events of a floating palette.
+#include "api/engine_bridge.h"
 #include "api/plugin_areas.h"
 #include "foundation/classlib/system/system_services.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -10,6 +11,7 @@
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/drawing/offscreen_port.h"
 #include "ui/classlib/events/cursor_manager.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/events/tip_controller.h"
@@ -193,6 +195,20 @@ void FloatingPalette::Update(AreaEvent& event) {
         ResizeTo(rect.right - rect.left, GetHeight());
     }
     invalid_.Clear();
+    redrawDeadline_ = 0;
+    // A form that draws its update offscreen copies that to the window when it is done, over
+    // anything drawn on the window meanwhile: the palette draws into the form's offscreen port.
+    if (Port* current = TbGetPort(); current != nullptr && current != GetNativeWindow()) {
+        OffscreenPort port(TbGetCurrentHDC());
+        const int16_t look = TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1};
+        port.SetLook(look);
+        port.PushOrigin(GetH(), GetV());
+        Render(port);
+        port.PopOrigin();
+        port.EndDrawing();
+        TbReleaseCurrentHDC();
+        return;
+    }
     GdiPort* port = GetPort();
     if (port == nullptr) return;
     port->PushOrigin(-GetH(), -GetV());
