@@ -1,4 +1,5 @@
 #include "editors/pictures/window/matrix_dialogs.h"
+#include "editors/pictures/window/picture_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,20 @@ TEST(CellEdits, FitTheMatrixTheyChange) {
     for (const auto& [edit, kind, valid, why] : cases) {
         EXPECT_EQ(IsCellEditValid(edit, kind, 4, 3), valid) << why;
     }
+}
+
+// The text dialog lists seven sizes; any other size shows as the eighth item, which keeps it.
+TEST(TextSizes, MapToTheItemsOfTheSizeList) {
+    const struct {
+        int16_t size;
+        int16_t item;
+    } cases[] = {{9, 1}, {12, 3}, {36, 7}, {11, 8}, {72, 8}};
+    for (const auto& [size, item] : cases) {
+        EXPECT_EQ(TextSizeItem(size), item) << size;
+        EXPECT_EQ(TextSizeOfItem(item, size), size) << size;
+    }
+    EXPECT_EQ(TextSizeOfItem(5, 11), 18);
+    EXPECT_EQ(TextSizeOfItem(0, 11), 11);
 }
 
 }  // namespace

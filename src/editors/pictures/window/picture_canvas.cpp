@@ -250,8 +250,20 @@ void PictureCanvas::Click(const PanePoint& point) {
     if (tool_ == PaintTool::Zoom) return ZoomIn();
     if (PrepareEdit() != EditReadiness::Ready) return;
     const PicturePoint picture = PaneToPicture(point.GetH(), point.GetV());
+    if (tool_ == PaintTool::TextBox && EditTextAt(picture)) return;
     if (document_->GetSelection() != nullptr) return ClickSelection(point, picture);
     RunTool(picture);
+    if (tool_ == PaintTool::TextBox) EditTextAt(picture);
+}
+
+// A text box that is made, or clicked with the text tool, asks for its text.
+bool PictureCanvas::EditTextAt(PicturePoint picture) {
+    auto* box = dynamic_cast<TextTool*>(document_->GetSelection());
+    if (box == nullptr || !box->HitTest(picture.h, picture.v)) return false;
+    Tell(picture_message::kEditText, reinterpret_cast<MessageData>(&box->Text()));
+    modified_ = true;
+    Redraw(Redrawing::Now);
+    return true;
 }
 
 void PictureCanvas::ClickSelection(const PanePoint& point, PicturePoint picture) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "editors/pictures/picture_selections.h"
 #include "editors/pictures/window/picture_canvas.h"
+#include "editors/pictures/window/picture_dialogs.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "ui/classlib/commands/named_command.h"
@@ -189,6 +191,11 @@ bool PictureEditorPalette::HandleMessage(Pane* sender, int32_t code, MessageData
     if (code == picture_message::kHasFocus && data != 0) {
         canvas_ = FromMessageData<PictureCanvas>(data);
         return FloatingPalette::HandleMessage(sender, code, data);
+    }
+    if (code == picture_message::kEditText && data != 0) {
+        EnterTextDialog dialog(*FromMessageData<TextBlock>(data));
+        dialog.DoModal(0);
+        return true;
     }
     // The canvas's own messages go on to the form; the items' commands are the palette's.
     if (code == picture_message::kMayEdit || code == picture_message::kConverted ||
