@@ -41,6 +41,8 @@ TEST(PictureCanvasPane, ShowsThePictureCentredAtItsZoom) {
     EXPECT_EQ(view.canvas->PaneToPicture(13, 9), (PicturePoint{0, 0}));
     EXPECT_EQ(view.canvas->PaneToPicture(27, 11), (PicturePoint{7, 1}));
     EXPECT_EQ(view.canvas->PaneToPicture(11, 8).h, -1) << "left of the picture";
+    ASSERT_EQ(view.canvas->PrepareEdit(), EditReadiness::Ready);
+    EXPECT_EQ(view.Drawn()[8].substr(12, 4), "##..") << "the bitmap, once editing";
     view.canvas->SetZoom(11);
     EXPECT_EQ(view.canvas->GetZoom(), 2) << "the menu offers up to 10";
     for (int step = 0; step < 50; ++step) view.canvas->ZoomIn();

@@ -11,6 +11,7 @@
 #include "platform/graphics/image_resources.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/controls/control_resources.h"
@@ -249,8 +250,20 @@ void PictureCanvas::Click(const PanePoint& point) {
     if (tool_ == PaintTool::Zoom) return ZoomIn();
     if (PrepareEdit() != EditReadiness::Ready) return;
     const PicturePoint picture = PaneToPicture(point.GetH(), point.GetV());
+    if (tool_ == PaintTool::TextBox && EditTextAt(picture)) return;
     if (document_->GetSelection() != nullptr) return ClickSelection(point, picture);
     RunTool(picture);
+    if (tool_ == PaintTool::TextBox) EditTextAt(picture);
+}
+
+// A text box that is made, or clicked with the text tool, asks for its text.
+bool PictureCanvas::EditTextAt(PicturePoint picture) {
+    auto* box = dynamic_cast<TextTool*>(document_->GetSelection());
+    if (box == nullptr || !box->HitTest(picture.h, picture.v)) return false;
+    Tell(picture_message::kEditText, reinterpret_cast<MessageData>(&box->Text()));
+    modified_ = true;
+    Redraw(Redrawing::Now);
+    return true;
 }
 
 void PictureCanvas::ClickSelection(const PanePoint& point, PicturePoint picture) {
@@ -333,6 +346,17 @@ void PictureCanvas::OnGainFocus() {
 }
 
 // --- The Edit commands
+
+uint32_t PictureCanvas::GetCommandStatus() const {
+    const auto bit = [](int32_t command) { return 1u << (command - CommandTable::kUndo); };
+    if (document_ == nullptr || document_->IsReadOnly()) return 0;
+    uint32_t status = bit(CommandTable::kPaste) | bit(CommandTable::kSelectAll);
+    if (document_->IsEditing()) status |= bit(CommandTable::kUndo);
+    if (document_->GetSelection() != nullptr) {
+        status |= bit(CommandTable::kCut) | bit(CommandTable::kCopy) | bit(CommandTable::kClear);
+    }
+    return status;
+}
 
 void PictureCanvas::Undo() {
     if (document_ == nullptr) return;

@@ -8,7 +8,7 @@
 //        message's data points to)
 //   923  the picture has been converted to a bitmap        925  the user declined that
 //   924  this canvas has the focus (data: the canvas)      311  the picture has changed
-//   328  edit the text of the text box
+//   328  edit the text of the text box (data: its TextBlock)
 //
 // Every change passes PrepareEdit first: a read-only document refuses it, and a picture that
 // has not been converted is converted (after asking the user when the document was not
@@ -116,6 +116,9 @@ public:
     int32_t GetCursorAt(const PanePoint& point) const override;
     void ResizeTo(int32_t width, int32_t height) override;
     bool HasSelection() const override { return true; }
+    // The Edit commands that apply: Undo once editing, Cut, Copy and Clear with a floating
+    // selection, Paste and Select All while the picture can be changed.
+    uint32_t GetCommandStatus() const override;
 
     // What a step of a drag refreshes: the rectangle of the picture on the screen.
     void RefreshPicture(const RectShape& area);
@@ -126,6 +129,7 @@ private:
     void PlacePicture();
     void RunTool(PicturePoint point);
     void ClickSelection(const PanePoint& point, PicturePoint picture);
+    bool EditTextAt(PicturePoint picture);
     // Draws the document into the port at the zoom: the part of the pane rectangle `area`.
     void DrawPicture(GdiPort& port, const RectShape& area);
     void DrawGrid(GdiPort& port) const;

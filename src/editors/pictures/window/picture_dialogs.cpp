@@ -1,10 +1,16 @@
 #include "editors/pictures/window/picture_dialogs.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "api/engine_bridge.h"
 #include "editors/pictures/picture_library_store.h"
+#include "editors/pictures/picture_selections.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/graphics/font_names.h"
 #include "platform/toolbox/events.h"
 
 namespace kz {
@@ -37,7 +43,101 @@ bool Named(const String& object, const char* name) {
     return object.EqualsCString(name);
 }
 
+// The text dialog's form and objects.
+constexpr const char* kTextForm = "ice_EnterTexte";
+constexpr const char* kText = "vTexte";
+constexpr const char* kFontName = "vFontName";
+constexpr const char* kFontSize = "vFontSize";
+constexpr int16_t kListedSizes[] = {9, 10, 12, 14, 18, 24, 36};
+constexpr int16_t kOtherSizeItem = 8;
+
+// Each justification's radio button, in the order in which they are read: the last set wins.
+constexpr struct {
+    const char* button;
+    int32_t justification;
+} kJustifications[] = {{"j412", 1}, {"j410", 3}, {"j411", 0}, {"j413", 2}};
+constexpr const char* kPlainStyle = "cbFace404";
+constexpr const char* kFaces[] = {"cbFace405", "cbFace406", "cbFace407", "cbFace408", "cbFace409"};
+
 }  // namespace
+
+int16_t TextSizeItem(int16_t size) {
+    for (size_t item = 0; item < std::size(kListedSizes); ++item) {
+        if (kListedSizes[item] == size) return static_cast<int16_t>(item + 1);
+    }
+    return kOtherSizeItem;
+}
+
+int16_t TextSizeOfItem(int16_t item, int16_t size) {
+    if (item < 1 || item > static_cast<int16_t>(std::size(kListedSizes))) return size;
+    return kListedSizes[item - 1];
+}
+
+EnterTextDialog::EnterTextDialog(TextBlock& block)
+    : FormController(nullptr, kTextForm), block_(block), size_(block.size) {
+    SetWindowKind(2, false, false, 1);
+    fonts_ = FontFamilyNames();
+    if (std::ranges::find(fonts_, block.fontName) == fonts_.end()) {
+        fonts_.insert(fonts_.begin(), block.fontName);
+    }
+}
+
+bool EnterTextDialog::OnLoad() {
+    NewTextArray(kFontName);
+    NewTextArray(kFontSize);
+    for (const auto& [button, justification] : kJustifications) SetLong(button, 0);
+    SetLong(kPlainStyle, 0);
+    for (const char* face : kFaces) SetLong(face, 0);
+    return true;
+}
+
+bool EnterTextDialog::OnLoadDone() {
+    SetString(kText, MacText(block_.text));
+    for (size_t at = 0; at < fonts_.size(); ++at) {
+        SetArrayText(kFontName, static_cast<int32_t>(at + 1), MacText(fonts_[at]));
+        if (fonts_[at] == block_.fontName) SetLong(kFontName, static_cast<int32_t>(at + 1));
+    }
+    for (size_t item = 0; item < std::size(kListedSizes); ++item) {
+        SetArrayText(kFontSize, static_cast<int32_t>(item + 1),
+                     MacText(std::to_string(kListedSizes[item])));
+    }
+    SetArrayText(kFontSize, kOtherSizeItem, MacText("Other"));
+    SetLong(kFontSize, TextSizeItem(block_.size));
+    for (const auto& [button, justification] : kJustifications) {
+        SetLong(button, block_.justification == justification ? 1 : 0);
+    }
+    bool styled = false;
+    for (size_t face = 0; face < std::size(kFaces); ++face) {
+        SetLong(kFaces[face], block_.styles[face] ? 1 : 0);
+        styled = styled || block_.styles[face];
+    }
+    SetLong(kPlainStyle, styled ? 0 : 1);
+    return true;
+}
+
+void EnterTextDialog::OnObjectChanged(const String& object, int16_t) {
+    if (Named(object, kFontSize)) {
+        size_ = TextSizeOfItem(static_cast<int16_t>(GetLong(kFontSize)), size_);
+    }
+}
+
+bool EnterTextDialog::CanAccept() {
+    for (size_t face = 0; face < std::size(kFaces); ++face) {
+        block_.styles[face] = GetLong(kFaces[face]) != 0;
+    }
+    for (const auto& [button, justification] : kJustifications) {
+        if (GetLong(button) != 0) block_.justification = justification;
+    }
+    const int32_t font = GetLong(kFontName);
+    if (font >= 1 && font <= static_cast<int32_t>(fonts_.size())) {
+        block_.fontName = fonts_[static_cast<size_t>(font - 1)];
+    }
+    block_.size = size_;
+    MacText255 text;
+    GetString(kText, text);
+    block_.text = text.ToBytes();
+    return true;
+}
 
 std::optional<int16_t> CellSide(int32_t total, int32_t count) {
     if (count < 1 || total / count < 1) return std::nullopt;

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "api/bridge/controller/form_controller.h"
 
 namespace kz {
 
 class PictureLibraryStore;
+struct TextBlock;
 
 struct PictureSpec {
     std::string name;  // Mac Roman, stored with 31 characters at most
@@ -55,6 +57,31 @@ private:
     PictureSpec spec_;
     PictureLibraryStore& store_;
     bool isNew_;
+};
+
+// The item of the text dialog's size list for a size: 1 to 7 for 9, 10, 12, 14, 18, 24 and 36,
+// 8 for any other. The size of an item; the items past 7 keep `size`.
+int16_t TextSizeItem(int16_t size);
+int16_t TextSizeOfItem(int16_t item, int16_t size);
+
+// The text of a text box, with its font, size, justification and style, edited in place in the
+// engine form "ice_EnterTexte": "vTexte", the lists "vFontName" and "vFontSize", the radio buttons
+// "j410" (justified 3), "j411" (0), "j412" (1) and "j413" (2), and the check boxes "cbFace404"
+// (plain) to "cbFace409" (bold, italic, underline, outline, shadow). The block changes only when
+// the form is validated. Running it yields.
+class EnterTextDialog final : public FormController {
+public:
+    explicit EnterTextDialog(TextBlock& block);
+
+    bool OnLoad() override;
+    bool OnLoadDone() override;
+    void OnObjectChanged(const String& object, int16_t page) override;
+    bool CanAccept() override;
+
+private:
+    TextBlock& block_;
+    int16_t size_;
+    std::vector<std::string> fonts_;
 };
 
 }  // namespace kz

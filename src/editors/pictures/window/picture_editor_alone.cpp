@@ -52,11 +52,8 @@ PictureEditorAloneDialog::PictureEditorAloneDialog(const EditorPicture& picture,
     SetTitle(title);
 }
 
-PictureEditorAloneDialog::~PictureEditorAloneDialog() {
-    if (palette_ != nullptr && palette_->GetCurrentCanvas() != nullptr) {
-        palette_->GetCurrentCanvas()->SetDocument(nullptr);
-    }
-}
+// The palette, and the canvas in it, went with the form.
+PictureEditorAloneDialog::~PictureEditorAloneDialog() = default;
 
 void PictureEditorAloneDialog::SetFallbackSize(int16_t width, int16_t height) {
     if (document_ != nullptr) document_->SetFallbackSize(width, height);
@@ -89,7 +86,14 @@ bool PictureEditorAloneDialog::OnLoadDone() {
     return true;
 }
 
+// Left without validating, the form leaves the caller's picture as it was.
 bool PictureEditorAloneDialog::ValidateObjectA(const String&, int16_t) {
+    if (document_ != nullptr) document_->EndEdit(EndEditing::Discard, Ports::Dispose);
+    outcome_ = EditorOutcome::Untouched;
+    return true;
+}
+
+bool PictureEditorAloneDialog::ValidateObjectB(const String&, int16_t) {
     if (document_ == nullptr) return true;
     if (UserAgrees(kKeepChangesQuestion)) {
         document_->EndEdit(EndEditing::Save, Ports::Dispose);
@@ -100,6 +104,29 @@ bool PictureEditorAloneDialog::ValidateObjectA(const String&, int16_t) {
         outcome_ = EditorOutcome::Declined;
     }
     return true;
+}
+
+void PictureEditorAloneDialog::Pass(int32_t command) {
+    if (palette_ != nullptr) palette_->OnItemCommand(command, 0);
+}
+
+void PictureEditorAloneDialog::EditUndo() {
+    Pass(picture_command::kUndo);
+}
+void PictureEditorAloneDialog::EditCut() {
+    Pass(picture_command::kCut);
+}
+void PictureEditorAloneDialog::EditCopy() {
+    Pass(picture_command::kCopy);
+}
+void PictureEditorAloneDialog::EditPaste() {
+    Pass(picture_command::kPaste);
+}
+void PictureEditorAloneDialog::EditClear() {
+    Pass(picture_command::kClear);
+}
+void PictureEditorAloneDialog::EditSelectAll() {
+    Pass(picture_command::kSelectAll);
 }
 
 EditedPicture PictureEditorAloneDialog::TakeResult() {

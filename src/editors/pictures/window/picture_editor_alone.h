@@ -1,6 +1,7 @@
 // The picture editor on its own: one picture, handed in by a caller, edited in the engine form
 // "ice_EditorAlone" and handed back. The form's plug-in area "ext" holds the editor palette with
-// the canvas. When the form is validated the user is asked whether to keep the changes.
+// the canvas. When the form is validated the user is asked whether to keep the changes; when it is
+// cancelled the caller's picture stays as it was.
 //
 //   EditorPicture picture = EditorPicture::OfData(handle);
 //   PictureEditorAloneDialog dialog(picture, title);
@@ -57,9 +58,17 @@ public:
 
     bool CanAccept() override { return true; }
     bool ValidateObjectA(const String& object, int16_t page) override;
+    bool ValidateObjectB(const String& object, int16_t page) override;
     FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
     bool OnLoad() override;
     bool OnLoadDone() override;
+    // The Edit menu works on the canvas.
+    void EditUndo() override;
+    void EditCut() override;
+    void EditCopy() override;
+    void EditPaste() override;
+    void EditClear() override;
+    void EditSelectAll() override;
 
     EditorOutcome GetOutcome() const { return outcome_; }
     // After Saved: the edited picture, of the caller's kind (PICT data for PICT data).
@@ -68,6 +77,8 @@ public:
     PictureEditorPalette* GetPalette() const { return palette_; }
 
 private:
+    void Pass(int32_t command);
+
     EditorPicture picture_;
     std::unique_ptr<PictureEditDocument> document_;
     PictureEditorPalette* palette_ = nullptr;

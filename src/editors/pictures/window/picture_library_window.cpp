@@ -19,6 +19,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "foundation/resources.h"
 #include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
 #include "ui/classlib/events/clipboard.h"
@@ -48,6 +49,7 @@ constexpr int16_t kNotAPictureFile = 6;
 // A picture document: a header of 512 bytes, then the picture in its stored form.
 constexpr int32_t kPictureFileHeader = 512;
 constexpr FourCharCode kPictType = "PICT"_code;
+constexpr int kRefusalBeep = 1;
 
 PictureLibraryWindow* OpenWindow = nullptr;
 
@@ -121,6 +123,35 @@ void WriteSettings(int16_t id, const PictureSettings& settings) {
     const ByteVector fields = out.Take();
     std::ranges::copy(fields, HandleBytes(record).begin() + 8);
     LastError = MarkResourceChanged(record, FileUpdate::Now);
+}
+
+// Cells are numbered in row order.
+bool ApplyCellEdit(PictureEditDocument& document, const CellEdit& edit, CellEditKind kind,
+                   int16_t columns) {
+    using NewCells = PictureEditDocument::NewCells;
+    const NewCells cells = edit.blank ? NewCells::Blank : NewCells::Copies;
+    const auto cell = [&](int16_t column, int16_t row) {
+        return static_cast<int16_t>(row * columns + column);
+    };
+    if (kind == CellEditKind::Insert) {
+        switch (edit.what) {
+            case CellEditWhat::Cells:
+                return document.InsertCells(cell(edit.column, edit.row), edit.count, cells,
+                                            cell(edit.sourceColumn, edit.sourceRow));
+            case CellEditWhat::Columns:
+                return document.InsertColumns(edit.column, edit.count, cells, edit.sourceColumn);
+            case CellEditWhat::Rows:
+                return document.InsertRows(edit.row, edit.count, cells, edit.sourceRow);
+        }
+        return false;
+    }
+    switch (edit.what) {
+        case CellEditWhat::Cells:
+            return document.RemoveCells(cell(edit.column, edit.row), edit.count);
+        case CellEditWhat::Columns: return document.RemoveColumns(edit.column, edit.count);
+        case CellEditWhat::Rows: return document.RemoveRows(edit.row, edit.count);
+    }
+    return false;
 }
 
 }  // namespace
@@ -267,6 +298,9 @@ void PictureLibraryWindow::UpdateButtons() {
     commandBar_->EnableCommand(kDiscard, document_ != nullptr && document_->IsEditing());
     commandBar_->EnableCommand(kProperties, editable);
     commandBar_->EnableCommand(kCellView, editable && document_->IsMatrixDefined());
+    commandBar_->EnableCommand(kMatrix, editable && cellView_);
+    commandBar_->EnableCommand(kInsert, editable && document_->IsMatrixDefined());
+    commandBar_->EnableCommand(kRemove, editable && document_->IsMatrixDefined());
     const CellMoves moves = document_ != nullptr ? document_->GetCellMoves() : CellMoves{};
     commandBar_->EnableCommand(kPreviousColumn, cellView_ && moves.left);
     commandBar_->EnableCommand(kNextColumn, cellView_ && moves.right);
@@ -431,6 +465,54 @@ void PictureLibraryWindow::SetCellView(bool on) {
     Redraw();
 }
 
+void PictureLibraryWindow::MatrixSettings() {
+    PictureCanvas* canvas = Canvas();
+    if (document_ == nullptr || !cellView_ || shown_ < 0 || canvas == nullptr) return;
+    int16_t columns = 1;
+    int16_t rows = 1;
+    document_->GetMatrix(columns, rows, PictureEditDocument::Sizes::Counts);
+    PictureWizardSettingDialog dialog(columns, rows);
+    if (dialog.DoModal(0) != 1 || !dialog.ShowsOneCell()) return;
+    const int16_t id = store_.IdAt(shown_);
+    PictureSettings settings = ReadSettings(id);
+    settings.columns = dialog.GetColumns();
+    settings.rows = dialog.GetRows();
+    WriteSettings(id, settings);
+    document_->DefineMatrix(true, dialog.GetColumns(), dialog.GetRows());
+    document_->ApplyMatrix(CellMode::OneCell);
+    // The dialog keeps the cell inside the matrix.
+    document_->SelectCell(dialog.GetCellColumn(), dialog.GetCellRow());
+    canvas->SetDocument(document_.get());
+    UpdateButtons();
+    Redraw();
+}
+
+// Outside the cell view the whole picture is cut into its cells for the change and put together
+// again after it.
+void PictureLibraryWindow::EditCells(CellEditKind kind) {
+    PictureCanvas* canvas = Canvas();
+    if (document_ == nullptr || !document_->IsMatrixDefined() || canvas == nullptr ||
+        canvas->PrepareEdit() == EditReadiness::Refused) {
+        return;
+    }
+    int16_t columns = 1;
+    int16_t rows = 1;
+    document_->GetMatrix(columns, rows, PictureEditDocument::Sizes::Counts);
+    int16_t column = 0;
+    int16_t row = 0;
+    document_->GetCell(column, row);
+    InsertRemovePictureDialog dialog(columns, rows, kind);
+    dialog.SetCurrentCell(column, row);
+    if (dialog.DoModal(0) != 1) return;
+    if (!cellView_) document_->ApplyMatrix(CellMode::OneCell);
+    const bool done = ApplyCellEdit(*document_, dialog.GetEdit(), kind, columns);
+    if (!cellView_) document_->ApplyMatrix(CellMode::Single);
+    if (!done) TbSysBeep(kRefusalBeep);
+    canvas->SetDocument(document_.get());
+    UpdateButtons();
+    Redraw();
+}
+
 void PictureLibraryWindow::DeleteEntry() {
     const int selected = SelectedIndex();
     if (selected < 0 || TheBridge == nullptr ||
@@ -456,6 +538,9 @@ bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t) {
         case kDiscard: Discard(); break;
         case kProperties: Properties(); break;
         case kCellView: SetCellView(!cellView_); break;
+        case kMatrix: MatrixSettings(); break;
+        case kInsert: EditCells(CellEditKind::Insert); break;
+        case kRemove: EditCells(CellEditKind::Remove); break;
         case kPreviousColumn:
         case kNextColumn:
         case kPreviousRow:

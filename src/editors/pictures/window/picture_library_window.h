@@ -18,6 +18,7 @@
 #include "editors/pictures/picture_edit_document.h"
 #include "editors/pictures/picture_library_store.h"
 #include "editors/pictures/picture_library_window_calls.h"
+#include "editors/pictures/window/matrix_dialogs.h"
 #include "editors/pictures/window/picture_dialogs.h"
 #include "editors/pictures/window/picture_palettes.h"
 
@@ -62,6 +63,10 @@ private:
     void Discard();
     void Properties();
     void SetCellView(bool on);
+    // In the cell view: the matrix's counts and the cell shown.
+    void MatrixSettings();
+    // With a matrix: cells, columns or rows inserted or removed.
+    void EditCells(CellEditKind kind);
     void DeleteEntry();
     void Tell(int16_t message);
     PictureCanvas* Canvas() const;

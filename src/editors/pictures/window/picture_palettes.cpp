@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "editors/pictures/picture_selections.h"
 #include "editors/pictures/window/picture_canvas.h"
+#include "editors/pictures/window/picture_dialogs.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "ui/classlib/commands/named_command.h"
@@ -26,9 +28,11 @@ constexpr int16_t kToolButtons[] = {5601, 5608, 5602, 5607, 5603, 5604, 5605,
 constexpr struct {
     FourCharCode kind;
     int16_t id;
-} kTopItems[] = {{"XCCH"_code, 5621}, {"XCCH"_code, 5622}, {"XPCH"_code, 5625}, {"XBUT"_code, 5626},
-                 {"XBUT"_code, 5630}, {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
-constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5647, 5648, 5649, 5650};
+} kTopItems[] = {{"XCCH"_code, 5621}, {"XCCH"_code, 5622}, {"XPCH"_code, 5625},
+                 {"XBUT"_code, 5626}, {"XBUT"_code, 5633}, {"XBUT"_code, 5630},
+                 {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
+constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5651,
+                                     5652, 5653, 5647, 5648, 5649, 5650};
 constexpr int32_t kItemGap = 4;
 constexpr int32_t kToolColumn = 30;
 constexpr int32_t kTopRow = 28;
@@ -187,6 +191,11 @@ bool PictureEditorPalette::HandleMessage(Pane* sender, int32_t code, MessageData
     if (code == picture_message::kHasFocus && data != 0) {
         canvas_ = FromMessageData<PictureCanvas>(data);
         return FloatingPalette::HandleMessage(sender, code, data);
+    }
+    if (code == picture_message::kEditText && data != 0) {
+        EnterTextDialog dialog(*FromMessageData<TextBlock>(data));
+        dialog.DoModal(0);
+        return true;
     }
     // The canvas's own messages go on to the form; the items' commands are the palette's.
     if (code == picture_message::kMayEdit || code == picture_message::kConverted ||

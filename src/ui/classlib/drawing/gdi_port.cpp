@@ -270,14 +270,13 @@ void GdiPort::ClipToPane(const Pane& pane, const RectShape* rect, bool intersect
     ApplyClip(ClampedRect(top, left, bottom, right), intersect);
 }
 
+// The rectangle is in the port's coordinates, as the figures are: the origin already takes an
+// attached offscreen's place into account.
 void GdiPort::ClipToRect(const RectShape& rect, bool intersect) {
-    int32_t offsetX = 0;
-    int32_t offsetY = 0;
-    GetOffscreenOffset(offsetX, offsetY);
     const double sx = scaleActive_ ? scaleX_ : 1.0;
     const double sy = scaleActive_ ? scaleY_ : 1.0;
-    const auto left = static_cast<int32_t>(rect.GetLeft() * sx - (offsetX - originX_));
-    const auto top = static_cast<int32_t>(rect.GetTop() * sy - (offsetY - originY_));
+    const auto left = static_cast<int32_t>(rect.GetLeft() * sx + originX_);
+    const auto top = static_cast<int32_t>(rect.GetTop() * sy + originY_);
     const auto right = static_cast<int32_t>(left + rect.GetWidth() * sx);
     const auto bottom = static_cast<int32_t>(top + rect.GetHeight() * sy);
     ApplyClip(ClampedRect(top, left, bottom, right), intersect);

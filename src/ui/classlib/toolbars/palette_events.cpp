@@ -1,4 +1,5 @@
 // The area events of a floating palette.
+#include "api/engine_bridge.h"
 #include "api/plugin_areas.h"
 #include "foundation/classlib/system/system_services.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -212,10 +213,13 @@ void FloatingPalette::Update(AreaEvent& event) {
     if (Port* world = EngineWorldFor(host_ != nullptr ? host_->GetNativeWindow() : nullptr)) {
         const ScopedPort inWorld(world);
         OffscreenPort port(TbGetCurrentHDC());
+        const int16_t look = TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1};
+        port.SetLook(look);
         port.PushOrigin(GetH(), GetV());
         Render(port);
         port.PopOrigin();
         port.EndDrawing();
+        TbReleaseCurrentHDC();
         return;
     }
     GdiPort* port = GetPort();
