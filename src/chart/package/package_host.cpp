@@ -27,6 +27,8 @@ ResultOr<ByteVector> PackageHost::ReadFieldPicture(ChartDocument&, int16_t table
 
 ResultCode PackageHost::StoreFieldPicture(ChartDocument&, int16_t table, int16_t field,
                                           ByteSpan picture) {
+    // The form shows what changed in its record once the area's call ends.
+    if (const ResultCode code = ChartEpInitFormObjects(); code != kNoError) return code;
     Handle copy = NewHandleFrom(picture);
     if (copy == nullptr) return kMemoryFull;
     const ResultCode code = ChartEpSetPictureField(table, field, copy);

@@ -13,8 +13,8 @@ public:
     ResultOr<ByteVector> ReadFieldPicture(ChartDocument& document, int16_t table,
                                           int16_t field) override;
     // The record takes a copy of the picture; the engine's error comes back unchanged. May yield.
-    ResultCode StoreFieldPicture(ChartDocument& document, int16_t table, int16_t field,
-                                 ByteSpan picture) override;
+    [[nodiscard]] ResultCode StoreFieldPicture(ChartDocument& document, int16_t table,
+                                               int16_t field, ByteSpan picture) override;
     // The view is laid out again for the document's own settings, as its area or window stands,
     // and drawn again at the next update.
     void ContentReplaced(ChartDocument& document) override;
