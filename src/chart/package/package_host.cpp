@@ -37,10 +37,15 @@ ResultCode PackageHost::StoreFieldPicture(ChartDocument&, int16_t table, int16_t
     return code;
 }
 
+// The origin pixel that a document brings from where it was saved is this view's again.
 void PackageHost::ContentReplaced(ChartDocument& document) {
-    if (document.port == nullptr) return;
-    ApplyDisplayOptions(document);
-    InvalView(&document);
+    if (document.hostKind == HostKind::Host) {
+        ApplyDisplayOptions(document);
+    } else {
+        LayoutRulers(document);
+        LayoutView(document);
+    }
+    if (document.port != nullptr) InvalView(&document);
 }
 
 void InstallPackageHost() {

@@ -15,8 +15,8 @@ public:
     // The record takes a copy of the picture; the engine's error comes back unchanged. May yield.
     [[nodiscard]] ResultCode StoreFieldPicture(ChartDocument& document, int16_t table,
                                                int16_t field, ByteSpan picture) override;
-    // The view is laid out again for the document's own settings, as its area or window stands,
-    // and drawn again at the next update.
+    // The view is laid out again for the document's own settings, as its area or window stands
+    // (with every display option in a full chart), and drawn again at the next update.
     void ContentReplaced(ChartDocument& document) override;
 };
 
