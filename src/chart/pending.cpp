@@ -36,10 +36,6 @@ void CheckScreenDepth(ChartDocument&) {}
 bool TrackCompactLabel(ChartDocument&, Point) {
     return false;
 }
-void ViewClick(ChartDocument&, const EventRecord&) {}
-bool ViewKey(ChartDocument&, const EventRecord&) {
-    return false;
-}
 void ChartMenuCommand(ChartDocument&, int16_t, int16_t) {}
 uint32_t EditMenuFlags(ChartDocument&) {
     return 0;

@@ -2,8 +2,15 @@
 // requests whose source is a chart.
 #include <gtest/gtest.h>
 
+#include "chart/document/document_files.h"
+#include "chart/document/selection.h"
+#include "chart/draw/geometry.h"
+#include "chart/objects/objects.h"
+#include "chart/objects/shapes.h"
 #include "chart/package/area_events.h"
 #include "chart_package_fixture.h"
+#include "platform/toolbox/memory.h"
+#include "support/drawing_samples.h"
 
 namespace kz::chart {
 namespace {
@@ -111,6 +118,85 @@ TEST_F(ChartAreas, ALinkAnswerSaysWhetherItsSourceAndItsPublicationExist) {
     Send(area, KZAreaInitialise);
     EXPECT_EQ(AskForLink(Ref32<void>(&area).Value(), "Totals"), 0);
     EXPECT_EQ(AskForLink(area.word, "Totals"), -1);
+    Send(area, KZAreaRelease);
+}
+
+// The form's table 5 has one field, the picture field "Sketch_", whose value the record keeps as
+// the engine does: it takes the handle it is given.
+class BoundChartArea : public ChartAreas {
+protected:
+    void SetUp() override {
+        engine.answer = [this](int32_t selector, EntryParamBlock& block) {
+            if (selector == KZEpCountFields) block.number1 = 1;
+            if (selector == KZEpGetFieldProperties) {
+                block.number1 = kPictureFieldType;
+                block.name.text[0] = static_cast<uint8_t>(kFieldName.size());
+                std::copy(kFieldName.begin(), kFieldName.end(), block.name.text + 1);
+            }
+            if (selector == KZEpGetFieldValue) {
+                block.valueHandle = Ref32<void>(static_cast<void*>(fieldValue.get()));
+            }
+            if (selector == KZEpSetFieldValue) {
+                ++stores;
+                fieldValue.reset(static_cast<Handle>(block.valueHandle.Get()));
+            }
+        };
+        ChartAreas::SetUp();
+    }
+
+    void Event(AreaCallSlots& area, KZAreaEvent event) {
+        area.event = event;
+        int32_t result = 0;
+        ChartPackageEntry(kAreaRoutine, area.Params(), &slot, &result);
+    }
+    void ClickAt(AreaCallSlots& area, Point where) {
+        Event(area, {.what = KZAreaMouseDown, .whereV = where.v, .whereH = where.h});
+    }
+
+    static constexpr std::string_view kFieldName = "Sketch_";
+    static constexpr int32_t kPictureFieldType = 3;
+    std::unique_ptr<GraphicsWorld> world = test::SelectNewWorld({0, 0, 400, 500});
+    OwnedHandle fieldValue{TbNewHandle(0)};
+    int stores = 0;
+};
+
+TEST_F(BoundChartArea, AnEditedChartGoesBackIntoItsFieldWhenTheAreaLosesTheEntry) {
+    AreaCallSlots area("Sketch", 400, 300);
+    Send(area, KZAreaInitialise);
+    ChartDocument* document = DocumentOf(area);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->fieldNumber, 1);
+    const DocumentRect& page = document->settings.pageBounds;
+    ChartObject* rectangle =
+        NewRectangleObject(*document,
+                           {page.top - 20 * kUnitsPerPoint, page.left + 20 * kUnitsPerPoint,
+                            page.top - 60 * kUnitsPerPoint, page.left + 80 * kUnitsPerPoint},
+                           0);
+    ASSERT_EQ(AddObject(*document, rectangle), kNoError);
+    const DocumentRect placed = rectangle->bounds;
+
+    // Losing the entry with nothing changed stores nothing.
+    Send(area, KZAreaSelect);
+    Send(area, KZAreaDeselect);
+    EXPECT_EQ(stores, 0);
+
+    const Rect shown = ObjectPixelRect(*document, *rectangle);
+    ClickAt(area, {static_cast<int16_t>(shown.top + 5), static_cast<int16_t>(shown.left + 5)});
+    EXPECT_EQ(SelectionMembers(*document).entries, std::vector{rectangle});
+    Event(area, {.what = KZAreaKeyDown, .message = 0x1D});
+    const int32_t answer = area.event.message;
+    EXPECT_NE(answer, KZAreaKeyNotHandled) << "the arrow is the area's";
+    Send(area, KZAreaDeselect);
+    ASSERT_EQ(stores, 1);
+
+    // The field now holds the chart as it was left, which a new document reads back.
+    ChartDocument read;
+    ASSERT_EQ(ReadFieldValue(read, Reload::No, HandleBytes(fieldValue.get())), kNoError);
+    ASSERT_EQ(read.objectList.Count(), 1);
+    EXPECT_EQ(read.objectList.entries[0]->bounds.left, placed.left + kUnitsPerPoint);
+    EXPECT_EQ(read.objectList.entries[0]->bounds.top, placed.top);
+    Send(area, KZAreaDeselect);
+    EXPECT_EQ(stores, 1) << "what is saved is not saved again";
     Send(area, KZAreaRelease);
 }
 

@@ -1,12 +1,16 @@
 // A chart in an area: its menu bar, its open box, printing in slices and handles in edit state.
 #include <gtest/gtest.h>
 
+#include "chart/chart_services.h"
 #include "chart/document/chart_globals.h"
+#include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
+#include "chart/draw/geometry.h"
 #include "chart/draw/view.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
@@ -139,6 +143,94 @@ TEST_F(ChartArea, HandlesShowOnlyInEditStateAndGoAgain) {
     EnterEditState(document, EditState::Leave);
     EXPECT_FALSE(document.active);
     EXPECT_EQ(world->surface.ColorAt(corner), kWhitePixel);
+}
+
+// Two rectangles side by side and a third over the right half of both, in edit state.
+class ChartAreaPointer : public ChartArea {
+protected:
+    ChartAreaPointer() {
+        SetViewOrigin(document, {0, 0});
+        for (const DocumentRect& bounds :
+             {DocumentRect{-10 * kPixel, 10 * kPixel, -30 * kPixel, 40 * kPixel},
+              DocumentRect{-10 * kPixel, 60 * kPixel, -30 * kPixel, 90 * kPixel},
+              DocumentRect{-15 * kPixel, 30 * kPixel, -25 * kPixel, 70 * kPixel}}) {
+            ChartObject* rectangle = NewRectangleObject(document, bounds, 0);
+            EXPECT_EQ(AddObject(document, rectangle), kNoError);
+            objects.push_back(rectangle);
+        }
+        EnterEditState(document, EditState::Enter);
+    }
+
+    // A click a pixel inside the top left corner of the object.
+    void ClickOn(const ChartObject* object, EventModifiers modifiers = 0) {
+        const Rect rect = ObjectPixelRect(document, *object);
+        ClickAt({static_cast<int16_t>(rect.top + 1), static_cast<int16_t>(rect.left + 1)},
+                modifiers);
+    }
+    void ClickAt(Point where, EventModifiers modifiers = 0) {
+        ViewClick(document, {.what = EventKind::MouseDown, .where = where, .modifiers = modifiers});
+    }
+    bool Press(uint8_t character) {
+        return ViewKey(document, {.what = EventKind::KeyDown, .message = character});
+    }
+    std::vector<ChartObject*> Selected() const { return SelectionMembers(document).entries; }
+
+    std::vector<ChartObject*> objects;
+};
+
+TEST_F(ChartAreaPointer, AClickSelectsTheObjectInFrontAndShiftAddsOrTakesOut) {
+    ClickOn(objects[0]);
+    EXPECT_EQ(Selected(), std::vector{objects[0]});
+    // Where the third lies over the first, the third is hit.
+    ClickAt({static_cast<int16_t>(ObjectPixelRect(document, *objects[2]).top + 1),
+             static_cast<int16_t>(ObjectPixelRect(document, *objects[0]).right - 2)});
+    EXPECT_EQ(Selected(), std::vector{objects[2]});
+    ClickOn(objects[1], kShiftKey);
+    EXPECT_EQ(Selected(), (std::vector{objects[1], objects[2]}));
+    ClickOn(objects[2], kShiftKey);
+    EXPECT_EQ(Selected(), std::vector{objects[1]});
+    EXPECT_NE(document.selectionChanged[0], 0);
+    // Bare paper selects nothing.
+    ClickAt({static_cast<int16_t>(ObjectPixelRect(document, *objects[0]).bottom + 20), 5});
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(document.writeBackPending, 0) << "selecting changes nothing to save";
+}
+
+TEST_F(ChartAreaPointer, ArrowKeysMoveTheSelectionByAPointWhileItMeetsThePage) {
+    EXPECT_TRUE(Press(0x1D)) << "an arrow without a selection is taken all the same";
+    ClickOn(objects[0]);
+    const DocumentRect before = ObjectBounds(*objects[0]);
+    const struct {
+        uint8_t key;
+        DocumentUnit h, v;
+    } steps[] = {{0x1D, kPixel, 0}, {0x1C, -kPixel, 0}, {0x1E, 0, kPixel}, {0x1F, 0, -kPixel}};
+    for (const auto& [key, h, v] : steps) {
+        const DocumentRect from = ObjectBounds(*objects[0]);
+        ASSERT_TRUE(Press(key));
+        const DocumentRect to = ObjectBounds(*objects[0]);
+        EXPECT_EQ(to.left, from.left + h) << int(key);
+        EXPECT_EQ(to.top, from.top + v) << int(key);
+    }
+    EXPECT_EQ(ObjectBounds(*objects[0]), before);
+    EXPECT_TRUE(objects[0]->Has(ObjectFlag::Changed));
+    EXPECT_FALSE(objects[1]->Has(ObjectFlag::Changed));
+    EXPECT_EQ(document.writeBackPending, 1);
+    EXPECT_EQ(document.lastAction, static_cast<uint16_t>(DocumentAction::Moved));
+    EXPECT_FALSE(Press('a'));
+
+    // A rectangle whose right edge is the page's left edge goes no further left.
+    const DocumentRect& page = document.settings.pageBounds;
+    ChartObject* edge = NewRectangleObject(
+        document, {page.top, page.left - 10 * kPixel, page.top - 10 * kPixel, page.left}, 0);
+    ASSERT_EQ(AddObject(document, edge), kNoError);
+    DeselectAll(document);
+    SetObjectSelected(*edge, true);
+    RebuildSelection(document);
+    const DocumentRect atEdge = ObjectBounds(*edge);
+    EXPECT_TRUE(Press(0x1C));
+    EXPECT_EQ(ObjectBounds(*edge), atEdge);
+    EXPECT_TRUE(Press(0x1D));
+    EXPECT_EQ(ObjectBounds(*edge).left, atEdge.left + kPixel);
 }
 
 TEST_F(ChartArea, InvalidationCanBeSuppressedAndPutBack) {

@@ -34,6 +34,7 @@ enum class DocumentAction : uint16_t {
     None = 0,
     Pasted = 5,
     Deleted = 6,
+    Moved = 8,
     SelectionChanged = 11,
 };
 

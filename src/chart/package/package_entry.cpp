@@ -8,6 +8,7 @@
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "chart/package/area_events.h"
+#include "chart/package/package_host.h"
 #include "chart/support/chart_defaults.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/dialogs.h"
@@ -44,6 +45,7 @@ void StartPackage(int32_t* data) {
         delete PackageGlobals;
     }
     PackageGlobals = new ChartGlobals();
+    InstallPackageHost();
     *data = Ref32<ChartGlobals>(PackageGlobals).Value();
     SetCurrentGlobals(PackageGlobals);
     PackageGlobals->hostPort = TbGetPort();
@@ -139,6 +141,7 @@ void ReleaseChartPackage(ChartGlobals& globals) {
     globals.errorMethod.clear();
     globals.actionMethod.clear();
     StopEditor(globals);
+    RemovePackageHost();
 }
 
 }  // namespace kz::chart

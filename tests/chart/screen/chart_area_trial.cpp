@@ -12,10 +12,15 @@
 //   moved H V           the arrow key moved the selection; the rectangle's handle is now there
 //   saved BYTES         S wrote the chart into the file
 // It ends with 0 when Command-Q is typed, and with 2 without a display.
+//
+// With "--write" before the file's name it writes the chart that it starts with, one object of each
+// shape kind, as a chart document file instead, without a display, and ends with 0 once it is
+// written.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "chart/document/chart_data_block.h"
@@ -269,10 +274,27 @@ int Run(const char* fieldPath) {
     return 0;
 }
 
+int WriteShapesFile(const char* path) {
+    (void)TbInitLayer({});
+    (void)OpenProgramResourceFile();
+    trial.window = TbNewCWindow(nullptr, {60, 40, 420, 540}, "Orders", false, kZoomDocumentWindow,
+                                kInFrontOfAll, true, 0);
+    if (!OpenDocument()) return 1;
+    const ResultCode written = SaveDocumentAs(*trial.document, TitleChange::Keep, path);
+    StopEditor(trial.globals);
+    for (MenuHandle& menu : trial.globals.menus) TbDisposeMenu(std::exchange(menu, nullptr));
+    SetCurrentGlobals(nullptr);
+    TbShutdownLayer();
+    return written == kNoError ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace kz::chart
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--write") {
+        return kz::chart::WriteShapesFile(argv[2]);
+    }
     if (argc < 2) return 1;
     return kz::chart::Run(argv[1]);
 }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/graphics/pixel_format.h"
+#include "support/test_folders.h"
 #include "walk_sample.h"
 
 namespace kz::test {
@@ -490,6 +491,73 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
     ClickIn(list, place::kCancel, "invoice_closed");
     // With the list of invoices still in front.
     ExpectExportedTotalsToAgree();
+    Quit();
+}
+
+constexpr Color kSketchTeal = 0x008080;
+
+// The teal fill of the rectangle in the starting sketch: the smallest rectangle that holds its
+// pixels in the application's window, empty when none shows.
+Rect TealIn(const Image& shot, const Rect& inside) {
+    Rect found(inside.bottom, inside.right, inside.top, inside.left);
+    if (!Covers(shot, inside)) return found;
+    for (int16_t v = inside.top; v < inside.bottom; ++v) {
+        const std::span<const Color> row = RowIn(shot, inside, v);
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (Apart(row[i], kSketchTeal)) continue;
+            const auto h = static_cast<int16_t>(inside.left + i);
+            found = Rect(std::min(found.top, v), std::min(found.left, h),
+                         std::max<int16_t>(found.bottom, static_cast<int16_t>(v + 1)),
+                         std::max<int16_t>(found.right, static_cast<int16_t>(h + 1)));
+        }
+    }
+    return found;
+}
+
+Point CentreOf(const Rect& rect) {
+    return {static_cast<int16_t>((rect.top + rect.bottom) / 2),
+            static_cast<int16_t>((rect.left + rect.right) / 2)};
+}
+
+// A product's sketch is a chart area bound to its picture field. The drawing that a product
+// without one starts from is a chart file of the area's name beside the structure; once edited it
+// is kept in the record, so the file goes before the restart.
+TEST_F(DesktopWalk, EditsAProductSketchThatTheRecordKeepsAcrossARestart) {
+    const std::filesystem::path starting = sample.structure.parent_path() / "Sketch_.KCT";
+    Run(Quoted((ProgramFolder() / "chart_area_trial").string()) + " --write " +
+        Quoted(starting.string()));
+    ASSERT_TRUE(std::filesystem::exists(starting));
+    Open();
+    const Point list = OpenWindow("ctrl+2", "all_products");
+    ClickIn(list, place::kFirstRow, "product_sketch", 2);
+    const Rect drawn = TealIn(last, inside);
+    ASSERT_FALSE(drawn.IsEmpty()) << "the sketch is not drawn";
+
+    // A click selects the rectangle, and each press of the arrow key moves it one point.
+    Click(CentreOf(drawn));
+    ShotOnceChanged("sketch_selected");
+    Keys("Right Right Right Right Right Right Right Right Right Right");
+    ShotOnceChanged("sketch_moved");
+    const Rect moved = TealIn(last, inside);
+    EXPECT_EQ(moved.left, drawn.left + 10);
+    EXPECT_EQ(moved.top, drawn.top);
+    Keys("Return");
+    ShotOnceChanged("sketch_saved");
+    Quit();
+
+    std::filesystem::remove(starting);
+    Open();
+    const Point again = OpenWindow("ctrl+2", "all_products_again");
+    ClickIn(again, place::kFirstRow, "product_sketch_again", 2);
+    const Rect restored = TealIn(last, inside);
+    EXPECT_EQ(restored, moved) << "the sketch is not where it was left";
+    Click(CentreOf(restored));
+    ShotOnceChanged("sketch_selected_again");
+    Keys("Down");
+    ShotOnceChanged("sketch_moved_again");
+    EXPECT_EQ(TealIn(last, inside).top, restored.top + 1) << "the sketch is not editable";
+    Keys("Escape");
+    ShotOnceChanged("sketch_left");
     Quit();
 }
 

@@ -37,8 +37,9 @@ int FreePort() {
 WalkSample CompileTheSample(const std::string& setting) {
     WalkSample sample;
     // A folder of each test's own, since the tests of a run share the scratch folder.
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
     const fs::path folder =
-        ScratchFolder() / testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        ScratchFolder() / (std::string(test.test_suite_name()) + "." + test.name());
     const fs::path source = folder / "orders";
     fs::create_directories(folder);
     fs::copy(SourceFolder() / "examples/orders", source, fs::copy_options::recursive);
