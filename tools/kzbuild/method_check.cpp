@@ -410,7 +410,11 @@ private:
             const std::set<size_t> before = states;
             bool ranOut = false;
             states = Match(rules, states, given, ranOut);
-            if (!states.empty()) continue;
+            if (!states.empty()) {
+                RefuseFieldForSubtable(routine, instruction, call.arguments[index], row, states,
+                                       index);
+                continue;
+            }
             if (ranOut) Fail(line, name, name + " is given too many parameters" + written);
             RefuseBareName(line, row, rules, index, given, WantedRule(rules, before));
             Fail(line, name,
@@ -556,6 +560,55 @@ private:
             reason += "; there are " + JoinedNames(candidates.spelt);
         }
         Fail(line, written, reason);
+    }
+
+    // The field that `token` names, a subfield followed down its path; null when the structure has
+    // no such field.
+    const FieldDescriptor* ReferredField(const FieldToken& token) const {
+        const FieldArray* fields = token.table == 0             ? table_
+                                   : IsTableNumber(token.table) ? &TableFields(token.table)
+                                                                : nullptr;
+        if (fields == nullptr || !fields->HasField(token.field)) return nullptr;
+        const FieldDescriptor* field = &fields->Field(token.field);
+        for (int level = 0; level < token.pathLength; ++level) {
+            fields = field->subtable.get();
+            if (fields == nullptr || !fields->HasField(token.path[level])) return nullptr;
+            field = &fields->Field(token.path[level]);
+        }
+        return field;
+    }
+
+    // A field where a subtable must stand, as CountSubrecords([People]Name) would be: the runner
+    // takes any field there, and finds no subrecords in it. The reason names the subtables of the
+    // field's table, written as the field was, with its table or without.
+    void RefuseFieldForSubtable(const Routine& routine, const Instruction& instruction,
+                                const Argument& argument, const CommandRow* row,
+                                const std::set<size_t>& states, size_t index) const {
+        if (row == nullptr || argument.form != Argument::Form::Reference) return;
+        const bool onlySubtables = std::ranges::all_of(
+            states, [&](size_t state) { return NamesSubtable(row->parameters, state - 1); });
+        if (!onlySubtables) return;
+        const Instruction* maker = ReferenceMaker(routine, instruction, argument.reference);
+        if (maker == nullptr || maker->opcode != Opcode::ReferToField) return;
+        const FieldToken& token = routine.fields[maker->extra];
+        const FieldDescriptor* field = token.IsTable() ? nullptr : ReferredField(token);
+        if (field == nullptr || field->subtable) return;
+        const int line = instruction.line + 1;
+        const std::string_view written = ParameterText(line, row->name, index);
+        const std::string_view prefix =
+            written.starts_with('[') ? written.substr(0, written.find(']') + 1) : "";
+        const FieldArray& fields = token.table == 0 ? *table_ : TableFields(token.table);
+        std::vector<std::string> subtables;
+        for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
+            if (!fields.Field(f).subtable) continue;
+            subtables.push_back(MacRomanToUtf8(std::string(prefix)) +
+                                MacRomanToUtf8(std::string(fields.Field(f).name.View())));
+        }
+        const std::string subject = MacRomanToUtf8(std::string(written)) + " is no subtable";
+        if (subtables.empty()) Fail(line, written, subject + "; its table has none");
+        Fail(line, written,
+             subject + (subtables.size() == 1 ? "; write " : "; write one of ") +
+                 JoinedNames(subtables));
     }
 
     // A package routine takes at most as many parameters as its declaration has (those left out
