@@ -68,11 +68,15 @@ public:
             if (other.line < error->line) error = &other;
         }
         for (const Instruction& instruction : routine->instructions) {
+            if (error != nullptr && error->line <= instruction.line + 1) break;
+            if (instruction.opcode == Opcode::GetField) {
+                RefuseValueOfWhole(routine->fields[static_cast<size_t>(instruction.number)],
+                                   instruction.line + 1);
+            }
             if (instruction.opcode != Opcode::CallCommand &&
                 instruction.opcode != Opcode::CallRoutine) {
                 continue;
             }
-            if (error != nullptr && error->line <= instruction.line + 1) break;
             const Call& call = routine->calls[static_cast<size_t>(instruction.number)];
             if (instruction.opcode == Opcode::CallRoutine) {
                 CheckRoutineCall(instruction, call);
@@ -562,12 +566,57 @@ private:
         Fail(line, written, reason);
     }
 
+    // The fields of the table that `token` names or names a field of; null when there is none.
+    const FieldArray* FieldsOf(const FieldToken& token) const {
+        if (token.table == 0) return table_;
+        return IsTableNumber(token.table) ? &TableFields(token.table) : nullptr;
+    }
+
+    // `token` as the line writes it, in Mac Roman: with its table in brackets, or bare as a
+    // trigger and a form's method may write the fields of their own table.
+    std::string Spelling(const FieldToken& token, int line) const {
+        TableNumber table = token.table;
+        for (TableNumber t = 1; table == 0 && t <= TableCount(); ++t) {
+            if (&TableFields(t) == table_) table = t;
+        }
+        const std::string bracketed = "[" + std::string(TableName(table)) + "]";
+        if (token.IsTable()) return bracketed;
+        const FieldArray* fields = FieldsOf(token);
+        std::string path(fields->Field(token.field).name.View());
+        for (int level = 0; level < token.pathLength; ++level) {
+            fields = fields->Field(level == 0 ? token.field : token.path[level - 1]).subtable.get();
+            path += "." + std::string(fields->Field(token.path[level]).name.View());
+        }
+        const std::string_view text = lines_[static_cast<size_t>(line - 1)];
+        return text.find(bracketed + path) != std::string_view::npos ? bracketed + path : path;
+    }
+
+    // A table or a subtable where a value must stand, as ConvertToUppercase([People]) or
+    // $x := [People]Pets would have it: the runner refuses to read either as a value. The reason
+    // names the first of its fields, written as the table or the subtable was.
+    void RefuseValueOfWhole(const FieldToken& token, int line) const {
+        const FieldArray* fields = FieldsOf(token);
+        const FieldDescriptor* field = token.IsTable() ? nullptr : ReferredField(token);
+        if (fields == nullptr || (!token.IsTable() && (field == nullptr || !field->subtable))) {
+            return;
+        }
+        const FieldArray& parts = token.IsTable() ? *fields : *field->subtable;
+        const std::string written = Spelling(token, line);
+        const std::string what = token.IsTable() ? "a table" : "a subtable";
+        std::string reason = MacRomanToUtf8(written) + " is " + what + ", which has no value";
+        if (parts.FieldCount() > 0) {
+            const std::string first(parts.Field(1).name.View());
+            reason += token.IsTable() ? "; write one of its fields, such as "
+                                      : "; write one of its subfields, such as ";
+            reason += MacRomanToUtf8(written + (token.IsTable() ? "" : ".") + first);
+        }
+        Fail(line, written, reason);
+    }
+
     // The field that `token` names, a subfield followed down its path; null when the structure has
     // no such field.
     const FieldDescriptor* ReferredField(const FieldToken& token) const {
-        const FieldArray* fields = token.table == 0             ? table_
-                                   : IsTableNumber(token.table) ? &TableFields(token.table)
-                                                                : nullptr;
+        const FieldArray* fields = FieldsOf(token);
         if (fields == nullptr || !fields->HasField(token.field)) return nullptr;
         const FieldDescriptor* field = &fields->Field(token.field);
         for (int level = 0; level < token.pathLength; ++level) {
@@ -597,7 +646,7 @@ private:
         const std::string_view written = ParameterText(line, row->name, index);
         const std::string_view prefix =
             written.starts_with('[') ? written.substr(0, written.find(']') + 1) : "";
-        const FieldArray& fields = token.table == 0 ? *table_ : TableFields(token.table);
+        const FieldArray& fields = *FieldsOf(token);
         std::vector<std::string> subtables;
         for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
             if (!fields.Field(f).subtable) continue;
