@@ -431,6 +431,9 @@ private:
         if (row != nullptr && row->parameters.starts_with("table?; form: text")) {
             NoteNamedForm(routine, instruction, call, line);
         }
+        if (row != nullptr && row->parameters.starts_with("menu bar: number")) {
+            NoteNamedMenuBar(routine, *row, call, line);
+        }
     }
 
     // The rule that a parameter which no rule took was meant for: the first, from the states
@@ -697,6 +700,18 @@ private:
         FormsNamedInMethods().push_back({Place(line, text), token.table, text});
     }
 
+    // A menu bar named by a number written as the call's first parameter.
+    void NoteNamedMenuBar(const Routine& routine, const CommandRow& row, const Call& call,
+                          int line) const {
+        if (call.arguments.empty()) return;
+        const Argument& bar = call.arguments[0];
+        if (bar.form != Argument::Form::Value || bar.value.GetArea() != Area::Constants) return;
+        const ValueCell& number = routine.constants[bar.value.Index()].value;
+        if (!IsQuantityType(number.type)) return;
+        MenuBarsNamedInMethods().push_back(
+            {Place(line, ParameterText(line, row.name, 0)), GetValueCellLong(number)});
+    }
+
     std::string path_;
     std::vector<std::string_view> lines_;
     const FieldArray* table_;  // whose fields the method names without their table; may be null
@@ -707,6 +722,11 @@ private:
 std::vector<FormNamedInMethod>& FormsNamedInMethods() {
     static std::vector<FormNamedInMethod> forms;
     return forms;
+}
+
+std::vector<MenuBarNamedInMethod>& MenuBarsNamedInMethods() {
+    static std::vector<MenuBarNamedInMethod> bars;
+    return bars;
 }
 
 std::string NearestRoutineName(std::string_view name) {

@@ -111,9 +111,7 @@ void Node::RefuseUnreadKeys() const {
         if (!place_.empty()) {
             const bool listed = FindKey(place_, key.scalar_) != nullptr;
             if (!listed) key.Fail(UnknownKeyReason(place_, key.scalar_));
-            if (!key.read_)
-                key.Fail("'" + key.scalar_ + "' has no meaning on this kind of " +
-                         std::string(place_));
+            if (!key.read_) key.Fail(OtherKindKeyReason(place_, key.scalar_));
         } else if (!key.read_) {
             key.Fail("'" + key.scalar_ + "' has no meaning here");
         }
