@@ -1089,6 +1089,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         edited("{name: Designer}", "{name: Designer, startup method: Gret}");
     const std::string misspeltMember = edited("members: [Designer]", "members: [Designr]");
     const std::string misspeltOwner = edited("members: [Designer]", "owner: Designr, members: []");
+    const std::string groupNamedAsUser =
+        edited("groups: [{name: Staff,", "groups: [{name: Designer, members: []}, {name: Staff,");
     const std::string misspeltInputForm =
         edited("forms: [forms/person.yaml]", "forms: [forms/person.yaml]\n    input form: Persn");
     const struct {
@@ -1235,6 +1237,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:32: no style sheet is named Headng; there is none"},
         {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 2, name: B, pixels: \".\"}]",
          "app/application.yaml:16:63: two pictures have this number"},
+        {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 3, name: A, pixels: \".\"}]",
+         "app/application.yaml:16:72: two pictures are named A; give one of them a name of its own"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",
@@ -1275,6 +1279,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:2:34: no user or group is named Designr; write Designer"},
         {"application.yaml", misspeltOwner,
          "app/application.yaml:2:31: no user is named Designr; write Designer"},
+        {"application.yaml", groupNamedAsUser,
+         "app/application.yaml:2:17: a user is named Designer; give the group a name of its own, since members name users and groups alike"},
         {"application.yaml+", "settings: {default user: Designr}",
          "app/application.yaml:16:26: no user is named Designr; write Designer"},
         {"application.yaml", misspeltMenuMethod,
