@@ -20,6 +20,7 @@
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/offscreen_nest.h"
 #include "foundation/last_error.h"
+#include "foundation/window/object_extras.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
@@ -762,6 +763,21 @@ TEST_F(Application, TheSampleCompilesAndOpens) {
         std::ranges::find(invoiceForms.forms, PString31("Summary"), &FormListEntry::name);
     ASSERT_NE(summary, invoiceForms.forms.end());
     EXPECT_EQ(summary->accessGroup, 1);
+    // The search asks for customers with an email address, without one, or either: the third
+    // state of its check box.
+    const TableFormList& customerForms = *TableFields(1).formList;
+    const auto search =
+        std::ranges::find(customerForms.forms, PString31("Find customers"), &FormListEntry::name);
+    ASSERT_NE(search, customerForms.forms.end());
+    static_cast<void>(LoadForm(search->formId));
+    Handle form = std::exchange(LoadedFormObjects, nullptr);
+    ASSERT_NE(form, nullptr);
+    const std::vector<Handle> objects = PageObjects(form, 1);
+    const auto box = std::ranges::find_if(
+        objects, [](Handle object) { return ObjectOf(object).name.View() == "vFindEmail"; });
+    ASSERT_NE(box, objects.end());
+    EXPECT_TRUE(HasThreeStates(ObjectAs<ActiveObject>(*box).extras));
+    DisposeFormObjectList(form);
 }
 
 // The program itself on the sample: sample_run.sh says what it checks.
@@ -1161,6 +1177,14 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/methods/Greet.txt:1:7: There is no such field. ([People]Pets.Colour); the subfields of [People]Pets are Kind"},
         {"methods/Greet.txt", "$x := AllRecords\n",
          "app/methods/Greet.txt:1:7: This command gives no value. (AllRecords)"},
+        {"methods/Greet.txt", "$x = 1\n",
+         "app/methods/Greet.txt:1:1: This does not belong here. ($x); to give $x a value, write $x :="},
+        {"methods/Greet.txt", "[People]Name = \"Ann\"\n",
+         "app/methods/Greet.txt:1:1: This does not belong here. ([People]Name); to give [People]Name a value, write [People]Name :="},
+        {"methods/Greet.txt", "AllRecords([People]);\n",
+         "app/methods/Greet.txt:1:1: This command gives no value. (AllRecords); AllRecords is a statement of its own: write AllRecords(table?) with nothing after it"},
+        {"methods/Greet.txt", "$x := 1\n  AllRecords [People]\n",
+         "app/methods/Greet.txt:2:3: This command gives no value. (AllRecords); AllRecords is a statement of its own: write AllRecords(table?) with nothing after it"},
         {"methods/Greet.txt", "$x := ConvertToUppercase(3)\n",
          "app/methods/Greet.txt:1:7: parameter 1 of ConvertToUppercase cannot be a number; it is written ConvertToUppercase(source: text)"},
         {"methods/Greet.txt", "OrderByFormula\n",

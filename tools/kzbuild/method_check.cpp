@@ -118,6 +118,8 @@ public:
         if (error.error == SyntaxError::UnknownTable || error.error == SyntaxError::UnknownField) {
             reason += WhatToWriteForName(error.detail);
         }
+        if (error.error == SyntaxError::UnexpectedText) reason += WhatAssigns(error);
+        if (error.error == SyntaxError::NoResult) reason += WhatStandsAlone(error);
         if (error.error == SyntaxError::MisplacedKeyword) reason += WhatClosesBlock(error.line);
         if (error.error == SyntaxError::UnclosedBlock) reason += WhatEndsBlock(error.line);
         Fail(error.line, error.detail, reason, error.column);
@@ -133,6 +135,38 @@ private:
         if (end == 0) return std::nullopt;
         const std::optional<TokenKind> keyword = FindKeyword(text.substr(0, end));
         return keyword && IsKeyword(*keyword) ? keyword : std::nullopt;
+    }
+
+    // The line of `error` without the blanks that indent it.
+    std::string_view StatementOf(const SourceError& error) const {
+        if (error.line < 1 || static_cast<size_t>(error.line) > lines_.size()) return {};
+        return Trimmed(lines_[static_cast<size_t>(error.line - 1)]);
+    }
+
+    // "; to give $x a value, write $x :=" for a statement that compares what it meant to assign,
+    // as $x = 1 does: the language gives a value with := alone.
+    std::string WhatAssigns(const SourceError& error) const {
+        std::string_view statement = StatementOf(error);
+        if (error.detail.empty() || !statement.starts_with(error.detail)) return "";
+        statement = Trimmed(statement.substr(error.detail.size()));
+        if (!statement.starts_with('=')) return "";
+        const std::string target = MacRomanToUtf8(error.detail);
+        return "; to give " + target + " a value, write " + target + " :=";
+    }
+
+    // "; C is a statement of its own: ..." for a command that gives no value, written first on its
+    // line with something after it, as AllRecords([People]); or AllRecords [People] would be.
+    std::string WhatStandsAlone(const SourceError& error) const {
+        if (error.detail.empty() || !StatementOf(error).starts_with(error.detail)) return "";
+        const auto row = std::ranges::find_if(CommandTable(), [&](const CommandRow& each) {
+            return std::string_view(each.name) == std::string_view(error.detail);
+        });
+        if (row == CommandTable().end()) return "";
+        const std::string name = MacRomanToUtf8(error.detail);
+        const std::string parameters =
+            row->parameters.empty() ? "" : "(" + std::string(row->parameters) + ")";
+        return "; " + name + " is a statement of its own: write " + name + parameters +
+               " with nothing after it";
     }
 
     // The keyword that closes each kind of block.
