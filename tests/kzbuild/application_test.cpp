@@ -1263,6 +1263,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:16:63: two pictures have this number"},
         {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 3, name: A, pixels: \".\"}]",
          "app/application.yaml:16:72: two pictures are named A; give one of them a name of its own"},
+        {"forms/pet.yaml", "{name: Row, size: 300, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:19: expected a list of 2 values"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",

@@ -91,6 +91,7 @@ std::span<const Node> Node::Items() const {
 }
 
 std::span<const Node> Node::Items(size_t count) const {
+    if (shape_ != Shape::List) Fail("expected a list of " + std::to_string(count) + " values");
     if (Items().size() != count) Fail("expected " + std::to_string(count) + " values");
     return items_;
 }
