@@ -20,6 +20,7 @@
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/offscreen_nest.h"
 #include "foundation/last_error.h"
+#include "foundation/window/object_extras.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
@@ -762,6 +763,21 @@ TEST_F(Application, TheSampleCompilesAndOpens) {
         std::ranges::find(invoiceForms.forms, PString31("Summary"), &FormListEntry::name);
     ASSERT_NE(summary, invoiceForms.forms.end());
     EXPECT_EQ(summary->accessGroup, 1);
+    // The search asks for customers with an email address, without one, or either: the third
+    // state of its check box.
+    const TableFormList& customerForms = *TableFields(1).formList;
+    const auto search =
+        std::ranges::find(customerForms.forms, PString31("Find customers"), &FormListEntry::name);
+    ASSERT_NE(search, customerForms.forms.end());
+    static_cast<void>(LoadForm(search->formId));
+    Handle form = std::exchange(LoadedFormObjects, nullptr);
+    ASSERT_NE(form, nullptr);
+    const std::vector<Handle> objects = PageObjects(form, 1);
+    const auto box = std::ranges::find_if(
+        objects, [](Handle object) { return ObjectOf(object).name.View() == "vFindEmail"; });
+    ASSERT_NE(box, objects.end());
+    EXPECT_TRUE(HasThreeStates(ObjectAs<ActiveObject>(*box).extras));
+    DisposeFormObjectList(form);
 }
 
 // The program itself on the sample: sample_run.sh says what it checks.
@@ -1089,6 +1105,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         edited("{name: Designer}", "{name: Designer, startup method: Gret}");
     const std::string misspeltMember = edited("members: [Designer]", "members: [Designr]");
     const std::string misspeltOwner = edited("members: [Designer]", "owner: Designr, members: []");
+    const std::string groupNamedAsUser =
+        edited("groups: [{name: Staff,", "groups: [{name: Designer, members: []}, {name: Staff,");
     const std::string misspeltInputForm =
         edited("forms: [forms/person.yaml]", "forms: [forms/person.yaml]\n    input form: Persn");
     const struct {
@@ -1131,6 +1149,20 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/methods/Greet.txt:6:1: This keyword does not belong to the block that is open. (EndIf); write EndWhile to close the While of line 2"},
         {"methods/Greet.txt", "$n := CountSubrecords(Pts)\n",
          "app/methods/Greet.txt:1:23: a subtable is written with its table, and none is named Pts; write [People]Pets"},
+        {"methods/Greet.txt", "$n := CountSubrecords([People]Name)\n",
+         "app/methods/Greet.txt:1:23: [People]Name is no subtable; write [People]Pets"},
+        {"triggers/People.txt", "CreateSubrecord(Name)\n",
+         "app/triggers/People.txt:1:17: Name is no subtable; write Pets"},
+        {"methods/Greet.txt", "OrderSubrecords([People]Pets.Kind; >)\n",
+         "app/methods/Greet.txt:1:17: [People]Pets.Kind is no subtable; write [People]Pets"},
+        {"methods/Greet.txt", "$x := ConvertToUppercase([People])\n",
+         "app/methods/Greet.txt:1:26: [People] is a table, which has no value; write one of its fields, such as [People]Id"},
+        {"methods/Greet.txt", "$x := 1\n$x := [People]Pets\n",
+         "app/methods/Greet.txt:2:7: [People]Pets is a subtable, which has no value; write one of its subfields, such as [People]Pets.Kind"},
+        {"triggers/People.txt", "$x := Pets\n",
+         "app/triggers/People.txt:1:7: Pets is a subtable, which has no value; write one of its subfields, such as Pets.Kind"},
+        {"methods/Greet.txt", "$x := 1\nSetMenuBar(2)\n",
+         "app/methods/Greet.txt:2:12: the menu bars are numbered 1 to 1"},
         {"methods/Greet.txt", "AllRecords(Peple)\n",
          "app/methods/Greet.txt:1:12: a table is written in brackets, and none is named Peple; write [People]"},
         {"methods/Greet.txt", "OrderByFields([People]; Name; >)\n",
@@ -1145,6 +1177,14 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/methods/Greet.txt:1:7: There is no such field. ([People]Pets.Colour); the subfields of [People]Pets are Kind"},
         {"methods/Greet.txt", "$x := AllRecords\n",
          "app/methods/Greet.txt:1:7: This command gives no value. (AllRecords)"},
+        {"methods/Greet.txt", "$x = 1\n",
+         "app/methods/Greet.txt:1:1: This does not belong here. ($x); to give $x a value, write $x :="},
+        {"methods/Greet.txt", "[People]Name = \"Ann\"\n",
+         "app/methods/Greet.txt:1:1: This does not belong here. ([People]Name); to give [People]Name a value, write [People]Name :="},
+        {"methods/Greet.txt", "AllRecords([People]);\n",
+         "app/methods/Greet.txt:1:1: This command gives no value. (AllRecords); AllRecords is a statement of its own: write AllRecords(table?) with nothing after it"},
+        {"methods/Greet.txt", "$x := 1\n  AllRecords [People]\n",
+         "app/methods/Greet.txt:2:3: This command gives no value. (AllRecords); AllRecords is a statement of its own: write AllRecords(table?) with nothing after it"},
         {"methods/Greet.txt", "$x := ConvertToUppercase(3)\n",
          "app/methods/Greet.txt:1:7: parameter 1 of ConvertToUppercase cannot be a number; it is written ConvertToUppercase(source: text)"},
         {"methods/Greet.txt", "OrderByFormula\n",
@@ -1153,6 +1193,10 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:16:42: expected one of: alpha, real, text, picture, date, boolean, subtable, integer, longint, time, eight-byte, blob"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, indexd: true}]}",
          "app/application.yaml:16:51: 'indexd' has no meaning in a field; write 'indexed'"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, length: 3}]}",
+         "app/application.yaml:16:51: 'length' has no meaning on this kind of field, only of an alpha field"},
+        {"forms/person.yaml+", "  - {field: Name, three states: true}",
+         "app/forms/person.yaml:5:19: 'three states' has no meaning on this kind of object, only of a check box"},
         {"application.yaml+", "  - {name: People, fields: [{name: X, type: longint}]}",
          "app/application.yaml:16:12: two tables are named People; give one of them a name of its own"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint}, {name: X, type: real}]}",
@@ -1185,6 +1229,10 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:26: the form's table has no relation to Notes; relate a field of one table to the other, or show the field in a form of its own table"},
         {"forms/person.yaml+", "  - {variable: AllRecords}",
          "app/forms/person.yaml:5:16: the command AllRecords cannot hold a value; give the variable a name of its own"},
+        {"forms/person.yaml+", "  - {included list: {subtable: Pts, list form: Row}}",
+         "app/forms/person.yaml:5:32: no subtable of the table is named Pts; write Pets"},
+        {"forms/person.yaml+", "  - {included list: {subtable: Name, list form: Row}}",
+         "app/forms/person.yaml:5:32: no subtable of the table is named Name; the names are Pets"},
         {"forms/person.yaml+", "  - {included list: {subtable: Pets, list form: Rw}}",
          "app/forms/person.yaml:5:49: no form of the subtable is named Rw; write Row"},
         {"application.yaml", misspeltInputForm,
@@ -1213,6 +1261,10 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:32: no style sheet is named Headng; there is none"},
         {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 2, name: B, pixels: \".\"}]",
          "app/application.yaml:16:63: two pictures have this number"},
+        {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 3, name: A, pixels: \".\"}]",
+         "app/application.yaml:16:72: two pictures are named A; give one of them a name of its own"},
+        {"forms/pet.yaml", "{name: Row, size: 300, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:19: expected a list of 2 values"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",
@@ -1253,6 +1305,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:2:34: no user or group is named Designr; write Designer"},
         {"application.yaml", misspeltOwner,
          "app/application.yaml:2:31: no user is named Designr; write Designer"},
+        {"application.yaml", groupNamedAsUser,
+         "app/application.yaml:2:17: a user is named Designer; give the group a name of its own, since members name users and groups alike"},
         {"application.yaml+", "settings: {default user: Designr}",
          "app/application.yaml:16:26: no user is named Designr; write Designer"},
         {"application.yaml", misspeltMenuMethod,

@@ -411,6 +411,21 @@ int16_t SharedMenu(const Node& title, const CompiledMenus& compiled, size_t earl
     return found;
 }
 
+// The reason for a menu bar number beyond the `bars` that the application has.
+std::string MenuBarsThereAre(size_t bars) {
+    if (bars == 0) return "the application has no menu bars";
+    return "the menu bars are numbered 1 to " + std::to_string(bars);
+}
+
+// Once every method is checked: the menu bars that they name by number.
+void RefuseUnknownMenuBars(size_t bars) {
+    for (const MenuBarNamedInMethod& named : MenuBarsNamedInMethods()) {
+        if (named.number < 1 || static_cast<size_t>(named.number) > bars) {
+            Stop(named.place, MenuBarsThereAre(bars));
+        }
+    }
+}
+
 CompiledMenus ReadMenuBars(const Node* source, const NamedGroups& groups) {
     CompiledMenus compiled;
     if (!source) return compiled;
@@ -567,9 +582,7 @@ private:
         const int16_t group = groups_.Find(form.Find("group"));
         const auto menuBar = form.Get<int16_t>("menu bar", 0);
         if (menuBar < 0 || static_cast<size_t>(menuBar) > menuBars_) {
-            form["menu bar"].Fail(menuBars_ == 0 ? std::string("the application has no menu bars")
-                                                 : "the menu bars are numbered 1 to " +
-                                                       std::to_string(menuBars_));
+            form["menu bar"].Fail(MenuBarsThereAre(menuBars_));
         }
         std::array<uint8_t, kPrintRecordSize> printSettings{};
         if (const Node* setup = form.Find("page setup")) printSettings = ReadPageSetup(*setup);
@@ -864,6 +877,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
     const CompiledForms forms =
         CompileTableForms(section("tables"), methods, groups, menus.bars.size(), help);
+    RefuseUnknownMenuBars(menus.bars.size());
     source.RefuseUnreadKeys();
     WriteStructure(output, methods, menus, choiceLists, constantLists, forms, help, styles,
                    library);

@@ -174,7 +174,12 @@ PictureLibrary ReadPictureLibrary(const Node* source) {
     for (const Node& picture : source->Items()) {
         picture.Keys("picture");
         const int16_t id = ReadNumberOnce(picture, numbers, "picture");
-        library.index.push_back({PString31(picture["name"].Text(31)), id});
+        const PString31 name(picture["name"].Text(31));
+        // A form may find a picture by its name alone.
+        for (const auto& other : library.index) {
+            if (other.name == name) picture["name"].FailAsDuplicateName("pictures");
+        }
+        library.index.push_back({name, id});
         ByteVector bytes = EncodeImagePicture(ReadColorImage(picture).pixels);
         SwapPictureHeader(bytes);
         library.pictures.emplace_back(id, std::move(bytes));

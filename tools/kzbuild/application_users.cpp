@@ -66,6 +66,11 @@ NamedGroups NameGroups(const Node& groups) {
         GroupRecord& group = UserTables[table].groups.emplace_back();
         group.name = name.Text(kMaxUserNameLength);
         if (group.name.empty()) name.Fail("a group needs a name");
+        if (FindUserNumber(group.name.ToString()) != 0) {
+            name.Fail("a user is named " + name.Source() +
+                      "; give the group a name of its own, since members name users and groups "
+                      "alike");
+        }
         const auto count = static_cast<int16_t>(UserTables[table].groups.size());
         const int16_t number = table == kDesignersTable ? count : static_cast<int16_t>(-count);
         if (!named.groups.emplace(group.name.ToString(), number).second) {

@@ -311,11 +311,14 @@ void CheckVariableName(const Node& name) {
 // A subtable field of the form's own table.
 int16_t FindSubtableFieldNamed(const FieldArray* table, const Node& name) {
     if (table == nullptr) name.Fail("a form of the program's own has no table");
+    std::vector<std::string> subtables;
     for (FieldNumber f = 1; f <= table->FieldCount(); ++f) {
         const FieldDescriptor& field = table->Field(f);
-        if (field.name == name.Text() && field.type == FieldType::Subtable) return f;
+        if (field.type != FieldType::Subtable) continue;
+        if (field.name == name.Text()) return f;
+        subtables.push_back(MacRomanToUtf8(std::string(field.name.View())));
     }
-    name.Fail("the table has no subtable field of that name");
+    name.Fail(NoSuchName("subtable of the table", name.Source(), subtables));
 }
 
 int16_t ReadFont(const Node& value) {

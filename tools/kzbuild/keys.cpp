@@ -431,6 +431,17 @@ const KeyRow* FindKey(std::string_view place, std::string_view key) {
     return nullptr;
 }
 
+std::string OtherKindKeyReason(std::string_view place, std::string_view key) {
+    std::string reason =
+        "'" + std::string(key) + "' has no meaning on this kind of " + std::string(place);
+    const KeyRow* row = FindKey(place, key);
+    if (row == nullptr) return reason;
+    // A meaning that opens with the kind it applies to: "of a check box: ...".
+    const std::string_view meaning = row->meaning;
+    if (!meaning.starts_with("of a ") && !meaning.starts_with("of an ")) return reason;
+    return reason + ", only " + std::string(meaning.substr(0, meaning.find_first_of(":,")));
+}
+
 std::string UnknownKeyReason(std::string_view place, std::string_view key) {
     std::string reason = "'" + std::string(key) + "' has no meaning in " + [&] {
         for (const auto& [name, heading] : kPlaces) {

@@ -25,6 +25,10 @@ const KeyRow* FindKey(std::string_view place, std::string_view key);
 // The reason for a key that means nothing at its place: the closest key that does, or them all.
 std::string UnknownKeyReason(std::string_view place, std::string_view key);
 
+// The reason for a key that its place lists but that means nothing on the kind of thing at hand,
+// as a length does on a field that is not alpha: with the kind it is of, when its meaning says.
+std::string OtherKindKeyReason(std::string_view place, std::string_view key);
+
 // The Markdown of the reference, between the two marker lines that hold it in the guide.
 std::string KeyReference();
 constexpr std::string_view kKeyReferenceBegin = "<!-- The keys: made by kzbuild key-reference -->";

@@ -68,11 +68,15 @@ public:
             if (other.line < error->line) error = &other;
         }
         for (const Instruction& instruction : routine->instructions) {
+            if (error != nullptr && error->line <= instruction.line + 1) break;
+            if (instruction.opcode == Opcode::GetField) {
+                RefuseValueOfWhole(routine->fields[static_cast<size_t>(instruction.number)],
+                                   instruction.line + 1);
+            }
             if (instruction.opcode != Opcode::CallCommand &&
                 instruction.opcode != Opcode::CallRoutine) {
                 continue;
             }
-            if (error != nullptr && error->line <= instruction.line + 1) break;
             const Call& call = routine->calls[static_cast<size_t>(instruction.number)];
             if (instruction.opcode == Opcode::CallRoutine) {
                 CheckRoutineCall(instruction, call);
@@ -114,6 +118,8 @@ public:
         if (error.error == SyntaxError::UnknownTable || error.error == SyntaxError::UnknownField) {
             reason += WhatToWriteForName(error.detail);
         }
+        if (error.error == SyntaxError::UnexpectedText) reason += WhatAssigns(error);
+        if (error.error == SyntaxError::NoResult) reason += WhatStandsAlone(error);
         if (error.error == SyntaxError::MisplacedKeyword) reason += WhatClosesBlock(error.line);
         if (error.error == SyntaxError::UnclosedBlock) reason += WhatEndsBlock(error.line);
         Fail(error.line, error.detail, reason, error.column);
@@ -129,6 +135,38 @@ private:
         if (end == 0) return std::nullopt;
         const std::optional<TokenKind> keyword = FindKeyword(text.substr(0, end));
         return keyword && IsKeyword(*keyword) ? keyword : std::nullopt;
+    }
+
+    // The line of `error` without the blanks that indent it.
+    std::string_view StatementOf(const SourceError& error) const {
+        if (error.line < 1 || static_cast<size_t>(error.line) > lines_.size()) return {};
+        return Trimmed(lines_[static_cast<size_t>(error.line - 1)]);
+    }
+
+    // "; to give $x a value, write $x :=" for a statement that compares what it meant to assign,
+    // as $x = 1 does: the language gives a value with := alone.
+    std::string WhatAssigns(const SourceError& error) const {
+        std::string_view statement = StatementOf(error);
+        if (error.detail.empty() || !statement.starts_with(error.detail)) return "";
+        statement = Trimmed(statement.substr(error.detail.size()));
+        if (!statement.starts_with('=')) return "";
+        const std::string target = MacRomanToUtf8(error.detail);
+        return "; to give " + target + " a value, write " + target + " :=";
+    }
+
+    // "; C is a statement of its own: ..." for a command that gives no value, written first on its
+    // line with something after it, as AllRecords([People]); or AllRecords [People] would be.
+    std::string WhatStandsAlone(const SourceError& error) const {
+        if (error.detail.empty() || !StatementOf(error).starts_with(error.detail)) return "";
+        const auto row = std::ranges::find_if(CommandTable(), [&](const CommandRow& each) {
+            return std::string_view(each.name) == std::string_view(error.detail);
+        });
+        if (row == CommandTable().end()) return "";
+        const std::string name = MacRomanToUtf8(error.detail);
+        const std::string parameters =
+            row->parameters.empty() ? "" : "(" + std::string(row->parameters) + ")";
+        return "; " + name + " is a statement of its own: write " + name + parameters +
+               " with nothing after it";
     }
 
     // The keyword that closes each kind of block.
@@ -410,7 +448,11 @@ private:
             const std::set<size_t> before = states;
             bool ranOut = false;
             states = Match(rules, states, given, ranOut);
-            if (!states.empty()) continue;
+            if (!states.empty()) {
+                RefuseFieldForSubtable(routine, instruction, call.arguments[index], row, states,
+                                       index);
+                continue;
+            }
             if (ranOut) Fail(line, name, name + " is given too many parameters" + written);
             RefuseBareName(line, row, rules, index, given, WantedRule(rules, before));
             Fail(line, name,
@@ -422,6 +464,9 @@ private:
         }
         if (row != nullptr && row->parameters.starts_with("table?; form: text")) {
             NoteNamedForm(routine, instruction, call, line);
+        }
+        if (row != nullptr && row->parameters.starts_with("menu bar: number")) {
+            NoteNamedMenuBar(routine, *row, call, line);
         }
     }
 
@@ -558,6 +603,100 @@ private:
         Fail(line, written, reason);
     }
 
+    // The fields of the table that `token` names or names a field of; null when there is none.
+    const FieldArray* FieldsOf(const FieldToken& token) const {
+        if (token.table == 0) return table_;
+        return IsTableNumber(token.table) ? &TableFields(token.table) : nullptr;
+    }
+
+    // `token` as the line writes it, in Mac Roman: with its table in brackets, or bare as a
+    // trigger and a form's method may write the fields of their own table.
+    std::string Spelling(const FieldToken& token, int line) const {
+        TableNumber table = token.table;
+        for (TableNumber t = 1; table == 0 && t <= TableCount(); ++t) {
+            if (&TableFields(t) == table_) table = t;
+        }
+        const std::string bracketed = "[" + std::string(TableName(table)) + "]";
+        if (token.IsTable()) return bracketed;
+        const FieldArray* fields = FieldsOf(token);
+        std::string path(fields->Field(token.field).name.View());
+        for (int level = 0; level < token.pathLength; ++level) {
+            fields = fields->Field(level == 0 ? token.field : token.path[level - 1]).subtable.get();
+            path += "." + std::string(fields->Field(token.path[level]).name.View());
+        }
+        const std::string_view text = lines_[static_cast<size_t>(line - 1)];
+        return text.find(bracketed + path) != std::string_view::npos ? bracketed + path : path;
+    }
+
+    // A table or a subtable where a value must stand, as ConvertToUppercase([People]) or
+    // $x := [People]Pets would have it: the runner refuses to read either as a value. The reason
+    // names the first of its fields, written as the table or the subtable was.
+    void RefuseValueOfWhole(const FieldToken& token, int line) const {
+        const FieldArray* fields = FieldsOf(token);
+        const FieldDescriptor* field = token.IsTable() ? nullptr : ReferredField(token);
+        if (fields == nullptr || (!token.IsTable() && (field == nullptr || !field->subtable))) {
+            return;
+        }
+        const FieldArray& parts = token.IsTable() ? *fields : *field->subtable;
+        const std::string written = Spelling(token, line);
+        const std::string what = token.IsTable() ? "a table" : "a subtable";
+        std::string reason = MacRomanToUtf8(written) + " is " + what + ", which has no value";
+        if (parts.FieldCount() > 0) {
+            const std::string first(parts.Field(1).name.View());
+            reason += token.IsTable() ? "; write one of its fields, such as "
+                                      : "; write one of its subfields, such as ";
+            reason += MacRomanToUtf8(written + (token.IsTable() ? "" : ".") + first);
+        }
+        Fail(line, written, reason);
+    }
+
+    // The field that `token` names, a subfield followed down its path; null when the structure has
+    // no such field.
+    const FieldDescriptor* ReferredField(const FieldToken& token) const {
+        const FieldArray* fields = FieldsOf(token);
+        if (fields == nullptr || !fields->HasField(token.field)) return nullptr;
+        const FieldDescriptor* field = &fields->Field(token.field);
+        for (int level = 0; level < token.pathLength; ++level) {
+            fields = field->subtable.get();
+            if (fields == nullptr || !fields->HasField(token.path[level])) return nullptr;
+            field = &fields->Field(token.path[level]);
+        }
+        return field;
+    }
+
+    // A field where a subtable must stand, as CountSubrecords([People]Name) would be: the runner
+    // takes any field there, and finds no subrecords in it. The reason names the subtables of the
+    // field's table, written as the field was, with its table or without.
+    void RefuseFieldForSubtable(const Routine& routine, const Instruction& instruction,
+                                const Argument& argument, const CommandRow* row,
+                                const std::set<size_t>& states, size_t index) const {
+        if (row == nullptr || argument.form != Argument::Form::Reference) return;
+        const bool onlySubtables = std::ranges::all_of(
+            states, [&](size_t state) { return NamesSubtable(row->parameters, state - 1); });
+        if (!onlySubtables) return;
+        const Instruction* maker = ReferenceMaker(routine, instruction, argument.reference);
+        if (maker == nullptr || maker->opcode != Opcode::ReferToField) return;
+        const FieldToken& token = routine.fields[maker->extra];
+        const FieldDescriptor* field = token.IsTable() ? nullptr : ReferredField(token);
+        if (field == nullptr || field->subtable) return;
+        const int line = instruction.line + 1;
+        const std::string_view written = ParameterText(line, row->name, index);
+        const std::string_view prefix =
+            written.starts_with('[') ? written.substr(0, written.find(']') + 1) : "";
+        const FieldArray& fields = *FieldsOf(token);
+        std::vector<std::string> subtables;
+        for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
+            if (!fields.Field(f).subtable) continue;
+            subtables.push_back(MacRomanToUtf8(std::string(prefix)) +
+                                MacRomanToUtf8(std::string(fields.Field(f).name.View())));
+        }
+        const std::string subject = MacRomanToUtf8(std::string(written)) + " is no subtable";
+        if (subtables.empty()) Fail(line, written, subject + "; its table has none");
+        Fail(line, written,
+             subject + (subtables.size() == 1 ? "; write " : "; write one of ") +
+                 JoinedNames(subtables));
+    }
+
     // A package routine takes at most as many parameters as its declaration has (those left out
     // are passed empty), and gives a result only when it declares one.
     void CheckRoutineCall(const Instruction& instruction, const Call& call) const {
@@ -595,6 +734,18 @@ private:
         FormsNamedInMethods().push_back({Place(line, text), token.table, text});
     }
 
+    // A menu bar named by a number written as the call's first parameter.
+    void NoteNamedMenuBar(const Routine& routine, const CommandRow& row, const Call& call,
+                          int line) const {
+        if (call.arguments.empty()) return;
+        const Argument& bar = call.arguments[0];
+        if (bar.form != Argument::Form::Value || bar.value.GetArea() != Area::Constants) return;
+        const ValueCell& number = routine.constants[bar.value.Index()].value;
+        if (!IsQuantityType(number.type)) return;
+        MenuBarsNamedInMethods().push_back(
+            {Place(line, ParameterText(line, row.name, 0)), GetValueCellLong(number)});
+    }
+
     std::string path_;
     std::vector<std::string_view> lines_;
     const FieldArray* table_;  // whose fields the method names without their table; may be null
@@ -605,6 +756,11 @@ private:
 std::vector<FormNamedInMethod>& FormsNamedInMethods() {
     static std::vector<FormNamedInMethod> forms;
     return forms;
+}
+
+std::vector<MenuBarNamedInMethod>& MenuBarsNamedInMethods() {
+    static std::vector<MenuBarNamedInMethod> bars;
+    return bars;
 }
 
 std::string NearestRoutineName(std::string_view name) {

@@ -27,6 +27,15 @@ struct FormNamedInMethod {
 // Those of the methods checked so far.
 std::vector<FormNamedInMethod>& FormsNamedInMethods();
 
+// A menu bar that a method names by a number written in it, as SetMenuBar(3) does: looked for once
+// every bar is known.
+struct MenuBarNamedInMethod {
+    std::string place;  // "path:line:column"
+    int number = 0;
+};
+// Those of the methods checked so far.
+std::vector<MenuBarNamedInMethod>& MenuBarsNamedInMethods();
+
 // The command, method or constant whose name is closest to `name`, for a reason that says what
 // to write; empty when none is close.
 std::string NearestRoutineName(std::string_view name);

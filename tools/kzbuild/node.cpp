@@ -91,6 +91,7 @@ std::span<const Node> Node::Items() const {
 }
 
 std::span<const Node> Node::Items(size_t count) const {
+    if (shape_ != Shape::List) Fail("expected a list of " + std::to_string(count) + " values");
     if (Items().size() != count) Fail("expected " + std::to_string(count) + " values");
     return items_;
 }
@@ -111,9 +112,7 @@ void Node::RefuseUnreadKeys() const {
         if (!place_.empty()) {
             const bool listed = FindKey(place_, key.scalar_) != nullptr;
             if (!listed) key.Fail(UnknownKeyReason(place_, key.scalar_));
-            if (!key.read_)
-                key.Fail("'" + key.scalar_ + "' has no meaning on this kind of " +
-                         std::string(place_));
+            if (!key.read_) key.Fail(OtherKindKeyReason(place_, key.scalar_));
         } else if (!key.read_) {
             key.Fail("'" + key.scalar_ + "' has no meaning here");
         }
