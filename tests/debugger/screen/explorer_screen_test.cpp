@@ -3,7 +3,9 @@
 // numbers unfolded and one element given a new value, which the application then reads, a watch
 // added by typing an expression, the process viewer's samples growing while the count runs and no
 // longer once it ended, a break point listed and a catch added, both kept for the user. A user
-// without design access presses the same key in vain.
+// without design access presses the same key in vain. In the debugger window the source view shows
+// the counting method, a click in its margin sets a break point, kept for the user, and the mouse
+// resting on a name shows the name's value in a tip.
 #include <chrono>
 #include <map>
 #include <sstream>
@@ -199,6 +201,34 @@ TEST_F(ExplorerOnScreen, AUserWithoutDesignAccessCannotOpenIt) {
     // The trial gives up a while after the key without the explorer; nothing says it opened.
     EXPECT_EQ(trial->WaitForExit(), 0);
     EXPECT_EQ(trial->Transcript().find("\nexplorer"), std::string::npos) << trial->Transcript();
+}
+
+TEST_F(ExplorerOnScreen, TheSourceViewSetsABreakPointByItsMarginAndTellsANamesValue) {
+    StartProgram("explorer_trial", {"source"});
+    ASSERT_EQ(Until("ready"), "ready") << trial->Transcript();
+    FindHostWindow("KZ");
+    ASSERT_FALSE(Until("name ").empty()) << trial->Transcript();
+    EXPECT_EQ(Word(told["name"], 2), "<>vCount") << told["name"];
+    EXPECT_EQ(UntilTold("breaks", "0"), "0");
+    const Point margin = PointOf(Word(told["margin"], 0), Word(told["margin"], 1));
+    const Point name = PointOf(Word(told["name"], 0), Word(told["name"], 1));
+    Screenshot("source_view_shown");
+
+    Click(margin);
+    EXPECT_EQ(UntilTold("breaks", "1"), "1") << trial->Transcript();
+    ScreenshotShowing("source_view_break_point", {{margin, "C81E1E", "the break point's mark"}});
+
+    // Resting on the name: the tip opens below and right of the mouse, over the view.
+    const Point tipCorner = name + Point(24, 24);
+    const std::string before = PixelOf(Capture(), tipCorner);
+    Run("xdotool mousemove " + At(name));
+    Run("sleep 3");
+    const std::string tip = Screenshot("source_view_tip");
+    EXPECT_NE(PixelOf(tip, tipCorner), before) << "no tip came up";
+
+    Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
+    EXPECT_EQ(Until("kept "), "kept 1 0") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
 }  // namespace

@@ -24,6 +24,14 @@
 //   kept N M                the break points and catches read back for the same user
 //   other N M               those read for another user
 // It ends with 0 once the explorer closed, or twenty seconds after the start without one.
+//
+// Run with the argument "source", the user process stops in the counting method instead, in the
+// debugger window, which shows the method in its source view; it tells
+//   margin H V              the middle of the counted line's margin
+//   name H V NAME           a point over a name on that line, and the tip it has there
+//   go H V                  the middle of the window's Go button
+//   breaks N                what the break point list holds
+//   kept N M                as above, once a command resumed the process; then it ends with 0
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -35,15 +43,22 @@
 #include "db/files/user_records.h"
 #include "debugger/break_points.h"
 #include "debugger/method_locator.h"
+#include "debugger/process_hooks.h"
 #include "debugger/window/break_panes.h"
+#include "debugger/window/debugger_window.h"
 #include "debugger/window/explorer_list_pane.h"
+#include "debugger/window/method_source_view.h"
 #include "debugger/window/process_viewer.h"
 #include "debugger/window/runtime_explorer.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
+#include "language/call_frames.h"
+#include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -68,6 +83,10 @@ constexpr int32_t kWatcherStack = 64 * 1024;
 constexpr int32_t kPatienceTicks = 60 * 20;
 constexpr int16_t kCountedLine = 6;
 constexpr int32_t kRowNameGap = 20;
+constexpr int32_t kMarginH = 6;
+constexpr int32_t kIntoName = 6;
+// The middle of the debugger window's Go button, the second of its strip.
+constexpr Point kGoButton{17, 85};
 // The sample's group of bookkeepers, the first of its groups.
 constexpr int32_t kBookkeepers = 1;
 
@@ -191,20 +210,84 @@ void BecomeClerk() {
     SetCurrentUser(static_cast<int16_t>(UserTables[0].users.size()));
 }
 
-void UserBody(bool clerk) {
+int16_t CountingMethod() {
+    for (int16_t method = 1; method <= static_cast<int16_t>(ProjectMethodTable.size()); ++method) {
+        if (ProjectMethodTable[static_cast<size_t>(method - 1)].name.View() == "LongCount")
+            return method;
+    }
+    ExitProgram(5);
+}
+
+DebuggerWindow* SourceWindow = nullptr;
+
+// The counted line's margin and a name on it, in global coordinates.
+void TellSource(DebuggerWindow& window) {
+    ListView& view = *window.GetSourceView();
+    const ScopedPort port(window.GetToolboxWindow());
+    const Rect frame = view.GetFrame();
+    const auto local = [&](int32_t h) {
+        const int32_t line = kCountedLine - 1 - view.GetFirstLine();
+        return Point{static_cast<int16_t>(frame.top + line * view.GetLineHeight() +
+                                          view.GetLineHeight() / 2),
+                     static_cast<int16_t>(frame.left + h)};
+    };
+    const Point margin = TbLocalToGlobal(local(kMarginH));
+    Tell("margin", Place(margin.h, margin.v));
+    const Point go = TbLocalToGlobal(kGoButton);
+    Tell("go", Place(go.h, go.v));
+    for (int32_t h = ListView::kTextLeft; h < frame.right - frame.left; h += 2) {
+        const std::string tip = view.TipTextAt(local(h));
+        if (tip.empty()) continue;
+        // A little into the name, so that the mouse rests on it.
+        const Point name = TbLocalToGlobal(local(h + kIntoName));
+        Tell("name", Place(name.h, name.v) + " " + tip);
+        break;
+    }
+}
+
+// Runs beside the user process, which waits in the debugger window.
+void WatchSource() {
+    CurrentProcess->startupPending = false;
+    for (;;) {
+        DelayCurrentProcess(kWatchTicks);
+        if (SourceWindow != nullptr) TellSource(*SourceWindow);
+        Tell("breaks", std::to_string(Breakpoints().size()));
+    }
+}
+
+void StopInCountingMethod() {
+    const int16_t method = CountingMethod();
+    Activation context;
+    context.methodNumber = ProjectMethodTable[static_cast<size_t>(method - 1)].codeId;
+    PushProjectMethodFrame(method);
+    StartCallFrame(context);
+    if (NewProcess(WatchSource, 1, kWatcherStack, PString31("Source watcher")) <= 0) ExitProgram(7);
+    SourceWindow = OpenDebuggerWindow(&context);
+    if (SourceWindow == nullptr) ExitProgram(8);
+    Say("ready");
+    RunDebuggerStop(StopSkip::No, &context);
+    SourceWindow = nullptr;
+    EndCallFrame();
+    PopCallFrame();
+    // What the end of the user process keeps of the lists.
+    CallChainOnProcessEnded();
+    TellKept();
+    ExitProgram(0);
+}
+
+enum class TrialMode { Designer, Clerk, Source };
+
+void UserBody(TrialMode mode) {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
-    if (clerk) BecomeClerk();
+    if (mode == TrialMode::Clerk) BecomeClerk();
     if (!RunProjectMethodByName(PString31("ExplorerStart"))) ExitProgram(4);
     Counter =
         static_cast<int16_t>(GetValueCellLong(GetProcessVariableValue(PString31("vCounter"))));
-    for (int16_t method = 1; method <= static_cast<int16_t>(ProjectMethodTable.size()); ++method) {
-        if (ProjectMethodTable[static_cast<size_t>(method - 1)].name.View() != "LongCount")
-            continue;
-        const std::unique_ptr<ProjectMethodLocator> counting =
-            ProjectMethodLocator::ForIndex(method);
-        if (AddBreakpoint(*counting, kCountedLine, true) == 0) ExitProgram(5);
-    }
+    if (mode == TrialMode::Source) StopInCountingMethod();
+    const std::unique_ptr<ProjectMethodLocator> counting =
+        ProjectMethodLocator::ForIndex(CountingMethod());
+    if (AddBreakpoint(*counting, kCountedLine, true) == 0) ExitProgram(5);
     if (NewProcess(WatchExplorer, 1, kWatcherStack, PString31("Explorer watcher")) <= 0) {
         ExitProgram(7);
     }
@@ -222,7 +305,10 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int count, char** arguments) {
-    const bool clerk = count > 1 && std::string(arguments[1]) == "clerk";
+    const std::string mode = count > 1 ? arguments[1] : "";
+    const kz::TrialMode trialMode = mode == "clerk"    ? kz::TrialMode::Clerk
+                                    : mode == "source" ? kz::TrialMode::Source
+                                                       : kz::TrialMode::Designer;
     return kz::test::RunTrialProgram(KZ_EXPLORER_TRIAL_STRUCTURE, "explorer_trial",
-                                     [clerk] { kz::UserBody(clerk); });
+                                     [trialMode] { kz::UserBody(trialMode); });
 }
