@@ -25,9 +25,36 @@ class ExplorerOnScreen : public VirtualDisplayTest {
 protected:
     void Open(const std::vector<std::string>& arguments = {}) {
         StartProgram("explorer_trial", arguments);
+        if (arguments.empty()) SetBreakPointInDebuggerWindow();
         ASSERT_EQ(Until("ready"), "ready") << trial->Transcript();
         FindHostWindow("KZ");
         Keys("ctrl+shift+F9");
+    }
+
+    // The designer's process waits in the debugger window on the counting method: a click in the
+    // source view's margin sets a break point, and the mouse resting on a name shows its value in
+    // a tip, below and right of the mouse. Go lets the process go on.
+    void SetBreakPointInDebuggerWindow() {
+        ASSERT_EQ(Until("stopped"), "stopped") << trial->Transcript();
+        FindHostWindow("KZ");
+        ASSERT_FALSE(Until("name ").empty()) << trial->Transcript();
+        EXPECT_EQ(Word(told["name"], 2), "<>vCount") << told["name"];
+        EXPECT_EQ(UntilTold("breaks", "0"), "0");
+        const Point margin = PointOf(Word(told["margin"], 0), Word(told["margin"], 1));
+        const Point name = PointOf(Word(told["name"], 0), Word(told["name"], 1));
+        Screenshot("source_view_shown");
+
+        Click(margin);
+        EXPECT_EQ(UntilTold("breaks", "1"), "1") << trial->Transcript();
+        ScreenshotShowing("source_view_break_point",
+                          {{margin, "C81E1E", "the break point's mark"}});
+
+        const Point tipCorner = name + Point(24, 24);
+        const std::string before = PixelOf(Capture(), tipCorner);
+        Run("xdotool mousemove " + At(name));
+        Run("sleep 3");
+        EXPECT_NE(PixelOf(Screenshot("source_view_tip"), tipCorner), before) << "no tip came up";
+        Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
     }
 
     // Reads what the trial tells up to the first line that begins with `prefix`, and answers it;
@@ -201,34 +228,6 @@ TEST_F(ExplorerOnScreen, AUserWithoutDesignAccessCannotOpenIt) {
     // The trial gives up a while after the key without the explorer; nothing says it opened.
     EXPECT_EQ(trial->WaitForExit(), 0);
     EXPECT_EQ(trial->Transcript().find("\nexplorer"), std::string::npos) << trial->Transcript();
-}
-
-TEST_F(ExplorerOnScreen, TheSourceViewSetsABreakPointByItsMarginAndTellsANamesValue) {
-    StartProgram("explorer_trial", {"source"});
-    ASSERT_EQ(Until("ready"), "ready") << trial->Transcript();
-    FindHostWindow("KZ");
-    ASSERT_FALSE(Until("name ").empty()) << trial->Transcript();
-    EXPECT_EQ(Word(told["name"], 2), "<>vCount") << told["name"];
-    EXPECT_EQ(UntilTold("breaks", "0"), "0");
-    const Point margin = PointOf(Word(told["margin"], 0), Word(told["margin"], 1));
-    const Point name = PointOf(Word(told["name"], 0), Word(told["name"], 1));
-    Screenshot("source_view_shown");
-
-    Click(margin);
-    EXPECT_EQ(UntilTold("breaks", "1"), "1") << trial->Transcript();
-    ScreenshotShowing("source_view_break_point", {{margin, "C81E1E", "the break point's mark"}});
-
-    // Resting on the name: the tip opens below and right of the mouse, over the view.
-    const Point tipCorner = name + Point(24, 24);
-    const std::string before = PixelOf(Capture(), tipCorner);
-    Run("xdotool mousemove " + At(name));
-    Run("sleep 3");
-    const std::string tip = Screenshot("source_view_tip");
-    EXPECT_NE(PixelOf(tip, tipCorner), before) << "no tip came up";
-
-    Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
-    EXPECT_EQ(Until("kept "), "kept 1 0") << trial->Transcript();
-    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
 }  // namespace

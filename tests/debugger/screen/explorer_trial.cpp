@@ -25,13 +25,12 @@
 //   other N M               those read for another user
 // It ends with 0 once the explorer closed, or twenty seconds after the start without one.
 //
-// Run with the argument "source", the user process stops in the counting method instead, in the
-// debugger window, which shows the method in its source view; it tells
+// Before all that, the designer's process stops in the counting method, in the debugger window,
+// which shows the method in its source view, and goes on once the window's Go is pressed; it tells
+//   stopped                 the debugger window is up
 //   margin H V              the middle of the counted line's margin
 //   name H V NAME           a point over a name on that line, and the tip it has there
 //   go H V                  the middle of the window's Go button
-//   breaks N                what the break point list holds
-//   kept N M                as above, once a command resumed the process; then it ends with 0
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -43,7 +42,6 @@
 #include "db/files/user_records.h"
 #include "debugger/break_points.h"
 #include "debugger/method_locator.h"
-#include "debugger/process_hooks.h"
 #include "debugger/window/break_panes.h"
 #include "debugger/window/debugger_window.h"
 #include "debugger/window/explorer_list_pane.h"
@@ -245,13 +243,13 @@ void TellSource(DebuggerWindow& window) {
     }
 }
 
-// Runs beside the user process, which waits in the debugger window.
+// Runs beside the user process while it waits in the debugger window.
 void WatchSource() {
     CurrentProcess->startupPending = false;
-    for (;;) {
-        DelayCurrentProcess(kWatchTicks);
-        if (SourceWindow != nullptr) TellSource(*SourceWindow);
+    while (SourceWindow != nullptr) {
+        TellSource(*SourceWindow);
         Tell("breaks", std::to_string(Breakpoints().size()));
+        DelayCurrentProcess(kWatchTicks);
     }
 }
 
@@ -261,33 +259,25 @@ void StopInCountingMethod() {
     context.methodNumber = ProjectMethodTable[static_cast<size_t>(method - 1)].codeId;
     PushProjectMethodFrame(method);
     StartCallFrame(context);
-    if (NewProcess(WatchSource, 1, kWatcherStack, PString31("Source watcher")) <= 0) ExitProgram(7);
     SourceWindow = OpenDebuggerWindow(&context);
     if (SourceWindow == nullptr) ExitProgram(8);
-    Say("ready");
+    if (NewProcess(WatchSource, 1, kWatcherStack, PString31("Source watcher")) <= 0) ExitProgram(7);
+    Say("stopped");
     RunDebuggerStop(StopSkip::No, &context);
     SourceWindow = nullptr;
+    ForgetDebuggerWindow();
     EndCallFrame();
     PopCallFrame();
-    // What the end of the user process keeps of the lists.
-    CallChainOnProcessEnded();
-    TellKept();
-    ExitProgram(0);
 }
 
-enum class TrialMode { Designer, Clerk, Source };
-
-void UserBody(TrialMode mode) {
+void UserBody(bool clerk) {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
-    if (mode == TrialMode::Clerk) BecomeClerk();
+    if (clerk) BecomeClerk();
     if (!RunProjectMethodByName(PString31("ExplorerStart"))) ExitProgram(4);
     Counter =
         static_cast<int16_t>(GetValueCellLong(GetProcessVariableValue(PString31("vCounter"))));
-    if (mode == TrialMode::Source) StopInCountingMethod();
-    const std::unique_ptr<ProjectMethodLocator> counting =
-        ProjectMethodLocator::ForIndex(CountingMethod());
-    if (AddBreakpoint(*counting, kCountedLine, true) == 0) ExitProgram(5);
+    if (!clerk) StopInCountingMethod();
     if (NewProcess(WatchExplorer, 1, kWatcherStack, PString31("Explorer watcher")) <= 0) {
         ExitProgram(7);
     }
@@ -305,10 +295,7 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int count, char** arguments) {
-    const std::string mode = count > 1 ? arguments[1] : "";
-    const kz::TrialMode trialMode = mode == "clerk"    ? kz::TrialMode::Clerk
-                                    : mode == "source" ? kz::TrialMode::Source
-                                                       : kz::TrialMode::Designer;
+    const bool clerk = count > 1 && std::string(arguments[1]) == "clerk";
     return kz::test::RunTrialProgram(KZ_EXPLORER_TRIAL_STRUCTURE, "explorer_trial",
-                                     [trialMode] { kz::UserBody(trialMode); });
+                                     [clerk] { kz::UserBody(clerk); });
 }
