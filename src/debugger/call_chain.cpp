@@ -15,6 +15,7 @@
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "platform/scope_guard.h"
+#include "shell/processes/process_number.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -241,6 +242,8 @@ void CallChainOnProcessCreated() {
 
 void CallChainOnProcessEnded() {
     ForgetDebuggerWindow();
+    // The break points and catches set while the database ran are the user's for the next time.
+    if (CurrentProcessNumber == UserProcessNumber) SaveDebugLists();
     // The frames go from the top down.
     CallChain& chain = State().chain;
     while (!chain.frames.empty()) chain.frames.pop_back();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/explorer/watch_list.h"
 #include "foundation/method_locator.h"
 #include "language/call_frames.h"
 #include "platform/pstring.h"
@@ -53,6 +54,7 @@ struct DebuggerProcessState {
     // While an expression is evaluated for the debugger, the process keeps the processor and no
     // stop is requested.
     bool evaluating = false;
+    WatchList watches;
 };
 
 CallChain& CurrentCallChain();

@@ -6,6 +6,7 @@
 #include "debugger/explorer/value_items.h"
 #include "foundation/swap_stream.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/memory.h"
 #include "support/sample_commands.h"
 
 namespace kz {
@@ -178,6 +179,28 @@ TEST_F(ExplorerItems, ShowTimingsThatOverflowThirtyTwoBits) {
     };
     for (const auto& [nanoseconds, calls, expected] : cases)
         EXPECT_EQ(FormatTimingValue(nanoseconds, calls, 3), expected) << nanoseconds;
+}
+
+// The heap's figure follows its blocks as they are made, grown and disposed of now: each block
+// counts its size and a header of 16 bytes, whatever size an address has.
+TEST_F(ExplorerItems, MeasureTheHeapAsItsBlocksChange) {
+    constexpr int kBlocks = 40;
+    constexpr int64_t kHeader = 16;
+    const HeapFigures before = MeasureHandleHeap();
+    std::vector<OwnedHandle> blocks;
+    for (int n = 0; n < kBlocks; ++n) blocks.emplace_back(TbNewHandle(1000));
+    HeapFigures now = MeasureHandleHeap();
+    EXPECT_EQ(now.handles - before.handles, kBlocks);
+    EXPECT_EQ(now.bytes - before.bytes, kBlocks * (1000 + kHeader));
+
+    ASSERT_EQ(TbSetHandleSize(blocks.front().get(), 5000), 0);
+    EXPECT_EQ(MeasureHandleHeap().bytes - now.bytes, 4000);
+
+    blocks.clear();
+    now = MeasureHandleHeap();
+    EXPECT_EQ(now.handles, before.handles);
+    EXPECT_EQ(now.bytes, before.bytes);
+    EXPECT_NE(HandleHeapItem().GetValueText({}), "");
 }
 
 TEST_F(ExplorerItems, ListTheApplicationUnderTheirCategories) {

@@ -13,6 +13,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "support/sample_commands.h"
+#include "ui/classlib/drawing/port_variants.h"
 
 namespace kz {
 namespace {
@@ -55,6 +56,114 @@ TEST_F(ExplorerWindow, TheProcessHistoryTakesOneSampleForEachSecondAndWraps) {
     EXPECT_EQ(history.CpuBack(0), 30);
     EXPECT_EQ(history.StateBack(1), 1);
     EXPECT_EQ(history.StateBack(kHistoryLength - 1), 1);
+}
+
+// A timeline of 100 by 50 pixels whose process ran flat out for three seconds and was then hidden
+// for two: the newest sample lies 9 pixels from the right edge, a second to a pixel.
+class ProcessGraphs : public ExplorerWindow {
+protected:
+    static constexpr WindowsColor kRunning = 0x00C000;
+    static constexpr WindowsColor kHidden = 0x808080;
+    static constexpr WindowsColor kNotCreated = 0x303030;
+    static constexpr WindowsColor kCpuLine = 0x00C800;
+    static constexpr WindowsColor kGround = 0x000000;
+
+    ProcessGraphs() {
+        timeline.ResizeTo(100, 50);
+        for (int second = 0; second < 3; ++second) timeline.History().Add(0, 60);
+        for (int second = 0; second < 2; ++second) timeline.History().Add(6, 0);
+    }
+
+    std::vector<WindowsColor> Row(const GdiPort& port, int32_t y, int32_t from, int32_t to) {
+        std::vector<WindowsColor> colours;
+        for (int32_t x = from; x <= to; ++x) colours.push_back(port.GetPixel(x, y));
+        return colours;
+    }
+
+    ProcessTimelinePane timeline{nullptr, CurrentProcessNumber};
+    DibSectionPort port{100, 50, 32};
+};
+
+TEST_F(ProcessGraphs, TheTimelineDrawsItsSamplesToThePixel) {
+    timeline.Draw(port);
+    // The strip of states, three pixels high around 6 above the bottom; x 91 is the newest.
+    for (const int32_t y : {43, 44, 45}) {
+        EXPECT_EQ(Row(port, y, 85, 92),
+                  (std::vector<WindowsColor>{kNotCreated, kNotCreated, kRunning, kRunning, kRunning,
+                                             kHidden, kHidden, kGround}))
+            << y;
+    }
+    EXPECT_EQ(port.GetPixel(20, 40), kGround);
+    // The processor line: a whole processor 30 pixels above the base at 37, nothing at the base.
+    EXPECT_EQ(port.GetPixel(88, 7), kCpuLine);
+    EXPECT_EQ(port.GetPixel(91, 37), kCpuLine);
+    EXPECT_EQ(port.GetPixel(40, 37), kCpuLine);
+    EXPECT_EQ(port.GetPixel(88, 20), kGround);
+
+    const struct {
+        int32_t x;
+        const char* label;
+    } cases[] = {{91, "Hidden"},  {90, "Hidden"},          {89, "Running"},
+                 {87, "Running"}, {86, "Not created yet"}, {0, "Not created yet"}};
+    for (const auto& [x, label] : cases) EXPECT_EQ(timeline.LabelAt(x).text, label) << x;
+}
+
+TEST_F(ProcessGraphs, TheTrackerNamesTheSampleUnderItAndLeavesTheGraphAsItWas) {
+    timeline.Draw(port);
+    const auto before = Row(port, 2, 0, 99);
+    const auto strip = Row(port, 44, 0, 99);
+    ProcessHistoryTracker tracker(timeline, 89, 10);
+    tracker.Begin(port);
+    EXPECT_EQ(tracker.GetTipText(), "Running");
+    EXPECT_NE(Row(port, 2, 0, 99), before);
+    EXPECT_NE(port.GetPixel(89, 44), strip[89]);
+
+    tracker.TrackTo(port, nullptr, nullptr, 1000, 0);
+    EXPECT_EQ(tracker.GetCursorX(), timeline.NewestX());
+    EXPECT_EQ(tracker.GetTipText(), "Hidden");
+    EXPECT_LE(tracker.GetTipRect().GetLeft() + tracker.GetTipRect().GetWidth(), 100);
+    tracker.TrackTo(port, nullptr, nullptr, -1000, 0);
+    EXPECT_EQ(tracker.GetCursorX(), ProcessHistoryTracker::kMinimumX);
+    EXPECT_EQ(tracker.GetTipText(), "Not created yet");
+
+    tracker.End(port, nullptr);
+    EXPECT_EQ(Row(port, 2, 0, 99), before);
+    EXPECT_EQ(Row(port, 44, 0, 99), strip);
+}
+
+TEST_F(ProcessGraphs, TheMeterLightsItsShareAndKeepsItsPeak) {
+    constexpr WindowsColor kLit = 0x00FF00;
+    constexpr WindowsColor kDark = 0x006400;
+    constexpr WindowsColor kPeak = 0x00FFFF;
+    CpuUsagePane meter(nullptr, CurrentProcessNumber);
+    meter.ResizeTo(45, 50);
+    DibSectionPort meterPort(45, 50, 32);
+    // 30 ticks a second of 40 in all: half of a whole processor, which is the least full scale.
+    // Seven levels, from y 30 up by 4; half lights the levels 0 to 3, the peak at 3.
+    meter.SetValue(30, 40);
+    EXPECT_EQ(meter.GetPercent(), 50);
+    meter.Draw(meterPort);
+    const auto level = [&](int32_t n) { return meterPort.GetPixel(45 / 2 - 5, 30 - 4 * n); };
+    const auto right = [&](int32_t n) { return meterPort.GetPixel(45 / 2 + 5, 30 - 4 * n); };
+    EXPECT_EQ(level(0), kLit);
+    EXPECT_EQ(level(2), kLit);
+    EXPECT_EQ(right(2), kLit);
+    EXPECT_EQ(level(3), kPeak);
+    EXPECT_EQ(level(4), kDark);
+    EXPECT_EQ(level(6), kDark);
+    EXPECT_EQ(meterPort.GetPixel(45 / 2, 30), kGround);
+
+    meter.SetValue(0, 40);
+    EXPECT_EQ(meter.GetPercent(), 0);
+    meter.Draw(meterPort);
+    EXPECT_EQ(level(0), kDark);
+    EXPECT_EQ(level(3), kPeak);
+    for (int draw = 0; draw < 10; ++draw) meter.Draw(meterPort);
+    EXPECT_EQ(level(3), kDark);
+    EXPECT_EQ(level(0), kPeak);
+
+    meter.SetValue(120, 240);
+    EXPECT_EQ(meter.GetPercent(), 50);
 }
 
 TEST_F(ExplorerWindow, StatesHaveTheirLabelsAndCommandsTheirLimits) {

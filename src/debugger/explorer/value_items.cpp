@@ -158,6 +158,13 @@ VariableSlot* FindFrameSlot(const ExplorerContext& context, auto&& find) {
 
 }  // namespace
 
+int32_t LastElementIndex(ExplorerItem& item, const ExplorerContext& context) {
+    auto* named = dynamic_cast<ExplorerNamedItem*>(&item);
+    if (named == nullptr || named->ElementIndex() != kWholeValue) return -1;
+    const OwnedValue value = named->GetValue(context);
+    return IsShownArray(value->type) ? value->array.count : -1;
+}
+
 // Named items ------------------------------------------------------------------------------------
 
 ResultCode ExplorerNamedItem::ReadFromSwapStream(SwapStream& stream, int32_t /*mode*/) {

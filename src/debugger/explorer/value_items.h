@@ -61,6 +61,10 @@ private:
     int32_t element_;
 };
 
+// The last element of the array that the item stands for as a whole (its elements run from 0);
+// -1 for any other item or value.
+int32_t LastElementIndex(ExplorerItem& item, const ExplorerContext& context);
+
 // Kinds 2 and 3: a variable of the interprocess table or of the running process's.
 class VariableItem final : public ExplorerNamedItem {
 public:

@@ -80,6 +80,8 @@ std::vector<int> IndentLevels(const CodeList& lines) {
 
 ListView::ListView(DebuggerMethodRecord* record) {
     classId_ = kClassId;
+    // The window passes the resting mouse on only to items that ask for it: the tips need it.
+    wantsCursor_ = true;
     MeasureFont();
     if (record != nullptr) {
         record_ = record;

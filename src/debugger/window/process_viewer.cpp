@@ -5,6 +5,7 @@
 #include "debugger/call_chain.h"
 #include "debugger/explorer/explorer_texts.h"
 #include "forms/runtime/windows/window_kinds.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "language/compiled_code.h"
 #include "platform/toolbox/date_time.h"
@@ -13,6 +14,8 @@
 #include "shell/processes/windows/window_activation.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/events/tip_controller.h"
 #include "ui/classlib/scroll/scroller_pane.h"
 
 namespace kz {
@@ -30,17 +33,24 @@ constexpr int32_t kGraphScale = 30;
 constexpr int32_t kGraphBaseOffset = 13;
 constexpr int32_t kStripOffset = 6;
 constexpr int16_t kStripWidth = 3;
-constexpr int32_t kNowMargin = 9;
 constexpr int32_t kMeterTextRoom = 20;
 constexpr int32_t kLevelStep = 4;
 constexpr int32_t kBarOuter = 12;
 constexpr int32_t kBarInner = 2;
 constexpr int16_t kTextFontRole = 5;
+constexpr int16_t kMeterFontSize = 9;
+// The peak mark stays for this many draws unless a higher level replaces it.
+constexpr int32_t kPeakKeptDraws = 9;
+// The meter's tip goes after this many times the tip delay.
+constexpr uint32_t kTipKeptDelays = 10;
+constexpr const char* kMeterTitle = "CPU Usage";
+constexpr const char* kTipFace = "courier";
 
 constexpr WindowsColor kGraphGround = 0x000000;
 constexpr WindowsColor kGridColour = 0x006400;
 constexpr WindowsColor kCpuLineColour = 0x00C800;
 constexpr WindowsColor kMeterLit = 0x00FF00;
+constexpr WindowsColor kMeterPeak = 0x00FFFF;
 constexpr WindowsColor kSelectionColour = 0xE8C8A0;
 constexpr WindowsColor kEndedTextColour = 0x808080;
 constexpr WindowsColor kTextColour = 0x000000;
@@ -141,22 +151,45 @@ void ProcessListPane::SetSpeed(int speed) {
     intervalSeconds_ = kSlowestSeconds - std::clamp(speed, 0, kSlowestSeconds - 1);
 }
 
+ProcessTimelinePane* ProcessListPane::GetTimeline(int process) const {
+    if (process < 1 || static_cast<size_t>(process) > rows_.size()) return nullptr;
+    return rows_[static_cast<size_t>(process - 1)].timeline;
+}
+
+CpuUsagePane* ProcessListPane::GetMeter(int process) const {
+    if (process < 1 || static_cast<size_t>(process) > rows_.size()) return nullptr;
+    return rows_[static_cast<size_t>(process - 1)].meter;
+}
+
 const ProcessHistory* ProcessListPane::History(int process) const {
-    if (process < 1 || static_cast<size_t>(process) > histories_.size()) return nullptr;
-    return &histories_[static_cast<size_t>(process - 1)];
+    const ProcessTimelinePane* timeline = GetTimeline(process);
+    return timeline != nullptr ? &timeline->History() : nullptr;
+}
+
+int32_t ProcessListPane::GraphWidth() const {
+    return std::max(GetWidth() - kLeftMargin - kMeterWidth, kLeftMargin);
+}
+
+void ProcessListPane::AddRows() {
+    while (rows_.size() < static_cast<size_t>(ProcessCount)) {
+        const int process = static_cast<int>(rows_.size()) + 1;
+        rows_.push_back({new ProcessTimelinePane(this, process), new CpuUsagePane(this, process)});
+    }
 }
 
 void ProcessListPane::UpdateProcessViewer(bool force) {
     const uint32_t now = TbTickCount();
     const uint32_t passed = now - lastUpdate_;
     if (!force && passed <= static_cast<uint32_t>(intervalSeconds_ * kTicksPerSecond)) return;
-    const int elapsed = std::max(static_cast<int>(passed / kTicksPerSecond), 1);
+    const int elapsed = force ? 1 : std::max(static_cast<int>(passed / kTicksPerSecond), 1);
     lastUpdate_ = now;
     ++updates_;
-    if (histories_.size() < static_cast<size_t>(ProcessCount)) histories_.resize(ProcessCount);
+    AddRows();
     totalCpu_ = 0;
-    for (int process = 1; process <= static_cast<int>(histories_.size()); ++process) {
-        ProcessHistory& history = histories_[static_cast<size_t>(process - 1)];
+    for (int process = 1; process <= static_cast<int>(rows_.size()); ++process) {
+        ProcessRow& row = rows_[static_cast<size_t>(process - 1)];
+        ProcessHistory& history = row.timeline->History();
+        row.timeline->AdvanceGrid(elapsed);
         const int16_t state = StateOf(process);
         if (FindLiveProcess(process) == nullptr || state < 0) {
             history.lastState = state;
@@ -164,9 +197,11 @@ void ProcessListPane::UpdateProcessViewer(bool force) {
             continue;
         }
         int32_t recent = kPeekRecentTicks;
-        TakeSamples(history, state, GetProcessTime(process, recent), force ? 1 : elapsed);
+        TakeSamples(history, state, GetProcessTime(process, recent), elapsed);
         totalCpu_ += history.lastCpu;
     }
+    for (const ProcessRow& row : rows_)
+        row.meter->SetValue(row.timeline->History().lastCpu, totalCpu_);
     LayOut();
 }
 
@@ -175,16 +210,31 @@ void ProcessListPane::UpdateContents(int32_t flag) {
     UpdateProcessViewer(false);
 }
 
+// The graphs of an opened row lie in its detail part, in the second and third columns.
 void ProcessListPane::LayOut() {
+    const int32_t graphWidth = GraphWidth();
+    for (int process = 1; process <= static_cast<int>(rows_.size()); ++process) {
+        const ProcessRow& row = rows_[static_cast<size_t>(process - 1)];
+        const bool expanded = row.timeline->History().expanded;
+        const int32_t detailTop = ProcessTop(process) + kRowHeight;
+        row.timeline->ResizeTo(graphWidth, kDetailHeight);
+        row.timeline->MoveTo(kLeftMargin, detailTop);
+        row.meter->ResizeTo(kMeterWidth, kDetailHeight);
+        row.meter->MoveTo(kLeftMargin + graphWidth, detailTop);
+        row.timeline->SetShown(expanded);
+        row.meter->SetShown(expanded);
+    }
     RowsChanged();
-    SetContentHeight(ProcessTop(static_cast<int>(histories_.size()) + 1), true, false);
+    SetContentHeight(ProcessTop(static_cast<int>(rows_.size()) + 1), true, false);
     InvalidateAll(false);
 }
 
 int32_t ProcessListPane::ProcessTop(int process) const {
     int32_t top = kTitleHeight;
-    for (int n = 1; n < process && static_cast<size_t>(n) <= histories_.size(); ++n)
-        top += kRowHeight + (histories_[static_cast<size_t>(n - 1)].expanded ? kDetailHeight : 0);
+    for (int n = 1; n < process && static_cast<size_t>(n) <= rows_.size(); ++n) {
+        const bool expanded = rows_[static_cast<size_t>(n - 1)].timeline->History().expanded;
+        top += kRowHeight + (expanded ? kDetailHeight : 0);
+    }
     return top;
 }
 
@@ -199,7 +249,7 @@ void ProcessListPane::SelectProcess(int process) {
 RowListPane::RowView ProcessListPane::GetShownRow(int32_t row) {
     const int process = row + 1;
     const ProcessRecord* record = FindLiveProcess(process);
-    const ProcessHistory& history = histories_.at(static_cast<size_t>(row));
+    const ProcessHistory& history = HistoryAt(row);
     RowView view{.opener = history.expanded ? Opener::Open : Opener::Closed};
     view.first = "(" + std::to_string(process) + ") " +
                  (record != nullptr ? record->name.ToString() : std::string());
@@ -212,8 +262,9 @@ RowListPane::RowView ProcessListPane::GetShownRow(int32_t row) {
 }
 
 void ProcessListPane::ToggleRow(int32_t row) {
-    if (row < 0 || static_cast<size_t>(row) >= histories_.size()) return;
-    histories_[static_cast<size_t>(row)].expanded = !histories_[static_cast<size_t>(row)].expanded;
+    if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
+    ProcessHistory& history = HistoryAt(row);
+    history.expanded = !history.expanded;
     LayOut();
 }
 
@@ -223,7 +274,7 @@ void ProcessListPane::GetColumnTitles(std::string& first, std::string& second) {
 }
 
 void ProcessListPane::Click(const PanePoint& point) {
-    for (int process = 1; process <= static_cast<int>(histories_.size()); ++process) {
+    for (int process = 1; process <= static_cast<int>(rows_.size()); ++process) {
         const int32_t top = ProcessTop(process);
         if (point.GetV() < top || point.GetV() >= top + kRowHeight) continue;
         SelectProcess(process);
@@ -255,15 +306,16 @@ void ProcessListPane::ObeyProcessCommand(int32_t command) {
 
 // Drawing --------------------------------------------------------------------------------------
 
+// The header rows; the graphs of opened rows are child panes and draw themselves.
 void ProcessListPane::Draw(GdiPort& port) {
     const int32_t width = GetWidth();
     const int32_t v = GetScrollV();
     port.SetFillRole(27);
     port.FillArea(0, v, width, GetHeight());
     port.UseLookFont(kTextFontRole);
-    for (int process = 1; process <= static_cast<int>(histories_.size()); ++process) {
+    for (int process = 1; process <= static_cast<int>(rows_.size()); ++process) {
         const int32_t top = ProcessTop(process);
-        const ProcessHistory& history = histories_[static_cast<size_t>(process - 1)];
+        const ProcessHistory& history = HistoryAt(process - 1);
         if (top > v + GetHeight() || top + kRowHeight + kDetailHeight < v) continue;
         const RowView view = GetShownRow(process - 1);
         if (process == GetSelectedProcess()) {
@@ -278,11 +330,6 @@ void ProcessListPane::Draw(GdiPort& port) {
         DrawLabel(port, view.first, text_align::kLeft, kOpenerWidth + 2, top, width / 2,
                   kRowHeight);
         DrawLabel(port, view.second, text_align::kRight, width / 2, top, width / 2 - 4, kRowHeight);
-        if (!history.expanded) continue;
-        const int32_t detailTop = top + kRowHeight;
-        const int32_t graphWidth = std::max(width - kLeftMargin - kMeterWidth, 20);
-        DrawTimeline(port, history, process, kLeftMargin, detailTop, graphWidth);
-        DrawMeter(port, history, kLeftMargin + graphWidth, detailTop, kMeterWidth);
     }
     std::string first;
     std::string second;
@@ -293,61 +340,246 @@ void ProcessListPane::Draw(GdiPort& port) {
     DrawLabel(port, first, text_align::kLeft, 4, v, width - 4, kTitleHeight);
 }
 
-// The newest sample at the right, one pixel to a second, the processor line above the strip of
-// states.
-void ProcessListPane::DrawTimeline(GdiPort& port, const ProcessHistory& history, int process,
-                                   int32_t left, int32_t top, int32_t width) {
-    const int32_t height = kDetailHeight;
+// The timeline ---------------------------------------------------------------------------------
+
+ProcessTimelinePane::ProcessTimelinePane(ContainerPane* parent, int process)
+    : Pane(parent, nullptr), process_(process) {
+    SetShown(false);
+}
+
+ProcessStateLabel ProcessTimelinePane::LabelAt(int32_t x) const {
+    const int32_t age = NewestX() - x;
+    const int16_t state = age >= 0 && static_cast<size_t>(age) < history_.Count()
+                              ? history_.StateBack(static_cast<size_t>(age))
+                              : kNotCreatedYet;
+    return GetProcessStateLabel(state, process_);
+}
+
+void ProcessTimelinePane::Draw(GdiPort& port) {
     port.SetFillRGB(kGraphGround);
-    port.DrawFilledArea(left, top, width, height);
+    port.FillArea(0, 0, GetWidth(), GetHeight());
+    DrawGrid(port);
+    DrawCpuLine(port);
+    DrawStateStrip(port);
+}
+
+void ProcessTimelinePane::DrawGrid(GdiPort& port) {
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
     port.SetPenRGB(kGridColour);
     port.SetPenWidth(1);
-    const int32_t phase = static_cast<int32_t>(history.Count() % kGridStep);
-    for (int32_t y = kGridStep; y < height; y += kGridStep)
-        port.DrawLine(left, top + y, left + width - 1, top + y);
-    for (int32_t x = width - 1 - phase; x > 0; x -= kGridStep)
-        port.DrawLine(left + x, top, left + x, top + height - 1);
+    for (int32_t y = kGridStep; y < height; y += kGridStep) port.DrawLine(0, y, width - 1, y);
+    for (int32_t x = width - 1 - gridPhase_; x > 0; x -= kGridStep)
+        port.DrawLine(x, 0, x, height - 1);
+}
 
-    const int32_t base = top + height - kGraphBaseOffset;
-    const int32_t newest = left + width - kNowMargin;
+// Newest at the right, a pixel to a second; a whole processor reaches kGraphScale pixels.
+void ProcessTimelinePane::DrawCpuLine(GdiPort& port) {
+    const int32_t base = GetHeight() - kGraphBaseOffset;
+    const int32_t newest = NewestX();
+    const auto levelAt = [&](size_t age) {
+        return base - history_.CpuBack(age) * kGraphScale / kFullScaleTicks;
+    };
     port.SetPenRGB(kCpuLineColour);
-    int32_t previousY = base - history.CpuBack(0) * kGraphScale / kFullScaleTicks;
-    for (size_t age = 1; age < history.Count() && newest - static_cast<int32_t>(age) >= left;
-         ++age) {
+    port.SetPenWidth(1);
+    int32_t previousY = levelAt(0);
+    for (size_t age = 1; age < history_.Count() && newest - static_cast<int32_t>(age) >= 0; ++age) {
         const int32_t x = newest - static_cast<int32_t>(age);
-        const int32_t y = base - history.CpuBack(age) * kGraphScale / kFullScaleTicks;
+        const int32_t y = levelAt(age);
         port.DrawLine(x + 1, previousY, x, y);
         previousY = y;
     }
-    port.SetPenWidth(kStripWidth);
-    for (size_t age = 0; newest - static_cast<int32_t>(age) >= left; ++age) {
-        const int16_t state = history.StateBack(age);
-        const int32_t x = newest - static_cast<int32_t>(age);
-        port.SetPenRGB(GetProcessStateLabel(state, process).colour);
-        port.DrawLine(x, top + height - kStripOffset, x + 1, top + height - kStripOffset);
-    }
-    port.SetPenWidth(1);
+    const int32_t oldestX = newest - static_cast<int32_t>(history_.Count()) + 1;
+    if (oldestX > 0) port.DrawLine(0, base, oldestX, base);
 }
 
-void ProcessListPane::DrawMeter(GdiPort& port, const ProcessHistory& history, int32_t left,
-                                int32_t top, int32_t width) {
-    const int32_t height = kDetailHeight;
-    port.SetFillRGB(kGraphGround);
-    port.DrawFilledArea(left, top, width, height);
-    const int32_t fullScale = std::max(totalCpu_, kFullScaleTicks);
-    const int32_t levels = (height - kMeterTextRoom + 1) / kLevelStep;
-    const int32_t lit = std::min(history.lastCpu * levels / fullScale, levels - 1);
-    const int32_t middle = left + width / 2;
-    for (int32_t level = 0; level < levels; ++level) {
-        const int32_t y = top + height - kMeterTextRoom - kLevelStep * level;
-        port.SetPenRGB(level <= lit && history.lastCpu > 0 ? kMeterLit : kGridColour);
-        port.DrawLine(middle - kBarOuter, y, middle - kBarInner, y);
-        port.DrawLine(middle + kBarInner, y, middle + kBarOuter, y);
+// Each run of equal states is one bar, kStripWidth high, centred kStripOffset above the bottom.
+void ProcessTimelinePane::DrawStateStrip(GdiPort& port) {
+    const int32_t top = GetHeight() - kStripOffset - kStripWidth / 2;
+    int32_t runEnd = NewestX();
+    for (int32_t x = NewestX(); x >= 0; --x) {
+        const WindowsColor colour = LabelAt(x).colour;
+        if (x > 0 && LabelAt(x - 1).colour == colour) continue;
+        port.SetFillRGB(colour);
+        port.FillArea(x, top, runEnd - x + 1, kStripWidth);
+        runEnd = x - 1;
     }
-    const int32_t percent = std::clamp(history.lastCpu * 100 / fullScale, 0, 100);
+}
+
+void ProcessTimelinePane::Click(const PanePoint& point) {
+    clickH_ = point.GetH();
+}
+
+void ProcessTimelinePane::MouseDragged(const PanePoint& point) {
+    ProcessHistoryTracker tracker(*this, clickH_, point.GetV());
+    tracker.RunLoop();
+}
+
+// The tracker ----------------------------------------------------------------------------------
+
+namespace {
+constexpr int32_t kTipWidth = 200;
+constexpr int32_t kTipHeight = 20;
+constexpr int32_t kTipPadding = 4;
+constexpr WindowsColor kCursorColour = 0x7D7D7D;
+constexpr WindowsColor kTipGround = 0xE1FFFF;
+}  // namespace
+
+ProcessHistoryTracker::ProcessHistoryTracker(ProcessTimelinePane& timeline, int32_t grabH,
+                                             int32_t grabV)
+    : MouseTracker(&timeline, grabH, grabV),
+      timeline_(timeline),
+      background_(kTipWidth, kTipHeight, 32),
+      cursorX_(std::clamp(grabH, kMinimumX, std::max(timeline.NewestX(), kMinimumX))) {}
+
+void ProcessHistoryTracker::Begin(GdiPort& port) {
+    DrawFeedback(port, Feedback::Show);
+}
+
+void ProcessHistoryTracker::TrackTo(GdiPort& port, Pane* /*oldTarget*/, Pane* /*newTarget*/,
+                                    int32_t dh, int32_t /*dv*/) {
+    const int32_t moved =
+        std::clamp(cursorX_ + dh, kMinimumX, std::max(timeline_.NewestX(), kMinimumX));
+    if (moved == cursorX_) return;
+    DrawFeedback(port, Feedback::Hide);
+    cursorX_ = moved;
+    DrawFeedback(port, Feedback::Show);
+}
+
+void ProcessHistoryTracker::End(GdiPort& port, Pane* /*target*/) {
+    DrawFeedback(port, Feedback::Hide);
+}
+
+// Beside the cursor on its right, or on its left where the graph ends first.
+void ProcessHistoryTracker::PlaceTip(GdiPort& port) {
+    tipText_ = timeline_.LabelAt(cursorX_).text;
+    port.SetFontName(Text255(kTipFace));
+    port.SetFontSize(12);
+    port.ClearStyle();
+    const Text255 text(tipText_, TextEncoding::Mac);
+    const auto width =
+        std::min<int32_t>(static_cast<int32_t>(port.MeasureString(text)) + kTipPadding, kTipWidth);
+    const int32_t height = std::min<int32_t>(port.GetLineHeight(), kTipHeight);
+    int32_t left = cursorX_ + 2;
+    if (left + width > timeline_.GetWidth()) left = cursorX_ - 1 - width;
+    tipRect_ = RectShape(std::max(left, 0), 0, width, height);
+}
+
+// Showing keeps what the tip covers, draws the tip and then the cursor; hiding undoes the
+// cursor and puts back what was kept, so the two undo each other exactly.
+void ProcessHistoryTracker::DrawFeedback(GdiPort& port, Feedback feedback) {
+    const RectShape kept(0, 0, tipRect_.GetWidth(), tipRect_.GetHeight());
+    const auto drawCursor = [&] {
+        const int16_t mode = port.SetTransferMode(port_mode::kXor);
+        port.SetPenRGB(kCursorColour);
+        port.SetPenWidth(1);
+        port.DrawLine(cursorX_, 0, cursorX_, timeline_.GetHeight() - 1);
+        port.SetTransferMode(mode);
+    };
+    if (feedback == Feedback::Hide) {
+        drawCursor();
+        background_.CopyBits(kept, port, tipRect_, port_mode::kCopy);
+        return;
+    }
+    PlaceTip(port);
+    const RectShape keep(0, 0, tipRect_.GetWidth(), tipRect_.GetHeight());
+    port.CopyBits(tipRect_, background_, keep, port_mode::kCopy);
+    port.SetFillRGB(kTipGround);
+    port.SetFillPattern(port_pattern::kSolid);
+    port.SetPenRGB(kTextColour);
+    port.DrawFilledRect(tipRect_);
+    port.SetColorRGB(kTextColour);
+    port.DrawStringTruncated(Text255(tipText_, TextEncoding::Mac), text_align::kCentre,
+                             text_align::kMiddle, tipRect_.GetLeft(), tipRect_.GetTop(),
+                             tipRect_.GetWidth(), tipRect_.GetHeight(), false);
+    drawCursor();
+}
+
+// The meter ------------------------------------------------------------------------------------
+
+CpuUsagePane::CpuUsagePane(ContainerPane* parent, int process)
+    : Pane(parent, nullptr), process_(process) {
+    SetShown(false);
+}
+
+void CpuUsagePane::SetValue(int32_t cpu, int32_t allCpu) {
+    cpu_ = cpu;
+    allCpu_ = allCpu;
+}
+
+int32_t CpuUsagePane::FullScale() const {
+    return std::max(allCpu_, kFullScaleTicks);
+}
+
+int32_t CpuUsagePane::GetPercent() const {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{cpu_} * 100 / FullScale(), 0, 100));
+}
+
+void CpuUsagePane::Draw(GdiPort& port) {
+    const int32_t height = GetHeight();
+    port.SetFillRGB(kGraphGround);
+    port.FillArea(0, 0, GetWidth(), height);
+    const int32_t levels = std::max((height - kMeterTextRoom + 1) / kLevelStep, 1);
+    const int32_t lit =
+        std::min(static_cast<int32_t>(int64_t{cpu_} * levels / FullScale()), levels - 1);
+    if (peakAge_ > kPeakKeptDraws || lit > peak_) {
+        peak_ = lit;
+        peakAge_ = 0;
+    }
+    ++peakAge_;
+    DrawLevels(port, levels, lit);
+    port.SetFontSize(kMeterFontSize);
     port.SetColorRGB(kMeterLit);
-    DrawLabel(port, std::to_string(percent) + " %", text_align::kCentre, left,
-              top + height - kMeterTextRoom + 2, width, kMeterTextRoom - 4);
+    DrawLabel(port, std::to_string(GetPercent()) + " %", text_align::kCentre, 0,
+              height - kMeterTextRoom + 2, GetWidth(), kMeterTextRoom - 4);
+}
+
+void CpuUsagePane::DrawLevels(GdiPort& port, int32_t levels, int32_t lit) {
+    const int32_t middle = GetWidth() / 2;
+    const auto drawLevel = [&](int32_t level, int32_t outer) {
+        const int32_t y = GetHeight() - kMeterTextRoom - kLevelStep * level;
+        port.DrawLine(middle - outer, y, middle - kBarInner, y);
+        port.DrawLine(middle + kBarInner, y, middle + outer, y);
+    };
+    port.SetPenWidth(1);
+    for (int32_t level = 0; level < levels; ++level) {
+        port.SetPenRGB(level <= lit && cpu_ > 0 ? kMeterLit : kGridColour);
+        drawLevel(level, kBarOuter);
+    }
+    port.SetPenRGB(kMeterPeak);
+    drawLevel(peak_, kBarOuter);
+}
+
+void CpuUsagePane::MouseEntered(const PanePoint& /*point*/) {
+    if (tip_ != TipState::Idle) return;
+    tip_ = TipState::Waiting;
+    const bool tipShowing = TheTipController != nullptr && TheTipController->GetTipFlag() == 0;
+    hoverTick_ = TbTickCount() - (tipShowing ? SystemServices::GetTipDelay() : 0);
+}
+
+void CpuUsagePane::MouseExited(const PanePoint& /*point*/) {
+    tip_ = TipState::Idle;
+}
+
+void CpuUsagePane::Click(const PanePoint& /*point*/) {
+    tip_ = TipState::Done;
+}
+
+void CpuUsagePane::MouseDragged(const PanePoint& /*point*/) {
+    tip_ = TipState::Done;
+}
+
+void CpuUsagePane::UpdateContents(int32_t flag) {
+    Pane::UpdateContents(flag);
+    const uint32_t waited = TbTickCount() - hoverTick_;
+    const auto delay = static_cast<uint32_t>(SystemServices::GetTipDelay());
+    if (tip_ == TipState::Waiting && waited >= delay) {
+        tip_ = TipState::Shown;
+        if (TheTipController != nullptr)
+            TheTipController->ShowTip(Text255(kMeterTitle, TextEncoding::Mac), *this, nullptr);
+    } else if (tip_ == TipState::Shown && waited >= delay * kTipKeptDelays) {
+        tip_ = TipState::Done;
+    }
 }
 
 // The palette -----------------------------------------------------------------------------------

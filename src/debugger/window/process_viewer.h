@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "debugger/window/row_list_pane.h"
+#include "ui/classlib/drawing/port_variants.h"
+#include "ui/classlib/events/mouse_tracker.h"
 #include "ui/classlib/toolbars/floating_palette.h"
 
 namespace kz {
@@ -68,6 +70,109 @@ private:
 // time: what a process ran in that time, spread evenly.
 void TakeSamples(ProcessHistory& history, int16_t state, int32_t totalTicks, int elapsedSeconds);
 
+// The timeline of one process in its opened row: a grid that scrolls with time, the processor
+// line above a strip of states, the newest sample kNowMargin pixels from the right edge and one
+// pixel to a second. It keeps the process's samples. A drag shows the state of the sample under
+// the cursor in a tip.
+class ProcessTimelinePane final : public Pane {
+public:
+    static constexpr int32_t kNowMargin = 9;
+
+    // `process` counts from 1.
+    ProcessTimelinePane(ContainerPane* parent, int process);
+
+    ProcessHistory& History() { return history_; }
+    const ProcessHistory& History() const { return history_; }
+    // The grid moves on by the seconds of an update.
+    void AdvanceGrid(int seconds) { gridPhase_ = (gridPhase_ + seconds) % kGridStep; }
+    // The label of the sample drawn at x; kNotCreatedYet's left of the oldest.
+    ProcessStateLabel LabelAt(int32_t x) const;
+    // Where the cursor of a drag may go: from 0 to the newest sample.
+    int32_t NewestX() const { return GetWidth() - kNowMargin; }
+
+    void Draw(GdiPort& port) override;
+    void Click(const PanePoint& point) override;
+    // Follows the mouse until the button goes up. Does not yield.
+    void MouseDragged(const PanePoint& point) override;
+
+private:
+    static constexpr int32_t kGridStep = 6;
+
+    void DrawGrid(GdiPort& port);
+    void DrawCpuLine(GdiPort& port);
+    void DrawStateStrip(GdiPort& port);
+
+    int process_;
+    ProcessHistory history_;
+    int32_t gridPhase_ = 0;
+    int32_t clickH_ = 0;
+};
+
+// The cursor and tip of a drag in a timeline. The cursor line is drawn in exclusive or, the tip
+// over the graph's top beside it, and what the tip covered is kept aside and put back as the
+// cursor moves. The cursor stays between kMinimumX and the newest sample.
+class ProcessHistoryTracker final : public MouseTracker {
+public:
+    static constexpr int32_t kMinimumX = 6;
+
+    ProcessHistoryTracker(ProcessTimelinePane& timeline, int32_t grabH, int32_t grabV);
+
+    void Begin(GdiPort& port) override;
+    void TrackTo(GdiPort& port, Pane* oldTarget, Pane* newTarget, int32_t dh, int32_t dv) override;
+    void End(GdiPort& port, Pane* target) override;
+    void DrawFeedback(GdiPort& port, Feedback feedback) override;
+
+    int32_t GetCursorX() const { return cursorX_; }
+    // What the tip shows and where, in the timeline's coordinates.
+    const std::string& GetTipText() const { return tipText_; }
+    const RectShape& GetTipRect() const { return tipRect_; }
+
+private:
+    void PlaceTip(GdiPort& port);
+
+    ProcessTimelinePane& timeline_;
+    DibSectionPort background_;
+    int32_t cursorX_;
+    std::string tipText_;
+    RectShape tipRect_;
+};
+
+// The meter of a process's share of the processor now: levels of two bars, lit up to the share,
+// with a mark at the recent peak and the percentage below. Resting the mouse on it shows its title
+// in a tip.
+class CpuUsagePane final : public Pane {
+public:
+    enum class TipState : uint8_t { Idle, Waiting, Shown, Done };
+
+    CpuUsagePane(ContainerPane* parent, int process);
+
+    // Ticks per second of the process and of all processes.
+    void SetValue(int32_t cpu, int32_t allCpu);
+    // Of the full scale, which is the processes' sum and at least a whole processor.
+    int32_t GetPercent() const;
+    TipState GetTipState() const { return tip_; }
+
+    void Draw(GdiPort& port) override;
+    void MouseEntered(const PanePoint& point) override;
+    void MouseExited(const PanePoint& point) override;
+    void Click(const PanePoint& point) override;
+    void MouseDragged(const PanePoint& point) override;
+    // The tip's wait and its end.
+    void UpdateContents(int32_t flag) override;
+
+private:
+    int32_t FullScale() const;
+    void DrawLevels(GdiPort& port, int32_t levels, int32_t lit);
+
+    int process_;
+    int32_t cpu_ = 0;
+    int32_t allCpu_ = 0;
+    int32_t peak_ = 0;
+    int32_t peakAge_ = 0;
+    TipState tip_ = TipState::Idle;
+    uint32_t hoverTick_ = 0;
+};
+
 class ProcessListPane final : public RowListPane {
 public:
     static constexpr int16_t kDetailHeight = 50;
@@ -87,24 +192,33 @@ public:
     void SelectProcess(int process);
     void ObeyProcessCommand(int32_t command);
     const ProcessHistory* History(int process) const;
+    // The graphs of a process's opened row; null for a number without a row.
+    ProcessTimelinePane* GetTimeline(int process) const;
+    CpuUsagePane* GetMeter(int process) const;
     int32_t CountUpdates() const { return updates_; }
 
 protected:
-    int32_t CountShownRows() override { return static_cast<int32_t>(histories_.size()); }
+    int32_t CountShownRows() override { return static_cast<int32_t>(rows_.size()); }
     RowView GetShownRow(int32_t row) override;
     void ToggleRow(int32_t row) override;
     void OpenRow(int32_t row, Column) override { ToggleRow(row); }
     void GetColumnTitles(std::string& first, std::string& second) override;
 
 private:
-    int32_t ProcessTop(int process) const;
-    void DrawTimeline(GdiPort& port, const ProcessHistory& history, int process, int32_t left,
-                      int32_t top, int32_t width);
-    void DrawMeter(GdiPort& port, const ProcessHistory& history, int32_t left, int32_t top,
-                   int32_t width);
-    void LayOut();
+    struct ProcessRow {
+        ProcessTimelinePane* timeline;  // owned by the list as its child panes
+        CpuUsagePane* meter;
+    };
 
-    std::vector<ProcessHistory> histories_;
+    int32_t ProcessTop(int process) const;
+    int32_t GraphWidth() const;
+    void AddRows();
+    void LayOut();
+    ProcessHistory& HistoryAt(int32_t row) {
+        return rows_[static_cast<size_t>(row)].timeline->History();
+    }
+
+    std::vector<ProcessRow> rows_;
     uint32_t lastUpdate_ = 0;
     int intervalSeconds_ = 2;
     int32_t totalCpu_ = 0;

@@ -3,7 +3,9 @@
 // numbers unfolded and one element given a new value, which the application then reads, a watch
 // added by typing an expression, the process viewer's samples growing while the count runs and no
 // longer once it ended, a break point listed and a catch added, both kept for the user. A user
-// without design access presses the same key in vain.
+// without design access presses the same key in vain. In the debugger window the source view shows
+// the counting method, a click in its margin sets a break point, kept for the user, and the mouse
+// resting on a name shows the name's value in a tip.
 #include <chrono>
 #include <map>
 #include <sstream>
@@ -23,9 +25,36 @@ class ExplorerOnScreen : public VirtualDisplayTest {
 protected:
     void Open(const std::vector<std::string>& arguments = {}) {
         StartProgram("explorer_trial", arguments);
+        if (arguments.empty()) SetBreakPointInDebuggerWindow();
         ASSERT_EQ(Until("ready"), "ready") << trial->Transcript();
         FindHostWindow("KZ");
         Keys("ctrl+shift+F9");
+    }
+
+    // The designer's process waits in the debugger window on the counting method: a click in the
+    // source view's margin sets a break point, and the mouse resting on a name shows its value in
+    // a tip, below and right of the mouse. Go lets the process go on.
+    void SetBreakPointInDebuggerWindow() {
+        ASSERT_EQ(Until("stopped"), "stopped") << trial->Transcript();
+        FindHostWindow("KZ");
+        ASSERT_FALSE(Until("name ").empty()) << trial->Transcript();
+        EXPECT_EQ(Word(told["name"], 2), "<>vCount") << told["name"];
+        EXPECT_EQ(UntilTold("breaks", "0"), "0");
+        const Point margin = PointOf(Word(told["margin"], 0), Word(told["margin"], 1));
+        const Point name = PointOf(Word(told["name"], 0), Word(told["name"], 1));
+        Screenshot("source_view_shown");
+
+        Click(margin);
+        EXPECT_EQ(UntilTold("breaks", "1"), "1") << trial->Transcript();
+        ScreenshotShowing("source_view_break_point",
+                          {{margin, "C81E1E", "the break point's mark"}});
+
+        const Point tipCorner = name + Point(24, 24);
+        const std::string before = PixelOf(Capture(), tipCorner);
+        Run("xdotool mousemove " + At(name));
+        Run("sleep 3");
+        EXPECT_NE(PixelOf(Screenshot("source_view_tip"), tipCorner), before) << "no tip came up";
+        Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
     }
 
     // Reads what the trial tells up to the first line that begins with `prefix`, and answers it;

@@ -24,6 +24,13 @@
 //   kept N M                the break points and catches read back for the same user
 //   other N M               those read for another user
 // It ends with 0 once the explorer closed, or twenty seconds after the start without one.
+//
+// Before all that, the designer's process stops in the counting method, in the debugger window,
+// which shows the method in its source view, and goes on once the window's Go is pressed; it tells
+//   stopped                 the debugger window is up
+//   margin H V              the middle of the counted line's margin
+//   name H V NAME           a point over a name on that line, and the tip it has there
+//   go H V                  the middle of the window's Go button
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -36,14 +43,20 @@
 #include "debugger/break_points.h"
 #include "debugger/method_locator.h"
 #include "debugger/window/break_panes.h"
+#include "debugger/window/debugger_window.h"
 #include "debugger/window/explorer_list_pane.h"
+#include "debugger/window/method_source_view.h"
 #include "debugger/window/process_viewer.h"
 #include "debugger/window/runtime_explorer.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
+#include "language/call_frames.h"
+#include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -68,6 +81,10 @@ constexpr int32_t kWatcherStack = 64 * 1024;
 constexpr int32_t kPatienceTicks = 60 * 20;
 constexpr int16_t kCountedLine = 6;
 constexpr int32_t kRowNameGap = 20;
+constexpr int32_t kMarginH = 6;
+constexpr int32_t kIntoName = 6;
+// The middle of the debugger window's Go button, the second of its strip.
+constexpr Point kGoButton{17, 85};
 // The sample's group of bookkeepers, the first of its groups.
 constexpr int32_t kBookkeepers = 1;
 
@@ -191,6 +208,68 @@ void BecomeClerk() {
     SetCurrentUser(static_cast<int16_t>(UserTables[0].users.size()));
 }
 
+int16_t CountingMethod() {
+    for (int16_t method = 1; method <= static_cast<int16_t>(ProjectMethodTable.size()); ++method) {
+        if (ProjectMethodTable[static_cast<size_t>(method - 1)].name.View() == "LongCount")
+            return method;
+    }
+    ExitProgram(5);
+}
+
+DebuggerWindow* SourceWindow = nullptr;
+
+// The counted line's margin and a name on it, in global coordinates.
+void TellSource(DebuggerWindow& window) {
+    ListView& view = *window.GetSourceView();
+    const ScopedPort port(window.GetToolboxWindow());
+    const Rect frame = view.GetFrame();
+    const auto local = [&](int32_t h) {
+        const int32_t line = kCountedLine - 1 - view.GetFirstLine();
+        return Point{static_cast<int16_t>(frame.top + line * view.GetLineHeight() +
+                                          view.GetLineHeight() / 2),
+                     static_cast<int16_t>(frame.left + h)};
+    };
+    const Point margin = TbLocalToGlobal(local(kMarginH));
+    Tell("margin", Place(margin.h, margin.v));
+    const Point go = TbLocalToGlobal(kGoButton);
+    Tell("go", Place(go.h, go.v));
+    for (int32_t h = ListView::kTextLeft; h < frame.right - frame.left; h += 2) {
+        const std::string tip = view.TipTextAt(local(h));
+        if (tip.empty()) continue;
+        // A little into the name, so that the mouse rests on it.
+        const Point name = TbLocalToGlobal(local(h + kIntoName));
+        Tell("name", Place(name.h, name.v) + " " + tip);
+        break;
+    }
+}
+
+// Runs beside the user process while it waits in the debugger window.
+void WatchSource() {
+    CurrentProcess->startupPending = false;
+    while (SourceWindow != nullptr) {
+        TellSource(*SourceWindow);
+        Tell("breaks", std::to_string(Breakpoints().size()));
+        DelayCurrentProcess(kWatchTicks);
+    }
+}
+
+void StopInCountingMethod() {
+    const int16_t method = CountingMethod();
+    Activation context;
+    context.methodNumber = ProjectMethodTable[static_cast<size_t>(method - 1)].codeId;
+    PushProjectMethodFrame(method);
+    StartCallFrame(context);
+    SourceWindow = OpenDebuggerWindow(&context);
+    if (SourceWindow == nullptr) ExitProgram(8);
+    if (NewProcess(WatchSource, 1, kWatcherStack, PString31("Source watcher")) <= 0) ExitProgram(7);
+    Say("stopped");
+    RunDebuggerStop(StopSkip::No, &context);
+    SourceWindow = nullptr;
+    ForgetDebuggerWindow();
+    EndCallFrame();
+    PopCallFrame();
+}
+
 void UserBody(bool clerk) {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
@@ -198,13 +277,7 @@ void UserBody(bool clerk) {
     if (!RunProjectMethodByName(PString31("ExplorerStart"))) ExitProgram(4);
     Counter =
         static_cast<int16_t>(GetValueCellLong(GetProcessVariableValue(PString31("vCounter"))));
-    for (int16_t method = 1; method <= static_cast<int16_t>(ProjectMethodTable.size()); ++method) {
-        if (ProjectMethodTable[static_cast<size_t>(method - 1)].name.View() != "LongCount")
-            continue;
-        const std::unique_ptr<ProjectMethodLocator> counting =
-            ProjectMethodLocator::ForIndex(method);
-        if (AddBreakpoint(*counting, kCountedLine, true) == 0) ExitProgram(5);
-    }
+    if (!clerk) StopInCountingMethod();
     if (NewProcess(WatchExplorer, 1, kWatcherStack, PString31("Explorer watcher")) <= 0) {
         ExitProgram(7);
     }
