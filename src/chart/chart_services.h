@@ -38,10 +38,8 @@ void DisposeTemporaryWindow(ChartDocument& document);
 void DrawDesignPlaceholder(const Rect& area, std::string_view name);
 void DrawCompactPlaceholder(const Rect& area, std::string_view name);
 
-// Layout of an area's tools, and the area rectangle read back from its host.
-void LayoutTools(ChartDocument& document);
+// The area rectangle read back from its host.
 void RefreshAreaRect(ChartDocument& document);
-void UpdateOptionItems(ChartDocument& document);
 // Reopens the off-screen port when the screen's depth changed, and resizes the colour menus
 // when its colour count did.
 void CheckScreenDepth(ChartDocument& document);
@@ -61,14 +59,10 @@ void OpenInEditorWindow(ChartDocument& document);
 // Editing state: its idle task and its cursor.
 void EditIdle(ChartDocument& document);
 void SetToolCursor(ChartDocument& document);
-void BeginBusy();
-void EndBusy();
-void TrackTips(ChartDocument& document, const EventRecord& event);
+// A help tip with the text, put up near the rectangle of the host window.
+void ShowChartTip(std::string_view text, const Rect& near);
 // Counts single, double and triple clicks.
 void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
-
-// Recomputes the menus from the selection.
-void UpdateMenus(ChartDocument& document);
 
 // A document file that the engine has open, by its reference; whether a chart was read.
 bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);
