@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "chart/document/chart_globals.h"
+#include "chart/document/menu_state.h"
 #include "chart/draw/tool_row.h"
 #include "chart/support/busy_cursor.h"
 #include "platform/toolbox/cursors.h"
@@ -67,9 +68,13 @@ TEST_F(ChartToolRow, ToolsLieInARowAfterTheChartButton) {
 
     EXPECT_EQ(ToolAt(document, {30, 60}), 0);
     EXPECT_EQ(ToolAt(document, {30, 76}), -1);  // the gap before tool 1
+    // The text tool works only at 100 %.
     document.settings.zoom = kFixedOne / 2;
-    SetToolEnabled(document, 1, ToolState::Disabled);
+    ZoomChanged(document);
     EXPECT_EQ(ToolAt(document, {30, 85}), -1);
+    document.settings.zoom = kFixedOne;
+    ZoomChanged(document);
+    EXPECT_EQ(ToolAt(document, {30, 85}), 1);
 }
 
 TEST_F(ChartToolRow, AToolButtonShowsItsTileUpPressedAndDimmed) {

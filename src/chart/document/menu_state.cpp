@@ -605,6 +605,10 @@ std::optional<int16_t> ParseMenuNumber(std::string_view text) {
 
 void ZoomChanged(ChartDocument& document) {
     const uint8_t enabled = document.settings.zoom == kFixedOne ? 1 : 0;
+    if (document.active == 0) {
+        document.toolEnabled[kTextToolIndex] = enabled;
+        return;
+    }
     if (document.toolEnabled[kTextToolIndex] != enabled) {
         SetToolEnabled(document, kTextToolIndex,
                        enabled != 0 ? ToolState::Enabled : ToolState::Disabled);

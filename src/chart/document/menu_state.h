@@ -120,7 +120,7 @@ void UpdateOptionItems(ChartDocument& document);
 int MenuItemCount(int menu);
 // 1 to 5 decimal digits worth at most 32767.
 std::optional<int16_t> ParseMenuNumber(std::string_view text);
-// Tool 1 is enabled exactly at zoom 1.0; its button and the zoom box are redrawn.
+// Tool 1 is enabled exactly at zoom 1.0; in edit state its button and the zoom box are redrawn.
 void ZoomChanged(ChartDocument& document);
 
 }  // namespace kz::chart

@@ -9,6 +9,7 @@
 #include "chart/draw/geometry.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/pen.h"
+#include "chart/draw/tool_row.h"
 #include "chart/draw/view.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
@@ -75,6 +76,10 @@ void DrawToolStrip(ChartDocument& document) {
     TbLineTo(strip.right - 1, strip.top);
     TbMoveTo(strip.left, strip.bottom - 1);
     TbLineTo(strip.right - 1, strip.bottom - 1);
+    DrawChartButton(document);
+    DrawAllTools(document);
+    DrawTool(document, document.settings.currentTool, ToolLook::Selected);
+    DrawMessage(document, std::nullopt);
 }
 
 void DrawScrollBars(const ChartDocument& document) {
@@ -268,6 +273,9 @@ void DrawArea(ChartDocument& document) {
     UpdateView(document, document.drawRect.Intersection(WindowRect(document)));
     ClipToHost(&document, document.frameRect);
     DrawScrollBars(document);
+    if (document.settings.zoomBoxShown != 0 && ShowsHorizontalScrollBar(document)) {
+        DrawZoomBox(document);
+    }
     if (document.settings.toolStripShown) {
         DrawAreaMenuBar(document);
         if (!document.inWindow) DrawOpenBox(document);
