@@ -196,6 +196,50 @@ TEST_F(ChartMenus, TheUndoItemFollowsThePendingUndo) {
     EXPECT_TRUE(IsMenuItemEnabled(3, 1));
 }
 
+TEST_F(ChartMenus, TheAttributeMenusMarkWhatTheSelectionHas) {
+    globals.localChars[5] = 0xA5;  // the mark without a selection
+    document.active = 1;
+    document.settings.defaultPen.penWidth = 1024;
+    ChartObject* line = Add(ChartObjectKind::Line);
+    ChartObject* other = Add(ChartObjectKind::Line);
+    line->As<LineContent>().pen.penWidth = 3000;
+    line->As<LineContent>().arrows = LineArrows::AtEnd;
+    other->As<LineContent>().pen.penWidth = 3000;
+
+    Select({line});
+    Recompute();
+    EXPECT_EQ(document.menuStates[23].checked, 6);  // a width without an item of its own
+    EXPECT_EQ(TbGetItemMark(globals.menus[22], 6), kCheckMark);
+    EXPECT_EQ(TbGetItemMark(globals.menus[23], 3), kCheckMark);  // arrows at the end
+
+    // Lines whose arrows differ mark no arrow item.
+    Select({line, other});
+    Recompute();
+    EXPECT_EQ(TbGetItemMark(globals.menus[23], 3), 0);
+    EXPECT_EQ(TbGetItemMark(globals.menus[23], 1), 0);
+
+    DeselectAll(document);
+    Recompute();
+    EXPECT_EQ(TbGetItemMark(globals.menus[22], 6), 0);
+    EXPECT_EQ(TbGetItemMark(globals.menus[22], 2), 0xA5);  // the default, 1024 units
+}
+
+TEST(ChartPatternItems, FollowThePaintsKindAndTheDocumentsPatterns) {
+    PatternTable patterns{};
+    patterns[4] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ChartPaint paint;
+    EXPECT_EQ(PatternItem(paint, patterns), 1);
+    paint = ShadePaint(kEmptyShade);
+    EXPECT_EQ(PatternItem(paint, patterns), 2);
+    paint = ShadePaint(kFullShade);
+    EXPECT_EQ(PatternItem(paint, patterns), 3);
+    paint.paintKind = PaintKind::Pattern;
+    paint.pattern = patterns[4];
+    EXPECT_EQ(PatternItem(paint, patterns), 8);
+    paint.pattern = {9, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(PatternItem(paint, patterns), 0);
+}
+
 TEST(ChartMenuNumbers, AreOneToFiveDigitsUpTo32767) {
     const struct {
         const char* text;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "chart/document/chart_globals.h"
+#include "chart/document/current_attributes.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/tool_row.h"
@@ -310,7 +311,7 @@ void NameChartTypeItem(ChartDocument& document, const SelectionFacts& facts) {
 
 bool HasLinkedContent(const ChartObject& object) {
     if (object.kind == ChartObjectKind::Text) {
-        return !const_cast<ChartObject&>(object).As<TextContent>().references.empty();
+        return !object.As<TextContent>().references.empty();
     }
     return object.kind == ChartObjectKind::Picture && PictureLinked(object);
 }
@@ -388,7 +389,73 @@ void EnableTools(ChartDocument& document) {
     if (document.settings.zoom != kFixedOne) document.toolEnabled[kTextToolIndex] = 0;
 }
 
+// Pattern menu items: none, empty, full, then the document's patterns.
+constexpr int kNoPaintItem = 1;
+constexpr int kEmptyShadeItem = 2;
+constexpr int kFullShadeItem = 3;
+constexpr int kOtherColourItem = 8;
+constexpr int kStandardColours = 7;
+
+// Line widths in document units and their items; any other width is item 6.
+constexpr int32_t kLineWidths[] = {256, 1024, 2048, 4096, 6144};
+constexpr int kOtherWidthItem = 6;
+
+// Moves the menu's mark to the item (0: none), in the mark of the moment.
+void MoveMark(ChartDocument& document, int menu, int item) {
+    const int old = StateOf(document, menu).checked;
+    if (old != 0 && old != item) MarkMenuItem(document, menu, old, 0);
+    if (item != 0) MarkMenuItem(document, menu, item, CurrentMark(document));
+}
+
+void ClearAndMark(ChartDocument& document, int menu, int item) {
+    for (int other = 1; other <= MenuItemCount(menu); ++other) {
+        if (other != item) MarkMenuItem(document, menu, other, 0);
+    }
+    if (item != 0) MarkMenuItem(document, menu, item, CurrentMark(document));
+}
+
 }  // namespace
+
+int PatternItem(const ChartPaint& paint, const PatternTable& patterns) {
+    switch (paint.paintKind) {
+        case PaintKind::None: return kNoPaintItem;
+        case PaintKind::Shade:
+            return paint.Shade() == kEmptyShade ? kEmptyShadeItem : kFullShadeItem;
+        case PaintKind::Pattern: break;
+    }
+    const auto found = std::ranges::find(patterns, paint.pattern);
+    if (found == patterns.end()) return 0;
+    return kFullShadeItem + 1 + static_cast<int>(found - patterns.begin());
+}
+
+int ColourItem(const ChartPaint& paint) {
+    if (paint.paintKind == PaintKind::None) return 0;
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return kOtherColourItem;
+    const auto& basic = globals->basicColors;
+    const auto found = std::find(basic.begin(), basic.begin() + kStandardColours, paint.colour);
+    if (found == basic.begin() + kStandardColours) return kOtherColourItem;
+    return static_cast<int>(found - basic.begin()) + 1;
+}
+
+int LineWidthItem(int32_t width) {
+    if (width == kMixedValue) return 0;
+    const auto found = std::ranges::find(kLineWidths, width);
+    if (found == std::end(kLineWidths)) return kOtherWidthItem;
+    return static_cast<int>(found - std::begin(kLineWidths)) + 1;
+}
+
+void UpdateShapeMenus(ChartDocument& document) {
+    const ChartPaint fill = CurrentFillSpec(document);
+    const ChartPaint pen = CurrentPenSpec(document).paint;
+    MoveMark(document, kFillPatternMenu, PatternItem(fill, document.settings.fillPatterns));
+    MoveMark(document, kFillColorMenu, ColourItem(fill));
+    MoveMark(document, kPenPatternMenu, PatternItem(pen, document.settings.penPatterns));
+    MoveMark(document, kPenColorMenu, ColourItem(pen));
+    MoveMark(document, kLineWidthMenu, LineWidthItem(CurrentPenWidth(document)));
+    const int32_t arrows = CurrentArrows(document);
+    ClearAndMark(document, kArrowMenu, arrows == kMixedValue ? 0 : arrows + 1);
+}
 
 uint32_t GraphSelectionFlags(uint32_t capabilities, bool flagSet, int16_t graphKind) {
     uint32_t flags =
@@ -490,6 +557,7 @@ void UpdateMenus(ChartDocument& document) {
     document.menusDirty = 0;
     WantedMenus wanted{};
     TakeCurrentBits(document, wanted);
+    UpdateShapeMenus(document);
     ComputeWantedMenus(document, wanted);
     if (ApplyMenuState(document, wanted)) RedrawMenuBars(document);
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "chart/document/chart_document.h"
+#include "chart/document/chart_settings.h"
 
 namespace kz::chart {
 
@@ -115,6 +116,13 @@ void ResetMenus(ChartDocument& document);
 void UpdateUndoItem(ChartDocument& document);
 // Items that depend on where the chart is shown and on its display options; then the menus.
 void UpdateOptionItems(ChartDocument& document);
+
+// The marks of the pattern, colour, line width and arrow menus, from the selection's attributes.
+void UpdateShapeMenus(ChartDocument& document);
+// The items those menus mark: 0 for none.
+int PatternItem(const ChartPaint& paint, const PatternTable& patterns);
+int ColourItem(const ChartPaint& paint);
+int LineWidthItem(int32_t width);
 
 // Menus 11, 20 and 22: the colour-menu size (at least 8); 19 and 21: 36; others their item count.
 int MenuItemCount(int menu);
