@@ -240,6 +240,22 @@ TEST(ChartPatternItems, FollowThePaintsKindAndTheDocumentsPatterns) {
     EXPECT_EQ(PatternItem(paint, patterns), 0);
 }
 
+TEST_F(ChartMenus, ColourItemsAreTheSevenStandardColoursThenYourOwn) {
+    globals.basicColors = {0x00000000, 0x7F000000, 0x00700000, 0x00007F00,
+                           0x00707000, 0x70007000, 0x70700000};
+    EXPECT_EQ(MenuColor(2, ColourPick::Item), 0x7F000000);
+    EXPECT_EQ(MenuColor(7, ColourPick::Item), 0x70700000);
+    EXPECT_EQ(MenuColor(8, ColourPick::Item), std::nullopt);
+    EXPECT_EQ(MenuColor(3, ColourPick::OwnColour), std::nullopt);
+
+    ChartPaint paint = ShadePaint(kFullShade, 0x00007F00);
+    EXPECT_EQ(ColourItem(paint), 4);
+    paint.colour = 0x12345600;
+    EXPECT_EQ(ColourItem(paint), 8);
+    paint.paintKind = PaintKind::None;
+    EXPECT_EQ(ColourItem(paint), 0);
+}
+
 TEST(ChartMenuNumbers, AreOneToFiveDigitsUpTo32767) {
     const struct {
         const char* text;

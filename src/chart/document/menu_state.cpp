@@ -445,6 +445,21 @@ int LineWidthItem(int32_t width) {
     return static_cast<int>(found - std::begin(kLineWidths)) + 1;
 }
 
+std::optional<int32_t> MenuColor(int item, ColourPick pick) {
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr || pick == ColourPick::OwnColour) return std::nullopt;
+    if (item < 1 || item > kStandardColours) return std::nullopt;
+    return globals->basicColors[static_cast<size_t>(item - 1)];
+}
+
+void SetColorMenuSize(ChartDocument& document, int16_t size) {
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr || globals->colourMenuSize == size) return;
+    globals->colourMenuSize = size;
+    MoveMark(document, kFillColorMenu, ColourItem(CurrentFillSpec(document)));
+    MoveMark(document, kPenColorMenu, ColourItem(CurrentPenSpec(document).paint));
+}
+
 void UpdateShapeMenus(ChartDocument& document) {
     const ChartPaint fill = CurrentFillSpec(document);
     const ChartPaint pen = CurrentPenSpec(document).paint;

@@ -124,6 +124,14 @@ int PatternItem(const ChartPaint& paint, const PatternTable& patterns);
 int ColourItem(const ChartPaint& paint);
 int LineWidthItem(int32_t width);
 
+// The colour of an item of a colour menu: 1 black, 2 red, 3 green, 4 blue, 5 cyan, 6 magenta,
+// 7 yellow. Item 8 (or any item with the option key) asks for a colour of the user's choosing,
+// which this engine has no picker for: no choice.
+enum class ColourPick : uint8_t { Item, OwnColour };
+std::optional<int32_t> MenuColor(int item, ColourPick pick);
+// A new size of the colour menus (11, 20 and 22): stored, and their current colours marked again.
+void SetColorMenuSize(ChartDocument& document, int16_t size);
+
 // Menus 11, 20 and 22: the colour-menu size (at least 8); 19 and 21: 36; others their item count.
 int MenuItemCount(int menu);
 // 1 to 5 decimal digits worth at most 32767.
