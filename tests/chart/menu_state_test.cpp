@@ -8,6 +8,7 @@
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/objects/objects.h"
+#include "platform/graphics/drawing_state.h"
 #include "platform/toolbox/menus.h"
 
 namespace kz::chart {
@@ -222,6 +223,29 @@ TEST_F(ChartMenus, TheAttributeMenusMarkWhatTheSelectionHas) {
     Recompute();
     EXPECT_EQ(TbGetItemMark(globals.menus[22], 6), 0);
     EXPECT_EQ(TbGetItemMark(globals.menus[22], 2), 0xA5);  // the default, 1024 units
+}
+
+TEST_F(ChartMenus, TheTextMenusMarkTheSelectedTextsStyleAndAlignment) {
+    document.active = 1;
+    ChartObject* text = Add(ChartObjectKind::Text);
+    ChartTextBlock& block = text->As<TextContent>().textBlock;
+    block.justification = static_cast<uint8_t>(-1);  // right
+    TextStyleRecord style;
+    style.face = kBoldFace | kItalicFace;
+    style.size = 13;
+    block.styles = {style};
+    Select({text});
+    Recompute();
+    MenuHandle faces = globals.menus[9];
+    MenuHandle alignment = globals.menus[11];
+    EXPECT_EQ(TbGetItemMark(faces, 1), 0);
+    EXPECT_EQ(TbGetItemMark(faces, 2), kCheckMark);
+    EXPECT_EQ(TbGetItemMark(faces, 3), kCheckMark);
+    EXPECT_EQ(TbGetItemMark(faces, 4), 0);
+    EXPECT_EQ(TbGetItemMark(alignment, 3), kCheckMark);
+    EXPECT_EQ(TbGetItemMark(alignment, 1), 0);
+    // No size item reads 13: the last item, for other sizes, is marked.
+    EXPECT_EQ(TbGetItemMark(globals.menus[8], kItemsPerMenu), kCheckMark);
 }
 
 TEST(ChartPatternItems, FollowThePaintsKindAndTheDocumentsPatterns) {

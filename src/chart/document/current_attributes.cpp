@@ -79,4 +79,33 @@ int32_t CurrentArrows(const ChartDocument& document) {
     return arrows.value_or(document.settings.defaultArrows);
 }
 
+TextFormat CurrentTextStyle(const ChartDocument& document) {
+    std::optional<TextFormat> common;
+    ForEachSelected(SelectionMembers(document), [&](ChartObject& object) {
+        if (object.kind != ChartObjectKind::Text) return;
+        for (const TextStyleRecord& style : object.As<TextContent>().textBlock.styles) {
+            if (!common) {
+                const auto colour = static_cast<int32_t>(uint32_t{style.red} >> 8 << 24 |
+                                                         uint32_t{style.green} >> 8 << 16 |
+                                                         uint32_t{style.blue} >> 8 << 8);
+                common = TextFormat{style.font, style.size, style.face, colour};
+                continue;
+            }
+            if (common->font != style.font) common->font = kMixedValue;
+            if (common->size != style.size) common->size = kMixedValue;
+            if (common->face != style.face) common->face = kMixedFace;
+        }
+    });
+    return common.value_or(document.settings.textFormat);
+}
+
+int16_t CurrentJustification(const ChartDocument& document) {
+    std::optional<int16_t> found;
+    ForEachSelected(SelectionMembers(document), [&](ChartObject& object) {
+        if (object.kind != ChartObjectKind::Text || found) return;
+        found = static_cast<int8_t>(object.As<TextContent>().textBlock.justification);
+    });
+    return found.value_or(static_cast<int8_t>(document.settings.justification));
+}
+
 }  // namespace kz::chart

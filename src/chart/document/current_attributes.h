@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/document/chart_document.h"
+#include "chart/document/chart_settings.h"
 
 namespace kz::chart {
 
@@ -24,5 +25,14 @@ int32_t CurrentFillColor(const ChartDocument& document);
 int32_t CurrentPenWidth(const ChartDocument& document);
 // The common arrows of the selected lines, kMixedValue when they differ.
 int32_t CurrentArrows(const ChartDocument& document);
+
+// The face that several texts do not share.
+constexpr int16_t kMixedFace = -32768;
+// The font, size and face the selected texts share (kMixedValue, kMixedFace where they differ)
+// and the colour of the first; without selected text, the document's text format.
+TextFormat CurrentTextStyle(const ChartDocument& document);
+// The justification of the first selected text block (0 left, 1 centre, -1 right), else the
+// document's.
+int16_t CurrentJustification(const ChartDocument& document);
 
 }  // namespace kz::chart

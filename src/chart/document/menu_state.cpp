@@ -12,6 +12,7 @@
 #include "chart/graph/graph_record.h"
 #include "chart/objects/objects.h"
 #include "foundation/resources.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/menus.h"
 
 namespace kz::chart {
@@ -445,6 +446,67 @@ int LineWidthItem(int32_t width) {
     return static_cast<int>(found - std::begin(kLineWidths)) + 1;
 }
 
+namespace {
+
+constexpr int kPlainStyleItem = 1;
+constexpr int kFirstFaceItem = 2;  // items 2 to 6: bold, italic, underline, outline, shadow
+constexpr int kFaceItems = 5;
+
+int FontItem(int16_t font) {
+    MenuHandle handle = ChartMenuHandle(kFontMenu);
+    if (handle == nullptr || font == kMixedValue) return 0;
+    for (int item = 1; item <= TbCountMItems(handle); ++item) {
+        if (TbGetFNum(TbGetItem(handle, item)) == font) return item;
+    }
+    return 0;
+}
+
+// Marks the size item, the other-size item (the last) when none matches. The fonts are scalable, so
+// every size is one the font has and none is set apart in outline.
+void MarkSizes(ChartDocument& document, int16_t size) {
+    MenuHandle handle = ChartMenuHandle(kSizeMenu);
+    if (handle == nullptr) return;
+    const int count = TbCountMItems(handle);
+    int matching = 0;
+    for (int item = 1; item <= count; ++item) {
+        const std::optional<int16_t> number = ParseMenuNumber(TbGetItem(handle, item).View());
+        if (!number) continue;
+        if (*number == size) matching = item;
+    }
+    if (matching == 0 && size != kMixedValue) matching = count;
+    MoveMark(document, kSizeMenu, matching);
+}
+
+void MarkFace(ChartDocument& document, int16_t face) {
+    const uint8_t mark = CurrentMark(document);
+    MarkMenuItem(document, kStyleMenu, kPlainStyleItem, face == 0 ? mark : 0);
+    for (int bit = 0; bit < kFaceItems; ++bit) {
+        const bool on = face != kMixedFace && face != 0 && (face & (1 << bit)) != 0;
+        MarkMenuItem(document, kStyleMenu, kFirstFaceItem + bit, on ? mark : 0);
+    }
+}
+
+int AlignmentItem(int16_t justification) {
+    switch (justification) {
+        case 0: return 1;
+        case 1: return 2;
+        case -1: return 3;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void UpdateFontMenus(ChartDocument& document, const TextFormat& style, int16_t justification) {
+    MoveMark(document, kFontMenu, FontItem(style.font));
+    MarkSizes(document, style.size);
+    MarkFace(document, style.face);
+    const bool coloured = style.colour != kColourDiffers;
+    MoveMark(document, kTextColorMenu,
+             coloured ? ColourItem(ShadePaint(kFullShade, style.colour)) : 0);
+    ClearAndMark(document, kAlignmentMenu, AlignmentItem(justification));
+}
+
 std::optional<int32_t> MenuColor(int item, ColourPick pick) {
     const ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr || pick == ColourPick::OwnColour) return std::nullopt;
@@ -572,6 +634,7 @@ void UpdateMenus(ChartDocument& document) {
     document.menusDirty = 0;
     WantedMenus wanted{};
     TakeCurrentBits(document, wanted);
+    UpdateFontMenus(document, CurrentTextStyle(document), CurrentJustification(document));
     UpdateShapeMenus(document);
     ComputeWantedMenus(document, wanted);
     if (ApplyMenuState(document, wanted)) RedrawMenuBars(document);

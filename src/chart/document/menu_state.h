@@ -117,6 +117,9 @@ void UpdateUndoItem(ChartDocument& document);
 // Items that depend on where the chart is shown and on its display options; then the menus.
 void UpdateOptionItems(ChartDocument& document);
 
+// The marks of the font, size, style, text colour and alignment menus for a text style, as
+// CurrentTextStyle and CurrentJustification give it.
+void UpdateFontMenus(ChartDocument& document, const TextFormat& style, int16_t justification);
 // The marks of the pattern, colour, line width and arrow menus, from the selection's attributes.
 void UpdateShapeMenus(ChartDocument& document);
 // The items those menus mark: 0 for none.
