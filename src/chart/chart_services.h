@@ -26,12 +26,6 @@ void CloseDocumentWindow(ChartDocument& document);
 
 // The document becomes the globals' current document, with its drawing port and scroll origin.
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
-// A hidden window of 1000 by 1000 pixels far off screen, kept in `offscreenWindow`, for a document
-// that must draw while its area is not shown; kNoOffscreenWindow when it cannot be made.
-[[nodiscard]] ResultCode MakeOffscreenWindow(ChartDocument& document);
-// Disposes of the off-screen window made for one command, unless the document has meanwhile
-// become one that draws off screen.
-void DisposeTemporaryWindow(ChartDocument& document);
 
 // The area of a form in the form editor: the design placeholder, or the compact label of an area
 // too small for a chart.

@@ -19,10 +19,6 @@ void CloseDocumentWindow(ChartDocument&) {}
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document) {
     globals.currentDocument = &document;
 }
-ResultCode MakeOffscreenWindow(ChartDocument&) {
-    return kNoOffscreenWindow;
-}
-void DisposeTemporaryWindow(ChartDocument&) {}
 
 // The view and the areas: drawing and layout.
 void DrawDesignPlaceholder(const Rect&, std::string_view) {}

@@ -6,10 +6,12 @@
 
 #include "chart/document/chart_globals.h"
 #include "chart/document/menu_state.h"
+#include "chart/draw/own_port.h"
 #include "chart/draw/tool_row.h"
 #include "chart/support/busy_cursor.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/palettes.h"
 #include "platform/toolbox/drawing/port.h"
@@ -191,6 +193,31 @@ TEST_F(ChartTips, RestingOnAToolShowsItsMessageAtOnceAndItsTipAfterADelay) {
     EXPECT_TRUE(document.infoText.empty());
     EXPECT_EQ(document.tipShown, 0);
     EXPECT_EQ(document.tipRect, (Rect{119, 149, 121, 151}));
+}
+
+class ChartOwnPort : public test::DesktopTest {};
+
+TEST_F(ChartOwnPort, IsAHiddenWindowFarOffScreenUntilTheDocumentLetsItGo) {
+    ChartDocument document;
+    ASSERT_EQ(MakeOwnPort(document), kNoError);
+    WindowRecord* window = document.offscreenWindow;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->visible, 0);
+    EXPECT_EQ(window->portRect.Width(), 1000);
+    {
+        const ScopedPort inWindow(window);
+        EXPECT_EQ(TbLocalToGlobal({0, 0}), Point(-32000, -32000));
+    }
+    EXPECT_EQ(MakeOwnPort(document), kNoError);
+    EXPECT_EQ(document.offscreenWindow, window);
+
+    // A document about to open in a window of its own hands the port over instead.
+    document.openInWindowRequest = 1;
+    DisposeOwnPort(document);
+    EXPECT_EQ(document.offscreenWindow, window);
+    document.openInWindowRequest = 0;
+    DisposeOwnPort(document);
+    EXPECT_EQ(document.offscreenWindow, nullptr);
 }
 
 }  // namespace
