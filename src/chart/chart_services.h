@@ -26,22 +26,14 @@ void CloseDocumentWindow(ChartDocument& document);
 
 // The document becomes the globals' current document, with its drawing port and scroll origin.
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
-// A hidden window of 1000 by 1000 pixels far off screen, kept in `offscreenWindow`, for a document
-// that must draw while its area is not shown; kNoOffscreenWindow when it cannot be made.
-[[nodiscard]] ResultCode MakeOffscreenWindow(ChartDocument& document);
-// Disposes of the off-screen window made for one command, unless the document has meanwhile
-// become one that draws off screen.
-void DisposeTemporaryWindow(ChartDocument& document);
 
 // The area of a form in the form editor: the design placeholder, or the compact label of an area
 // too small for a chart.
 void DrawDesignPlaceholder(const Rect& area, std::string_view name);
 void DrawCompactPlaceholder(const Rect& area, std::string_view name);
 
-// Layout of an area's tools, and the area rectangle read back from its host.
-void LayoutTools(ChartDocument& document);
+// The area rectangle read back from its host.
 void RefreshAreaRect(ChartDocument& document);
-void UpdateOptionItems(ChartDocument& document);
 // Reopens the off-screen port when the screen's depth changed, and resizes the colour menus
 // when its colour count did.
 void CheckScreenDepth(ChartDocument& document);
@@ -61,14 +53,10 @@ void OpenInEditorWindow(ChartDocument& document);
 // Editing state: its idle task and its cursor.
 void EditIdle(ChartDocument& document);
 void SetToolCursor(ChartDocument& document);
-void BeginBusy();
-void EndBusy();
-void TrackTips(ChartDocument& document, const EventRecord& event);
+// A help tip with the text, put up near the rectangle of the host window.
+void ShowChartTip(std::string_view text, const Rect& near);
 // Counts single, double and triple clicks.
 void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
-
-// Recomputes the menus from the selection.
-void UpdateMenus(ChartDocument& document);
 
 // A document file that the engine has open, by its reference; whether a chart was read.
 bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);

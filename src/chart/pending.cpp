@@ -19,17 +19,11 @@ void CloseDocumentWindow(ChartDocument&) {}
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document) {
     globals.currentDocument = &document;
 }
-ResultCode MakeOffscreenWindow(ChartDocument&) {
-    return kNoOffscreenWindow;
-}
-void DisposeTemporaryWindow(ChartDocument&) {}
 
 // The view and the areas: drawing and layout.
 void DrawDesignPlaceholder(const Rect&, std::string_view) {}
 void DrawCompactPlaceholder(const Rect&, std::string_view) {}
-void LayoutTools(ChartDocument&) {}
 void RefreshAreaRect(ChartDocument&) {}
-void UpdateOptionItems(ChartDocument&) {}
 void CheckScreenDepth(ChartDocument&) {}
 
 // The editor: clicks, keys, menus and tools.
@@ -43,13 +37,9 @@ uint32_t EditMenuFlags(ChartDocument&) {
 void OpenInEditorWindow(ChartDocument&) {}
 void EditIdle(ChartDocument&) {}
 void SetToolCursor(ChartDocument&) {}
-void BeginBusy() {}
-void EndBusy() {}
-void TrackTips(ChartDocument&, const EventRecord&) {}
+// Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
+void ShowChartTip(std::string_view, const Rect&) {}
 void TrackClickCount(ChartDocument&, uint32_t, Point) {}
-
-// Links, field references and menus.
-void UpdateMenus(ChartDocument&) {}
 
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {

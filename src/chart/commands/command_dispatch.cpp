@@ -8,6 +8,7 @@
 #include "chart/commands/command_table.h"
 #include "chart/document/documents.h"
 #include "chart/document/selection.h"
+#include "chart/draw/own_port.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/support/chart_defaults.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -49,7 +50,7 @@ Port* DrawingPortOf(const ChartDocument& document) {
 bool NeedsTemporaryWindow(ChartDocument& document) {
     if (document.inWindow != 0 || document.offscreenWindow != nullptr) return false;
     if (ChartEpGetFormPage() == document.page) return false;
-    return MakeOffscreenWindow(document) == kNoError;
+    return MakeOwnPort(document) == kNoError;
 }
 
 ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int32_t number,
@@ -71,7 +72,7 @@ ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int
     CommandContext command{*document, result, arguments};
     const ResultCode code = handler(command);
     ClipToPortRect();
-    if (madeWindow) DisposeTemporaryWindow(*document);
+    if (madeWindow) DisposeOwnPort(*document);
     return code;
 }
 

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "chart/document/chart_globals.h"
+#include "chart/document/menu_state.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/pen.h"
+#include "chart/draw/tool_row.h"
 #include "chart/draw/view.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
@@ -41,7 +43,6 @@ constexpr int16_t kUntitledPrefixItem = 1;
 constexpr int16_t kFirstFreeMenuNumber = 80;
 constexpr int16_t kFirstResourceMenu = 14500;
 constexpr int16_t kHierarchicalMenu = -1;
-constexpr int kFontMenu = 8;
 // An area's document only opens in a window of its own when its defaults allow compact labels.
 constexpr uint8_t kCompactOption = 0x10;
 constexpr uint8_t kInactiveBar = 255;
@@ -75,6 +76,10 @@ void DrawToolStrip(ChartDocument& document) {
     TbLineTo(strip.right - 1, strip.top);
     TbMoveTo(strip.left, strip.bottom - 1);
     TbLineTo(strip.right - 1, strip.bottom - 1);
+    DrawChartButton(document);
+    DrawAllTools(document);
+    DrawTool(document, document.settings.currentTool, ToolLook::Selected);
+    DrawMessage(document, std::nullopt);
 }
 
 void DrawScrollBars(const ChartDocument& document) {
@@ -104,12 +109,6 @@ void PaintGrowCorner(const ChartDocument& document) {
     TbPaintRect(GrowCornerRect(document));
 }
 
-MenuHandle ChartMenu(int menu) {
-    const ChartGlobals* globals = CurrentGlobals();
-    if (globals == nullptr || menu < 1 || menu > kMenuCount) return nullptr;
-    return globals->menus[static_cast<size_t>(menu - 1)];
-}
-
 // The chart menu that a number in a submenu mark or a menu's id stands for.
 int ChartMenuIndex(int number) {
     return number >= kFirstResourceMenu ? number - kFirstResourceMenu : number;
@@ -123,7 +122,7 @@ int16_t FreeMenuNumber() {
 
 // Gives the menu and, unless it is the font menu, its submenus free numbers while popped up.
 void NumberForPopUp(ChartDocument& document, int index) {
-    MenuHandle menu = ChartMenu(index);
+    MenuHandle menu = ChartMenuHandle(index);
     if (menu == nullptr || document.menuIds[static_cast<size_t>(index)] != 0) return;
     const int16_t number = FreeMenuNumber();
     (*menu)->id = number;
@@ -151,7 +150,7 @@ void TakeBackMenuNumbers(ChartDocument& document) {
     for (size_t index = 1; index < document.menuIds.size(); ++index) {
         const int16_t number = document.menuIds[index];
         if (number == 0) continue;
-        MenuHandle menu = ChartMenu(static_cast<int>(index));
+        MenuHandle menu = ChartMenuHandle(static_cast<int>(index));
         TbDeleteMenu(number);
         document.menuIds[index] = 0;
         if (menu == nullptr) continue;
@@ -274,6 +273,9 @@ void DrawArea(ChartDocument& document) {
     UpdateView(document, document.drawRect.Intersection(WindowRect(document)));
     ClipToHost(&document, document.frameRect);
     DrawScrollBars(document);
+    if (document.settings.zoomBoxShown != 0 && ShowsHorizontalScrollBar(document)) {
+        DrawZoomBox(document);
+    }
     if (document.settings.toolStripShown) {
         DrawAreaMenuBar(document);
         if (!document.inWindow) DrawOpenBox(document);
@@ -304,7 +306,7 @@ void DrawAreaMenuBar(ChartDocument& document) {
 }
 
 void DrawAreaMenuTitle(ChartDocument& document, int menu, TitleLook look) {
-    const std::string title(TbGetMenuTitle(ChartMenu(menu)));
+    const std::string title(TbGetMenuTitle(ChartMenuHandle(menu)));
     const Point start = CurrentPort().pen.location;
     const bool enabled = (document.menuStates[static_cast<size_t>(menu)].enableFlags & 1) != 0;
     const ScopedColors colours;
@@ -335,7 +337,7 @@ int MenuTitleAt(const ChartDocument& document, Point point) {
 }
 
 MenuPick PopUpAreaMenu(ChartDocument& document, int menu, int left, int top) {
-    MenuHandle handle = ChartMenu(menu);
+    MenuHandle handle = ChartMenuHandle(menu);
     if (handle == nullptr) return {};
     NumberForPopUp(document, menu);
     const Point global = TbLocalToGlobal({static_cast<int16_t>(top), static_cast<int16_t>(left)});

@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "chart/document/documents.h"
+#include "chart/document/menu_state.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/pen.h"
+#include "chart/draw/tool_row.h"
 #include "chart/draw/transform.h"
 #include "chart/objects/objects.h"
 #include "platform/graphics/font_names.h"
@@ -231,6 +233,7 @@ void EraseRulers(const ChartDocument& document, const Rect& update) {
 
 void LayOutAgain(ChartDocument& document) {
     LayoutView(document);
+    LayoutTools(document);
     LayoutRulers(document);
     PlaceScrollBars(document);
     ClearZoomHistory(document);
@@ -539,6 +542,7 @@ void SetZoom(ChartDocument& document, ZoomGiven given, Fixed1616 value, ScrollCe
     }
     ScrollTo(document, ScrollApply::Now, centre, anchor.h, anchor.v);
     SetZoomValue(document, zoom);
+    ZoomChanged(document);
 }
 
 Fixed1616 ZoomToFit(const ChartDocument& document) {
@@ -649,6 +653,7 @@ void SetOriginFromLayout(ChartDocument& document) {
 void ApplyDisplayOptions(ChartDocument& document) {
     document.windowContentRect = ContentFromArea(document);
     LayoutView(document);
+    LayoutTools(document);
     LayoutRulers(document);
     PlaceScrollBars(document);
     SetUpScrollBars(document);

@@ -39,6 +39,16 @@ struct TableSeries;
 // answers kNotAvailable until it can.
 [[nodiscard]] ResultCode ReplaceGraphData(ChartDocument& document, Graph& graph,
                                           TableSeries series);
+// What the graph's chart type lets the editor change: its capability flags (bit 0 fonts, 1 sizes,
+// 2 styles, 3 text colour, 4 alignment, 5 to 9 fill and pen attributes, then the graph menu's
+// items), whether its flag byte is set, and its kind. Nothing is offered while the graph module
+// is not there to answer.
+struct GraphCapabilitySet {
+    uint32_t capabilities = 0;
+    bool flagSet = false;
+    int16_t graphKind = 0;
+};
+GraphCapabilitySet GraphCapabilities(ChartDocument& document, const Graph& graph);
 // No part of the graph (axis, series, legend...) is selected any more.
 void ClearSelectedPart(Graph& graph);
 // The selected part: its kind in the high 16 bits and its index in the low ones; 0 none.

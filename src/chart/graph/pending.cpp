@@ -9,4 +9,9 @@ ResultCode ReplaceGraphData(ChartDocument&, Graph&, TableSeries) {
     return kNotAvailable;
 }
 
+// Until the chart types answer, a graph offers nothing to change through the menus.
+GraphCapabilitySet GraphCapabilities(ChartDocument&, const Graph&) {
+    return {};
+}
+
 }  // namespace kz::chart

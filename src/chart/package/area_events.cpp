@@ -11,8 +11,11 @@
 #include "chart/document/document_files.h"
 #include "chart/document/documents.h"
 #include "chart/document/hot_links.h"
+#include "chart/document/menu_state.h"
+#include "chart/draw/tool_row.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
+#include "chart/support/busy_cursor.h"
 #include "chart/support/chart_defaults.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -51,7 +54,6 @@ constexpr int16_t kUpdateReferences = 255;
 // The scroll bars' corner, which takes no click.
 constexpr int16_t kScrollCornerSize = 13;
 // The chart's Edit menu and the items that the host's edit events stand for.
-constexpr int16_t kEditMenu = 3;
 struct EditEventItem {
     int16_t event;
     int16_t item;
@@ -311,8 +313,9 @@ void HandleEditModeEvent(ChartGlobals& globals, ChartDocument& document, KZAreaE
     const EventRecord record = EventOf(event);
     switch (event.what) {
         case KZAreaIdle:
-            if (document.active != 0) EditIdle(document);
-            return;
+            if (document.active == 0) return;
+            EditIdle(document);
+            return TrackTips(document, std::nullopt);
         case KZAreaMouseDown: return ClickInEditMode(globals, document, record);
         case KZAreaKeyDown:
         case KZAreaAutoKey:
@@ -354,7 +357,7 @@ void HandleEditModeEvent(ChartGlobals& globals, ChartDocument& document, KZAreaE
         case kEventModifiersQuery: event.modifiers = kModifiersAnswer; return;
         case kEventPicture: return HandOutPicture(document, event);
         case kEventReleasePicture: return ReleasePicture(event);
-        case kEventTips: return TrackTips(document, record);
+        case kEventTips: return TrackTips(document, record.where);
         default: return EditEvent(document, event.what);
     }
 }

@@ -4,6 +4,7 @@
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/commands/command_dispatch.h"
+#include "chart/document/clipboard.h"
 #include "chart/document/documents.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
@@ -109,8 +110,17 @@ ResultCode InitChartGlobals(ChartGlobals& globals) {
     LoadChartDefaults(globals);
     LoadMenuStyle(globals);
     OpenOffscreenPort(globals);
+    StartPackageValues(globals);
     LoadLocalChars(globals);
     return StartEditor(globals, TbFreeMem());
+}
+
+void StartPackageValues(ChartGlobals& globals) {
+    globals.currentDocument = nullptr;
+    globals.documentList.clear();
+    ClearChartClipboard(globals);
+    globals.scrapCount = TbInfoScrap().count;
+    globals.busyNesting = 0;
 }
 
 void CloseAllDocuments(ChartGlobals& globals) {

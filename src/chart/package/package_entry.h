@@ -35,6 +35,9 @@ void ChartPackageEntry(int32_t selector, uint32_t params, int32_t* data, int32_t
 // The start of the package, once the globals exist: the engine's environment, the defaults,
 // the off-screen port, the tools and the template document. 0 ready, kEngineTooOld, kHeapTooSmall.
 [[nodiscard]] ResultCode InitChartGlobals(ChartGlobals& globals);
+// What the package starts from: no documents and none current, an empty chart clipboard that
+// remembers the system clipboard's count, and no busy span.
+void StartPackageValues(ChartGlobals& globals);
 // Disposes of the clipboard, every document and what the globals own; the globals stay.
 void ReleaseChartPackage(ChartGlobals& globals);
 // Closes every document and empties the list; tells the user when an off-screen document a

@@ -1,0 +1,224 @@
+// The tool row of a chart: where its buttons lie, how they look up, pressed and dimmed, the
+// message box, the zoom box's text, the busy cursor and the tips of resting on a tool.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "chart/document/chart_globals.h"
+#include "chart/document/menu_state.h"
+#include "chart/draw/own_port.h"
+#include "chart/draw/tool_row.h"
+#include "chart/support/busy_cursor.h"
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/palettes.h"
+#include "platform/toolbox/drawing/port.h"
+#include "support/desktop_fixture.h"
+#include "support/drawing_samples.h"
+#include "support/fake_clock.h"
+#include "support/program_resources.h"
+
+namespace kz::chart {
+namespace {
+
+constexpr Rect kContent{20, 10, 200, 300};
+
+void SetUpTools(ChartGlobals& globals, ChartDocument& document) {
+    SetCurrentGlobals(&globals);
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        globals.toolTable[static_cast<size_t>(tool)].resourceId =
+            static_cast<int16_t>(14500 + tool);
+    }
+    globals.screenColors = 256;
+    globals.currentDocument = &document;
+    document.windowContentRect = kContent;
+    document.viewRect = {0, 0, 240, 330};
+    document.settings.viewFlag3 = 1;
+    document.active = 1;
+    LayoutTools(document);
+}
+
+class ChartToolRow : public ::testing::Test {
+protected:
+    ChartToolRow() {
+        test::UseProgramResources();
+        SetUpTools(globals, document);
+    }
+    ~ChartToolRow() override { SetCurrentGlobals(nullptr); }
+
+    Color At(int v, int h) const { return world->surface.ColorAt({v, h}); }
+
+    std::unique_ptr<GraphicsWorld> world = test::SelectNewWorld({0, 0, 240, 330});
+    ChartGlobals globals;
+    ChartDocument document;
+};
+
+TEST_F(ChartToolRow, ToolsLieInARowAfterTheChartButton) {
+    // The row starts a pixel left of the content; 6 pixels before tools 0 and 1, none after.
+    EXPECT_EQ(document.toolRects[0], (Rect{23, 15, 44, 36}));
+    EXPECT_EQ(document.toolRects[1], (Rect{23, 42, 44, 63}));
+    EXPECT_EQ(document.toolRects[6], (Rect{23, 147, 44, 168}));
+    EXPECT_EQ(MessageBoxRect(document), (Rect{23, 178, 44, 295}));
+
+    document.settings.viewFlag2 = 1;
+    LayoutTools(document);
+    EXPECT_EQ(ChartButtonRect(document), (Rect{20, 9, 47, 47}));
+    EXPECT_EQ(document.chartTypeRect, (Rect{23, 15, 44, 47}));
+    EXPECT_EQ(document.toolRects[0], (Rect{23, 53, 44, 74}));
+
+    EXPECT_EQ(ToolAt(document, {30, 60}), 0);
+    EXPECT_EQ(ToolAt(document, {30, 76}), -1);  // the gap before tool 1
+    // The text tool works only at 100 %.
+    document.settings.zoom = kFixedOne / 2;
+    ZoomChanged(document);
+    EXPECT_EQ(ToolAt(document, {30, 85}), -1);
+    document.settings.zoom = kFixedOne;
+    ZoomChanged(document);
+    EXPECT_EQ(ToolAt(document, {30, 85}), 1);
+}
+
+TEST_F(ChartToolRow, AToolButtonShowsItsTileUpPressedAndDimmed) {
+    // The rectangle tool at {23, 84, 44, 105}: a white top edge, black sides, the face, the
+    // rectangle's corner at tile pixel (6, 5) and the inner shadow along the bottom.
+    constexpr Color kFace = 0xD6D6D6, kPressed = 0xA4A4A4, kInk = 0x1C1C1C, kShade = 0xA8A8A8;
+    DrawTool(document, 3, ToolLook::Normal);
+    EXPECT_EQ(At(23, 85), kWhitePixel);
+    EXPECT_EQ(At(33, 84), kBlackPixel);
+    EXPECT_EQ(At(33, 104), kBlackPixel);
+    EXPECT_EQ(At(33, 94), kFace);
+    EXPECT_EQ(At(29, 89), kInk);
+    EXPECT_EQ(At(42, 94), kShade);
+
+    // Pressed, the picture sinks by a pixel and the edges turn round.
+    DrawTool(document, 3, ToolLook::Selected);
+    EXPECT_EQ(At(29, 89), kPressed);
+    EXPECT_EQ(At(30, 90), kInk);
+    EXPECT_EQ(At(23, 85), 0x6E6E6Eu);
+
+    // Dimmed, every other pixel of the 50 % gray goes white, where (v + h) is even.
+    document.toolEnabled[3] = 0;
+    DrawTool(document, 3, ToolLook::Normal);
+    EXPECT_EQ(At(33, 94), kFace);
+    EXPECT_EQ(At(33, 95), kWhitePixel);
+    EXPECT_EQ(At(34, 94), kWhitePixel);
+}
+
+TEST_F(ChartToolRow, TheMessageBoxIsDrawnOnlyWithTheRow) {
+    const Rect box = MessageBoxRect(document);
+    const Point inside{box.top + 12, box.right - 4};
+    DrawMessage(document, "Draws a line");
+    EXPECT_EQ(document.infoText, "Draws a line");
+    EXPECT_EQ(At(box.top, box.left + 5), 0x696969u);
+    EXPECT_EQ(At(inside.v, inside.h), TbGetSysColorRGB(SystemColor::ButtonFace).Packed());
+
+    TbEraseRect({0, 0, 240, 330});
+    document.settings.viewFlag3 = 0;
+    DrawMessage(document, std::string(300, 'x'));
+    EXPECT_EQ(document.infoText.size(), 255u);
+    EXPECT_EQ(At(inside.v, inside.h), kWhitePixel);
+}
+
+TEST(ChartZoomText, HasOneDecimalAndNoTrailingZeros) {
+    const struct {
+        Fixed1616 zoom;
+        const char* expected;
+    } cases[] = {
+        {kFixedOne, "100"},     {kFixedOne * 5 / 8, "62.5"}, {kFixedOne / 2, "50"},
+        {kFixedOne * 4, "400"}, {kFixedOne / 3, "33.3"},
+    };
+    for (const auto& [zoom, expected] : cases) EXPECT_EQ(ZoomText(zoom), expected) << zoom;
+}
+
+TEST(ChartBusyCursor, OnlyTheOutermostEndPutsTheArrowBack) {
+    ChartGlobals globals;
+    SetCurrentGlobals(&globals);
+    TbSetCursor(ArrowCursor());
+    const Cursor* watch = TbGetCursor(kWatchCursor);
+    ASSERT_NE(watch, nullptr);
+    BeginBusy();
+    BeginBusy();
+    EXPECT_EQ(CurrentCursor(), *watch);
+    EndBusy();
+    EXPECT_EQ(CurrentCursor(), *watch);
+    EndBusy();
+    EXPECT_EQ(CurrentCursor(), ArrowCursor());
+    EndBusy();  // never below none
+    EXPECT_EQ(globals.busyNesting, 0);
+    SetCurrentGlobals(nullptr);
+}
+
+class ChartTips : public test::DesktopTest {
+protected:
+    ChartTips() {
+        test::UseProgramResources();
+        TbSetPort(OpenWindow({100, 200, 340, 530}));
+        RunEventLoop();  // the window's activation and first update
+        SetUpTools(globals, document);
+    }
+    ~ChartTips() override { SetCurrentGlobals(nullptr); }
+
+    void RestAt(Point local) {
+        // The scripted move lands after the program has looked at the mouse a few times.
+        test::user::MoveTo(TbLocalToGlobal(local));
+        for (int look = 0; look < 1000 && TbGetMouse() != local; ++look) {
+        }
+        TrackTips(document, std::nullopt);
+    }
+    void Wait(int ticks) { clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60)); }
+
+    test::FakeClock clock;
+    ChartGlobals globals;
+    ChartDocument document;
+};
+
+TEST_F(ChartTips, RestingOnAToolShowsItsMessageAtOnceAndItsTipAfterADelay) {
+    const Point onLineTool{30, 70};
+    RestAt(onLineTool);
+    EXPECT_EQ(document.infoText, "Draws a straight line; Shift keeps it at 45 degrees.");
+    EXPECT_EQ(document.tipText, "Line");
+    EXPECT_EQ(document.tipShown, 0);
+
+    Wait(10);
+    RestAt(onLineTool);
+    EXPECT_EQ(document.tipShown, 0);
+    Wait(11);
+    RestAt(onLineTool);
+    EXPECT_EQ(document.tipShown, 1);
+    EXPECT_TRUE(document.tipText.empty());
+
+    // Off the row, the message box empties and no tip waits.
+    RestAt({120, 150});
+    EXPECT_TRUE(document.infoText.empty());
+    EXPECT_EQ(document.tipShown, 0);
+    EXPECT_EQ(document.tipRect, (Rect{119, 149, 121, 151}));
+}
+
+class ChartOwnPort : public test::DesktopTest {};
+
+TEST_F(ChartOwnPort, IsAHiddenWindowFarOffScreenUntilTheDocumentLetsItGo) {
+    ChartDocument document;
+    ASSERT_EQ(MakeOwnPort(document), kNoError);
+    WindowRecord* window = document.offscreenWindow;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->visible, 0);
+    EXPECT_EQ(window->portRect.Width(), 1000);
+    {
+        const ScopedPort inWindow(window);
+        EXPECT_EQ(TbLocalToGlobal({0, 0}), Point(-32000, -32000));
+    }
+    EXPECT_EQ(MakeOwnPort(document), kNoError);
+    EXPECT_EQ(document.offscreenWindow, window);
+
+    // A document about to open in a window of its own hands the port over instead.
+    document.openInWindowRequest = 1;
+    DisposeOwnPort(document);
+    EXPECT_EQ(document.offscreenWindow, window);
+    document.openInWindowRequest = 0;
+    DisposeOwnPort(document);
+    EXPECT_EQ(document.offscreenWindow, nullptr);
+}
+
+}  // namespace
+}  // namespace kz::chart
