@@ -3,6 +3,7 @@
 // quit, the last loaded first. Files that are no packages are refused and the opening goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -218,21 +219,22 @@ TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
     const struct {
         const char* name;
         void (*prepare)();
-        std::string logged;  // the end of the line, or empty for none
+        std::string logged;  // the end of the line but for `reason`, or empty for none
+        std::string reason = "";
     } cases[] = {
         {"a text named as a library",
          [] {
              CopyPackageFile("Showcase.RSR", "Notes.RSR");
              WritePackageFile("Notes.so", "package");
          },
-         "\\RedEVE\\Notes.so " + unusable},
+         "\\RedEVE\\Notes.so " + unusable + " (", "file too short)"},
         {"a library without KZPack",
          [] {
              CopyPackageFile("Showcase.RSR", "Other.RSR");
              std::filesystem::copy_file(std::string(KZ_TEST_PACKAGES) + "/../sample_package.so",
                                         PackageFolderPath() / "Other.so");
          },
-         "\\RedEVE\\Other.so " + unusable},
+         "\\RedEVE\\Other.so " + unusable + " (no KZPack entry)"},
         {"a damaged resource file",
          [] {
              CopyPackageFile("Showcase.so", "Broken.so");
@@ -257,7 +259,7 @@ TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
          ""},
     };
     ASSERT_EQ(Open(), "");
-    for (const auto& [name, prepare, logged] : cases) {
+    for (const auto& [name, prepare, logged, reason] : cases) {
         SCOPED_TRACE(name);
         InstallPackages({"Showcase"});
         prepare();
@@ -265,9 +267,11 @@ TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
         if (logged.empty()) {
             EXPECT_EQ(log, "");
         } else {
-            // The loader of shared objects may say why on a line of its own before.
-            EXPECT_TRUE(log.ends_with(logged + "\n")) << log;
+            // One line says it all, the host's reason for a library that does not load included.
+            EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
             EXPECT_NE(log.find(" KZ: warning: The plug-in package C:\\"), std::string::npos) << log;
+            EXPECT_NE(log.find(logged), std::string::npos) << log;
+            EXPECT_TRUE(log.ends_with(reason + "\n")) << log;
         }
         // The package that is sound is there all the same.
         EXPECT_EQ(RunMethodText("$0 := ShowLongint(1)"), "2");

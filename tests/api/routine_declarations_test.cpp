@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/packages/routine_table.h"
+#include "language/runtime/package_routines.h"
 
 namespace kz::test {
 namespace {
@@ -76,6 +77,26 @@ TEST(RoutineDeclarations, ATwentySixthParameterIsRefusedOnce) {
     EXPECT_EQ(entry.parameterKinds.size(), 25u);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices.front().problem, DeclarationProblem::TooManyParameters);
+}
+
+// Whatever the size of the table, a name that several packages declare finds the routine of the
+// package loaded first, which the build's check of a method's calls takes as well.
+TEST(RoutineDeclarations, ASharedNameFindsThePackageLoadedFirst) {
+    for (int others = 0; others < 12; ++others) {
+        ClearRoutineTable();
+        std::vector<DeclarationNotice> notices;
+        int16_t package = 1;
+        for (int other = 0; other < others; ++other) {
+            AppendRoutine(ParseRoutineDeclaration("Other" + std::to_string(other), package++, 15000,
+                                                  1, notices));
+        }
+        const int first = RoutineCount() + 1;
+        for (int twin = 0; twin < 3; ++twin) {
+            AppendRoutine(ParseRoutineDeclaration("Shared:L", package++, 15000, 1, notices));
+        }
+        EXPECT_EQ(FindRoutineNumber(PString255("Shared")), first) << others << " other routines";
+    }
+    ClearRoutineTable();
 }
 
 }  // namespace

@@ -1090,6 +1090,39 @@ TEST_F(Application, MethodsCallTheRoutinesOfTheirPackages) {
     }
 }
 
+// A name that several packages declare is checked against the one that the engine will call: the
+// first it loads, beside the structure before the sources' own folder, and by file name within a
+// folder.
+TEST_F(Application, ANameThatPackagesShareIsCheckedAgainstThePackageLoadedFirst) {
+    const auto compilePackage = [&](const fs::path& into, const std::string& file, int id,
+                                    const std::string& declaration) {
+        const fs::path sources = HostPath("sources_" + file);
+        fs::create_directories(sources);
+        fs::create_directories(into);
+        std::ofstream(sources / "package.yaml")
+            << "{file: " << file << ".RSR, resources: [\n  {kind: record, type: KBNX, id: " << id
+            << ", name: " << file << ", order: big, fields: {i16 list @8: " << id
+            << "}},\n  {kind: string-list, id: " << id << ", items: [\"" << declaration
+            << "\"]}\n]}";
+        const std::string command = "'" + (ProgramFolder() / "kzbuild").string() + "' resources '" +
+                                    sources.string() + "' '" + into.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    compilePackage(HostPath("RedEVE"), "Gauge", 14831, "GaugeScale(&L&R):R");
+    compilePackage(HostPath("RedEVE"), "Zoom", 14832, "GaugeScale(&L):R");
+    const auto compileCalling = [&](const std::string& text) {
+        ApplicationFiles files = kMistakesApplication;
+        files["methods/Greet.txt"] = text;
+        WriteApplication(files);
+        compilePackage(HostPath("app/RedEVE"), "Early", 14830, "GaugeScale:R");
+        return Compile(HostPath("app"));
+    };
+    EXPECT_EQ(compileCalling("$x := GaugeScale(3; 1.5)\n"), "");
+    EXPECT_NE(compileCalling("$x := GaugeScale(3; 1.5; 2)\n")
+                  .find("GaugeScale is given too many parameters; its package declares 2"),
+              std::string::npos);
+}
+
 // Mistakes a newcomer makes, one a line, with what kzbuild says: the file that the mistake is made
 // in, with "+" when its line is added at the end of the file rather than being the whole of it.
 TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {

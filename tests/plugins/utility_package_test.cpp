@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "package_host_fixture.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/paths.h"
 #include "support/event_log_lines.h"
 
@@ -336,6 +337,14 @@ $0 := ConvertToText(GetWindowRectangle(0; l; t; r; b)) + " " + ConvertToText(l +
     EXPECT_FALSE(structure.empty());
     EXPECT_EQ(structure.find(".KZB"), std::string::npos) << structure;
     EXPECT_TRUE(RunMethodText("$0 := GetPackageFolderPath").ends_with("\\RedEVE\\"));
+}
+
+// The about box waits for the click that the user gives it, and takes that click.
+TEST_F(UtilityPackage, TheAboutBoxCalledFromAMethodEndsAtAClick) {
+    TbPPostEvent(EventKind::MouseDown, 0);
+    EXPECT_EQ(RunMethodText("ShowAboutBox\n$0 := 1"), "1");
+    EventRecord event;
+    EXPECT_FALSE(TbEventAvail(kMouseDownMask, event));
 }
 
 // A package beside the application that takes the utility package's id keeps it, being found

@@ -837,14 +837,21 @@ CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table) {
     return std::move(method.code);
 }
 
-// The package folders that the application's methods may call into: its own, the one beside the
-// structure, where the engine looks first, and the one beside kzbuild, which the program shares.
+// The package folders that the application's methods may call into, in the engine's order: the
+// one beside the structure, then the one beside kzbuild, which the program shares, so that a name
+// that two packages declare is checked against the package that the engine will call. The
+// sources' own folder comes last, for packages that are put beside the structure later.
 std::vector<std::string> PackageFolders(const std::string& sourceFolder,
                                         const std::string& output) {
     const std::string name(PluginFolderName().View());
-    return {(fs::path(sourceFolder) / name).string(),
-            (fs::absolute(output).parent_path() / name).string(),
-            (fs::path(host::ProgramFolder()) / name).string()};
+    std::vector<std::string> folders;
+    for (const fs::path& folder :
+         {fs::absolute(output).parent_path() / name, fs::path(host::ProgramFolder()) / name,
+          fs::absolute(sourceFolder) / name}) {
+        const std::string path = folder.lexically_normal().string();
+        if (std::ranges::find(folders, path) == folders.end()) folders.push_back(path);
+    }
+    return folders;
 }
 
 void BuildApplication(const std::string& sourceFolder, const std::string& output) {

@@ -138,16 +138,17 @@ void DeclareRoutines(PackageEntry& package, int16_t number,
     for (const DeclarationNotice& notice : notices) ReportDeclaration(notice);
 }
 
-// Loads the library and finds its entry point; false, with the library let go, when either fails.
-bool BindLibrary(PackageEntry& package, const std::string& path) {
+// Loads the library and finds its entry point. When either fails, the library is let go and the
+// answer says why, for the refusal's line in the event log; empty when the package is bound.
+std::string BindLibrary(PackageEntry& package, const std::string& path) {
     package.library = win32::LoadLibraryA(path);
-    if (package.library == nullptr) return false;
+    if (package.library == nullptr) return win32::LibraryLoadFailure();
     package.entry =
         win32::GetProcAddress<std::remove_pointer_t<KZPackEntry>>(package.library, "KZPack");
-    if (package.entry != nullptr) return true;
+    if (package.entry != nullptr) return {};
     win32::FreeLibrary(package.library);
     package.library = nullptr;
-    return false;
+    return "no KZPack entry";
 }
 
 void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFolder from) {
@@ -173,9 +174,9 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
                          .resourceFile = file,
                          .fileName = std::string(fileName)};
     package.accessible = CurrentUserInGroup(package.accessGroup);
-    if (!BindLibrary(package, path)) {
+    if (const std::string failure = BindLibrary(package, path); !failure.empty()) {
         TbCloseResFile(file);
-        return Refuse(path, kUnusablePackageItem);
+        return Refuse(path, kUnusablePackageItem, " (" + failure + ")");
     }
     if (const auto convert = win32::GetProcAddress<std::remove_pointer_t<ResourceFileProc>>(
             package.library, "SwapRsrcProc")) {

@@ -121,20 +121,26 @@ const std::vector<int>& SortedNames() {
     return NameIndex.emplace(std::move(index));
 }
 
+// Of routines that share a name, the one loaded first answers: the index keeps them in load order,
+// and the search goes on to the left of an equal entry. The build checks calls with the same rule.
 int FindRoutineByName(PStringView name) {
     const std::vector<int>& index = SortedNames();
     size_t low = 0;
     size_t high = index.size();
+    int found = -1;
     while (low < high) {
         const size_t middle = (low + high) / 2;
         const int routine = index[middle];
         switch (CompareNamePStrings(Routines[static_cast<size_t>(routine)].name, name)) {
             case TextOrder::Greater: high = middle; break;
             case TextOrder::Less: low = middle + 1; break;
-            default: return routine + 1;
+            default:
+                found = routine;
+                high = middle;
+                break;
         }
     }
-    return 0;
+    return found + 1;
 }
 
 int FindEncodedRoutine(PStringView key) {

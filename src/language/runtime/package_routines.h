@@ -44,7 +44,7 @@ struct RoutineEntry {
 };
 
 // Routines count from 1; these answer 0 or null when there is none. Whoever changes the table calls
-// ForgetTranslatedCode.
+// ForgetTranslatedCode. Of two packages that declare one name, the one loaded first answers.
 int FindRoutineNumber(PStringView name);
 int FindRoutineInPackage(int16_t packageId, int16_t numberInPackage);
 const RoutineEntry* FindRoutineEntry(int routine);

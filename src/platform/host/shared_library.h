@@ -7,9 +7,11 @@ namespace kz::host {
 
 struct SharedLibrary;
 
-// Null, after a line on standard error that says why, when the file cannot be loaded. Loads are
-// counted.
+// Null when the file cannot be loaded; LastLibraryFailure then says why, for the caller to report
+// where its user will look. Loads are counted.
 SharedLibrary* LoadSharedLibrary(const std::string& path);
+// The host's reason for the last failed load, empty after a load that worked.
+const std::string& LastLibraryFailure();
 void UnloadSharedLibrary(SharedLibrary* library);
 
 // A null library stands for the program.

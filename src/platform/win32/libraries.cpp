@@ -12,6 +12,8 @@
 namespace kz::win32 {
 namespace {
 
+std::string LoadFailure;
+
 std::string SharedObjectName(std::string_view path) {
     const std::string_view extension = ExtensionOf(path);
     if (SameName(extension, "DLL")) path.remove_suffix(extension.size() + 1);
@@ -45,7 +47,14 @@ Module LoadLibraryA(std::string_view path) {
     const auto file = FindLibrary(path);
     const Module module = file ? host::LoadSharedLibrary(*file) : nullptr;
     SetLastError(module != nullptr ? Error::None : Error::ModuleNotFound);
+    LoadFailure = module != nullptr ? std::string()
+                  : file            ? host::LastLibraryFailure()
+                                    : "no such file";
     return module;
+}
+
+std::string LibraryLoadFailure() {
+    return LoadFailure;
 }
 
 void FreeLibrary(Module module) {

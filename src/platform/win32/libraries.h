@@ -20,6 +20,8 @@ using Module = host::SharedLibrary*;
 // A name without a folder is sought in the program's folder, then in the current one. A missing
 // "NAME.DLL" or "NAME" is also sought as "NAME.so". Null on failure.
 Module LoadLibraryA(std::string_view path);
+// Why the last LoadLibraryA failed, in words for the user: no such file, or the host's reason.
+std::string LibraryLoadFailure();
 // Once for each load. A library stays until then, whoever holds its handle.
 void FreeLibrary(Module module);
 

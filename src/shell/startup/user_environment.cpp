@@ -47,6 +47,7 @@ constexpr int16_t kFirstMenuBar = 1;
 constexpr int16_t kBackgroundPicture = 5002;
 
 int MenuProcessCounter = 0;
+bool LoopRunning = false;
 
 constexpr int kEditUndo = 1;
 constexpr int kEditCutFirst = 3;
@@ -181,6 +182,10 @@ bool MustLeave() {
 
 }  // namespace
 
+bool UserEnvironmentIsLeaving() {
+    return LoopRunning && UserLoopIdle;
+}
+
 void StartMenuMethodProcess(int32_t method, MenuChoice choice) {
     const PString255 shown = UserMenuItemText(choice);
     const std::string name = StructureSettings.windowPerForm && !shown.empty()
@@ -278,6 +283,7 @@ void UserEnvironmentLoop() {
     InstallProcessMenus();
     UpdateUserEditMenu();
 
+    LoopRunning = true;
     while (!MustLeave()) {
         RefreshClipboardWindow();
         EventRecord event;
@@ -286,6 +292,7 @@ void UserEnvironmentLoop() {
         }
         UpdateUserEditMenu();
     }
+    LoopRunning = false;
 
     RemoveProcessMenus();
     InstallMenuBar(kFirstMenuBar);

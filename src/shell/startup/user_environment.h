@@ -16,6 +16,11 @@ bool UserProcessHasMenuBar();
 // Runs until the user quits, the process is asked to stop, or a forced stop is asked for. Yields.
 void UserEnvironmentLoop();
 
+// True from a quit that the user asked for while the loop runs until the loop has ended. A form
+// that an item's method shows ends as cancelled meanwhile: that method runs in the loop's process,
+// whose loop can only leave once the method returns.
+bool UserEnvironmentIsLeaving();
+
 // Runs the project method of the chosen item in a new process of its own, named after the item's
 // text when the structure gives each form a window of its own, else after the menu counter.
 void StartMenuMethodProcess(int32_t method, MenuChoice choice);

@@ -156,6 +156,7 @@ protected:
         ASSERT_EQ(Compile(), "");
     }
 
+public:
     // Runs the program on the application for at most half a minute; a program that does not quit
     // by then dies of the alarm.
     [[noreturn]] static void RunForHalfAMinute() {
@@ -182,27 +183,55 @@ void WhenTheFormIsInFront(std::function<void()> action) {
     });
 }
 
-TEST_F(QuitOverAForm, TheKeyAndTheMenuItemQuitAndTheEntryIsNotSaved) {
-    const struct {
-        const char* how;
-        std::function<void()> quit;
-    } cases[] = {
-        {"Ctrl+Q", [] { user::Shortcut('Q'); }},
-        {"Notes > Quit", [] { user::ChooseFromMenuBar(1, 'Q'); }},
-    };
-    for (const auto& [how, quit] : cases) {
+// The same, with the item's method run by the user process itself, whose menus wait meanwhile.
+constexpr std::string_view kMenusOfTheUserProcess = R"(menu bars:
+  - - title: Notes
+      items:
+        - {text: New note, method: Add, key: N}
+        - {text: Quit, key: Q}
+)";
+
+class QuitOverAFormOfTheUserProcess : public QuitOverAForm {
+protected:
+    void SetUp() override {
+        WriteApplication(
+            {{"application.yaml", std::string(kApplication) + std::string(kMenusOfTheUserProcess)},
+             {"forms/note.yaml", std::string(kNoteForm)},
+             {"methods/Add.txt", "AddRecordThroughForm([Notes])\n"}});
+        ASSERT_EQ(Compile(), "");
+    }
+};
+
+struct QuitWay {
+    const char* how;
+    std::function<void()> quit;
+};
+
+const QuitWay kByKey{"Ctrl+Q", [] { user::Shortcut('Q'); }};
+const QuitWay kByMenu{"Notes > Quit", [] { user::ChooseFromMenuBar(1, 'Q'); }};
+
+void ExpectEachQuitToEndTheProgramWithoutTheEntry(std::initializer_list<QuitWay> ways) {
+    for (const auto& [how, quit] : ways) {
         const auto enterThenQuit = [&] {
             user::Shortcut('N');
             WhenTheFormIsInFront([quit] {
                 user::Type("Unfinished");
                 quit();
             });
-            RunForHalfAMinute();
+            QuitOverAForm::RunForHalfAMinute();
         };
         EXPECT_EXIT(enterThenQuit(), testing::ExitedWithCode(0), kNothingButDatabaseOpened) << how;
-        EXPECT_EQ(DataFile().find("Unfinished"), std::string::npos)
+        EXPECT_EQ(QuitOverAForm::DataFile().find("Unfinished"), std::string::npos)
             << how << ": the quit cancels the entry";
     }
+}
+
+TEST_F(QuitOverAForm, TheKeyAndTheMenuItemQuitAndTheEntryIsNotSaved) {
+    ExpectEachQuitToEndTheProgramWithoutTheEntry({kByKey, kByMenu});
+}
+
+TEST_F(QuitOverAFormOfTheUserProcess, TheKeyQuitsAndTheEntryIsNotSaved) {
+    ExpectEachQuitToEndTheProgramWithoutTheEntry({kByKey});
 }
 
 // Plays the action once the predicate holds, looking again at each fetch of an event.

@@ -52,6 +52,7 @@ TEST(Libraries, OfferTheirResources) {
 TEST(Libraries, AreNotSoughtAmongTheHostsOwn) {
     EXPECT_EQ(win32::LoadLibraryA("libc.so.6"), nullptr);
     EXPECT_EQ(win32::GetLastError(), win32::Error::ModuleNotFound);
+    EXPECT_EQ(win32::LibraryLoadFailure(), "no such file");
 }
 
 }  // namespace

@@ -447,6 +447,10 @@ void HandleOwnFormEvent(FormWindow& window, FormEventContext& context) {
 
 }  // namespace
 
+bool QuitIsPending() {
+    return CurrentProcess->abortRequested || QuitSequenceRunning || UserEnvironmentIsLeaving();
+}
+
 void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
     FormProcessState& state = CurrentFormState();
     const ScopedValue current(state.currentFormWindow, &window);
@@ -474,7 +478,7 @@ void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
     } else {
         HandleOwnFormEvent(window, context);
     }
-    if ((CurrentProcess->abortRequested || QuitSequenceRunning) && !window.quitPending) {
+    if (QuitIsPending() && !window.quitPending) {
         window.done = window.cancelled = true;
     }
     event.message = context.event.message;
@@ -523,7 +527,7 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (window.queryMode || !ValidateEntryObject(context)) return;
     if (item == nullptr || item->Quits() || !IsOfFormMenuBar(window, menu)) {
         // Quit and the items of other bars do what they do over the background window: a quit
-        // asks the user environment to leave, whose quit then ends this form.
+        // asks the user environment to leave, which ends this form as cancelled on the way out.
         window.lastMenuCommand = static_cast<uint32_t>(choice);
         return HandleUserMenuChoice(MenuChoice::FromPacked(choice));
     }

@@ -54,6 +54,11 @@ constexpr bool IsFormRequest(EventKind kind) {
 // methods run and windows are drawn.
 void HandleFormWindowEvent(FormWindow& window, EventRecord& event);
 
+// Whether a form now running must end as cancelled: its process is asked to stop, the program
+// quits, or the user asked the user environment to quit. Only a window opened while its process
+// was already asked to stop is left to run.
+bool QuitIsPending();
+
 // Makes an internal event of that kind and message, hands it to the window and answers the
 // message it came back with.
 int32_t SendFormWindowEvent(FormWindow& window, EventKind kind, int32_t message = 0);
