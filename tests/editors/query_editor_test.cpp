@@ -1,5 +1,6 @@
 // The query editor worked by a scripted user: lines composed from the field, comparison and
-// conjunction lists and a typed value, added and deleted, then the accepted lines searched.
+// conjunction lists and a typed value, added, inserted and deleted, then the accepted lines
+// searched in the table or in its selection.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,7 @@ using test::kCustomerRow;
 using test::kTotalRow;
 
 enum OperatorRow : int { kEqualRow = 1, kGreaterRow = 3, kContainsRow = 7 };
-enum ConjunctionRow : int { kAndRow = 1, kOrRow = 2 };
+enum ConjunctionRow : int { kAndRow = 1, kOrRow = 2, kExceptRow = 3 };
 
 Point RowPoint(const char* listName, int row) {
     return test::ListRowPoint(listName, row, 30);
@@ -36,14 +37,16 @@ void ClickRow(const char* listName, int row) {
     Then([=] { Click(RowPoint(listName, row)); });
 }
 
-// One line composed and added: the conjunction is passed over for the first line.
-void AddLine(int fieldRow, int operatorRow, const char* value, int conjunctionRow = kAndRow) {
+// One line composed and added, or inserted by "bins": the conjunction is passed over for the first
+// line.
+void AddLine(int fieldRow, int operatorRow, const char* value, int conjunctionRow = kAndRow,
+             const char* button = "badd") {
     ClickRow("lfields", fieldRow);
     ClickRow("lcomp", operatorRow);
     ClickRow("llogic", conjunctionRow);
     test::ClickDialogObjectWhenShown("rechval");
     Then([value] { test::user::Type(value); });
-    test::ClickDialogObjectWhenShown("badd");
+    test::ClickDialogObjectWhenShown(button);
 }
 
 class QueryEditor : public test::InvoicesTest {
@@ -51,19 +54,25 @@ protected:
     struct Outcome {
         bool accepted = false;
         size_t lines = 0;
+        QueryScope scope = QueryScope::Table;
         std::string found;  // the selection after the search, or as it was when cancelled
     };
 
-    // Runs the editor with the script given so far and searches by what it accepted.
+    // Runs the editor with the script given so far, on the selection that `start` finds (all
+    // records when it is empty), and searches by what it accepted.
     Outcome RunEditor(const std::vector<QueryLine>& start = {}) {
         Outcome outcome;
         RunInProcess([&] {
             SelectAllRecords(invoices);
-            const std::optional<std::vector<QueryLine>> lines = RunQueryEditor(invoices, start);
-            outcome.accepted = lines.has_value();
-            if (lines) {
-                outcome.lines = lines->size();
-                EXPECT_TRUE(RunQuery(invoices, *lines));
+            if (!start.empty()) {
+                EXPECT_TRUE(RunQuery(invoices, start));
+            }
+            const std::optional<AcceptedQuery> accepted = RunQueryEditor(invoices, start);
+            outcome.accepted = accepted.has_value();
+            if (accepted) {
+                outcome.lines = accepted->lines.size();
+                outcome.scope = accepted->scope;
+                EXPECT_TRUE(RunQuery(invoices, accepted->lines, accepted->scope));
             }
             outcome.found = SelectionText();
         });
@@ -103,6 +112,22 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
              test::ClickDialogObjectWhenShown("bdel");
          },
          1, "Ada:5 Ada:25 "},
+        // Inserted before the first line, a line takes its place and the former first line takes
+        // the conjunction chosen: Ada except above 20, where added it would be above 20 except Ada.
+        {[] {
+             AddLine(kTotalRow, kGreaterRow, "20");
+             ClickRow("sfields", 1);
+             AddLine(kCustomerRow, kEqualRow, "Ada", kExceptRow, "bins");
+         },
+         2, "Ada:5 "},
+        // Inserted before the second line: Bea, or Cy, and above 5.
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Bea");
+             AddLine(kTotalRow, kGreaterRow, "5");
+             ClickRow("sfields", 2);
+             AddLine(kCustomerRow, kEqualRow, "Cy", kOrRow, "bins");
+         },
+         3, "Bea:10 Bea:40 "},
     };
     for (const auto& [script, lines, found] : cases) {
         script();
@@ -137,6 +162,18 @@ TEST_F(QueryEditor, AValueThatItsFieldCannotReadIsRefused) {
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.lines, 1u);
     EXPECT_EQ(outcome.found, "Bea:40 Ada:25 ");
+}
+
+// The second search button searches only the records selected: among Ada's, those above 20.
+TEST_F(QueryEditor, SearchInSelectionKeepsToTheSelection) {
+    test::ClickDialogObjectWhenShown("bClearAll");
+    AddLine(kTotalRow, kGreaterRow, "20");
+    test::ClickDialogObjectWhenShown("bOK2");
+    const Outcome outcome = RunEditor({QueryLine{
+        .field = kCustomer, .comparison = QueryOperator::Equal, .value = PString80("Ada")}});
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.scope, QueryScope::Selection);
+    EXPECT_EQ(outcome.found, "Ada:25 ");
 }
 
 // The lines of the last search are shown again and can be accepted as they are.

@@ -1,10 +1,12 @@
 // The "Search Form" dialog: the searched table's fields (and those of the tables it relates to),
 // the comparison operators and the conjunctions on the left, the value typed below them, and the
 // lines of the query on the right. The user composes a line from the three lists and the value,
-// adds it, and accepts the lines; the caller runs the search. The lines can be saved to a search
-// file and loaded from one. A value is read in the type of its
-// field when the line is added, and a value that the type cannot read is refused there, so that
-// no search runs on a number typed as "12a".
+// adds it or inserts it before the line selected, and accepts the lines; the caller runs the
+// search, in the whole table or, by the second search button, in its current selection. The lines
+// can be saved to a search file and loaded from one. A value is read in the type of its field when
+// the line is added, and a value that the type cannot read is refused there, so that no search runs
+// on a number typed as "12a"; so is a field of a table that no relation leads to from the table
+// searched.
 //
 // The lines list shows one row for each line, in the same order: row n is line n - 1. Every
 // change goes through RebuildLineRows, which keeps it so.
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "db/engine/queries/query.h"
+#include "db/engine/queries/relation_paths.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "debugger/structure_hier_list.h"
@@ -41,6 +44,8 @@ constexpr const char* kConjunctionsList = "llogic";
 constexpr const char* kValueEntry = "rechval";
 constexpr const char* kLinesList = "sfields";
 constexpr const char* kAddButton = "badd";
+constexpr const char* kInsertButton = "bins";
+constexpr const char* kSelectionSearchButton = "bOK2";
 constexpr const char* kDeleteButton = "bdel";
 constexpr const char* kClearButton = "bClearAll";
 constexpr const char* kLoadButton = "bload";
@@ -189,10 +194,14 @@ public:
             // A line composed but not added yet is the last one.
             if (LineIsComposed() && !AddComposedLine()) done = false;
             if (lines_.empty()) done = false;
+            scope_ = NameEqualsCString(object, kSelectionSearchButton) ? QueryScope::Selection
+                                                                       : QueryScope::Table;
         }
         if (done) return cancelled ? 0 : 1;
         if (NameEqualsCString(object, kAddButton)) {
             (void)AddComposedLine();
+        } else if (NameEqualsCString(object, kInsertButton)) {
+            (void)InsertComposedLine();
         } else if (NameEqualsCString(object, kDeleteButton)) {
             DeleteSelectedLine();
         } else if (NameEqualsCString(object, kClearButton)) {
@@ -215,7 +224,7 @@ public:
         return DialogController::OnFormEvent(event, object, formEvent, extra);
     }
 
-    const std::vector<QueryLine>& Lines() const { return lines_; }
+    AcceptedQuery Accepted() const { return {lines_, scope_}; }
 
 private:
     // The lists keep a selection of their own, so a line counts as composed only once the user
@@ -225,15 +234,44 @@ private:
                GetSelectedHierListItem(&operators) != nullptr;
     }
 
-    // Refused, with a word to the user, without a field and an operator or with a value that the
-    // field's type does not read.
-    bool AddComposedLine() {
+    bool AddComposedLine() { return PlaceComposedLine(lines_.size()); }
+
+    // Before the line selected; at the end when none is.
+    bool InsertComposedLine() {
+        const int selected = SelectedLine();
+        return PlaceComposedLine(selected < 0 ? lines_.size() : static_cast<size_t>(selected));
+    }
+
+    // The first line has no conjunction: one put before it gives it the conjunction chosen.
+    bool PlaceComposedLine(size_t index) {
+        std::optional<QueryLine> line = ComposedLine();
+        if (!line) return false;
+        if (index > 0) line->conjunction = SelectedConjunction();
+        if (index == 0 && !lines_.empty()) lines_.front().conjunction = SelectedConjunction();
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), *std::move(line));
+        composing_ = false;
+        fields.selectedRow = 0;
+        (void)SelectHierListItem(&fields, nullptr, ExpandSelected::No, kAlwaysScroll);
+        SetDialogVariableString(*dialog_, kValueEntry, PStringView());
+        return true;
+    }
+
+    // None, with a word to the user, without a field and an operator, with a field that no
+    // relation leads to, or with a value that the field's type does not read.
+    std::optional<QueryLine> ComposedLine() {
         const HierListItem* fieldItem = GetSelectedHierListItem(&fields);
         const HierListItem* operatorItem = GetSelectedHierListItem(&operators);
         const FieldArray* owner = fieldItem != nullptr ? FieldListItemFields(*fieldItem) : nullptr;
         if (owner == nullptr || owner->tableNumber == 0 || operatorItem == nullptr) {
             ShowAttentionAlert(PString255("Choose a field and a comparison first."));
-            return false;
+            return std::nullopt;
+        }
+        if (!FindRelationPath(owner->tableNumber, table_)) {
+            ShowAttentionAlert(PString255("No relation leads from " +
+                                          std::string(GetTableTitle(*owner).View()) + " to " +
+                                          std::string(GetTableTitle(TableFields(table_)).View()) +
+                                          ", so its fields cannot be searched here."));
+            return std::nullopt;
         }
         const FieldNumber field = static_cast<FieldNumber>(fieldItem->reference);
         const FieldDescriptor& descriptor = owner->Field(field);
@@ -243,19 +281,13 @@ private:
             ShowAttentionAlert(PString255("\"" + std::string(text.View()) +
                                           "\" is not a value of " +
                                           std::string(descriptor.name.View()) + "."));
-            return false;
+            return std::nullopt;
         }
-        QueryLine line{.table = owner->tableNumber == table_ ? TableNumber{0} : owner->tableNumber,
-                       .field = field,
-                       .comparison = static_cast<QueryOperator>(operatorItem->reference),
-                       .value = *std::move(value)};
-        if (!lines_.empty()) line.conjunction = SelectedConjunction();
-        lines_.push_back(std::move(line));
-        composing_ = false;
-        fields.selectedRow = 0;
-        (void)SelectHierListItem(&fields, nullptr, ExpandSelected::No, kAlwaysScroll);
-        SetDialogVariableString(*dialog_, kValueEntry, PStringView());
-        return true;
+        return QueryLine{
+            .table = owner->tableNumber == table_ ? TableNumber{0} : owner->tableNumber,
+            .field = field,
+            .comparison = static_cast<QueryOperator>(operatorItem->reference),
+            .value = *std::move(value)};
     }
 
     // A file that cannot be read leaves the lines as they were.
@@ -336,6 +368,7 @@ private:
     void UpdateButtons() {
         EnableObject(kDeleteButton, !lines_.empty());
         EnableObject(kClearButton, !lines_.empty());
+        EnableObject(kInsertButton, SelectedLine() >= 0);
     }
 
     void Refresh() {
@@ -354,13 +387,14 @@ private:
 
     const TableNumber table_;
     std::vector<QueryLine> lines_;
+    QueryScope scope_ = QueryScope::Table;
     bool composing_ = false;
 };
 
 }  // namespace
 
-std::optional<std::vector<QueryLine>> RunQueryEditor(TableNumber table,
-                                                     const std::vector<QueryLine>& start) {
+std::optional<AcceptedQuery> RunQueryEditor(TableNumber table,
+                                            const std::vector<QueryLine>& start) {
     if (!IsTableNumber(table)) return std::nullopt;
     if (!DialogCanBeAnswered()) {
         RaiseNotAvailable();
@@ -368,7 +402,7 @@ std::optional<std::vector<QueryLine>> RunQueryEditor(TableNumber table,
     }
     QueryDialog dialog(table, start);
     if (dialog.DoModal() == 0) return std::nullopt;
-    return dialog.Lines();
+    return dialog.Accepted();
 }
 
 }  // namespace kz
