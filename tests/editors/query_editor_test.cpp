@@ -112,6 +112,16 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
              test::ClickDialogObjectWhenShown("bdel");
          },
          1, "Ada:5 Ada:25 "},
+        // The field list selects the field whose name begins with what is typed into it.
+        {[] {
+             ClickRow("lfields", kCustomerRow);
+             Then([] { test::user::Type("t"); });
+             ClickRow("lcomp", kGreaterRow);
+             test::ClickDialogObjectWhenShown("rechval");
+             Then([] { test::user::Type("20"); });
+             test::ClickDialogObjectWhenShown("badd");
+         },
+         1, "Bea:40 Ada:25 "},
         // Inserted before the first line, a line takes its place and the former first line takes
         // the conjunction chosen: Ada except above 20, where added it would be above 20 except Ada.
         {[] {
@@ -145,6 +155,26 @@ TEST_F(QueryEditor, CancellingChangesNothing) {
     const Outcome outcome = RunEditor();
     EXPECT_FALSE(outcome.accepted);
     EXPECT_EQ(outcome.found, "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 ");
+}
+
+// With the keyboard alone: the field list has the focus first and selects by what is typed, Tab
+// goes on to the comparisons, where the arrow keys choose, and past the conjunctions to the value,
+// and Return searches by the line composed.
+TEST_F(QueryEditor, ALineIsComposedAndSearchedWithTheKeyboardAlone) {
+    Then([] {
+        test::user::Type("t");
+        test::user::HitKey(VirtualKey::Tab);
+        test::user::HitKey(VirtualKey::Down);
+        test::user::HitKey(VirtualKey::Down);
+        test::user::HitKey(VirtualKey::Tab);
+        test::user::HitKey(VirtualKey::Tab);
+        test::user::Type("20");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Bea:40 Ada:25 ");
 }
 
 // A total typed as "2x" is not added; the user mends it and the search runs on 20.
