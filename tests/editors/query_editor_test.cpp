@@ -149,12 +149,19 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
     }
 }
 
+// By the button or by Escape.
 TEST_F(QueryEditor, CancellingChangesNothing) {
-    AddLine(kCustomerRow, kEqualRow, "Bea");
-    test::ClickDialogObjectWhenShown("bCancel");
-    const Outcome outcome = RunEditor();
-    EXPECT_FALSE(outcome.accepted);
-    EXPECT_EQ(outcome.found, "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 ");
+    const std::function<void()> cancels[] = {
+        [] { test::ClickDialogObjectWhenShown("bCancel"); },
+        [] { Then([] { test::user::HitKey(VirtualKey::Escape); }); },
+    };
+    for (const auto& cancel : cancels) {
+        AddLine(kCustomerRow, kEqualRow, "Bea");
+        cancel();
+        const Outcome outcome = RunEditor();
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_EQ(outcome.found, "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 ");
+    }
 }
 
 // With the keyboard alone: the field list has the focus first and selects by what is typed, Tab
