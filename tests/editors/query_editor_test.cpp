@@ -15,6 +15,7 @@
 #include "editors/query_editors.h"
 #include "platform/toolbox/paths.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 
 namespace kz {
 namespace {
@@ -63,6 +64,8 @@ protected:
     Outcome RunEditor(const std::vector<QueryLine>& start = {}) {
         Outcome outcome;
         RunInProcess([&] {
+            // What an earlier editor had typed into a list is long forgotten by a real user.
+            ResetHierListTypeAhead();
             SelectAllRecords(invoices);
             if (!start.empty()) {
                 EXPECT_TRUE(RunQuery(invoices, start));
