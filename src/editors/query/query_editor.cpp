@@ -318,7 +318,7 @@ std::optional<AcceptedQuery> RunQueryEditor(TableNumber table,
         RaiseNotAvailable();
         return std::nullopt;
     }
-    if (ServesBrowser()) return RunWebQueryForm(table);
+    if (ServesBrowser()) return WebQueryForm(table);
     QueryDialog dialog(table, start);
     if (dialog.DoModal() == 0) return std::nullopt;
     return dialog.Accepted();

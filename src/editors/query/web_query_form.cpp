@@ -129,7 +129,7 @@ private:
 
 }  // namespace
 
-std::optional<AcceptedQuery> RunWebQueryForm(TableNumber table) {
+std::optional<AcceptedQuery> WebQueryForm(TableNumber table) {
     WebQueryDialog form(table);
     if (form.DoModal() == 0) return std::nullopt;
     return form.Accepted();

@@ -12,6 +12,6 @@ namespace kz {
 
 // What the browser accepted, searching the whole table; none when it cancelled or went away.
 // Yields.
-std::optional<AcceptedQuery> RunWebQueryForm(TableNumber table);
+std::optional<AcceptedQuery> WebQueryForm(TableNumber table);
 
 }  // namespace kz
