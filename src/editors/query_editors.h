@@ -15,10 +15,16 @@ namespace kz {
 // error. Sorts nothing itself.
 bool RunOrderByEditor(TableNumber table);
 
-// Starts from `start` and gives the lines that the user accepted; none when cancelled, or after
-// raising an error.
-std::optional<std::vector<QueryLine>> RunQueryEditor(TableNumber table,
-                                                     const std::vector<QueryLine>& start);
+// What the user accepted in the query editor: the lines, and whether they search the whole table
+// or only its current selection.
+struct AcceptedQuery {
+    std::vector<QueryLine> lines;
+    QueryScope scope = QueryScope::Table;
+};
+
+// Starts from `start` and gives what the user accepted; none when cancelled, or after raising an
+// error.
+std::optional<AcceptedQuery> RunQueryEditor(TableNumber table, const std::vector<QueryLine>& start);
 
 // The search by the table's indexed fields, which replaces its selection when the user accepts.
 void RunIndexedSearchDialog(TableNumber table);

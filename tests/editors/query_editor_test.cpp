@@ -1,5 +1,6 @@
 // The query editor worked by a scripted user: lines composed from the field, comparison and
-// conjunction lists and a typed value, added and deleted, then the accepted lines searched.
+// conjunction lists and a typed value, added, inserted and deleted, then the accepted lines
+// searched in the table or in its selection.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "editors/query_editors.h"
 #include "platform/toolbox/paths.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 
 namespace kz {
 namespace {
@@ -26,7 +28,7 @@ using test::kCustomerRow;
 using test::kTotalRow;
 
 enum OperatorRow : int { kEqualRow = 1, kGreaterRow = 3, kContainsRow = 7 };
-enum ConjunctionRow : int { kAndRow = 1, kOrRow = 2 };
+enum ConjunctionRow : int { kAndRow = 1, kOrRow = 2, kExceptRow = 3 };
 
 Point RowPoint(const char* listName, int row) {
     return test::ListRowPoint(listName, row, 30);
@@ -36,14 +38,16 @@ void ClickRow(const char* listName, int row) {
     Then([=] { Click(RowPoint(listName, row)); });
 }
 
-// One line composed and added: the conjunction is passed over for the first line.
-void AddLine(int fieldRow, int operatorRow, const char* value, int conjunctionRow = kAndRow) {
+// One line composed and added, or inserted by "bins": the conjunction is passed over for the first
+// line.
+void AddLine(int fieldRow, int operatorRow, const char* value, int conjunctionRow = kAndRow,
+             const char* button = "badd") {
     ClickRow("lfields", fieldRow);
     ClickRow("lcomp", operatorRow);
     ClickRow("llogic", conjunctionRow);
     test::ClickDialogObjectWhenShown("rechval");
     Then([value] { test::user::Type(value); });
-    test::ClickDialogObjectWhenShown("badd");
+    test::ClickDialogObjectWhenShown(button);
 }
 
 class QueryEditor : public test::InvoicesTest {
@@ -51,19 +55,27 @@ protected:
     struct Outcome {
         bool accepted = false;
         size_t lines = 0;
+        QueryScope scope = QueryScope::Table;
         std::string found;  // the selection after the search, or as it was when cancelled
     };
 
-    // Runs the editor with the script given so far and searches by what it accepted.
+    // Runs the editor with the script given so far, on the selection that `start` finds (all
+    // records when it is empty), and searches by what it accepted.
     Outcome RunEditor(const std::vector<QueryLine>& start = {}) {
         Outcome outcome;
         RunInProcess([&] {
+            // What an earlier editor had typed into a list is long forgotten by a real user.
+            ResetHierListTypeAhead();
             SelectAllRecords(invoices);
-            const std::optional<std::vector<QueryLine>> lines = RunQueryEditor(invoices, start);
-            outcome.accepted = lines.has_value();
-            if (lines) {
-                outcome.lines = lines->size();
-                EXPECT_TRUE(RunQuery(invoices, *lines));
+            if (!start.empty()) {
+                EXPECT_TRUE(RunQuery(invoices, start));
+            }
+            const std::optional<AcceptedQuery> accepted = RunQueryEditor(invoices, start);
+            outcome.accepted = accepted.has_value();
+            if (accepted) {
+                outcome.lines = accepted->lines.size();
+                outcome.scope = accepted->scope;
+                EXPECT_TRUE(RunQuery(invoices, accepted->lines, accepted->scope));
             }
             outcome.found = SelectionText();
         });
@@ -103,6 +115,32 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
              test::ClickDialogObjectWhenShown("bdel");
          },
          1, "Ada:5 Ada:25 "},
+        // The field list selects the field whose name begins with what is typed into it.
+        {[] {
+             ClickRow("lfields", kCustomerRow);
+             Then([] { test::user::Type("t"); });
+             ClickRow("lcomp", kGreaterRow);
+             test::ClickDialogObjectWhenShown("rechval");
+             Then([] { test::user::Type("20"); });
+             test::ClickDialogObjectWhenShown("badd");
+         },
+         1, "Bea:40 Ada:25 "},
+        // Inserted before the first line, a line takes its place and the former first line takes
+        // the conjunction chosen: Ada except above 20, where added it would be above 20 except Ada.
+        {[] {
+             AddLine(kTotalRow, kGreaterRow, "20");
+             ClickRow("sfields", 1);
+             AddLine(kCustomerRow, kEqualRow, "Ada", kExceptRow, "bins");
+         },
+         2, "Ada:5 "},
+        // Inserted before the second line: Bea, or Cy, and above 5.
+        {[] {
+             AddLine(kCustomerRow, kEqualRow, "Bea");
+             AddLine(kTotalRow, kGreaterRow, "5");
+             ClickRow("sfields", 2);
+             AddLine(kCustomerRow, kEqualRow, "Cy", kOrRow, "bins");
+         },
+         3, "Bea:10 Bea:40 "},
     };
     for (const auto& [script, lines, found] : cases) {
         script();
@@ -114,12 +152,39 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
     }
 }
 
+// By the button or by Escape.
 TEST_F(QueryEditor, CancellingChangesNothing) {
-    AddLine(kCustomerRow, kEqualRow, "Bea");
-    test::ClickDialogObjectWhenShown("bCancel");
+    const std::function<void()> cancels[] = {
+        [] { test::ClickDialogObjectWhenShown("bCancel"); },
+        [] { Then([] { test::user::HitKey(VirtualKey::Escape); }); },
+    };
+    for (const auto& cancel : cancels) {
+        AddLine(kCustomerRow, kEqualRow, "Bea");
+        cancel();
+        const Outcome outcome = RunEditor();
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_EQ(outcome.found, "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 ");
+    }
+}
+
+// With the keyboard alone: the field list has the focus first and selects by what is typed, Tab
+// goes on to the comparisons, where the arrow keys choose, and past the conjunctions to the value,
+// and Return searches by the line composed.
+TEST_F(QueryEditor, ALineIsComposedAndSearchedWithTheKeyboardAlone) {
+    Then([] {
+        test::user::Type("t");
+        test::user::HitKey(VirtualKey::Tab);
+        test::user::HitKey(VirtualKey::Down);
+        test::user::HitKey(VirtualKey::Down);
+        test::user::HitKey(VirtualKey::Tab);
+        test::user::HitKey(VirtualKey::Tab);
+        test::user::Type("20");
+        test::user::HitKey(VirtualKey::Return);
+    });
     const Outcome outcome = RunEditor();
-    EXPECT_FALSE(outcome.accepted);
-    EXPECT_EQ(outcome.found, "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 ");
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Bea:40 Ada:25 ");
 }
 
 // A total typed as "2x" is not added; the user mends it and the search runs on 20.
@@ -137,6 +202,18 @@ TEST_F(QueryEditor, AValueThatItsFieldCannotReadIsRefused) {
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.lines, 1u);
     EXPECT_EQ(outcome.found, "Bea:40 Ada:25 ");
+}
+
+// The second search button searches only the records selected: among Ada's, those above 20.
+TEST_F(QueryEditor, SearchInSelectionKeepsToTheSelection) {
+    test::ClickDialogObjectWhenShown("bClearAll");
+    AddLine(kTotalRow, kGreaterRow, "20");
+    test::ClickDialogObjectWhenShown("bOK2");
+    const Outcome outcome = RunEditor({QueryLine{
+        .field = kCustomer, .comparison = QueryOperator::Equal, .value = PString80("Ada")}});
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.scope, QueryScope::Selection);
+    EXPECT_EQ(outcome.found, "Ada:25 ");
 }
 
 // The lines of the last search are shown again and can be accepted as they are.

@@ -131,6 +131,7 @@ protected:
              {"methods/Slow.txt", "DelayProcess(GetCurrentProcess; 6000)\n"},
              {"methods/Secret.txt", "vCode := \"s3cret\"\n"},
              {"methods/Note.txt", "vNote := \"noted\"\n"},
+             {"methods/Find.txt", "Query([Things])\n<>vMarks := RecordsInSelection([Things])\n"},
              {"methods/Greet.txt", "Alert(\"Hello & welcome\")\n<>vMarks := <>vMarks + 1\n"},
              {"methods/Sure.txt",
               "RunConfirmDialog(\"Sure?\")\nIf OK = 1\n"
@@ -661,6 +662,24 @@ TEST_F(ShortBrowserSessions, AFormWhoseBrowserHasGoneEndsCancelledAtTheTimeOut) 
     const int32_t next = OpenRecordInBrowser();
     Post("/KZdataentry/1/1" + Marker(next), "KZField-1-1=Free+again&KZVar.bOK=Save");
     EXPECT_EQ(Stored(1), "Free again");
+}
+
+// A search without criteria asks a browser for them in rows of pop-ups: a row left empty is passed
+// over, and a value that its field does not read is told and asked again.
+TEST_F(BrowserForms, TheSearchFormOfABrowserSearchesByItsRows) {
+    const int32_t id = NewContext();
+    const HttpReply form = Get("/KZMethod/Find" + Marker(id));
+    for (const char* name : {"KZVar.field1", "KZVar.comp6", "KZVar.logic2", "KZVar.val6"})
+        EXPECT_NE(form.body.find(std::string("Name=\"") + name + "\""), std::string::npos) << name;
+    // The fields' pop-up begins with an empty element, then Title and Count; the comparisons' with
+    // one, then is equal to, is not equal to and is greater than.
+    const std::string countAbove = "KZVar.field1=3&KZVar.comp1=4&KZVar.val1=";
+    const HttpReply refused = Post("/KZdataentry/1/0" + Marker(id), countAbove + "5x&KZVar.bOK=OK");
+    EXPECT_NE(refused.body.find("is not a value of Count"), std::string::npos) << refused.body;
+    Post("/KZdataentry/1/0" + Marker(id), "KZVar.bOK=OK");
+    EXPECT_EQ(Marks(), 0);
+    Post("/KZdataentry/1/0" + Marker(id), countAbove + "5&KZVar.field2=2&KZVar.bOK=OK");
+    EXPECT_EQ(Marks(), 1);
 }
 
 }  // namespace

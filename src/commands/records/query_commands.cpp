@@ -118,9 +118,10 @@ void RunQueryLines(TableNumber table, QueryScope scope) {
     QueryLines& lines = TableStateOf(table).queryLines;
     if (lines.lines.empty()) {
         HideDebuggerWindow();
-        std::optional<std::vector<QueryLine>> edited = RunQueryEditor(table, lines.lines);
+        std::optional<AcceptedQuery> edited = RunQueryEditor(table, lines.lines);
         if (!edited) return;
-        lines.lines = *std::move(edited);
+        lines.lines = std::move(edited->lines);
+        if (edited->scope == QueryScope::Selection) scope = QueryScope::Selection;
     }
     lines.used = true;
     if (!RunQuery(table, lines.lines, scope)) return;
@@ -195,11 +196,11 @@ void RunQueryEditorCommand(Frame frame) {
     const TableNumber table = GetParamTable(frame).table;
     if (table == 0) return;
     HideDebuggerWindow();
-    std::optional<std::vector<QueryLine>> lines =
+    std::optional<AcceptedQuery> accepted =
         RunQueryEditor(table, TableStateOf(table).queryLines.lines);
-    if (!lines) return;
-    TableStateOf(table).queryLines = {*std::move(lines), true};
-    if (RunQuery(table, TableStateOf(table).queryLines.lines) && GoesToSelection())
+    if (!accepted) return;
+    TableStateOf(table).queryLines = {std::move(accepted->lines), true};
+    if (RunQuery(table, TableStateOf(table).queryLines.lines, accepted->scope) && GoesToSelection())
         MakeFirstSelectedRecordCurrent(table);
 }
 

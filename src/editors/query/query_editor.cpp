@@ -1,10 +1,14 @@
 // The "Search Form" dialog: the searched table's fields (and those of the tables it relates to),
 // the comparison operators and the conjunctions on the left, the value typed below them, and the
 // lines of the query on the right. The user composes a line from the three lists and the value,
-// adds it, and accepts the lines; the caller runs the search. The lines can be saved to a search
-// file and loaded from one. A value is read in the type of its
-// field when the line is added, and a value that the type cannot read is refused there, so that
-// no search runs on a number typed as "12a".
+// adds it or inserts it before the line selected, and accepts the lines; the caller runs the
+// search, in the whole table or, by the second search button, in its current selection. The lines
+// can be saved to a search file and loaded from one. A value is read in the type of its field when
+// the line is added, and a value that the type cannot read is refused there, so that no search runs
+// on a number typed as "12a"; so is a field of a table that no relation leads to from the table
+// searched.
+//
+// A process that serves a browser gets the form of web_query_form.h instead.
 //
 // The lines list shows one row for each line, in the same order: row n is line n - 1. Every
 // change goes through RebuildLineRows, which keeps it so.
@@ -13,11 +17,14 @@
 #include <vector>
 
 #include "db/engine/queries/query.h"
+#include "db/engine/queries/relation_paths.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "debugger/structure_hier_list.h"
 #include "editors/document_paths.h"
 #include "editors/query/query_file.h"
+#include "editors/query/query_values.h"
+#include "editors/query/web_query_form.h"
 #include "editors/query_editors.h"
 #include "editors/table_titles.h"
 #include "forms/dialogs/dialog_controller.h"
@@ -26,8 +33,6 @@
 #include "forms/drawing/field_values.h"
 #include "language/alerts.h"
 #include "language/errors.h"
-#include "language/formats/date_formats.h"
-#include "language/formats/number_formats.h"
 #include "platform/toolbox/standard_file.h"
 #include "ui/toolkit/hier/hier_list.h"
 
@@ -41,6 +46,8 @@ constexpr const char* kConjunctionsList = "llogic";
 constexpr const char* kValueEntry = "rechval";
 constexpr const char* kLinesList = "sfields";
 constexpr const char* kAddButton = "badd";
+constexpr const char* kInsertButton = "bins";
+constexpr const char* kSelectionSearchButton = "bOK2";
 constexpr const char* kDeleteButton = "bdel";
 constexpr const char* kClearButton = "bClearAll";
 constexpr const char* kLoadButton = "bload";
@@ -48,88 +55,7 @@ constexpr const char* kSaveButton = "bsave";
 
 constexpr int16_t kFieldTextLength = 31;
 constexpr int16_t kLineTextLength = 255;
-constexpr size_t kLongestValueText = 80;
 constexpr uint16_t kFieldListFlags = kSortStructureRows | kNoSubtableFields | kWithCustomTitles;
-
-struct Choice {
-    int32_t code;
-    const char* text;
-};
-constexpr Choice kOperators[] = {
-    {static_cast<int32_t>(QueryOperator::Equal), "is equal to"},
-    {static_cast<int32_t>(QueryOperator::NotEqual), "is not equal to"},
-    {static_cast<int32_t>(QueryOperator::Greater), "is greater than"},
-    {static_cast<int32_t>(QueryOperator::GreaterOrEqual), "is greater than or equal to"},
-    {static_cast<int32_t>(QueryOperator::Less), "is less than"},
-    {static_cast<int32_t>(QueryOperator::LessOrEqual), "is less than or equal to"},
-    {static_cast<int32_t>(QueryOperator::Contains), "contains"},
-    {static_cast<int32_t>(QueryOperator::DoesNotContain), "does not contain"},
-};
-constexpr Choice kConjunctions[] = {
-    {static_cast<int32_t>(QueryConjunction::And), "And"},
-    {static_cast<int32_t>(QueryConjunction::Or), "Or"},
-    {static_cast<int32_t>(QueryConjunction::Except), "Except"},
-};
-
-const char* ChoiceText(std::span<const Choice> choices, int32_t code) {
-    for (const Choice& choice : choices)
-        if (choice.code == code) return choice.text;
-    return "";
-}
-
-// Digits with one sign before them and one decimal separator among them, and nothing else: the
-// lenient reading of numbers would take "2x" for 2.
-bool IsNumberText(std::string_view text) {
-    size_t at = 0;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-    bool digits = false;
-    bool separator = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if ((c == '.' || c == ',') && !separator) {
-            separator = true;
-        } else {
-            return false;
-        }
-    }
-    return digits;
-}
-
-// The value in the field's type, or none when the text does not read as one.
-std::optional<FieldValue> TextToQueryValue(FieldType type, std::string_view text) {
-    using enum FieldType;
-    switch (type) {
-        case Alpha:
-        case Text: return PString80(text.substr(0, kLongestValueText));
-        case Real: {
-            double number = 0;
-            if (!IsNumberText(text) || !TextToReal(text, number)) return std::nullopt;
-            return number;
-        }
-        case Date: {
-            kz::Date date;
-            if (!TextToDate(text, date)) return std::nullopt;
-            return date;
-        }
-        case Boolean: return TextToBoolean(text);
-        case Integer:
-        case Longint: {
-            double number = 0;
-            if (!IsNumberText(text) || !TextToReal(text, number) ||
-                number != static_cast<int32_t>(number))
-                return std::nullopt;
-            return PStringToLong(PString255(text.substr(0, kMaxPStringLength)));
-        }
-        case Time: {
-            int32_t seconds = 0;
-            if (!TextToTime(text, seconds)) return std::nullopt;
-            return seconds;
-        }
-        default: return std::nullopt;
-    }
-}
 
 // The hierarchical lists outlive the dialog's window, which draws them until it closes: as a base
 // before the controller they are destroyed after it.
@@ -155,9 +81,9 @@ struct QueryLists {
     HierList lines;
 };
 
-void FillChoices(HierList& list, std::span<const Choice> choices) {
+void FillChoices(HierList& list, std::span<const QueryChoice> choices) {
     HierListItem* last = nullptr;
-    for (const Choice& choice : choices) {
+    for (const QueryChoice& choice : choices) {
         const PString255 text(choice.text);
         HierListItem* item = AppendHierListItem(&list, {.text = text}, list.firstItem, last);
         if (item == nullptr) return;
@@ -174,8 +100,8 @@ public:
     void OnLoad() override {
         FillStructureHierList(&TableFields(table_), StructureListKind::FieldList, kFieldListFlags,
                               fields);
-        FillChoices(operators, kOperators);
-        FillChoices(conjunctions, kConjunctions);
+        FillChoices(operators, kQueryOperators);
+        FillChoices(conjunctions, kQueryConjunctions);
         (void)SelectHierListItem(&conjunctions, HierListRowItem(&conjunctions, 1),
                                  ExpandSelected::No, kAlwaysScroll);
         RebuildLineRows();
@@ -189,10 +115,14 @@ public:
             // A line composed but not added yet is the last one.
             if (LineIsComposed() && !AddComposedLine()) done = false;
             if (lines_.empty()) done = false;
+            scope_ = NameEqualsCString(object, kSelectionSearchButton) ? QueryScope::Selection
+                                                                       : QueryScope::Table;
         }
         if (done) return cancelled ? 0 : 1;
         if (NameEqualsCString(object, kAddButton)) {
             (void)AddComposedLine();
+        } else if (NameEqualsCString(object, kInsertButton)) {
+            (void)InsertComposedLine();
         } else if (NameEqualsCString(object, kDeleteButton)) {
             DeleteSelectedLine();
         } else if (NameEqualsCString(object, kClearButton)) {
@@ -215,7 +145,7 @@ public:
         return DialogController::OnFormEvent(event, object, formEvent, extra);
     }
 
-    const std::vector<QueryLine>& Lines() const { return lines_; }
+    AcceptedQuery Accepted() const { return {lines_, scope_}; }
 
 private:
     // The lists keep a selection of their own, so a line counts as composed only once the user
@@ -225,37 +155,55 @@ private:
                GetSelectedHierListItem(&operators) != nullptr;
     }
 
-    // Refused, with a word to the user, without a field and an operator or with a value that the
-    // field's type does not read.
-    bool AddComposedLine() {
-        const HierListItem* fieldItem = GetSelectedHierListItem(&fields);
-        const HierListItem* operatorItem = GetSelectedHierListItem(&operators);
-        const FieldArray* owner = fieldItem != nullptr ? FieldListItemFields(*fieldItem) : nullptr;
-        if (owner == nullptr || owner->tableNumber == 0 || operatorItem == nullptr) {
-            ShowAttentionAlert(PString255("Choose a field and a comparison first."));
-            return false;
-        }
-        const FieldNumber field = static_cast<FieldNumber>(fieldItem->reference);
-        const FieldDescriptor& descriptor = owner->Field(field);
-        const PString255 text = GetObjectText(kValueEntry);
-        std::optional<FieldValue> value = TextToQueryValue(descriptor.type, text.View());
-        if (!value) {
-            ShowAttentionAlert(PString255("\"" + std::string(text.View()) +
-                                          "\" is not a value of " +
-                                          std::string(descriptor.name.View()) + "."));
-            return false;
-        }
-        QueryLine line{.table = owner->tableNumber == table_ ? TableNumber{0} : owner->tableNumber,
-                       .field = field,
-                       .comparison = static_cast<QueryOperator>(operatorItem->reference),
-                       .value = *std::move(value)};
-        if (!lines_.empty()) line.conjunction = SelectedConjunction();
-        lines_.push_back(std::move(line));
+    bool AddComposedLine() { return PlaceComposedLine(lines_.size()); }
+
+    // Before the line selected; at the end when none is.
+    bool InsertComposedLine() {
+        const int selected = SelectedLine();
+        return PlaceComposedLine(selected < 0 ? lines_.size() : static_cast<size_t>(selected));
+    }
+
+    // The first line has no conjunction: one put before it gives it the conjunction chosen.
+    bool PlaceComposedLine(size_t index) {
+        std::optional<QueryLine> line = ComposedLine();
+        if (!line) return false;
+        if (index > 0) line->conjunction = SelectedConjunction();
+        if (index == 0 && !lines_.empty()) lines_.front().conjunction = SelectedConjunction();
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), *std::move(line));
         composing_ = false;
         fields.selectedRow = 0;
         (void)SelectHierListItem(&fields, nullptr, ExpandSelected::No, kAlwaysScroll);
         SetDialogVariableString(*dialog_, kValueEntry, PStringView());
         return true;
+    }
+
+    // None, with a word to the user, without a field and an operator, with a field that no
+    // relation leads to, or with a value that the field's type does not read.
+    std::optional<QueryLine> ComposedLine() {
+        const HierListItem* fieldItem = GetSelectedHierListItem(&fields);
+        const HierListItem* operatorItem = GetSelectedHierListItem(&operators);
+        const FieldArray* owner = fieldItem != nullptr ? FieldListItemFields(*fieldItem) : nullptr;
+        if (owner == nullptr || owner->tableNumber == 0 || operatorItem == nullptr) {
+            ShowAttentionAlert(PString255("Choose a field and a comparison first."));
+            return std::nullopt;
+        }
+        if (!FindRelationPath(owner->tableNumber, table_)) {
+            ShowAttentionAlert(PString255("No relation leads from " +
+                                          std::string(GetTableTitle(*owner).View()) + " to " +
+                                          std::string(GetTableTitle(TableFields(table_)).View()) +
+                                          ", so its fields cannot be searched here."));
+            return std::nullopt;
+        }
+        const FieldNumber field = static_cast<FieldNumber>(fieldItem->reference);
+        const FieldDescriptor& descriptor = owner->Field(field);
+        const PString255 text = GetObjectText(kValueEntry);
+        std::optional<FieldValue> value = ReadQueryValue(descriptor, text.View());
+        if (!value) return std::nullopt;
+        return QueryLine{
+            .table = owner->tableNumber == table_ ? TableNumber{0} : owner->tableNumber,
+            .field = field,
+            .comparison = static_cast<QueryOperator>(operatorItem->reference),
+            .value = *std::move(value)};
     }
 
     // A file that cannot be read leaves the lines as they were.
@@ -306,11 +254,13 @@ private:
     std::string LineText(const QueryLine& line) const {
         const TableNumber owner = line.table != 0 ? line.table : table_;
         const FieldArray& ownerFields = TableFields(owner);
-        std::string text = ChoiceText(kConjunctions, static_cast<int32_t>(line.conjunction));
+        std::string text =
+            QueryChoiceText(kQueryConjunctions, static_cast<int32_t>(line.conjunction));
         if (!text.empty()) text += ' ';
         if (line.table != 0) text += "[" + std::string(GetTableTitle(ownerFields).View()) + "]";
         text += std::string(GetFieldTitle(ownerFields, line.field).View());
-        text += std::string(" ") + ChoiceText(kOperators, static_cast<int32_t>(line.comparison));
+        text += std::string(" ") +
+                QueryChoiceText(kQueryOperators, static_cast<int32_t>(line.comparison));
         text += " " + FieldValueDisplayText(line.value, ownerFields.Field(line.field).type, {});
         return text.substr(0, kLineTextLength);
     }
@@ -336,6 +286,7 @@ private:
     void UpdateButtons() {
         EnableObject(kDeleteButton, !lines_.empty());
         EnableObject(kClearButton, !lines_.empty());
+        EnableObject(kInsertButton, SelectedLine() >= 0);
     }
 
     void Refresh() {
@@ -354,21 +305,23 @@ private:
 
     const TableNumber table_;
     std::vector<QueryLine> lines_;
+    QueryScope scope_ = QueryScope::Table;
     bool composing_ = false;
 };
 
 }  // namespace
 
-std::optional<std::vector<QueryLine>> RunQueryEditor(TableNumber table,
-                                                     const std::vector<QueryLine>& start) {
+std::optional<AcceptedQuery> RunQueryEditor(TableNumber table,
+                                            const std::vector<QueryLine>& start) {
     if (!IsTableNumber(table)) return std::nullopt;
     if (!DialogCanBeAnswered()) {
         RaiseNotAvailable();
         return std::nullopt;
     }
+    if (ServesBrowser()) return WebQueryForm(table);
     QueryDialog dialog(table, start);
     if (dialog.DoModal() == 0) return std::nullopt;
-    return dialog.Lines();
+    return dialog.Accepted();
 }
 
 }  // namespace kz

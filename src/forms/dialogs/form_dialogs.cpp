@@ -54,10 +54,6 @@ bool IsOpenDialog(const DialogContext* dialog) {
     return std::ranges::find(OpenDialogs(), dialog) != OpenDialogs().end();
 }
 
-bool ServesBrowser() {
-    return CurrentProcess->isWebProcess;
-}
-
 // --- The window's place
 
 std::optional<Rect> ReadRememberedPlace(PStringView dialogName) {
@@ -336,6 +332,10 @@ bool ListChoiceEvent(DialogContext& dialog, EventRecord& event, PStringView obje
 }
 
 }  // namespace
+
+bool ServesBrowser() {
+    return CurrentProcess->isWebProcess;
+}
 
 bool DialogCanBeAnswered() {
     if (ServesBrowser()) return BrowserCanAnswer();

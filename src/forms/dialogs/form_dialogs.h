@@ -76,6 +76,8 @@ struct DialogRound {
 // waiting for the running process; in a process that serves a browser, when it is the browser's
 // web context. Callers that can do without asking check it first.
 bool DialogCanBeAnswered();
+// Whether the running process serves a browser, whose pages then show its dialogs.
+bool ServesBrowser();
 
 // Runs one round: until an object ends it, or the window's size changes. Both flags are set when
 // the running process is being ended, its browser has gone, or no user can answer. Yields.
