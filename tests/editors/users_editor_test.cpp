@@ -49,5 +49,22 @@ TEST_F(UsersEditor, ThePasswordIsKeptUnlessAnotherIsTyped) {
     }
 }
 
+// The new password is typed twice; the user's record takes it encoded.
+TEST_F(UsersEditor, ANewPasswordTypedTwiceReplacesTheOld) {
+    UserRecord ann = UserTables[0].users[2];
+    Then([] { Type("Anne"); });
+    test::ClickDialogObjectWhenShown("bChange");
+    Then([] { Type("fresh"); });
+    Then([] { HitKey(VirtualKey::Tab); });
+    Then([] { Type("fresh"); });
+    Then([] { HitKey(VirtualKey::Return); });
+    Then([] { HitKey(VirtualKey::Return); });
+    bool accepted = false;
+    RunInProcess([&] { accepted = EditUserRecord(ann, 3); });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(ann.name.View(), "Anne");
+    EXPECT_EQ(ann.password.View(), EncodePassword("fresh").View());
+}
+
 }  // namespace
 }  // namespace kz
