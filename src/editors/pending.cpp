@@ -2,7 +2,6 @@
 #include "editors/choice_lists/choice_lists.h"
 #include "editors/process_hooks.h"
 #include "editors/query_editors.h"
-#include "editors/users/users_editor.h"
 #include "foundation/editor_hooks.h"
 #include "foundation/resources.h"
 #include "language/alerts.h"
@@ -15,11 +14,6 @@
 namespace kz {
 
 void ReleaseEditorGlobals() {}
-
-bool RunUsersAndGroupsEditor() {
-    RaiseNotAvailable();
-    return false;
-}
 
 void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
     RaiseNotAvailable();

@@ -119,6 +119,10 @@ bool CurrentUserHasDesignAccess() {
     return CurrentUserInGroup(StructureHeader.designAccessGroup);
 }
 
+bool CurrentUserHasFullAccess() {
+    return HasFullAccess();
+}
+
 // The process pop-up menu and the runtime explorer's key are tools of those who may design.
 bool UserMayUseDesignerTools() {
     return CurrentUserHasDesignAccess();

@@ -15,6 +15,9 @@ namespace kz {
 bool UserIsMemberOf(int16_t user, int32_t group);
 
 bool CurrentUserHasDesignAccess();
+// Whether the current user may use everything: passwords are off, or the user is nobody in
+// particular, the designer, or one of a structure without users.
+bool CurrentUserHasFullAccess();
 // Also whether the user may leave the user environment, which leads into the user mode.
 bool CurrentUserMayUseUserMode();
 // The designer, and user 0; the external module decides while it is active.

@@ -7,6 +7,7 @@
 #include "db/files/user_records.h"
 #include "editors/about_box.h"
 #include "editors/users/access.h"
+#include "editors/users/clear_text.h"
 #include "editors/users/current_user.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -30,14 +31,6 @@ constexpr char kUserNameVariable[] = "username";
 constexpr char kPasswordVariable[] = "password";
 constexpr char kUserListVariable[] = "listpass";
 constexpr int16_t kWholeEntry = 32767;
-
-// Overwrites the characters before forgetting them, so that no clear password lingers in memory.
-template <size_t Capacity>
-void Wipe(PString<Capacity>& text) {
-    volatile char* characters = text.data();
-    for (size_t i = 0; i < Capacity; ++i) characters[i] = 0;
-    text.Clear();
-}
 
 // What the open request supplied, until the next log-in at the opening has tried it.
 struct SuppliedCredentials {
@@ -80,7 +73,7 @@ WithoutDialog TryWithoutDialog() {
 }
 
 void ForgetSuppliedCredentials() {
-    Wipe(Supplied.password);
+    WipeClearText(Supplied.password);
     Supplied.name.Clear();
     Supplied.given = false;
 }
@@ -117,7 +110,7 @@ DialogAnswer RunLoginDialog(DialogContext& dialog, Accept accept) {
         PString255 password = GetDialogVariableString(dialog, kPasswordVariable);
         SetDialogVariableString(dialog, kPasswordVariable, {});
         const std::optional<int16_t> user = accept(password);
-        Wipe(password);
+        WipeClearText(password);
         if (user) return {.user = user, .shown = true};
         TbSysBeep(1);
         // The refused password is selected, so that the next one typed replaces it.
@@ -203,7 +196,7 @@ std::optional<int16_t> AcceptTypedLogin(PStringView name, PStringView password) 
     const int16_t user = FindFirstUserNamed(name.substr(0, kMaxUserNameLength));
     EncodedPassword encoded = EncodePassword(password.substr(0, kTypedPasswordLength));
     const bool matches = user != 0 && UserPasswordEquals(user, encoded);
-    Wipe(encoded);
+    WipeClearText(encoded);
     if (!matches) return std::nullopt;
     return user;
 }
@@ -213,7 +206,7 @@ std::optional<int16_t> AcceptListLogin(int16_t chosenUser, PStringView password)
     if (chosenUser == 0 || IsUserDeleted(chosenUser)) return std::nullopt;
     EncodedPassword encoded = EncodePassword(password.substr(0, kTypedPasswordLength));
     const bool matches = UserPasswordEquals(chosenUser, encoded);
-    Wipe(encoded);
+    WipeClearText(encoded);
     if (!matches) return std::nullopt;
     return chosenUser;
 }
@@ -223,7 +216,7 @@ ResultOr<int16_t> CheckUserPassword(PStringView name, PStringView password) {
     if (user == 0) return Failure{kNoSuchUserOrGroup};
     EncodedPassword encoded = EncodePassword(password.substr(0, kTypedPasswordLength));
     const bool matches = UserPasswordEquals(user, encoded);
-    Wipe(encoded);
+    WipeClearText(encoded);
     if (!matches) return Failure{kAccessDenied};
     return user;
 }
