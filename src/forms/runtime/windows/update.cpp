@@ -194,6 +194,9 @@ bool UpdateEditMenu(FormWindow& window) {
     enable(kEditUndo, window.undoAvailable);
     if (window.entryObject != nullptr && IsPluginAreaObject(window.entryObject)) {
         for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item, true);
+        // The area sets the items itself; it must not see the last event that it was sent again.
+        CurrentAreaEvent =
+            AreaEvent{.what = kAreaAdjustMenusEvent, .message = Ref32<MenuRecord*>(edit).Value()};
         const ScopedDrawOffset offset(window);
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
         SendPluginAreaEvent(window.entryObject, AreaEventKind::Current);
