@@ -59,6 +59,11 @@ constexpr int32_t kAreaFocusKept = 1;
 constexpr int32_t kAreaKeepsEntry = 103;
 constexpr int16_t kAreaActivateEvent = 40;
 constexpr int16_t kAreaDeactivateEvent = 41;
+// The Edit menu's Undo, Cut, Copy, Paste, Clear and Select All, as the events from this one in
+// that order, for an area that holds the entry.
+constexpr int16_t kAreaUndoEvent = 30;
+// The Edit menu is about to show: the message is the menu's handle, whose items the area sets.
+constexpr int16_t kAreaAdjustMenusEvent = 43;
 
 // Whether the area's reference was waiting to be drawn again, because a hot link or a field it
 // follows changed; it waits no longer.

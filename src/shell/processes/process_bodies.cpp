@@ -80,14 +80,6 @@ Rect StaggeredWindowBounds(ProcessNumber process) {
     return {top, left, bottom, right};
 }
 
-void GiveProcessItsMenus() {
-    if (!NewProcessesGetMenus()) return;
-    RemoveProcessMenus();
-    CurrentProcess->menuBarNumber = 1;
-    const ScopedValue resetting(CurrentProcess->resettingMenus, true);
-    InstallProcessMenus();
-}
-
 void RunMethodProcess(const ProcessBody& runMethod) {
     const bool servesBrowser = CurrentProcess->startedFromWeb;
     if (!servesBrowser) CurrentProcess->startupPending = false;
@@ -171,6 +163,14 @@ void CallMethodForSerialInput(int16_t inputReference) {
 }
 
 }  // namespace
+
+void GiveProcessItsMenus() {
+    if (!NewProcessesGetMenus()) return;
+    RemoveProcessMenus();
+    CurrentProcess->menuBarNumber = 1;
+    const ScopedValue resetting(CurrentProcess->resettingMenus, true);
+    InstallProcessMenus();
+}
 
 void MakeProcessWindow(ProcessWindowPlace place) {
     if (!DesktopIsAttached || LiveProcessCount <= 1) return;

@@ -34,5 +34,8 @@ enum class ProcessWindowPlace { Staggered, OffScreen };
 // Gives the running process its own window, hidden until it has something to show. The only
 // process uses the background window instead.
 void MakeProcessWindow(ProcessWindowPlace place);
+// Installs the application's first menu bar, with the environment's Edit menu, as the running
+// process's menus, when the application has menus.
+void GiveProcessItsMenus();
 
 }  // namespace kz

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_canvas_samples.h"
+#include "support/fake_clock.h"
 #include "ui/classlib/classlib_fixture.h"
 
 namespace kz {
@@ -74,6 +75,45 @@ TEST(PictureCanvasPane, EditCommandsWorkOnThePictureAndItsSelection) {
     EXPECT_EQ(view.canvas->PrepareEdit(), EditReadiness::Refused);
     view.canvas->Clear();
     EXPECT_FALSE(readOnly.IsEditing());
+}
+
+// Three cells of 2 x 2 in a row, told apart by the length of their mark on the top line: 0, 1
+// and 2 pixels. Playing shows them one after another, wrapping, at every idle step of 10 ticks;
+// clicks and the Edit commands change nothing meanwhile, and stopping shows the first cell again.
+TEST(PictureCanvasPane, PlaysTheCellsAndStopsOnTheCellItStartedFrom) {
+    test::FakeClock clock;
+    CanvasOnRoot view;
+    auto document =
+        test::EditedDocument(PictureOf(6, 2, {{2, 0, 1, 1, kPortBlack}, {4, 0, 2, 1, kPortBlack}}));
+    document->DefineMatrix(true, 3, 1);
+    document->ApplyMatrix(CellMode::OneCell);
+    view.canvas->SetDocument(document.get());
+    ASSERT_EQ(view.canvas->PrepareEdit(), EditReadiness::Ready);
+    // The cell of 2 x 2 is centred in the pane of 40 x 20, at (19, 9).
+    const auto shown = [&] { return view.Drawn()[9].substr(19, 2); };
+    ASSERT_EQ(shown(), "..");
+
+    view.canvas->StartPlaying();
+    ASSERT_TRUE(view.canvas->IsPlaying());
+    EXPECT_EQ(view.canvas->GetCommandStatus(), 0u) << "no Edit command while playing";
+    std::vector<std::string> played;
+    for (int step = 0; step < 4; ++step) {
+        clock.Advance(std::chrono::milliseconds(200));
+        view.canvas->UpdateContents(0);
+        played.push_back(shown());
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"#.", "##", "..", "#."}));
+    view.canvas->UpdateContents(0);
+    EXPECT_EQ(shown(), "#.") << "not before 10 ticks";
+
+    view.canvas->StopPlaying();
+    EXPECT_FALSE(view.canvas->IsPlaying());
+    EXPECT_EQ(shown(), "..");
+    int16_t column = -1;
+    int16_t row = -1;
+    document->GetCell(column, row);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(row, 0);
 }
 
 }  // namespace

@@ -130,14 +130,15 @@ TEST_F(PictureEditorOnScreen, APictureEditedFromItsCardIsStoredAsItWasDrawn) {
     Screenshot("picture_colours_chosen");
 
     // A filled rectangle in that colour and pattern, undone and done again: there is one level of
-    // undo, so a second Undo changes nothing more.
+    // undo, so a second Undo changes nothing more. The first is the Edit menu's key, the second the
+    // palette's button.
     const std::string original = told["probe"];
     Click(At("item 904"));
     ASSERT_EQ(Changed("tool", "11"), "4") << trial->Transcript();
     DragPixels(Pixel(120, 80), Pixel(170, 130));
     EXPECT_EQ(Changed("probe", original), foreground) << trial->Transcript();
     Screenshot("picture_filled");
-    Click(At("item 1"));
+    Keys("ctrl+z");
     EXPECT_EQ(Changed("probe", foreground), original) << trial->Transcript();
     Screenshot("picture_undone");
     Click(At("item 1"));

@@ -244,8 +244,10 @@ void UserBody(const fs::path& folder) {
         const ScopedTrapPatch watch(ModalDialogTrap, WatchModalDialog);
         if (!RunProjectMethodByName("PictureSampleFilled")) ExitProgram(4);
         Say("filled");
-        // The card is shown in a window of the process's own, as a menu item's process has.
+        // The card is shown in a window of the process's own, with the menus that a menu item's
+        // process has.
         MakeProcessWindow(ProcessWindowPlace::Staggered);
+        GiveProcessItsMenus();
         if (!RunProjectMethodByName("PictureProductOpened")) ExitProgram(4);
     }
     Say("done " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));

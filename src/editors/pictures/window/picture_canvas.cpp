@@ -65,6 +65,7 @@ void PictureCanvas::SetDocument(PictureEditDocument* document) {
     document_ = document;
     zoom_ = kLeastZoom;
     modified_ = false;
+    playing_ = false;
     editState_ = document != nullptr && document->IsEditing() ? EditReadiness::Ready
                                                               : EditReadiness::Refused;
     PlacePicture();
@@ -245,7 +246,7 @@ EditReadiness PictureCanvas::PrepareEdit() {
 }
 
 void PictureCanvas::Click(const PanePoint& point) {
-    if (document_ == nullptr) return;
+    if (document_ == nullptr || playing_) return;
     if (!IsFocused()) RequestFocus();
     if (tool_ == PaintTool::Zoom) return ZoomIn();
     if (PrepareEdit() != EditReadiness::Ready) return;
@@ -349,7 +350,7 @@ void PictureCanvas::OnGainFocus() {
 
 uint32_t PictureCanvas::GetCommandStatus() const {
     const auto bit = [](int32_t command) { return 1u << (command - CommandTable::kUndo); };
-    if (document_ == nullptr || document_->IsReadOnly()) return 0;
+    if (document_ == nullptr || document_->IsReadOnly() || playing_) return 0;
     uint32_t status = bit(CommandTable::kPaste) | bit(CommandTable::kSelectAll);
     if (document_->IsEditing()) status |= bit(CommandTable::kUndo);
     if (document_->GetSelection() != nullptr) {
@@ -447,9 +448,27 @@ void PictureCanvas::FillSelection() {
 
 // --- Idle, mouse and cursor
 
+void PictureCanvas::StartPlaying() {
+    if (document_ == nullptr || playing_ || !document_->IsMatrixDefined()) return;
+    playing_ = true;
+    document_->GetCell(savedColumn_, savedRow_);
+}
+
+void PictureCanvas::StopPlaying() {
+    if (!playing_) return;
+    playing_ = false;
+    if (document_ != nullptr) document_->SelectCell(savedColumn_, savedRow_);
+    Redraw(Redrawing::Now);
+}
+
 void PictureCanvas::UpdateContents(int32_t) {
     if (TbTickCount() - lastIdleTick_ < kIdleTicks || document_ == nullptr) return;
     lastIdleTick_ = TbTickCount();
+    if (playing_) {
+        document_->NextCellWrapping();
+        Redraw(Redrawing::Now);
+        return;
+    }
     PictureTool* selection = document_->GetSelection();
     if (selection == nullptr) return;
     document_->AnimateSelection();

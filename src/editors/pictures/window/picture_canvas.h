@@ -93,7 +93,13 @@ public:
     enum class Redrawing { Invalidate, Now };
     void Redraw(Redrawing redrawing);
 
-    // The Edit commands on the picture and its floating selection.
+    // The cells of a matrix picture shown one after another, from the next one on, at every idle
+    // step; nothing can be changed meanwhile. Stopping shows the cell shown before again.
+    void StartPlaying();
+    void StopPlaying();
+    bool IsPlaying() const { return playing_; }
+
+    // The Edit commands on the picture and its floating selection; none while playing.
     void Undo();
     void Cut();
     void Copy();
@@ -148,6 +154,9 @@ private:
     EditReadiness editState_ = EditReadiness::Refused;
     bool modified_ = false;
     uint32_t lastIdleTick_ = 0;
+    bool playing_ = false;
+    int16_t savedColumn_ = 0;
+    int16_t savedRow_ = 0;
 };
 
 }  // namespace kz

@@ -301,11 +301,21 @@ void PictureLibraryWindow::UpdateButtons() {
     commandBar_->EnableCommand(kMatrix, editable && cellView_);
     commandBar_->EnableCommand(kInsert, editable && document_->IsMatrixDefined());
     commandBar_->EnableCommand(kRemove, editable && document_->IsMatrixDefined());
-    const CellMoves moves = document_ != nullptr ? document_->GetCellMoves() : CellMoves{};
-    commandBar_->EnableCommand(kPreviousColumn, cellView_ && moves.left);
-    commandBar_->EnableCommand(kNextColumn, cellView_ && moves.right);
-    commandBar_->EnableCommand(kPreviousRow, cellView_ && moves.up);
-    commandBar_->EnableCommand(kNextRow, cellView_ && moves.down);
+    UpdateCellCommands();
+}
+
+// The moves follow the matrix, except while the cells play, which only the cell view can do.
+void PictureLibraryWindow::UpdateCellCommands() {
+    using namespace library_command;
+    const bool playing = IsPlaying();
+    const bool matrix = document_ != nullptr && document_->IsMatrixDefined();
+    const CellMoves moves =
+        matrix && !playing && cellView_ ? document_->GetCellMoves() : CellMoves{};
+    commandBar_->EnableCommand(kPlay, matrix && cellView_);
+    commandBar_->EnableCommand(kPreviousColumn, moves.left);
+    commandBar_->EnableCommand(kNextColumn, moves.right);
+    commandBar_->EnableCommand(kPreviousRow, moves.up);
+    commandBar_->EnableCommand(kNextRow, moves.down);
 }
 
 void PictureLibraryWindow::Redraw() {
@@ -458,6 +468,7 @@ void PictureLibraryWindow::SetCellView(bool on) {
         canvas->PrepareEdit() == EditReadiness::Refused) {
         return;
     }
+    canvas->StopPlaying();
     document_->ApplyMatrix(on ? CellMode::OneCell : CellMode::Single);
     cellView_ = on && document_->GetCellMode() == CellMode::OneCell;
     canvas->SetDocument(document_.get());
@@ -553,9 +564,27 @@ bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t) {
             UpdateButtons();
             Redraw();
             break;
+        case kPlay: Play(IsPlaying() ? Playing::Stop : Playing::Start); break;
         default: return false;
     }
     return true;
+}
+
+bool PictureLibraryWindow::IsPlaying() const {
+    const PictureCanvas* canvas = Canvas();
+    return canvas != nullptr && canvas->IsPlaying();
+}
+
+void PictureLibraryWindow::Play(Playing playing) {
+    PictureCanvas* canvas = Canvas();
+    if (canvas == nullptr) return;
+    if (playing == Playing::Start && cellView_) {
+        canvas->StartPlaying();
+    } else {
+        canvas->StopPlaying();
+    }
+    UpdateButtons();
+    Redraw();
 }
 
 // --- The clipboard

@@ -46,6 +46,7 @@ public:
 
 private:
     enum class Drop { Keep, Document };
+    enum class Playing { Start, Stop };
     void BuildNameList();
     int SelectedIndex();
     void SelectIndex(int index);
@@ -54,6 +55,10 @@ private:
     // Saves the shown picture into its resource, and with Drop::Document forgets it.
     void ShowEntry(Drop drop);
     void UpdateButtons();
+    void UpdateCellCommands();
+    // The Play button turns the playing of the cells on and off, in the cell view only.
+    void Play(Playing playing);
+    bool IsPlaying() const;
     void Redraw();
     // False when the store cannot add it; the picture is the store's either way.
     bool AddPicture(const PictureSpec& spec, Handle picture, Acceptance acceptance);

@@ -32,7 +32,7 @@ constexpr struct {
                  {"XBUT"_code, 5626}, {"XBUT"_code, 5633}, {"XBUT"_code, 5630},
                  {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
 constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5651,
-                                     5652, 5653, 5647, 5648, 5649, 5650};
+                                     5652, 5653, 5647, 5648, 5649, 5650, 5654};
 constexpr int32_t kItemGap = 4;
 constexpr int32_t kToolColumn = 30;
 constexpr int32_t kTopRow = 28;
@@ -150,9 +150,16 @@ void PictureEditorPalette::ShowCanvasState() {
 
 bool PictureEditorPalette::OnItemCommand(int32_t command, int32_t value) {
     using namespace picture_command;
+    constexpr auto kToolCount = static_cast<int32_t>(PaintTool::Zoom);
     if (canvas_ == nullptr) return false;
     PictureCanvas& canvas = *canvas_;
-    if (command > kToolItems && command <= kToolItems + static_cast<int32_t>(PaintTool::Zoom)) {
+    const bool toolCommand =
+        command == kTool || (command >= kToolItems && command <= kToolItems + kToolCount);
+    // While the cells play, the picture stands still.
+    if (canvas.IsPlaying() && (toolCommand || (command >= kUndo && command <= kSelectAll))) {
+        return true;
+    }
+    if (command > kToolItems && command <= kToolItems + kToolCount) {
         canvas.SelectTool(static_cast<PaintTool>(command - kToolItems));
         ShowCanvasState();
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "api/plugin_areas.h"
 #include "db/engine/records/record_buffer.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
@@ -12,6 +13,7 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
+#include "forms/form_process_state.h"
 #include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/drawing/redraw.h"
 #include "forms/runtime/entry/entering.h"
@@ -21,6 +23,7 @@
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
+#include "forms/runtime/objects/object_tests.h"
 #include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -260,6 +263,23 @@ bool PastePictureIntoVariable(EditContext& edit, FormEventContext& context) {
     return true;
 }
 
+// A plug-in area that holds the entry does its own editing: the Edit commands reach it as its
+// area events.
+bool PassEditToPluginArea(int16_t item, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.entryObject == nullptr || !IsPluginAreaObject(window.entryObject)) return false;
+    if (item < kEditUndo || item > kEditSelectAll) return false;
+    // By item: the line between Undo and Cut sends nothing.
+    constexpr int16_t kEventAfterUndo[] = {0, -1, 1, 2, 3, 4, 5};
+    const int16_t after = kEventAfterUndo[item - kEditUndo];
+    if (after < 0) return true;
+    CurrentAreaEvent = AreaEvent{.what = static_cast<int16_t>(kAreaUndoEvent + after)};
+    const ScopedDrawOffset drawOffset(window);
+    const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
+    SendPluginAreaEvent(window.entryObject, AreaEventKind::Current);
+    return true;
+}
+
 }  // namespace
 
 void HandleEditMenuCommand(int16_t menu, int16_t item, FormEventContext& context) {
@@ -267,6 +287,10 @@ void HandleEditMenuCommand(int16_t menu, int16_t item, FormEventContext& context
     if (item < kEditUndo || item > kEditShowClipboard) return;
     const ScopedClip clip{Region(window.formArea)};
     if (item <= kEditPaste && TbSystemEdit(item - 1)) {
+        TellDialogHook(menu, item, context);
+        return;
+    }
+    if (PassEditToPluginArea(item, context)) {
         TellDialogHook(menu, item, context);
         return;
     }

@@ -198,6 +198,9 @@ bool UpdateEditMenu(FormWindow& window) {
         // The area is handed the menu to set the items itself, in an event of its own: the one
         // it was sent last (a click, a key) must not reach it again.
         for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item, true);
+        // The area sets the items itself; it must not see the last event that it was sent again.
+        CurrentAreaEvent =
+            AreaEvent{.what = kAreaAdjustMenusEvent, .message = Ref32<MenuRecord*>(edit).Value()};
         const ScopedDrawOffset offset(window);
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
         const auto menu = static_cast<int32_t>(Ref32<void>(static_cast<void*>(edit)).Value());
