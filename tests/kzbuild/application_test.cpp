@@ -1123,6 +1123,30 @@ TEST_F(Application, ANameThatPackagesShareIsCheckedAgainstThePackageLoadedFirst)
               std::string::npos);
 }
 
+// A form shows the records that the engine loads with its own: through each relation, the one
+// record related to it, and the one related to that in turn, in fields; the many records related
+// to it in an included list.
+TEST_F(Application, AFormShowsTheRelatedRecordsThatComeWithItsOwn) {
+    WriteApplication({{"application.yaml", R"(tables:
+  - name: Towns
+    fields: [{name: Code, type: longint}, {name: Town, type: alpha}]
+  - name: Members
+    fields:
+      - {name: Id, type: longint}
+      - {name: Home, type: longint, relation: {table: Towns, field: Code, automatic: one}}
+    forms:
+      - {name: Member, objects: [{field: Id}, {included list: {table: Books, list form: Row}}]}
+  - name: Books
+    fields:
+      - {name: Title, type: alpha}
+      - {name: Reader, type: longint, relation: {table: Members, field: Id, automatic: [one, many]}}
+    forms:
+      - {name: Row, objects: [{field: Title}]}
+      - {name: Book, objects: [{field: Id, table: Members}, {field: Town, table: Towns}]}
+)"}});
+    EXPECT_EQ(Compile(HostPath("app")), "");
+}
+
 // Mistakes a newcomer makes, one a line, with what kzbuild says: the file that the mistake is made
 // in, with "+" when its line is added at the end of the file rather than being the whole of it.
 TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
@@ -1362,6 +1386,14 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:31: expected one character, or a function key from F1 to F15"},
         {"forms/person.yaml+", "  - {button: bGo, entry options: 3}",
          "app/forms/person.yaml:5:34: only a plug-in or external area has entry options"},
+        {"application.yaml+", "help messages: [{number: 3, name: Hint, text: One}, {number: 4, name: Hint, text: Two}]",
+         "app/application.yaml:16:71: two help messages are named Hint; give one of them a name of its own"},
+        {"application.yaml+", "  - {name: Members, fields: [{name: Id, type: longint}], forms: [{name: Member, objects: [{field: Title, table: Books}]}]}\n"
+                              "  - {name: Books, fields: [{name: Title, type: alpha}, {name: Reader, type: longint, relation: {table: Members, field: Id}}]}",
+         "app/application.yaml:16:113: many records of Books relate to one of the form's table, so none of them is the form's; show them in an included list: {table: Books, list form: ...}"},
+        {"application.yaml+", "  - {name: Members, fields: [{name: Id, type: longint}], forms: [{name: Member, objects: [{field: Id}]}]}\n"
+                              "  - {name: Books, fields: [{name: Reader, type: longint, relation: {table: Members, field: Id}}], forms: [{name: Book, objects: [{included list: {table: Members, list form: Member}}]}]}",
+         "app/application.yaml:17:154: each record of the form's table relates to one record of Members, not to a list of them; show its field instead: {field: Id, table: Members}"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
          "app/methods/Greet.txt:2:1: AllRecords is given too many parameters; it is written AllRecords(table?)"},
         // clang-format on

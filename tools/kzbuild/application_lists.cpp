@@ -93,11 +93,15 @@ HelpMessages ReadHelpMessages(const Node* source) {
     HelpMessages messages;
     if (!source) return messages;
     std::set<int16_t> numbers;
+    std::set<std::string> names;
     for (const Node& message : source->Items()) {
         message.Keys("help message");
         const int16_t id = ReadNumberOnce(message, numbers, "help message");
         const std::string name = message.GetText("name", kLongestHelpName);
-        if (!name.empty()) messages.index.push_back({PString<kLongestHelpName>(name), id});
+        if (!name.empty()) {
+            if (!names.insert(name).second) message["name"].FailAsDuplicateName("help messages");
+            messages.index.push_back({PString<kLongestHelpName>(name), id});
+        }
         // A reference names its text, which the message then has none of its own besides.
         if (name.starts_with(':') && !message.Find("text")) continue;
         messages.texts[id] = message["text"].Text(kMaxItemText);

@@ -268,29 +268,56 @@ TableNumber FindTableNamed(const Node& name) {
     name.Fail(NoSuchName("table", name.Source(), TableNames()));
 }
 
-// Whether the other table is reached from the form's through relations, each followed either way,
-// as the engine loads the related records of the related records too. A form of a subtable counts
-// as one of the table that holds it.
-bool Related(const FieldArray& form, TableNumber other) {
+// The table that holds the form's records: a form of a subtable counts as one of its table.
+const FieldArray& OwnTable(const FieldArray& form) {
     const FieldArray* own = &form;
     while (own->parent != nullptr) own = own->parent;
-    const auto relatesTo = [](const FieldArray& fields, const FieldArray& target) {
-        for (const FieldDescriptor& field : fields.descriptors) {
-            if (field.relatedTable != 0 && &TableFields(field.relatedTable) == &target) return true;
-        }
-        return false;
-    };
-    std::vector<const FieldArray*> reached{own};
+    return *own;
+}
+
+// Whether a field of `fields` relates to a field of `target`.
+bool RelatesTo(const FieldArray& fields, const FieldArray& target) {
+    for (const FieldDescriptor& field : fields.descriptors) {
+        if (field.relatedTable != 0 && &TableFields(field.relatedTable) == &target) return true;
+    }
+    return false;
+}
+
+// Whether the engine loads one record of the other table with each record of the form's: the
+// other table is the form's table, or one that it relates to, or one that those relate to in turn,
+// as the related record of a related record is loaded too.
+bool LoadedAsOne(const FieldArray& form, TableNumber other) {
+    std::vector<const FieldArray*> reached{&OwnTable(form)};
     for (size_t next = 0; next < reached.size(); ++next) {
         const FieldArray& from = *reached[next];
         if (&from == &TableFields(other)) return true;
         for (TableNumber t = 1; t <= TableCount(); ++t) {
             const FieldArray* table = &TableFields(t);
-            if (std::ranges::find(reached, table) != reached.end()) continue;
-            if (relatesTo(from, *table) || relatesTo(*table, from)) reached.push_back(table);
+            if (std::ranges::find(reached, table) == reached.end() && RelatesTo(from, *table)) {
+                reached.push_back(table);
+            }
         }
     }
-    return relatesTo(form, TableFields(other));
+    return RelatesTo(form, TableFields(other));
+}
+
+// Whether the other table's records are the many that relate to each record of the form's, which
+// the engine selects with it.
+bool SelectedAsMany(const FieldArray& form, TableNumber other) {
+    return RelatesTo(TableFields(other), OwnTable(form));
+}
+
+// A list of another table in a form shows the records selected with the form's record; where that
+// is a single record, the one that the form's relates to, its field is what to show.
+void CheckListedTable(const FieldArray& form, TableNumber listed, const Node& named) {
+    if (&TableFields(listed) == &OwnTable(form) || !LoadedAsOne(form, listed) ||
+        SelectedAsMany(form, listed)) {
+        return;
+    }
+    named.Fail("each record of the form's table relates to one record of " + named.Source() +
+               ", not to a list of them; show its field instead: {field: " +
+               MacRomanToUtf8(std::string(TableFields(listed).Field(1).name.View())) +
+               ", table: " + named.Source() + "}");
 }
 
 // A name that the language reads as a variable, not as a command, a field or a formula.
@@ -657,10 +684,17 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
         field->table = number;
     }
     if (table == nullptr) name.Fail("a form of the program's own has no table");
-    if (field->table != 0 && !Related(*context_.table, field->table)) {
-        source["table"].Fail("the form's table has no relation to " + source["table"].Source() +
-                             "; relate a field of one table to the other, or show the field in a "
-                             "form of its own table");
+    if (field->table != 0 && !LoadedAsOne(*context_.table, field->table)) {
+        const Node& named = source["table"];
+        if (SelectedAsMany(*context_.table, field->table)) {
+            named.Fail("many records of " + named.Source() +
+                       " relate to one of the form's table, so none of them is the form's; show "
+                       "them in an included list: {table: " +
+                       named.Source() + ", list form: ...}");
+        }
+        named.Fail("the form's table has no relation to " + named.Source() +
+                   "; relate a field of one table to the other, or show the field in a form of "
+                   "its own table");
     }
     for (FieldNumber f = 1; f <= table->FieldCount(); ++f) {
         if (table->Field(f).name == name.Text()) field->field = f;
@@ -840,7 +874,9 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
             node_->table = FindSubtableFieldNamed(context_.table, *subtable);
             rows = context_.table->Field(node_->table).subtable.get();
         } else {
-            const TableNumber table = FindTableNamed((*included)["table"]);
+            const Node& named = (*included)["table"];
+            const TableNumber table = FindTableNamed(named);
+            if (context_.table != nullptr) CheckListedTable(*context_.table, table, named);
             node_->table = static_cast<int16_t>(-table);
             rows = &TableFields(table);
         }
