@@ -186,6 +186,26 @@ TEST_F(ExplorerWindow, StatesHaveTheirLabelsAndCommandsTheirLimits) {
     EXPECT_FALSE(ViewerCommandAllowed(process_command::kPause - 1, 1));
 }
 
+// The engine's own processes are known by their numbers as given, not by the places they held
+// in some other order of starting: a method's process numbered 3 can be watched.
+TEST_F(ExplorerWindow, TheWatchPageOffersTheApplicationsProcessesWhateverTheirNumbers) {
+    RunInProcess([] {
+        bool done = false;
+        std::vector<ProcessNumber> started;
+        while (started.empty() || started.back() < 4)
+            started.push_back(StartProcess([&done] { WaitUntil([&done] { return done; }); }));
+        const ProcessNumber saved = FlushProcessNumber;
+        FlushProcessNumber = started.back();
+        for (const ProcessNumber number : started)
+            EXPECT_EQ(IsWatchableProcess(number, 0), number != FlushProcessNumber) << number;
+        EXPECT_FALSE(IsWatchableProcess(started.front(), started.front()));
+        EXPECT_FALSE(IsWatchableProcess(static_cast<int16_t>(ProcessCount + 1), 0));
+        FlushProcessNumber = saved;
+        done = true;
+        for (const ProcessNumber number : started) RunUntilEnded(number);
+    });
+}
+
 TEST_F(ExplorerWindow, ThePlaceOfTheWindowComesBackAsItWasStored) {
     const ExplorerPlace missing = DecodeExplorerPlace({});
     EXPECT_EQ(missing.window, Rect(80, 20, 420, 600));

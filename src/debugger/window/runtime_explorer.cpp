@@ -38,9 +38,6 @@ constexpr int16_t kNoticeList = 540;
 constexpr int32_t kTicksPerSecond = 60;
 constexpr int32_t kTaskStack = 22000;
 constexpr int16_t kTaskNameItem = 8;
-// The engine's own processes that are never watched: the cache writer and the event calls.
-constexpr int16_t kInternalProcesses[] = {2, 3};
-constexpr int16_t kWebServerProcess = 4;
 
 // Set by the key while the window is open; the explorer's process brings it forward.
 bool FrontRequested = false;
@@ -174,14 +171,20 @@ bool RuntimeInfoController::OnLoadDone() {
     return true;
 }
 
+bool IsWatchableProcess(int16_t number, int16_t explorer) {
+    if (FindLiveProcess(number) == nullptr || number == explorer) return false;
+    if (number == kFirstProcess) return true;
+    // The engine's own are known by the numbers they were given, which depend on the order in
+    // which the application started its processes.
+    return number != FlushProcessNumber && number != HighLevelEventProcessNumber &&
+           number != WebListenerProcessNumber;
+}
+
 void RuntimeInfoController::ListNewProcesses() {
     const int16_t own = task_.GetProcessNumber();
     for (int16_t number = static_cast<int16_t>(listedUpTo_ + 1); number <= ProcessCount; ++number) {
         const ProcessRecord* record = FindLiveProcess(number);
-        const bool internal =
-            std::ranges::find(kInternalProcesses, number) != std::end(kInternalProcesses) ||
-            (number == kWebServerProcess && WebListenerProcessNumber != 0);
-        if (record == nullptr || number == own || (internal && number != kFirstProcess)) continue;
+        if (!IsWatchableProcess(number, own)) continue;
         offered_.push_back(number);
         const std::string text = "(" + std::to_string(number) + ") " + record->name.ToString();
         SetArrayText("ar_ProcessName", static_cast<int32_t>(offered_.size()),

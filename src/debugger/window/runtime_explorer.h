@@ -34,6 +34,10 @@ void WriteExplorerPlace(const ExplorerPlace& place);
 ExplorerPlace DecodeExplorerPlace(ByteSpan bytes);
 ByteVector EncodeExplorerPlace(const ExplorerPlace& place);
 
+// Whether the watch page offers process `number`: a live process other than the explorer's own
+// and the engine's cache writer, event calls and web listener; the first process always is.
+bool IsWatchableProcess(int16_t number, int16_t explorer);
+
 class RuntimeInfoController final : public FormController {
 public:
     RuntimeInfoController(const ExplorerPlace& place, EngineTask& task);

@@ -11,8 +11,11 @@
 #include "api/engine_bridge.h"
 #include "api/entry_block.h"
 #include "api/entry_point.h"
+#include "api/entry_test_block.h"
 #include "forms/runtime/form_application.h"
 #include "platform/scope_guard.h"
+#include "shell/processes/scheduler.h"
+#include "support/program_resources.h"
 #include "ui/classlib/panes/pane.h"
 
 namespace kz {
@@ -209,6 +212,46 @@ TEST_F(EngineTaskInEngine, StoppingFromTheTasksOwnProcessOnlyAsks) {
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(task.stateAfterStop, Task::kStopped);
     EXPECT_NE(task.stoppedIn, 0);
+}
+
+// A package's modeless dialog in the task's process is given the idle passes in which no event
+// came, so that what it shows goes on refreshing while nobody touches it.
+int NullsOffered = 0;
+int32_t KZ_CALL CountNulls(int32_t, KZEventRecord* event) {
+    if (event->what == static_cast<int16_t>(EventKind::Null)) ++NullsOffered;
+    return 0;
+}
+
+TEST_F(EngineTaskInEngine, AQuietPassIsAnIdleOneForTheTasksModelessDialogs) {
+    test::UseProgramResources();
+    struct WithDialog : CountingTask {
+        void OnStart() override {
+            test::Block open;
+            open.SetName("attention");
+            ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+            dialog = open->number1;
+            test::Block modeless;
+            modeless->number1 = dialog;
+            modeless->number2 = Ref32<void>(reinterpret_cast<void*>(&CountNulls)).Value();
+            ASSERT_EQ(modeless.Call(KZEpDialogRunModeless), 0);
+        }
+        void OnStop() override {
+            test::Block close;
+            close->number1 = dialog;
+            static_cast<void>(close.Call(KZEpDialogCloseModeless));
+        }
+        int32_t dialog = 0;
+    } task;
+    NullsOffered = 0;
+    InProcess([&] {
+        ASSERT_EQ(task.Start(), 1);
+        // Waiting, as a user does, lets the engine's time pass.
+        for (int tick = 0; tick < 600 && (task.idles < 5 || NullsOffered < 5); ++tick)
+            DelayCurrentProcess(1);
+        task.Stop();
+    });
+    EXPECT_GE(task.idles, 5) << "the task's own idle pass still runs";
+    EXPECT_GE(NullsOffered, 5) << "the dialog was given the quiet passes";
 }
 
 }  // namespace

@@ -191,7 +191,11 @@ void EngineTask::RunEventPass() {
     const ScopedPort kept;
     const int32_t sleep = delay_ != 0 ? delay_ : kIdlePollTicks;
     const bool got = TbWaitNextEvent(kEveryEvent, event, static_cast<uint32_t>(sleep));
-    if (got) {
+    // A pass without an event is an idle one for the open dialogs too, so that they go on
+    // refreshing while nobody touches them.
+    if (!got) event = {.what = EventKind::Null, .when = TbTickCount(), .where = TbGetMouse()};
+    const bool idle = event.what == EventKind::Null;
+    {
         KZEventRecord record = ToEntryEvent(event);
         BridgeCall offered;
         offered->reference = Ref32<void>(static_cast<void*>(&record));
@@ -199,12 +203,16 @@ void EngineTask::RunEventPass() {
         event = FromEntryEvent(record);
         if (offered.Succeeded() && offered->number2 != 0) return;
     }
+    // What a dialog made of an idle pass leaves it the task's idle pass all the same.
+    if (idle) {
+        HandleNullEvent();
+        return;
+    }
     const bool input = event.what == EventKind::MouseDown || event.what == EventKind::MouseUp ||
                        event.what == EventKind::KeyDown || event.what == EventKind::AutoKey ||
                        event.what == EventKind::Abort;
     if (input && TheTipController != nullptr) TheTipController->SetTipFlag(1);
     switch (event.what) {
-        case EventKind::Null: HandleNullEvent(); break;
         case EventKind::Abort: SetState(kStopped); break;
         case EventKind::Update:
             if (IsTaskWindow(event.Window())) static_cast<void>(ClassLibraryEventLoop(event));
