@@ -109,7 +109,9 @@ constexpr KeyRow kKeys[] = {
      "connection processes kept waiting for the next connection, 0 to 32767"},
     {"settings", "web most idle processes", "number", "10",
      "the most connection processes that stay idle, 0 to 32767"},
-    {"settings", "design group", "group", "none", "the group whose users have design access"},
+    {"settings", "design group", "group", "none",
+     "the group whose users have design access, once the designer has a password (until then "
+     "everyone has it)"},
     {"settings", "designer-only design access", "yes/no", "false",
      "while there is no design group, the designer alone has design access"},
     {"settings", "drop highlight", "frame, fill or both", "frame",
