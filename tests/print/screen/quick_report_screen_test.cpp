@@ -78,9 +78,11 @@ protected:
     Point At(const std::string& key) { return PointAfter(told[key], 0); }
 
     // Down, one move, up: nothing in between for the toolkit to follow the drag by.
+    // The pauses let a loaded engine see the button down where it was pressed, and at the end of
+    // the jump before it is let go.
     void JumpDrag(Point from, Point to) {
-        Run("xdotool mousemove " + VirtualDisplayTest::At(from) + " mousedown 1 mousemove " +
-            VirtualDisplayTest::At(to) + " mouseup 1");
+        Run("xdotool mousemove " + VirtualDisplayTest::At(from) + " mousedown 1 sleep 0.15 " +
+            "mousemove " + VirtualDisplayTest::At(to) + " sleep 0.15 mouseup 1");
     }
 
     // A sort list row drags once the button has stayed down on it for half a second.
