@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "chart/document/documents.h"
-#include "chart/graph/graph_record.h"
+#include "chart/graph/graph_messages.h"
 #include "chart/objects/objects.h"
 #include "platform/toolbox/printing.h"
 
@@ -192,8 +192,9 @@ GraphPointer SampleGraphRecord() {
     graph->is2D = 1;
     graph->selectedPart = 0x00080002;
     graph->plotRect = Rect(-5, 0, 0, 0);
-    graph->dataMin = -1.5;
-    graph->dataMax = 1e6;
+    // The range of the stacked series below, as a read graph computes it again.
+    graph->dataMin = -8;
+    graph->dataMax = 300;
     graph->valueScale = 0.125;
     graph->version = 2;
     graph->labelStep = {1, 3};
@@ -228,9 +229,9 @@ GraphPointer SampleGraphRecord() {
     graph->axisTitles[0].labels.placement = 12;
     graph->axisTitles[0].text = ByteVector{'T', 'i', 't', 'l', 'e'};
     // The column chart's own block: horizontal, stacked, overlap 30, gap 20.
-    auto block = std::make_unique<SavedBlockData>();
-    block->bytes = {0, 0, 0, 0, 1, 1, 30, 0, 20, 0};
-    graph->typeData.data = std::move(block);
+    const ByteVector block = {0, 0, 0, 0, 1, 1, 30, 0, 20, 0};
+    DiscardResult(InitLoadedGraph(nullptr, {block, kNativeOrder}, *graph),
+                  "a column chart takes any block");
     return graph;
 }
 

@@ -111,15 +111,15 @@ void MoveGraph(ChartDocument* document, int dh, int dv, Graph& graph) {
                   "a type without positions of its own has nothing to move");
 }
 
-void DrawGraph(ChartDocument& document, bool intoPicture, int dh, int dv, Graph& graph) {
+bool DrawGraph(ChartDocument& document, bool intoPicture, int dh, int dv, Graph& graph) {
+    ResultCode code = kNoError;
     WithRecordMoved(&document, dh, dv, graph, [&] {
         const uint8_t saved = document.graphDrawFlag;
         document.graphDrawFlag = intoPicture ? 1 : 0;
-        DiscardResult(
-            Send(&document, GraphMsgDraw, GraphArgument{int32_t{intoPicture}}, nullptr, graph),
-            "a type that cannot draw leaves the area as it was");
+        code = Send(&document, GraphMsgDraw, GraphArgument{int32_t{intoPicture}}, nullptr, graph);
         document.graphDrawFlag = saved;
     });
+    return code == kNoError && HandlerOfType(graph.chartType) != nullptr;
 }
 
 void DrawGraphSelection(ChartDocument& document, int dh, int dv, Graph& graph) {
@@ -284,11 +284,14 @@ ResultCode SetGraphValueLabels(ChartDocument* document, ValueLabelsBlock& block,
     return Send(document, GraphMsgSetLabels, GraphArgument{&block}, nullptr, graph);
 }
 
-StoredHandle GetGraphSaveData(const Graph& graph) {
+StoredHandle GetGraphSaveData(const Graph& graph, ByteOrder order) {
     // The message only reads the record; the dispatch takes every graph as one to change.
     Graph& record = const_cast<Graph&>(graph);
     GraphAnswer answer;
-    if (Send(nullptr, GraphMsgGetSaveData, {}, &answer, record) != kNoError) return std::nullopt;
+    const SavedTypeBlock request{{}, order};
+    if (Send(nullptr, GraphMsgGetSaveData, GraphArgument{&request}, &answer, record) != kNoError) {
+        return std::nullopt;
+    }
     if (!answer.hasSaveData) return std::nullopt;
     return std::move(answer.saveData);
 }

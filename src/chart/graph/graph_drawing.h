@@ -53,9 +53,9 @@ void ChartTraceRect(const ChartDocument& document, const Rect& rect);
 // The pen's pattern, colour and size; answers its width in pixels.
 int ChartSetPen(ChartDocument& document, const ChartPen& pen);
 // The paint's pattern and colour with a 1 x 1 pen; nothing (false) for paint kind 0.
-bool ChartSetFillPattern(ChartDocument& document, const ChartPaint& paint, Pattern& pattern);
+bool ChartSetFillPattern(ChartDocument& document, const ChartPaint& paint, kz::Pattern& pattern);
 // The pattern a paint fills with: all ones for a shade other than 0, else all zeros, or its bytes.
-Pattern PaintPattern(const ChartPaint& paint);
+kz::Pattern PaintPattern(const ChartPaint& paint);
 void ChartFillRect(ChartDocument& document, const Rect& rect, const ChartPaint& paint);
 // Nothing for kind 0. The frame's lines lie on the rectangle's outer pixels.
 void ChartFrameRect(ChartDocument& document, const Rect& rect, const ChartPen& pen);

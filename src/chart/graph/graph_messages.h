@@ -67,7 +67,7 @@ enum GraphMessage : int16_t {
 // ---- Argument blocks ----
 
 // GraphMsgInit: the type's block as a document stored it, in the stream's byte order; empty for
-// a new graph or a change of type.
+// a new graph or a change of type. GraphMsgGetSaveData: the order to write the block in.
 struct SavedTypeBlock {
     ByteSpan bytes;
     ByteOrder order = kNativeOrder;
@@ -85,7 +85,8 @@ constexpr int16_t kChangeSize = 4;
 constexpr int16_t kChangeTextColour = 8;
 constexpr int16_t kToggleStyle = 0x20;
 
-// The part a query or change is about; with useSelection the selected part instead.
+// The part a query or change is about, its index in the language's form (an axis 0 or 2, a series
+// its number times 100); with useSelection the selected part instead.
 struct PartAddress {
     uint8_t useSelection = 0;
     GraphPartKind kind = GraphPartKind::None;
@@ -181,7 +182,7 @@ T ArgumentAs(const GraphArgument& argument) {
 struct GraphAnswer {
     int32_t value = 0;
     GraphOptions options;  // GraphMsgGetOptions
-    ByteVector saveData;   // GraphMsgGetSaveData: the type's block, in this machine's order
+    ByteVector saveData;   // GraphMsgGetSaveData: the type's block
     bool hasOptions = false;
     bool hasSaveData = false;
 };
@@ -218,7 +219,8 @@ const T* TypeDataAs(const Graph& graph) {
 // Moves every pixel position of the record, then tells the type. Nothing for (0, 0).
 void MoveGraph(ChartDocument* document, int dh, int dv, Graph& graph);
 // Draws the graph moved by (dh, dv); `intoPicture` makes the drawing record line-width comments.
-void DrawGraph(ChartDocument& document, bool intoPicture, int dh, int dv, Graph& graph);
+// False when its type cannot draw it.
+bool DrawGraph(ChartDocument& document, bool intoPicture, int dh, int dv, Graph& graph);
 void DrawGraphSelection(ChartDocument& document, int dh, int dv, Graph& graph);
 // Tracks the mouse from `start` (window coordinates); true when the graph changed.
 bool TrackGraphDrag(ChartDocument& document, int dh, int dv, Point start, Graph& graph);
@@ -271,9 +273,9 @@ bool RunGraphOptionsDialog(ChartDocument& document, Graph& graph);
                                              Graph& graph);
 [[nodiscard]] ResultCode SetGraphValueLabels(ChartDocument* document, ValueLabelsBlock& block,
                                              Graph& graph);
-// The type's block to store (GraphMsgGetSaveData, which changes nothing); none when the type
-// keeps none.
-StoredHandle GetGraphSaveData(const Graph& graph);
+// The type's block to store, in the given order (GraphMsgGetSaveData, which changes nothing);
+// none when the type keeps none.
+StoredHandle GetGraphSaveData(const Graph& graph, ByteOrder order = kNativeOrder);
 uint32_t GetGraphAttributeMenus(ChartDocument* document, Graph& graph);
 bool UndoGraphChange(ChartDocument* document, Graph& graph);
 
@@ -282,7 +284,8 @@ bool UndoGraphChange(ChartDocument* document, Graph& graph);
 // Part codes as the language sees them, and back.
 int32_t PartToLanguage(int32_t part);
 int32_t PartFromLanguage(GraphPartKind kind, int32_t value);
-// The part a query or change block names.
+// The part a query or change block names: the selected one, or the one its kind and index name in
+// the language's form.
 int32_t AddressedPart(const PartAddress& address, const Graph& graph);
 
 bool GetPartPen2D(GraphPartKind kind, int index, ChartPen& pen, const Graph& graph);
@@ -316,10 +319,10 @@ void PaintMarks(std::span<const Point> points);
 void PaintRectMarks(const Rect& rect);
 void PaintLineMarks(const Rect& rect);
 void DrawPartMarks2D(ChartDocument& document, GraphOrientation orientation, Graph& graph);
-ResultCode GetGraphDepth2D(DepthBlock& block, const Graph& graph);
-ResultCode SetGraphDepth2D(const DepthBlock& block, Graph& graph);
-ResultCode GetValueLabels2D(ValueLabelsBlock& block, const Graph& graph);
-ResultCode SetValueLabels2D(const ValueLabelsBlock& block, Graph& graph);
+void GetGraphDepth2D(DepthBlock& block, const Graph& graph);
+void SetGraphDepth2D(const DepthBlock& block, Graph& graph);
+void GetValueLabels2D(ValueLabelsBlock& block, const Graph& graph);
+void SetValueLabels2D(const ValueLabelsBlock& block, Graph& graph);
 uint32_t AttributeMenus2D(const Graph& graph);
 uint32_t AttributeMenus3D(const Graph& graph);
 
@@ -331,9 +334,5 @@ void GetTipSettingsOut(const TipSettings& settings, TipSettingsBlock& block);
 void SetTipSettingsIn(const TipSettingsBlock& block, Graph& graph);
 // The tip of an element (from 1) of a series (from 1).
 std::string BuildTipText(ChartDocument* document, const Graph& graph, int element, int series);
-// Calls the tip method named in the settings with the document, the object, the element and the
-// series. May yield: the method runs.
-void CallTipMethod(ChartDocument& document, const Graph& graph, int32_t objectId, int element,
-                   int series);
 
 }  // namespace kz::chart

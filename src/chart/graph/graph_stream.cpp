@@ -691,7 +691,7 @@ void WriteGraph(ChartStreamWriter& stream, const Graph& graph) {
     } else {
         WriteTail3D(stream, graph);
     }
-    WriteHandleBytes(stream, GetGraphSaveData(graph));
+    WriteHandleBytes(stream, GetGraphSaveData(graph, stream.Out().Order()));
 }
 
 bool GraphsEqual(const Graph& first, const Graph& second) {

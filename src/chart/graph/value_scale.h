@@ -77,6 +77,7 @@ private:
     int16_t unit_;
     double step_;
     bool dates_;
+    int taken_ = 0;
 };
 // Beyond this many values a walk stops, whatever its step: no axis has room for more.
 constexpr int kMostScaleValues = 10000;

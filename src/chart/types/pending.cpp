@@ -51,7 +51,6 @@ ResultCode PendingChartType(ChartDocument*, GraphMessage message, const GraphArg
     }
 
 KZ_PENDING_CHART_TYPE(AreaChartHandler)
-KZ_PENDING_CHART_TYPE(ColumnChartHandler)
 KZ_PENDING_CHART_TYPE(PictureChartHandler)
 KZ_PENDING_CHART_TYPE(LineChartHandler)
 KZ_PENDING_CHART_TYPE(PieChartHandler)
