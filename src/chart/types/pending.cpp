@@ -50,12 +50,6 @@ ResultCode PendingChartType(ChartDocument*, GraphMessage message, const GraphArg
         return PendingChartType(document, message, argument, answer, graph);               \
     }
 
-KZ_PENDING_CHART_TYPE(AreaChartHandler)
-KZ_PENDING_CHART_TYPE(PictureChartHandler)
-KZ_PENDING_CHART_TYPE(LineChartHandler)
-KZ_PENDING_CHART_TYPE(PieChartHandler)
-KZ_PENDING_CHART_TYPE(PolarChartHandler)
-KZ_PENDING_CHART_TYPE(XYChartHandler)
 KZ_PENDING_CHART_TYPE(Column3DChartHandler)
 KZ_PENDING_CHART_TYPE(Line3DChartHandler)
 KZ_PENDING_CHART_TYPE(Area3DChartHandler)
