@@ -51,7 +51,7 @@ TileRun RunAlong(int32_t low, int32_t high, int32_t own, PictureAlign align, Pic
 }  // namespace
 
 std::vector<Rect> PictureTiles(const Rect& bar, const Rect& picture,
-                               const PicturePlacement& placement) {
+                               const PictureInBar& placement) {
     std::vector<Rect> tiles;
     if (bar.IsEmpty() || picture.IsEmpty()) return tiles;
     const TileRun across =

@@ -16,7 +16,7 @@ namespace kz::chart {
 enum class PictureAlign : uint8_t { Start = 0, Centre = 1, End = 2 };  // left or top first
 enum class PictureFit : uint8_t { OwnSize = 0, Stretched = 1, Repeated = 2 };
 
-struct PicturePlacement {
+struct PictureInBar {
     PictureAlign alignH = PictureAlign::Centre;
     PictureAlign alignV = PictureAlign::End;
     PictureFit fitH = PictureFit::OwnSize;
@@ -30,7 +30,6 @@ constexpr int32_t kMostTiles = 65536;
 
 // The rectangles the picture, whose frame is `picture`, is drawn into inside `bar`. A picture
 // without width or height, or a bar without area, gives none.
-std::vector<Rect> PictureTiles(const Rect& bar, const Rect& picture,
-                               const PicturePlacement& placement);
+std::vector<Rect> PictureTiles(const Rect& bar, const Rect& picture, const PictureInBar& placement);
 
 }  // namespace kz::chart

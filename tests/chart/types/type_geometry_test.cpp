@@ -296,7 +296,7 @@ std::vector<int> Lefts(const std::vector<Rect>& tiles) {
 TEST(PictureTiling, TilesFollowAlignmentAndFit) {
     const Rect bar{0, 0, 50, 100};
     const Rect picture{0, 0, 20, 30};
-    PicturePlacement placement;
+    PictureInBar placement;
     placement.fitH = PictureFit::Repeated;
     EXPECT_EQ(Lefts(PictureTiles(bar, picture, placement)), (std::vector<int>{-25, 5, 35, 65, 95}));
     placement.alignH = PictureAlign::End;
@@ -309,14 +309,14 @@ TEST(PictureTiling, TilesFollowAlignmentAndFit) {
         EXPECT_EQ(tile.bottom, 50);
     }
     // The defaults: own width centred, the bar's height.
-    EXPECT_EQ(PictureTiles(bar, picture, PicturePlacement{}), (std::vector<Rect>{{0, 35, 50, 65}}));
+    EXPECT_EQ(PictureTiles(bar, picture, PictureInBar{}), (std::vector<Rect>{{0, 35, 50, 65}}));
     placement = {PictureAlign::Centre, PictureAlign::End, PictureFit::OwnSize, PictureFit::OwnSize};
     EXPECT_EQ(PictureTiles(bar, picture, placement), (std::vector<Rect>{{30, 35, 50, 65}}));
 }
 
 TEST(PictureTiling, EmptyPicturesAndTinyTilesEnd) {
-    const PicturePlacement repeated{PictureAlign::Centre, PictureAlign::Centre,
-                                    PictureFit::Repeated, PictureFit::Repeated};
+    const PictureInBar repeated{PictureAlign::Centre, PictureAlign::Centre, PictureFit::Repeated,
+                                PictureFit::Repeated};
     EXPECT_TRUE(PictureTiles({0, 0, 50, 100}, {0, 0, 0, 30}, repeated).empty());
     EXPECT_TRUE(PictureTiles({0, 0, 50, 100}, {0, 0, 20, 0}, repeated).empty());
     EXPECT_TRUE(PictureTiles({0, 0, 0, 100}, {0, 0, 20, 30}, repeated).empty());
