@@ -163,10 +163,14 @@ TEST(OlderDocuments, VersionsSevenAndEightRead) {
 
         const chart::Graph& graph = *document.objectList.entries[1]->As<GraphContent>().graph;
         EXPECT_EQ(graph.chartType, 4);
-        EXPECT_EQ(graph.dataMin, 2.5);
+        // Without data of its own the line chart takes its defaults on loading: the range of its
+        // (absent) series, and tips that name no series, as a graph of fewer than two.
+        EXPECT_EQ(graph.dataMin, 0);
         EXPECT_EQ(graph.labelStep, (std::array<uint8_t, 2>{1, 1}));  // both start at 1
         EXPECT_EQ(graph.autoLabelStep[1], 0);
-        EXPECT_EQ(graph.tipSettings, InitTipSettings());  // a version 1 graph has none stored
+        TipSettings tips = InitTipSettings();  // a version 1 graph has none stored
+        tips.contents &= ~kTipSeriesName;
+        EXPECT_EQ(graph.tipSettings, tips);
         ASSERT_EQ(graph.legend.items.size(), 1u);
         EXPECT_EQ(graph.legend.items[0].swatch.colour, 0x00FF0000);
         EXPECT_EQ(*graph.legend.items[0].text, ByteVector({'A', 'b'}));

@@ -10,9 +10,13 @@
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/new_graph.h"
+#include "chart/types/column_chart.h"
 #include "chart/types/xy_chart.h"
 #include "platform/host/png_file.h"
 #include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
 #include "support/test_folders.h"
 
@@ -311,6 +315,47 @@ TEST_F(DrawnTypes, XYPointsLieAtTheirTwoValues) {
             EXPECT_EQ(At(v, h), PixelOf(kColours[1]))
                 << set.name << " point " << index << " at " << v << ", " << h << " in " << plot.top
                 << ", " << plot.left << ", " << plot.bottom << ", " << plot.right;
+        }
+    }
+}
+
+// A picture of `size` pixels square painted in one colour, in the form pictures take in memory.
+ByteVector SolidPicture(int size, Color colour) {
+    const OwnedHandle picture(TbOpenPicture({0, 0, size, size}));
+    EXPECT_NE(picture, nullptr);
+    TbRGBForeColor(RGBColor::From(colour));
+    TbPaintRect({0, 0, size, size});
+    TbClosePicture();
+    TbRGBForeColor(kBlackColor);
+    const uint8_t* bytes = *picture.get();
+    return ByteVector(bytes, bytes + TbGetHandleSize(picture.get()));
+}
+
+TEST_F(DrawnTypes, PictureBarsShowTheirSeriesPictureCentredAtItsOwnWidth) {
+    constexpr int kSide = 10;
+    for (const DataSet& set : AllSets()) {
+        GraphPointer graph = Make(ChartType::Picture, set);
+        ASSERT_NE(graph, nullptr);
+        for (int series = 1; series <= 4; ++series) {
+            PictureBlock block;
+            block.picture = SolidPicture(kSide, PixelOf(kColours[series - 1]));
+            block.part = {0, GraphPartKind::Series, series * 100};
+            ASSERT_EQ(SetGraphPicture(&document, block, *graph), kNoError);
+        }
+        Draw(*graph, std::string("picture-") + set.name);
+        const std::vector<Rect>& bars = ColumnBars(*graph);
+        ASSERT_EQ(bars.size(), set.series.front().size() * 4);
+        for (size_t at = 0; at < bars.size(); ++at) {
+            const Rect bar = bars[at].Intersection(graph->plotRect);
+            // Only bars with room for the picture and a margin beside it.
+            if (bar.Width() < kSide + 4 || bar.Height() < 4) continue;
+            const int middle = ((bar.left + bar.right) >> 1) - (kSide >> 1);
+            const int v = (bar.top + bar.bottom) / 2;
+            const Color picture = PixelOf(kColours[at % 4]);
+            EXPECT_EQ(At(v, middle), picture) << set.name << " bar " << at;
+            EXPECT_EQ(At(v, middle + kSide - 1), picture) << set.name << " bar " << at;
+            EXPECT_NE(At(v, middle - 2), picture) << set.name << " bar " << at;
+            EXPECT_NE(At(v, middle + kSide + 1), picture) << set.name << " bar " << at;
         }
     }
 }
