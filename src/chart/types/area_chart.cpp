@@ -19,11 +19,7 @@ constexpr int32_t kFewestCategories = 2;
 constexpr uint32_t kAreaMenus = 0xFDBFFFFF;
 
 AreaChartData& TakeData(Graph& graph) {
-    if (AreaChartData* data = TypeDataAs<AreaChartData>(graph)) return *data;
-    auto made = std::make_unique<AreaChartData>();
-    AreaChartData& data = *made;
-    graph.typeData.data = std::move(made);
-    return data;
+    return TakeTypeData<AreaChartData>(graph);
 }
 const AreaChartData* DataOf(const Graph& graph) {
     return TypeDataAs<AreaChartData>(graph);
@@ -35,7 +31,11 @@ GraphOrientation OrientationOf(const Graph& graph) {
                                                     : GraphOrientation::Upright;
 }
 
-const FlatTypeLayout kAreaLayout{LayoutAreaChart, OrientationOf};
+// After these the frame may no longer fit the object's bounds.
+constexpr GraphMessage kAreaCheckedAfter[] = {GraphMsgSetOptions, GraphMsgBoundsChanged,
+                                              GraphMsgDataChanged, GraphMsgLayout,
+                                              GraphMsgSetBarOffsets};
+const FlatTypeLayout kAreaLayout{LayoutAreaChart, OrientationOf, kAreaCheckedAfter};
 
 StackingMode StackingOf(const Graph& graph) {
     const AreaChartData* data = DataOf(graph);
@@ -128,11 +128,6 @@ std::vector<Point> AreaPolygon(const AreaOutline& outline) {
     return polygon;
 }
 
-template <typename T>
-const T* EntryOf(const std::vector<T>& list, size_t index) {
-    return index < list.size() ? &list[index] : nullptr;
-}
-
 // The faces that join the outline to its copy one depth offset further forward.
 std::vector<std::array<Point, 4>> DepthFaces(const AreaOutline& outline, const AreaRequest& request,
                                              bool withSides) {
@@ -184,13 +179,13 @@ void DrawAreaSeries(ChartDocument& document, AreaPass pass, size_t series, Graph
         }
         return;
     }
-    const ChartPaint* paint = EntryOf(graph.seriesFills, series);
-    const ChartPen* pen = EntryOf(graph.seriesPens, series);
+    const ChartPaint* paint = ListEntry(graph.seriesFills, series);
+    const ChartPen* pen = ListEntry(graph.seriesPens, series);
     if (paint != nullptr && paint->paintKind == PaintKind::None) paint = nullptr;
     if (pen != nullptr && pen->paint.paintKind == PaintKind::None) pen = nullptr;
     const std::vector<Point> polygon = AreaPolygon(outline);
     const bool deep = graph.depthH != 0 || graph.depthV != 0;
-    const ChartPaint* next = EntryOf(graph.seriesFills, series + 1);
+    const ChartPaint* next = ListEntry(graph.seriesFills, series + 1);
     const bool showsDepth = multiLayer || series + 1 == values.size() ||
                             (next != nullptr && next->paintKind == PaintKind::None);
     if (deep && (paint != nullptr || pen != nullptr) && showsDepth) {
@@ -253,13 +248,7 @@ int32_t HitTestAreaChart(ChartDocument& document, Point point, Graph& graph) {
                      ? MakePartCode(grid, axis)
                      : MakePartCode(GraphPartKind::PlotArea, 0);
     }
-    if (graph.legend.visible == 1 && HitLegend(point, graph)) {
-        return MakePartCode(GraphPartKind::Legend, 0);
-    }
-    int axis = 0;
-    if (HitAxisLabels2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisLabels, axis);
-    if (HitAxisTitle2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisTitle, axis);
-    if (HitAxisLine2D(axis, point, graph)) return MakePartCode(GraphPartKind::Axis, axis);
+    if (const int32_t part = HitLegendAndAxes(point, graph); part != 0) return part;
     return inside;
 }
 
@@ -287,29 +276,14 @@ void SetAreaOptions(ChartDocument* document, const GraphOptions& options, Graph&
     RelayoutFlat(document, kAreaLayout, graph);
 }
 
-bool ChecksLayoutAfter(GraphMessage message) {
-    switch (message) {
-        case GraphMsgSetOptions:
-        case GraphMsgBoundsChanged:
-        case GraphMsgDataChanged:
-        case GraphMsgLayout:
-        case GraphMsgSetBarOffsets: return true;
-        default: return false;
-    }
-}
-
-ResultCode AnswerAreaMessage(ChartDocument* document, GraphMessage message,
-                             const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
-                             bool& laidOut) {
+std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessage message,
+                                            const GraphArgument& argument, GraphAnswer* answer,
+                                            Graph& graph, bool& laidOut) {
     switch (message) {
         case GraphMsgDispose: return kNoError;
         case GraphMsgAcceptType:
             return CategoryCount(graph) < kFewestCategories ? kNotEnoughData : kNoError;
-        case GraphMsgDuplicate:
-            if (const Graph* source = ArgumentAs<const Graph*>(argument)) {
-                if (const AreaChartData* from = DataOf(*source)) TakeData(graph) = *from;
-            }
-            return kNoError;
+        case GraphMsgDuplicate: CopyTypeDataFrom<AreaChartData>(argument, graph); return kNoError;
         case GraphMsgDraw:
             if (document != nullptr) DrawAreaChart(*document, graph);
             return kNoError;
@@ -341,7 +315,7 @@ ResultCode AnswerAreaMessage(ChartDocument* document, GraphMessage message,
             RelayoutFlat(document, kAreaLayout, graph);
             laidOut = true;
             return kNoError;
-        case GraphMsgLayout: RelayoutFlat(document, kAreaLayout, graph); return kNoError;
+        case GraphMsgLayout: AreaFrame(document, graph); return kNoError;
         case GraphMsgIsTransposed: Answer(answer, TakeData(graph).horizontal); return kNoError;
         case GraphMsgHitPart:
             if (document != nullptr) {
@@ -373,13 +347,8 @@ ResultCode AnswerAreaMessage(ChartDocument* document, GraphMessage message,
         case GraphMsgGetTip:
         case GraphMsgGetTipSettings:
         case GraphMsgSetTipSettings: return kGraphNotHandled;
-        default: break;
+        default: return std::nullopt;
     }
-    const std::optional<SharedAnswer> shared =
-        AnswerSharedFlatMessage(document, message, argument, answer, kAreaLayout, graph);
-    if (!shared) return kGraphNotHandled;
-    laidOut = shared->laidOut;
-    return shared->result;
 }
 
 }  // namespace
@@ -389,21 +358,21 @@ void LayoutAreaChart(ChartDocument* document, int width, int height, Graph& grap
     {
         LayerDepth depth(graph);
         if (document != nullptr) LayoutAxes(*document, OrientationOf(graph), graph);
-        graph.frame = FlatFrame(document, kBoundsAll, {}, graph);
     }
+    AreaFrame(document, graph);
+}
+
+void AreaFrame(ChartDocument* document, Graph& graph) {
+    LayerDepth depth(graph);
+    graph.frame = FlatFrame(document, kBoundsAll, {}, graph);
     graph.dirty = 1;
 }
 
 ResultCode AreaChartHandler(ChartDocument* document, GraphMessage message,
                             const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
     if (message == GraphMsgInit) return InitAreaChart(document, argument, graph);
-    bool laidOut = false;
-    const ResultCode result =
-        AnswerAreaMessage(document, message, argument, answer, graph, laidOut);
-    if (result == kNoError && (laidOut || ChecksLayoutAfter(message))) {
-        RelayoutCheckFlat(document, kAreaLayout, graph);
-    }
-    return result;
+    return HandleFlatMessage(document, message, argument, answer, graph, kAreaLayout,
+                             AnswerAreaMessage);
 }
 
 }  // namespace kz::chart

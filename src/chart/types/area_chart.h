@@ -20,5 +20,7 @@ struct AreaChartData : ChartTypeData {
 };
 
 void LayoutAreaChart(ChartDocument* document, int width, int height, Graph& graph);
+// The frame of everything the graph draws, the legend's place with it, as laid out.
+void AreaFrame(ChartDocument* document, Graph& graph);
 
 }  // namespace kz::chart

@@ -1,5 +1,7 @@
 #include "chart/types/flat_type_messages.h"
 
+#include <algorithm>
+
 #include "chart/graph/data_series.h"
 #include "chart/graph/layout_2d.h"
 
@@ -168,6 +170,47 @@ Rect FlatFrame(ChartDocument* document, int parts, const Rect& extra, Graph& gra
     const Rect legend = InsetRectForPen(graph.legend.rect, graph.legend.pen)
                             .Moved(graph.plotRect.left, graph.plotRect.top);
     return frame.Union(legend);
+}
+
+GraphOrientation UprightOrientation(const Graph&) {
+    return GraphOrientation::Upright;
+}
+
+ResultCode HandleFlatMessage(ChartDocument* document, GraphMessage message,
+                             const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
+                             const FlatTypeLayout& type, OwnMessages own) {
+    bool laidOut = false;
+    ResultCode result = kNoError;
+    if (const std::optional<ResultCode> answered =
+            own(document, message, argument, answer, graph, laidOut)) {
+        result = *answered;
+    } else if (const std::optional<SharedAnswer> shared =
+                   AnswerSharedFlatMessage(document, message, argument, answer, type, graph)) {
+        result = shared->result;
+        laidOut = shared->laidOut;
+    } else {
+        return kGraphNotHandled;
+    }
+    const bool mayNotFit =
+        laidOut || std::ranges::find(type.checkedAfter, message) != type.checkedAfter.end();
+    if (result != kNoError || !mayNotFit) return result;
+    if (type.check != nullptr) {
+        type.check(document, graph);
+    } else {
+        RelayoutCheckFlat(document, type, graph);
+    }
+    return result;
+}
+
+int32_t HitLegendAndAxes(Point point, const Graph& graph) {
+    if (graph.legend.visible == 1 && HitLegend(point, graph)) {
+        return MakePartCode(GraphPartKind::Legend, 0);
+    }
+    int axis = 0;
+    if (HitAxisLabels2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisLabels, axis);
+    if (HitAxisTitle2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisTitle, axis);
+    if (HitAxisLine2D(axis, point, graph)) return MakePartCode(GraphPartKind::Axis, axis);
+    return 0;
 }
 
 PlotValues GraphPlotValues(const Graph& graph) {

@@ -6,17 +6,36 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "chart/graph/graph_messages.h"
 #include "chart/types/plot_values.h"
 
 namespace kz::chart {
 
-// How a flat type lays itself out with a plot of the given size, and which way it stands.
+// How a flat type lays itself out with a plot of the given size, and which way it stands; after
+// which messages its frame may no longer fit the object's bounds, and how it is fitted again
+// (null: `RelayoutCheckFlat`).
 struct FlatTypeLayout {
     void (*layout)(ChartDocument* document, int width, int height, Graph& graph);
     GraphOrientation (*orientation)(const Graph& graph);
+    std::span<const GraphMessage> checkedAfter;
+    void (*check)(ChartDocument* document, Graph& graph) = nullptr;
 };
+
+GraphOrientation UprightOrientation(const Graph& graph);
+
+// A type's answer to the messages it answers in its own way; none for the others. `laidOut`
+// says that it laid the graph out again.
+using OwnMessages = std::optional<ResultCode> (*)(ChartDocument* document, GraphMessage message,
+                                                  const GraphArgument& argument,
+                                                  GraphAnswer* answer, Graph& graph, bool& laidOut);
+// The body of a flat type's handler for every message but GraphMsgInit: the type's own answer,
+// else the shared one, else kGraphNotHandled; then, when the frame may have changed, the check.
+[[nodiscard]] ResultCode HandleFlatMessage(ChartDocument* document, GraphMessage message,
+                                           const GraphArgument& argument, GraphAnswer* answer,
+                                           Graph& graph, const FlatTypeLayout& type,
+                                           OwnMessages own);
 
 // Lays the graph out again at its current plot size.
 void RelayoutFlat(ChartDocument* document, const FlatTypeLayout& type, Graph& graph);
@@ -38,6 +57,10 @@ std::optional<SharedAnswer> AnswerSharedFlatMessage(ChartDocument* document, Gra
 // shown, with the legend laid out and placed beside the parts.
 Rect FlatFrame(ChartDocument* document, int parts, const Rect& extra, Graph& graph);
 
+// The part under the point among those every flat type hits alike: the legend, when shown, then
+// the tick labels, titles and lines of the two axes. 0 for none.
+int32_t HitLegendAndAxes(Point point, const Graph& graph);
+
 // The graph's series as reals, one row per series (a value that cannot be plotted is 0).
 PlotValues GraphPlotValues(const Graph& graph);
 
@@ -45,6 +68,30 @@ PlotValues GraphPlotValues(const Graph& graph);
 inline ByteOrder SaveOrder(const GraphArgument& argument) {
     const SavedTypeBlock* request = ArgumentAs<const SavedTypeBlock*>(argument);
     return request != nullptr ? request->order : kNativeOrder;
+}
+
+// The graph's data of the type, made when it holds none (a new graph or another type's data).
+template <typename T>
+T& TakeTypeData(Graph& graph) {
+    if (T* data = TypeDataAs<T>(graph)) return *data;
+    auto made = std::make_unique<T>();
+    T& data = *made;
+    graph.typeData.data = std::move(made);
+    return data;
+}
+
+// GraphMsgDuplicate: the copy takes the source graph's data of the type.
+template <typename T>
+void CopyTypeDataFrom(const GraphArgument& argument, Graph& graph) {
+    const Graph* source = ArgumentAs<const Graph*>(argument);
+    const T* from = source != nullptr ? TypeDataAs<T>(*source) : nullptr;
+    if (from != nullptr) TakeTypeData<T>(graph) = *from;
+}
+
+// Entry `index` (from 0) of a per-series list; null beyond it.
+template <typename T>
+const T* ListEntry(const std::vector<T>& list, size_t index) {
+    return index < list.size() ? &list[index] : nullptr;
 }
 
 // Sets `answer` when there is one.

@@ -38,11 +38,7 @@ bool IsPointChart(const Graph& graph) {
 
 // The graph's line data, made when it holds none (a new graph or another type's data).
 LineChartData& TakeData(Graph& graph) {
-    if (LineChartData* data = TypeDataAs<LineChartData>(graph)) return *data;
-    auto made = std::make_unique<LineChartData>();
-    LineChartData& data = *made;
-    graph.typeData.data = std::move(made);
-    return data;
+    return TakeTypeData<LineChartData>(graph);
 }
 const LineChartData* DataOf(const Graph& graph) {
     return TypeDataAs<LineChartData>(graph);
@@ -54,7 +50,11 @@ GraphOrientation OrientationOf(const Graph& graph) {
                                                     : GraphOrientation::Upright;
 }
 
-const FlatTypeLayout kLineLayout{LayoutLineChart, OrientationOf};
+// After these the frame may no longer fit the object's bounds.
+constexpr GraphMessage kLineCheckedAfter[] = {GraphMsgSetOptions,    GraphMsgBoundsChanged,
+                                              GraphMsgDataChanged,   GraphMsgLayout,
+                                              GraphMsgSetBarOffsets, GraphMsgSetLabels};
+const FlatTypeLayout kLineLayout{LayoutLineChart, OrientationOf, kLineCheckedAfter};
 
 bool DrawsMarkers(const Graph& graph) {
     const LineChartData* data = DataOf(graph);
@@ -190,15 +190,10 @@ std::array<Point, 4> Ribbon(Point from, Point to, const Graph& graph) {
     return {from, to, to + depth, from + depth};
 }
 
-template <typename T>
-const T* EntryOf(const std::vector<T>& list, int index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[index] : nullptr;
-}
-
 void DrawSeriesLine(ChartDocument& document, const std::vector<Point>& points, int series,
                     const Graph& graph) {
-    const ChartPen* pen = EntryOf(graph.seriesPens, series);
-    const ChartPaint* paint = EntryOf(graph.seriesFills, series);
+    const ChartPen* pen = ListEntry(graph.seriesPens, series);
+    const ChartPaint* paint = ListEntry(graph.seriesFills, series);
     if (pen == nullptr) return;
     if (graph.depthH == 0 && graph.depthV == 0) {
         StrokeOutline(document, points, *pen);
@@ -237,7 +232,7 @@ void DrawLineMarkers(ChartDocument& document, const Graph& graph) {
     const ChartPen frame = DefaultSeriesPen();
     for (size_t at = 0; at < data->pointRects.size(); ++at) {
         const int index = static_cast<int>(at % static_cast<size_t>(series));
-        if (const ChartPaint* paint = EntryOf(graph.seriesFills, index)) {
+        if (const ChartPaint* paint = ListEntry(graph.seriesFills, index)) {
             ChartFillRect(document, data->pointRects[at], *paint);
         }
         ChartFrameRect(document, data->pointRects[at], frame);
@@ -282,8 +277,8 @@ LabelResult LineValueLabels(ChartDocument& document, LabelPass pass, Point point
         request.direction = value < 0 ? BarDirection::Negative : BarDirection::Positive;
         request.layout = data->horizontal != 0 ? BarLayout::Horizontal : BarLayout::Upright;
         request.draw = pass == LabelPass::Draw;
-        request.background = EntryOf(graph.labelFills, series);
-        if (const TextAttr* style = EntryOf(graph.labelStyles, series)) ChartSetTextStyle(*style);
+        request.background = ListEntry(graph.labelFills, series);
+        if (const TextAttr* style = ListEntry(graph.labelStyles, series)) ChartSetTextStyle(*style);
         const Rect placed = PlaceValueLabel(
             document, ValueLabelText(series + 1, category + 1, graph), request, graph);
         if (pass == LabelPass::Mark) PaintRectMarks(placed);
@@ -337,13 +332,7 @@ void DrawLineSelection(ChartDocument& document, Graph& graph) {
 // ---- Hit testing ----
 
 int32_t HitTestLineChart(ChartDocument& document, Point point, Graph& graph) {
-    if (graph.legend.visible == 1 && HitLegend(point, graph)) {
-        return MakePartCode(GraphPartKind::Legend, 0);
-    }
-    int axis = 0;
-    if (HitAxisLabels2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisLabels, axis);
-    if (HitAxisTitle2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisTitle, axis);
-    if (HitAxisLine2D(axis, point, graph)) return MakePartCode(GraphPartKind::Axis, axis);
+    if (const int32_t part = HitLegendAndAxes(point, graph); part != 0) return part;
     if (!graph.plotRect.Contains(point)) return 0;
     if (graph.labelPlacement != 0) {
         const int series = LineValueLabels(document, LabelPass::Hit, point, graph).series;
@@ -358,6 +347,7 @@ int32_t HitTestLineChart(ChartDocument& document, Point point, Graph& graph) {
         }
     }
     GraphPartKind grid = GraphPartKind::None;
+    int axis = 0;
     if (HitGrid(document, OrientationOf(graph), grid, axis, point, graph)) {
         return MakePartCode(grid, axis);
     }
@@ -403,37 +393,17 @@ void FindLineTip(ChartDocument* document, TipBlock& block, const Graph& graph) {
     block.text = BuildTipText(document, graph, hit.category, hit.series);
 }
 
-ResultCode DuplicateLineData(const GraphArgument& argument, Graph& graph) {
-    const Graph* source = ArgumentAs<const Graph*>(argument);
-    const LineChartData* from = source != nullptr ? DataOf(*source) : nullptr;
-    LineChartData& data = TakeData(graph);
-    if (from != nullptr) data = *from;
-    return kNoError;
-}
-
 // Runs the relayout check after the messages that may have changed the frame's size.
-bool ChecksLayoutAfter(GraphMessage message) {
-    switch (message) {
-        case GraphMsgSetOptions:
-        case GraphMsgBoundsChanged:
-        case GraphMsgDataChanged:
-        case GraphMsgLayout:
-        case GraphMsgSetBarOffsets:
-        case GraphMsgSetLabels: return true;
-        default: return false;
-    }
-}
-
-ResultCode AnswerLineMessage(ChartDocument* document, GraphMessage message,
-                             const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
-                             bool& laidOut) {
+std::optional<ResultCode> AnswerLineMessage(ChartDocument* document, GraphMessage message,
+                                            const GraphArgument& argument, GraphAnswer* answer,
+                                            Graph& graph, bool& laidOut) {
     switch (message) {
         case GraphMsgDispose: TakeData(graph).pointRects.clear(); return kNoError;
         case GraphMsgAcceptType:
             CheckLabelSettings(graph);
             NormalizeTipSettings(graph);
             return kNoError;
-        case GraphMsgDuplicate: return DuplicateLineData(argument, graph);
+        case GraphMsgDuplicate: CopyTypeDataFrom<LineChartData>(argument, graph); return kNoError;
         case GraphMsgDraw:
             if (document != nullptr) DrawLineChart(*document, graph);
             return kNoError;
@@ -500,13 +470,8 @@ ResultCode AnswerLineMessage(ChartDocument* document, GraphMessage message,
                 FindLineTip(document, *block, graph);
             }
             return kNoError;
-        default: break;
+        default: return std::nullopt;
     }
-    const std::optional<SharedAnswer> shared =
-        AnswerSharedFlatMessage(document, message, argument, answer, kLineLayout, graph);
-    if (!shared) return kGraphNotHandled;
-    laidOut = shared->laidOut;
-    return shared->result;
 }
 
 }  // namespace
@@ -514,13 +479,8 @@ ResultCode AnswerLineMessage(ChartDocument* document, GraphMessage message,
 ResultCode LineChartHandler(ChartDocument* document, GraphMessage message,
                             const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
     if (message == GraphMsgInit) return InitLineChart(document, argument, graph);
-    bool laidOut = false;
-    const ResultCode result =
-        AnswerLineMessage(document, message, argument, answer, graph, laidOut);
-    if (result == kNoError && (laidOut || ChecksLayoutAfter(message))) {
-        RelayoutCheckFlat(document, kLineLayout, graph);
-    }
-    return result;
+    return HandleFlatMessage(document, message, argument, answer, graph, kLineLayout,
+                             AnswerLineMessage);
 }
 
 }  // namespace kz::chart

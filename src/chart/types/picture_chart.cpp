@@ -30,11 +30,7 @@ constexpr int kColumnItemGap = 6;
 constexpr int kRowItemGap = 14;
 
 PictureChartData& TakeData(Graph& graph) {
-    if (PictureChartData* data = TypeDataAs<PictureChartData>(graph)) return *data;
-    auto made = std::make_unique<PictureChartData>();
-    PictureChartData& data = *made;
-    graph.typeData.data = std::move(made);
-    return data;
+    return TakeTypeData<PictureChartData>(graph);
 }
 
 // The built-in picture of series `index` (from 0): the pictures 14700 to 14749 in turn.
@@ -261,11 +257,7 @@ ResultCode PictureChartHandler(ChartDocument* document, GraphMessage message,
             NormalizeTipSettings(graph);
             return kNoError;
         case GraphMsgDuplicate:
-            if (const Graph* source = ArgumentAs<const Graph*>(argument)) {
-                if (const PictureChartData* from = TypeDataAs<PictureChartData>(*source)) {
-                    TakeData(graph) = *from;
-                }
-            }
+            CopyTypeDataFrom<PictureChartData>(argument, graph);
             return kNoError;
         case GraphMsgDraw:
             if (document != nullptr) DrawPictureChart(*document, graph);

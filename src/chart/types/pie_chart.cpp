@@ -28,29 +28,22 @@ constexpr int kSmallestPlotSide = 10;
 constexpr ResultCode kDatesCannotBePlotted = 66;
 
 PieChartData& TakeData(Graph& graph) {
-    if (PieChartData* data = TypeDataAs<PieChartData>(graph)) return *data;
-    auto made = std::make_unique<PieChartData>();
-    PieChartData& data = *made;
-    graph.typeData.data = std::move(made);
-    return data;
+    return TakeTypeData<PieChartData>(graph);
 }
 const PieChartData* DataOf(const Graph& graph) {
     return TypeDataAs<PieChartData>(graph);
 }
 
-GraphOrientation Upright(const Graph&) {
-    return GraphOrientation::Upright;
-}
-
-const FlatTypeLayout kPieLayout{LayoutPieChart, Upright};
+// After these the frame may no longer fit the object's bounds.
+constexpr GraphMessage kPieCheckedAfter[] = {GraphMsgSetOptions, GraphMsgBoundsChanged,
+                                             GraphMsgDataChanged, GraphMsgLayout,
+                                             GraphMsgSetLabels};
+void PieRelayoutCheck(ChartDocument* document, Graph& graph);
+const FlatTypeLayout kPieLayout{LayoutPieChart, UprightOrientation, kPieCheckedAfter,
+                                PieRelayoutCheck};
 
 PieDisc DiscOf(const PieChartData& data) {
     return {{data.centreV, data.centreH}, data.radius};
-}
-
-template <typename T>
-const T* EntryOf(const std::vector<T>& list, size_t index) {
-    return index < list.size() ? &list[index] : nullptr;
 }
 
 std::vector<PieSlice> BuildPieSlices(const Graph& graph) {
@@ -118,7 +111,7 @@ LabelResult PieLabels(ChartDocument& document, LabelPass pass, Point point, Grap
 Rect SlicesBox(const PieChartData& data, const Graph& graph) {
     Rect box;
     for (size_t index = 0; index < data.slices.size(); ++index) {
-        const ChartPen* pen = EntryOf(graph.seriesPens, index);
+        const ChartPen* pen = ListEntry(graph.seriesPens, index);
         const int penPixels = pen != nullptr && pen->paint.paintKind != PaintKind::None
                                   ? PenPixels(pen->penWidth)
                                   : 0;
@@ -180,10 +173,10 @@ void DrawPieSlices(ChartDocument& document, const Graph& graph) {
     if (data == nullptr) return;
     for (size_t index = 0; index < data->slices.size(); ++index) {
         const std::vector<Point> wedge = SliceWedge(*data, index);
-        if (const ChartPaint* paint = EntryOf(graph.seriesFills, index)) {
+        if (const ChartPaint* paint = ListEntry(graph.seriesFills, index)) {
             FillOutline(document, wedge, *paint);
         }
-        if (const ChartPen* pen = EntryOf(graph.seriesPens, index)) {
+        if (const ChartPen* pen = ListEntry(graph.seriesPens, index)) {
             StrokeOutline(document, wedge, *pen);
         }
     }
@@ -229,8 +222,8 @@ LabelResult PieLabels(ChartDocument& document, LabelPass pass, Point point, Grap
         request.pointRect = {centre.v - kLabelBox, centre.h - kLabelBox, centre.v + kLabelBox,
                              centre.h + kLabelBox};
         request.draw = pass == LabelPass::Draw;
-        request.background = EntryOf(graph.labelFills, index);
-        if (const TextAttr* style = EntryOf(graph.labelStyles, index)) ChartSetTextStyle(*style);
+        request.background = ListEntry(graph.labelFills, index);
+        if (const TextAttr* style = ListEntry(graph.labelStyles, index)) ChartSetTextStyle(*style);
         graph.labelPlacement = kCentredLabel;
         const Rect placed = PlaceValueLabel(document, PieLabelText(graph, index), request, graph);
         graph.labelPlacement = placement;
@@ -395,20 +388,9 @@ void FindPieTip(ChartDocument* document, TipBlock& block, const Graph& graph) {
     block.text = BuildTipText(document, graph, slice, 1);
 }
 
-bool ChecksLayoutAfter(GraphMessage message) {
-    switch (message) {
-        case GraphMsgSetOptions:
-        case GraphMsgBoundsChanged:
-        case GraphMsgDataChanged:
-        case GraphMsgLayout:
-        case GraphMsgSetLabels: return true;
-        default: return false;
-    }
-}
-
-ResultCode AnswerPieMessage(ChartDocument* document, GraphMessage message,
-                            const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
-                            bool& laidOut) {
+std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage message,
+                                           const GraphArgument& argument, GraphAnswer* answer,
+                                           Graph& graph, bool& laidOut) {
     switch (message) {
         case GraphMsgDispose: TakeData(graph).slices.clear(); return kNoError;
         case GraphMsgAcceptType:
@@ -416,11 +398,7 @@ ResultCode AnswerPieMessage(ChartDocument* document, GraphMessage message,
             CheckLabelSettings(graph);
             NormalizeTipSettings(graph);
             return kNoError;
-        case GraphMsgDuplicate:
-            if (const Graph* source = ArgumentAs<const Graph*>(argument)) {
-                if (const PieChartData* from = DataOf(*source)) TakeData(graph) = *from;
-            }
-            return kNoError;
+        case GraphMsgDuplicate: CopyTypeDataFrom<PieChartData>(argument, graph); return kNoError;
         case GraphMsgDraw:
             if (document != nullptr) DrawPieChart(*document, graph);
             return kNoError;
@@ -494,13 +472,8 @@ ResultCode AnswerPieMessage(ChartDocument* document, GraphMessage message,
             return kNoError;
         case GraphMsgGetBarOffsets:
         case GraphMsgSetBarOffsets: return kGraphNotHandled;
-        default: break;
+        default: return std::nullopt;
     }
-    const std::optional<SharedAnswer> shared =
-        AnswerSharedFlatMessage(document, message, argument, answer, kPieLayout, graph);
-    if (!shared) return kGraphNotHandled;
-    laidOut = shared->laidOut;
-    return shared->result;
 }
 
 }  // namespace
@@ -508,12 +481,8 @@ ResultCode AnswerPieMessage(ChartDocument* document, GraphMessage message,
 ResultCode PieChartHandler(ChartDocument* document, GraphMessage message,
                            const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
     if (message == GraphMsgInit) return InitPieChart(document, argument, graph);
-    bool laidOut = false;
-    const ResultCode result = AnswerPieMessage(document, message, argument, answer, graph, laidOut);
-    if (result == kNoError && (laidOut || ChecksLayoutAfter(message))) {
-        PieRelayoutCheck(document, graph);
-    }
-    return result;
+    return HandleFlatMessage(document, message, argument, answer, graph, kPieLayout,
+                             AnswerPieMessage);
 }
 
 ResultCode SetPieExplode(ChartDocument* document, int slice, int percent, Graph& graph) {

@@ -31,18 +31,13 @@ constexpr size_t kRingLabels = 1;
 constexpr size_t kAngleLabels = 0;
 
 PolarChartData& TakeData(Graph& graph) {
-    if (PolarChartData* data = TypeDataAs<PolarChartData>(graph)) return *data;
-    auto made = std::make_unique<PolarChartData>();
-    PolarChartData& data = *made;
-    graph.typeData.data = std::move(made);
-    return data;
+    return TakeTypeData<PolarChartData>(graph);
 }
 
-GraphOrientation Upright(const Graph&) {
-    return GraphOrientation::Upright;
-}
-
-const FlatTypeLayout kPolarLayout{LayoutPolarChart, Upright};
+// After these the frame may no longer fit the object's bounds.
+constexpr GraphMessage kPolarCheckedAfter[] = {GraphMsgSetOptions, GraphMsgBoundsChanged,
+                                               GraphMsgDataChanged, GraphMsgLayout};
+const FlatTypeLayout kPolarLayout{LayoutPolarChart, UprightOrientation, kPolarCheckedAfter};
 
 bool IsDates(const Graph& graph) {
     return graph.valueKind == static_cast<uint8_t>(ValueKind::Dates);
@@ -270,15 +265,10 @@ int PointCount(const Graph& graph, size_t pair) {
     return std::max(graph.seriesList[2 * pair].values.count, 0);
 }
 
-template <typename T>
-const T* EntryOf(const std::vector<T>& list, size_t index) {
-    return index < list.size() ? &list[index] : nullptr;
-}
-
 void DrawPolarPoints(ChartDocument& document, const Graph& graph) {
     for (size_t pair = 0; pair < PairCount(graph); ++pair) {
-        const ChartPaint* paint = EntryOf(graph.seriesFills, pair);
-        const ChartPen* pen = EntryOf(graph.seriesPens, pair);
+        const ChartPaint* paint = ListEntry(graph.seriesFills, pair);
+        const ChartPen* pen = ListEntry(graph.seriesPens, pair);
         for (int point = PointCount(graph, pair) - 1; point >= 0; --point) {
             const Rect marker = MarkerOf(graph, pair, point);
             kz::Pattern pattern{};
@@ -373,7 +363,8 @@ void FindPolarTip(TipBlock& block, const Graph& graph) {
     }
     if ((contents & kTipSeriesName) != 0) {
         if (!text.empty()) text += " * ";
-        if (const LegendItem* item = EntryOf(graph.legend.items, static_cast<size_t>(hit.pair - 1));
+        if (const LegendItem* item =
+                ListEntry(graph.legend.items, static_cast<size_t>(hit.pair - 1));
             item != nullptr && item->text) {
             text.append(item->text->begin(), item->text->end());
         }
@@ -391,19 +382,9 @@ void FindPolarTip(TipBlock& block, const Graph& graph) {
     block.text = text.substr(0, 255);
 }
 
-bool ChecksLayoutAfter(GraphMessage message) {
-    switch (message) {
-        case GraphMsgSetOptions:
-        case GraphMsgBoundsChanged:
-        case GraphMsgDataChanged:
-        case GraphMsgLayout: return true;
-        default: return false;
-    }
-}
-
-ResultCode AnswerPolarMessage(ChartDocument* document, GraphMessage message,
-                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
-                              bool& laidOut) {
+std::optional<ResultCode> AnswerPolarMessage(ChartDocument* document, GraphMessage message,
+                                             const GraphArgument& argument, GraphAnswer* answer,
+                                             Graph& graph, bool& laidOut) {
     switch (message) {
         case GraphMsgDispose: return kNoError;
         case GraphMsgAcceptType:
@@ -413,13 +394,7 @@ ResultCode AnswerPolarMessage(ChartDocument* document, GraphMessage message,
             CheckLabelSettings(graph);
             NormalizeTipSettings(graph);
             return kNoError;
-        case GraphMsgDuplicate:
-            if (const Graph* source = ArgumentAs<const Graph*>(argument)) {
-                if (const PolarChartData* from = TypeDataAs<PolarChartData>(*source)) {
-                    TakeData(graph) = *from;
-                }
-            }
-            return kNoError;
+        case GraphMsgDuplicate: CopyTypeDataFrom<PolarChartData>(argument, graph); return kNoError;
         case GraphMsgDraw:
             if (document != nullptr) DrawPolarChart(*document, graph);
             return kNoError;
@@ -479,13 +454,8 @@ ResultCode AnswerPolarMessage(ChartDocument* document, GraphMessage message,
         case GraphMsgSetBarOffsets:
         case GraphMsgGetLabels:
         case GraphMsgSetLabels: return kGraphNotHandled;
-        default: break;
+        default: return std::nullopt;
     }
-    const std::optional<SharedAnswer> shared =
-        AnswerSharedFlatMessage(document, message, argument, answer, kPolarLayout, graph);
-    if (!shared) return kGraphNotHandled;
-    laidOut = shared->laidOut;
-    return shared->result;
 }
 
 }  // namespace
@@ -493,13 +463,8 @@ ResultCode AnswerPolarMessage(ChartDocument* document, GraphMessage message,
 ResultCode PolarChartHandler(ChartDocument* document, GraphMessage message,
                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
     if (message == GraphMsgInit) return InitPolarChart(document, argument, graph);
-    bool laidOut = false;
-    const ResultCode result =
-        AnswerPolarMessage(document, message, argument, answer, graph, laidOut);
-    if (result == kNoError && (laidOut || ChecksLayoutAfter(message))) {
-        RelayoutCheckFlat(document, kPolarLayout, graph);
-    }
-    return result;
+    return HandleFlatMessage(document, message, argument, answer, graph, kPolarLayout,
+                             AnswerPolarMessage);
 }
 
 }  // namespace kz::chart

@@ -30,18 +30,13 @@ constexpr size_t kSharedXAt = 96;
 constexpr size_t kMarkerAt = 106;
 
 XYChartData& TakeData(Graph& graph) {
-    if (XYChartData* data = TypeDataAs<XYChartData>(graph)) return *data;
-    auto made = std::make_unique<XYChartData>();
-    XYChartData& data = *made;
-    graph.typeData.data = std::move(made);
-    return data;
+    return TakeTypeData<XYChartData>(graph);
 }
 
-GraphOrientation Upright(const Graph&) {
-    return GraphOrientation::Upright;
-}
-
-const FlatTypeLayout kXYLayout{LayoutXYChart, Upright};
+// After these the frame may no longer fit the object's bounds.
+constexpr GraphMessage kXYCheckedAfter[] = {GraphMsgSetOptions, GraphMsgBoundsChanged,
+                                            GraphMsgDataChanged, GraphMsgLayout, GraphMsgSetLabels};
+const FlatTypeLayout kXYLayout{LayoutXYChart, UprightOrientation, kXYCheckedAfter};
 
 bool IsLogarithmic(uint8_t kind) {
     return kind == static_cast<uint8_t>(ValueKind::Logarithmic);
@@ -327,11 +322,6 @@ namespace {
 
 // ---- Drawing ----
 
-template <typename T>
-const T* EntryOf(const std::vector<T>& list, size_t index) {
-    return index < list.size() ? &list[index] : nullptr;
-}
-
 struct XYPoint {
     double x = 0;
     double y = 0;
@@ -434,8 +424,8 @@ PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const G
     const int selected = PartIndexOf(graph.selectedPart);
     for (size_t series = 0; series < plotted.size(); ++series) {
         if (pass == PointPass::Mark && static_cast<int>(series) + 1 != selected) continue;
-        const ChartPaint* paint = EntryOf(graph.seriesFills, series);
-        const ChartPen* pen = EntryOf(graph.seriesPens, series);
+        const ChartPaint* paint = ListEntry(graph.seriesFills, series);
+        const ChartPen* pen = ListEntry(graph.seriesPens, series);
         const std::vector<XYPoint> points = PointsOf(graph, plotted[series]);
         for (size_t index = 0; index < points.size(); ++index) {
             const XYPoint& point = points[index];
@@ -455,7 +445,7 @@ PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const G
             }
         }
         if (pass == PointPass::Mark || !data->regression || data->showRegression != 1) continue;
-        const RegressionLine* line = EntryOf(*data->regression, series);
+        const RegressionLine* line = ListEntry(*data->regression, series);
         if (line == nullptr) continue;
         const std::array<Point, 2> ends = RegressionEnds(graph, *line);
         if (pass == PointPass::Hit) {
@@ -480,7 +470,7 @@ LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point at, Gra
     if (graph.labelContent != kPointValues && graph.labelContent != kCategory) return result;
     for (size_t series = 0; series < plotted.size(); ++series) {
         if (pass == LabelPass::Mark && static_cast<int>(series) + 1 != selected) continue;
-        if (const TextAttr* style = EntryOf(graph.labelStyles, series)) ChartSetTextStyle(*style);
+        if (const TextAttr* style = ListEntry(graph.labelStyles, series)) ChartSetTextStyle(*style);
         const std::vector<XYPoint> points = PointsOf(graph, plotted[series]);
         for (size_t index = 0; index < points.size(); ++index) {
             const Point p = points[index].pixel;
@@ -500,7 +490,7 @@ LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point at, Gra
             request.pointRect = {p.v - kLabelBoxHalf, p.h - kLabelBoxHalf, p.v + kLabelBoxHalf,
                                  p.h + kLabelBoxHalf};
             request.draw = pass == LabelPass::Draw;
-            request.background = EntryOf(graph.labelFills, series);
+            request.background = ListEntry(graph.labelFills, series);
             const Rect placed = PlaceValueLabel(document, text, request, graph);
             if (pass == LabelPass::Mark) PaintRectMarks(placed);
             if (pass == LabelPass::Hit && placed.Contains(at)) {
@@ -561,13 +551,7 @@ int32_t XYGridAt(ChartDocument& document, Point point, Graph& graph) {
 }
 
 int32_t HitTestXYChart(ChartDocument& document, Point point, Graph& graph) {
-    if (graph.legend.visible == 1 && HitLegend(point, graph)) {
-        return MakePartCode(GraphPartKind::Legend, 0);
-    }
-    int axis = 0;
-    if (HitAxisTitle2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisTitle, axis);
-    if (HitAxisLabels2D(axis, point, graph)) return MakePartCode(GraphPartKind::AxisLabels, axis);
-    if (HitAxisLine2D(axis, point, graph)) return MakePartCode(GraphPartKind::Axis, axis);
+    if (const int32_t part = HitLegendAndAxes(point, graph); part != 0) return part;
     if (graph.labelPlacement != 0) {
         if (const int series = XYValueLabels(document, LabelPass::Hit, point, graph).series) {
             return MakePartCode(GraphPartKind::ValueLabels, series);
@@ -616,7 +600,7 @@ void FindXYTip(ChartDocument& document, TipBlock& block, Graph& graph) {
         text = SeriesItemText(graph.categories, hit.point, graph.axisLabels[kCategoryAxis].format);
     }
     if ((contents & kTipSeriesName) != 0) {
-        const LegendItem* item = EntryOf(graph.legend.items, static_cast<size_t>(hit.series - 1));
+        const LegendItem* item = ListEntry(graph.legend.items, static_cast<size_t>(hit.series - 1));
         if (item != nullptr && item->text) {
             if (!text.empty()) text += " / ";
             text.append(item->text->begin(), item->text->end());
@@ -655,20 +639,9 @@ void SetXYOptions(ChartDocument* document, const GraphOptions& options, Graph& g
     RelayoutFlat(document, kXYLayout, graph);
 }
 
-bool ChecksLayoutAfter(GraphMessage message) {
-    switch (message) {
-        case GraphMsgSetOptions:
-        case GraphMsgBoundsChanged:
-        case GraphMsgDataChanged:
-        case GraphMsgLayout:
-        case GraphMsgSetLabels: return true;
-        default: return false;
-    }
-}
-
-ResultCode AnswerXYMessage(ChartDocument* document, GraphMessage message,
-                           const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
-                           bool& laidOut) {
+std::optional<ResultCode> AnswerXYMessage(ChartDocument* document, GraphMessage message,
+                                          const GraphArgument& argument, GraphAnswer* answer,
+                                          Graph& graph, bool& laidOut) {
     switch (message) {
         case GraphMsgDispose: TakeData(graph).regression.reset(); return kNoError;
         case GraphMsgAcceptType: {
@@ -680,13 +653,7 @@ ResultCode AnswerXYMessage(ChartDocument* document, GraphMessage message,
             NormalizeTipSettings(graph);
             return kNoError;
         }
-        case GraphMsgDuplicate:
-            if (const Graph* source = ArgumentAs<const Graph*>(argument)) {
-                if (const XYChartData* from = TypeDataAs<XYChartData>(*source)) {
-                    TakeData(graph) = *from;
-                }
-            }
-            return kNoError;
+        case GraphMsgDuplicate: CopyTypeDataFrom<XYChartData>(argument, graph); return kNoError;
         case GraphMsgDraw:
             if (document != nullptr) DrawXYChart(*document, graph);
             return kNoError;
@@ -744,13 +711,8 @@ ResultCode AnswerXYMessage(ChartDocument* document, GraphMessage message,
         case GraphMsgMoved:
         case GraphMsgGetBarOffsets:
         case GraphMsgSetBarOffsets: return kGraphNotHandled;
-        default: break;
+        default: return std::nullopt;
     }
-    const std::optional<SharedAnswer> shared =
-        AnswerSharedFlatMessage(document, message, argument, answer, kXYLayout, graph);
-    if (!shared) return kGraphNotHandled;
-    laidOut = shared->laidOut;
-    return shared->result;
 }
 
 void WriteReal(ByteWriter& writer, double value) {
@@ -762,12 +724,8 @@ void WriteReal(ByteWriter& writer, double value) {
 ResultCode XYChartHandler(ChartDocument* document, GraphMessage message,
                           const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
     if (message == GraphMsgInit) return InitXYChart(document, argument, graph);
-    bool laidOut = false;
-    const ResultCode result = AnswerXYMessage(document, message, argument, answer, graph, laidOut);
-    if (result == kNoError && (laidOut || ChecksLayoutAfter(message))) {
-        RelayoutCheckFlat(document, kXYLayout, graph);
-    }
-    return result;
+    return HandleFlatMessage(document, message, argument, answer, graph, kXYLayout,
+                             AnswerXYMessage);
 }
 
 ByteVector XYSaveData(const XYChartData& data, ByteOrder order) {
