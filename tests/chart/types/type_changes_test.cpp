@@ -199,5 +199,59 @@ TEST(PictureData, EverySeriesHasItsListsAndPicturesBeyondTheListChangeNothing) {
     EXPECT_EQ(GetGraphDepth(&document, horizontal, vertical, *graph), kGraphNotHandled);
 }
 
+TEST(ChartTypeOptions, EachTypeTakesOnlyTheOptionsItsRangesAllow) {
+    const struct {
+        ChartType type;
+        GraphOptions set;
+        GraphOptions expected;
+    } cases[] = {
+        {ChartType::Line, {1, 1, 0}, {1, 1, 0}},
+        {ChartType::Line, {-1, 2, 1}, {0, 0, 1}},  // a negative and a 2 are ignored
+        {ChartType::Area, {5, 2}, {1, 2}},         // any positive lays it on its side
+        {ChartType::Area, {0, 3}, {0, 0}},
+        {ChartType::XY, {0, 0, 0}, {1, 0, 0}},  // no marker and no line: circles
+        {ChartType::XY, {7, 2, 1}, {1, 2, 1}},
+        {ChartType::XY, {2, 9, 0}, {2, 0, 0}},
+        {ChartType::Pie, {90}, {90}},
+        {ChartType::Pie, {360}, {0}},
+        {ChartType::Polar, {-12}, {-12}},  // kept, whatever it is
+        {ChartType::Picture, {1, 2, 40, 60, 2, 0, 2, 0}, {1, 2, 40, 60, 2, 0, 2, 0}},
+        {ChartType::Picture, {0, 3, 101, -1, 3, 3, 3, 3}, {0, 0, 0, 25, 1, 2, 0, 1}},
+    };
+    ChartDocument document;
+    for (const auto& [type, set, expected] : cases) {
+        GraphPointer graph = MakeGraph(document, type, 4);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(SetGraphOptions(&document, set, *graph), kNoError) << static_cast<int>(type);
+        GraphOptions options;
+        ASSERT_TRUE(GetGraphOptions(&document, options, *graph));
+        EXPECT_EQ(options, expected) << static_cast<int>(type) << " given " << set[0];
+    }
+}
+
+TEST(ChartTypeOptions, PieLabelsArePlacedInsideOrOutsideInTheLanguagesTerms) {
+    ChartDocument document;
+    GraphPointer graph = MakeGraph(document, ChartType::Pie, 3);
+    ASSERT_NE(graph, nullptr);
+    const struct {
+        int16_t placement;
+        uint8_t stored;
+    } cases[] = {{2, 1}, {1, 4}, {0, 0}, {9, 0}};
+    for (const auto& [placement, stored] : cases) {
+        ValueLabelsBlock block;
+        block.placement = placement;
+        block.content = 2;
+        ASSERT_EQ(SetGraphValueLabels(&document, block, *graph), kNoError);
+        EXPECT_EQ(graph->labelPlacement, stored) << placement;
+        ValueLabelsBlock read;
+        read.placement = -1;
+        ASSERT_EQ(GetGraphValueLabels(&document, read, *graph), kNoError);
+        if (placement <= 2) {
+            EXPECT_EQ(read.placement, placement);
+        }
+        EXPECT_EQ(read.content, 2);
+    }
+}
+
 }  // namespace
 }  // namespace kz::chart
