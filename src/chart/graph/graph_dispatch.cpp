@@ -69,13 +69,14 @@ void OffsetRecord(int dh, int dv, bool transposed, Graph& graph) {
     }
 }
 
-// The record moved to (dh, dv) for the length of a call.
+// The record, its type's positions included, moved by (dh, dv) for the length of a call. A
+// layout due is done first, in the record's own place.
 template <typename Call>
 void WithRecordMoved(ChartDocument* document, int dh, int dv, Graph& graph, const Call& call) {
-    const bool transposed = IsGraphTransposed(document, graph);
-    OffsetRecord(dh, dv, transposed, graph);
+    if (graph.dirty) RelayoutGraph(document, graph);
+    MoveGraph(document, dh, dv, graph);
     call();
-    OffsetRecord(-dh, -dv, transposed, graph);
+    MoveGraph(document, -dh, -dv, graph);
 }
 
 }  // namespace
