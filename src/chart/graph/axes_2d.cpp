@@ -290,45 +290,72 @@ void LogValueGrid(ChartDocument& document, GraphOrientation orientation, GridMod
     if (mode == GridMode::Draw) EndPictureLines(document);
 }
 
+namespace {
+
+// Where the first category label is centred along the axis, and the way the next ones go, in
+// 16.16 pixels.
+struct CategoryWalk {
+    int64_t first = 0;
+    int64_t step = 0;
+    int direction = 1;
+};
+
+CategoryWalk CategoryLabelWalk(GraphOrientation orientation, bool low, const Graph& graph) {
+    const Rect& plot = graph.plotRect;
+    const bool upright = Upright(orientation);
+    const bool reversed = graph.axes[kCategoryAxis].reversed != 0;
+    CategoryWalk walk;
+    walk.step = CategoryInterval(orientation, graph);
+    if (upright) {
+        walk.first = (int64_t{reversed ? plot.right : plot.left} + (low ? graph.depthH : 0)) << 16;
+    } else {
+        walk.first = (int64_t{reversed ? plot.top : plot.bottom} + (!low ? graph.depthV : 0)) << 16;
+    }
+    walk.direction = upright == !reversed ? 1 : -1;
+    if (graph.categoriesOnTicks != 1) walk.first += walk.direction * walk.step / 2;
+    return walk;
+}
+
+// Every label is measured; with an interval above 1 only every interval-th is drawn, and the last.
+bool CategoryLabelShown(int index, int count, int interval) {
+    return interval == 1 || ((index - 1) % interval == 0 && count - index > interval / 2) ||
+           index == count;
+}
+
+int IntervalForWidest(int widest, int count, const Graph& graph) {
+    if (widest <= 0) return 1;
+    const int fit = graph.plotRect.Width() / widest;
+    if (fit >= count) return 1;
+    if (fit == 0) return kMostLabelInterval;
+    return std::min(count / fit + 1, kMostLabelInterval);
+}
+
+}  // namespace
+
 int CategoryLabels(ChartDocument& document, GraphOrientation orientation, LabelMode mode,
                    Rect* extent, Graph& graph) {
     AxisLabels& labels = graph.axisLabels[kCategoryAxis];
     if (labels.placement == static_cast<uint8_t>(LabelSide::None)) return 1;
     const FontLines font = SetLabelFont(labels);
     const bool upright = Upright(orientation);
-    const Rect& plot = graph.plotRect;
-    const bool reversed = graph.axes[kCategoryAxis].reversed != 0;
-    const int64_t step = CategoryInterval(orientation, graph);
     const bool low = labels.placement == static_cast<uint8_t>(LabelSide::Low);
-    int64_t first = 0;
-    if (upright) {
-        first = (int64_t{reversed ? plot.right : plot.left} + (low ? graph.depthH : 0)) << 16;
-    } else {
-        first = (int64_t{reversed ? plot.top : plot.bottom} + (!low ? graph.depthV : 0)) << 16;
-    }
-    const int direction = upright == !reversed ? 1 : -1;
-    if (graph.categoriesOnTicks != 1) first += direction * step / 2;
+    const CategoryWalk walk = CategoryLabelWalk(orientation, low, graph);
     const int count = CategoryCount(graph);
     const bool automatic = graph.autoLabelStep[0] == 1 && mode == LabelMode::Measure;
-    const int interval = automatic
-                             ? 1
-                             : std::clamp<int>(graph.labelStep[0] == 0 ? 1 : graph.labelStep[0], 1,
-                                               std::max(count, 1));
+    const int given = graph.labelStep[0] == 0 ? 1 : graph.labelStep[0];
+    const int interval = automatic ? 1 : std::clamp(given, 1, std::max(count, 1));
     Rect joined;
     int widest = 0;
     for (int index = 1; index <= count; ++index) {
-        const int64_t centre = first + direction * step * (index - 1);
-        const bool shown = interval == 1 ||
-                           ((index - 1) % interval == 0 && count - index > interval / 2) ||
-                           index == count;
         LabelStringRequest request;
-        request.draw = mode == LabelMode::Draw && shown;
+        request.draw = mode == LabelMode::Draw && CategoryLabelShown(index, count, interval);
         request.alignRight = low;
         request.orientation = labels.orientation == kAlternatingRows ? 0 : labels.orientation;
         request.rect = labels.rect;
-        request.widthLimit = std::max(static_cast<int>(step >> 16), 1);
+        request.widthLimit = std::max(static_cast<int>(walk.step >> 16), 1);
         request.ascent = font.ascent;
         request.lineHeight = font.lineHeight;
+        const int64_t centre = walk.first + walk.direction * walk.step * (index - 1);
         if (upright) {
             request.centreH = static_cast<Fixed1616>(centre);
             if (labels.orientation == kAlternatingRows && index % 2 == 0) {
@@ -343,11 +370,7 @@ int CategoryLabels(ChartDocument& document, GraphOrientation orientation, LabelM
         widest = std::max(widest, label.Width());
     }
     if (extent != nullptr) *extent = extent->Union(joined);
-    if (!automatic || widest <= 0) return 1;
-    const int fit = plot.Width() / widest;
-    if (fit >= count) return 1;
-    if (fit == 0) return kMostLabelInterval;
-    return std::min(count / fit + 1, kMostLabelInterval);
+    return automatic ? IntervalForWidest(widest, count, graph) : 1;
 }
 
 void CategoryAxisLine(ChartDocument& document, GraphOrientation orientation, Graph& graph) {

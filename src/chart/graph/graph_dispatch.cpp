@@ -69,6 +69,16 @@ void OffsetRecord(int dh, int dv, bool transposed, Graph& graph) {
     }
 }
 
+// The record, its type's positions included, moved by (dh, dv) for the length of a call. A
+// layout due is done first, in the record's own place.
+template <typename Call>
+void WithRecordMoved(ChartDocument* document, int dh, int dv, Graph& graph, const Call& call) {
+    if (graph.dirty) RelayoutGraph(document, graph);
+    MoveGraph(document, dh, dv, graph);
+    call();
+    MoveGraph(document, -dh, -dv, graph);
+}
+
 }  // namespace
 
 ChartTypeHandler HandlerOfType(int chartType) {
@@ -101,19 +111,6 @@ void MoveGraph(ChartDocument* document, int dh, int dv, Graph& graph) {
     DiscardResult(Send(document, GraphMsgMoved, GraphArgument{Point(dv, dh)}, nullptr, graph),
                   "a type without positions of its own has nothing to move");
 }
-
-namespace {
-
-// The record moved to (dh, dv) for the length of a call, the positions its chart type keeps of
-// its own (points, bars, the centre of a pie) with it.
-template <typename Call>
-void WithRecordMoved(ChartDocument* document, int dh, int dv, Graph& graph, const Call& call) {
-    MoveGraph(document, dh, dv, graph);
-    call();
-    MoveGraph(document, -dh, -dv, graph);
-}
-
-}  // namespace
 
 bool DrawGraph(ChartDocument& document, bool intoPicture, int dh, int dv, Graph& graph) {
     ResultCode code = kNoError;

@@ -304,6 +304,32 @@ void PlaceLegend(const Rect& reference, Graph& graph) {
     legend.rect = placed.Moved(-graph.plotRect.left, -graph.plotRect.top);
 }
 
+namespace {
+
+// One item's swatch and text with its swatch's top-left corner at the pen's place for it.
+void DrawLegendItem(ChartDocument& document, const GraphLegend& legend, const Rect& rect,
+                    const LegendItem& item, int x, int y) {
+    const ChartPen swatchPen{ShadePaint(kFullShade, 0), kHairlineWidth};
+    const std::string text = ItemText(item);
+    const int swatch = legend.swatchSize;
+    const int textWidth = TbTextWidth(text);
+    int swatchLeft = x;
+    int textLeft = x + swatch + kSwatchToText;
+    if (legend.swatchRight) {
+        swatchLeft =
+            legend.vertical ? rect.right - legend.marginH - swatch : x + textWidth + kSwatchToText;
+        textLeft = swatchLeft - kSwatchToText - textWidth;
+    }
+    const Rect square(y, swatchLeft, y + swatch, swatchLeft + swatch);
+    ChartFillRect(document, square, item.swatch);
+    ChartFrameRect(document, square, swatchPen);
+    ChartSetTextStyle(legend.style);
+    TbMoveTo(textLeft, y + swatch);
+    TbDrawText(text);
+}
+
+}  // namespace
+
 void DrawLegend(ChartDocument& document, bool draw, Graph& graph) {
     GraphLegend& legend = graph.legend;
     Rect rect = legend.rect.Moved(graph.plotRect.left, graph.plotRect.top);
@@ -315,36 +341,18 @@ void DrawLegend(ChartDocument& document, bool draw, Graph& graph) {
         rect = Rect(rect.top, rect.left, rect.top, rect.left);
     }
     ChartSetTextStyle(legend.style);
-    const FontInfo font = TbGetFontInfo();
-    const int swatch = font.ascent;
+    const int swatch = TbGetFontInfo().ascent;
     legend.swatchSize = static_cast<int16_t>(swatch);
     int x = rect.left + legend.marginH;
     int y = rect.top + legend.marginV;
     int width = 0;
     int height = 0;
     const int count = static_cast<int>(legend.items.size());
-    const ChartPen swatchPen{ShadePaint(kFullShade, 0), kHairlineWidth};
     for (int step = 0; step < count; ++step) {
         const int index = legend.reversed ? count - 1 - step : step;
         const LegendItem& item = legend.items[static_cast<size_t>(index)];
-        const std::string text = ItemText(item);
-        const int textWidth = TbTextWidth(text);
-        if (draw) {
-            int swatchLeft = x;
-            int textLeft = x + swatch + kSwatchToText;
-            if (legend.swatchRight) {
-                swatchLeft = legend.vertical ? rect.right - legend.marginH - swatch
-                                             : x + textWidth + kSwatchToText;
-                textLeft = swatchLeft - kSwatchToText - textWidth;
-            }
-            const Rect square(y, swatchLeft, y + swatch, swatchLeft + swatch);
-            ChartFillRect(document, square, item.swatch);
-            ChartFrameRect(document, square, swatchPen);
-            ChartSetTextStyle(legend.style);
-            TbMoveTo(textLeft, y + swatch);
-            TbDrawText(text);
-        }
-        const int itemWidth = textWidth + swatch + kSwatchToText;
+        if (draw) DrawLegendItem(document, legend, rect, item, x, y);
+        const int itemWidth = TbTextWidth(ItemText(item)) + swatch + kSwatchToText;
         if (legend.vertical) {
             width = std::max(width, itemWidth);
             height += swatch + (step > 0 ? kBetweenLines : 0);

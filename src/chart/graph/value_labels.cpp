@@ -368,61 +368,84 @@ void DrawWrappedText(const std::string& text, const Rect& rect, int ascent, int 
     }
 }
 
-Rect LabelString(ChartDocument& document, const LabelStringRequest& request,
-                 const std::string& text) {
-    if (text.empty() || request.orientation > kWrapped) return {};
+namespace {
+
+struct LabelShape {
     int width = 0;
-    int height = request.lineHeight;
+    int height = 0;
     bool wrapped = false;
+};
+
+LabelShape MeasureLabelString(const LabelStringRequest& request, const std::string& text) {
+    LabelShape shape{0, request.lineHeight, false};
     switch (request.orientation) {
         case kStacked:
-            width = TbCharWidth('M');
-            height = static_cast<int>(text.size()) * request.lineHeight;
-            break;
+            shape.width = TbCharWidth('M');
+            shape.height = static_cast<int>(text.size()) * request.lineHeight;
+            return shape;
         case kTurnedUp:
         case kTurnedDown:
-            width = request.lineHeight;
-            height = TbTextWidth(text) + 2;
-            break;
+            shape.width = request.lineHeight;
+            shape.height = TbTextWidth(text) + 2;
+            return shape;
         default:
-            width = TbTextWidth(text);
-            if (request.orientation == kWrapped && width > request.widthLimit) {
+            shape.width = TbTextWidth(text);
+            if (request.orientation == kWrapped && shape.width > request.widthLimit) {
                 MeasureWrappedText(request.widthLimit - kTitleWrapInset, text, request.lineHeight,
-                                   width, height);
-                wrapped = true;
+                                   shape.width, shape.height);
+                shape.wrapped = true;
             }
-            break;
+            return shape;
     }
-    const bool centredKind = request.orientation >= kStacked && request.orientation <= kTurnedDown;
+}
+
+bool CentredKind(uint8_t orientation) {
+    return orientation >= kStacked && orientation <= kTurnedDown;
+}
+
+Rect PlaceLabelString(const LabelStringRequest& request, const LabelShape& shape) {
     int left = 0;
     if (request.centreH != kAutomaticPosition) {
-        left = ((request.centreH >> 16) * 2 - width) / 2;
-    } else if (centredKind) {
-        left = (request.rect.left + request.rect.right - width) / 2;
+        left = ((request.centreH >> 16) * 2 - shape.width) / 2;
+    } else if (CentredKind(request.orientation)) {
+        left = (request.rect.left + request.rect.right - shape.width) / 2;
     } else {
-        left = request.alignRight == 1 ? request.rect.right - width : request.rect.left;
+        left = request.alignRight == 1 ? request.rect.right - shape.width : request.rect.left;
     }
     const int top = request.centreV != kAutomaticPosition
-                        ? ((request.centreV >> 16) * 2 - height) / 2
+                        ? ((request.centreV >> 16) * 2 - shape.height) / 2
                         : request.rect.top;
-    const Rect extent(top, left, top + height, left + width);
-    if (!request.draw) return extent;
-    if (wrapped) {
+    return Rect(top, left, top + shape.height, left + shape.width);
+}
+
+void DrawLabelString(ChartDocument& document, const LabelStringRequest& request,
+                     const LabelShape& shape, const Rect& extent, const std::string& text) {
+    if (shape.wrapped) {
         DrawWrappedText(text, extent, request.ascent, request.lineHeight,
                         TextJustification::Centre);
     } else if (request.orientation == kStacked) {
-        DrawStackedText(top, (left << 16) + (width << 16) / 2, request.ascent, request.lineHeight,
-                        text);
-    } else if (centredKind) {
+        DrawStackedText(extent.top, (extent.left << 16) + (extent.Width() << 16) / 2,
+                        request.ascent, request.lineHeight, text);
+    } else if (CentredKind(request.orientation)) {
         DrawTurnedText(
             document,
             request.orientation == kTurnedUp ? TurnDirection::Upward : TurnDirection::Downward,
-            left + width / 2, top + height / 2, request.ascent, height - 2, request.lineHeight,
-            text);
+            (extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2, request.ascent,
+            extent.Height() - 2, request.lineHeight, text);
     } else {
-        TbMoveTo(left, top + request.ascent);
+        TbMoveTo(extent.left, extent.top + request.ascent);
         TbDrawText(text);
     }
+}
+
+}  // namespace
+
+Rect LabelString(ChartDocument& document, const LabelStringRequest& request,
+                 const std::string& text) {
+    if (text.empty() || request.orientation > kWrapped) return {};
+    const LabelShape shape = MeasureLabelString(request, text);
+    const Rect extent = PlaceLabelString(request, shape);
+    if (request.draw) DrawLabelString(document, request, shape, extent, text);
     return extent;
 }
 

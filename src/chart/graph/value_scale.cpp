@@ -235,14 +235,59 @@ int32_t UsableCount(double step) {
     return static_cast<int32_t>(std::min(step, double{kLastDateRow} * 1e6));
 }
 
+struct DateRange {
+    int32_t first = 0;  // day numbers of the axis's ends
+    int32_t last = 0;
+};
+
+// One trial of a date step: the ends moved to whole steps around the data and the scale set;
+// answers whether the step comes too close.
+bool DateStepTooDense(ChartDocument& document, ValueLabelRoutine labels, Rect* extent, int length,
+                      int minimumSpacing, bool measure, Graph& graph, DateRange& range,
+                      ScaleRequest& request) {
+    const StepUnit unit = UsableDateUnit(*request.unitB);
+    const int32_t count = UsableCount(*request.stepB);
+    *request.unitB = static_cast<int16_t>(unit);
+    *request.stepB = count;
+    if (request.autoMin) *request.axisMin = DateSubtract(range.first, unit, count);
+    int32_t end = range.last;
+    if (request.autoMax) {
+        end = static_cast<int32_t>(*request.axisMin);
+        for (int taken = 0; end < range.last && taken < kMostScaleValues; ++taken) {
+            end = DateAdd(end, unit, count);
+        }
+        *request.axisMax = end;
+    }
+    if (FixEmptyRange(request)) {
+        range.first = static_cast<int32_t>(std::trunc(*request.axisMin));
+        range.last = end = static_cast<int32_t>(std::trunc(*request.axisMax));
+    }
+    const double days = end - std::trunc(*request.axisMin);
+    *request.valueScale = days > 0 && length > 0 ? length / days : 0;
+    if (measure) return LabelsOverlap(document, labels, extent, graph);
+    const int32_t start = static_cast<int32_t>(*request.axisMin);
+    return (DateAdd(start, unit, count) - start) * *request.valueScale < minimumSpacing;
+}
+
+void SetMinorDateStep(ScaleRequest& request) {
+    if (request.autoMinor) {
+        const DateStep minor =
+            MinorDateStep(static_cast<StepUnit>(*request.unitB), static_cast<int>(*request.stepB));
+        *request.unitA = static_cast<int16_t>(minor.unit);
+        *request.stepA = minor.count;
+    }
+    *request.unitA = static_cast<int16_t>(UsableDateUnit(*request.unitA));
+    *request.stepA = UsableCount(*request.stepA);
+}
+
 void ScaleDates(ChartDocument& document, ValueLabelRoutine labels, Rect* extent, int length,
                 int minimumSpacing, Graph& graph, ScaleRequest& request) {
     if (request.autoMin) *request.axisMin = request.dataMin;
     if (request.autoMax) *request.axisMax = request.dataMax;
-    int32_t first = static_cast<int32_t>(std::trunc(*request.axisMin));
-    int32_t last = static_cast<int32_t>(std::trunc(*request.axisMax));
-    const CalendarDate firstDate = DayNumberToDate(first);
-    const CalendarDate lastDate = DayNumberToDate(last);
+    DateRange range{static_cast<int32_t>(std::trunc(*request.axisMin)),
+                    static_cast<int32_t>(std::trunc(*request.axisMax))};
+    const CalendarDate firstDate = DayNumberToDate(range.first);
+    const CalendarDate lastDate = DayNumberToDate(range.last);
     const int span = lastDate.year - firstDate.year;
     int row = RowForSpan(kFirstRows, span, 0);
     const bool measure = labels != nullptr && LabelsVisible(request);
@@ -257,42 +302,14 @@ void ScaleDates(ChartDocument& document, ValueLabelRoutine labels, Rect* extent,
             *request.stepB = kDateSteps[row].count;
             ++row;
         }
-        const StepUnit unit = UsableDateUnit(*request.unitB);
-        const int32_t count = UsableCount(*request.stepB);
-        *request.unitB = static_cast<int16_t>(unit);
-        *request.stepB = count;
-        if (request.autoMin) *request.axisMin = DateSubtract(first, unit, count);
-        int32_t end = last;
-        if (request.autoMax) {
-            end = static_cast<int32_t>(*request.axisMin);
-            for (int taken = 0; end < last && taken < kMostScaleValues; ++taken) {
-                end = DateAdd(end, unit, count);
-            }
-            *request.axisMax = end;
-        }
-        if (FixEmptyRange(request)) {
-            first = static_cast<int32_t>(std::trunc(*request.axisMin));
-            last = end = static_cast<int32_t>(std::trunc(*request.axisMax));
-        }
-        const double days = end - std::trunc(*request.axisMin);
-        *request.valueScale = days > 0 && length > 0 ? length / days : 0;
-        bool tooDense = false;
-        if (!fellBack) {
-            const int32_t start = static_cast<int32_t>(*request.axisMin);
-            tooDense = measure ? LabelsOverlap(document, labels, extent, graph)
-                               : (DateAdd(start, unit, count) - start) * *request.valueScale <
-                                     minimumSpacing;
-        }
+        // After the fallback no further trial follows: its labels are measured for their
+        // extent, and whether they overlap no longer matters.
+        const bool tooDense = DateStepTooDense(document, labels, extent, length, minimumSpacing,
+                                               measure, graph, range, request) &&
+                              !fellBack;
         if (!tooDense || !request.autoMajor) break;
     }
-    if (request.autoMinor) {
-        const DateStep minor =
-            MinorDateStep(static_cast<StepUnit>(*request.unitB), static_cast<int>(*request.stepB));
-        *request.unitA = static_cast<int16_t>(minor.unit);
-        *request.stepA = minor.count;
-    }
-    *request.unitA = static_cast<int16_t>(UsableDateUnit(*request.unitA));
-    *request.stepA = UsableCount(*request.stepA);
+    SetMinorDateStep(request);
     if (request.is2D && request.otherAxis != nullptr && request.otherAxis->fixedCross == 0 &&
         request.crossValue != nullptr) {
         *request.crossValue = *request.axisMin;

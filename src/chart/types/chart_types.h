@@ -6,33 +6,46 @@
 
 namespace kz::chart {
 
-ResultCode AreaChartHandler(ChartDocument* document, GraphMessage message,
-                            const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
-                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode PictureChartHandler(ChartDocument* document, GraphMessage message,
-                               const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
+[[nodiscard]] ResultCode AreaChartHandler(ChartDocument* document, GraphMessage message,
+                                          const GraphArgument& argument, GraphAnswer* answer,
+                                          Graph& graph);
+[[nodiscard]] ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
+                                            const GraphArgument& argument, GraphAnswer* answer,
+                                            Graph& graph);
+[[nodiscard]] ResultCode PictureChartHandler(ChartDocument* document, GraphMessage message,
+                                             const GraphArgument& argument, GraphAnswer* answer,
+                                             Graph& graph);
 // Line charts and point charts (type 5, the lines not drawn).
-ResultCode LineChartHandler(ChartDocument* document, GraphMessage message,
-                            const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode PieChartHandler(ChartDocument* document, GraphMessage message,
-                           const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode PolarChartHandler(ChartDocument* document, GraphMessage message,
-                             const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
+[[nodiscard]] ResultCode LineChartHandler(ChartDocument* document, GraphMessage message,
+                                          const GraphArgument& argument, GraphAnswer* answer,
+                                          Graph& graph);
+[[nodiscard]] ResultCode PieChartHandler(ChartDocument* document, GraphMessage message,
+                                         const GraphArgument& argument, GraphAnswer* answer,
+                                         Graph& graph);
+[[nodiscard]] ResultCode PolarChartHandler(ChartDocument* document, GraphMessage message,
+                                           const GraphArgument& argument, GraphAnswer* answer,
+                                           Graph& graph);
 // XY charts, and type 80, which becomes XY when the handler takes the graph.
-ResultCode XYChartHandler(ChartDocument* document, GraphMessage message,
-                          const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode Column3DChartHandler(ChartDocument* document, GraphMessage message,
-                                const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode Line3DChartHandler(ChartDocument* document, GraphMessage message,
-                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode Area3DChartHandler(ChartDocument* document, GraphMessage message,
-                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode Surface3DChartHandler(ChartDocument* document, GraphMessage message,
-                                 const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode Triangle3DChartHandler(ChartDocument* document, GraphMessage message,
-                                  const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
-ResultCode Spike3DChartHandler(ChartDocument* document, GraphMessage message,
-                               const GraphArgument& argument, GraphAnswer* answer, Graph& graph);
+[[nodiscard]] ResultCode XYChartHandler(ChartDocument* document, GraphMessage message,
+                                        const GraphArgument& argument, GraphAnswer* answer,
+                                        Graph& graph);
+[[nodiscard]] ResultCode Column3DChartHandler(ChartDocument* document, GraphMessage message,
+                                              const GraphArgument& argument, GraphAnswer* answer,
+                                              Graph& graph);
+[[nodiscard]] ResultCode Line3DChartHandler(ChartDocument* document, GraphMessage message,
+                                            const GraphArgument& argument, GraphAnswer* answer,
+                                            Graph& graph);
+[[nodiscard]] ResultCode Area3DChartHandler(ChartDocument* document, GraphMessage message,
+                                            const GraphArgument& argument, GraphAnswer* answer,
+                                            Graph& graph);
+[[nodiscard]] ResultCode Surface3DChartHandler(ChartDocument* document, GraphMessage message,
+                                               const GraphArgument& argument, GraphAnswer* answer,
+                                               Graph& graph);
+[[nodiscard]] ResultCode Triangle3DChartHandler(ChartDocument* document, GraphMessage message,
+                                                const GraphArgument& argument, GraphAnswer* answer,
+                                                Graph& graph);
+[[nodiscard]] ResultCode Spike3DChartHandler(ChartDocument* document, GraphMessage message,
+                                             const GraphArgument& argument, GraphAnswer* answer,
+                                             Graph& graph);
 
 }  // namespace kz::chart

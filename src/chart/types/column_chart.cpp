@@ -605,29 +605,13 @@ void DrawColumnChart(ChartDocument& document, Graph& graph) {
     if (graph.legend.visible == 1) DrawLegend(document, true, graph);
 }
 
-ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
-                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
-    ColumnChartData* data = ColumnData(graph);
-    if (message == GraphMsgDuplicate) {
-        // The copy starts without the type's data; it takes a copy of the source's.
-        const Graph* source = ArgumentAs<const Graph*>(argument);
-        const ColumnChartData* from = source != nullptr ? ColumnData(*source) : nullptr;
-        if (from != nullptr) graph.typeData.data = std::make_unique<ColumnChartData>(*from);
-        return kNoError;
-    }
-    if (message != GraphMsgInit && data == nullptr) {
-        // A graph that has not taken this type yet knows only how to take it.
-        if (message == GraphMsgAcceptType) {
-            CheckLabelSettings(graph);
-            NormalizeTipSettings(graph);
-            return kNoError;
-        }
-        const bool harmless = message == GraphMsgDispose || message == GraphMsgIsTransposed ||
-                              message == GraphMsgGetSaveData;
-        return harmless ? kNoError : kGraphNotHandled;
-    }
+namespace {
+
+// Messages that make, copy, lay out, draw and hit the graph.
+ResultCode LayoutMessage(ChartDocument* document, GraphMessage message,
+                         const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
+                         ColumnChartData& data) {
     switch (message) {
-        case GraphMsgInit: return Init(document, argument, graph);
         case GraphMsgDispose: graph.typeData.data.reset(); return kNoError;
         case GraphMsgAcceptType:
             CheckLabelSettings(graph);
@@ -638,25 +622,15 @@ ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
             return kNoError;
         case GraphMsgMoved: {
             const Point offset = ArgumentAs<Point>(argument);
-            for (Rect& bar : data->barRects) bar = bar.Moved(offset.h, offset.v);
+            for (Rect& bar : data.barRects) bar = bar.Moved(offset.h, offset.v);
             return kNoError;
         }
         case GraphMsgDrawSelection:
             if (document != nullptr) DrawSelection(*document, graph);
             return kNoError;
-        case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                answer->options = {data->horizontal, static_cast<int16_t>(data->stacking),
-                                   data->overlap, data->gap};
-                answer->hasOptions = true;
-            }
-            return kNoError;
-        case GraphMsgSetOptions:
-            return SetOptions(document, ArgumentAs<const GraphOptions*>(argument), graph);
-        case GraphMsgOptionsDialog: return kNotAvailable;
         case GraphMsgBoundsChanged: RelayoutCheck(document, graph); return kNoError;
         case GraphMsgDataChanged:
-            ComputeDataRange(data->stacking, graph);
+            ComputeDataRange(data.stacking, graph);
             RelayoutAndCheck(document, graph);
             return kNoError;
         case GraphMsgSetData: {
@@ -664,16 +638,35 @@ ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
             if (given == nullptr) return kNotEnoughData;
             const ResultCode code = ReplaceGraphData(document, 1, *given, graph);
             if (code != kNoError) return code;
-            ComputeDataRange(data->stacking, graph);
+            ComputeDataRange(data.stacking, graph);
             RelayoutAndCheck(document, graph);
             return kNoError;
         }
         case GraphMsgLayout: RelayoutAndCheck(document, graph); return kNoError;
-        case GraphMsgIsTransposed: return Answer(answer, data->horizontal);
+        case GraphMsgIsTransposed: return Answer(answer, data.horizontal);
         case GraphMsgHitPart:
             if (document == nullptr) return kNoError;
             return Answer(answer,
                           HitTestColumnChart(*document, ArgumentAs<Point>(argument), graph));
+        default: return kGraphNotHandled;
+    }
+}
+
+// Messages about the graph's options, parts and stored block.
+ResultCode OptionMessage(ChartDocument* document, GraphMessage message,
+                         const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
+                         ColumnChartData& data) {
+    switch (message) {
+        case GraphMsgGetOptions:
+            if (answer != nullptr) {
+                answer->options = {data.horizontal, static_cast<int16_t>(data.stacking),
+                                   data.overlap, data.gap};
+                answer->hasOptions = true;
+            }
+            return kNoError;
+        case GraphMsgSetOptions:
+            return SetOptions(document, ArgumentAs<const GraphOptions*>(argument), graph);
+        case GraphMsgOptionsDialog: return kNotAvailable;
         case GraphMsgGetPen:
         case GraphMsgSetPen:
         case GraphMsgGetFill:
@@ -681,14 +674,6 @@ ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
         case GraphMsgGetTextStyle:
         case GraphMsgSetTextStyle:
             return PartAttributes(document, message, argument, answer, graph);
-        case GraphMsgTrackDrag: {
-            if (PartKindOf(graph.selectedPart) != GraphPartKind::Legend || document == nullptr) {
-                return kNoError;
-            }
-            const bool moved = TrackLegendDrag(*document, ArgumentAs<Point>(argument), graph);
-            if (moved) RelayoutAndCheck(document, graph);
-            return Answer(answer, moved);
-        }
         case GraphMsgGetSelection:
             if (SelectionBlock* block = ArgumentAs<SelectionBlock*>(argument)) {
                 block->kind = PartKindOf(graph.selectedPart);
@@ -699,22 +684,43 @@ ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
             if (answer != nullptr) {
                 const SavedTypeBlock* request = ArgumentAs<const SavedTypeBlock*>(argument);
                 answer->saveData =
-                    SaveBlock(*data, request != nullptr ? request->order : kNativeOrder);
+                    SaveBlock(data, request != nullptr ? request->order : kNativeOrder);
                 answer->hasSaveData = true;
             }
             return kNoError;
         case GraphMsgAttributeMenus:
             return Answer(answer, static_cast<int32_t>(AttributeMenus2D(graph)));
-        case GraphMsgUndo: {
-            const GraphUndoKind kind = graph.undo.kind;
-            if (!UndoGraphAttribute(graph)) return kNoError;
-            graph.dirty = 1;
-            if (kind != GraphUndoKind::TextAttributes && kind != GraphUndoKind::LegendMove) {
-                return kNoError;
-            }
-            RelayoutAndCheck(document, graph);
-            return Answer(answer, 1);
-        }
+        default: return kGraphNotHandled;
+    }
+}
+
+ResultCode Undo(ChartDocument* document, GraphAnswer* answer, Graph& graph) {
+    const GraphUndoKind kind = graph.undo.kind;
+    if (!UndoGraphAttribute(graph)) return kNoError;
+    graph.dirty = 1;
+    if (kind != GraphUndoKind::TextAttributes && kind != GraphUndoKind::LegendMove) {
+        return kNoError;
+    }
+    RelayoutAndCheck(document, graph);
+    return Answer(answer, 1);
+}
+
+ResultCode TrackDrag(ChartDocument* document, const GraphArgument& argument, GraphAnswer* answer,
+                     Graph& graph) {
+    if (PartKindOf(graph.selectedPart) != GraphPartKind::Legend || document == nullptr) {
+        return kNoError;
+    }
+    const bool moved = TrackLegendDrag(*document, ArgumentAs<Point>(argument), graph);
+    if (moved) RelayoutAndCheck(document, graph);
+    return Answer(answer, moved);
+}
+
+// Messages of the editor: dragging, undo, depth, value labels and tips.
+ResultCode EditorMessage(ChartDocument* document, GraphMessage message,
+                         const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
+    switch (message) {
+        case GraphMsgTrackDrag: return TrackDrag(document, argument, answer, graph);
+        case GraphMsgUndo: return Undo(document, answer, graph);
         case GraphMsgGetBarOffsets:
             if (DepthBlock* block = ArgumentAs<DepthBlock*>(argument))
                 GetGraphDepth2D(*block, graph);
@@ -748,6 +754,43 @@ ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
             return kNoError;
         default: return kGraphNotHandled;
     }
+}
+
+// A graph that has not taken this type yet knows only how to take it.
+ResultCode BeforeTheType(GraphMessage message, Graph& graph) {
+    switch (message) {
+        case GraphMsgAcceptType:
+            CheckLabelSettings(graph);
+            NormalizeTipSettings(graph);
+            return kNoError;
+        case GraphMsgDispose:
+        case GraphMsgIsTransposed:
+        case GraphMsgGetSaveData: return kNoError;
+        default: return kGraphNotHandled;
+    }
+}
+
+ResultCode Duplicate(const GraphArgument& argument, Graph& graph) {
+    // The copy starts without the type's data; it takes a copy of the source's.
+    const Graph* source = ArgumentAs<const Graph*>(argument);
+    const ColumnChartData* from = source != nullptr ? ColumnData(*source) : nullptr;
+    if (from != nullptr) graph.typeData.data = std::make_unique<ColumnChartData>(*from);
+    return kNoError;
+}
+
+}  // namespace
+
+ResultCode ColumnChartHandler(ChartDocument* document, GraphMessage message,
+                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
+    if (message == GraphMsgInit) return Init(document, argument, graph);
+    if (message == GraphMsgDuplicate) return Duplicate(argument, graph);
+    ColumnChartData* data = ColumnData(graph);
+    if (data == nullptr) return BeforeTheType(message, graph);
+    for (const auto group : {LayoutMessage, OptionMessage}) {
+        const ResultCode code = group(document, message, argument, answer, graph, *data);
+        if (code != kGraphNotHandled) return code;
+    }
+    return EditorMessage(document, message, argument, answer, graph);
 }
 
 }  // namespace kz::chart
