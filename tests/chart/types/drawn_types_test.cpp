@@ -319,6 +319,76 @@ TEST_F(DrawnTypes, XYPointsLieAtTheirTwoValues) {
     }
 }
 
+TEST_F(DrawnTypes, WhatIsDrawnAtAPointIsTheSeriesHitThere) {
+    const DataSet set = Small();
+    const auto series = [](int number) { return MakePartCode(GraphPartKind::Series, number); };
+    {
+        GraphPointer line = Make(ChartType::Line, set);
+        ASSERT_NE(line, nullptr);
+        const Rect plot = line->plotRect;
+        const int h = plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0));
+        EXPECT_EQ(HitGraphPart(document, {ValueRow(*line, set.series[3][1]), h}, *line), series(4));
+        // Near the line between two points, away from the markers.
+        const int between = plot.left + static_cast<int>(std::lround(plot.Width() / 3.0));
+        const int v = (ValueRow(*line, set.series[3][0]) + ValueRow(*line, set.series[3][1])) / 2;
+        EXPECT_EQ(HitGraphPart(document, {v, between}, *line), series(4));
+        // Half a major step below the top, between two grid lines and far from every series.
+        const int open = ValueRow(*line, line->axisMax - line->stepB / 2);
+        EXPECT_EQ(HitGraphPart(document, {open, plot.right - 10}, *line),
+                  MakePartCode(GraphPartKind::PlotArea, 0));
+    }
+    {
+        GraphPointer pie = Make(ChartType::Pie, set);
+        ASSERT_NE(pie, nullptr);
+        const double radius = pie->plotRect.Width() / 2.0;
+        const auto [start, arc] = ExpectedSlices(set)[1];
+        const double middle = (start + arc / 2.0) * kPi / 180;
+        const Point inside{static_cast<int>(std::lround(radius - radius / 2 * std::cos(middle))),
+                           static_cast<int>(std::lround(radius + radius / 2 * std::sin(middle)))};
+        EXPECT_EQ(HitGraphPart(document, inside, *pie), series(2));
+        EXPECT_EQ(HitGraphPart(document, {1, 1}, *pie), 0);  // a corner outside the circle
+    }
+    {
+        GraphPointer xy = Make(ChartType::XY, set);
+        ASSERT_NE(xy, nullptr);
+        const XYChartData* data = TypeDataAs<XYChartData>(*xy);
+        ASSERT_NE(data, nullptr);
+        const int h =
+            xy->plotRect.left +
+            static_cast<int>(std::trunc((set.series[2][1] - data->x.axisMin) * data->x.scale));
+        EXPECT_EQ(HitGraphPart(document, {ValueRow(*xy, set.series[3][1]), h}, *xy), series(2));
+    }
+    {
+        GraphPointer polar = Make(ChartType::Polar, set);
+        ASSERT_NE(polar, nullptr);
+        const Rect plot = polar->plotRect;
+        const double distance = (set.series[0][0] - polar->axisMin) * polar->valueScale;
+        const double angle = set.series[1][0] * kPi / 180;
+        const Point marker{(plot.top + plot.bottom - 1) / 2 -
+                               static_cast<int>(std::lround(distance * std::cos(angle))),
+                           (plot.left + plot.right - 1) / 2 +
+                               static_cast<int>(std::lround(distance * std::sin(angle)))};
+        EXPECT_EQ(HitGraphPart(document, marker, *polar), series(1));
+    }
+}
+
+TEST_F(DrawnTypes, ALineWithDepthIsARibbonWithoutMarkers) {
+    GraphPointer graph = Make(ChartType::Line, Small());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(SetGraphDepth(&document, 12, -12, *graph), kNoError);
+    Draw(*graph, "line-depth");
+    const Rect plot = graph->plotRect;
+    const int h = plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0));
+    const int v = ValueRow(*graph, Small().series[3][1]);
+    // Where the marker would be, the ribbon's pen passes; half its depth back, its paint.
+    EXPECT_EQ(At(v - 6, h + 6), PixelOf(kColours[3]));
+    TipBlock tip;
+    tip.point = {v, h};
+    ASSERT_EQ(GraphDispatch(&document, GraphMsgGetTip, GraphArgument{&tip}, nullptr, *graph),
+              kNoError);
+    EXPECT_EQ(tip.series, 0);  // no markers, no tips
+}
+
 // A picture of `size` pixels square painted in one colour, in the form pictures take in memory.
 ByteVector SolidPicture(int size, Color colour) {
     const OwnedHandle picture(TbOpenPicture({0, 0, size, size}));
