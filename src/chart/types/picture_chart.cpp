@@ -179,7 +179,12 @@ void DrawPictureChart(ChartDocument& document, Graph& graph) {
     ClipToPlotArea(scope.SavedClip(), graph);
     DrawPictureBars(document, scope.SavedClip(), graph);
     ClipToRect(graph.frame, scope.SavedClip());
-    if (graph.legend.visible == 1) DrawPictureLegend(document, true, graph);
+    if (graph.legend.visible == 1) {
+        // The column layout measured the legend with the shared swatches; pictures take the
+        // line's height, so the legend is measured again where it stands.
+        DrawPictureLegend(document, false, graph);
+        DrawPictureLegend(document, true, graph);
+    }
 }
 
 // ---- Options and pictures ----

@@ -430,5 +430,27 @@ TEST_F(DrawnTypes, PictureBarsShowTheirSeriesPictureCentredAtItsOwnWidth) {
     }
 }
 
+TEST_F(DrawnTypes, APictureChartsLegendShowsThePicturesAsSwatches) {
+    GraphPointer graph = Make(ChartType::Picture, Small());
+    ASSERT_NE(graph, nullptr);
+    for (int series = 1; series <= 4; ++series) {
+        PictureBlock block;
+        block.picture = SolidPicture(10, PixelOf(kColours[series - 1]));
+        block.part = {0, GraphPartKind::Series, series * 100};
+        ASSERT_EQ(SetGraphPicture(&document, block, *graph), kNoError);
+    }
+    ShowGraphLegend(&document, true, *graph);
+    Draw(*graph, "picture-legend");
+    const Rect legend = graph->legend.rect.Moved(graph->plotRect.left, graph->plotRect.top);
+    ASSERT_FALSE(legend.IsEmpty());
+    for (const int32_t colour : kColours) {
+        int found = 0;
+        for (int v = legend.top; v < legend.bottom; ++v) {
+            for (int h = legend.left; h < legend.right; ++h) found += At(v, h) == PixelOf(colour);
+        }
+        EXPECT_GT(found, 20) << std::hex << colour;
+    }
+}
+
 }  // namespace
 }  // namespace kz::chart
