@@ -588,9 +588,35 @@ void DrawXYSelection(ChartDocument& document, Graph& graph) {
     }
 }
 
+// With the Shift key down and no point under the pointer, the tip gives the values under it, cut
+// to what one pixel tells apart.
+void PointerTip(TipBlock& block, const Graph& graph) {
+    const XYChartData* data = TypeDataAs<XYChartData>(graph);
+    if (data == nullptr || (graph.tipSettings.contents & kTipValue) == 0 || !ShiftDown()) return;
+    const Point at = block.point;
+    block.elementRect = {at.v - 1, at.h - 1, at.v + 1, at.h + 1};
+    const XYMapping mapping = MappingOf(graph);
+    XYValues here = XYValueAtPixel(mapping, at);
+    XYValues next = XYValueAtPixel(mapping, {at.v + 1, at.h + 1});
+    for (XYValues* values : {&here, &next}) {
+        if (IsLogarithmic(data->x.kind)) values->x = std::pow(10.0, values->x);
+        if (IsLogarithmic(graph.valueKind)) values->y = std::pow(10.0, values->y);
+    }
+    const double x = TruncateToPixelStep(here.x, next.x - here.x);
+    const double y = TruncateToPixelStep(here.y, next.y - here.y);
+    const bool xDates = data->x.kind == static_cast<uint8_t>(ValueKind::Dates);
+    const bool yDates = graph.valueKind == static_cast<uint8_t>(ValueKind::Dates);
+    block.text = (FormatLabelValue(graph.tipSettings.secondFormat, x, xDates) + " * " +
+                  FormatLabelValue(graph.tipSettings.valueFormat, y, yDates))
+                     .substr(0, 255);
+}
+
 void FindXYTip(ChartDocument& document, TipBlock& block, Graph& graph) {
     const PointHit hit = DrawXYPoints(document, PointPass::Hit, block.point, graph);
-    if (hit.series == 0 || hit.point == 0) return;
+    if (hit.series == 0 || hit.point == 0) {
+        PointerTip(block, graph);
+        return;
+    }
     block.element = static_cast<int16_t>(hit.point);
     block.series = static_cast<int16_t>(hit.series);
     block.elementRect = hit.rect;

@@ -87,6 +87,16 @@ Arrowhead ArrowheadAt(Point from, Point tip) {
     return {tip, corner(kArrowSide), corner(-kArrowSide)};
 }
 
+XYValues XYValueAtPixel(const XYMapping& mapping, Point pixel) {
+    const Rect& plot = mapping.plot;
+    const auto valueAt = [](const ValueMapping& axis, int offset) {
+        return axis.scale != 0 ? axis.minimum + offset / axis.scale : axis.minimum;
+    };
+    const int across = mapping.x.reversed ? plot.right - pixel.h : pixel.h - plot.left;
+    const int up = mapping.y.reversed ? pixel.v - plot.top : plot.bottom - pixel.v;
+    return {valueAt(mapping.x, across), valueAt(mapping.y, up)};
+}
+
 double TruncateToPixelStep(double value, double difference) {
     if (difference == 0 || !std::isfinite(difference)) return value;
     const double step = std::pow(10.0, std::floor(std::log10(std::fabs(difference))));

@@ -51,6 +51,13 @@ struct Arrowhead {
 };
 Arrowhead ArrowheadAt(Point from, Point tip);
 
+// The values at a pixel: the mapping turned round (a scale of 0 gives the axis minimum).
+struct XYValues {
+    double x = 0;
+    double y = 0;
+};
+XYValues XYValueAtPixel(const XYMapping& mapping, Point pixel);
+
 // A value under the pointer cut down to the decimal position of the change that one pixel makes:
 // with the step d = 10^floor(log10 |difference|), d x floor(value / d); unchanged for difference 0.
 double TruncateToPixelStep(double value, double difference);

@@ -255,6 +255,19 @@ TEST(XYGeometry, PointsBelowAnAxisMinimumSitOnTheAxis) {
     EXPECT_EQ(XYPixel(reversed, 10, 20, OffsetLimit::KeepOnAxis), (Point{10, 180}));
 }
 
+TEST(XYGeometry, ThePixelUnderThePointerGivesBackItsValues) {
+    const XYMapping mapping{{0, 0, 100, 200}, {0, 2, false}, {10, 1, false}};
+    const XYValues values = XYValueAtPixel(mapping, {50, 100});
+    EXPECT_DOUBLE_EQ(values.x, 50);
+    EXPECT_DOUBLE_EQ(values.y, 60);
+    XYMapping reversed = mapping;
+    reversed.x.reversed = reversed.y.reversed = true;
+    EXPECT_DOUBLE_EQ(XYValueAtPixel(reversed, {10, 180}).x, 10);
+    EXPECT_DOUBLE_EQ(XYValueAtPixel(reversed, {10, 180}).y, 20);
+    reversed.x.scale = 0;
+    EXPECT_DOUBLE_EQ(XYValueAtPixel(reversed, {10, 180}).x, 0);
+}
+
 TEST(XYGeometry, RangesAndRegressionLines) {
     const std::vector<double> x{1, 2, 3}, y{2, 4, 6}, dates{730501, 730510};
     const ValueRange numbers = XYRange({&x, &y}, RangeStart::FromZero);
