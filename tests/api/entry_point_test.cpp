@@ -39,10 +39,13 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 }
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpCallCodeResource, -KZEpQuit}) {
+    for (const int32_t selector : std::initializer_list<int32_t>{
+             KZEpPopupFieldMenu, KZEpCallCodeResource, KZEpGetCodeResourceBlock,
+             KZEpGetToolboxInitRecord, KZEpGetStandardColors, KZEpModifyRecordRange, -KZEpQuit}) {
         Block block;
+        block->reference = Ref32<void>::FromValue(0x1234);
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
+        EXPECT_EQ(block->reference.Value(), 0x1234) << selector;
     }
 }
 
