@@ -297,6 +297,16 @@ TEST_F(EntryRecords, CriteriaNamingNoFieldRunNothing) {
     }
 }
 
+// A count past what any block carries is refused before a criterion is read.
+TEST_F(EntryRecords, ACountOfCriteriaPastTheLimitRunsNothing) {
+    for (const int32_t selector : std::initializer_list<int32_t>{KZEpQuery, KZEpOrderBy}) {
+        Block block = Criteria({{kAge, uint8_t(QueryOperator::Greater)}});
+        block->criterionCount = INT16_MAX;
+        EXPECT_EQ(block.Call(selector), KZResultNoSuchSelector) << selector;
+        EXPECT_EQ(Selected(people).size(), 3u) << selector;
+    }
+}
+
 TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {
     Block block = Criteria({{kAge, 5}});
     EXPECT_EQ(block.Call(KZEpOrderBy), 0);
