@@ -284,7 +284,7 @@ typedef struct KZLookMessage {
     int32_t spare;
     int32_t foreColour; /* 0x00RRGGBB, or -1 and -2 for the look's own text and background */
     int32_t backColour;
-    KZ_REF(void) names; /* the answer to KZLookVariantNames: a handle that the caller frees */
+    KZ_REF(void) names; /* the answer to KZLookVariantNames: the look's own handle, kept */
     double scaleValue;
 } KZLookMessage;
 

@@ -40,8 +40,8 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector : std::initializer_list<int32_t>{
-             KZEpPopupFieldMenu, KZEpCallCodeResource, KZEpGetCodeResourceBlock,
-             KZEpGetToolboxInitRecord, KZEpGetStandardColors, KZEpModifyRecordRange, -KZEpQuit}) {
+             KZEpPopupFieldMenu, KZEpCallCodeResource, KZEpGetToolboxInitRecord,
+             KZEpGetStandardColors, KZEpModifyRecordRange, -KZEpQuit}) {
         Block block;
         block->reference = Ref32<void>::FromValue(0x1234);
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;

@@ -395,6 +395,21 @@ TEST_F(EntryEnvironment, APackageReadsWhatTheDataFileKeepsForEachTable) {
     EXPECT_EQ(counts.recordNumbers, 4);
 }
 
+// Code that runs outside a package's call finds the engine again through the record that packages
+// are given at their initialisation.
+TEST_F(EntryProcesses, TheCodeResourceBlockLeadsBackToTheEntryPoint) {
+    Block block;
+    EXPECT_EQ(block.Call(KZEpGetCodeResourceBlock), 0);
+    const auto* record = static_cast<const KZPackInitRecord*>(block->reference.Get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->engineVersion, KZEngineVersion);
+    EXPECT_EQ(record->size, sizeof(KZPackInitRecord));
+    EXPECT_EQ(record->entryPoint.Get(), reinterpret_cast<void*>(&EntryPointDispatcher));
+    Block again;
+    EXPECT_EQ(again.Call(KZEpGetCodeResourceBlock), 0);
+    EXPECT_EQ(again->reference.Value(), block->reference.Value()) << "one block for the run";
+}
+
 // A picture of the package's becomes a GIF image of its own.
 TEST_F(EntryProcesses, APictureBecomesAGifImage) {
     const Rect frame{0, 0, 20, 30};

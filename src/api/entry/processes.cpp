@@ -9,6 +9,7 @@
 #include "api/engine_bridge.h"
 #include "api/entry/selector_table.h"
 #include "api/packages/package_table.h"
+#include "api/process_hooks.h"
 #include "db/engine/data_file.h"
 #include "db/engine/records/record_reader.h"
 #include "db/engine/records/sequence_numbers.h"
@@ -137,6 +138,13 @@ void EpGetEngineTables(EntryParamBlock& block) {
     }
     std::memcpy(*published, counts.data(), counts.size() * sizeof(KZTableCounts));
     block.reference = Ref32<void>(static_cast<void*>(published));
+}
+
+// The block that code outside a package's call is given to find the engine by, as the floating
+// windows' handler is: the record of the engine's version and entry point that packages receive
+// at their initialisation. It lives as long as the program.
+void EpGetCodeResourceBlock(EntryParamBlock& block) {
+    block.reference = Ref32<void>(EngineCallbackBlock());
 }
 
 // 1 to 4; the default look while none has been selected.
@@ -444,8 +452,7 @@ void EpRunFormController(EntryParamBlock& block) {
 
 // Not offered, each for its reason:
 //  - calling a code resource would run the bytes of a resource file as machine code, which nothing
-//    has checked; the engine runs only code of the packages it loaded as shared objects, and so the
-//    parameter block of such a call has nothing to hold either;
+//    has checked; the engine runs only code of the packages it loaded as shared objects;
 //  - the platform layer keeps the Toolbox's state itself, at the host's width, so there is no
 //    record of four-byte copies of it, and one made for packages would not follow its changes;
 //  - no colour sets are named for the table of standard colours, and a made-up one would be read
@@ -462,7 +469,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpInitFormObjects, EpInitFormObjects},
     {KZEpGetPurgeProc, EpGetPurgeProc},
     {KZEpCallCodeResource, AnswerNotAvailable},
-    {KZEpGetCodeResourceBlock, AnswerNotAvailable},
+    {KZEpGetCodeResourceBlock, EpGetCodeResourceBlock},
     {KZEpGetFormPage, EpGetFormPage},
     {KZEpGetEntryTextRecord, EpGetEntryTextRecord},
     {KZEpNewProcess, EpNewProcess},

@@ -556,6 +556,11 @@ static void Services(Run* run) {
     Expect(run, "no such selector", 33, &block, KZResultNoSuchSelector);
 
     Clear(&block);
+    Expect(run, "the block that leads back", KZEpGetCodeResourceBlock, &block, 0);
+    EXPECT(run, "the engine's version in it",
+           ((const KZPackInitRecord*)KZSlotToAddress(block.reference))->engineVersion,
+           KZEngineVersion);
+    Clear(&block);
     Expect(run, "what the data file keeps", KZEpGetEngineTables, &block, 0);
     EXPECT(run, "an entry for each table", KZGetHandleSize(block.reference),
            2 * sizeof(KZTableCounts));
