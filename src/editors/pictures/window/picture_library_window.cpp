@@ -26,6 +26,7 @@
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 namespace {
@@ -36,6 +37,7 @@ constexpr const char* kEditorArea = "r_edit";
 constexpr const char* kCommandArea = "xmenu";
 constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
+constexpr int16_t kNameLength = 31;
 
 // The window kind of the engine's modeless document windows.
 constexpr int16_t kLibraryWindowKind = 6;
@@ -46,18 +48,10 @@ constexpr int16_t kDeleteQuestion = 4;
 constexpr int16_t kUnreadablePicture = 5;
 constexpr int16_t kNotAPictureFile = 6;
 
-// A picture document: a header of 512 bytes, then the picture in its stored form.
-constexpr int32_t kPictureFileHeader = 512;
 constexpr FourCharCode kPictType = "PICT"_code;
 constexpr int kRefusalBeep = 1;
 
 PictureLibraryWindow* OpenWindow = nullptr;
-
-MacText255 MacText(PStringView text) {
-    MacText255 result;
-    result.SetCText(std::string(text).c_str(), TextEncoding::Mac);
-    return result;
-}
 
 MacText255 EditorMessage(int16_t item) {
     MacText255 text;
@@ -163,10 +157,12 @@ PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
     SetWindowKind(kLibraryWindowKind, false, false, 1);
     store_.AddCompanionType(kPictureSettingsType);
     settings_ = ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
+    InitHierList(&names_, PresetSelection::Yes, kNameLength);
     OpenWindow = this;
 }
 
 PictureLibraryWindow::~PictureLibraryWindow() {
+    DisposeHierList(&names_);
     if (OpenWindow == this) OpenWindow = nullptr;
 }
 
@@ -193,7 +189,7 @@ bool PictureLibraryWindow::OnLoad() {
     SetAreaProcedure(kCommandArea, nullptr);
     SetLong(kNewButton, 0);
     SetLong(kDeleteButton, 0);
-    NewTextArray(kNameList);
+    SetLong(kNameList, 0);
     return true;
 }
 
@@ -209,20 +205,30 @@ bool PictureLibraryWindow::OnLoadDone() {
 
 // --- The list
 
+// An item for each entry in the store's order, its value the entry's index.
 void PictureLibraryWindow::BuildNameList() {
-    ClearStringArray(kNameList);
+    ClearHierList(&names_);
+    HierListItem* last = nullptr;
     for (int index = 0; index < store_.Count(); ++index) {
-        SetArrayText(kNameList, index + 1, MacText(store_.NameAt(index)));
+        const PString31 name = store_.NameAt(index);
+        // An entry left out for want of memory cannot be chosen.
+        AppendHierListItem(&names_, {.text = name.View(), .value = index}, names_.firstItem, last);
     }
+    MarkHierListChanged(&names_);
+    SetLong(kNameList, HierListReference(&names_));
 }
 
 int PictureLibraryWindow::SelectedIndex() {
-    const int32_t selected = GetLong(kNameList);
-    return selected >= 1 && selected <= store_.Count() ? selected - 1 : -1;
+    const HierListItem* item = GetSelectedHierListItem(&names_);
+    return item != nullptr && item->value < store_.Count() ? item->value : -1;
 }
 
 void PictureLibraryWindow::SelectIndex(int index) {
-    SetLong(kNameList, store_.Count() == 0 ? 0 : std::clamp(index, 0, store_.Count() - 1) + 1);
+    if (store_.Count() == 0) return;
+    const int chosen = std::clamp(index, 0, store_.Count() - 1);
+    SelectHierListItem(&names_, FindHierListItemByValue(&names_, chosen, kAnyHierItemKind),
+                       ExpandSelected::No, kAlwaysScroll);
+    MarkHierListChanged(&names_);
 }
 
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
@@ -350,9 +356,11 @@ void PictureLibraryWindow::NewPicture() {
     }
 }
 
-// The file's picture follows its 512-byte header in the stored form.
-void PictureLibraryWindow::ImportFile() {
-    if (TheSystem == nullptr) return;
+namespace {
+
+// The picture of a picture document that the user chooses; empty when none is chosen or it
+// cannot be read. `name` becomes the document's name without its folder and extension.
+ByteVector AskPictureDocument(std::string& name) {
     LongArray codes;
     codes.AppendLong(static_cast<int32_t>(kPictType));
     ObjectArray descriptions;
@@ -360,24 +368,38 @@ void PictureLibraryWindow::ImportFile() {
     description->SetCText("Pictures", TextEncoding::Mac);
     descriptions.AppendObject(std::move(description));
     OpenDialogSpec spec(codes, descriptions, FileCodeKind::FileType);
-    MacText255 chosenName;
-    std::unique_ptr<Win32File> file = TheSystem->AskOpenFile(spec, &chosenName);
-    if (file == nullptr) return;
+    MacText255 chosen;
+    std::unique_ptr<Win32File> file = TheSystem->AskOpenFile(spec, &chosen);
+    if (file == nullptr) return {};
+    const std::string path = chosen.ToBytes();
+    name = path.substr(path.find_last_of("\\/") + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    if (TheSystem->MapExtensionToType(SystemServices::GetExtensionCode(path)) != kPictType ||
+        file->Open(FileOpenMode::Read) != FileResult{}) {
+        return {};
+    }
     const int32_t size = file->GetSize();
-    ByteVector bytes(static_cast<size_t>(std::max(size, 0)));
+    ByteVector document(static_cast<size_t>(std::max(size, 0)));
     int32_t count = size;
-    const bool read = size > kPictureFileHeader &&
-                      file->Read(bytes.data(), count) == FileResult{} && count == size;
-    ByteVector picture(bytes.begin() + std::min<int32_t>(kPictureFileHeader, size), bytes.end());
-    SwapPictureHeader(picture);
-    if (!read || !IsSoundPicture(picture)) {
-        if (TheBridge != nullptr) TheBridge->Alert(EditorMessage(kNotAPictureFile));
+    const bool read =
+        size > 0 && file->Read(document.data(), count) == FileResult{} && count == size;
+    file->Close();
+    return read ? PictureOfDocument(document) : ByteVector{};
+}
+
+}  // namespace
+
+void PictureLibraryWindow::ImportFile() {
+    if (TheSystem == nullptr) return;
+    std::string name;
+    const ByteVector picture = AskPictureDocument(name);
+    if (picture.empty()) {
+        if (!name.empty() && TheBridge != nullptr)
+            TheBridge->Alert(EditorMessage(kNotAPictureFile));
         return;
     }
     const Rect frame = PictureFrame(picture);
     PictureSpec proposed;
-    std::string name = chosenName.ToBytes();
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     proposed.name = name;
     proposed.id = store_.NewId();
     proposed.width = static_cast<int16_t>(frame.Width());

@@ -21,6 +21,7 @@
 #include "editors/pictures/window/matrix_dialogs.h"
 #include "editors/pictures/window/picture_dialogs.h"
 #include "editors/pictures/window/picture_palettes.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 
@@ -43,6 +44,9 @@ public:
     // A change made elsewhere: the list grew or a picture was replaced, or a picture went.
     void OnListChanged();
     void OnPictureRemoved(int16_t id);
+
+    PictureLibraryCommandBar* GetCommandBar() const { return commandBar_; }
+    PictureEditorPalette* GetPalette() const { return palette_; }
 
 private:
     enum class Drop { Keep, Document };
@@ -84,6 +88,8 @@ private:
     int16_t requestedId_;
     bool cellView_ = false;
     LibraryWindowSettings settings_;
+    // Behind "tList1": an item for each entry.
+    HierList names_;
 };
 
 // The open window, or null.
