@@ -22,6 +22,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
+#include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/pictures/picture_shape.h"
@@ -38,6 +39,8 @@ constexpr const char* kCommandArea = "xmenu";
 constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
 constexpr int16_t kNameLength = 31;
+constexpr int32_t kKilobyte = 1024;
+constexpr const char* kKilobytes = " KO";
 
 // The window kind of the engine's modeless document windows.
 constexpr int16_t kLibraryWindowKind = 6;
@@ -291,8 +294,23 @@ void PictureLibraryWindow::SelectEntry(bool force) {
         }
     }
     if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(document_.get());
+    ShowDataSize();
     UpdateButtons();
     Redraw();
+}
+
+// In whole kilobytes of the stored picture.
+void PictureLibraryWindow::ShowDataSize() {
+    NamedCommand* status =
+        palette_ != nullptr ? palette_->GetCommandAt(picture_command::kDataSizeStatus) : nullptr;
+    if (status == nullptr) return;
+    int32_t bytes = 0;
+    if (shown_ >= 0) {
+        const CurrentResFileScope scope(StructureResourceFile);
+        if (Handle picture = store_.GetPicture(shown_)) bytes = TbGetHandleSize(picture);
+    }
+    const std::string text = shown_ >= 0 ? std::to_string(bytes / kKilobyte) + kKilobytes : "";
+    status->SetText(palette_, Text255(text, TextEncoding::Mac), Redraw::Later);
 }
 
 void PictureLibraryWindow::UpdateButtons() {
@@ -349,11 +367,12 @@ bool PictureLibraryWindow::AddPicture(const PictureSpec& spec, Handle picture,
 void PictureLibraryWindow::NewPicture() {
     NewPictureDialog dialog(nullptr, store_);
     if (dialog.DoModal(0) != 1) return;
-    const PictureSpec& spec = dialog.GetSpec();
     ShowEntry(Drop::Document);
-    if (Handle blank = BlankPicture(spec.width, spec.height)) {
-        AddPicture(spec, blank, Acceptance::Accepted);
-    }
+    CreateBlankPicture(dialog.GetSpec(), Acceptance::Accepted);
+}
+
+void PictureLibraryWindow::CreateBlankPicture(const PictureSpec& spec, Acceptance acceptance) {
+    if (Handle blank = BlankPicture(spec.width, spec.height)) AddPicture(spec, blank, acceptance);
 }
 
 namespace {
@@ -651,16 +670,31 @@ bool PictureLibraryWindow::ValidateObjectB(const String& object, int16_t page) {
     return ValidateObjectA(object, page);
 }
 
+void PictureLibraryWindow::OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change) {
+    if (type == kPictureIndexType) return OnListChanged();
+    if (type != kLibraryPictureType) return;
+    if (change == LibraryChange::Removed) return RemoveEntryById(id);
+    if (shown_ >= 0 && store_.IdAt(shown_) == id) ReloadSelected();
+}
+
 void PictureLibraryWindow::OnListChanged() {
-    const PictureLibraryStore::ListChange change = store_.CheckChanged();
-    if (change == PictureLibraryStore::ListChange::Fewer) return;
+    if (store_.CheckChanged() == PictureLibraryStore::ListChange::Fewer) return;
     const int selected = SelectedIndex();
     BuildNameList();
     SelectIndex(selected);
     Redraw();
 }
 
-void PictureLibraryWindow::OnPictureRemoved(int16_t id) {
+// What the editor shows is read again, unless the user is changing it.
+void PictureLibraryWindow::ReloadSelected() {
+    if (document_ != nullptr && document_->IsEditing()) return;
+    if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(nullptr);
+    document_.reset();
+    shown_ = -1;
+    SelectEntry(true);
+}
+
+void PictureLibraryWindow::RemoveEntryById(int16_t id) {
     const int index = store_.IndexOfId(id);
     if (index < 0) return;
     if (index == shown_) {
@@ -691,15 +725,17 @@ PictureLibraryWindow* GetPictureLibrary() {
     return OpenWindow;
 }
 
-// Both kinds of change come down to reading the list again: a replaced picture is read again
-// when it is next shown.
-void PictureLibraryChanged(int16_t) {
-    if (OpenWindow != nullptr) OpenWindow->OnListChanged();
+void PictureLibraryChanged(int16_t code) {
+    if (OpenWindow == nullptr) return;
+    using Change = PictureLibraryWindow::LibraryChange;
+    OpenWindow->OnLibraryChanged(code < 0 ? kPictureIndexType : kLibraryPictureType, code,
+                                 Change::Changed);
 }
 
 void PictureLibraryRemoved(int16_t id) {
     if (OpenWindow == nullptr || id < 0) return;
-    OpenWindow->OnPictureRemoved(id);
+    OpenWindow->OnLibraryChanged(kLibraryPictureType, id,
+                                 PictureLibraryWindow::LibraryChange::Removed);
 }
 
 }  // namespace kz
