@@ -2,8 +2,11 @@
 // sums by category that widen their type instead of wrapping, and tables cross-tabulated.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "chart/graph/data_series.h"
 #include "chart/graph/value_scale.h"
+#include "chart_engine_fake.h"
 
 namespace kz::chart {
 namespace {
@@ -72,6 +75,89 @@ TEST(DataSeries, ATableCrossTabulatesIntoSeriesByColumn) {
     EXPECT_EQ(matrix[1].values.Type(), SeriesValueType::LongInteger);
     EXPECT_EQ(SeriesValue(1, matrix[1].values), 60000);
     EXPECT_EQ(SeriesValue(2, matrix[1].values), 0);
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart {
+namespace {
+
+// A table of three records: field 1 an integer category, field 2 a real, field 3 an alpha of 5.
+struct RecordTable {
+    int32_t current = 7;  // the selected record the table is on before the load
+    int32_t record = 0;
+    int32_t failAtRecord = 0;
+    static constexpr int16_t kCategories[3] = {3, 1, 3};
+    static constexpr double kReals[3] = {1.5, -2, 8};
+    static constexpr const char* kNames[3] = {"ab", "cdefgh", ""};
+
+    void Answer(int32_t selector, EntryParamBlock& block) {
+        switch (selector) {
+            case KZEpGetSelectedRecordNumber: block.number1 = current; return;
+            case KZEpGotoSelectedRecord: current = block.record; return;
+            case KZEpFirstRecord: record = 1; return;
+            case KZEpNextRecord: ++record; return;
+            case KZEpGetFieldProperties:
+                block.number1 = block.field == 1 ? 8 : block.field == 2 ? 1 : 0;
+                block.number2 = 5;
+                return;
+            case KZEpGetFieldValue: Value(block); return;
+            default: return;
+        }
+    }
+    void Value(EntryParamBlock& block) const {
+        if (record == failAtRecord) {
+            block.result = -108;
+            return;
+        }
+        const size_t at = static_cast<size_t>(record - 1);
+        if (block.field == 1) {
+            block.number1 = 8;
+            block.integer = kCategories[at];
+        } else if (block.field == 2) {
+            block.number1 = 1;
+            block.real = kReals[at];
+        } else {
+            block.number1 = 0;
+            const std::string_view name = kNames[at];
+            block.alpha[0] = static_cast<uint8_t>(name.size());
+            std::memcpy(block.alpha + 1, name.data(), name.size());
+        }
+    }
+};
+
+TEST(RecordSeries, RecordsFillTheCategoriesAndSeriesAndTheCurrentRecordComesBack) {
+    FakeEngine engine;
+    FakeEngineScope scope{engine};
+    RecordTable table;
+    engine.answer = [&](int32_t selector, EntryParamBlock& block) {
+        table.Answer(selector, block);
+    };
+    SeriesList list = {{2, std::nullopt, {}}, {3, std::nullopt, {}}};
+    DataSeries categories;
+    ASSERT_EQ(LoadSeriesFromRecords(3, 4, 1, list, categories), kNoError);
+    EXPECT_EQ(categories.Type(), SeriesValueType::Integer);
+    EXPECT_EQ(SeriesValue(3, categories), 3);
+    EXPECT_EQ(list[0].values.reals, (std::vector<double>{1.5, -2, 8}));
+    EXPECT_EQ(list[1].values.Type(), SeriesValueType::FixedText);
+    EXPECT_EQ(Texts(list[1].values), (std::vector<std::string>{"ab", "cdefg", ""}));
+    EXPECT_EQ(table.current, 7);
+
+    // A failing read keeps nothing and still puts the record back.
+    table.failAtRecord = 2;
+    table.current = 5;
+    SeriesList kept = {{2, std::nullopt, {}}};
+    DataSeries none;
+    EXPECT_EQ(LoadSeriesFromRecords(3, 4, 1, kept, none), -108);
+    EXPECT_EQ(kept[0].values.count, 0);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(table.current, 5);
+
+    table.failAtRecord = 0;
+    std::array<DataSeries, 3> three;
+    ASSERT_EQ(LoadFieldsFromRecords(0, 4, {1, 2, 3}, three), kNoError);
+    EXPECT_EQ(three[1].count, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // no value. None of these yields.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -46,6 +47,18 @@ void SumByCategory(std::span<const int32_t> classes, int32_t classCount, SeriesL
 // as above, a column at a time; dates are copied into their cells.
 SeriesList CrossTabulate(int32_t rows, int32_t columns, std::span<const int32_t> rowMap,
                          std::span<const int32_t> columnMap, const DataSeries& values);
+
+// Reads `count` records of the table from its first: the category field into `categories`, and
+// into each entry's series its field's value (a number of 1 or more) or its formula's (0 the
+// formula's text, evaluated; negative, compiled). The table's current record is put back whatever
+// happens. On a failure the caller's series are left as they were and the engine's code is
+// answered. Yields: the engine evaluates formulas.
+[[nodiscard]] ResultCode LoadSeriesFromRecords(int32_t count, int16_t table, int16_t categoryField,
+                                               SeriesList& list, DataSeries& categories);
+// The same for three fields of the table, without categories or formulas.
+[[nodiscard]] ResultCode LoadFieldsFromRecords(int32_t count, int16_t table,
+                                               const std::array<int16_t, 3>& fields,
+                                               std::array<DataSeries, 3>& series);
 
 // The lists grow with their defaults and shrink from the end. New fills take the document's
 // default series fills in turn when asked (entry k the default k modulo their count), else the
