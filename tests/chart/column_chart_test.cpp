@@ -13,6 +13,7 @@
 #include "chart/graph/graph_drawing.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/new_graph.h"
+#include "chart/graph/value_scale.h"
 #include "chart/objects/objects.h"
 #include "chart/types/column_chart.h"
 #include "platform/host/png_file.h"
@@ -287,6 +288,67 @@ TEST_F(ColumnCharts, PartsAreFoundWhereTheyAreDrawn) {
     EXPECT_EQ(tip.element, 3);
     EXPECT_EQ(tip.series, 1);
     EXPECT_EQ(tip.text, "3 / North : 95");
+}
+
+// Depth offsets draw each bar as a block: its front face moved by the offsets and two side faces
+// joining it to the bar's place; value labels sit above positive bars and below negative ones.
+TEST_F(ColumnCharts, BlocksWithDepthAndValueLabels) {
+    GraphPointer graph = Make({{-20, 0, 35, -5}, {10, -15, 0, 25}}, 360, 220, true);
+    ASSERT_EQ(SetGraphDepth(&document, -6, 6, *graph), kNoError);
+    ValueLabelsBlock labels{.placement = 1, .content = 1, .option = 0};
+    ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
+    LayoutColumnChart(&document, 360, 220, *graph);
+    const Point offset = Draw(*graph);
+    Screenshot("column-depth");
+    // The bar of 35 spans 185 to 225 from 0 to 140; its front face lies 6 left and 6 down, and
+    // its side face fills the 6 pixels between the two right edges.
+    EXPECT_EQ(At(offset, 70, 200), kRedPixel);
+    EXPECT_EQ(At(offset, 70, 222), kRedPixel);
+    EXPECT_EQ(At(offset, 70, 228), kWhitePixel);
+    // Its label "35" stands above the front face's top.
+    bool ink = false;
+    for (int v = -12; v < 3; ++v) {
+        for (int h = 180; h < 220; ++h) ink = ink || At(offset, v, h) == kBlackPixel;
+    }
+    EXPECT_TRUE(ink);
+
+    ASSERT_EQ(SetGraphDepth(&document, 0, 0, *graph), kNoError);
+    ASSERT_EQ(SetGraphOptions(&document, {1, 0, 0, 25}, *graph), kNoError);
+    LayoutColumnChart(&document, 360, 220, *graph);
+    Draw(*graph);
+    Screenshot("column-horizontal");
+    // Lying bars: the first category at the bottom, values along the bottom from -20 to 35.
+    const Rect first = ColumnBars(*graph)[0];
+    EXPECT_LT(first.left, graph->axes[kCategoryAxis].position);
+    EXPECT_EQ(first.right, graph->axes[kCategoryAxis].position);
+    EXPECT_GT(first.top, ColumnBars(*graph)[7].top);
+}
+
+// On a logarithmic axis the bars reach their decades; a date axis steps by the calendar.
+TEST_F(ColumnCharts, LogarithmicAndDateAxes) {
+    GraphPointer log = Make({{2, 30, 900}}, 240, 150, true);
+    log->valueKind = static_cast<uint8_t>(ValueKind::Logarithmic);
+    log->grids[kValueAxis].showA = 1;
+    GraphDataChanged(&document, *log);
+    LayoutColumnChart(&document, 240, 150, *log);
+    EXPECT_EQ(log->axisMin, 0);
+    EXPECT_EQ(log->axisMax, 3);
+    EXPECT_EQ(log->stepB, 1);
+    // 900 is 2.95 decades of 50 pixels.
+    EXPECT_EQ(ColumnBars(*log)[2].top, 150 - static_cast<int>(std::log10(900.0) * 50));
+    Draw(*log);
+    Screenshot("column-log");
+
+    const int32_t first = DateToDayNumber(1, 1, 1999);
+    GraphPointer dates = Make({{0, 0, 0}}, 300, 150, true);
+    dates->seriesList[0].values = DateSeries(std::vector<int32_t>{first, first + 100, first + 200});
+    dates->valueKind = static_cast<uint8_t>(ValueKind::Dates);
+    GraphDataChanged(&document, *dates);
+    LayoutColumnChart(&document, 300, 150, *dates);
+    EXPECT_EQ(dates->unitB, static_cast<int16_t>(StepUnit::Months));
+    EXPECT_EQ(DayNumberToDate(static_cast<int32_t>(dates->axisMin)).day, 1);
+    Draw(*dates);
+    Screenshot("column-dates");
 }
 
 TEST_F(ColumnCharts, ADocumentDrawsItsGraphObjectsAsCharts) {
