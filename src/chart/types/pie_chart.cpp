@@ -25,7 +25,6 @@ constexpr int kLabelBox = 1000;
 constexpr uint8_t kCentredLabel = 4;
 constexpr uint32_t kPieMenus = 0xFFD927FF;
 constexpr int kSmallestPlotSide = 10;
-constexpr ResultCode kDatesCannotBePlotted = 66;
 
 PieChartData& TakeData(Graph& graph) {
     return TakeTypeData<PieChartData>(graph);
@@ -80,7 +79,7 @@ void SizeSliceLists(ChartDocument* document, Graph& graph) {
 }
 
 ResultCode InitPieChartDefaults(ChartDocument* document, Graph& graph) {
-    if (IsDateGraph(graph)) return kDatesCannotBePlotted;
+    if (IsDateGraph(graph)) return kCannotBePlotted;
     PieChartData& data = TakeData(graph);
     data.slices = BuildPieSlices(graph);
     SizeSliceLists(document, graph);
@@ -394,7 +393,7 @@ std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage
     switch (message) {
         case GraphMsgDispose: TakeData(graph).slices.clear(); return kNoError;
         case GraphMsgAcceptType:
-            if (IsDateGraph(graph)) return kDatesCannotBePlotted;
+            if (IsDateGraph(graph)) return kCannotBePlotted;
             CheckLabelSettings(graph);
             NormalizeTipSettings(graph);
             return kNoError;
