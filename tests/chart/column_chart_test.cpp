@@ -289,6 +289,40 @@ TEST_F(ColumnCharts, PartsAreFoundWhereTheyAreDrawn) {
     EXPECT_EQ(tip.text, "3 / North : 95");
 }
 
+// Depth offsets draw each bar as a block: its front face moved by the offsets and two side faces
+// joining it to the bar's place; value labels sit above positive bars and below negative ones.
+TEST_F(ColumnCharts, BlocksWithDepthAndValueLabels) {
+    GraphPointer graph = Make({{-20, 0, 35, -5}, {10, -15, 0, 25}}, 360, 220, true);
+    ASSERT_EQ(SetGraphDepth(&document, -6, 6, *graph), kNoError);
+    ValueLabelsBlock labels{.placement = 1, .content = 1, .option = 0};
+    ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
+    LayoutColumnChart(&document, 360, 220, *graph);
+    const Point offset = Draw(*graph);
+    Screenshot("column-depth");
+    // The bar of 35 spans 185 to 225 from 0 to 140; its front face lies 6 left and 6 down, and
+    // its side face fills the 6 pixels between the two right edges.
+    EXPECT_EQ(At(offset, 70, 200), kRedPixel);
+    EXPECT_EQ(At(offset, 70, 222), kRedPixel);
+    EXPECT_EQ(At(offset, 70, 228), kWhitePixel);
+    // Its label "35" stands above the front face's top.
+    bool ink = false;
+    for (int v = -12; v < 3; ++v) {
+        for (int h = 180; h < 220; ++h) ink = ink || At(offset, v, h) == kBlackPixel;
+    }
+    EXPECT_TRUE(ink);
+
+    ASSERT_EQ(SetGraphDepth(&document, 0, 0, *graph), kNoError);
+    ASSERT_EQ(SetGraphOptions(&document, {1, 0, 0, 25}, *graph), kNoError);
+    LayoutColumnChart(&document, 360, 220, *graph);
+    Draw(*graph);
+    Screenshot("column-horizontal");
+    // Lying bars: the first category at the bottom, values along the bottom from -20 to 35.
+    const Rect first = ColumnBars(*graph)[0];
+    EXPECT_LT(first.left, graph->axes[kCategoryAxis].position);
+    EXPECT_EQ(first.right, graph->axes[kCategoryAxis].position);
+    EXPECT_GT(first.top, ColumnBars(*graph)[7].top);
+}
+
 TEST_F(ColumnCharts, ADocumentDrawsItsGraphObjectsAsCharts) {
     ChartObject* object = NewObject(document, ChartObjectKind::Graph);
     object->As<GraphContent>().graph = Make({{12, 47, 95}, {30, 60, 20}}, 360, 200);

@@ -174,6 +174,178 @@ void SetSeriesValue(int index, double value, DataSeries& series) {
     }
 }
 
+namespace {
+
+size_t ItemOffset(int index, const DataSeries& series) {
+    return static_cast<size_t>(index - 1) * static_cast<size_t>(series.itemSize);
+}
+
+ByteSpan ItemBytes(int index, const DataSeries& series) {
+    const size_t at = ItemOffset(index, series);
+    if (at + static_cast<size_t>(series.itemSize) > series.items.size()) return {};
+    return ByteSpan(series.items).subspan(at, static_cast<size_t>(series.itemSize));
+}
+
+void CopyItem(int from, int to, DataSeries& series) {
+    if (from == to) return;
+    const size_t source = static_cast<size_t>(from - 1);
+    const size_t target = static_cast<size_t>(to - 1);
+    if (series.Type() == SeriesValueType::Real) {
+        series.reals[target] = series.reals[source];
+    } else if (series.Type() == SeriesValueType::Text) {
+        series.texts[target] = std::move(series.texts[source]);
+    } else {
+        const size_t size = static_cast<size_t>(series.itemSize);
+        std::memmove(series.items.data() + target * size, series.items.data() + source * size,
+                     size);
+    }
+}
+
+bool TextsEqual(const StoredHandle& a, const StoredHandle& b) {
+    const bool emptyA = !a.has_value() || a->empty();
+    const bool emptyB = !b.has_value() || b->empty();
+    if (emptyA || emptyB) return emptyA && emptyB;
+    return *a == *b;
+}
+
+bool FixedTextsEqual(ByteSpan a, ByteSpan b) {
+    if (a.empty() || b.empty() || a[0] != b[0]) return false;
+    const size_t length = std::min<size_t>(a[0], a.size() - 1);
+    return std::equal(a.begin() + 1, a.begin() + 1 + static_cast<ptrdiff_t>(length), b.begin() + 1);
+}
+
+enum class SumKind : uint8_t { Real, Integer, Long, None };
+
+SumKind SumKindOf(SeriesValueType type) {
+    switch (type) {
+        case SeriesValueType::Real: return SumKind::Real;
+        case SeriesValueType::Integer: return SumKind::Integer;
+        case SeriesValueType::LongInteger: return SumKind::Long;
+        default: return SumKind::None;
+    }
+}
+
+SeriesValueType TypeOfSum(SumKind kind) {
+    switch (kind) {
+        case SumKind::Integer: return SeriesValueType::Integer;
+        case SumKind::Long: return SeriesValueType::LongInteger;
+        default: return SeriesValueType::Real;
+    }
+}
+
+// The sums of `values` by cell, in the kind given; false when a sum leaves that kind's range.
+bool SumInto(SumKind kind, std::span<const int32_t> cells, const DataSeries& values, int32_t count,
+             DataSeries& sums) {
+    sums = NewDataSeries(TypeOfSum(kind), count);
+    std::vector<double> totals(static_cast<size_t>(std::max(count, 0)), 0.0);
+    for (size_t index = 0; index < cells.size(); ++index) {
+        const int32_t cell = cells[index];
+        if (cell < 1 || cell > count) continue;
+        totals[static_cast<size_t>(cell - 1)] +=
+            SeriesValue(static_cast<int>(index + 1), values).value_or(0);
+    }
+    for (int32_t cell = 1; cell <= count; ++cell) {
+        const double total = totals[static_cast<size_t>(cell - 1)];
+        if (kind == SumKind::Integer && (total < INT16_MIN || total > INT16_MAX)) return false;
+        if (kind == SumKind::Long && (total < INT32_MIN || total > INT32_MAX)) return false;
+        SetSeriesValue(cell, total, sums);
+    }
+    return true;
+}
+
+// Sums that keep widening until they fit: integers, long integers, then reals.
+DataSeries SumWidening(std::span<const int32_t> cells, const DataSeries& values, int32_t count) {
+    DataSeries sums;
+    SumKind kind = SumKindOf(values.Type());
+    if (kind == SumKind::None) return NewDataSeries(values.Type(), count, values.itemSize - 1);
+    while (!SumInto(kind, cells, values, count, sums)) {
+        kind = kind == SumKind::Integer ? SumKind::Long : SumKind::Real;
+    }
+    return sums;
+}
+
+}  // namespace
+
+bool ValuesEqual(const DataSeries& series, int a, int b) {
+    if (a < 1 || b < 1 || a > series.count || b > series.count) return false;
+    switch (series.Type()) {
+        case SeriesValueType::Real: return SeriesValue(a, series) == SeriesValue(b, series);
+        case SeriesValueType::Text:
+            return TextsEqual(series.texts[static_cast<size_t>(a - 1)],
+                              series.texts[static_cast<size_t>(b - 1)]);
+        case SeriesValueType::FixedText:
+            return FixedTextsEqual(ItemBytes(a, series), ItemBytes(b, series));
+        case SeriesValueType::Time:
+        case SeriesValueType::Date:
+        case SeriesValueType::Boolean:
+        case SeriesValueType::Integer:
+        case SeriesValueType::LongInteger:
+        case SeriesValueType::Long: {
+            const ByteSpan first = ItemBytes(a, series);
+            const ByteSpan second = ItemBytes(b, series);
+            return !first.empty() &&
+                   std::equal(first.begin(), first.end(), second.begin(), second.end());
+        }
+    }
+    return false;
+}
+
+std::optional<std::vector<int32_t>> UniqueValues(DataSeries& series) {
+    const int32_t count = std::max(series.count, 0);
+    std::vector<int32_t> classes(static_cast<size_t>(count), 0);
+    int32_t found = 0;
+    for (int32_t item = 1; item <= count; ++item) {
+        if (classes[static_cast<size_t>(item - 1)] != 0) continue;
+        classes[static_cast<size_t>(item - 1)] = ++found;
+        for (int32_t later = item + 1; later <= count; ++later) {
+            if (classes[static_cast<size_t>(later - 1)] == 0 && ValuesEqual(series, item, later)) {
+                classes[static_cast<size_t>(later - 1)] = found;
+            }
+        }
+        CopyItem(item, found, series);
+    }
+    if (found == count) return std::nullopt;
+    ResizeDataSeries(found, series);
+    return classes;
+}
+
+void SumByCategory(std::span<const int32_t> classes, int32_t classCount, SeriesList& list) {
+    for (auto entry = list.rbegin(); entry != list.rend(); ++entry) {
+        entry->values = SumWidening(classes, entry->values, classCount);
+    }
+}
+
+SeriesList CrossTabulate(int32_t rows, int32_t columns, std::span<const int32_t> rowMap,
+                         std::span<const int32_t> columnMap, const DataSeries& values) {
+    SeriesList matrix;
+    const int32_t records = std::max(values.count, 0);
+    for (int32_t column = 1; column <= columns; ++column) {
+        // The cells of this column: each record of the column goes to its row, others nowhere.
+        std::vector<int32_t> cells(static_cast<size_t>(records), 0);
+        for (int32_t record = 1; record <= records; ++record) {
+            const size_t at = static_cast<size_t>(record - 1);
+            const int32_t recordColumn = at < columnMap.size() ? columnMap[at] : record;
+            if (recordColumn == column) cells[at] = at < rowMap.size() ? rowMap[at] : record;
+        }
+        DataSeries cellsOfColumn;
+        if (values.Type() == SeriesValueType::Date) {
+            cellsOfColumn = NewDataSeries(SeriesValueType::Date, rows);
+            for (size_t at = 0; at < cells.size(); ++at) {
+                const int32_t cell = cells[at];
+                if (cell < 1 || cell > rows) continue;
+                const ByteSpan item = ItemBytes(static_cast<int>(at + 1), values);
+                std::copy(item.begin(), item.end(),
+                          cellsOfColumn.items.begin() +
+                              static_cast<ptrdiff_t>(ItemOffset(cell, cellsOfColumn)));
+            }
+        } else {
+            cellsOfColumn = SumWidening(cells, values, rows);
+        }
+        matrix.push_back({static_cast<int16_t>(column), std::nullopt, std::move(cellsOfColumn)});
+    }
+    return matrix;
+}
+
 void SetFillListCount(const ChartDocument* document, FillDefaults defaults, int count,
                       FillList& list) {
     count = std::max(count, 0);

@@ -4,6 +4,7 @@
 // no value. None of these yields.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -29,6 +30,35 @@ double SeriesValueAsReal(bool logarithmic, int index, const DataSeries& series);
 // The characters of a text or fixed-text item; empty for others.
 std::string_view SeriesText(int index, const DataSeries& series);
 void SetSeriesValue(int index, double value, DataSeries& series);
+
+// Whether items a and b (from 1) of the series are equal: texts by their characters (two empty
+// texts are equal), reals by value, the other types by their bytes; types without values never.
+bool ValuesEqual(const DataSeries& series, int a, int b);
+// Gathers equal items: the series keeps one item for each class of equal items, in the order of
+// their first appearance, and the answer gives each item as it was its class (from 1). None, and
+// the series unchanged, when every item is unique.
+std::optional<std::vector<int32_t>> UniqueValues(DataSeries& series);
+// Each series becomes one item per class, the sum of its items of that class. Integers that leave
+// their range are summed again as long integers, long integers as reals; series of types that do
+// not add become zero items.
+void SumByCategory(std::span<const int32_t> classes, int32_t classCount, SeriesList& list);
+// A row by column matrix of the records' values: a series for each column with an item for each
+// row, each record's value added into the cell its maps (or its own number) name. Integers widen
+// as above, a column at a time; dates are copied into their cells.
+SeriesList CrossTabulate(int32_t rows, int32_t columns, std::span<const int32_t> rowMap,
+                         std::span<const int32_t> columnMap, const DataSeries& values);
+
+// Reads `count` records of the table from its first: the category field into `categories`, and
+// into each entry's series its field's value (a number of 1 or more) or its formula's (0 the
+// formula's text, evaluated; negative, compiled). The table's current record is put back whatever
+// happens. On a failure the caller's series are left as they were and the engine's code is
+// answered. Yields: the engine evaluates formulas.
+[[nodiscard]] ResultCode LoadSeriesFromRecords(int32_t count, int16_t table, int16_t categoryField,
+                                               SeriesList& list, DataSeries& categories);
+// The same for three fields of the table, without categories or formulas.
+[[nodiscard]] ResultCode LoadFieldsFromRecords(int32_t count, int16_t table,
+                                               const std::array<int16_t, 3>& fields,
+                                               std::array<DataSeries, 3>& series);
 
 // The lists grow with their defaults and shrink from the end. New fills take the document's
 // default series fills in turn when asked (entry k the default k modulo their count), else the

@@ -47,17 +47,15 @@ bool ValidSeries(int index, size_t count) {
     return index >= 1 && static_cast<size_t>(index) <= count;
 }
 
-template <typename T>
-T* SeriesEntryOf(std::vector<T>& list, int index) {
+// Entry `index` (from 1) of a per-series list, or null; const when the list is.
+template <typename List>
+auto SeriesEntryOf(List& list, int index) -> decltype(&list[0]) {
     return ValidSeries(index, list.size()) ? &list[static_cast<size_t>(index - 1)] : nullptr;
 }
 
-template <typename T>
-const T* SeriesEntryOf(const std::vector<T>& list, int index) {
-    return ValidSeries(index, list.size()) ? &list[static_cast<size_t>(index - 1)] : nullptr;
-}
-
-const ChartPen* PenOf(GraphPartKind kind, int index, const Graph& graph) {
+// The attribute of a part, or null; const when the graph is.
+template <typename G>
+auto PenOf(GraphPartKind kind, int index, G& graph) -> decltype(&graph.plotPen) {
     switch (kind) {
         case GraphPartKind::PlotArea: return &graph.plotPen;
         case GraphPartKind::Legend: return &graph.legend.pen;
@@ -74,7 +72,8 @@ const ChartPen* PenOf(GraphPartKind kind, int index, const Graph& graph) {
     }
 }
 
-const ChartPaint* PaintOf(GraphPartKind kind, int index, const Graph& graph) {
+template <typename G>
+auto PaintOf(GraphPartKind kind, int index, G& graph) -> decltype(&graph.plotFill) {
     switch (kind) {
         case GraphPartKind::PlotArea: return &graph.plotFill;
         case GraphPartKind::Legend: return &graph.legend.fill;
@@ -84,7 +83,8 @@ const ChartPaint* PaintOf(GraphPartKind kind, int index, const Graph& graph) {
     }
 }
 
-const TextAttr* TextOf(GraphPartKind kind, int index, const Graph& graph) {
+template <typename G>
+auto TextOf(GraphPartKind kind, int index, G& graph) -> decltype(&graph.legend.style) {
     switch (kind) {
         case GraphPartKind::Legend: return &graph.legend.style;
         case GraphPartKind::AxisLabels:
@@ -97,11 +97,6 @@ const TextAttr* TextOf(GraphPartKind kind, int index, const Graph& graph) {
         case GraphPartKind::ValueLabels: return SeriesEntryOf(graph.labelStyles, index);
         default: return nullptr;
     }
-}
-
-template <typename T>
-T* Writable(const T* found) {
-    return const_cast<T*>(found);
 }
 
 void SaveUndo(GraphUndoKind kind, int16_t flags, GraphPartKind part, int index, Graph& graph) {
@@ -223,7 +218,7 @@ TextAttr TextAttrFromStyle(const TextStyle& style, TextAttr attr) {
 
 int16_t SetPartPen2D(GraphPartKind kind, int index, int16_t flags, const ChartPen& pen,
                      Graph& graph) {
-    ChartPen* found = Writable(PenOf(kind, index, graph));
+    ChartPen* found = PenOf(kind, index, graph);
     if (found == nullptr) return 0;
     SaveUndo(GraphUndoKind::Pen, flags, kind, index, graph);
     graph.undo.pen = *found;
@@ -233,7 +228,7 @@ int16_t SetPartPen2D(GraphPartKind kind, int index, int16_t flags, const ChartPe
 
 int16_t SetPartPaint2D(GraphPartKind kind, int index, int16_t flags, const ChartPaint& paint,
                        Graph& graph) {
-    ChartPaint* found = Writable(PaintOf(kind, index, graph));
+    ChartPaint* found = PaintOf(kind, index, graph);
     if (found == nullptr) return 0;
     SaveUndo(GraphUndoKind::Paint, flags, kind, index, graph);
     graph.undo.paint = *found;
@@ -248,7 +243,7 @@ int16_t SetPartPaint2D(GraphPartKind kind, int index, int16_t flags, const Chart
 
 int16_t SetPartText2D(GraphPartKind kind, int index, int16_t flags, const TextStyle& style,
                       Graph& graph) {
-    TextAttr* found = Writable(TextOf(kind, index, graph));
+    TextAttr* found = TextOf(kind, index, graph);
     if (found == nullptr) return 0;
     SaveUndo(GraphUndoKind::TextAttributes, flags, kind, index, graph);
     graph.undo.text = TextStyleFromAttr(*found);

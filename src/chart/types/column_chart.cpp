@@ -607,6 +607,16 @@ void DrawColumnChart(ChartDocument& document, Graph& graph) {
 
 namespace {
 
+ResultCode OptionsDialog(ChartDocument* document, GraphAnswer* answer, Graph& graph) {
+    if (document == nullptr) return kNotAvailable;
+    bool accepted = false;
+    const ResultCode code = RunColumnOptionsDialog(*document, graph, accepted);
+    if (code != kNoError || !accepted) return code;
+    ComputeDataRange(ColumnData(graph)->stacking, graph);
+    RelayoutAndCheck(document, graph);
+    return Answer(answer, 1);
+}
+
 // Messages that make, copy, lay out, draw and hit the graph.
 ResultCode LayoutMessage(ChartDocument* document, GraphMessage message,
                          const GraphArgument& argument, GraphAnswer* answer, Graph& graph,
@@ -666,7 +676,7 @@ ResultCode OptionMessage(ChartDocument* document, GraphMessage message,
             return kNoError;
         case GraphMsgSetOptions:
             return SetOptions(document, ArgumentAs<const GraphOptions*>(argument), graph);
-        case GraphMsgOptionsDialog: return kNotAvailable;
+        case GraphMsgOptionsDialog: return OptionsDialog(document, answer, graph);
         case GraphMsgGetPen:
         case GraphMsgSetPen:
         case GraphMsgGetFill:

@@ -3,6 +3,7 @@
 // real work with "not available in this engine". Taking a graph over from another type is refused
 // the same way, so a graph never becomes a type that cannot draw it.
 #include "chart/types/chart_types.h"
+#include "chart/types/column_chart.h"
 
 namespace kz::chart {
 
@@ -58,5 +59,11 @@ KZ_PENDING_CHART_TYPE(Triangle3DChartHandler)
 KZ_PENDING_CHART_TYPE(Spike3DChartHandler)
 
 #undef KZ_PENDING_CHART_TYPE
+
+// The chart's forms run as dialogs through the engine once their conventions are built.
+ResultCode RunColumnOptionsDialog(ChartDocument&, Graph&, bool& accepted) {
+    accepted = false;
+    return kNotAvailable;
+}
 
 }  // namespace kz::chart
