@@ -389,6 +389,62 @@ TEST_F(DrawnTypes, ALineWithDepthIsARibbonWithoutMarkers) {
     EXPECT_EQ(tip.series, 0);  // no markers, no tips
 }
 
+TEST_F(DrawnTypes, ValueLabelsStandAboveTheirPointsAndAreHitThere) {
+    GraphPointer graph = Make(ChartType::Line, Small());
+    ASSERT_NE(graph, nullptr);
+    ValueLabelsBlock labels;
+    labels.placement = 1;  // above
+    labels.content = 1;    // the value
+    ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
+    Draw(*graph, "line-labels");
+    const Rect plot = graph->plotRect;
+    const int h = plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0));
+    const int v = ValueRow(*graph, Small().series[3][1]);
+    // Above the marker of the last series' second point, its label "200".
+    EXPECT_EQ(HitGraphPart(document, {v - 12, h}, *graph),
+              MakePartCode(GraphPartKind::ValueLabels, 4));
+    // The digits, smoothed: greys, which neither the grid nor the series draw.
+    int greys = 0;
+    for (int row = v - 20; row < v - 4; ++row) {
+        for (int column = h - 12; column <= h + 12; ++column) {
+            const Color pixel = At(row, column);
+            greys += pixel != kWhitePixel && pixel != kBlackPixel &&
+                     RedOf(pixel) == GreenOf(pixel) && GreenOf(pixel) == BlueOf(pixel);
+        }
+    }
+    EXPECT_GT(greys, 10);
+}
+
+TEST_F(DrawnTypes, DatesPlotByTheirDayNumbers) {
+    const int32_t days[] = {730501, 730531, 730620, 730801};  // 2000: 1 Jan, 31 Jan, 29 Apr, 27 Oct
+    const double values[] = {3, 1, 4, 2};
+    SeriesList list;
+    list.push_back(SeriesEntry{1, std::nullopt, DateSeries(days)});
+    list.push_back(SeriesEntry{1, std::nullopt, RealSeries(values)});
+    DataSeries categories = RealSeries(values);
+    const std::string_view names[] = {"When", "How much"};
+    DataSeries seriesNames = TextSeries(names);
+    NewGraphRequest request;
+    request.chartType = static_cast<int>(ChartType::XY);
+    ResultOr<GraphPointer> made = NewGraph(&document, request, list, categories, seriesNames);
+    ASSERT_TRUE(made.Ok()) << made.code;
+    Graph& graph = *made.value;
+    graph.seriesFills[0] = ShadePaint(kFullShade, kColours[0]);
+    SetGraphBounds(&document, kPage, graph);
+    Draw(graph, "xy-dates");
+    const XYChartData* data = TypeDataAs<XYChartData>(graph);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->x.kind, static_cast<uint8_t>(ValueKind::Dates));
+    EXPECT_EQ(data->x.dataMin, 730501);
+    EXPECT_EQ(data->x.dataMax, 730801);
+    const Rect plot = graph.plotRect;
+    for (size_t index = 1; index < 3; ++index) {
+        const int h = plot.left +
+                      static_cast<int>(std::trunc((days[index] - data->x.axisMin) * data->x.scale));
+        EXPECT_EQ(At(ValueRow(graph, values[index]), h), PixelOf(kColours[0])) << index;
+    }
+}
+
 // A picture of `size` pixels square painted in one colour, in the form pictures take in memory.
 ByteVector SolidPicture(int size, Color colour) {
     const OwnedHandle picture(TbOpenPicture({0, 0, size, size}));
