@@ -200,6 +200,19 @@ TEST_F(DrawnTypes, StackedAreasShowEachSeriesAsABandAboveTheOnesBefore) {
     }
 }
 
+TEST_F(DrawnTypes, AreaLayersLieOneDepthBehindAnother) {
+    GraphPointer graph = Make(ChartType::Area, NegativesAndZeros());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(SetGraphDepth(&document, 10, -10, *graph), kNoError);
+    Draw(*graph, "area-depth");
+    // The last layer lies four depths back: its top edge at the second category is moved right
+    // and up by 40 pixels from where a flat graph would have it.
+    const Rect plot = graph->plotRect;
+    const int h = plot.left + static_cast<int>(std::lround(plot.Width() / 3.0)) + 40;
+    const int v = ValueRow(*graph, NegativesAndZeros().series[3][1]) - 40;
+    EXPECT_EQ(At(v + 3, h), PixelOf(kColours[3]));
+}
+
 // Slice j spans the share of its category's total, in whole degrees clockwise from 12 o'clock.
 std::vector<std::pair<int, int>> ExpectedSlices(const DataSet& set) {
     const size_t count = set.series.front().size();
