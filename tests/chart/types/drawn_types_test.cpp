@@ -428,6 +428,41 @@ TEST_F(DrawnTypes, ValueLabelsStandAboveTheirPointsAndAreHitThere) {
     EXPECT_GT(greys, 10);
 }
 
+TEST_F(DrawnTypes, XYRegressionLinesRunAcrossThePlotThroughTheirPoints) {
+    const DataSet set = Small();
+    GraphPointer graph = Make(ChartType::XY, set);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(SetGraphOptions(&document, {1, 2, 1}, *graph), kNoError);  // arrows, regression
+    Draw(*graph, "xy-regression");
+    const XYChartData* data = TypeDataAs<XYChartData>(*graph);
+    ASSERT_NE(data, nullptr);
+    // A least-squares line passes through the mean of its points (here, of the second pair's)
+    // with the slope of their covariance over the spread of x.
+    const std::vector<double>& xs = set.series[2];
+    const std::vector<double>& ys = set.series[3];
+    const double meanX = (xs[0] + xs[1] + xs[2]) / 3;
+    const double meanY = (ys[0] + ys[1] + ys[2]) / 3;
+    double spread = 0;
+    double products = 0;
+    for (size_t index = 0; index < 3; ++index) {
+        spread += (xs[index] - meanX) * (xs[index] - meanX);
+        products += (xs[index] - meanX) * (ys[index] - meanY);
+    }
+    const Rect plot = graph->plotRect;
+    for (const double x : {meanX, meanX + 0.5}) {
+        const double y = meanY + products / spread * (x - meanX);
+        const int h =
+            plot.left + static_cast<int>(std::trunc((x - data->x.axisMin) * data->x.scale));
+        const int v = ValueRow(*graph, y);
+        bool near = false;
+        for (int dv = -1; dv <= 1; ++dv) {
+            for (int dh = -1; dh <= 1; ++dh)
+                near = near || At(v + dv, h + dh) == PixelOf(kColours[1]);
+        }
+        EXPECT_TRUE(near) << x;
+    }
+}
+
 TEST_F(DrawnTypes, DatesPlotByTheirDayNumbers) {
     const int32_t days[] = {730501, 730531, 730620, 730801};  // 2000: 1 Jan, 31 Jan, 29 Apr, 27 Oct
     const double values[] = {3, 1, 4, 2};
