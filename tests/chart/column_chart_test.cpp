@@ -13,6 +13,7 @@
 #include "chart/graph/graph_drawing.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/new_graph.h"
+#include "chart/graph/value_scale.h"
 #include "chart/objects/objects.h"
 #include "chart/types/column_chart.h"
 #include "platform/host/png_file.h"
@@ -321,6 +322,33 @@ TEST_F(ColumnCharts, BlocksWithDepthAndValueLabels) {
     EXPECT_LT(first.left, graph->axes[kCategoryAxis].position);
     EXPECT_EQ(first.right, graph->axes[kCategoryAxis].position);
     EXPECT_GT(first.top, ColumnBars(*graph)[7].top);
+}
+
+// On a logarithmic axis the bars reach their decades; a date axis steps by the calendar.
+TEST_F(ColumnCharts, LogarithmicAndDateAxes) {
+    GraphPointer log = Make({{2, 30, 900}}, 240, 150, true);
+    log->valueKind = static_cast<uint8_t>(ValueKind::Logarithmic);
+    log->grids[kValueAxis].showA = 1;
+    GraphDataChanged(&document, *log);
+    LayoutColumnChart(&document, 240, 150, *log);
+    EXPECT_EQ(log->axisMin, 0);
+    EXPECT_EQ(log->axisMax, 3);
+    EXPECT_EQ(log->stepB, 1);
+    // 900 is 2.95 decades of 50 pixels.
+    EXPECT_EQ(ColumnBars(*log)[2].top, 150 - static_cast<int>(std::log10(900.0) * 50));
+    Draw(*log);
+    Screenshot("column-log");
+
+    const int32_t first = DateToDayNumber(1, 1, 1999);
+    GraphPointer dates = Make({{0, 0, 0}}, 300, 150, true);
+    dates->seriesList[0].values = DateSeries(std::vector<int32_t>{first, first + 100, first + 200});
+    dates->valueKind = static_cast<uint8_t>(ValueKind::Dates);
+    GraphDataChanged(&document, *dates);
+    LayoutColumnChart(&document, 300, 150, *dates);
+    EXPECT_EQ(dates->unitB, static_cast<int16_t>(StepUnit::Months));
+    EXPECT_EQ(DayNumberToDate(static_cast<int32_t>(dates->axisMin)).day, 1);
+    Draw(*dates);
+    Screenshot("column-dates");
 }
 
 TEST_F(ColumnCharts, ADocumentDrawsItsGraphObjectsAsCharts) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "chart/document/chart_document.h"
+#include "chart/graph/axes_2d.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/layout_2d.h"
 #include "chart/graph/new_graph.h"
 #include "chart/graph/value_labels.h"
+#include "chart/graph/value_scale.h"
 #include "chart/types/column_chart.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
@@ -294,6 +296,116 @@ TEST_F(GraphParts, DefaultFillsComeFromThePaletteOrThePatterns) {
     EXPECT_EQ(list[2].colour, 0x300);
     EXPECT_EQ(list[3].colour, 0x400);
     EXPECT_EQ(list[4].colour, 0x200);
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart {
+namespace {
+
+class GraphLabels : public ::testing::Test {
+protected:
+    int InkIn(const Rect& rect) const {
+        int ink = 0;
+        for (int v = rect.top; v < rect.bottom; ++v) {
+            for (int h = rect.left; h < rect.right; ++h) {
+                ink += world->surface.ColorAt({v, h}) != kWhitePixel;
+            }
+        }
+        return ink;
+    }
+
+    std::unique_ptr<GraphicsWorld> world = test::SelectNewWorld({0, 0, 200, 300});
+    ChartDocument document;
+};
+
+TEST_F(GraphLabels, LabelStringsTakeTheShapeOfTheirOrientation) {
+    ChartSetTextStyle(TextAttr{});
+    const FontInfo font = TbGetFontInfo();
+    const int lineHeight = font.ascent + font.descent;
+    LabelStringRequest request{.draw = true,
+                               .rect = Rect(20, 20, 20, 20),
+                               .widthLimit = 60,
+                               .centreH = 150 << 16,
+                               .centreV = 100 << 16,
+                               .ascent = font.ascent,
+                               .lineHeight = lineHeight};
+    const std::string text = "Sales of the north";
+    const int width = TbTextWidth(text);
+
+    request.orientation = 0;
+    const Rect flat = LabelString(document, request, text);
+    EXPECT_EQ(flat.Width(), width);
+    EXPECT_EQ(flat.Height(), lineHeight);
+    EXPECT_GT(InkIn(flat), 0);
+    EXPECT_EQ(InkIn(Rect(0, 0, 200, 300)), InkIn(flat));
+
+    // Wrapped at the limit, less a margin, and centred where it was asked.
+    request.orientation = 5;
+    const Rect wrapped = LabelString(document,
+                                     {.draw = false,
+                                      .orientation = 5,
+                                      .rect = request.rect,
+                                      .widthLimit = 60,
+                                      .centreH = request.centreH,
+                                      .centreV = request.centreV,
+                                      .ascent = font.ascent,
+                                      .lineHeight = lineHeight},
+                                     text);
+    EXPECT_LE(wrapped.Width(), 60 - 6);
+    EXPECT_GT(wrapped.Height(), lineHeight);
+    EXPECT_EQ(wrapped.left + wrapped.right, 2 * 150 - (wrapped.Width() % 2));
+
+    // Turned a quarter: as tall as the text is wide, one line wide; the ink stays inside.
+    world = test::SelectNewWorld({0, 0, 200, 300});
+    ChartSetTextStyle(TextAttr{});
+    request.orientation = 2;
+    const Rect turned = LabelString(document, request, text);
+    EXPECT_EQ(turned.Height(), width + 2);
+    EXPECT_EQ(turned.Width(), lineHeight);
+    EXPECT_GT(InkIn(turned), 0);
+    EXPECT_EQ(InkIn(Rect(0, 0, 200, 300)), InkIn(turned));
+
+    request.orientation = 1;
+    const Rect stacked =
+        LabelString(document, {.draw = false, .orientation = 1, .lineHeight = lineHeight}, "abc");
+    EXPECT_EQ(stacked.Height(), 3 * lineHeight);
+    EXPECT_TRUE(LabelString(document, request, "").IsEmpty());
+}
+
+TEST_F(GraphLabels, VisibleValueLabelsChooseAStepWhoseLabelsDoNotMeet) {
+    Graph graph;
+    graph.seriesList.push_back({1, std::nullopt, RealSeries(std::vector<double>{0, 1000})});
+    graph.plotRect = Rect(0, 0, 60, 100);
+    ComputeDataRange(StackingMode::None, graph);
+    graph.axisLabels[kValueAxis].rect = Rect(0, 0, 0, 0);
+    ScaleValueAxis(document, ValueLabels2D, nullptr, 60, 16, graph);
+    // Eleven labels of 100 would need 11 lines on 60 pixels; 0, 500 and 1000 fit.
+    ChartSetTextStyle(graph.axisLabels[kValueAxis].style);
+    const FontInfo font = TbGetFontInfo();
+    const double lines = (graph.axisMax - graph.axisMin) / graph.stepB + 1;
+    EXPECT_LE(lines * (font.ascent + font.descent), 60 + font.ascent + font.descent);
+    EXPECT_GE(graph.stepB, 200);
+}
+
+TEST_F(GraphLabels, AThickerGridPenLeavesANarrowerTolerance) {
+    Graph graph;
+    graph.plotRect = Rect(0, 0, 100, 100);
+    graph.axisMin = 0;
+    graph.axisMax = 10;
+    graph.stepB = 5;
+    graph.valueScale = 10;
+    graph.grids[kValueAxis] = {.showB = 1};
+    GraphPartKind kind = GraphPartKind::None;
+    int axis = -1;
+    ChartPenSize(document, 1, 1);
+    EXPECT_TRUE(HitGrid(document, GraphOrientation::Upright, kind, axis, {48, 50}, graph));
+    EXPECT_EQ(kind, GraphPartKind::MajorGrid);
+    EXPECT_EQ(axis, kValueAxis);
+    ChartPenSize(document, 3, 3);
+    EXPECT_FALSE(HitGrid(document, GraphOrientation::Upright, kind, axis, {48, 50}, graph));
+    EXPECT_TRUE(HitGrid(document, GraphOrientation::Upright, kind, axis, {49, 50}, graph));
 }
 
 }  // namespace

@@ -127,14 +127,14 @@ void DrawTick(ChartDocument& document, bool verticalAxis, uint8_t style, int pos
               int width, int offset, bool towardsIsPlus) {
     int from = 0;
     int to = 0;
-    switch (style) {
-        case 1:
+    switch (static_cast<TickStyle>(style)) {
+        case TickStyle::Inside:
             from = c, to = towardsIsPlus ? c + width + kTickReach : c - width - kTickReach;
             break;
-        case 2:
+        case TickStyle::Outside:
             from = c, to = towardsIsPlus ? c - width - kTickReach : c + width + kTickReach;
             break;
-        case 3: from = c + offset - kTickReach, to = c + offset + width + 2; break;
+        case TickStyle::Across: from = c + offset - kTickReach, to = c + offset + width + 2; break;
         default: return;
     }
     if (from > to) std::swap(from, to);

@@ -508,7 +508,7 @@ std::string BuildTipText(ChartDocument*, const Graph& graph, int element, int se
     const TipSettings& tips = graph.tipSettings;
     std::string text;
     if (tips.contents & kTipCategory) {
-        text = SeriesItemText(graph.categories, element, tips.valueFormat);
+        text = SeriesItemText(graph.categories, element, NumberFormat{});
     }
     if (tips.contents & kTipSeriesName) {
         if (!text.empty()) text += " / ";

@@ -117,8 +117,10 @@ using TextAttrList = std::vector<TextAttr>;
 
 // ---- Sub-records ----
 
+enum class TickStyle : uint8_t { None = 0, Inside = 1, Outside = 2, Across = 3 };
+
 struct GraphAxis {
-    uint8_t tickStyleA = 0;  // minor ticks: 0 none, 1 towards the plot, 2 away from it, 3 across
+    uint8_t tickStyleA = 0;  // minor ticks, a TickStyle: none, towards the plot, away, across
     uint8_t tickStyleB = 0;  // major ticks, the same codes
     ChartPen pen;            // of the axis line (part kind 3)
     int16_t position = 0;    // the line: vertical coordinate for the category axis, horizontal
@@ -166,6 +168,16 @@ struct LegendItem {
     bool operator==(const LegendItem&) const = default;
 };
 using LegendItemList = std::vector<LegendItem>;
+
+enum class LegendPlaceH : uint8_t { ByHand = 0, Left = 1, Centred = 2, Right = 3 };
+enum class LegendPlaceV : uint8_t {
+    ByHand = 0,
+    Above = 1,
+    AlignedTop = 2,
+    Centred = 3,
+    AlignedBottom = 4,
+    Below = 5,
+};
 
 struct GraphLegend {
     uint8_t visible = 0;

@@ -286,18 +286,18 @@ void PlaceLegend(const Rect& reference, Graph& graph) {
     Rect placed = legend.rect.Moved(graph.plotRect.left, graph.plotRect.top);
     int left = placed.left;
     int top = placed.top;
-    switch (legend.placeH) {
-        case 1: left = reference.left - width - kLegendGap; break;
-        case 2: left = reference.left + (reference.Width() - width) / 2; break;
-        case 3: left = reference.right + kLegendGap; break;
+    switch (static_cast<LegendPlaceH>(legend.placeH)) {
+        case LegendPlaceH::Left: left = reference.left - width - kLegendGap; break;
+        case LegendPlaceH::Centred: left = reference.left + (reference.Width() - width) / 2; break;
+        case LegendPlaceH::Right: left = reference.right + kLegendGap; break;
         default: break;
     }
-    switch (legend.placeV) {
-        case 1: top = reference.top - height - kLegendGap; break;
-        case 2: top = reference.top; break;
-        case 3: top = reference.top + (reference.Height() - height) / 2; break;
-        case 4: top = reference.bottom - height; break;
-        case 5: top = reference.bottom + kLegendGap; break;
+    switch (static_cast<LegendPlaceV>(legend.placeV)) {
+        case LegendPlaceV::Above: top = reference.top - height - kLegendGap; break;
+        case LegendPlaceV::AlignedTop: top = reference.top; break;
+        case LegendPlaceV::Centred: top = reference.top + (reference.Height() - height) / 2; break;
+        case LegendPlaceV::AlignedBottom: top = reference.bottom - height; break;
+        case LegendPlaceV::Below: top = reference.bottom + kLegendGap; break;
         default: break;
     }
     placed = Rect(top, left, top + height, left + width);

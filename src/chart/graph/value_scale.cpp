@@ -52,7 +52,9 @@ bool IsLeapYear(int year) {
 }
 
 int MonthLength(int month, int year) {
-    if (month == 2 && IsLeapYear(year)) return 29;
+    constexpr int kFebruary = 2;
+    constexpr int kLeapFebruary = 29;
+    if (month == kFebruary && IsLeapYear(year)) return kLeapFebruary;
     return kDaysInMonth[month - 1];
 }
 
