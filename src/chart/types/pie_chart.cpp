@@ -134,7 +134,8 @@ void LayoutPieChart(ChartDocument* document, int width, int height, Graph& graph
         drawn = drawn.Union(PieLabels(*document, LabelPass::Unite, {}, graph).united);
     }
     graph.frame = FlatFrame(document, 0, drawn, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 namespace {

@@ -201,7 +201,8 @@ void LayoutPolarChart(ChartDocument* document, int width, int height, Graph& gra
             DrawPolarAngleLabels(*document, AnglePass::Unite, {}, graph).united;
     }
     graph.frame = FlatFrame(document, kBoundsAll, {}, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 namespace {

@@ -301,7 +301,8 @@ void LayoutXYChart(ChartDocument* document, int width, int height, Graph& graph)
         RestoreTextState(text);
     }
     graph.frame = FlatFrame(document, kBoundsAll, labels, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 void MakeXYPairNames(int pairs, Graph& graph) {
