@@ -365,7 +365,8 @@ void LayoutAreaChart(ChartDocument* document, int width, int height, Graph& grap
 void AreaFrame(ChartDocument* document, Graph& graph) {
     LayerDepth depth(graph);
     graph.frame = FlatFrame(document, kBoundsAll, {}, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 ResultCode AreaChartHandler(ChartDocument* document, GraphMessage message,

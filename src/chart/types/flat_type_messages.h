@@ -13,6 +13,12 @@
 
 namespace kz::chart {
 
+// What a type answers GraphMsgAcceptType and GraphMsgInit with when it cannot show the data: its
+// values are of a kind it cannot plot (dates in a pie, texts on an XY axis), or it has fewer
+// series than it plots at once.
+constexpr ResultCode kCannotBePlotted = 66;
+constexpr ResultCode kTooFewSeries = 29;
+
 // How a flat type lays itself out with a plot of the given size, and which way it stands; after
 // which messages its frame may no longer fit the object's bounds, and how it is fitted again
 // (null: `RelayoutCheckFlat`).

@@ -165,7 +165,8 @@ void LayoutLineChart(ChartDocument* document, int width, int height, Graph& grap
         labels = LineValueLabels(*document, LabelPass::Unite, {}, graph).united;
     }
     graph.frame = FlatFrame(document, kBoundsAll, labels, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 namespace {

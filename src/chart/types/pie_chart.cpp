@@ -25,7 +25,6 @@ constexpr int kLabelBox = 1000;
 constexpr uint8_t kCentredLabel = 4;
 constexpr uint32_t kPieMenus = 0xFFD927FF;
 constexpr int kSmallestPlotSide = 10;
-constexpr ResultCode kDatesCannotBePlotted = 66;
 
 PieChartData& TakeData(Graph& graph) {
     return TakeTypeData<PieChartData>(graph);
@@ -80,7 +79,7 @@ void SizeSliceLists(ChartDocument* document, Graph& graph) {
 }
 
 ResultCode InitPieChartDefaults(ChartDocument* document, Graph& graph) {
-    if (IsDateGraph(graph)) return kDatesCannotBePlotted;
+    if (IsDateGraph(graph)) return kCannotBePlotted;
     PieChartData& data = TakeData(graph);
     data.slices = BuildPieSlices(graph);
     SizeSliceLists(document, graph);
@@ -135,7 +134,8 @@ void LayoutPieChart(ChartDocument* document, int width, int height, Graph& graph
         drawn = drawn.Union(PieLabels(*document, LabelPass::Unite, {}, graph).united);
     }
     graph.frame = FlatFrame(document, 0, drawn, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 namespace {
@@ -394,7 +394,7 @@ std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage
     switch (message) {
         case GraphMsgDispose: TakeData(graph).slices.clear(); return kNoError;
         case GraphMsgAcceptType:
-            if (IsDateGraph(graph)) return kDatesCannotBePlotted;
+            if (IsDateGraph(graph)) return kCannotBePlotted;
             CheckLabelSettings(graph);
             NormalizeTipSettings(graph);
             return kNoError;

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kMinimumLabelSpacing = 16;
 constexpr uint32_t kPolarMenus = 0xFF19FFFF;
-constexpr ResultCode kDatesCannotBePlotted = 66;
-constexpr ResultCode kTooFewSeries = 29;
 constexpr size_t kRingLabels = 1;
 constexpr size_t kAngleLabels = 0;
 
@@ -74,7 +72,7 @@ void ComputePolarRange(Graph& graph) {
 }
 
 ResultCode CheckPolarData(const Graph& graph) {
-    if (IsDates(graph)) return kDatesCannotBePlotted;
+    if (IsDates(graph)) return kCannotBePlotted;
     if (graph.seriesList.size() < 2) return kTooFewSeries;
     return kNoError;
 }
@@ -203,7 +201,8 @@ void LayoutPolarChart(ChartDocument* document, int width, int height, Graph& gra
             DrawPolarAngleLabels(*document, AnglePass::Unite, {}, graph).united;
     }
     graph.frame = FlatFrame(document, kBoundsAll, {}, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 namespace {

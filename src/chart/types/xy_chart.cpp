@@ -24,8 +24,6 @@ constexpr int kLabelGap = 5;
 constexpr int kMarkerHalf = 3;
 constexpr int kLabelBoxHalf = 9;
 constexpr uint32_t kXYMenus = 0xFFDFFFFF;
-constexpr ResultCode kCannotBePlotted = 66;
-constexpr ResultCode kNoPlottedSeries = 29;
 constexpr size_t kSharedXAt = 96;
 constexpr size_t kMarkerAt = 106;
 
@@ -89,7 +87,7 @@ struct XYKinds {
 ResultCode CheckXYData(const Graph& graph, bool sharedX, XYKinds& kinds) {
     if (sharedX && !PlottedKind(graph.categories.valueType)) return kCannotBePlotted;
     const std::vector<PlottedSeries> plotted = PlottedOf(graph, sharedX);
-    if (plotted.empty()) return kNoPlottedSeries;
+    if (plotted.empty()) return kTooFewSeries;
     const std::optional<uint8_t> x = PlottedKind(plotted.front().x->valueType);
     const std::optional<uint8_t> y = PlottedKind(plotted.front().y->valueType);
     if (!x || !y) return kCannotBePlotted;
@@ -303,7 +301,8 @@ void LayoutXYChart(ChartDocument* document, int width, int height, Graph& graph)
         RestoreTextState(text);
     }
     graph.frame = FlatFrame(document, kBoundsAll, labels, graph);
-    graph.dirty = 1;
+    // Without a document nothing was measured: the layout stays due.
+    graph.dirty = document != nullptr ? 0 : 1;
 }
 
 void MakeXYPairNames(int pairs, Graph& graph) {

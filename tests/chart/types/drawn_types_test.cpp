@@ -200,6 +200,19 @@ TEST_F(DrawnTypes, StackedAreasShowEachSeriesAsABandAboveTheOnesBefore) {
     }
 }
 
+TEST_F(DrawnTypes, AreaLayersLieOneDepthBehindAnother) {
+    GraphPointer graph = Make(ChartType::Area, NegativesAndZeros());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(SetGraphDepth(&document, 10, -10, *graph), kNoError);
+    Draw(*graph, "area-depth");
+    // The last layer lies four depths back: its top edge at the second category is moved right
+    // and up by 40 pixels from where a flat graph would have it.
+    const Rect plot = graph->plotRect;
+    const int h = plot.left + static_cast<int>(std::lround(plot.Width() / 3.0)) + 40;
+    const int v = ValueRow(*graph, NegativesAndZeros().series[3][1]) - 40;
+    EXPECT_EQ(At(v + 3, h), PixelOf(kColours[3]));
+}
+
 // Slice j spans the share of its category's total, in whole degrees clockwise from 12 o'clock.
 std::vector<std::pair<int, int>> ExpectedSlices(const DataSet& set) {
     const size_t count = set.series.front().size();
@@ -387,6 +400,97 @@ TEST_F(DrawnTypes, ALineWithDepthIsARibbonWithoutMarkers) {
     ASSERT_EQ(GraphDispatch(&document, GraphMsgGetTip, GraphArgument{&tip}, nullptr, *graph),
               kNoError);
     EXPECT_EQ(tip.series, 0);  // no markers, no tips
+}
+
+TEST_F(DrawnTypes, ValueLabelsStandAboveTheirPointsAndAreHitThere) {
+    GraphPointer graph = Make(ChartType::Line, Small());
+    ASSERT_NE(graph, nullptr);
+    ValueLabelsBlock labels;
+    labels.placement = 1;  // above
+    labels.content = 1;    // the value
+    ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
+    Draw(*graph, "line-labels");
+    const Rect plot = graph->plotRect;
+    const int h = plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0));
+    const int v = ValueRow(*graph, Small().series[3][1]);
+    // Above the marker of the last series' second point, its label "200".
+    EXPECT_EQ(HitGraphPart(document, {v - 12, h}, *graph),
+              MakePartCode(GraphPartKind::ValueLabels, 4));
+    // The digits, smoothed: greys, which neither the grid nor the series draw.
+    int greys = 0;
+    for (int row = v - 20; row < v - 4; ++row) {
+        for (int column = h - 12; column <= h + 12; ++column) {
+            const Color pixel = At(row, column);
+            greys += pixel != kWhitePixel && pixel != kBlackPixel &&
+                     RedOf(pixel) == GreenOf(pixel) && GreenOf(pixel) == BlueOf(pixel);
+        }
+    }
+    EXPECT_GT(greys, 10);
+}
+
+TEST_F(DrawnTypes, XYRegressionLinesRunAcrossThePlotThroughTheirPoints) {
+    const DataSet set = Small();
+    GraphPointer graph = Make(ChartType::XY, set);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(SetGraphOptions(&document, {1, 2, 1}, *graph), kNoError);  // arrows, regression
+    Draw(*graph, "xy-regression");
+    const XYChartData* data = TypeDataAs<XYChartData>(*graph);
+    ASSERT_NE(data, nullptr);
+    // A least-squares line passes through the mean of its points (here, of the second pair's)
+    // with the slope of their covariance over the spread of x.
+    const std::vector<double>& xs = set.series[2];
+    const std::vector<double>& ys = set.series[3];
+    const double meanX = (xs[0] + xs[1] + xs[2]) / 3;
+    const double meanY = (ys[0] + ys[1] + ys[2]) / 3;
+    double spread = 0;
+    double products = 0;
+    for (size_t index = 0; index < 3; ++index) {
+        spread += (xs[index] - meanX) * (xs[index] - meanX);
+        products += (xs[index] - meanX) * (ys[index] - meanY);
+    }
+    const Rect plot = graph->plotRect;
+    for (const double x : {meanX, meanX + 0.5}) {
+        const double y = meanY + products / spread * (x - meanX);
+        const int h =
+            plot.left + static_cast<int>(std::trunc((x - data->x.axisMin) * data->x.scale));
+        const int v = ValueRow(*graph, y);
+        bool near = false;
+        for (int dv = -1; dv <= 1; ++dv) {
+            for (int dh = -1; dh <= 1; ++dh)
+                near = near || At(v + dv, h + dh) == PixelOf(kColours[1]);
+        }
+        EXPECT_TRUE(near) << x;
+    }
+}
+
+TEST_F(DrawnTypes, DatesPlotByTheirDayNumbers) {
+    const int32_t days[] = {730501, 730531, 730620, 730801};  // 2000: 1 Jan, 31 Jan, 29 Apr, 27 Oct
+    const double values[] = {3, 1, 4, 2};
+    SeriesList list;
+    list.push_back(SeriesEntry{1, std::nullopt, DateSeries(days)});
+    list.push_back(SeriesEntry{1, std::nullopt, RealSeries(values)});
+    DataSeries categories = RealSeries(values);
+    const std::string_view names[] = {"When", "How much"};
+    DataSeries seriesNames = TextSeries(names);
+    NewGraphRequest request;
+    request.chartType = static_cast<int>(ChartType::XY);
+    ResultOr<GraphPointer> made = NewGraph(&document, request, list, categories, seriesNames);
+    ASSERT_TRUE(made.Ok()) << made.code;
+    Graph& graph = *made.value;
+    graph.seriesFills[0] = ShadePaint(kFullShade, kColours[0]);
+    SetGraphBounds(&document, kPage, graph);
+    Draw(graph, "xy-dates");
+    const XYChartData* data = TypeDataAs<XYChartData>(graph);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->x.kind, static_cast<uint8_t>(ValueKind::Dates));
+    EXPECT_EQ(data->x.dataMin, 730501);
+    EXPECT_EQ(data->x.dataMax, 730801);
+    const Rect plot = graph.plotRect;
+    for (size_t index = 1; index < 3; ++index) {
+        const int h = plot.left +
+                      static_cast<int>(std::trunc((days[index] - data->x.axisMin) * data->x.scale));
+        EXPECT_EQ(At(ValueRow(graph, values[index]), h), PixelOf(kColours[0])) << index;
+    }
 }
 
 // A picture of `size` pixels square painted in one colour, in the form pictures take in memory.

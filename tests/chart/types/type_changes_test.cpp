@@ -7,6 +7,7 @@
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/new_graph.h"
 #include "chart/types/area_chart.h"
+#include "chart/types/flat_type_messages.h"
 #include "chart/types/line_chart.h"
 #include "chart/types/picture_chart.h"
 #include "chart/types/pie_chart.h"
@@ -88,8 +89,8 @@ TEST(ChartTypeChanges, TypesRefuseDataTheyCannotShow) {
     EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Area), *one), kNotEnoughData);
     EXPECT_EQ(one->Type(), ChartType::Line);
     one->seriesList.resize(1);
-    EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Polar), *one), 29);
-    EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::XY), *one), 29);
+    EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Polar), *one), kTooFewSeries);
+    EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::XY), *one), kTooFewSeries);
     EXPECT_NE(TypeDataAs<LineChartData>(*one), nullptr);  // nothing changed
 }
 
