@@ -1,7 +1,8 @@
 // The order-by editor on a real display, worked with a real mouse and keyboard on the sample order
 // book: the customer dragged from the fields into the criteria, the total as a formula written in
-// the formula editor and turned to descending by its mark; the sort leaves the invoices by
-// customer, the largest total first within each, as the same sort written as a method does.
+// the formula editor and turned to descending by its mark, the two dragged round and back; the
+// sort leaves the invoices by customer, the largest total first within each, as the same sort
+// written as a method does.
 #include <map>
 #include <sstream>
 #include <string>
@@ -85,6 +86,16 @@ TEST_F(OrderByEditorOnScreen, ACustomerAndAFormulaSortAsTheMethodDoes) {
     ASSERT_EQ(Until("front "), "front Order By") << trial->Transcript();
 
     Click(At("mark:2"));
+    EXPECT_EQ(Until("criteria "), "criteria up [Invoices]Customer | down [Invoices]Total * 1");
+
+    // Dragged within the criteria, a criterion moves to the row it is dropped on.
+    const std::string total = "tSortedFields:[Invoices]Total_*_1";
+    const std::string customer = "tSortedFields:[Invoices]Customer";
+    Settle();
+    Drag(At(total), At(customer) - At(total));
+    EXPECT_EQ(Until("criteria "), "criteria down [Invoices]Total * 1 | up [Invoices]Customer");
+    Settle();
+    Drag(At(customer), At(total) - At(customer));
     EXPECT_EQ(Until("criteria "), "criteria up [Invoices]Customer | down [Invoices]Total * 1");
     Settle();
     Screenshot("order_by_criteria");

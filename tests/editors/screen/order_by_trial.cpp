@@ -15,7 +15,6 @@
 // It ends with 0.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -30,7 +29,6 @@
 #include "language/runtime/methods.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/paths.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
@@ -43,8 +41,6 @@
 
 namespace kz {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The sample's table of invoices, and its fields that the sorts use.
 constexpr TableNumber kInvoices = 3;
@@ -143,10 +139,9 @@ void RunOrExit(const char* method, int status) {
     if (!RunProjectMethodByName(PString31(method))) ExitProgram(status);
 }
 
-void UserBody(const fs::path& folder) {
+void UserBody() {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
-    if (SetDefaultFolder(folder.string()) != kNoError) ExitProgram(3);
     RunOrExit("OrderByTrialStart", 4);
     Say("ready");
     Wrapped = WaitNextEventTrap.Installed();
@@ -169,12 +164,5 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main() {
-    const kz::fs::path copy =
-        kz::test::CopyTrialStructure(KZ_ORDER_BY_TRIAL_STRUCTURE, "order_by_trial");
-    if (copy.empty()) return 6;
-    std::string program = "order_by_trial";
-    std::string structure = copy.string();
-    char* arguments[] = {program.data(), structure.data()};
-    const kz::fs::path folder = copy.parent_path();
-    return kz::RunProgram(arguments, [folder] { kz::UserBody(folder); });
+    return kz::test::RunTrialProgram(KZ_ORDER_BY_TRIAL_STRUCTURE, "order_by_trial", kz::UserBody);
 }

@@ -55,7 +55,8 @@ protected:
     void Settle() { Run("sleep 1"); }
 
     static constexpr int kFillingWaits = 6;
-    inline static const std::set<std::string> kNamed = {"user", "group", "member", "item", "in"};
+    inline static const std::set<std::string> kNamed = {"user", "group", "member",
+                                                        "item", "in",    "title"};
     std::filesystem::path folder;
     std::map<std::string, std::string> told;
 };
@@ -155,6 +156,32 @@ TEST_F(UsersEditorOnScreen, AUserAddedThereLogsInWithThePasswordSetThere) {
     Keys("Return");
     EXPECT_EQ(Until("login "), "login accepted Ann");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The editors of the user mode are where a user looks for them: the search, the search by keys
+// and the sort under the invoices, each opened from its item.
+TEST_F(UsersEditorOnScreen, TheInvoicesMenuOpensTheSearchAndSortEditors) {
+    const struct {
+        const char* initial;
+        const char* front;
+        const char* leave;
+    } items[] = {
+        {"s", "front Order By", "Escape"},
+        {"f", "front Search Form", "Escape"},
+        {"l", "front window 9", "KP_Enter"},
+    };
+    ASSERT_FALSE(Until("title 4 ").empty()) << trial->Transcript();
+    for (const auto& [initial, front, leave] : items) {
+        Click(At("title 4"));
+        Settle();
+        Type(initial);
+        EXPECT_EQ(Until(front), front) << trial->Transcript();
+        Settle();
+        Screenshot(std::string("invoices_menu_") + initial);
+        Keys(leave);
+        Settle();
+    }
+    trial->Terminate();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // It tells what happens on standard output, points in global coordinates:
 //   folder PATH           where the lists are printed and the users exported
 //   menu H V              the middle of the title of the menu "Order book"
+//   title N H V           the middle of the Nth title of the bar, the order book's being the first
+//   front window K        a window of kind K that no dialog shows came to the front
 //   front NAME            a dialog of the engine came to the front
 //   user NAME H V         a row of the users
 //   group NAME H V        a row of the groups
@@ -55,6 +57,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEditorName = "Users and Groups";
 constexpr int kSampleMenuTitle = 1;
+constexpr int kLastSampleMenuTitle = 4;
 constexpr int32_t kWatchTicks = 6;
 constexpr int32_t kWatcherStack = 256 * 1024;
 
@@ -83,6 +86,10 @@ void Tell(const std::string& key, const std::string& value) {
 void TellMenu() {
     const Rect title = MenuTitleRect(kSampleMenuTitle);
     if (!title.IsEmpty()) Tell("menu", Place(title.Center()));
+    for (int index = kSampleMenuTitle + 1; index <= kLastSampleMenuTitle; ++index) {
+        const Rect other = MenuTitleRect(index);
+        if (!other.IsEmpty()) Tell("title " + std::to_string(index), Place(other.Center()));
+    }
 }
 
 void TellRows(DialogContext& dialog, const char* list, const std::string& key) {
@@ -133,7 +140,12 @@ void TellDialog(DialogContext& dialog) {
 
 void LookAtTheScreen() {
     TellMenu();
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) TellDialog(*dialog);
+    const WindowPtr front = TbFrontWindow();
+    if (DialogContext* dialog = DialogOfWindow(front)) {
+        TellDialog(*dialog);
+    } else if (front != nullptr) {
+        Tell("front", "window " + std::to_string(front->kind));
+    }
     // The print and file dialogs come in front of the editor without closing it.
     if (EditorWindow != nullptr && !TbIsWindow(EditorWindow)) EditorGone = true;
 }
