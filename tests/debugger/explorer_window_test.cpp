@@ -186,6 +186,33 @@ TEST_F(ExplorerWindow, StatesHaveTheirLabelsAndCommandsTheirLimits) {
     EXPECT_FALSE(ViewerCommandAllowed(process_command::kPause - 1, 1));
 }
 
+// Whatever its number, a process that the application started may be given every command; one
+// of the engine's own, such as a package's task, is neither paused nor aborted from the viewer.
+TEST_F(ExplorerWindow, TheViewerStopsOnlyTheProcessesThatTheApplicationStarted) {
+    RunInProcess([] {
+        bool done = false;
+        const auto waiter = [&done] { WaitUntil([&done] { return done; }); };
+        const ProcessNumber counting = StartProcess(waiter);
+        const ProcessNumber task = StartProcess(waiter);
+        SetProcessKind(counting, ProcessKind::Method);
+        SetProcessKind(task, ProcessKind::Package);
+        using namespace process_command;
+        const struct {
+            int32_t command;
+            bool counting, task;
+        } cases[] = {{kPause, true, false}, {kResume, true, false}, {kTrace, true, true},
+                     {kHide, true, true},   {kShow, true, true},    {kBringToFront, true, true},
+                     {kAbort, true, false}};
+        for (const auto& [command, forCounting, forTask] : cases) {
+            EXPECT_EQ(ViewerCommandAllowed(command, counting), forCounting) << command;
+            EXPECT_EQ(ViewerCommandAllowed(command, task), forTask) << command;
+        }
+        done = true;
+        RunUntilEnded(counting);
+        RunUntilEnded(task);
+    });
+}
+
 // The engine's own processes are known by their numbers as given, not by the places they held
 // in some other order of starting: a method's process numbered 3 can be watched.
 TEST_F(ExplorerWindow, TheWatchPageOffersTheApplicationsProcessesWhateverTheirNumbers) {
