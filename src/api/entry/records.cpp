@@ -336,8 +336,7 @@ std::optional<FieldValue> CriterionValue(const KZCriterion& criterion, FieldType
 
 // The criteria, checked before anything is run. Empty after setting the result code.
 std::vector<KZCriterion> BlockCriteria(EntryParamBlock& block) {
-    if (block.criterionCount < 0 ||
-        block.criterionCount > static_cast<int16_t>(kMaxSortCriteria)) {
+    if (block.criterionCount < 0 || block.criterionCount > static_cast<int16_t>(kMaxSortCriteria)) {
         block.result = KZResultNoSuchSelector;
         return {};
     }
