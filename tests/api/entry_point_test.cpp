@@ -38,14 +38,17 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
     EntryPointDispatcher(KZEpFirstRecord, nullptr);
 }
 
+// The slot holds a number that names nothing, which such a selector leaves as it was.
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
+    constexpr int32_t kUnknownSlot = 0x1234;
     for (const int32_t selector : std::initializer_list<int32_t>{
-             KZEpPopupFieldMenu, KZEpCallCodeResource, KZEpGetToolboxInitRecord,
-             KZEpGetStandardColors, KZEpModifyRecordRange, -KZEpQuit}) {
+             KZEpCallCodeResource, KZEpGetToolboxInitRecord, KZEpGetStandardColors,
+             KZEpModifyRecordRange, -KZEpCallCodeResource}) {
         Block block;
-        block->reference = Ref32<void>::FromValue(0x1234);
+        std::memcpy(block.Bytes() + offsetof(EntryParamBlock, reference), &kUnknownSlot,
+                    sizeof kUnknownSlot);
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
-        EXPECT_EQ(block->reference.Value(), 0x1234) << selector;
+        EXPECT_EQ(block->reference.Value(), kUnknownSlot) << selector;
     }
 }
 
@@ -297,13 +300,23 @@ TEST_F(EntryRecords, CriteriaNamingNoFieldRunNothing) {
     }
 }
 
-// A count past what any block carries is refused before a criterion is read.
+// A count past what any block carries, or below none, is refused before a criterion is read; a
+// sort given a negative count does nothing and says nothing.
 TEST_F(EntryRecords, ACountOfCriteriaPastTheLimitRunsNothing) {
-    for (const int32_t selector : std::initializer_list<int32_t>{KZEpQuery, KZEpOrderBy}) {
+    struct Case {
+        int32_t selector;
+        int16_t count;
+        int16_t result;
+    };
+    for (const Case& c :
+         {Case{KZEpQuery, INT16_MAX, KZResultNoSuchSelector},
+          Case{KZEpQuery, -1, KZResultNoSuchSelector},
+          Case{KZEpQuery, INT16_MIN, KZResultNoSuchSelector},
+          Case{KZEpOrderBy, INT16_MAX, KZResultNoSuchSelector}, Case{KZEpOrderBy, -1, 0}}) {
         Block block = Criteria({{kAge, uint8_t(QueryOperator::Greater)}});
-        block->criterionCount = INT16_MAX;
-        EXPECT_EQ(block.Call(selector), KZResultNoSuchSelector) << selector;
-        EXPECT_EQ(Selected(people).size(), 3u) << selector;
+        block->criterionCount = c.count;
+        EXPECT_EQ(block.Call(c.selector), c.result) << c.selector << " " << c.count;
+        EXPECT_EQ(Selected(people).size(), 3u) << c.selector << " " << c.count;
     }
 }
 

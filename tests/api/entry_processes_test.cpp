@@ -236,6 +236,9 @@ TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
     Block nesting;
     EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
     EXPECT_EQ(nesting->number1, 1);
+    EXPECT_EQ(nesting.Call(KZEpEndPrintNesting), 0);
+    EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
+    EXPECT_EQ(nesting->number1, 0);
 }
 
 // A process that is asked to stop, or cannot wait, gives up waiting for the printer, which stays

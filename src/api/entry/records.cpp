@@ -336,12 +336,11 @@ std::optional<FieldValue> CriterionValue(const KZCriterion& criterion, FieldType
 
 // The criteria, checked before anything is run. Empty after setting the result code.
 std::vector<KZCriterion> BlockCriteria(EntryParamBlock& block) {
-    if (block.criterionCount > static_cast<int16_t>(kMaxSortCriteria)) {
+    if (block.criterionCount < 0 || block.criterionCount > static_cast<int16_t>(kMaxSortCriteria)) {
         block.result = KZResultNoSuchSelector;
         return {};
     }
-    std::vector<KZCriterion> criteria(
-        static_cast<size_t>(std::max<int16_t>(block.criterionCount, 0)));
+    std::vector<KZCriterion> criteria(static_cast<size_t>(block.criterionCount));
     if (!criteria.empty()) {
         std::memcpy(criteria.data(), block.criteria, criteria.size() * sizeof(KZCriterion));
     }
