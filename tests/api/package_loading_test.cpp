@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "api/entry_test_block.h"
 #include "api/packages/package_access.h"
@@ -157,6 +159,26 @@ Point DialogListRow(const char* variable, int row) {
     return InFrontDialog(Rect(top, shown.left, static_cast<int16_t>(top + height), shown.right));
 }
 
+// The colour three quarters across the row, past its text and short of the scroll bar.
+Color RowColour(const char* variable, int row) {
+    const Rect shown = GetDialogVariableObjectRect(*DialogOfWindow(TbFrontWindow()), variable);
+    Point at = DialogListRow(variable, row);
+    at.h = static_cast<int16_t>(at.h + shown.Width() / 4);
+    return ScreenColor(at);
+}
+
+// Plays the action once the front dialog's list has the item of that text selected, looking again
+// at each fetch of an event.
+void OnceSelected(const char* variable, std::string text, std::function<void()> action) {
+    user::Then([=] {
+        const HierListItem* item =
+            GetDialogListSelection(*DialogOfWindow(TbFrontWindow()), variable);
+        if (item == nullptr || item->text.ToString() != text)
+            return OnceSelected(variable, text, action);
+        action();
+    });
+}
+
 // The names that the front dialog's list shows, in order.
 std::string DialogListTexts(const char* variable) {
     HierList* list =
@@ -185,28 +207,49 @@ settings: {default user: Cy}
     // No group, Clerks, Managers.
     constexpr int kManagersRow = 3;
     constexpr int kEverybodyRow = 1;
-    const auto keepRelayTo = [](int groupRow) {
+    // The rows of the groups' list that show highlighted, of its three.
+    const auto highlightedGroups = [] {
+        const Color blank = RowColour("ListGroup", 6);
+        std::string rows;
+        for (int row = 1; row <= 3; ++row) {
+            if (RowColour("ListGroup", row) != blank) rows += std::to_string(row);
+        }
+        return rows;
+    };
+    // The editor shows Relay's group as it opens, then Showcase's when it is chosen, which has
+    // none, then Relay's again; the group chosen becomes Relay's.
+    const auto keepRelayTo = [&](int groupRow, int shownRow) {
         // Only the designer's class of users gives packages their groups.
         CurrentUserNumber = kDesignerUser;
-        std::string listed;
+        std::string listed, shown;
         user::Then([&] {
             listed = DialogListTexts("ListPack");
-            user::Click(DialogListRow("ListPack", 1));
+            shown = highlightedGroups();
+            user::Click(DialogListRow("ListPack", 2));
         });
-        user::Then([=] { user::Click(DialogListRow("ListGroup", groupRow)); });
-        test::ClickDialogObjectWhenShown("bOK");
+        OnceSelected("ListPack", "Showcase", [&] {
+            shown += " " + highlightedGroups();
+            user::Click(DialogListRow("ListPack", 1));
+            OnceSelected("ListPack", "Relay", [&, groupRow] {
+                shown += " " + highlightedGroups();
+                user::Click(DialogListRow("ListGroup", groupRow));
+                test::ClickDialogObjectWhenShown("bOK");
+            });
+        });
         RunInProcess([] { EditPassModule(); });
         EXPECT_TRUE(user::IsFinished());
         // The utility package lies beside the program.
         EXPECT_EQ(listed, "Relay Showcase Utility ");
+        const std::string relays = std::to_string(shownRow);
+        EXPECT_EQ(shown, relays + " " + std::to_string(kEverybodyRow) + " " + relays);
     };
 
-    keepRelayTo(kManagersRow);
+    keepRelayTo(kManagersRow, kEverybodyRow);
     ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
     EXPECT_EQ(RunMethodText("$0 := RelayPing"), "error -9949");
     EXPECT_EQ(RunMethodText("$0 := ShowPackageKey"), "14800");
 
-    keepRelayTo(kEverybodyRow);
+    keepRelayTo(kEverybodyRow, kManagersRow);
     ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
     EXPECT_EQ(RunMethodText("$0 := RelayPing"), "7");
     unsetenv("KZ_TEST_SECRET");

@@ -8,7 +8,7 @@
 #include "db/files/user_records.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_dialogs.h"
-#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_controller.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
@@ -28,7 +28,7 @@ constexpr FourCharCode kAccessGroupType = "grac"_code;
 constexpr const char* kEditorForm = "EditPassModule";
 constexpr const char* kPackageList = "ListPack";
 constexpr const char* kGroupList = "ListGroup";
-constexpr int16_t kPackageNameLength = 31;
+constexpr int16_t kNameLength = 31;
 
 // The designer, the administrator and nobody in particular give packages their groups.
 bool MayEditPackageAccess() {
@@ -36,42 +36,87 @@ bool MayEditPackageAccess() {
            CurrentUserNumber == kAdministratorUser;
 }
 
-// The package selected in the list; 0 for none.
-ResourceId SelectedPackage(HierList& list) {
-    const HierListItem* item = GetSelectedHierListItem(&list);
-    return item != nullptr ? static_cast<ResourceId>(item->reference) : ResourceId{0};
+// The item of the list's chain at the position, from 1; null past the last. Unlike its rows, the
+// chain is there before the list is first drawn.
+HierListItem* ItemAt(HierList& list, int32_t position) {
+    HierListItem* item = list.firstItem;
+    for (int32_t at = 1; item != nullptr && at < position; ++at) item = item->next;
+    return position >= 1 ? item : nullptr;
 }
 
-// The group chosen in "ListGroup" becomes the selected package's.
-void StoreChosenGroup(HierList& list, DialogContext& dialog) {
-    const ResourceId package = SelectedPackage(list);
-    if (package == 0) return;
-    const int32_t group = GroupPositionToNumber(GetDialogVariableLong(dialog, kGroupList));
-    // A structure that cannot be written keeps its groups; the list shows what is stored.
-    if (WritePackageAccessGroup(package, group) != kNoError) {
-        SetDialogVariableLong(dialog, kGroupList,
-                              GroupNumberToPosition(ReadPackageAccessGroup(package)));
-        RedrawChangedDialogObjects(dialog);
+// Selecting an item and storing the list in its variable again is what has the form draw it again.
+void ShowSelection(DialogContext& dialog, PStringView variable, HierList& list,
+                   HierListItem* item) {
+    if (item != nullptr) (void)SelectHierListItem(&list, item, ExpandSelected::No, kAlwaysScroll);
+    SetDialogVariableLong(dialog, variable, HierListReference(&list));
+}
+
+// The lists outlive the dialog's window, which draws them until it closes: as a base before the
+// controller they are destroyed after it.
+struct PackageAccessLists {
+    PackageAccessLists() {
+        InitHierList(&packages, PresetSelection::No, kNameLength);
+        InitHierList(&groups, PresetSelection::No, kNameLength);
     }
-}
+    ~PackageAccessLists() {
+        DisposeHierList(&groups);
+        DisposeHierList(&packages);
+    }
+    PackageAccessLists(const PackageAccessLists&) = delete;
+    PackageAccessLists& operator=(const PackageAccessLists&) = delete;
 
-void RunEditor(DialogContext& dialog, HierList& list) {
-    RefreshDialogObjectValues(dialog);
-    FillGroupChoiceArray(dialog, kGroupList);
-    SetDialogVariableLong(dialog, kGroupList, 1);
-    RedrawChangedDialogObjects(dialog);
-    if (list.firstItem != nullptr) (void)ShowPackageGroup(-1, list, dialog);
-    for (DialogRound round; !round.ended;) {
-        round = RunDialogModal(dialog);
-        if (round.ended) break;
-        if (NameEqualsCString(round.object.View(), kPackageList)) {
-            const HierListItem* item = GetSelectedHierListItem(&list);
-            if (item != nullptr) (void)ShowPackageGroup(FindHierListRow(&list, item), list, dialog);
-        } else if (NameEqualsCString(round.object.View(), kGroupList)) {
-            StoreChosenGroup(list, dialog);
+    HierList packages;
+    HierList groups;
+};
+
+class PackageAccessEditor : private PackageAccessLists, public DialogController {
+public:
+    PackageAccessEditor() : DialogController(kEditorForm) {}
+
+    void OnLoad() override {
+        FillPackageAccessList(*dialog_, packages);
+        FillGroupHierList(groups);
+        ShowSelection(*dialog_, kGroupList, groups, nullptr);
+    }
+
+    void OnOpened() override {
+        if (packages.firstItem != nullptr) (void)ShowPackageGroup(-1, packages, groups, *dialog_);
+    }
+
+    // A package chosen shows its group; a group chosen becomes the package's.
+    bool OnFormEvent(EventRecord& event, PStringView object, FormEvent formEvent,
+                     int32_t extra) override {
+        const bool handled = DialogController::OnFormEvent(event, object, formEvent, extra);
+        if (formEvent != FormEvent::Click) return handled;
+        if (NameEqualsCString(object, kPackageList)) {
+            if (const HierListItem* item = GetSelectedHierListItem(&packages)) {
+                (void)ShowPackageGroup(FindHierListRow(&packages, item), packages, groups,
+                                       *dialog_);
+            }
+        } else if (NameEqualsCString(object, kGroupList)) {
+            StoreChosenGroup();
+        }
+        return handled;
+    }
+
+    int32_t OnObjectEvent(int16_t, PStringView, bool cancelled, bool& done) override {
+        return done && !cancelled ? 1 : 0;
+    }
+
+private:
+    void StoreChosenGroup() {
+        const HierListItem* package = GetSelectedHierListItem(&packages);
+        const HierListItem* group = GetSelectedHierListItem(&groups);
+        if (package == nullptr || group == nullptr) return;
+        const auto id = static_cast<ResourceId>(package->reference);
+        // A structure that cannot be written keeps its groups; the list shows what is stored.
+        if (WritePackageAccessGroup(id, group->reference) != kNoError) {
+            ShowSelection(*dialog_, kGroupList, groups,
+                          ItemAt(groups, GroupNumberToPosition(ReadPackageAccessGroup(id))));
+            RedrawChangedDialogObjects(*dialog_);
         }
     }
-}
+};
 
 }  // namespace
 
@@ -114,36 +159,34 @@ void FillPackageAccessList(DialogContext& dialog, HierList& list) {
     SetDialogVariableLong(dialog, kPackageList, HierListReference(&list));
 }
 
-int32_t ShowPackageGroup(int32_t position, HierList& list, DialogContext& dialog) {
-    // Before the list is first drawn it has no rows, but it has its first item.
-    HierListItem* item = position == -1 ? list.firstItem : HierListRowItem(&list, position);
+int32_t ShowPackageGroup(int32_t position, HierList& packages, HierList& groups,
+                         DialogContext& dialog) {
+    HierListItem* item = position == -1 ? packages.firstItem : HierListRowItem(&packages, position);
     if (item == nullptr) return 0;
-    (void)SelectHierListItem(&list, item, ExpandSelected::No, kAlwaysScroll);
-    const auto package = static_cast<ResourceId>(item->reference);
-    SetDialogVariableLong(dialog, kGroupList,
-                          GroupNumberToPosition(ReadPackageAccessGroup(package)));
-    SetDialogVariableLong(dialog, kPackageList, HierListReference(&list));
-    RefreshDialogObjectValues(dialog);
+    ShowSelection(dialog, kPackageList, packages, item);
+    const int32_t group = ReadPackageAccessGroup(static_cast<ResourceId>(item->reference));
+    ShowSelection(dialog, kGroupList, groups, ItemAt(groups, GroupNumberToPosition(group)));
     RedrawChangedDialogObjects(dialog);
     return position == -1 ? 1 : position;
+}
+
+void FillGroupHierList(HierList& list) {
+    ClearHierList(&list);
+    HierListItem* last = nullptr;
+    int32_t position = 0;
+    for (const PString80& name : GroupChoiceNames()) {
+        HierListItem* item = AppendHierListItem(&list, {.text = name.View()}, list.firstItem, last);
+        if (item == nullptr) return;
+        item->reference = GroupPositionToNumber(++position);
+    }
 }
 
 void EditPassModule() {
     if (!MayEditPackageAccess()) return;
     TbInitCursor();
     const ScopedPort savedPort;
-    DialogContext* context = NewDialogContext();
-    if (context == nullptr) return;
-    HierList list;
-    InitHierList(&list, PresetSelection::No, kPackageNameLength);
-    FillPackageAccessList(*context, list);
-    if (DialogContext* dialog = OpenFormDialog(kEditorForm, {}, context)) {
-        RunEditor(*dialog, list);
-        CloseFormDialog(dialog);
-    } else {
-        DisposeDialogContext(context);
-    }
-    DisposeHierList(&list);
+    PackageAccessEditor editor;
+    (void)editor.DoModal();
 }
 
 }  // namespace kz

@@ -20,17 +20,22 @@ int32_t ReadPackageAccessGroup(ResourceId package);
 // the resource file's error, leaving the group stored before.
 [[nodiscard]] ResultCode WritePackageAccessGroup(ResourceId package, int32_t group);
 
-// The editor: the loaded packages in "ListPack", the groups in "ListGroup"; choosing a group stores
-// it for the package selected. Runs only while the passwords are off, or for nobody in particular,
-// the designer and the administrator; for anyone else it does nothing. Yields.
+// The editor: the loaded packages in "ListPack", the groups in "ListGroup", both hierarchical
+// lists; choosing a group stores it for the package selected. Runs only while the passwords are
+// off, or for nobody in particular, the designer and the administrator; for anyone else it does
+// nothing. Yields.
 void EditPassModule();
 
 // Makes `list` the loaded packages but the chart, by name: each item's text is the package's name
 // and its reference the package's id. The dialog's "ListPack" names the list.
 void FillPackageAccessList(DialogContext& dialog, HierList& list);
-// Selects the package at `position` of the list (from 1; -1 for the first) and sets "ListGroup" to
-// the list position of its group, then redraws what changed. Answers the position selected, 0 when
-// the list has none there.
-int32_t ShowPackageGroup(int32_t position, HierList& list, DialogContext& dialog);
+// Selects the package at row `position` of its list (-1 for the first item) and, in `groups`, the
+// package's group, then redraws what changed. Answers the position selected, 0 when the list has
+// none there.
+int32_t ShowPackageGroup(int32_t position, HierList& packages, HierList& groups,
+                         DialogContext& dialog);
+// Makes `list` the group choices of user_dialogs.h in their order, each item's reference its
+// group's number; "ListGroup" names it.
+void FillGroupHierList(HierList& list);
 
 }  // namespace kz

@@ -218,21 +218,24 @@ private:
 
 }  // namespace
 
-void FillGroupChoiceArray(DialogContext& dialog, PStringView variable) {
-    SetDialogTextArrayEmpty(dialog, variable);
-    SetDialogArrayText(dialog, variable, -1, GetIndStringCached(kUsersTexts, kNoGroupItem).View());
+std::vector<PString80> GroupChoiceNames() {
+    std::vector<PString80> names{PString80(GetIndStringCached(kUsersTexts, kNoGroupItem).View())};
     if (PassModuleActive) {
         const int32_t count = PassModuleUserCount();
-        for (int32_t number = 1; number <= count && number <= INT16_MAX; ++number) {
-            SetDialogArrayText(dialog, variable, -1,
-                               PassModuleGetUserName(static_cast<int16_t>(number)).View());
-        }
-        return;
+        for (int32_t number = 1; number <= count && number <= INT16_MAX; ++number)
+            names.emplace_back(PassModuleGetUserName(static_cast<int16_t>(number)).View());
+        return names;
     }
     for (const UserTable& table : UserTables) {
-        for (const GroupRecord& group : table.groups)
-            SetDialogArrayText(dialog, variable, -1, group.name.View());
+        for (const GroupRecord& group : table.groups) names.emplace_back(group.name.View());
     }
+    return names;
+}
+
+void FillGroupChoiceArray(DialogContext& dialog, PStringView variable) {
+    SetDialogTextArrayEmpty(dialog, variable);
+    for (const PString80& name : GroupChoiceNames())
+        SetDialogArrayText(dialog, variable, -1, name.View());
 }
 
 int32_t GroupNumberToPosition(int32_t group) {
