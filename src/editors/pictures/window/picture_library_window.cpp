@@ -495,12 +495,27 @@ void PictureLibraryWindow::Properties() {
     const bool resized = spec.width != given.width || spec.height != given.height;
     PictureCanvas* canvas = Canvas();
     if (resized && canvas != nullptr && canvas->PrepareEdit() != EditReadiness::Refused) {
-        if (cellView_) SetCellView(false);
-        document_->Resize(spec.width, spec.height, ResizeMode::Scale);
+        ResizeShown(spec);
     }
     if (canvas != nullptr) canvas->SetDocument(document_.get());
     UpdateButtons();
     Redraw();
+}
+
+// A matrix keeps its counts, and each cell is resized to its share of the new size with its
+// picture centred; a single picture is scaled into it. A picture that cannot be resized keeps its
+// size.
+void PictureLibraryWindow::ResizeShown(const PictureSpec& spec) {
+    if (spec.matrix) {
+        if (!cellView_) document_->ApplyMatrix(CellMode::OneCell);
+        document_->Resize(CellSide(spec.width, spec.columns).value_or(spec.width),
+                          CellSide(spec.height, spec.rows).value_or(spec.height),
+                          ResizeMode::CellsCentred);
+        if (!cellView_) document_->ApplyMatrix(CellMode::Single);
+        return;
+    }
+    if (cellView_) SetCellView(false);
+    document_->Resize(spec.width, spec.height, ResizeMode::Scale);
 }
 
 void PictureLibraryWindow::SetCellView(bool on) {

@@ -80,6 +80,7 @@ private:
     void Discard();
     void Properties();
     void SetCellView(bool on);
+    void ResizeShown(const PictureSpec& spec);
     // In the cell view: the matrix's counts and the cell shown.
     void MatrixSettings();
     // With a matrix: cells, columns or rows inserted or removed.
