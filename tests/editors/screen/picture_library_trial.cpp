@@ -44,7 +44,6 @@
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
-#include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/resources/res_file.h"
@@ -251,10 +250,9 @@ void UserBody(const fs::path& structure, bool again) {
     Wrapped = WaitNextEventTrap.Installed();
     {
         const ScopedTrapPatch watch(WaitNextEventTrap, Watch);
-        // The menus that a menu item's process has, whose Edit menu the window's keys go through.
-        MakeProcessWindow(ProcessWindowPlace::Staggered);
-        GiveProcessItsMenus();
+        // The Edit menu's choice, as the user makes it; the window opens in a process of its own.
         OpenPictureLibrary();
+        WaitUntil([] { return !IsPictureLibraryOpen(); });
     }
     Say("closed");
     TellLibrary();

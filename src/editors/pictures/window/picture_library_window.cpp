@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/bridge/tasks/engine_task.h"
 #include "api/engine_bridge.h"
 #include "db/files/structure_file.h"
 #include "editors/pictures/picture_pixels.h"
@@ -21,6 +22,9 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/scheduler.h"
 #include "shell/resources/res_file.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/events/clipboard.h"
@@ -153,10 +157,11 @@ bool ApplyCellEdit(PictureEditDocument& document, const CellEdit& edit, CellEdit
 
 }  // namespace
 
-PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
+PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId, EngineTask* task)
     : FormController(nullptr, kLibraryForm),
       store_(StructureResourceFile),
-      requestedId_(requestedId) {
+      requestedId_(requestedId),
+      task_(task) {
     SetWindowKind(kLibraryWindowKind, false, false, 1);
     store_.AddCompanionType(kPictureSettingsType);
     settings_ = ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
@@ -167,6 +172,7 @@ PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
 PictureLibraryWindow::~PictureLibraryWindow() {
     DisposeHierList(&names_);
     if (OpenWindow == this) OpenWindow = nullptr;
+    if (task_ != nullptr) task_->Stop();
 }
 
 PictureCanvas* PictureLibraryWindow::Canvas() const {
@@ -685,6 +691,11 @@ bool PictureLibraryWindow::ValidateObjectB(const String& object, int16_t page) {
     return ValidateObjectA(object, page);
 }
 
+void PictureLibraryWindow::Hook8() {
+    ShowEntry(Drop::Document);
+    WriteLibraryWindowSettings(StructureResourceFile, CurrentUserNumber, settings_);
+}
+
 void PictureLibraryWindow::OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change) {
     if (type == kPictureIndexType) return OnListChanged();
     if (type != kLibraryPictureType) return;
@@ -723,17 +734,75 @@ void PictureLibraryWindow::RemoveEntryById(int16_t id) {
     SelectEntry(true);
 }
 
-// The window runs in the process that opens it, until the user is done with it: the user
-// environment's loop hands no events to modeless dialogs.
+namespace {
+
+constexpr int32_t kTaskStack = 22000;
+
+// The window's process: it opens the window and pumps its events until the window goes.
+class PictureLibraryTask final : public EngineTask {
+public:
+    explicit PictureLibraryTask(int16_t requestedId)
+        : EngineTask(nullptr, TaskName(), kTaskStack, ProcessScope::Listed),
+          requestedId_(requestedId) {}
+
+    // The process has the menus of a menu item's process, so that the Edit menu reaches the window.
+    void OnStart() override {
+        GiveProcessItsMenus();
+        window_ = new PictureLibraryWindow(requestedId_, this);
+        if (!OpenModelessShown(*window_)) {
+            delete window_;
+            window_ = nullptr;
+            Stop();
+            return;
+        }
+        dialog_ = window_->GetDialog();
+    }
+
+    void OnStop() override {
+        if (window_ != nullptr && FindFormController(dialog_) == window_) window_->CloseModeless();
+        window_ = nullptr;
+    }
+
+private:
+    // The task copies the name as it is made.
+    static const String* TaskName() {
+        static const Text255 name("Picture Library", TextEncoding::Mac);
+        return &name;
+    }
+
+    int16_t requestedId_;
+    PictureLibraryWindow* window_ = nullptr;
+    int32_t dialog_ = 0;
+};
+
+bool LibraryUnderWay = false;
+
+}  // namespace
+
+// A menu choice is read by the main loop, which cannot wait: a process of its own starts the task
+// and waits for its end, and the task's process runs the window.
 void OpenPictureLibrary(int16_t requestedId) {
     if (OpenWindow != nullptr) return OpenWindow->SelectWindow();
-    if (StructureResourceFile == kNoResFile) return;
-    PictureLibraryWindow window(requestedId);
-    window.DoModal(0);
+    if (StructureResourceFile == kNoResFile || LibraryUnderWay) return;
+    LibraryUnderWay = true;
+    constexpr int kOneSliceWithoutWaiting = -1;
+    constexpr int32_t kOutOfTheLists = -kDefaultStackSize;
+    const ProcessNumber starter = NewProcess(
+        [requestedId] {
+            PictureLibraryTask task(requestedId);
+            if (task.Start() == 1) WaitUntil([&task] { return task.GetProcessNumber() == 0; });
+            LibraryUnderWay = false;
+        },
+        kOneSliceWithoutWaiting, kOutOfTheLists, "Picture library starter");
+    if (starter == 0) LibraryUnderWay = false;
+}
+
+bool IsPictureLibraryOpen() {
+    return LibraryUnderWay || OpenWindow != nullptr;
 }
 
 void ClosePictureLibrary() {
-    if (OpenWindow != nullptr) OpenWindow->MarkClosing();
+    if (OpenWindow != nullptr && OpenWindow->IsOpen()) OpenWindow->CloseModeless();
 }
 
 PictureLibraryWindow* GetPictureLibrary() {
