@@ -133,6 +133,12 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     Run("sleep 1");
     Screenshot("library_deleted");
 
+    // The sheet of thumbnails in the list's place, and back.
+    Click(At("place gopage2"));
+    Run("sleep 1");
+    Screenshot("library_thumbnails");
+    Click(At("place gopage2"));
+
     Click(At("place bok"));
     ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
     // The rectangle (10, 10, 30, 20) of the file's picture.

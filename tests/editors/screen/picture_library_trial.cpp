@@ -68,7 +68,7 @@ constexpr int32_t kFileHeader = 512;
 
 // The objects of each form that the test works.
 const std::map<std::string, std::vector<const char*>> kPlaces = {
-    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok"}},
+    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2"}},
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
 };
 constexpr int32_t kToldItems[] = {library_command::kFromFile, library_command::kProperties,

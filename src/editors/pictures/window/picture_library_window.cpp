@@ -31,6 +31,7 @@
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
@@ -42,6 +43,8 @@ constexpr const char* kEditorArea = "r_edit";
 constexpr const char* kCommandArea = "xmenu";
 constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
+constexpr const char* kThumbnailArea = "ext_ListImage";
+constexpr const char* kThumbnailView = "gopage2";
 constexpr int16_t kNameLength = 31;
 constexpr int32_t kKilobyte = 1024;
 constexpr const char* kKilobytes = " KO";
@@ -171,6 +174,7 @@ PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId, EngineTask* task
 
 PictureLibraryWindow::~PictureLibraryWindow() {
     DisposeHierList(&names_);
+    thumbnails_.RemoveAll(RemovedObjects::Destroy);
     if (OpenWindow == this) OpenWindow = nullptr;
     if (task_ != nullptr) task_->Stop();
 }
@@ -185,6 +189,14 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
         palette_ = new PictureEditorPalette(this, area, &record);
         return palette_;
     }
+    if (area.EqualsCString(kThumbnailArea)) {
+        auto* bar = new PictureThumbnailBar(this, area, &record);
+        bar->SetHandler(this);
+        thumbnailPane_ = new PictureThumbnailPane(bar->GetView(), &thumbnails_, store_);
+        bar->GetView()->SetContent(thumbnailPane_);
+        thumbnailPane_->SetActive(true);
+        return bar;
+    }
     if (area.EqualsCString(kCommandArea)) {
         commandBar_ = new PictureLibraryCommandBar(this, area, &record);
         commandBar_->SetHandler(this);
@@ -196,6 +208,8 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
 bool PictureLibraryWindow::OnLoad() {
     SetAreaProcedure(kEditorArea, nullptr);
     SetAreaProcedure(kCommandArea, nullptr);
+    SetAreaProcedure(kThumbnailArea, nullptr);
+    SetLong(kThumbnailView, settings_.view == LibraryView::Thumbnails ? 1 : 0);
     SetLong(kNewButton, 0);
     SetLong(kDeleteButton, 0);
     SetLong(kNameList, 0);
@@ -204,6 +218,7 @@ bool PictureLibraryWindow::OnLoad() {
 
 bool PictureLibraryWindow::OnLoadDone() {
     BuildNameList();
+    ShowView();
     const int requested = store_.IndexOfId(requestedId_);
     SelectIndex(requested >= 0 ? requested : 0);
     SelectEntry(true);
@@ -225,6 +240,22 @@ void PictureLibraryWindow::BuildNameList() {
     }
     MarkHierListChanged(&names_);
     SetLong(kNameList, HierListReference(&names_));
+    thumbnails_.RemoveAll(RemovedObjects::Destroy);
+    for (int index = 0; index < store_.Count(); ++index) {
+        thumbnails_.AddLast(new PictureThumbnailItem(static_cast<int16_t>(index)));
+    }
+    if (thumbnailPane_ != nullptr) {
+        thumbnailPane_->SetItems(&thumbnails_);
+        thumbnailPane_->UpdateContentHeight();
+        thumbnailPane_->InvalidateAll(false);
+    }
+}
+
+void PictureLibraryWindow::ShowView() {
+    const bool thumbnails = settings_.view == LibraryView::Thumbnails;
+    ShowByVariable(kNameList, !thumbnails);
+    ShowByVariable(kThumbnailArea, thumbnails);
+    if (thumbnailPane_ != nullptr) thumbnailPane_->SetShown(thumbnails);
 }
 
 int PictureLibraryWindow::SelectedIndex() {
@@ -238,10 +269,16 @@ void PictureLibraryWindow::SelectIndex(int index) {
     SelectHierListItem(&names_, FindHierListItemByValue(&names_, chosen, kAnyHierItemKind),
                        ExpandSelected::No, kAlwaysScroll);
     MarkHierListChanged(&names_);
+    if (thumbnailPane_ != nullptr) thumbnailPane_->SelectCell(chosen + 1, true);
 }
 
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
     if (object.EqualsCString(kNameList)) return SelectEntry(false);
+    if (object.EqualsCString(kThumbnailView)) {
+        settings_.view =
+            GetLong(kThumbnailView) != 0 ? LibraryView::Thumbnails : LibraryView::Names;
+        return ShowView();
+    }
     if (object.EqualsCString(kNewButton)) return NewPicture();
     if (object.EqualsCString(kDeleteButton)) return DeleteEntry();
 }
@@ -262,6 +299,10 @@ void PictureLibraryWindow::ShowEntry(Drop drop) {
                 }
             }
             TbDisposeHandle(*saved);
+            auto* thumbnail = dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(shown_ + 1));
+            if (thumbnail != nullptr && thumbnailPane_ != nullptr) {
+                thumbnailPane_->DropThumbnail(*thumbnail);
+            }
             PictureSettings settings = ReadSettings(store_.IdAt(shown_));
             settings.accepted = true;
             document_->GetMatrix(settings.columns, settings.rows,
@@ -602,9 +643,13 @@ void PictureLibraryWindow::DeleteEntry() {
     SelectEntry(true);
 }
 
-bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t) {
+bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
     using namespace library_command;
     switch (command) {
+        case kSelectThumbnail:
+            SelectIndex(value - 1);
+            SelectEntry(false);
+            break;
         case kNewPicture: NewPicture(); break;
         case kFromFile: ImportFile(); break;
         case kFromClipboard: NewFromClipboard(); break;

@@ -21,6 +21,8 @@
 #include "editors/pictures/window/matrix_dialogs.h"
 #include "editors/pictures/window/picture_dialogs.h"
 #include "editors/pictures/window/picture_palettes.h"
+#include "editors/pictures/window/picture_thumbnails.h"
+#include "foundation/classlib/containers/object_list.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
@@ -67,6 +69,8 @@ private:
     void ShowEntry(Drop drop);
     void UpdateButtons();
     void ShowDataSize();
+    // The list of names, or the sheet of thumbnails in its place.
+    void ShowView();
     void UpdateCellCommands();
     // The Play button turns the playing of the cells on and off, in the cell view only.
     void Play(Playing playing);
@@ -98,6 +102,9 @@ private:
     std::unique_ptr<PictureEditDocument> document_;
     PictureEditorPalette* palette_ = nullptr;
     PictureLibraryCommandBar* commandBar_ = nullptr;
+    PictureThumbnailPane* thumbnailPane_ = nullptr;
+    // One for each entry, in the store's order.
+    ObjectList thumbnails_;
     int shown_ = -1;
     int16_t requestedId_;
     bool cellView_ = false;

@@ -6,6 +6,7 @@
 #include "editors/pictures/picture_selections.h"
 #include "editors/pictures/window/picture_canvas.h"
 #include "editors/pictures/window/picture_dialogs.h"
+#include "editors/pictures/window/picture_thumbnails.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "ui/classlib/commands/named_command.h"
@@ -269,6 +270,24 @@ void PictureLibraryCommandBar::MouseEvent(PanePoint& point, MouseButton button,
 
 bool PictureLibraryCommandBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
     if (code > CommandTable::kLastEditCommand && handler_ != nullptr &&
+        handler_->RunLibraryCommand(code, static_cast<int32_t>(data))) {
+        return true;
+    }
+    return FloatingPalette::HandleMessage(sender, code, data);
+}
+
+// --- The library's thumbnails
+
+PictureThumbnailBar::PictureThumbnailBar(FormController* owner, const String& areaName,
+                                         PaletteAreaEvent* area)
+    : FloatingPalette(owner, areaName, area),
+      view_(new ScrollViewPane(this, ScrollBars::Vertical, false, false)) {
+    SetActive(true);
+    SetContent(view_);
+}
+
+bool PictureThumbnailBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (code == kSelectThumbnail && handler_ != nullptr &&
         handler_->RunLibraryCommand(code, static_cast<int32_t>(data))) {
         return true;
     }
