@@ -72,7 +72,7 @@ const std::map<std::string, std::vector<const char*>> kPlaces = {
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
 };
 constexpr int32_t kToldItems[] = {library_command::kFromFile, library_command::kProperties,
-                                  library_command::kCellView};
+                                  library_command::kCellView, library_command::kInsert};
 // Into the row from its left edge, clear of any disclosure triangle.
 constexpr int kRowInset = 30;
 
