@@ -192,6 +192,24 @@ private:
     void PaintMask();
 };
 
+// The pixels inside a polygon, kept relative to the content's corner: what the clipboard of another
+// picture's lasso may hold.
+class PolygonTool final : public PictureTool {
+public:
+    // The polygon is in picture coordinates; its frame becomes the bounds.
+    PolygonTool(GdiPort& source, const PolygonShape& polygon);
+    // Pasted, with the polygon's stream form; one that cannot be read gives the whole picture.
+    PolygonTool(ByteSpan picture, ByteSpan polygon);
+    void DrawContent(GdiPort& port) override { DrawMasked(port); }
+    void DrawFrame(GdiPort& port) override;
+    bool HitTest(int32_t h, int32_t v) const override;
+    ByteVector ShapeInfo() const override;
+
+private:
+    void PaintMask();
+    PolygonShape polygon_;
+};
+
 // The pixels inside a region, kept relative to the content's corner.
 class RegionTool final : public PictureTool {
 public:

@@ -108,6 +108,19 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     Run("sleep 1");
     Screenshot("library_renamed");
 
+    // A matrix takes cells, columns and rows; the dialog shows what its choice does. A picture
+    // from a file asks before its first change.
+    Click(At("item 2004"));
+    EXPECT_NE(Until("front "), "front ice_Insert") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_convert_question");
+    Keys("Return");
+    ASSERT_EQ(Front("ice_Insert"), "front ice_Insert") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_insert");
+    Keys("Escape");
+    ASSERT_EQ(Front("ice_PictureLibrary"), "front ice_PictureLibrary") << trial->Transcript();
+
     // Copied from the list and pasted as a second picture, which the list then selects.
     Click(At("row 1"));
     Keys("ctrl+c");
@@ -132,6 +145,12 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     EXPECT_EQ(told["entry 0"], id + " 40 30 1 2 1 Harbour view");
     Run("sleep 1");
     Screenshot("library_deleted");
+
+    // The sheet of thumbnails in the list's place, and back.
+    Click(At("place gopage2"));
+    Run("sleep 1");
+    Screenshot("library_thumbnails");
+    Click(At("place gopage2"));
 
     Click(At("place bok"));
     ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();

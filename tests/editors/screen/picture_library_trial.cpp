@@ -44,7 +44,6 @@
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
-#include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/resources/res_file.h"
@@ -69,11 +68,11 @@ constexpr int32_t kFileHeader = 512;
 
 // The objects of each form that the test works.
 const std::map<std::string, std::vector<const char*>> kPlaces = {
-    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok"}},
+    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2"}},
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
 };
 constexpr int32_t kToldItems[] = {library_command::kFromFile, library_command::kProperties,
-                                  library_command::kCellView};
+                                  library_command::kCellView, library_command::kInsert};
 // Into the row from its left edge, clear of any disclosure triangle.
 constexpr int kRowInset = 30;
 
@@ -251,10 +250,9 @@ void UserBody(const fs::path& structure, bool again) {
     Wrapped = WaitNextEventTrap.Installed();
     {
         const ScopedTrapPatch watch(WaitNextEventTrap, Watch);
-        // The menus that a menu item's process has, whose Edit menu the window's keys go through.
-        MakeProcessWindow(ProcessWindowPlace::Staggered);
-        GiveProcessItsMenus();
+        // The Edit menu's choice, as the user makes it; the window opens in a process of its own.
         OpenPictureLibrary();
+        WaitUntil([] { return !IsPictureLibraryOpen(); });
     }
     Say("closed");
     TellLibrary();

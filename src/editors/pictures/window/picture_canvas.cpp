@@ -424,9 +424,9 @@ void PictureCanvas::Paste() {
     const FourCharCode kind = pasted->ShapeInfo().size() >= 4
                                   ? ByteReader(pasted->ShapeInfo(), kNativeOrder).U32()
                                   : kRectSelection;
-    tool_ = kind == kRegionSelection ? PaintTool::Lasso
-            : kind == kOvalSelection ? PaintTool::OvalMarquee
-                                     : PaintTool::RectangleMarquee;
+    tool_ = kind == kRegionSelection || kind == kPolygonSelection ? PaintTool::Lasso
+            : kind == kOvalSelection                              ? PaintTool::OvalMarquee
+                                                                  : PaintTool::RectangleMarquee;
     SetCursorId(ToolCursor());
     document_->SetSelection(std::move(pasted));
     modified_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/bridge/tasks/engine_task.h"
 #include "api/engine_bridge.h"
 #include "db/files/structure_file.h"
 #include "editors/pictures/picture_pixels.h"
@@ -21,12 +22,16 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/scheduler.h"
 #include "shell/resources/res_file.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
@@ -38,6 +43,8 @@ constexpr const char* kEditorArea = "r_edit";
 constexpr const char* kCommandArea = "xmenu";
 constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
+constexpr const char* kThumbnailArea = "ext_ListImage";
+constexpr const char* kThumbnailView = "gopage2";
 constexpr int16_t kNameLength = 31;
 constexpr int32_t kKilobyte = 1024;
 constexpr const char* kKilobytes = " KO";
@@ -153,10 +160,11 @@ bool ApplyCellEdit(PictureEditDocument& document, const CellEdit& edit, CellEdit
 
 }  // namespace
 
-PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
+PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId, EngineTask* task)
     : FormController(nullptr, kLibraryForm),
       store_(StructureResourceFile),
-      requestedId_(requestedId) {
+      requestedId_(requestedId),
+      task_(task) {
     SetWindowKind(kLibraryWindowKind, false, false, 1);
     store_.AddCompanionType(kPictureSettingsType);
     settings_ = ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
@@ -166,7 +174,9 @@ PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
 
 PictureLibraryWindow::~PictureLibraryWindow() {
     DisposeHierList(&names_);
+    thumbnails_.RemoveAll(RemovedObjects::Destroy);
     if (OpenWindow == this) OpenWindow = nullptr;
+    if (task_ != nullptr) task_->Stop();
 }
 
 PictureCanvas* PictureLibraryWindow::Canvas() const {
@@ -179,6 +189,14 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
         palette_ = new PictureEditorPalette(this, area, &record);
         return palette_;
     }
+    if (area.EqualsCString(kThumbnailArea)) {
+        auto* bar = new PictureThumbnailBar(this, area, &record);
+        bar->SetHandler(this);
+        thumbnailPane_ = new PictureThumbnailPane(bar->GetView(), &thumbnails_, store_);
+        bar->GetView()->SetContent(thumbnailPane_);
+        thumbnailPane_->SetActive(true);
+        return bar;
+    }
     if (area.EqualsCString(kCommandArea)) {
         commandBar_ = new PictureLibraryCommandBar(this, area, &record);
         commandBar_->SetHandler(this);
@@ -190,6 +208,8 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
 bool PictureLibraryWindow::OnLoad() {
     SetAreaProcedure(kEditorArea, nullptr);
     SetAreaProcedure(kCommandArea, nullptr);
+    SetAreaProcedure(kThumbnailArea, nullptr);
+    SetLong(kThumbnailView, settings_.view == LibraryView::Thumbnails ? 1 : 0);
     SetLong(kNewButton, 0);
     SetLong(kDeleteButton, 0);
     SetLong(kNameList, 0);
@@ -198,6 +218,7 @@ bool PictureLibraryWindow::OnLoad() {
 
 bool PictureLibraryWindow::OnLoadDone() {
     BuildNameList();
+    ShowView();
     const int requested = store_.IndexOfId(requestedId_);
     SelectIndex(requested >= 0 ? requested : 0);
     SelectEntry(true);
@@ -219,6 +240,22 @@ void PictureLibraryWindow::BuildNameList() {
     }
     MarkHierListChanged(&names_);
     SetLong(kNameList, HierListReference(&names_));
+    thumbnails_.RemoveAll(RemovedObjects::Destroy);
+    for (int index = 0; index < store_.Count(); ++index) {
+        thumbnails_.AddLast(new PictureThumbnailItem(static_cast<int16_t>(index)));
+    }
+    if (thumbnailPane_ != nullptr) {
+        thumbnailPane_->SetItems(&thumbnails_);
+        thumbnailPane_->UpdateContentHeight();
+        thumbnailPane_->InvalidateAll(false);
+    }
+}
+
+void PictureLibraryWindow::ShowView() {
+    const bool thumbnails = settings_.view == LibraryView::Thumbnails;
+    ShowByVariable(kNameList, !thumbnails);
+    ShowByVariable(kThumbnailArea, thumbnails);
+    if (thumbnailPane_ != nullptr) thumbnailPane_->SetShown(thumbnails);
 }
 
 int PictureLibraryWindow::SelectedIndex() {
@@ -232,10 +269,16 @@ void PictureLibraryWindow::SelectIndex(int index) {
     SelectHierListItem(&names_, FindHierListItemByValue(&names_, chosen, kAnyHierItemKind),
                        ExpandSelected::No, kAlwaysScroll);
     MarkHierListChanged(&names_);
+    if (thumbnailPane_ != nullptr) thumbnailPane_->SelectCell(chosen + 1, true);
 }
 
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
     if (object.EqualsCString(kNameList)) return SelectEntry(false);
+    if (object.EqualsCString(kThumbnailView)) {
+        settings_.view =
+            GetLong(kThumbnailView) != 0 ? LibraryView::Thumbnails : LibraryView::Names;
+        return ShowView();
+    }
     if (object.EqualsCString(kNewButton)) return NewPicture();
     if (object.EqualsCString(kDeleteButton)) return DeleteEntry();
 }
@@ -256,6 +299,10 @@ void PictureLibraryWindow::ShowEntry(Drop drop) {
                 }
             }
             TbDisposeHandle(*saved);
+            auto* thumbnail = dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(shown_ + 1));
+            if (thumbnail != nullptr && thumbnailPane_ != nullptr) {
+                thumbnailPane_->DropThumbnail(*thumbnail);
+            }
             PictureSettings settings = ReadSettings(store_.IdAt(shown_));
             settings.accepted = true;
             document_->GetMatrix(settings.columns, settings.rows,
@@ -495,12 +542,27 @@ void PictureLibraryWindow::Properties() {
     const bool resized = spec.width != given.width || spec.height != given.height;
     PictureCanvas* canvas = Canvas();
     if (resized && canvas != nullptr && canvas->PrepareEdit() != EditReadiness::Refused) {
-        if (cellView_) SetCellView(false);
-        document_->Resize(spec.width, spec.height, ResizeMode::Scale);
+        ResizeShown(spec);
     }
     if (canvas != nullptr) canvas->SetDocument(document_.get());
     UpdateButtons();
     Redraw();
+}
+
+// A matrix keeps its counts, and each cell is resized to its share of the new size with its
+// picture centred; a single picture is scaled into it. A picture that cannot be resized keeps its
+// size.
+void PictureLibraryWindow::ResizeShown(const PictureSpec& spec) {
+    if (spec.matrix) {
+        if (!cellView_) document_->ApplyMatrix(CellMode::OneCell);
+        document_->Resize(CellSide(spec.width, spec.columns).value_or(spec.width),
+                          CellSide(spec.height, spec.rows).value_or(spec.height),
+                          ResizeMode::CellsCentred);
+        if (!cellView_) document_->ApplyMatrix(CellMode::Single);
+        return;
+    }
+    if (cellView_) SetCellView(false);
+    document_->Resize(spec.width, spec.height, ResizeMode::Scale);
 }
 
 void PictureLibraryWindow::SetCellView(bool on) {
@@ -581,9 +643,13 @@ void PictureLibraryWindow::DeleteEntry() {
     SelectEntry(true);
 }
 
-bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t) {
+bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
     using namespace library_command;
     switch (command) {
+        case kSelectThumbnail:
+            SelectIndex(value - 1);
+            SelectEntry(false);
+            break;
         case kNewPicture: NewPicture(); break;
         case kFromFile: ImportFile(); break;
         case kFromClipboard: NewFromClipboard(); break;
@@ -670,6 +736,11 @@ bool PictureLibraryWindow::ValidateObjectB(const String& object, int16_t page) {
     return ValidateObjectA(object, page);
 }
 
+void PictureLibraryWindow::Hook8() {
+    ShowEntry(Drop::Document);
+    WriteLibraryWindowSettings(StructureResourceFile, CurrentUserNumber, settings_);
+}
+
 void PictureLibraryWindow::OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change) {
     if (type == kPictureIndexType) return OnListChanged();
     if (type != kLibraryPictureType) return;
@@ -708,17 +779,75 @@ void PictureLibraryWindow::RemoveEntryById(int16_t id) {
     SelectEntry(true);
 }
 
-// The window runs in the process that opens it, until the user is done with it: the user
-// environment's loop hands no events to modeless dialogs.
+namespace {
+
+constexpr int32_t kTaskStack = 22000;
+
+// The window's process: it opens the window and pumps its events until the window goes.
+class PictureLibraryTask final : public EngineTask {
+public:
+    explicit PictureLibraryTask(int16_t requestedId)
+        : EngineTask(nullptr, TaskName(), kTaskStack, ProcessScope::Listed),
+          requestedId_(requestedId) {}
+
+    // The process has the menus of a menu item's process, so that the Edit menu reaches the window.
+    void OnStart() override {
+        GiveProcessItsMenus();
+        window_ = new PictureLibraryWindow(requestedId_, this);
+        if (!OpenModelessShown(*window_)) {
+            delete window_;
+            window_ = nullptr;
+            Stop();
+            return;
+        }
+        dialog_ = window_->GetDialog();
+    }
+
+    void OnStop() override {
+        if (window_ != nullptr && FindFormController(dialog_) == window_) window_->CloseModeless();
+        window_ = nullptr;
+    }
+
+private:
+    // The task copies the name as it is made.
+    static const String* TaskName() {
+        static const Text255 name("Picture Library", TextEncoding::Mac);
+        return &name;
+    }
+
+    int16_t requestedId_;
+    PictureLibraryWindow* window_ = nullptr;
+    int32_t dialog_ = 0;
+};
+
+bool LibraryUnderWay = false;
+
+}  // namespace
+
+// A menu choice is read by the main loop, which cannot wait: a process of its own starts the task
+// and waits for its end, and the task's process runs the window.
 void OpenPictureLibrary(int16_t requestedId) {
     if (OpenWindow != nullptr) return OpenWindow->SelectWindow();
-    if (StructureResourceFile == kNoResFile) return;
-    PictureLibraryWindow window(requestedId);
-    window.DoModal(0);
+    if (StructureResourceFile == kNoResFile || LibraryUnderWay) return;
+    LibraryUnderWay = true;
+    constexpr int kOneSliceWithoutWaiting = -1;
+    constexpr int32_t kOutOfTheLists = -kDefaultStackSize;
+    const ProcessNumber starter = NewProcess(
+        [requestedId] {
+            PictureLibraryTask task(requestedId);
+            if (task.Start() == 1) WaitUntil([&task] { return task.GetProcessNumber() == 0; });
+            LibraryUnderWay = false;
+        },
+        kOneSliceWithoutWaiting, kOutOfTheLists, "Picture library starter");
+    if (starter == 0) LibraryUnderWay = false;
+}
+
+bool IsPictureLibraryOpen() {
+    return LibraryUnderWay || OpenWindow != nullptr;
 }
 
 void ClosePictureLibrary() {
-    if (OpenWindow != nullptr) OpenWindow->MarkClosing();
+    if (OpenWindow != nullptr && OpenWindow->IsOpen()) OpenWindow->CloseModeless();
 }
 
 PictureLibraryWindow* GetPictureLibrary() {
