@@ -89,6 +89,8 @@ TEST_F(Evaluation, VariablesKeepADeclaredType) {
 // Texts that replace texts in a loop pass their handles on; none may show another's characters or
 // be left behind.
 TEST_F(Evaluation, TextsThatReplaceTextsInALoop) {
+    // The process variable that two cases write is made first, so that the count is of texts alone.
+    ExpectRuns({{"t := \"\"\n$0 := t", ""}});
     const size_t handles = LiveHandleCount();
     ExpectRuns({
         {"$t := \"ab\"\n$u := \"cd\"\nFor ($i; 1; 3)\n$t := $u + $t\nEndFor\n$0 := $t", "cdcdcdab"},

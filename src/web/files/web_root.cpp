@@ -44,10 +44,6 @@ struct KeptFile {
 };
 std::vector<KeptFile> KeptFiles;
 
-void ForgetKeptFiles() {
-    KeptFiles.clear();
-}
-
 ResultOr<std::string> StructureFolderPath() {
     ResultOr<std::string> folder = HostPathOf("", StructureFolder);
     if (!folder.Ok()) return folder;
@@ -185,7 +181,7 @@ void UpdateWebRoot(PageCacheChange change) {
     Root.setting = setting;
     const ResultOr<std::string> root = RootFor(setting);
     Root.path = root.Ok() ? root.value : std::string();
-    ForgetKeptFiles();
+    ForgetKeptWebFiles();
     if (change == PageCacheChange::Clear) ClearPageCache();
 }
 
@@ -325,6 +321,10 @@ void KeepFile(std::string_view urlPath, const WebFileContents& contents) {
 }
 
 }  // namespace
+
+void ForgetKeptWebFiles() {
+    KeptFiles.clear();
+}
 
 ResultOr<WebFileContents> ReadWholeWebFile(std::string_view urlPath) {
     if (const WebFileContents* kept = FindKeptFile(urlPath)) return *kept;

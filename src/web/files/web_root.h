@@ -61,5 +61,7 @@ ResultOr<WebFile> ResolveWebFile(std::string_view urlPath);
 // system reports the status that it had, asked at every call, so that a changed file is read again
 // at once.
 ResultOr<WebFileContents> ReadWholeWebFile(std::string_view urlPath);
+// Frees the files kept: when the server stops, and when the root changes.
+void ForgetKeptWebFiles();
 
 }  // namespace kz

@@ -179,6 +179,7 @@ void ListenerMain() {
     Server.stopped = false;
     CurrentProcess->startupPending = false;
     FreePageCache();
+    ForgetKeptWebFiles();
     WebListenerProcessNumber = 0;
 }
 
