@@ -20,6 +20,8 @@
 #include "shell/startup/menu_bars.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
 #include "web/server/web_settings.h"
 
 namespace kz::test {
@@ -318,6 +320,41 @@ TEST_F(EntryRecords, ACountOfCriteriaPastTheLimitRunsNothing) {
         EXPECT_EQ(block.Call(c.selector), c.result) << c.selector << " " << c.count;
         EXPECT_EQ(Selected(people).size(), 3u) << c.selector << " " << c.count;
     }
+}
+
+// Without criteria the user writes the query in the editor: ages above 30, or a cancel.
+class EntryQueryEditor : public EntryRecords {
+protected:
+    EntryQueryEditor() { UseProgramResources(); }
+
+    // The size of the selection that a process that has all three selected is left with.
+    int32_t QueryWithoutCriteria() {
+        int32_t found = -1;
+        RunInProcess([&] {
+            SelectAllRecords(people);
+            Block block;
+            block->table = people;
+            EXPECT_EQ(block.Call(KZEpQuery), 0);
+            found = Ask(KZEpRecordsInSelection);
+        });
+        return found;
+    }
+};
+
+TEST_F(EntryQueryEditor, AQueryWithoutCriteriaAsksTheUserForThem) {
+    user::Then([] { user::HitKey(VirtualKey::Escape); });
+    EXPECT_EQ(QueryWithoutCriteria(), 3) << "cancelled";
+    user::Then([] {
+        user::Type("a");
+        user::HitKey(VirtualKey::Tab);
+        for (int down = 0; down < 2; ++down) user::HitKey(VirtualKey::Down);
+        user::HitKey(VirtualKey::Tab);
+        user::HitKey(VirtualKey::Tab);
+        user::Type("30");
+        user::HitKey(VirtualKey::Return);
+        user::HitKey(VirtualKey::Return);
+    });
+    EXPECT_EQ(QueryWithoutCriteria(), 2) << "Ada and Cy";
 }
 
 TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {

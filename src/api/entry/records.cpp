@@ -1,5 +1,6 @@
 // Records, selections, sets, searching and sorting of the calling process's tables.
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "api/entry/selector_table.h"
@@ -13,6 +14,8 @@
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "editors/query_editors.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
@@ -366,10 +369,26 @@ void EpOrderBy(EntryParamBlock& block) {
     ErrorVariable = 0;
 }
 
+// Without criteria the user gives them in the query editor, which yields; cancelling it changes
+// nothing. Where nobody can answer it, the call says that it is not available.
+void QueryInEditor(EntryParamBlock& block) {
+    if (!DialogCanBeAnswered()) {
+        block.result = KZResultNotAvailable;
+        return;
+    }
+    const std::optional<AcceptedQuery> accepted = RunQueryEditor(block.table, {});
+    if (accepted) RunQuery(block.table, accepted->lines, accepted->scope);
+}
+
 void EpQuery(EntryParamBlock& block) {
     if (HeldByRecordWrite() || !CheckEntryTable(block)) return;
     const std::vector<KZCriterion> criteria = BlockCriteria(block);
     if (block.result != KZResultOk) return;
+    if (criteria.empty()) {
+        QueryInEditor(block);
+        ErrorVariable = 0;
+        return;
+    }
     std::vector<QueryLine> lines;
     for (const KZCriterion& criterion : criteria) {
         const FieldDescriptor& field = *CriterionField(block, criterion);
