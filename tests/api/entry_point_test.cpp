@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "api/entry_block.h"
@@ -12,6 +13,8 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "editors/invoice_dialogs.h"
+#include "forms/dialogs/dialog_user.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
@@ -322,28 +325,33 @@ TEST_F(EntryRecords, ACountOfCriteriaPastTheLimitRunsNothing) {
     }
 }
 
-// Without criteria the user writes the query in the editor: ages above 30, or a cancel.
+// Without criteria the user writes the query or the sort in its editor: ages above 30, ages in
+// order, or a cancel.
 class EntryQueryEditor : public EntryRecords {
 protected:
     EntryQueryEditor() { UseProgramResources(); }
 
-    // The size of the selection that a process that has all three selected is left with.
-    int32_t QueryWithoutCriteria() {
-        int32_t found = -1;
+    // The names that a process that has all three selected is left with, in their order.
+    std::string WithoutCriteria(int32_t selector) {
+        std::string names;
         RunInProcess([&] {
             SelectAllRecords(people);
             Block block;
             block->table = people;
-            EXPECT_EQ(block.Call(KZEpQuery), 0);
-            found = Ask(KZEpRecordsInSelection);
+            EXPECT_EQ(block.Call(selector), 0);
+            for (const RecordNumber record : Selected(people)) {
+                names += StoredValue(people, record, kName) + " ";
+            }
         });
-        return found;
+        return names;
     }
 };
 
-TEST_F(EntryQueryEditor, AQueryWithoutCriteriaAsksTheUserForThem) {
-    user::Then([] { user::HitKey(VirtualKey::Escape); });
-    EXPECT_EQ(QueryWithoutCriteria(), 3) << "cancelled";
+TEST_F(EntryQueryEditor, AQueryOrASortWithoutCriteriaAsksTheUserForThem) {
+    for (const int32_t selector : std::initializer_list<int32_t>{KZEpQuery, KZEpOrderBy}) {
+        user::Then([] { user::HitKey(VirtualKey::Escape); });
+        EXPECT_EQ(WithoutCriteria(selector), "Ada Bob Cy ") << selector << " cancelled";
+    }
     user::Then([] {
         user::Type("a");
         user::HitKey(VirtualKey::Tab);
@@ -354,7 +362,10 @@ TEST_F(EntryQueryEditor, AQueryWithoutCriteriaAsksTheUserForThem) {
         user::HitKey(VirtualKey::Return);
         user::HitKey(VirtualKey::Return);
     });
-    EXPECT_EQ(QueryWithoutCriteria(), 2) << "Ada and Cy";
+    EXPECT_EQ(WithoutCriteria(KZEpQuery), "Ada Cy ");
+    user::Then([] { user::DoubleClick(ListRowPoint("tFields", 1, 30)); });
+    ClickDialogObjectWhenShown("bOK");
+    EXPECT_EQ(WithoutCriteria(KZEpOrderBy), "Bob Ada Cy ");
 }
 
 TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {

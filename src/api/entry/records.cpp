@@ -353,6 +353,24 @@ std::vector<KZCriterion> BlockCriteria(EntryParamBlock& block) {
     return criteria;
 }
 
+// A sort or a query without criteria has the user give them in its editor, which yields;
+// cancelling it changes nothing. Where nobody can answer it, the call says it is not available.
+bool EditorCanBeAnswered(EntryParamBlock& block) {
+    if (DialogCanBeAnswered()) return true;
+    block.result = KZResultNotAvailable;
+    return false;
+}
+
+void SortInEditor(EntryParamBlock& block) {
+    if (EditorCanBeAnswered(block) && RunOrderByEditor(block.table)) SortSelection(block.table);
+}
+
+void QueryInEditor(EntryParamBlock& block) {
+    if (!EditorCanBeAnswered(block)) return;
+    const std::optional<AcceptedQuery> accepted = RunQueryEditor(block.table, {});
+    if (accepted) RunQuery(block.table, accepted->lines, accepted->scope);
+}
+
 void EpOrderBy(EntryParamBlock& block) {
     if (HeldByRecordWrite() || !CheckEntryTable(block) || block.criterionCount < 0) return;
     const std::vector<KZCriterion> criteria = BlockCriteria(block);
@@ -365,19 +383,12 @@ void EpOrderBy(EntryParamBlock& block) {
                                        .table = criterion.table,
                                        .field = criterion.field});
     }
-    SortSelection(block.table);
-    ErrorVariable = 0;
-}
-
-// Without criteria the user gives them in the query editor, which yields; cancelling it changes
-// nothing. Where nobody can answer it, the call says that it is not available.
-void QueryInEditor(EntryParamBlock& block) {
-    if (!DialogCanBeAnswered()) {
-        block.result = KZResultNotAvailable;
-        return;
+    if (criteria.empty()) {
+        SortInEditor(block);
+    } else {
+        SortSelection(block.table);
     }
-    const std::optional<AcceptedQuery> accepted = RunQueryEditor(block.table, {});
-    if (accepted) RunQuery(block.table, accepted->lines, accepted->scope);
+    ErrorVariable = 0;
 }
 
 void EpQuery(EntryParamBlock& block) {
