@@ -2,7 +2,7 @@
 #include "chart/document/chart_document.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/types/chart_types.h"
-#include "chart/types/view_3d.h"
+#include "chart/types/three_d/view_3d.h"
 
 namespace kz::chart {
 

@@ -1,4 +1,4 @@
-#include "chart/types/frame_3d.h"
+#include "chart/types/three_d/frame_3d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "chart/graph/graph_drawing.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/value_labels.h"
+#include "chart/types/three_d/view_3d.h"
 #include "chart/types/type_drawing.h"
-#include "chart/types/view_3d.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
 

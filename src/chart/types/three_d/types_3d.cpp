@@ -17,9 +17,9 @@
 #include "chart/graph/graph_drawing.h"
 #include "chart/types/chart_types.h"
 #include "chart/types/flat_type_messages.h"
-#include "chart/types/graph_3d.h"
+#include "chart/types/three_d/graph_3d.h"
+#include "chart/types/three_d/view_3d.h"
 #include "chart/types/type_drawing.h"
-#include "chart/types/view_3d.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/numerics.h"
 
@@ -328,66 +328,90 @@ int Draw3DLines(ChartDocument& document, DataMode3D mode, Point point, int selec
 
 enum class AreaFace : uint8_t { Front = 0, Top = 1, End = 2 };
 
+// The faces of one area series: the front polygon under the values, the top strips between
+// neighbouring categories and the right end. The first category lies on the left side of the
+// box and the last exactly on its right side.
+class AreaSlab {
+public:
+    AreaSlab(FaceSink& sink, int series, const Graph& graph)
+        : sink_(sink),
+          graph_(graph),
+          view_(graph.view3D),
+          n_(CategoryCount(graph)),
+          series_(series),
+          band_(BandOf(series, graph)),
+          spacing_((view_.boxRight - view_.boxLeft) / (n_ - 1)) {}
+
+    int Entry(AreaFace face) const {
+        return static_cast<int>(face) * SeriesCount(graph_) + series_;
+    }
+    bool Face(AreaFace face) {
+        if (sink_.Mode() == DataMode3D::Mark && Entry(face) != sink_.Selected()) return false;
+        switch (face) {
+            case AreaFace::Front: return Front();
+            case AreaFace::Top: return Top();
+            case AreaFace::End: return End();
+        }
+        return false;
+    }
+
+private:
+    Fixed1616 X(int category) const {
+        return category == n_ ? view_.boxRight : view_.boxLeft + (category - 1) * spacing_;
+    }
+    Fixed1616 Y(int category) const { return ValueY(ValueOf(category, series_, graph_), graph_); }
+
+    bool Front() {
+        std::vector<ModelPoint3D> model;
+        model.push_back({view_.boxLeft, view_.boxBottom, band_.near});
+        for (int at = 1; at <= n_; ++at) model.push_back({X(at), Y(at), band_.near});
+        model.push_back({view_.boxRight, view_.boxBottom, band_.near});
+        std::vector<Point> screen(model.size());
+        Project3DPoints(&sink_.Document(), model, screen, view_);
+        return sink_.ScreenFace(screen, Entry(AreaFace::Front));
+    }
+    bool Top() {
+        return ForEachCategory(sink_, n_ - 1, [&](int at) {
+            const std::array<ModelPoint3D, 4> strip{{{X(at), Y(at), band_.near},
+                                                     {X(at), Y(at), band_.far},
+                                                     {X(at + 1), Y(at + 1), band_.far},
+                                                     {X(at + 1), Y(at + 1), band_.near}}};
+            if (sink_.Mode() == DataMode3D::Mark) {
+                MarkPiece(sink_, strip, at + 1 == n_, graph_);
+                return false;
+            }
+            return sink_.Face(strip, Entry(AreaFace::Top));
+        });
+    }
+    bool End() {
+        const std::array<ModelPoint3D, 4> end{{{view_.boxRight, Y(n_), band_.near},
+                                               {view_.boxRight, Y(n_), band_.far},
+                                               {view_.boxRight, view_.boxBottom, band_.far},
+                                               {view_.boxRight, view_.boxBottom, band_.near}}};
+        return sink_.Face(end, Entry(AreaFace::End));
+    }
+
+    FaceSink& sink_;
+    const Graph& graph_;
+    const View3D& view_;
+    int n_;
+    int series_;
+    Band band_;
+    Fixed1616 spacing_;
+};
+
 int Draw3DAreas(ChartDocument& document, DataMode3D mode, Point point, int selected,
                 DataItem3D& item, const Graph& graph) {
     if (!EnoughData(graph) || CategoryCount(graph) < 2) return 0;
-    const View3D& view = graph.view3D;
-    const int n = CategoryCount(graph);
-    const int s = SeriesCount(graph);
-    const Fixed1616 spacing = (view.boxRight - view.boxLeft) / (n - 1);
-    const auto xOf = [&](int category) {
-        return category == n ? view.boxRight : view.boxLeft + (category - 1) * spacing;
-    };
-    FaceSink sink(document, mode, point, selected, graph);
-    const auto faceOf = [&](AreaFace face, int series, const Band& band) {
-        const int entry = static_cast<int>(face) * s + series;
-        if (mode == DataMode3D::Mark && entry != selected) return false;
-        switch (face) {
-            case AreaFace::Front: {
-                std::vector<ModelPoint3D> model;
-                model.push_back({view.boxLeft, view.boxBottom, band.near});
-                for (int at = 1; at <= n; ++at) {
-                    model.push_back(
-                        {xOf(at), ValueY(ValueOf(at, series, graph), graph), band.near});
-                }
-                model.push_back({view.boxRight, view.boxBottom, band.near});
-                std::vector<Point> screen(model.size());
-                Project3DPoints(&document, model, screen, view);
-                return sink.ScreenFace(screen, entry);
-            }
-            case AreaFace::Top:
-                return ForEachCategory(sink, n - 1, [&](int at) {
-                    const Fixed1616 y0 = ValueY(ValueOf(at, series, graph), graph);
-                    const Fixed1616 y1 = ValueY(ValueOf(at + 1, series, graph), graph);
-                    const std::array<ModelPoint3D, 4> strip{{{xOf(at), y0, band.near},
-                                                             {xOf(at), y0, band.far},
-                                                             {xOf(at + 1), y1, band.far},
-                                                             {xOf(at + 1), y1, band.near}}};
-                    if (mode == DataMode3D::Mark) {
-                        MarkPiece(sink, strip, at + 1 == n, graph);
-                        return false;
-                    }
-                    return sink.Face(strip, entry);
-                });
-            case AreaFace::End: {
-                const Fixed1616 y = ValueY(ValueOf(n, series, graph), graph);
-                const std::array<ModelPoint3D, 4> end{{{view.boxRight, y, band.near},
-                                                       {view.boxRight, y, band.far},
-                                                       {view.boxRight, view.boxBottom, band.far},
-                                                       {view.boxRight, view.boxBottom, band.near}}};
-                return sink.Face(end, entry);
-            }
-        }
-        return false;
-    };
     constexpr AreaFace kDrawOrder[] = {AreaFace::Top, AreaFace::End, AreaFace::Front};
     constexpr AreaFace kHitOrder[] = {AreaFace::Front, AreaFace::End, AreaFace::Top};
+    FaceSink sink(document, mode, point, selected, graph);
     int found = 0;
     ForEachSeries(sink, graph, [&](int series) {
-        const Band band = BandOf(series, graph);
+        AreaSlab slab(sink, series, graph);
         for (const AreaFace face : sink.Hitting() ? kHitOrder : kDrawOrder) {
-            if (faceOf(face, series, band)) {
-                found = Found(sink, static_cast<int>(face) * s + series, 0, series, false, item);
+            if (slab.Face(face)) {
+                found = Found(sink, slab.Entry(face), 0, series, false, item);
                 return true;
             }
         }
@@ -401,84 +425,109 @@ int Draw3DAreas(ChartDocument& document, DataMode3D mode, Point point, int selec
 enum SurfaceField : size_t { kSurfaceSpare, kSurfaceTopOnly };
 constexpr BlockFieldRow kSurfaceBlock[] = {{BlockField3D::Spare, 1, 0}, {BlockField3D::Flag, 1, 1}};
 
+// The faces of a surface: strip j between series j and j + 1 (entry j), its right end (entry
+// s + j) and the front under the first series (entry 2s + 1), s series. Drawing walks from the
+// left and the back, a hit test from the right and the front, so that each walk's first position
+// is exact.
+class SurfaceFaces {
+public:
+    SurfaceFaces(FaceSink& sink, const Graph& graph)
+        : sink_(sink),
+          graph_(graph),
+          view_(graph.view3D),
+          n_(CategoryCount(graph)),
+          s_(SeriesCount(graph)),
+          wc_((view_.boxRight - view_.boxLeft) / (n_ - 1)),
+          ds_((view_.boxBack - view_.boxFront) / (s_ - 1)),
+          topOnly_(Field3D(graph, kSurfaceTopOnly) != 0) {}
+
+    int FrontEntry() const { return 2 * s_ + 1; }
+    int EndEntry(int j) const { return s_ + j; }
+    int Series() const { return s_; }
+
+    bool Strip(int j) {
+        if (Marking() && sink_.Selected() != j) return false;
+        return ForEachCategory(sink_, n_ - 1, [&](int at) {
+            const std::array<ModelPoint3D, 4> quad{{{X(at), Y(at, j), Z(j)},
+                                                    {X(at), Y(at, j + 1), Z(j + 1)},
+                                                    {X(at + 1), Y(at + 1, j + 1), Z(j + 1)},
+                                                    {X(at + 1), Y(at + 1, j), Z(j)}}};
+            return Piece(quad, at, j);
+        });
+    }
+    bool RightEnd(int j) {
+        if (topOnly_ || (Marking() && sink_.Selected() != EndEntry(j))) return false;
+        const std::array<ModelPoint3D, 4> quad{{{view_.boxRight, Y(n_, j), Z(j)},
+                                                {view_.boxRight, Y(n_, j + 1), Z(j + 1)},
+                                                {view_.boxRight, view_.boxBottom, Z(j + 1)},
+                                                {view_.boxRight, view_.boxBottom, Z(j)}}};
+        return sink_.Face(quad, EndEntry(j));
+    }
+    bool Front() {
+        if (topOnly_ || (Marking() && sink_.Selected() != FrontEntry())) return false;
+        return ForEachCategory(sink_, n_ - 1, [&](int at) {
+            const Fixed1616 x0 = view_.boxLeft + (at - 1) * wc_;
+            const Fixed1616 x1 = at + 1 == n_ ? view_.boxRight : x0 + wc_;
+            const Fixed1616 z = view_.boxFront;
+            const std::array<ModelPoint3D, 4> quad{{{x0, Y(at, 1), z},
+                                                    {x0, view_.boxBottom, z},
+                                                    {x1, view_.boxBottom, z},
+                                                    {x1, Y(at + 1, 1), z}}};
+            return Piece(quad, at, 0);
+        });
+    }
+
+private:
+    bool Marking() const { return sink_.Mode() == DataMode3D::Mark; }
+    Fixed1616 X(int category) const {
+        if (sink_.Hitting()) return view_.boxRight - (n_ - category) * wc_;
+        return view_.boxLeft + (category - 1) * wc_;
+    }
+    Fixed1616 Z(int series) const {
+        if (sink_.Hitting()) return view_.boxFront + (series - 1) * ds_;
+        return view_.boxBack - (s_ - series) * ds_;
+    }
+    Fixed1616 Y(int category, int series) const {
+        return ValueY(ValueOf(category, series, graph_), graph_);
+    }
+    // One quadrilateral of a strip (series j) or of the front (j 0).
+    bool Piece(const std::array<ModelPoint3D, 4>& quad, int at, int j) {
+        if (Marking()) {
+            MarkPiece(sink_, quad, at + 1 == n_ - 1, graph_);
+            return false;
+        }
+        return sink_.Face(quad, j == 0 ? FrontEntry() : j);
+    }
+
+    FaceSink& sink_;
+    const Graph& graph_;
+    const View3D& view_;
+    int n_;
+    int s_;
+    Fixed1616 wc_;
+    Fixed1616 ds_;
+    bool topOnly_;
+};
+
 int Draw3DSurface(ChartDocument& document, DataMode3D mode, Point point, int selected,
                   DataItem3D& item, const Graph& graph) {
     if (!EnoughData(graph) || CategoryCount(graph) < 2 || SeriesCount(graph) < 2) return 0;
-    const View3D& view = graph.view3D;
-    const int n = CategoryCount(graph);
-    const int s = SeriesCount(graph);
-    const bool hit = mode == DataMode3D::Hit;
-    const Fixed1616 wc = (view.boxRight - view.boxLeft) / (n - 1);
-    const Fixed1616 ds = (view.boxBack - view.boxFront) / (s - 1);
-    // Drawing walks from the left and the back; a hit test from the right and the front, so
-    // each walk's first position is exact.
-    const auto xOf = [&](int category) {
-        return hit ? view.boxRight - (n - category) * wc : view.boxLeft + (category - 1) * wc;
-    };
-    const auto zOf = [&](int series) {
-        return hit ? view.boxFront + (series - 1) * ds : view.boxBack - (s - series) * ds;
-    };
-    const auto yOf = [&](int category, int series) {
-        return ValueY(ValueOf(category, series, graph), graph);
-    };
-    const bool topOnly = Field3D(graph, kSurfaceTopOnly) != 0;
     FaceSink sink(document, mode, point, selected, graph);
-    const int frontEntry = 2 * s + 1;
-    const auto strip = [&](int j) {
-        if (mode == DataMode3D::Mark && selected != j) return false;
-        return ForEachCategory(sink, n - 1, [&](int at) {
-            const std::array<ModelPoint3D, 4> quad{{{xOf(at), yOf(at, j), zOf(j)},
-                                                    {xOf(at), yOf(at, j + 1), zOf(j + 1)},
-                                                    {xOf(at + 1), yOf(at + 1, j + 1), zOf(j + 1)},
-                                                    {xOf(at + 1), yOf(at + 1, j), zOf(j)}}};
-            if (mode == DataMode3D::Mark) {
-                MarkPiece(sink, quad, at + 1 == n - 1, graph);
-                return false;
-            }
-            return sink.Face(quad, j);
-        });
-    };
-    const auto rightEnd = [&](int j) {
-        if (topOnly || (mode == DataMode3D::Mark && selected != s + j)) return false;
-        const std::array<ModelPoint3D, 4> quad{{{view.boxRight, yOf(n, j), zOf(j)},
-                                                {view.boxRight, yOf(n, j + 1), zOf(j + 1)},
-                                                {view.boxRight, view.boxBottom, zOf(j + 1)},
-                                                {view.boxRight, view.boxBottom, zOf(j)}}};
-        return sink.Face(quad, s + j);
-    };
-    const auto front = [&]() {
-        if (topOnly || (mode == DataMode3D::Mark && selected != frontEntry)) return false;
-        return ForEachCategory(sink, n - 1, [&](int at) {
-            const Fixed1616 x0 = view.boxLeft + (at - 1) * wc;
-            const Fixed1616 x1 = at + 1 == n ? view.boxRight : x0 + wc;
-            const Fixed1616 z = view.boxFront;
-            const std::array<ModelPoint3D, 4> quad{{{x0, yOf(at, 1), z},
-                                                    {x0, view.boxBottom, z},
-                                                    {x1, view.boxBottom, z},
-                                                    {x1, yOf(at + 1, 1), z}}};
-            if (mode == DataMode3D::Mark) {
-                MarkPiece(sink, quad, at + 1 == n - 1, graph);
-                return false;
-            }
-            return sink.Face(quad, frontEntry);
-        });
-    };
-    const auto answer = [&](int entry, int series) {
-        return Found(sink, entry, 0, series, false, item);
-    };
-    if (hit) {
-        if (front()) return answer(frontEntry, 1);
+    SurfaceFaces faces(sink, graph);
+    const int s = faces.Series();
+    if (mode == DataMode3D::Hit) {
+        if (faces.Front()) return Found(sink, faces.FrontEntry(), 0, 1, false, item);
         for (int j = 1; j < s; ++j) {
-            if (rightEnd(j)) return answer(s + j, j);
-            if (strip(j)) return answer(j, j);
+            if (faces.RightEnd(j)) return Found(sink, faces.EndEntry(j), 0, j, false, item);
+            if (faces.Strip(j)) return Found(sink, j, 0, j, false, item);
         }
         return 0;
     }
     for (int j = s - 1; j >= 1; --j) {
-        strip(j);
-        rightEnd(j);
+        faces.Strip(j);
+        faces.RightEnd(j);
     }
-    front();
+    faces.Front();
     return 0;
 }
 

@@ -12,7 +12,7 @@
 #include <span>
 
 #include "chart/graph/graph_messages.h"
-#include "chart/types/frame_3d.h"
+#include "chart/types/three_d/frame_3d.h"
 
 namespace kz::chart {
 

@@ -11,7 +11,7 @@
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/new_graph.h"
-#include "chart/types/view_3d.h"
+#include "chart/types/three_d/view_3d.h"
 #include "platform/host/png_file.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "support/drawing_samples.h"

@@ -1,4 +1,4 @@
-#include "chart/types/graph_3d.h"
+#include "chart/types/three_d/graph_3d.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "chart/graph/layout_2d.h"
 #include "chart/graph/new_graph.h"
 #include "chart/types/flat_type_messages.h"
+#include "chart/types/three_d/view_3d.h"
 #include "chart/types/type_drawing.h"
-#include "chart/types/view_3d.h"
 #include "platform/toolbox/drawing/pen.h"
 
 namespace kz::chart {
@@ -264,9 +264,9 @@ int16_t SetFaces(const AddressedFaces& part, int16_t flags, const Value& value,
     return applied;
 }
 
-std::optional<ResultCode> AnswerAttribute(ChartDocument* document, GraphMessage message,
-                                          const GraphArgument& argument, GraphAnswer* answer,
-                                          const Chart3DType& type, Graph& graph, bool& changed) {
+std::optional<ResultCode> AnswerQuery(GraphMessage message, const GraphArgument& argument,
+                                      GraphAnswer* answer, const Chart3DType& type,
+                                      const Graph& graph) {
     switch (message) {
         case GraphMsgGetPen:
             if (PenQuery* query = ArgumentAs<PenQuery*>(argument)) {
@@ -288,6 +288,14 @@ std::optional<ResultCode> AnswerAttribute(ChartDocument* document, GraphMessage 
                        !title && GetPartText2D(part.kind, part.index, query->style, graph) ? 1 : 0);
             }
             return kNoError;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<ResultCode> AnswerChange(ChartDocument* document, GraphMessage message,
+                                       const GraphArgument& argument, GraphAnswer* answer,
+                                       const Chart3DType& type, Graph& graph, bool& changed) {
+    switch (message) {
         case GraphMsgSetPen:
             if (PenChange* change = ArgumentAs<PenChange*>(argument)) {
                 const int16_t applied = SetFaces(Address(change->part, type, graph), change->flags,
@@ -387,9 +395,10 @@ ResultCode GetTip(ChartDocument& document, const Chart3DType& type, TipBlock* bl
     return kNoError;
 }
 
-std::optional<ResultCode> AnswerMessage(ChartDocument* document, GraphMessage message,
-                                        const GraphArgument& argument, GraphAnswer* answer,
-                                        const Chart3DType& type, Graph& graph, bool& changed) {
+// The messages about the graph as a whole: its life, drawing, options, data and layout.
+std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessage message,
+                                             const GraphArgument& argument, GraphAnswer* answer,
+                                             const Chart3DType& type, Graph& graph, bool& changed) {
     switch (message) {
         case GraphMsgDispose: graph.typeData.data.reset(); return kNoError;
         case GraphMsgAcceptType:
@@ -436,6 +445,16 @@ std::optional<ResultCode> AnswerMessage(ChartDocument* document, GraphMessage me
             Compute3DBounds(document, graph);
             changed = true;
             return kNoError;
+        default: return std::nullopt;
+    }
+}
+
+// The messages of the editor: hit tests, dragging, the selection, undo, tips, what is stored.
+std::optional<ResultCode> AnswerEditorMessage(ChartDocument* document, GraphMessage message,
+                                              const GraphArgument& argument, GraphAnswer* answer,
+                                              const Chart3DType& type, Graph& graph,
+                                              bool& changed) {
+    switch (message) {
         case GraphMsgIsTransposed: Answer(answer, 0); return kNoError;
         case GraphMsgHitPart:
             if (document != nullptr) {
@@ -489,8 +508,20 @@ std::optional<ResultCode> AnswerMessage(ChartDocument* document, GraphMessage me
                 SetTipSettingsIn(*block, graph);
             }
             return kNoError;
-        default: return AnswerAttribute(document, message, argument, answer, type, graph, changed);
+        default: return std::nullopt;
     }
+}
+
+std::optional<ResultCode> AnswerMessage(ChartDocument* document, GraphMessage message,
+                                        const GraphArgument& argument, GraphAnswer* answer,
+                                        const Chart3DType& type, Graph& graph, bool& changed) {
+    if (auto result = AnswerGraphMessage(document, message, argument, answer, type, graph, changed))
+        return result;
+    if (auto result =
+            AnswerEditorMessage(document, message, argument, answer, type, graph, changed))
+        return result;
+    if (auto result = AnswerQuery(message, argument, answer, type, graph)) return result;
+    return AnswerChange(document, message, argument, answer, type, graph, changed);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "chart/types/view_3d.h"
+#include "chart/types/three_d/view_3d.h"
 
 #include <algorithm>
 #include <array>
