@@ -223,6 +223,7 @@ ResultCode Init(ChartDocument* document, const GraphArgument& argument, const Ch
     if (saved == nullptr || saved->bytes.empty()) return ApplyDefaults(document, type, graph);
     Chart3DData& data = Data(type, graph);
     data = DefaultData(type);
+    if (graph.version == 0 && type.convertOld != nullptr) type.convertOld(graph);
     LoadBlock(*saved, type, data);
     graph.version = kGraphVersion;
     return kNoError;
@@ -283,9 +284,7 @@ std::optional<ResultCode> AnswerQuery(GraphMessage message, const GraphArgument&
         case GraphMsgGetTextStyle:
             if (TextQuery* query = ArgumentAs<TextQuery*>(argument)) {
                 const AddressedFaces part = Address(query->part, type, graph);
-                const bool title = part.kind == GraphPartKind::AxisTitle;
-                Answer(answer,
-                       !title && GetPartText2D(part.kind, part.index, query->style, graph) ? 1 : 0);
+                Answer(answer, Get3DPartText(part.kind, part.index, query->style, graph) ? 1 : 0);
             }
             return kNoError;
         default: return std::nullopt;
@@ -316,7 +315,7 @@ std::optional<ResultCode> AnswerChange(ChartDocument* document, GraphMessage mes
             if (TextChange* change = ArgumentAs<TextChange*>(argument)) {
                 const AddressedFaces part = Address(change->part, type, graph);
                 const int16_t applied =
-                    SetPartText2D(part.kind, part.index, change->flags, change->style, graph);
+                    Set3DPartText(part.kind, part.index, change->flags, change->style, graph);
                 if (applied != 0) {
                     Relayout3DCurrent(document, graph);
                     changed = true;
@@ -330,7 +329,7 @@ std::optional<ResultCode> AnswerChange(ChartDocument* document, GraphMessage mes
 
 // ---- Messages ----
 
-void DrawSelection3D(ChartDocument& document, const Chart3DType& type, Graph& graph) {
+void Hilite3DPart(ChartDocument& document, const Chart3DType& type, Graph& graph) {
     const GraphPartKind kind = PartKindOf(graph.selectedPart);
     const int index = PartIndexOf(graph.selectedPart);
     const ScopedChartPen pen(document);
@@ -376,7 +375,8 @@ void DrawSelection3D(ChartDocument& document, const Chart3DType& type, Graph& gr
     }
 }
 
-ResultCode GetTip(ChartDocument& document, const Chart3DType& type, TipBlock* block, Graph& graph) {
+ResultCode Describe3DItem(ChartDocument& document, const Chart3DType& type, TipBlock* block,
+                          Graph& graph) {
     if (!type.tips) return kGraphNotHandled;
     if (block == nullptr) return kNoError;
     DataItem3D item;
@@ -409,7 +409,7 @@ std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessa
             if (document != nullptr) Draw3DChart(*document, type, graph);
             return kNoError;
         case GraphMsgDrawSelection:
-            if (document != nullptr) DrawSelection3D(*document, type, graph);
+            if (document != nullptr) Hilite3DPart(*document, type, graph);
             return kNoError;
         case GraphMsgGetOptions:
             if (answer != nullptr) {
@@ -495,7 +495,7 @@ std::optional<ResultCode> AnswerEditorMessage(ChartDocument* document, GraphMess
         }
         case GraphMsgGetTip:
             if (document == nullptr) return type.tips ? kNoError : kGraphNotHandled;
-            return GetTip(*document, type, ArgumentAs<TipBlock*>(argument), graph);
+            return Describe3DItem(*document, type, ArgumentAs<TipBlock*>(argument), graph);
         case GraphMsgGetTipSettings:
             if (!type.tips) return kGraphNotHandled;
             if (TipSettingsBlock* block = ArgumentAs<TipSettingsBlock*>(argument)) {
@@ -675,6 +675,11 @@ int32_t HitTest3D(ChartDocument& document, const Chart3DType& type, Point point,
     if (const int entry = type.data(document, DataMode3D::Hit, point, 0, item, graph); entry != 0) {
         return MakePartCode(GraphPartKind::Series, entry);
     }
+    if (const int32_t grid = HitTest3DGrid(document, point, graph); grid != 0) return grid;
+    return HitTest3DWall(point, graph);
+}
+
+int32_t HitTest3DGrid(ChartDocument& document, Point point, const Graph& graph) {
     if (Draw3DCategoryGrid(document, FrameMode::Hit, point, graph)) {
         return MakePartCode(GraphPartKind::MajorGrid, kCategoryAxis);
     }
@@ -687,12 +692,31 @@ int32_t HitTest3D(ChartDocument& document, const Chart3DType& type, Point point,
     if (Draw3DValueGrid(document, FrameMode::Hit, GridStep::Minor, point, graph)) {
         return MakePartCode(GraphPartKind::MinorGrid, kValueAxis);
     }
+    return 0;
+}
+
+int32_t HitTest3DWall(Point point, const Graph& graph) {
     for (const Wall3D wall : {Wall3D::Back, Wall3D::Left, Wall3D::Floor}) {
         if (Hit3DWall(wall, point, graph)) {
             return MakePartCode(GraphPartKind::PlotArea, static_cast<int>(wall) + 1);
         }
     }
     return 0;
+}
+
+bool Get3DPartText(GraphPartKind kind, int index, TextStyle& style, const Graph& graph) {
+    return kind != GraphPartKind::AxisTitle && GetPartText2D(kind, index, style, graph);
+}
+
+void ConvertOldSurfaceAttributes(Graph& graph) {
+    const size_t n = static_cast<size_t>(SeriesCount(graph));
+    if (graph.seriesFills.size() != n || graph.seriesPens.size() != n) return;
+    graph.seriesFills.resize(3 * n, EmptyPaint());
+    graph.seriesPens.resize(3 * n, DefaultSeriesPen());
+    for (size_t entry = 0; entry < n; ++entry) {
+        graph.seriesFills[2 * n + entry] = graph.seriesFills[entry];
+        graph.seriesPens[2 * n + entry] = graph.seriesPens[entry];
+    }
 }
 
 Decoded3DPart Decode3DPartCode(GraphPartKind kind, int32_t index) {

@@ -57,6 +57,9 @@ struct Chart3DType {
     bool setsEveryBlockForCode0;
     bool tips;
     Data3DRoutine data;
+    // Brings the attribute lists of a graph stored before layout version 2 up to date; none when
+    // the type's lists kept their form.
+    void (*convertOld)(Graph& graph) = nullptr;
 };
 
 // A 3D type's own data: the values of its block's fields, in the block's order.
@@ -88,6 +91,10 @@ void Draw3DChart(ChartDocument& document, const Chart3DType& type, Graph& graph)
 
 // The part under the point: legend, titles, labels, data, grid lines, walls; 0 for none.
 int32_t HitTest3D(ChartDocument& document, const Chart3DType& type, Point point, Graph& graph);
+// The grid line or the wall under the point, 0 for none. Walls are tested back, left, floor; one
+// whose pen and fill are both of kind 0 cannot be hit.
+int32_t HitTest3DGrid(ChartDocument& document, Point point, const Graph& graph);
+int32_t HitTest3DWall(Point point, const Graph& graph);
 // The part code of a part given in the language's numbers; a data part's face code separately.
 struct Decoded3DPart {
     GraphPartKind kind = GraphPartKind::None;
@@ -104,7 +111,16 @@ int16_t Set3DPartPen(GraphPartKind kind, int index, int16_t flags, const ChartPe
                      Graph& graph);
 int16_t Set3DPartFill(GraphPartKind kind, int index, int16_t flags, const ChartPaint& paint,
                       Graph& graph);
+// An axis title's style can be set but is not answered.
+bool Get3DPartText(GraphPartKind kind, int index, TextStyle& style, const Graph& graph);
+inline int16_t Set3DPartText(GraphPartKind kind, int index, int16_t flags, const TextStyle& style,
+                             Graph& graph) {
+    return SetPartText2D(kind, index, flags, style, graph);
+}
 bool Undo3DPart(Graph& graph);
+// A surface stored with one attribute a series gets three blocks, its old entries becoming the
+// front face's.
+void ConvertOldSurfaceAttributes(Graph& graph);
 
 // Rebuilds the fill and pen lists for the present series count, keeping each series' entries
 // block by block; a list of one block is copied into every new block.

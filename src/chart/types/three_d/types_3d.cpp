@@ -711,21 +711,79 @@ constexpr FaceCodeRow kTriangleCodes[] = {{0, 0}, {1, 0}, {3, 1}, {4, 2}, {5, 2}
 constexpr FaceCodeRow kLineCodes[] = {{0, 0}, {4, 0}};
 constexpr FaceCodeRow kSpikeCodes[] = {{0, 0}, {1, 0}};
 
-constexpr Chart3DType kColumn3D{
-    ChartType::Column3D, kColumnBlock, 3, 1, 1, 0, 0, {1, 4, 3}, kColumnCodes, true, true,
-    Draw3DColumns};
-constexpr Chart3DType kLine3D{ChartType::Line3D, kBandBlock, 1,     2,     1,          0, 0,
-                              {4, 0, 0},         kLineCodes, false, false, Draw3DLines};
-constexpr Chart3DType kArea3D{ChartType::Area3D, kBandBlock, 3,    2,     1,          1, 0,
-                              {1, 4, 3},         kAreaCodes, true, false, Draw3DAreas};
-constexpr Chart3DType kSurface3D{
-    ChartType::Surface3D, kSurfaceBlock, 3, 2, 2, 1, 1, {4, 3, 1}, kSurfaceCodes, false, false,
-    Draw3DSurface};
-constexpr Chart3DType kTriangle3D{
-    ChartType::Triangle3D, kTriangleBlock, 3, 1, 1, 0, 0, {1, 3, 5}, kTriangleCodes, true, true,
-    Draw3DTriangles};
-constexpr Chart3DType kSpike3D{ChartType::Spike3D, kSpikeBlock, 1,     1,    1,           0, 0,
-                               {1, 0, 0},          kSpikeCodes, false, true, Draw3DSpikes};
+constexpr Chart3DType kColumn3D{.type = ChartType::Column3D,
+                                .block = kColumnBlock,
+                                .faces = 3,
+                                .fewestCategories = 1,
+                                .fewestSeries = 1,
+                                .categoriesOnTicks = 0,
+                                .seriesOnTicks = 0,
+                                .blockFaceCodes = {1, 4, 3},
+                                .faceCodes = kColumnCodes,
+                                .setsEveryBlockForCode0 = true,
+                                .tips = true,
+                                .data = Draw3DColumns};
+constexpr Chart3DType kLine3D{.type = ChartType::Line3D,
+                              .block = kBandBlock,
+                              .faces = 1,
+                              .fewestCategories = 2,
+                              .fewestSeries = 1,
+                              .categoriesOnTicks = 0,
+                              .seriesOnTicks = 0,
+                              .blockFaceCodes = {4, 0, 0},
+                              .faceCodes = kLineCodes,
+                              .setsEveryBlockForCode0 = false,
+                              .tips = false,
+                              .data = Draw3DLines};
+constexpr Chart3DType kArea3D{.type = ChartType::Area3D,
+                              .block = kBandBlock,
+                              .faces = 3,
+                              .fewestCategories = 2,
+                              .fewestSeries = 1,
+                              .categoriesOnTicks = 1,
+                              .seriesOnTicks = 0,
+                              .blockFaceCodes = {1, 4, 3},
+                              .faceCodes = kAreaCodes,
+                              .setsEveryBlockForCode0 = true,
+                              .tips = false,
+                              .data = Draw3DAreas};
+constexpr Chart3DType kSurface3D{.type = ChartType::Surface3D,
+                                 .block = kSurfaceBlock,
+                                 .faces = 3,
+                                 .fewestCategories = 2,
+                                 .fewestSeries = 2,
+                                 .categoriesOnTicks = 1,
+                                 .seriesOnTicks = 1,
+                                 .blockFaceCodes = {4, 3, 1},
+                                 .faceCodes = kSurfaceCodes,
+                                 .setsEveryBlockForCode0 = false,
+                                 .tips = false,
+                                 .data = Draw3DSurface,
+                                 .convertOld = ConvertOldSurfaceAttributes};
+constexpr Chart3DType kTriangle3D{.type = ChartType::Triangle3D,
+                                  .block = kTriangleBlock,
+                                  .faces = 3,
+                                  .fewestCategories = 1,
+                                  .fewestSeries = 1,
+                                  .categoriesOnTicks = 0,
+                                  .seriesOnTicks = 0,
+                                  .blockFaceCodes = {1, 3, 5},
+                                  .faceCodes = kTriangleCodes,
+                                  .setsEveryBlockForCode0 = true,
+                                  .tips = true,
+                                  .data = Draw3DTriangles};
+constexpr Chart3DType kSpike3D{.type = ChartType::Spike3D,
+                               .block = kSpikeBlock,
+                               .faces = 1,
+                               .fewestCategories = 1,
+                               .fewestSeries = 1,
+                               .categoriesOnTicks = 0,
+                               .seriesOnTicks = 0,
+                               .blockFaceCodes = {1, 0, 0},
+                               .faceCodes = kSpikeCodes,
+                               .setsEveryBlockForCode0 = false,
+                               .tips = true,
+                               .data = Draw3DSpikes};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // mirrored, as the projection is described to users; the drawing must agree within a pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -358,6 +359,51 @@ TEST_F(Drawn3DTypes, HitTestsFindThePartUnderThePoint) {
                                 kChangePattern | kChangeColour, grey, *graph),
               0);
     EXPECT_EQ(graph->seriesFills[4], grey);
+}
+
+TEST_F(Drawn3DTypes, FaceCodesOfTheLanguageNameTheTypesFaceBlocks) {
+    const ChartPen dotted{ShadePaint(kFullShade, 0x10203000), 1024};
+    const struct {
+        ChartType type;
+        int32_t part;                 // series x 100 + face code
+        std::vector<size_t> entries;  // from 0, of three series
+    } cases[] = {
+        {ChartType::Column3D, 204, {4}},         {ChartType::Column3D, 302, {8}},
+        {ChartType::Area3D, 200, {1, 4, 7}},     {ChartType::Surface3D, 101, {6}},
+        {ChartType::Surface3D, 203, {4}},        {ChartType::Triangle3D, 105, {6}},
+        {ChartType::Triangle3D, 300, {2, 5, 8}}, {ChartType::Line3D, 304, {2}},
+        {ChartType::Spike3D, 101, {0}},          {ChartType::Column3D, 207, {}},
+    };
+    for (const auto& [type, part, entries] : cases) {
+        GraphPointer graph = Make(type, Small());
+        ASSERT_NE(graph, nullptr);
+        const PenList before = graph->seriesPens;
+        const int16_t applied = SetGraphPartPen(&document, GraphPartKind::Series, part,
+                                                kChangePattern | kChangeWidth, dotted, *graph);
+        EXPECT_EQ(applied != 0, !entries.empty()) << part;
+        for (size_t entry = 0; entry < before.size(); ++entry) {
+            const bool changed = std::ranges::find(entries, entry) != entries.end();
+            EXPECT_EQ(graph->seriesPens[entry].penWidth, changed ? 1024 : before[entry].penWidth)
+                << static_cast<int>(type) << " " << part << " entry " << entry;
+        }
+    }
+}
+
+TEST_F(Drawn3DTypes, ASurfaceStoredWithOneAttributeASeriesGivesThemToItsFront) {
+    GraphPointer graph = Make(ChartType::Surface3D, Small());
+    ASSERT_NE(graph, nullptr);
+    graph->seriesFills.resize(3);
+    graph->seriesPens.resize(3);
+    graph->seriesFills[1] = ShadePaint(kFullShade, 0x40404000);
+    graph->version = 0;
+    const ByteVector block{0, 0};
+    ASSERT_EQ(InitLoadedGraph(&document, SavedTypeBlock{block, ByteOrder::Big}, *graph), kNoError);
+    ASSERT_EQ(graph->seriesFills.size(), 9u);
+    EXPECT_EQ(graph->seriesFills[7], graph->seriesFills[1]);
+    EXPECT_EQ(graph->version, 2);
+    GraphOptions options;
+    ASSERT_TRUE(GetGraphOptions(&document, options, *graph));
+    EXPECT_EQ(options, GraphOptions{0});  // the front and ends are drawn
 }
 
 TEST_F(Drawn3DTypes, AChartStoredAndReadBackDrawsTheSamePixels) {
