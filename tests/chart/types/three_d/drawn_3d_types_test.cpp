@@ -361,6 +361,37 @@ TEST_F(Drawn3DTypes, HitTestsFindThePartUnderThePoint) {
     EXPECT_EQ(graph->seriesFills[4], grey);
 }
 
+TEST_F(Drawn3DTypes, TipsNameTheItemUnderThePointAndWallChangesUndoTwiceAsARedo) {
+    GraphPointer graph = Make(ChartType::Column3D, Small());
+    ASSERT_NE(graph, nullptr);
+    const RealView view(graph->plotRect, kAngles[0]);
+    TipBlock tip;
+    tip.point = FrontSample(ChartType::Column3D, 2, view, *graph).point;
+    ASSERT_EQ(GraphDispatch(&document, GraphMsgGetTip, GraphArgument{&tip}, nullptr, *graph),
+              kNoError);
+    EXPECT_EQ(tip.text, "2 / North : 50");
+    EXPECT_EQ(tip.element, 2);
+    EXPECT_TRUE(tip.elementRect.Contains(tip.point));
+    tip.point = {-100, -100};
+    ASSERT_EQ(GraphDispatch(&document, GraphMsgGetTip, GraphArgument{&tip}, nullptr, *graph),
+              kNoError);
+    EXPECT_EQ(tip.text, "");
+    GraphPointer line = Make(ChartType::Line3D, Small());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(GraphDispatch(&document, GraphMsgGetTip, GraphArgument{&tip}, nullptr, *line),
+              kGraphNotHandled);
+    // The floor's pen: changed, undone, redone.
+    const ChartPen before = graph->walls[2].pen;
+    const ChartPen wide{ShadePaint(kFullShade, 0x00FF0000), 4096};
+    ASSERT_NE(SetGraphPartPen(&document, GraphPartKind::PlotArea, 3, kChangeWidth, wide, *graph),
+              0);
+    EXPECT_EQ(graph->walls[2].pen.penWidth, 4096);
+    UndoGraphChange(&document, *graph);
+    EXPECT_EQ(graph->walls[2].pen, before);
+    UndoGraphChange(&document, *graph);
+    EXPECT_EQ(graph->walls[2].pen.penWidth, 4096);
+}
+
 TEST_F(Drawn3DTypes, FaceCodesOfTheLanguageNameTheTypesFaceBlocks) {
     const ChartPen dotted{ShadePaint(kFullShade, 0x10203000), 1024};
     const struct {
