@@ -392,6 +392,23 @@ TEST_F(Drawn3DTypes, TipsNameTheItemUnderThePointAndWallChangesUndoTwiceAsARedo)
     EXPECT_EQ(graph->walls[2].pen.penWidth, 4096);
 }
 
+TEST_F(Drawn3DTypes, ThePlotFollowsTheObjectsSizeLessTheRoomAroundIt) {
+    GraphPointer graph = Make(ChartType::Triangle3D, Small());
+    ASSERT_NE(graph, nullptr);
+    // A narrower object of the frame's height: the plot keeps its height and loses the width.
+    const Rect frame = graph->frame;
+    const Rect plot = graph->plotRect;
+    SetGraphBounds(&document, Rect(0, 0, frame.Height(), frame.Width() - 100), *graph);
+    EXPECT_EQ(graph->plotRect.Height(), plot.Height());
+    EXPECT_EQ(graph->plotRect.Width(), plot.Width() - 100);
+    SetGraphBounds(&document, Rect(0, 0, 5, 5), *graph);
+    EXPECT_EQ(graph->plotRect, Rect(0, 0, 10, 10));
+    // Without labels, titles or legend the frame is the plot.
+    for (AxisLabels& labels : graph->axisLabels) labels.placement = 0;
+    RelayoutGraph(&document, *graph);
+    EXPECT_EQ(graph->frame, graph->plotRect);
+}
+
 TEST_F(Drawn3DTypes, FaceCodesOfTheLanguageNameTheTypesFaceBlocks) {
     const ChartPen dotted{ShadePaint(kFullShade, 0x10203000), 1024};
     const struct {
