@@ -524,6 +524,29 @@ std::optional<ResultCode> AnswerMessage(ChartDocument* document, GraphMessage me
     return AnswerChange(document, message, argument, answer, type, graph, changed);
 }
 
+// Lays the graph out again once with the plot that would fill the bounds; false when the frame
+// fits them or the plot would not change.
+bool FitPlotOnce(ChartDocument& document, Graph& graph) {
+    if (graph.bounds.Width() == graph.frame.Width() &&
+        graph.bounds.Height() == graph.frame.Height()) {
+        return false;
+    }
+    int extraWidth = 0;
+    int extraHeight = 0;
+    Measure3DMargins(document, extraWidth, extraHeight, graph);
+    const int plotWidth = graph.plotRect.Width();
+    const int plotHeight = graph.plotRect.Height();
+    const int width = graph.bounds.Width() == graph.frame.Width()
+                          ? plotWidth
+                          : std::max(graph.bounds.Width() - extraWidth, kSmallestPlotSide);
+    const int height = graph.bounds.Height() == graph.frame.Height()
+                           ? plotHeight
+                           : std::max(graph.bounds.Height() - extraHeight, kSmallestPlotSide);
+    if (width == plotWidth && height == plotHeight) return false;
+    Relayout3D(&document, width, height, graph);
+    return true;
+}
+
 }  // namespace
 
 int16_t Field3D(const Graph& graph, size_t index) {
@@ -586,22 +609,11 @@ void Measure3DMargins(ChartDocument& document, int& width, int& height, Graph& g
 
 void Fit3DToFrame(ChartDocument* document, Graph& graph) {
     if (document == nullptr || graph.bounds.IsEmpty()) return;
-    if (graph.bounds.Width() == graph.frame.Width() &&
-        graph.bounds.Height() == graph.frame.Height()) {
-        return;
+    // The labels follow the turned box, so the room they take changes with the plot's size: a
+    // few passes settle it.
+    constexpr int kFitPasses = 4;
+    for (int pass = 0; pass < kFitPasses && FitPlotOnce(*document, graph); ++pass) {
     }
-    int extraWidth = 0;
-    int extraHeight = 0;
-    Measure3DMargins(*document, extraWidth, extraHeight, graph);
-    const int plotWidth = graph.plotRect.Width();
-    const int plotHeight = graph.plotRect.Height();
-    const int width = graph.bounds.Width() == graph.frame.Width()
-                          ? plotWidth
-                          : std::max(graph.bounds.Width() - extraWidth, kSmallestPlotSide);
-    const int height = graph.bounds.Height() == graph.frame.Height()
-                           ? plotHeight
-                           : std::max(graph.bounds.Height() - extraHeight, kSmallestPlotSide);
-    if (width != plotWidth || height != plotHeight) Relayout3D(document, width, height, graph);
 }
 
 void Compute3DBounds(ChartDocument* document, Graph& graph) {

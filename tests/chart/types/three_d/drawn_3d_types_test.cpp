@@ -395,12 +395,12 @@ TEST_F(Drawn3DTypes, TipsNameTheItemUnderThePointAndWallChangesUndoTwiceAsARedo)
 TEST_F(Drawn3DTypes, ThePlotFollowsTheObjectsSizeLessTheRoomAroundIt) {
     GraphPointer graph = Make(ChartType::Triangle3D, Small());
     ASSERT_NE(graph, nullptr);
-    // A narrower object of the frame's height: the plot keeps its height and loses the width.
-    const Rect frame = graph->frame;
-    const Rect plot = graph->plotRect;
-    SetGraphBounds(&document, Rect(0, 0, frame.Height(), frame.Width() - 100), *graph);
-    EXPECT_EQ(graph->plotRect.Height(), plot.Height());
-    EXPECT_EQ(graph->plotRect.Width(), plot.Width() - 100);
+    // Everything drawn fills the object, in a narrower one too.
+    EXPECT_EQ(graph->frame.Width(), kPage.Width());
+    EXPECT_EQ(graph->frame.Height(), kPage.Height());
+    SetGraphBounds(&document, Rect(0, 0, kPage.Height(), kPage.Width() - 100), *graph);
+    EXPECT_EQ(graph->frame.Width(), kPage.Width() - 100);
+    EXPECT_EQ(graph->frame.Height(), kPage.Height());
     SetGraphBounds(&document, Rect(0, 0, 5, 5), *graph);
     EXPECT_EQ(graph->plotRect, Rect(0, 0, 10, 10));
     // Without labels, titles or legend the frame is the plot.
