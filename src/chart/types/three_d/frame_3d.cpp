@@ -143,7 +143,10 @@ void WalkValues(GridStep step, const Graph& graph, const Visit& visit) {
 
 // The height of a value above the floor along the front left edge, in 16.16.
 Fixed1616 ValueRise(double value, double start, const Graph& graph) {
-    return static_cast<Fixed1616>(std::trunc((value - start) * graph.valueScale * kFixedOne));
+    constexpr double kHighest = 2.0e9;  // far beyond any box, and within 16.16
+    const double rise = std::trunc((value - start) * graph.valueScale * kFixedOne);
+    if (!std::isfinite(rise)) return 0;
+    return static_cast<Fixed1616>(std::clamp(rise, -kHighest, kHighest));
 }
 
 struct LabelFont {
@@ -294,7 +297,8 @@ bool Draw3DValueGrid(ChartDocument& document, FrameMode mode, GridStep step, Poi
         for (size_t at = 0; at < 3; ++at) {
             const ScaledPoint3D& corner = view.Corner(corners[at]);
             line[at].h = static_cast<int16_t>(ChartFixRound(corner.h));
-            line[at].v = static_cast<int16_t>(ChartFixRound(2 * view.centreV - corner.v - rise));
+            line[at].v =
+                static_cast<int16_t>(ChartFixRound(int64_t{2} * view.centreV - corner.v - rise));
         }
         hit = GridLineAt(document, mode, line, point);
         return !hit;
@@ -367,7 +371,7 @@ void Draw3DValueLabels(ChartDocument& document, LabelMode mode, bool* overlap, R
     const LabelFont font = SetLabelStyle(labels);
     const View3D& view = graph.view3D;
     const ScaledPoint3D& corner = view.Corner(FrontBottomLeft);
-    const Fixed1616 base = 2 * view.centreV - corner.v;
+    const int64_t base = int64_t{2} * view.centreV - corner.v;
     const int right = ChartFixRound(corner.h) - kLabelGap;
     Rect previous;
     int count = 0;

@@ -49,9 +49,11 @@ double ValueUnits(const Graph& graph) {
 
 // The height of a value above the floor (0 at or below the axis's start).
 Fixed1616 Rise(double value, const Graph& graph) {
-    if (value <= graph.axisMin) return 0;
+    if (!(value > graph.axisMin)) return 0;
     const double rise = std::trunc((value - graph.axisMin) * ValueUnits(graph));
-    return static_cast<Fixed1616>(std::min(rise, 2.0e9));
+    constexpr double kHighest = 2.0e9;  // far above any box, and within 16.16
+    if (!std::isfinite(rise)) return 0;
+    return static_cast<Fixed1616>(std::min(rise, kHighest));
 }
 
 Fixed1616 ValueY(double value, const Graph& graph) {
@@ -551,7 +553,7 @@ int TriangleFaces(FaceSink& sink, int category, int series, DataItem3D& item, co
     const Fixed1616 slot = (view.boxRight - view.boxLeft) / CategoryCount(graph);
     const Fixed1616 xl = view.boxLeft + (category - 1) * slot;
     const Fixed1616 xr = xl + slot;
-    const Fixed1616 xm = (xl + xr) / 2;
+    const auto xm = static_cast<Fixed1616>((int64_t{xl} + xr) / 2);
     const Band band = SeriesBand(series, Field3D(graph, kTriangleSeriesGap),
                                  Field3D(graph, kTriangleSeriesPercent), graph);
     const Fixed1616 height = Rise(ValueOf(category, series, graph), graph);
@@ -647,13 +649,14 @@ int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, cons
     if (bottom >= view.boxTop || top <= view.boxBottom) return 0;
     top = std::min(top, view.boxTop);
     bottom = std::max(bottom, view.boxBottom);
-    const Fixed1616 middle = (2 * left + size) / 2;
-    const std::array<ModelPoint3D, 6> model{{{left, top, z},
-                                             {left, bottom, z},
-                                             {left + size, bottom, z},
-                                             {left + size, top, z},
-                                             {middle, (top + bottom) / 2, z},
-                                             {middle, view.boxBottom, z}}};
+    const auto middle = static_cast<Fixed1616>((int64_t{2} * left + size) / 2);
+    const std::array<ModelPoint3D, 6> model{
+        {{left, top, z},
+         {left, bottom, z},
+         {left + size, bottom, z},
+         {left + size, top, z},
+         {middle, static_cast<Fixed1616>((int64_t{top} + bottom) / 2), z},
+         {middle, view.boxBottom, z}}};
     std::array<Point, 6> screen{};
     ChartDocument& document = sink.Document();
     Project3DPoints(&document, model, screen, view);

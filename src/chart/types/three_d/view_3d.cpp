@@ -53,8 +53,8 @@ Fixed1616 FittingScale(std::span<const ModelPoint3D> turned, Fixed1616 width, Fi
 
 }  // namespace
 
-int ChartFixRound(Fixed1616 value) {
-    const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+int ChartFixRound(int64_t value) {
+    const int64_t magnitude = value < 0 ? -value : value;
     const int rounded = static_cast<int>((magnitude + 0x8000) >> 16);
     return value < 0 ? -rounded : rounded;
 }
@@ -78,8 +78,8 @@ void Layout3DBox(ChartDocument* document, Graph& graph) {
     const Fixed1616 width = right - left;
     const Fixed1616 height = bottom - top;
     const Fixed1616 depth = std::max(width, height);
-    const Fixed1616 cx = (left + right) >> 1;
-    const Fixed1616 cy = (top + bottom) >> 1;
+    const auto cx = static_cast<Fixed1616>((int64_t{left} + right) >> 1);
+    const auto cy = static_cast<Fixed1616>((int64_t{top} + bottom) >> 1);
     view.rotation = -graph.viewRotation;
     view.elevation = -graph.viewElevation;
     view.pivotX = cx;
@@ -132,7 +132,7 @@ void Scale3DPoint(ChartDocument*, const ModelPoint3D& point, ScaledPoint3D& out,
 
 void ToScreenPoint3D(ChartDocument*, const ScaledPoint3D& point, Point& out, const View3D& view) {
     out.h = static_cast<int16_t>(ChartFixRound(point.h));
-    out.v = static_cast<int16_t>(ChartFixRound(2 * view.centreV - point.v));
+    out.v = static_cast<int16_t>(ChartFixRound(int64_t{2} * view.centreV - point.v));
 }
 
 void Project3DPoint(ChartDocument* document, const ModelPoint3D& point, Point& out,

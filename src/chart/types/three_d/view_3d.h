@@ -28,8 +28,9 @@ struct ModelPoint3D {
 constexpr Fixed1616 ChartLongToFixed(int32_t value) {
     return static_cast<Fixed1616>(static_cast<uint32_t>(value) << 16);
 }
-// 16.16 to the nearest whole number, halves away from zero.
-int ChartFixRound(Fixed1616 value);
+// 16.16 to the nearest whole number, halves away from zero. It takes 64 bits, since a mirrored
+// coordinate (twice the centre less a point) may not fit 32.
+int ChartFixRound(int64_t value);
 
 // The sines and cosines of the view's rotation and elevation.
 void Compute3DAngles(ChartDocument* document, View3D& view);

@@ -506,6 +506,24 @@ TEST_F(Drawn3DTypes, ScalesWhoseStepCannotMoveStillDraw) {
     }
 }
 
+TEST_F(Drawn3DTypes, AChartFarDownALongPageDrawsAndHitsWhereItIs) {
+    // Twice the centre of a box 20000 pixels down passes 32 bits in 16.16.
+    GraphPointer graph = Make(ChartType::Spike3D, Small());
+    ASSERT_NE(graph, nullptr);
+    const RealView view(graph->plotRect, kAngles[0]);
+    const Point marker = FrontSample(ChartType::Spike3D, 2, view, *graph).point;
+    constexpr int kFar = 20000;
+    ASSERT_TRUE(DrawGraph(document, false, kFar, kFar, *graph));
+    MoveGraph(&document, kFar, kFar, *graph);
+    EXPECT_EQ(
+        HitGraphPart(document,
+                     {static_cast<int16_t>(marker.v + kFar), static_cast<int16_t>(marker.h + kFar)},
+                     *graph),
+        MakePartCode(GraphPartKind::Series, 1));
+    MoveGraph(&document, -kFar, -kFar, *graph);
+    EXPECT_EQ(HitGraphPart(document, marker, *graph), MakePartCode(GraphPartKind::Series, 1));
+}
+
 TEST_F(Drawn3DTypes, RedrawingAndChangingTypesLeavesNothingBehind) {
     // Under the leak checker: a preview that draws the graph again and again.
     GraphPointer graph = Make(ChartType::Surface3D, Small());
