@@ -409,6 +409,37 @@ TEST_F(Drawn3DTypes, ThePlotFollowsTheObjectsSizeLessTheRoomAroundIt) {
     EXPECT_EQ(graph->frame, graph->plotRect);
 }
 
+TEST_F(Drawn3DTypes, ASelectedFaceIsMarkedAtItsCorners) {
+    GraphPointer graph = Make(ChartType::Column3D, Small());
+    ASSERT_NE(graph, nullptr);
+    Draw(*graph, "3d_selection_before");
+    const RealView view(graph->plotRect, kAngles[0]);
+    // The top of series 1 (entry 4 of three series), category 1: its near left corner.
+    const double slot = (view.right - view.left) / 3;
+    const double x = view.left + (slot - slot / 1.75) / 2;
+    const double z = view.back / 3 * (1 - 1 / 1.75) / 2;
+    Point corner = view.Screen(x, ValueY(30, view, *graph), z);
+    corner.v += 2;  // on the front face, inside the mark
+    corner.h += 2;
+    EXPECT_EQ(At(corner), PixelOf(kFaceColours[0]));
+    graph->selectedPart = MakePartCode(GraphPartKind::Series, 4);
+    DrawGraphSelection(document, shift.h, shift.v, *graph);
+    EXPECT_NE(At(corner), PixelOf(kFaceColours[0]));
+    // Every face of every type can be marked.
+    for (const ChartType type : k3DTypes) {
+        GraphPointer other = Make(type, Negative());
+        ASSERT_NE(other, nullptr);
+        for (int entry = 1; entry <= static_cast<int>(other->seriesFills.size()); ++entry) {
+            other->selectedPart = MakePartCode(GraphPartKind::Series, entry);
+            DrawGraphSelection(document, 0, 0, *other);
+        }
+        for (int wall = 1; wall <= 3; ++wall) {
+            other->selectedPart = MakePartCode(GraphPartKind::PlotArea, wall);
+            DrawGraphSelection(document, 0, 0, *other);
+        }
+    }
+}
+
 TEST_F(Drawn3DTypes, FaceCodesOfTheLanguageNameTheTypesFaceBlocks) {
     const ChartPen dotted{ShadePaint(kFullShade, 0x10203000), 1024};
     const struct {
