@@ -401,10 +401,21 @@ TEST_F(Drawn3DTypes, ThePlotFollowsTheObjectsSizeLessTheRoomAroundIt) {
     SetGraphBounds(&document, Rect(0, 0, kPage.Height(), kPage.Width() - 100), *graph);
     EXPECT_EQ(graph->frame.Width(), kPage.Width() - 100);
     EXPECT_EQ(graph->frame.Height(), kPage.Height());
+    // A legend takes its room beside the box, and is hit there.
+    ShowGraphLegend(&document, true, *graph);
+    EXPECT_EQ(graph->frame.Width(), kPage.Width() - 100);
+    const Rect legend = graph->legend.rect.Moved(graph->plotRect.left, graph->plotRect.top);
+    ASSERT_FALSE(legend.IsEmpty());
+    EXPECT_TRUE(graph->frame.Contains({legend.top, legend.left}));
+    const Point inLegend{static_cast<int16_t>((legend.top + legend.bottom) / 2),
+                         static_cast<int16_t>((legend.left + legend.right) / 2)};
+    EXPECT_EQ(HitGraphPart(document, inLegend, *graph), MakePartCode(GraphPartKind::Legend, 0));
+    Draw(*graph, "3d_legend");
     SetGraphBounds(&document, Rect(0, 0, 5, 5), *graph);
     EXPECT_EQ(graph->plotRect, Rect(0, 0, 10, 10));
     // Without labels, titles or legend the frame is the plot.
     for (AxisLabels& labels : graph->axisLabels) labels.placement = 0;
+    ShowGraphLegend(&document, false, *graph);
     RelayoutGraph(&document, *graph);
     EXPECT_EQ(graph->frame, graph->plotRect);
 }
