@@ -81,21 +81,6 @@ TEST_F(PackageLoading, RoutinesTakeEveryKindOfParameter) {
     }
 }
 
-// Only the lines of the selectors that the test names.
-std::string LinesWith(const std::string& journal, std::initializer_list<std::string_view> words) {
-    std::string kept;
-    size_t start = 0;
-    while (start < journal.size()) {
-        const size_t end = journal.find('\n', start);
-        const std::string line = journal.substr(start, end - start);
-        for (const std::string_view word : words) {
-            if (line.ends_with(word)) kept += line + "\n";
-        }
-        start = end == std::string::npos ? journal.size() : end + 1;
-    }
-    return kept;
-}
-
 TEST_F(PackageLoading, PackagesHearOfTheLifeCycleInOrder) {
     InstallPackages({"Showcase", "Relay"});
     ASSERT_EQ(Open(), "");
