@@ -59,7 +59,7 @@ void SetLastDirection(TableNumber table, SortDirection direction) {
 // cancelled (0). Then the first record of the new order becomes current.
 void SortAndGoToFirst(TableNumber table) {
     if (TableStateOf(table).sortCriteria.criteria.empty()) {
-        const bool accepted = RunOrderByEditor(table);
+        const bool accepted = RunOrderByDialog(table);
         if (ErrorVariable == 0) SetOKVariable(accepted);
         if (!accepted) return;
     }
