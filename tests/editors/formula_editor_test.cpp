@@ -234,7 +234,7 @@ TEST_F(FormulaEditor, AFormulaCriterionSortsTheSelection) {
     std::string order;
     RunInProcess([&] {
         SelectAllRecords(invoices);
-        ASSERT_TRUE(RunOrderByEditor(invoices));
+        ASSERT_TRUE(RunOrderByDialog(invoices));
         ASSERT_TRUE(SortSelection(invoices));
         order = SelectionText();
     });

@@ -152,6 +152,19 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
     }
 }
 
+// Before any line is added, the search takes the line that the lists and the value show, as they
+// were when the editor opened; with nothing to search by, the user is told so.
+TEST_F(QueryEditor, TheFirstSearchTakesTheLineShown) {
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([] { test::user::Type("Bea"); });
+    test::ClickDialogObjectWhenShown("bOK");
+    test::ClickDialogObjectWhenShown("bCancel");
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Bea:10 Bea:40 ");
+}
+
 // By the button or by Escape.
 TEST_F(QueryEditor, CancellingChangesNothing) {
     const std::function<void()> cancels[] = {

@@ -362,7 +362,7 @@ bool EditorCanBeAnswered(EntryParamBlock& block) {
 }
 
 void SortInEditor(EntryParamBlock& block) {
-    if (EditorCanBeAnswered(block) && RunOrderByEditor(block.table)) SortSelection(block.table);
+    if (EditorCanBeAnswered(block) && RunOrderByDialog(block.table)) SortSelection(block.table);
 }
 
 void QueryInEditor(EntryParamBlock& block) {

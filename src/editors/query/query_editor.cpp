@@ -121,9 +121,9 @@ public:
             return 0;
         }
         if (done && !cancelled) {
-            // A line composed but not added yet is the last one.
-            if (LineIsComposed() && !AddComposedLine()) done = false;
-            if (lines_.empty()) done = false;
+            // A line composed but not added yet is the last one; before any line is added, the
+            // one that the lists show is the line, and without a field the user is told to choose.
+            if ((LineIsComposed() || lines_.empty()) && !AddComposedLine()) done = false;
             scope_ = NameEqualsCString(object, kSelectionSearchButton) ? QueryScope::Selection
                                                                        : QueryScope::Table;
         }

@@ -192,7 +192,12 @@ public:
         RebuildAll();
     }
 
-    void OnOpened() override { UpdateButtons(); }
+    // The form shows the first rows selected once it is open: the lists below follow them.
+    void OnOpened() override {
+        RebuildBelow();
+        BindLists();
+        UpdateButtons();
+    }
 
     int32_t OnObjectEvent(int16_t, PStringView object, bool cancelled, bool& done) override {
         if (done) {
