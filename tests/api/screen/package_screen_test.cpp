@@ -1,8 +1,9 @@
 // A package in the plug-in folder beside the structure, on a real display with a real mouse and
 // keyboard: the card that a method of the user process shows has an area that the package draws,
 // which takes clicks and keys, keeps the entry while it asks to and gives it up when it lets go;
-// the package's window beside it takes a click and closes from its close box; and Quit chosen
-// with the mouse while the card is shown ends the card, tells the package and ends the program.
+// the package's window beside it stays in front when the card is clicked, takes a click and closes
+// from its close box; and Quit chosen with the mouse while the card is shown ends the card, tells
+// the package and ends the program.
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -79,7 +80,11 @@ TEST_F(PackageOnScreen, AnAreaAndAWindowOfAPackageTakeTheUsersMouseAndKeys) {
     Journal("Showcase window drawn offscreen");
     Screenshot("package_card_opened");
 
-    // The package's window opened in front of the card: it takes the click and the key.
+    // The package's window opened in front of the card, which the user process shows in the
+    // background window: a click on the card leaves the package's window in front, and that
+    // takes the next click and the key.
+    Click(At("area"));
+    Screenshot("package_card_clicked_behind");
     Click(At("pane"));
     Journal("Showcase area click 120,80");
     Keys("x");

@@ -30,6 +30,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
+#include "shell/shell_services.h"
 #include "shell/windows/window_utilities.h"
 #include "ui/toolkit/panels/form_panels.h"
 
@@ -293,7 +294,8 @@ bool HandleContentClick(FormEventContext& context) {
     if (NeedsActivationFirst(window)) {
         if (IsDialogWindow(window)) {
             TbSysBeep(kRefusalBeepTicks);
-        } else if (hit.window == window.window) {
+        } else if (hit.window == window.window && window.window != BackgroundWindow) {
+            // The background window lies behind every document window: it would hide them all.
             TbSelectWindow(window.window);
         }
         return true;
