@@ -13,6 +13,7 @@
 #include "chart/graph/value_labels.h"
 #include "chart/graph/value_scale.h"
 #include "chart/types/column_chart.h"
+#include "chart/types/flat_type_messages.h"
 #include "chart_package_fixture.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
@@ -76,12 +77,12 @@ TEST_F(GraphParts, MessagesToATypeWithoutAHandlerDoNothing) {
 }
 
 TEST_F(GraphParts, ATypeChangeKeepsTheDataOrIsRefusedWhole) {
-    GraphPointer graph = Column({{1, 2}, {3, 4}});
+    GraphPointer graph = Column({{1, 2}});
     graph->selectedPart = MakePartCode(GraphPartKind::Series, 1);
     const SeriesList before = graph->seriesList;
     EXPECT_EQ(ChangeGraphType(&document, 2, *graph), kNoError);
-    // A type whose handler cannot take graphs yet refuses; nothing changes.
-    EXPECT_EQ(ChangeGraphType(&document, 103, *graph), kNotAvailable);
+    // A surface needs two series: it refuses, and nothing changes.
+    EXPECT_EQ(ChangeGraphType(&document, 103, *graph), kTooFewSeries);
     EXPECT_EQ(graph->chartType, 2);
     EXPECT_NE(TypeDataAs<ColumnChartData>(*graph), nullptr);
     EXPECT_EQ(graph->seriesList, before);

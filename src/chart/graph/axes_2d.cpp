@@ -73,12 +73,6 @@ FontLines SetLabelFont(const AxisLabels& labels) {
     return {font.ascent, font.ascent + font.descent};
 }
 
-std::string ScaleValueText(double value, const Graph& graph) {
-    const NumberFormat& format = graph.axisLabels[kValueAxis].format;
-    if (IsLog(graph)) return FormatLabelValue(format, std::pow(10.0, value), false);
-    return FormatLabelValue(format, value, IsDates(graph));
-}
-
 void ValueLabels(ChartDocument& document, GraphOrientation orientation, LabelMode mode,
                  bool* overlap, Rect* extent, Graph& graph) {
     const AxisLabels& labels = graph.axisLabels[kValueAxis];
@@ -196,6 +190,12 @@ void WalkCategoryBoundaries(GraphOrientation orientation, int parts, const Graph
 }
 
 }  // namespace
+
+std::string ScaleValueText(double value, const Graph& graph) {
+    const NumberFormat& format = graph.axisLabels[kValueAxis].format;
+    if (IsLog(graph)) return FormatLabelValue(format, std::pow(10.0, value), false);
+    return FormatLabelValue(format, value, IsDates(graph));
+}
 
 int ValuePixel(double value, GraphOrientation orientation, const Graph& graph) {
     const double start = IsDates(graph) ? std::trunc(graph.axisMin) : graph.axisMin;

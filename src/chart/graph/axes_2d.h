@@ -9,11 +9,17 @@
 // never run for ever (value_scale.h). None of these yields.
 #pragma once
 
+#include <string>
+
 #include "chart/document/chart_document.h"
 #include "chart/graph/graph_record.h"
 #include "chart/graph/value_scale.h"
 
 namespace kz::chart {
+
+// A value of the scale as its tick label shows it: a decade as its power of 10, a day number as
+// its date.
+std::string ScaleValueText(double value, const Graph& graph);
 
 enum class GridMode : uint8_t { Draw = 0, Mark = 1, Hit = 2 };
 enum class GridStep : uint8_t { Minor = 0, Major = 1 };

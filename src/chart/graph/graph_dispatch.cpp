@@ -2,6 +2,7 @@
 #include "chart/document/chart_document.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/types/chart_types.h"
+#include "chart/types/three_d/view_3d.h"
 
 namespace kz::chart {
 
@@ -67,6 +68,7 @@ void OffsetRecord(int dh, int dv, bool transposed, Graph& graph) {
         }
         graph.axes[at].position = static_cast<int16_t>(graph.axes[at].position + across);
     }
+    if (graph.is2D != 1) MoveView3D(dh, dv, graph.view3D);
 }
 
 // The record, its type's positions included, moved by (dh, dv) for the length of a call. A

@@ -78,6 +78,25 @@ void DisposeGraph(ChartDocument* document, GraphPointer& graph) {
     graph.reset();
 }
 
+namespace {
+
+// Between a flat and a 3D type the axes start again; the series' attributes are kept, one for
+// each series, and a 3D type spreads them over its faces.
+void TakeAxesOfType(ChartDocument* document, Graph& graph) {
+    const uint8_t flat = IsFlatChartType(graph.chartType) ? 1 : 0;
+    if (flat == graph.is2D) return;
+    graph.is2D = flat;
+    if (flat == 1) {
+        Init2DAxes(graph);
+        return;
+    }
+    Init3DAxes(document, graph);
+    graph.view3D = View3D{};
+    graph.attributeSeriesCount = static_cast<int16_t>(SeriesCount(graph));
+}
+
+}  // namespace
+
 ResultCode ChangeGraphType(ChartDocument* document, int newType, Graph& graph) {
     const int8_t oldType = graph.chartType;
     if (newType == oldType) return kNoError;
@@ -90,6 +109,7 @@ ResultCode ChangeGraphType(ChartDocument* document, int newType, Graph& graph) {
     graph.typeData.data.reset();
     graph.chartType = static_cast<int8_t>(newType);
     graph.selectedPart = 0;
+    TakeAxesOfType(document, graph);
     const SavedTypeBlock none;
     return GraphDispatch(document, GraphMsgInit, GraphArgument{&none}, nullptr, graph);
 }

@@ -244,6 +244,53 @@ struct GraphWall {
     ChartPaint fill;
     friend bool operator==(const GraphWall&, const GraphWall&) = default;
 };
+
+// The box a 3D graph draws in, as seen from its view angles (view_3d.h projects with it). Derived
+// from the plot rectangle and the angles by every layout; stored with the graph all the same.
+// Fixed values are 16.16, the sines and cosines 2.30.
+struct ScaledPoint3D {
+    Fixed1616 v = 0;
+    Fixed1616 h = 0;
+    friend bool operator==(const ScaledPoint3D&, const ScaledPoint3D&) = default;
+};
+// The box's corners in `View3D::corners`; top is the largest model y, front is z = 0.
+enum class BoxCorner : uint8_t {
+    FrontTopLeft = 0,
+    FrontBottomLeft,
+    FrontBottomRight,
+    FrontTopRight,
+    BackTopLeft,
+    BackBottomLeft,
+    BackBottomRight,
+    BackTopRight,
+};
+constexpr size_t kBoxCorners = 8;
+struct View3D {
+    Fixed1616 scale = 0;
+    Fixed1616 centreH = 0;  // the centre of scaling; the screen vertical mirrors about centreV
+    Fixed1616 centreV = 0;
+    Fixed1616 rotation = 0;  // degrees, the negated view angles of the graph
+    Fixed1616 elevation = 0;
+    int32_t sinRotation = 0;
+    int32_t cosRotation = 0;
+    int32_t sinElevation = 0;
+    int32_t cosElevation = 0;
+    Fixed1616 pivotX = 0;
+    Fixed1616 pivotY = 0;
+    Fixed1616 pivotZ = 0;
+    std::array<ScaledPoint3D, kBoxCorners> corners{};
+    Fixed1616 boxLeft = 0;
+    Fixed1616 boxRight = 0;
+    Fixed1616 boxTop = 0;
+    Fixed1616 boxBottom = 0;
+    Fixed1616 boxFront = 0;
+    Fixed1616 boxBack = 0;
+
+    const ScaledPoint3D& Corner(BoxCorner corner) const {
+        return corners[static_cast<size_t>(corner)];
+    }
+    friend bool operator==(const View3D&, const View3D&) = default;
+};
 constexpr size_t kView3DSize = 136;
 
 // ---- The record ----
@@ -401,7 +448,7 @@ struct Graph {
     int16_t attributeSeriesCount = 0;
     uint8_t seriesOnTicks = 0;
     std::array<GraphWall, 3> walls{};
-    std::array<int32_t, kView3DSize / 4> view3D{};
+    View3D view3D;
 
     TypeDataSlot typeData;
 

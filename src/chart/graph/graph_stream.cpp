@@ -598,6 +598,45 @@ void WriteTail2D(ChartStreamWriter& stream, const Graph& graph) {
     WriteAxisTexts(stream, 2, graph);
 }
 
+// The view record, 136 bytes: scale, centreH, centreV, rotation, elevation, the four sines and
+// cosines, the pivot x, y, z, the eight corners {v, h} and the box's left, right, top, bottom,
+// front and back; every field an s32.
+View3D ReadView3D(ByteReader& in) {
+    View3D view;
+    for (Fixed1616* field :
+         {&view.scale, &view.centreH, &view.centreV, &view.rotation, &view.elevation,
+          &view.sinRotation, &view.cosRotation, &view.sinElevation, &view.cosElevation,
+          &view.pivotX, &view.pivotY, &view.pivotZ}) {
+        *field = in.I32();
+    }
+    for (ScaledPoint3D& corner : view.corners) {
+        corner.v = in.I32();
+        corner.h = in.I32();
+    }
+    for (Fixed1616* field : {&view.boxLeft, &view.boxRight, &view.boxTop, &view.boxBottom,
+                             &view.boxFront, &view.boxBack}) {
+        *field = in.I32();
+    }
+    return view;
+}
+
+void WriteView3D(ByteWriter& out, const View3D& view) {
+    for (const Fixed1616 field :
+         {view.scale, view.centreH, view.centreV, view.rotation, view.elevation, view.sinRotation,
+          view.cosRotation, view.sinElevation, view.cosElevation, view.pivotX, view.pivotY,
+          view.pivotZ}) {
+        out.I32(field);
+    }
+    for (const ScaledPoint3D& corner : view.corners) {
+        out.I32(corner.v);
+        out.I32(corner.h);
+    }
+    for (const Fixed1616 field :
+         {view.boxLeft, view.boxRight, view.boxTop, view.boxBottom, view.boxFront, view.boxBack}) {
+        out.I32(field);
+    }
+}
+
 void ReadTail3D(ChartStreamReader& stream, Graph& graph) {
     ByteReader& in = stream.In();
     graph.viewRotation = in.I32();
@@ -606,7 +645,7 @@ void ReadTail3D(ChartStreamReader& stream, Graph& graph) {
     graph.categoriesOnTicks = in.U8();
     graph.seriesOnTicks = in.U8();
     for (GraphWall& wall : graph.walls) wall = ReadWall(in);
-    for (int32_t& word : graph.view3D) word = in.I32();
+    graph.view3D = ReadView3D(in);
     ReadAxesAndGrids(in, 3, graph);
     ReadAxisTexts(stream, 3, graph);
 }
@@ -622,7 +661,7 @@ void WriteTail3D(ChartStreamWriter& stream, const Graph& graph) {
         WritePen(out, wall.pen);
         WritePaint(out, wall.fill);
     }
-    for (const int32_t word : graph.view3D) out.I32(word);
+    WriteView3D(out, graph.view3D);
     WriteAxesAndGrids(out, 3, graph);
     WriteAxisTexts(stream, 3, graph);
 }

@@ -1,4 +1,4 @@
-// Changing a graph between the flat chart types keeps its data, and what a type reads from a
+// Changing a graph between chart types, flat and 3D, keeps its data, and what a type reads from a
 // stored document is held to the bytes it was given.
 #include <gtest/gtest.h>
 
@@ -36,14 +36,16 @@ GraphPointer MakeGraph(ChartDocument& document, ChartType type, int categories) 
     return made.Ok() ? std::move(made.value) : nullptr;
 }
 
-constexpr ChartType kFlatTypes[] = {ChartType::Area,   ChartType::Picture, ChartType::Line,
-                                    ChartType::Points, ChartType::Pie,     ChartType::Polar,
-                                    ChartType::XY};
+constexpr ChartType kEveryType[] = {ChartType::Area,   ChartType::Picture,   ChartType::Line,
+                                    ChartType::Points, ChartType::Pie,       ChartType::Polar,
+                                    ChartType::XY,     ChartType::Column3D,  ChartType::Line3D,
+                                    ChartType::Area3D, ChartType::Surface3D, ChartType::Triangle3D,
+                                    ChartType::Spike3D};
 
 TEST(ChartTypeChanges, EveryTypeToEveryOtherAndBackKeepsTheData) {
     ChartDocument document;
-    for (const ChartType from : kFlatTypes) {
-        for (const ChartType to : kFlatTypes) {
+    for (const ChartType from : kEveryType) {
+        for (const ChartType to : kEveryType) {
             GraphPointer graph = MakeGraph(document, from, 5);
             ASSERT_NE(graph, nullptr);
             const SeriesList series = graph->seriesList;
@@ -56,12 +58,51 @@ TEST(ChartTypeChanges, EveryTypeToEveryOtherAndBackKeepsTheData) {
             RelayoutGraph(&document, *graph);
             ASSERT_EQ(ChangeGraphType(&document, from8, *graph), kNoError) << to8 << " back";
             EXPECT_EQ(graph->chartType, from8);
+            EXPECT_EQ(graph->is2D, IsFlatChartType(from8) ? 1 : 0);
             EXPECT_EQ(graph->seriesList, series) << from8 << " to " << to8;
             EXPECT_EQ(graph->categories, categories);
             EXPECT_EQ(graph->seriesNames, names);
             RelayoutGraph(&document, *graph);
         }
     }
+}
+
+TEST(ChartTypeChanges, A3DTypeSpreadsEachSeriesColourOverItsFacesAndKeepsThemOnNewSeries) {
+    ChartDocument document;
+    GraphPointer graph = MakeGraph(document, ChartType::Line, 3);
+    ASSERT_NE(graph, nullptr);
+    const ChartPaint colours[] = {
+        ShadePaint(kFullShade, 0x11111100), ShadePaint(kFullShade, 0x22222200),
+        ShadePaint(kFullShade, 0x33333300), ShadePaint(kFullShade, 0x44444400)};
+    for (size_t series = 0; series < 4; ++series) graph->seriesFills[series] = colours[series];
+    ASSERT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Line3D), *graph), kNoError);
+    ASSERT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Column3D), *graph), kNoError);
+    ASSERT_EQ(graph->seriesFills.size(), 12u);  // front, top and side of each series
+    for (size_t entry = 0; entry < 12; ++entry) {
+        EXPECT_EQ(graph->seriesFills[entry], colours[entry % 4]) << entry;
+    }
+    // A fifth series: the four keep their faces, the new one takes a default.
+    GraphData data;
+    data.seriesList = graph->seriesList;
+    data.seriesList.push_back(data.seriesList.back());
+    data.categories = graph->categories;
+    const std::string_view names[] = {"a", "b", "c", "d", "e"};
+    data.seriesNames = TextSeries(names);
+    ASSERT_EQ(SetGraphData(&document, data, *graph), kNoError);
+    ASSERT_EQ(graph->seriesFills.size(), 15u);
+    for (size_t block = 0; block < 3; ++block) {
+        for (size_t series = 0; series < 4; ++series) {
+            EXPECT_EQ(graph->seriesFills[block * 5 + series], colours[series]) << block;
+        }
+    }
+    // A surface needs two series and two categories; a line of one category is refused.
+    GraphPointer one = MakeGraph(document, ChartType::Column3D, 1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Surface3D), *one),
+              kNotEnoughData);
+    EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Line3D), *one),
+              kNotEnoughData);
+    EXPECT_EQ(one->Type(), ChartType::Column3D);
 }
 
 TEST(ChartTypeChanges, AGraphTurnedIntoXYAgainstCategoriesKeepsTheCategoriesAsX) {
