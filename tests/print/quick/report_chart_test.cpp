@@ -195,5 +195,38 @@ TEST_F(QuickReportChart, InvoicesByCustomerGiveAGroupForEachCustomer) {
     EXPECT_TRUE(above.empty() || std::ssize(above) >= plot.Width() - 2) << above.size();
 }
 
+// Each report that lacks what a chart needs is refused with the reason, before anything is sorted.
+TEST_F(QuickReportChart, AReportWithoutWhatAChartNeedsIsRefusedWithTheReason) {
+    const TableNumber invoices = TableNamed("Invoices");
+    const struct {
+        const char* lacking;
+        void (*change)(QuickReportDefinition&);
+        const char* reason;
+    } cases[] = {
+        {"a break total row", [](QuickReportDefinition& d) { SetTotalRowCount(d, 1); },
+         "a total row for at least one break"},
+        {"a value column",
+         [](QuickReportDefinition& d) {
+             for (QuickReportColumn& column : d.columns) column.totals[0].kinds = 0;
+         },
+         "a column with a total"},
+        {"a sort entry", [](QuickReportDefinition& d) { d.sortEntries.clear(); }, "a sort order"},
+        {"a label column", [](QuickReportDefinition& d) { d.columns[0].hidden = true; },
+         "a column of text, dates or times"},
+    };
+    for (const auto& [lacking, change, reason] : cases) {
+        QuickReportDefinition definition = InvoicesByCustomer(invoices);
+        change(definition);
+        std::string rows;
+        chart::ArrayChartData data;
+        testing::internal::CaptureStderr();
+        const ReportChartOutcome outcome = Gather(definition, rows, data);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(outcome, ReportChartOutcome::Refused) << lacking;
+        EXPECT_NE(told.find(reason), std::string::npos) << lacking << ": " << told;
+        EXPECT_TRUE(data.groupLabels.empty() && data.values.empty()) << lacking;
+    }
+}
+
 }  // namespace
 }  // namespace kz
