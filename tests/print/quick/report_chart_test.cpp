@@ -195,6 +195,19 @@ TEST_F(QuickReportChart, InvoicesByCustomerGiveAGroupForEachCustomer) {
     EXPECT_TRUE(above.empty() || std::ssize(above) >= plot.Width() - 2) << above.size();
 }
 
+// With no window to show it in, a report gathered for a chart says so and is not reported made.
+TEST_F(QuickReportChart, TheLanguageCommandAnswersThatTheChartCannotBeShown) {
+    QuickReportDefinition definition = InvoicesByCustomer(TableNamed("Invoices"));
+    definition.documentName = "customers.report";
+    ASSERT_TRUE(SaveQuickReport(definition));
+    std::string answer;
+    RunInProcess([&] {
+        answer = RunMethod(std::string(kInvoicesOfAMonth) +
+                           "PrintQuickReport([Invoices]; \"customers.report\"; *)\n$0 := OK\n");
+    });
+    EXPECT_EQ(answer, Error(kNotAvailable));
+}
+
 // Each report that lacks what a chart needs is refused with the reason, before anything is sorted.
 TEST_F(QuickReportChart, AReportWithoutWhatAChartNeedsIsRefusedWithTheReason) {
     const TableNumber invoices = TableNamed("Invoices");
