@@ -1,6 +1,7 @@
 // Stand-ins for the parts of the chart that are not built yet. Each answers what is true while
 // its part is absent: a notice to nobody does nothing, a search finds nothing, and a request for
 // real work answers "not available in this engine". Whoever builds a part deletes its entries.
+#include "chart/array_chart.h"
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/commands/command_handlers.h"
@@ -9,6 +10,11 @@
 #include "chart/draw/shape_drawing.h"
 
 namespace kz::chart {
+
+// Documents have no window of their own yet, so a chart made from arrays cannot be shown.
+ResultCode OpenArrayChartWindow(const ArrayChartData&) {
+    return kNotAvailable;
+}
 
 // The facts of this system are the ones the globals start with.
 void ReadSystemFacts(ChartGlobals&) {}
