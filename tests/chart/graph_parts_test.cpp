@@ -13,6 +13,7 @@
 #include "chart/graph/value_labels.h"
 #include "chart/graph/value_scale.h"
 #include "chart/types/column_chart.h"
+#include "chart_package_fixture.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
 #include "support/drawing_samples.h"
@@ -406,6 +407,29 @@ TEST_F(GraphLabels, AThickerGridPenLeavesANarrowerTolerance) {
     ChartPenSize(document, 3, 3);
     EXPECT_FALSE(HitGrid(document, GraphOrientation::Upright, kind, axis, {48, 50}, graph));
     EXPECT_TRUE(HitGrid(document, GraphOrientation::Upright, kind, axis, {49, 50}, graph));
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart {
+namespace {
+
+class GraphTips : public ChartPackage {};
+
+TEST_F(GraphTips, TheTipMethodHearsOfTheElementWhenOneIsNamed) {
+    ResultOr<ChartDocument*> document = NewOffscreenDocument(*globals);
+    ASSERT_TRUE(document.Ok());
+    Graph graph;
+    engine.methodNumber = 5;
+    CallTipMethod(*document.value, graph, 12, 3, 2);
+    EXPECT_EQ(engine.Count(KZEpCallMethod), 0);
+    graph.tipSettings.methodName = "OnTip";
+    CallTipMethod(*document.value, graph, 12, 3, 2);
+    ASSERT_EQ(engine.Count(KZEpCallMethod), 1);
+    const EntryParamBlock& call = engine.Last(KZEpCallMethod)->block;
+    EXPECT_EQ(call.number1, 5);
+    EXPECT_EQ(call.number2, 4);
 }
 
 }  // namespace

@@ -334,5 +334,10 @@ void GetTipSettingsOut(const TipSettings& settings, TipSettingsBlock& block);
 void SetTipSettingsIn(const TipSettingsBlock& block, Graph& graph);
 // The tip of an element (from 1) of a series (from 1).
 std::string BuildTipText(ChartDocument* document, const Graph& graph, int element, int series);
+// Calls the tip method the settings name, when it names one, with four long integers: the
+// document's reference, the graph object's id, the element and the series. Yields: the method
+// runs.
+void CallTipMethod(ChartDocument& document, const Graph& graph, int32_t objectId, int element,
+                   int series);
 
 }  // namespace kz::chart

@@ -1,5 +1,9 @@
 // The tip settings of graphs and the tip text of one element.
+#include "chart/document/chart_globals.h"
+#include "chart/document/documents.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/graph/graph_messages.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz::chart {
 
@@ -59,6 +63,26 @@ void SetTipSettingsIn(const TipSettingsBlock& block, Graph& graph) {
     tips.valueFormat.text = FormatText(block.valueFormat);
     tips.secondFormat.text = FormatText(block.secondFormat);
     tips.methodName = block.methodName.substr(0, kLongestMethodName);
+}
+
+void CallTipMethod(ChartDocument& document, const Graph& graph, int32_t objectId, int element,
+                   int series) {
+    constexpr int32_t kTipParameters = 4;
+    const std::string& name = graph.tipSettings.methodName;
+    const ChartGlobals* globals = CurrentGlobals();
+    if (name.empty() || globals == nullptr) return;
+    int32_t method = 0;
+    if (ChartEpGetMethodNumber(name, method) != kNoError || method < 1) return;
+    Handle cells = nullptr;
+    if (NewValueCellArray(kTipParameters, cells) != kNoError) return;
+    const int32_t values[kTipParameters] = {ReferenceOfDocument(*globals, document), objectId,
+                                            element, series};
+    for (int32_t at = 0; at < kTipParameters; ++at) {
+        SetLongintCell(*ValueCellArrayAt(at + 1, cells), values[at]);
+    }
+    DiscardResult(ChartEpCallMethod(method, cells, kTipParameters),
+                  "the method reports its own errors");
+    TbDisposeHandle(cells);
 }
 
 }  // namespace kz::chart
