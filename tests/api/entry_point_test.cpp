@@ -39,10 +39,13 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 }
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpCallCodeResource, -KZEpQuit}) {
+    for (const int32_t selector : std::initializer_list<int32_t>{
+             KZEpPopupFieldMenu, KZEpCallCodeResource, KZEpGetToolboxInitRecord,
+             KZEpGetStandardColors, KZEpModifyRecordRange, -KZEpQuit}) {
         Block block;
+        block->reference = Ref32<void>::FromValue(0x1234);
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
+        EXPECT_EQ(block->reference.Value(), 0x1234) << selector;
     }
 }
 
@@ -291,6 +294,16 @@ TEST_F(EntryRecords, CriteriaNamingNoFieldRunNothing) {
             EXPECT_EQ(block.Call(selector), c.result) << selector << " " << c.field;
             EXPECT_EQ(Selected(people).size(), 3u);
         }
+    }
+}
+
+// A count past what any block carries is refused before a criterion is read.
+TEST_F(EntryRecords, ACountOfCriteriaPastTheLimitRunsNothing) {
+    for (const int32_t selector : std::initializer_list<int32_t>{KZEpQuery, KZEpOrderBy}) {
+        Block block = Criteria({{kAge, uint8_t(QueryOperator::Greater)}});
+        block->criterionCount = INT16_MAX;
+        EXPECT_EQ(block.Call(selector), KZResultNoSuchSelector) << selector;
+        EXPECT_EQ(Selected(people).size(), 3u) << selector;
     }
 }
 

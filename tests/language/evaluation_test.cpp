@@ -105,6 +105,15 @@ TEST_F(Evaluation, TextsThatReplaceTextsInALoop) {
         {"$s := \"\"\nFor ($i; 1; 3)\n$d := Contents($i) + \"x\"\n$k := $i * 2 + 1\n"
          "$e := Contents($k) + Contents($d)\n$s := $s + ($e + \"|\")\nEndFor\n$0 := $s",
          "31x|52x|73x|"},
+        // Joins written into the text that they replace, a process variable's too.
+        {"t := \"\"\n$u := \"ab\"\nFor ($i; 1; 2)\nt := $u + \"-\"\n$u := t + $u\nEndFor\n"
+         "$0 := t + $u",
+         "ab-ab-ab-ab-ab-ab"},
+        {"$e := \"\"\n$t := \"a\"\nFor ($i; 1; 2)\n$t := $e + $e\nEndFor\n$0 := \"[\" + $t + \"]\"",
+         "[]"},
+        {"$t := \"x\" * 10000\n$u := \"\"\nFor ($i; 1; 4)\n$v := $t + $u\n$u := "
+         "Contents($v)\nEndFor",
+         Error(TextTooLong)},
     });
     SetProcessVariableValue("t", OwnedValue());
     EXPECT_EQ(LiveHandleCount(), handles);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "db/files/user_records.h"
@@ -180,6 +181,50 @@ TEST_F(WebServer, ServesNothingOutsideTheRootOrOfTheEngine) {
         EXPECT_EQ(reply.status, 404) << path;
         EXPECT_EQ(reply.body.find("secret"), std::string::npos) << path;
     }
+}
+
+// A small file is kept once it has been served and has stood unchanged for a moment; whatever is
+// done to it then shows at the next request.
+TEST_F(WebServer, AServedFileThatChangesIsServedAsItIsNow) {
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+    AddMethod("Show", "SendWebFile(\"page.shtml\")");
+    std::filesystem::create_directory(HostPath("www"));
+    WriteFile("secret.txt", "secret");
+    WriteFile("www/page.txt", "first");
+    WriteFile("www/page.shtml", "<P>first</P>");
+    EXPECT_EQ(SetPreferenceString("path"_code, -1, "www"), kNoError);
+    ASSERT_TRUE(Start());
+    const auto serve = [&] {
+        const std::string file = Get("/page.txt").body;
+        const std::string page = Get("/KZAction/Show").body;
+        EXPECT_EQ(Get("/page.txt").body, file);
+        EXPECT_EQ(Get("/KZAction/Show").body, page);
+        return file + " " + page;
+    };
+    settle();
+    EXPECT_EQ(serve(), "first <P>first</P>");
+
+    // Rewritten in place at the same length, at once and after a pause.
+    WriteFile("www/page.txt", "again");
+    WriteFile("www/page.shtml", "<P>again</P>");
+    EXPECT_EQ(serve(), "again <P>again</P>");
+    settle();
+    WriteFile("www/page.txt", "third");
+    WriteFile("www/page.shtml", "<P>third</P>");
+    EXPECT_EQ(serve(), "third <P>third</P>");
+
+    // Replaced by another file, then by a link that leads out of the root, then removed.
+    settle();
+    WriteFile("www/new.txt", "fresh");
+    std::filesystem::rename(HostPath("www/new.txt"), HostPath("www/page.txt"));
+    EXPECT_EQ(Get("/page.txt").body, "fresh");
+    settle();
+    EXPECT_EQ(Get("/page.txt").body, "fresh");
+    std::filesystem::remove(HostPath("www/page.txt"));
+    std::filesystem::create_symlink(HostPath("secret.txt"), HostPath("www/page.txt"));
+    EXPECT_EQ(Get("/page.txt").status, 404);
+    std::filesystem::remove(HostPath("www/page.txt"));
+    EXPECT_EQ(Get("/page.txt").status, 404);
 }
 
 TEST_F(WebServer, NeverServesTheStructureItsDataOrItsLogs) {

@@ -6,6 +6,7 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/memory.h"
 #include "ui/classlib/commands/points.h"
+#include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
 
@@ -195,6 +196,19 @@ ByteVector PictureTool::ContentPicture() const {
     if (picture == nullptr || picture->GetHandle() == nullptr) return {};
     const std::span<uint8_t> bytes = HandleBytes(picture->GetHandle());
     return ByteVector(bytes.begin(), bytes.end());
+}
+
+void PictureTool::CopyToClipboard(Clipboard& clipboard) const {
+    const ByteVector picture = ContentPicture();
+    if (picture.empty()) return;
+    DiscardResult(clipboard.Clear(), "the scrap is rewritten next");
+    clipboard.PutData(kPictureScrapType, picture.data(), static_cast<int32_t>(picture.size()));
+    PutShapeInfo(clipboard);
+}
+
+void PictureTool::PutShapeInfo(Clipboard& clipboard) const {
+    const ByteVector shape = ShapeInfo();
+    clipboard.PutData(kShapeInfoType, shape.data(), static_cast<int32_t>(shape.size()));
 }
 
 void PictureTool::CopyContent(GdiPort& port) const {

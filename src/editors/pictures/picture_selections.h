@@ -27,6 +27,9 @@
 
 namespace kz {
 
+class Clipboard;
+
+constexpr FourCharCode kPictureScrapType = "PICT"_code;
 constexpr FourCharCode kShapeInfoType = "sinf"_code;
 constexpr FourCharCode kRectSelection = "RECT"_code;
 constexpr FourCharCode kOvalSelection = "OVAL"_code;
@@ -111,6 +114,11 @@ public:
 
     // The content as 'PICT' data in memory, for the clipboard; empty without content.
     ByteVector ContentPicture() const;
+    // The clipboard is emptied and given the content as 'PICT' and the shape record; nothing
+    // changes without content.
+    void CopyToClipboard(Clipboard& clipboard) const;
+    // The shape record, as 'sinf'.
+    void PutShapeInfo(Clipboard& clipboard) const;
 
 protected:
     enum class With : uint8_t { Nothing = 0, Content = 1, Mask = 2, Both = 3 };

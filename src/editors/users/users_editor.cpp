@@ -6,13 +6,15 @@
 //
 // Who sees what: the designer, the administrator, nobody in particular and anyone with full access
 // see every group; another user sees only the groups they own, and cannot open the window without
-// one. Only the administrator and those with full access edit, export and import.
+// one. Only the administrator and those with full access edit, export and import. The Plug-ins
+// button leads to the groups that packages are kept to, which has rules of its own.
 #include "editors/users/users_editor.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "api/packages/package_access.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/user_records.h"
@@ -53,6 +55,7 @@ constexpr const char* kExportButton = "bExport";
 constexpr const char* kImportButton = "bImport";
 constexpr const char* kPrintButton = "bPrint";
 constexpr const char* kSaveButton = "bSave";
+constexpr const char* kPackagesButton = "bPackages";
 
 constexpr int16_t kRowTextLength = 31;
 
@@ -245,6 +248,8 @@ private:
             PrintUsersAndGroupsList(GetIndStringCached(kTitleTexts, kTitleItem));
         } else if (NameEqualsCString(object, kSaveButton)) {
             static_cast<void>(SaveTables());
+        } else if (NameEqualsCString(object, kPackagesButton)) {
+            EditPassModule();
         }
     }
 

@@ -1,5 +1,6 @@
 // What each instruction does, for operands of any type.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "language/fields/field_access.h"
@@ -52,6 +53,15 @@ bool Evaluate(const Frame& frame, const Instruction& in, ValueCell& result) {
     return right != nullptr && EvaluateOperator(*left, in.op, *right, result);
 }
 
+// Whether the operand is a text that is not the target's value.
+bool IsOtherText(const VariableSlot* operand, const ValueCell& target) {
+    return operand != nullptr && &operand->value != &target && operand->value.IsText();
+}
+
+bool JoinsOtherTexts(const Frame& frame, const Instruction& in, const ValueCell& target) {
+    return IsOtherText(frame.Find(in.b), target) && IsOtherText(frame.Find(in.c), target);
+}
+
 // Where the operator may write its result as it makes it, with what it held there reused: a
 // temporary, or a text variable that is not an operand and that a joined text replaces as an
 // assignment would. Null where the result must go through assignment.
@@ -59,13 +69,8 @@ VariableSlot* ResultPlace(const Frame& frame, const Instruction& in) {
     if (frame.GetRoutine().IsTemporary(in.a)) return &frame.Slot(in.a);
     if (in.op != Operator::Add) return nullptr;
     VariableSlot* target = frame.Find(in.a);
-    const VariableSlot* left = frame.Find(in.b);
-    const VariableSlot* right = frame.Find(in.c);
     if (target == nullptr || target->value.type != ValueType::Text) return nullptr;
-    const auto isOtherText = [&](const VariableSlot* operand) {
-        return operand != nullptr && operand != target && operand->value.IsText();
-    };
-    return isOtherText(left) && isOtherText(right) ? target : nullptr;
+    return JoinsOtherTexts(frame, in, target->value) ? target : nullptr;
 }
 
 // What the text says its length is, without reading its characters: enough to choose a spare.
@@ -74,23 +79,55 @@ size_t StatedLength(const ValueCell& text) {
                                         : text.string.text.View().size();
 }
 
-// Gives a temporary that two texts are to be joined into a handle that the call keeps spare, which
-// the join then fills rather than making one. The temporary may be one of them, and then holds a
-// text of its own already, or a short one without a handle.
-void PrepareJoin(const Frame& frame, const Instruction& in, ValueCell& temporary) {
-    if (in.op != Operator::Add || OwnsHandles(temporary.type)) return;
-    const VariableSlot* left = frame.Find(in.b);
-    const VariableSlot* right = frame.Find(in.c);
-    const auto isOtherText = [&](const VariableSlot* operand) {
-        return operand != nullptr && &operand->value != &temporary && operand->value.IsText();
-    };
-    if (!isOtherText(left) || !isOtherText(right)) return;
-    const size_t size = StatedLength(left->value) + StatedLength(right->value);
+// Gives a temporary that holds no handle an empty text in one that the call keeps spare, so that a
+// text of `size` characters made into it fills that one rather than making another.
+void GiveSpareText(const Frame& frame, size_t size, ValueCell& temporary) {
     if (const Handle spare = frame.GetActivation().TakeSpareText(size)) {
         SetValueCellEmpty(temporary, ValueType::Text);
         temporary.text = {0, spare};
     }
 }
+
+// Prepares a temporary that two texts are to be joined into. The temporary may be one of them,
+// and then holds a text of its own already, or a short one without a handle.
+void PrepareJoin(const Frame& frame, const Instruction& in, ValueCell& temporary) {
+    if (in.op != Operator::Add || OwnsHandles(temporary.type)) return;
+    if (!JoinsOtherTexts(frame, in, temporary)) return;
+    GiveSpareText(frame,
+                  StatedLength(frame.Find(in.b)->value) + StatedLength(frame.Find(in.c)->value),
+                  temporary);
+}
+
+}  // namespace
+
+bool JoinTextsInPlace(const Frame& frame, const Instruction& in) {
+    VariableSlot* place = frame.Find(in.a);
+    if (place == nullptr) return false;
+    ValueCell& result = place->value;
+    const VariableSlot* left = frame.Find(in.b);
+    const VariableSlot* right = frame.Find(in.c);
+    if (!IsOtherText(left, result) || !IsOtherText(right, result)) return false;
+    const std::string_view head = GetValueCellText(left->value);
+    const std::string_view tail = GetValueCellText(right->value);
+    const size_t size = head.size() + tail.size();
+    if (size > kMaxTextLength) return false;
+    if (!OwnsHandles(result.type) && frame.GetRoutine().IsTemporary(in.a)) {
+        GiveSpareText(frame, size, result);
+    }
+    const Handle characters = result.type == ValueType::Text ? result.text.characters : nullptr;
+    if (characters == nullptr ||
+        TbSetHandleSize(characters, static_cast<int32_t>(size)) != kNoError) {
+        return false;
+    }
+    // An empty text may have no characters to point to.
+    if (!head.empty()) std::memcpy(*characters, head.data(), head.size());
+    if (!tail.empty()) std::memcpy(*characters + head.size(), tail.data(), tail.size());
+    result.text.length = static_cast<int16_t>(size);
+    place->MarkChanged();
+    return true;
+}
+
+namespace {
 
 void ApplyOperator(const Frame& frame, const Instruction& in) {
     if (in.op == Operator::Add && in.a == in.b &&

@@ -243,7 +243,7 @@ assign:
     if (CopyPlainValue(frame, *in)) KZ_NEXT();
     goto generalWay;
 add:
-    if (Calculate(frame, *in, std::plus<>())) KZ_NEXT();
+    if (Calculate(frame, *in, std::plus<>()) || JoinTextsInPlace(frame, *in)) KZ_NEXT();
     goto generalWay;
 subtract:
     if (Calculate(frame, *in, std::minus<>())) KZ_NEXT();

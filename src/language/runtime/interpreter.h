@@ -1,5 +1,5 @@
 // Runs routines. Each instruction has one general implementation (instructions.cpp); the loop
-// itself (interpreter.cpp) only adds short cuts for numbers and booleans.
+// itself (interpreter.cpp) only adds short cuts for numbers and booleans, and for joining texts.
 #pragma once
 
 #include "language/runtime/frame.h"
@@ -16,6 +16,12 @@ void Interpret(Activation& activation);
 // Carries out any instruction but Return, and answers whether its jump is to be taken. Yields
 // where the command, method or routine that the instruction calls yields.
 bool PerformInstruction(const Frame& frame, const Instruction& instruction);
+
+// The short cut of `a := b + c` for two texts, of which neither is a, into a temporary or a text
+// variable: the characters go into the handle that it holds or that the call keeps spare. False,
+// with nothing raised, where the general way must decide; a temporary may then hold an empty text
+// with a spare handle. Does not yield.
+bool JoinTextsInPlace(const Frame& frame, const Instruction& instruction);
 
 // Lets other processes run if their turn has come, and stops a process that is asked to abort.
 // For every so many turns of a loop, and every so many calls. Yields.

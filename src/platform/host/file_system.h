@@ -46,6 +46,9 @@ struct FileStatus {
     uint64_t size = 0;
     int64_t created = 0;  // seconds from 1970, UTC
     int64_t modified = 0;
+    // Nanoseconds from 1970, UTC, of the last change to the contents or the attributes; 0 where the
+    // file system does not say.
+    int64_t changed = 0;
     uint32_t permissions = 0;
     uint32_t links = 1;  // The names the file has in its folders.
     FileIdentity identity;

@@ -149,6 +149,7 @@ ResultOr<FileStatus> StatusAt(int folder, const char* path, int flags) {
         .size = status.stx_size,
         .created = knowsBirth ? status.stx_btime.tv_sec : status.stx_mtime.tv_sec,
         .modified = status.stx_mtime.tv_sec,
+        .changed = status.stx_ctime.tv_sec * int64_t{1'000'000'000} + status.stx_ctime.tv_nsec,
         .permissions = status.stx_mode & uint32_t{ALLPERMS},
         .links = status.stx_nlink,
         .identity = {uint64_t{status.stx_dev_major} << 32 | status.stx_dev_minor, status.stx_ino},

@@ -199,19 +199,14 @@ ResultCode ProcessHtmlFile(std::string& out, std::string_view url, HtmlFilePart 
     } else {
         path = PathInWebFolder(url);
         url = path;
-        const ResultOr<WebFile> file = OpenWebFile(url);
+        const ResultOr<WebFileContents> file = ReadWholeWebFile(url);
         if (!file.Ok()) return file.code;
+        // The file's bytes are at hand, read now or kept while it did not change, so a cached
+        // copy is usable only when it is they: a change within the second of its date shows too.
+        const SharedBytes& bytes = file.value.bytes;
         PageCacheKey key{.folder = kTaggedPageFolder, .name = std::string(url.substr(0, 255))};
-        SharedBytes bytes = FindInPageCache(key);
-        if (bytes && key.modified != file.value.modified) {
-            RemoveFromPageCache(key);
-            bytes = nullptr;
-        }
-        if (!bytes) {
-            ResultOr<ByteVector> read = ReadWebFile(file.value);
-            if (!read.Ok()) return read.code;
-            bytes = std::make_shared<const ByteVector>(std::move(read.value));
-            key.modified = file.value.modified;
+        if (FindInPageCache(key) != bytes || key.modified != file.value.file.status.modified) {
+            key.modified = file.value.file.status.modified;
             AddToPageCache(key, bytes);
         }
         page.assign(bytes->begin(), bytes->end());

@@ -1,7 +1,10 @@
 #include "web/files/web_root.h"
 
+#include <chrono>
 #include <limits>
 #include <vector>
+
+#include "platform/host/clock.h"
 
 #include "db/files/log/log_file.h"
 #include "db/files/structure_file.h"
@@ -24,6 +27,26 @@ struct RootState {
     std::string path;    // Canonical.
 };
 RootState Root;
+
+// Small files read whole, kept with their status as it was before they were read; the most
+// recently read last. A file is given from here only while the system reports that status still,
+// and only once it had been left alone for a while before it was read: a change within the same
+// tick of the file clock leaves the status as it was. That tick is a few milliseconds where the
+// file system keeps fractions of seconds, and up to two seconds where it keeps whole ones.
+constexpr uint64_t kLargestKeptFile = 64 * 1024;
+constexpr size_t kMostKeptFiles = 32;
+constexpr std::chrono::milliseconds kSettledBeforeRead{50};
+constexpr std::chrono::seconds kSettledInWholeSeconds{3};
+
+struct KeptFile {
+    std::string urlPath;
+    WebFileContents contents;
+};
+std::vector<KeptFile> KeptFiles;
+
+void ForgetKeptFiles() {
+    KeptFiles.clear();
+}
 
 ResultOr<std::string> StructureFolderPath() {
     ResultOr<std::string> folder = HostPathOf("", StructureFolder);
@@ -162,6 +185,7 @@ void UpdateWebRoot(PageCacheChange change) {
     Root.setting = setting;
     const ResultOr<std::string> root = RootFor(setting);
     Root.path = root.Ok() ? root.value : std::string();
+    ForgetKeptFiles();
     if (change == PageCacheChange::Clear) ClearPageCache();
 }
 
@@ -240,28 +264,79 @@ ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {
     if (!canonical.Ok()) return Failure{kFileNotFound};
     const ResultOr<host::FileStatus> status = host::Files().Status(canonical.value);
     if (!status.Ok() || !MayServe(canonical.value, status.value)) return Failure{kFileNotFound};
-    return WebFile{canonical.value, status.value.modified, status.value.size};
+    return WebFile{canonical.value, status.value};
 }
 
+namespace {
+
+// The file, opened for reading as it is found.
 ResultOr<WebFile> OpenWebFile(std::string_view urlPath) {
     const std::optional<std::vector<std::string_view>> segments = FileSegmentsOf(urlPath);
     if (!segments) return Failure{kFileNotFound};
     ResultOr<host::FileBeneath> found = InRoot(*segments, &host::OpenFileBeneath);
     if (!found.Ok() || !MayServe(found.value.path, found.value.status))
         return Failure{kFileNotFound};
-    const host::FileStatus& status = found.value.status;
-    return WebFile{found.value.path, status.modified, status.size, status.isRegular,
-                   std::move(found.value.file)};
+    return WebFile{found.value.path, found.value.status, std::move(found.value.file)};
 }
 
-ResultOr<ByteVector> ReadWebFile(const WebFile& file) {
-    if (!file.opened || !file.isRegular) return Failure{kBadFileName};
-    if (file.size > uint64_t{std::numeric_limits<int32_t>::max()}) return Failure{kMemoryFull};
-    ByteVector bytes(file.size);
+ResultOr<ByteVector> ReadOpenedFile(const WebFile& file) {
+    if (!file.opened || !file.status.isRegular) return Failure{kBadFileName};
+    if (file.status.size > uint64_t{std::numeric_limits<int32_t>::max()}) {
+        return Failure{kMemoryFull};
+    }
+    ByteVector bytes(file.status.size);
     const ResultOr<size_t> count = file.opened->ReadSomeAt(0, bytes);
     if (!count.Ok()) return Failure{count.code};
     bytes.resize(count.value);
     return bytes;
+}
+
+bool IsUnchanged(const host::FileStatus& now, const host::FileStatus& then) {
+    return now.changed != 0 && now.changed == then.changed && now.identity == then.identity &&
+           now.size == then.size && now.modified == then.modified;
+}
+
+const WebFileContents* FindKeptFile(std::string_view urlPath) {
+    const auto kept = std::ranges::find(KeptFiles, urlPath, &KeptFile::urlPath);
+    if (kept == KeptFiles.end()) return nullptr;
+    const WebFile& file = kept->contents.file;
+    const ResultOr<host::FileStatus> status = host::Files().Status(file.hostPath);
+    if (status.Ok() && IsUnchanged(status.value, file.status) &&
+        MayServe(file.hostPath, status.value)) {
+        return &kept->contents;
+    }
+    KeptFiles.erase(kept);
+    return nullptr;
+}
+
+bool HadSettled(const host::FileStatus& status) {
+    if (status.changed == 0) return false;
+    const std::chrono::nanoseconds changed(status.changed);
+    const bool inWholeSeconds = changed % std::chrono::seconds(1) == changed.zero();
+    const std::chrono::microseconds settled =
+        inWholeSeconds ? kSettledInWholeSeconds : kSettledBeforeRead;
+    return host::Time().WallTime() - changed >= settled;
+}
+
+void KeepFile(std::string_view urlPath, const WebFileContents& contents) {
+    if (contents.bytes->size() > kLargestKeptFile || !HadSettled(contents.file.status)) return;
+    if (KeptFiles.size() == kMostKeptFiles) KeptFiles.erase(KeptFiles.begin());
+    KeptFiles.push_back({std::string(urlPath), contents});
+}
+
+}  // namespace
+
+ResultOr<WebFileContents> ReadWholeWebFile(std::string_view urlPath) {
+    if (const WebFileContents* kept = FindKeptFile(urlPath)) return *kept;
+    ResultOr<WebFile> opened = OpenWebFile(urlPath);
+    if (!opened.Ok()) return Failure{opened.code};
+    ResultOr<ByteVector> read = ReadOpenedFile(opened.value);
+    if (!read.Ok()) return Failure{read.code};
+    WebFileContents contents{.file = std::move(opened.value),
+                             .bytes = std::make_shared<const ByteVector>(std::move(read.value))};
+    contents.file.opened.reset();
+    KeepFile(urlPath, contents);
+    return contents;
 }
 
 }  // namespace kz

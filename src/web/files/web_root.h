@@ -17,6 +17,7 @@
 #include "platform/host/file_system.h"
 #include "platform/result_code.h"
 #include "platform/result_or.h"
+#include "web/files/page_cache.h"
 
 namespace kz {
 
@@ -29,10 +30,13 @@ const std::string& WebRootPath();
 
 struct WebFile {
     std::string hostPath;
-    int64_t modified = 0;  // Seconds from 1970, UTC.
-    uint64_t size = 0;
-    bool isRegular = true;
+    host::FileStatus status;             // As it was found.
     std::shared_ptr<host::File> opened;  // For reading, when asked for.
+};
+
+struct WebFileContents {
+    WebFile file;  // Not opened.
+    SharedBytes bytes;
 };
 
 // The path with "." gone and ".." or "__" taking the segment before away, its segments joined by
@@ -51,10 +55,11 @@ std::string PathInWebFolder(std::string_view url);
 // Fails with kFileNotFound (-43) for anything that is not a file inside the root that may be
 // served, and for a path with a zero byte in it.
 ResultOr<WebFile> ResolveWebFile(std::string_view urlPath);
-// The same, with the file opened for reading as it is found.
-ResultOr<WebFile> OpenWebFile(std::string_view urlPath);
-// The bytes of a file that OpenWebFile opened, as far as it held them when it was measured. Fails
-// with kBadFileName for what is not a regular file, and kMemoryFull for a file over 2 GB.
-ResultOr<ByteVector> ReadWebFile(const WebFile& file);
+// The same, with the bytes that the file held as far as it was long when it was found. Fails also
+// with kBadFileName for what is not a regular file, and kMemoryFull for a file over 2 GB. A small
+// file is kept once it has been read, and given again without being opened for as long as the
+// system reports the status that it had, asked at every call, so that a changed file is read again
+// at once.
+ResultOr<WebFileContents> ReadWholeWebFile(std::string_view urlPath);
 
 }  // namespace kz

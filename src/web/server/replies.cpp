@@ -62,7 +62,7 @@ ResultOr<SharedBytes> FromCache(PageCacheKey& key) {
         RemoveFromPageCache(key);
         return Failure{kFileNotFound};
     }
-    if (file.value.modified != key.modified) {
+    if (file.value.status.modified != key.modified) {
         RemoveFromPageCache(key);
         return SharedBytes{};
     }
@@ -314,12 +314,10 @@ ResultCode ServeFile(std::string_view requested) {
         modified = key.modified;
     }
     if (!data) {
-        const ResultOr<WebFile> file = OpenWebFile(url);
+        const ResultOr<WebFileContents> file = ReadWholeWebFile(url);
         if (!file.Ok()) return file.code;
-        ResultOr<ByteVector> read = ReadWebFile(file.value);
-        if (!read.Ok()) return read.code;
-        data = std::make_shared<const ByteVector>(std::move(read.value));
-        modified = file.value.modified;
+        data = file.value.bytes;
+        modified = file.value.file.status.modified;
         const bool tooLarge = IsPicture(mime.type) && data->size() > kLargestCachedPicture;
         if (cacheable && !tooLarge) {
             key.checkTime = NowSeconds();

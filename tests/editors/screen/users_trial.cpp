@@ -1,7 +1,8 @@
-// The program of the sample order book on a display, for a test to work its users and groups as a
-// user: the order book runs as it does for anyone, and its menu opens the editor. Once the editor
-// has closed, the user named "Ann" logs in twice through the log-in dialog: the test types a
-// wrong password first, then the one it set in the editor.
+// The program of the sample order book on a display, for a test to work its users and groups as its
+// administrator: the order book, here with a password for its designer, lets its administrator in
+// at the opening, and its menu opens the editor. Once the editor has closed, the user named "Ann"
+// logs in twice through the log-in dialog: the test types a wrong password first, then the one it
+// set in the editor.
 //
 // It tells what happens on standard output, points in global coordinates:
 //   folder PATH           where the lists are printed and the users exported
@@ -14,7 +15,7 @@
 //   in GROUP: NAME...     the members of a group, each time they change
 //   item NAME H V         the middle of an object of the dialog in front
 //   closed                the editor closed
-//   exported N            the number of users in the exported file
+//   exported U G          the numbers of users and of groups in the exported file
 //   login ANSWER USER     a log-in ended: accepted or cancelled, and who is the user then
 // It ends with 0.
 #include <cstdio>
@@ -115,7 +116,7 @@ void TellDialog(DialogContext& dialog) {
     Tell("front", name);
     const ScopedPort port(dialog.formWindow->window);
     for (const char* object : {"bNewUser", "bPrint", "bExport", "bImport", "bOK", "bChange",
-                               "UserName", "Password", "pass1"}) {
+                               "UserName", "Password", "pass1", "bNewGroup", "NameGroup"}) {
         const Rect rect = GetDialogVariableObjectRect(dialog, object);
         if (!rect.IsEmpty())
             Tell(std::string("item ") + object, Place(TbLocalToGlobal(rect.Center())));
@@ -150,7 +151,9 @@ void TellExported() {
         return;
     }
     const std::optional<UserTable> table = DecodeUserTable(bytes.value);
-    Say("exported " + (table ? std::to_string(table->users.size()) : std::string("none")));
+    if (!table) return Say("exported none");
+    Say("exported " + std::to_string(table->users.size()) + " " +
+        std::to_string(table->groups.size()));
 }
 
 void TellLogin() {

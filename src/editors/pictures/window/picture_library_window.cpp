@@ -22,10 +22,12 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
+#include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 namespace {
@@ -36,6 +38,9 @@ constexpr const char* kEditorArea = "r_edit";
 constexpr const char* kCommandArea = "xmenu";
 constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
+constexpr int16_t kNameLength = 31;
+constexpr int32_t kKilobyte = 1024;
+constexpr const char* kKilobytes = " KO";
 
 // The window kind of the engine's modeless document windows.
 constexpr int16_t kLibraryWindowKind = 6;
@@ -46,18 +51,10 @@ constexpr int16_t kDeleteQuestion = 4;
 constexpr int16_t kUnreadablePicture = 5;
 constexpr int16_t kNotAPictureFile = 6;
 
-// A picture document: a header of 512 bytes, then the picture in its stored form.
-constexpr int32_t kPictureFileHeader = 512;
 constexpr FourCharCode kPictType = "PICT"_code;
 constexpr int kRefusalBeep = 1;
 
 PictureLibraryWindow* OpenWindow = nullptr;
-
-MacText255 MacText(PStringView text) {
-    MacText255 result;
-    result.SetCText(std::string(text).c_str(), TextEncoding::Mac);
-    return result;
-}
 
 MacText255 EditorMessage(int16_t item) {
     MacText255 text;
@@ -163,10 +160,12 @@ PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
     SetWindowKind(kLibraryWindowKind, false, false, 1);
     store_.AddCompanionType(kPictureSettingsType);
     settings_ = ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
+    InitHierList(&names_, PresetSelection::Yes, kNameLength);
     OpenWindow = this;
 }
 
 PictureLibraryWindow::~PictureLibraryWindow() {
+    DisposeHierList(&names_);
     if (OpenWindow == this) OpenWindow = nullptr;
 }
 
@@ -193,7 +192,7 @@ bool PictureLibraryWindow::OnLoad() {
     SetAreaProcedure(kCommandArea, nullptr);
     SetLong(kNewButton, 0);
     SetLong(kDeleteButton, 0);
-    NewTextArray(kNameList);
+    SetLong(kNameList, 0);
     return true;
 }
 
@@ -209,20 +208,30 @@ bool PictureLibraryWindow::OnLoadDone() {
 
 // --- The list
 
+// An item for each entry in the store's order, its value the entry's index.
 void PictureLibraryWindow::BuildNameList() {
-    ClearStringArray(kNameList);
+    ClearHierList(&names_);
+    HierListItem* last = nullptr;
     for (int index = 0; index < store_.Count(); ++index) {
-        SetArrayText(kNameList, index + 1, MacText(store_.NameAt(index)));
+        const PString31 name = store_.NameAt(index);
+        // An entry left out for want of memory cannot be chosen.
+        AppendHierListItem(&names_, {.text = name.View(), .value = index}, names_.firstItem, last);
     }
+    MarkHierListChanged(&names_);
+    SetLong(kNameList, HierListReference(&names_));
 }
 
 int PictureLibraryWindow::SelectedIndex() {
-    const int32_t selected = GetLong(kNameList);
-    return selected >= 1 && selected <= store_.Count() ? selected - 1 : -1;
+    const HierListItem* item = GetSelectedHierListItem(&names_);
+    return item != nullptr && item->value < store_.Count() ? item->value : -1;
 }
 
 void PictureLibraryWindow::SelectIndex(int index) {
-    SetLong(kNameList, store_.Count() == 0 ? 0 : std::clamp(index, 0, store_.Count() - 1) + 1);
+    if (store_.Count() == 0) return;
+    const int chosen = std::clamp(index, 0, store_.Count() - 1);
+    SelectHierListItem(&names_, FindHierListItemByValue(&names_, chosen, kAnyHierItemKind),
+                       ExpandSelected::No, kAlwaysScroll);
+    MarkHierListChanged(&names_);
 }
 
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
@@ -285,8 +294,23 @@ void PictureLibraryWindow::SelectEntry(bool force) {
         }
     }
     if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(document_.get());
+    ShowDataSize();
     UpdateButtons();
     Redraw();
+}
+
+// In whole kilobytes of the stored picture.
+void PictureLibraryWindow::ShowDataSize() {
+    NamedCommand* status =
+        palette_ != nullptr ? palette_->GetCommandAt(picture_command::kDataSizeStatus) : nullptr;
+    if (status == nullptr) return;
+    int32_t bytes = 0;
+    if (shown_ >= 0) {
+        const CurrentResFileScope scope(StructureResourceFile);
+        if (Handle picture = store_.GetPicture(shown_)) bytes = TbGetHandleSize(picture);
+    }
+    const std::string text = shown_ >= 0 ? std::to_string(bytes / kKilobyte) + kKilobytes : "";
+    status->SetText(palette_, Text255(text, TextEncoding::Mac), Redraw::Later);
 }
 
 void PictureLibraryWindow::UpdateButtons() {
@@ -343,16 +367,19 @@ bool PictureLibraryWindow::AddPicture(const PictureSpec& spec, Handle picture,
 void PictureLibraryWindow::NewPicture() {
     NewPictureDialog dialog(nullptr, store_);
     if (dialog.DoModal(0) != 1) return;
-    const PictureSpec& spec = dialog.GetSpec();
     ShowEntry(Drop::Document);
-    if (Handle blank = BlankPicture(spec.width, spec.height)) {
-        AddPicture(spec, blank, Acceptance::Accepted);
-    }
+    CreateBlankPicture(dialog.GetSpec(), Acceptance::Accepted);
 }
 
-// The file's picture follows its 512-byte header in the stored form.
-void PictureLibraryWindow::ImportFile() {
-    if (TheSystem == nullptr) return;
+void PictureLibraryWindow::CreateBlankPicture(const PictureSpec& spec, Acceptance acceptance) {
+    if (Handle blank = BlankPicture(spec.width, spec.height)) AddPicture(spec, blank, acceptance);
+}
+
+namespace {
+
+// The picture of a picture document that the user chooses; empty when none is chosen or it
+// cannot be read. `name` becomes the document's name without its folder and extension.
+ByteVector AskPictureDocument(std::string& name) {
     LongArray codes;
     codes.AppendLong(static_cast<int32_t>(kPictType));
     ObjectArray descriptions;
@@ -360,24 +387,38 @@ void PictureLibraryWindow::ImportFile() {
     description->SetCText("Pictures", TextEncoding::Mac);
     descriptions.AppendObject(std::move(description));
     OpenDialogSpec spec(codes, descriptions, FileCodeKind::FileType);
-    MacText255 chosenName;
-    std::unique_ptr<Win32File> file = TheSystem->AskOpenFile(spec, &chosenName);
-    if (file == nullptr) return;
+    MacText255 chosen;
+    std::unique_ptr<Win32File> file = TheSystem->AskOpenFile(spec, &chosen);
+    if (file == nullptr) return {};
+    const std::string path = chosen.ToBytes();
+    name = path.substr(path.find_last_of("\\/") + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    if (TheSystem->MapExtensionToType(SystemServices::GetExtensionCode(path)) != kPictType ||
+        file->Open(FileOpenMode::Read) != FileResult{}) {
+        return {};
+    }
     const int32_t size = file->GetSize();
-    ByteVector bytes(static_cast<size_t>(std::max(size, 0)));
+    ByteVector document(static_cast<size_t>(std::max(size, 0)));
     int32_t count = size;
-    const bool read = size > kPictureFileHeader &&
-                      file->Read(bytes.data(), count) == FileResult{} && count == size;
-    ByteVector picture(bytes.begin() + std::min<int32_t>(kPictureFileHeader, size), bytes.end());
-    SwapPictureHeader(picture);
-    if (!read || !IsSoundPicture(picture)) {
-        if (TheBridge != nullptr) TheBridge->Alert(EditorMessage(kNotAPictureFile));
+    const bool read =
+        size > 0 && file->Read(document.data(), count) == FileResult{} && count == size;
+    file->Close();
+    return read ? PictureOfDocument(document) : ByteVector{};
+}
+
+}  // namespace
+
+void PictureLibraryWindow::ImportFile() {
+    if (TheSystem == nullptr) return;
+    std::string name;
+    const ByteVector picture = AskPictureDocument(name);
+    if (picture.empty()) {
+        if (!name.empty() && TheBridge != nullptr)
+            TheBridge->Alert(EditorMessage(kNotAPictureFile));
         return;
     }
     const Rect frame = PictureFrame(picture);
     PictureSpec proposed;
-    std::string name = chosenName.ToBytes();
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     proposed.name = name;
     proposed.id = store_.NewId();
     proposed.width = static_cast<int16_t>(frame.Width());
@@ -629,16 +670,31 @@ bool PictureLibraryWindow::ValidateObjectB(const String& object, int16_t page) {
     return ValidateObjectA(object, page);
 }
 
+void PictureLibraryWindow::OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change) {
+    if (type == kPictureIndexType) return OnListChanged();
+    if (type != kLibraryPictureType) return;
+    if (change == LibraryChange::Removed) return RemoveEntryById(id);
+    if (shown_ >= 0 && store_.IdAt(shown_) == id) ReloadSelected();
+}
+
 void PictureLibraryWindow::OnListChanged() {
-    const PictureLibraryStore::ListChange change = store_.CheckChanged();
-    if (change == PictureLibraryStore::ListChange::Fewer) return;
+    if (store_.CheckChanged() == PictureLibraryStore::ListChange::Fewer) return;
     const int selected = SelectedIndex();
     BuildNameList();
     SelectIndex(selected);
     Redraw();
 }
 
-void PictureLibraryWindow::OnPictureRemoved(int16_t id) {
+// What the editor shows is read again, unless the user is changing it.
+void PictureLibraryWindow::ReloadSelected() {
+    if (document_ != nullptr && document_->IsEditing()) return;
+    if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(nullptr);
+    document_.reset();
+    shown_ = -1;
+    SelectEntry(true);
+}
+
+void PictureLibraryWindow::RemoveEntryById(int16_t id) {
     const int index = store_.IndexOfId(id);
     if (index < 0) return;
     if (index == shown_) {
@@ -669,15 +725,17 @@ PictureLibraryWindow* GetPictureLibrary() {
     return OpenWindow;
 }
 
-// Both kinds of change come down to reading the list again: a replaced picture is read again
-// when it is next shown.
-void PictureLibraryChanged(int16_t) {
-    if (OpenWindow != nullptr) OpenWindow->OnListChanged();
+void PictureLibraryChanged(int16_t code) {
+    if (OpenWindow == nullptr) return;
+    using Change = PictureLibraryWindow::LibraryChange;
+    OpenWindow->OnLibraryChanged(code < 0 ? kPictureIndexType : kLibraryPictureType, code,
+                                 Change::Changed);
 }
 
 void PictureLibraryRemoved(int16_t id) {
     if (OpenWindow == nullptr || id < 0) return;
-    OpenWindow->OnPictureRemoved(id);
+    OpenWindow->OnLibraryChanged(kLibraryPictureType, id,
+                                 PictureLibraryWindow::LibraryChange::Removed);
 }
 
 }  // namespace kz

@@ -21,6 +21,7 @@
 #include "editors/pictures/window/matrix_dialogs.h"
 #include "editors/pictures/window/picture_dialogs.h"
 #include "editors/pictures/window/picture_palettes.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 
@@ -40,9 +41,14 @@ public:
     void EditPaste() override;
     bool RunLibraryCommand(int32_t command, int32_t value) override;
 
-    // A change made elsewhere: the list grew or a picture was replaced, or a picture went.
-    void OnListChanged();
-    void OnPictureRemoved(int16_t id);
+    // A change made elsewhere. Of the list ('PIC#'): names changed or entries were added. Of a
+    // picture ('PICT', by its id): replaced, which the editor shows unless it is being edited, or
+    // removed, which selects the entry before it.
+    enum class LibraryChange : int16_t { Changed = 1, Removed = 3 };
+    void OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change);
+
+    PictureLibraryCommandBar* GetCommandBar() const { return commandBar_; }
+    PictureEditorPalette* GetPalette() const { return palette_; }
 
 private:
     enum class Drop { Keep, Document };
@@ -55,6 +61,7 @@ private:
     // Saves the shown picture into its resource, and with Drop::Document forgets it.
     void ShowEntry(Drop drop);
     void UpdateButtons();
+    void ShowDataSize();
     void UpdateCellCommands();
     // The Play button turns the playing of the cells on and off, in the cell view only.
     void Play(Playing playing);
@@ -62,7 +69,12 @@ private:
     void Redraw();
     // False when the store cannot add it; the picture is the store's either way.
     bool AddPicture(const PictureSpec& spec, Handle picture, Acceptance acceptance);
+    // A white picture of the spec's size.
+    void CreateBlankPicture(const PictureSpec& spec, Acceptance acceptance);
     void NewPicture();
+    void OnListChanged();
+    void ReloadSelected();
+    void RemoveEntryById(int16_t id);
     void ImportFile();
     void NewFromClipboard();
     void Discard();
@@ -84,6 +96,8 @@ private:
     int16_t requestedId_;
     bool cellView_ = false;
     LibraryWindowSettings settings_;
+    // Behind "tList1": an item for each entry.
+    HierList names_;
 };
 
 // The open window, or null.
