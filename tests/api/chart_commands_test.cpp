@@ -290,5 +290,29 @@ TEST_F(ChartCommands, PageSizeBoundsAndOptionsOfADocument) {
     EXPECT_EQ(OnOffscreenChart("Chart page size(12345; $w; $h)\n$0 := Chart last error($t)"), "1");
 }
 
+// A chart's picture carries its objects, and gives them back to another chart.
+TEST_F(ChartCommands, AChartsPictureGivesItsGraphToAnotherChart) {
+    const std::string shown =
+        OnOffscreenChart(std::string(kArrays) +
+                         "$object := Chart from arrays($area; 1; 3; $months; $regions; $values)\n"
+                         "$picture := Chart document picture($area; -1)\n"
+                         "$copy := Chart new offscreen\n"
+                         "Chart insert picture($copy; $picture)\n"
+                         "$0 := ConvertToText($copy) + \" \" + "
+                         "ConvertToText(Chart last error($t))");
+    const int32_t copy = std::stoi(shown);
+    EXPECT_TRUE(shown.ends_with(" 0")) << shown;
+    const chart::Graph* graph = GraphOf(copy, 1);
+    ASSERT_NE(graph, nullptr) << shown;
+    EXPECT_EQ(graph->chartType, 1);
+    EXPECT_EQ(Values(graph->seriesList[1].values), (std::vector<double>{4, 6, 1}));
+
+    EXPECT_EQ(OnOffscreenChart("Chart insert picture($area; $nothing)\n$0 := Chart last error($t)"),
+              "8");
+    EXPECT_EQ(OnOffscreenChart("$p := Chart document picture($area; 0)\n"
+                               "$0 := ConvertToText(Chart last error($t))"),
+              "15");
+}
+
 }  // namespace
 }  // namespace kz::test
