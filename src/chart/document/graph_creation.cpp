@@ -34,6 +34,12 @@ Rect NewGraphPlace(const ChartDocument& document, GraphPlacement placement) {
 
 }  // namespace
 
+void PrepareSeriesFills(ChartDocument& document) {
+    // The package keeps no palette of its own yet, so every screen takes the patterns, as one of
+    // few colours does.
+    SetDefaultSeriesFills(document, document.settings.fillPatterns, {});
+}
+
 ValueFieldKind ValueFieldClass(int32_t fieldType) {
     switch (static_cast<SeriesValueType>(fieldType)) {
         case SeriesValueType::Real:
@@ -84,6 +90,7 @@ DocumentPoint NewGraphOffset(const ChartDocument& document, GraphPlacement place
 ResultOr<ChartObject*> MakeGraphObject(ChartDocument& document, GraphFromData& data) {
     const Rect frame = NewGraphFrame(document, data.placement);
     const Rect bounds(0, 0, frame.Height(), frame.Width());
+    PrepareSeriesFills(document);
     NewGraphRequest request{.chartType = data.chartType,
                             .placement = data.placement,
                             .bounds = bounds,
@@ -123,6 +130,7 @@ ResultCode ChangeChartTypeOfObject(ChartDocument& document, int chartType, Chart
     Graph* graph = object.As<GraphContent>().graph.get();
     if (graph == nullptr || graph->chartType == chartType) return kNoError;
     InvalObject(&document, object);
+    PrepareSeriesFills(document);
     if (const ResultCode code = ChangeGraphType(&document, chartType, *graph); code != kNoError) {
         return code;
     }

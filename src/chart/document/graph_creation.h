@@ -51,6 +51,10 @@ struct GraphFromData {
 [[nodiscard]] ResultCode AddGraphObject(ChartDocument& document, GraphPlacement placement,
                                         ChartObject* object);
 
+// The document's default series fills, which new series take in turn: patterns on a screen of
+// few colours, else the colours of the package's palette.
+void PrepareSeriesFills(ChartDocument& document);
+
 // Gives the graph of the object the chart type, refitted to its data and redrawn; nothing when it
 // has that type. The type's refusal is answered and the graph stays as it was.
 [[nodiscard]] ResultCode ChangeChartTypeOfObject(ChartDocument& document, int chartType,
