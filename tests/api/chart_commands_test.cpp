@@ -287,7 +287,14 @@ TEST_F(ChartCommands, PageSizeBoundsAndOptionsOfADocument) {
                                "$0 := ConvertToText($a) + ConvertToText($b) + \" \" + "
                                "ConvertToText($c) + ConvertToText($d)"),
               "01 60");
-    EXPECT_EQ(OnOffscreenChart("Chart page size(12345; $w; $h)\n$0 := Chart last error($t)"), "1");
+    // A query of an area that is no chart answers -32000 in every output.
+    EXPECT_EQ(OnOffscreenChart("Chart page size(12345; $w; $h)\n"
+                               "Chart document options(12345; $a; $b; $c; $d)\n"
+                               "Chart document bounds(12345; 1; $l; $top; $r; $b)\n"
+                               "$0 := ConvertToText(Chart last error($t)) + \" \" + "
+                               "ConvertToText($w) + \" \" + ConvertToText($h) + \" \" + "
+                               "ConvertToText($a + $d) + \" \" + ConvertToText($l + $b)"),
+              "1 -32000 -32000 -64000 -64000");
 }
 
 // A chart's picture carries its objects, and gives them back to another chart.

@@ -62,6 +62,7 @@ ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int
     ChartDocument* document = slot != nullptr ? DocumentFromReference(globals, reference) : nullptr;
     if (document == nullptr) {
         globals.currentDocument = nullptr;
+        if (slot != nullptr) AnswerQueryOfNoDocument(number, arguments);
         return kNoSuchDocument;
     }
     SetCurrentDocument(globals, *document);

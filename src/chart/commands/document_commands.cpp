@@ -10,6 +10,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
+#include "chart/commands/command_dispatch.h"
 #include "chart/commands/command_handlers.h"
 #include "chart/document/chart_data_block.h"
 #include "chart/document/clipboard.h"
@@ -217,7 +218,38 @@ ResultCode CopyDocumentPartsFromTo(ChartDocument& source, ChartDocument& destina
     return kNoError;
 }
 
+// The queries that answer for an area that is no document, with their outputs.
+enum class OutputForm : uint8_t { Integer, Real };
+struct QueryOutputs {
+    int32_t number;
+    int first;
+    int last;
+    OutputForm form;
+};
+constexpr QueryOutputs kQueriesOfNoDocument[] = {
+    {12, 3, 6, OutputForm::Real},
+    {104, 2, 5, OutputForm::Integer},
+    {106, 2, 3, OutputForm::Real},
+};
+// What those outputs answer.
+constexpr int16_t kNoAnswer = -32000;
+constexpr double kNoRealAnswer = -32000.0;
+
 }  // namespace
+
+void AnswerQueryOfNoDocument(int32_t number, const Ref32<void>* arguments) {
+    const auto query = std::ranges::find(kQueriesOfNoDocument, number, &QueryOutputs::number);
+    if (query == std::end(kQueriesOfNoDocument)) return;
+    for (int index = query->first; index <= query->last; ++index) {
+        void* slot = arguments[index - 1].Get();
+        if (slot == nullptr) continue;
+        if (query->form == OutputForm::Real) {
+            std::memcpy(slot, &kNoRealAnswer, sizeof kNoRealAnswer);
+        } else {
+            std::memcpy(slot, &kNoAnswer, sizeof kNoAnswer);
+        }
+    }
+}
 
 }  // namespace kz::chart
 
