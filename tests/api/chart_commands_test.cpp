@@ -3,12 +3,16 @@
 // answers when its arguments are wrong. Expected values are worked out by hand from the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "chart/document/documents.h"
 #include "chart/graph/data_series.h"
 #include "package_host_fixture.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/paths.h"
 #include "support/event_log_lines.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -21,6 +25,7 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Region, type: alpha, length: 20}
       - {name: Note, type: text}
       - {name: Paid, type: boolean}
+      - {name: Shot, type: picture}
   - name: Empty
     fields:
       - {name: Label, type: alpha, length: 20}
@@ -66,6 +71,9 @@ class ChartCommands : public PackageHostTest {
 protected:
     void SetUp() override {
         PackageHostTest::SetUp();
+        // As the program registers chart documents at its start.
+        const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
+        TbSetFileTypeTable(kChartDocuments);
         ASSERT_EQ(
             WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}})),
             "");
@@ -319,6 +327,50 @@ TEST_F(ChartCommands, AChartsPictureGivesItsGraphToAnotherChart) {
     EXPECT_EQ(OnOffscreenChart("$p := Chart document picture($area; 0)\n"
                                "$0 := ConvertToText(Chart last error($t))"),
               "15");
+}
+
+// A picture field keeps the chart data that a chart stores there, and a chart file its document;
+// both give the graph back to another chart.
+TEST_F(ChartCommands, AFieldAndAFileGiveTheGraphBack) {
+    // Forward slashes, which a method's text takes as they are.
+    std::string path = EnginePathOf((ScratchFolder() / "Sales.KCT").string());
+    std::ranges::replace(path, '\\', '/');
+    const std::string shown = OnOffscreenChart(
+        std::string(kArrays) +
+        "$object := Chart from arrays($area; 1; 3; $months; $regions; $values)\n"
+        "CreateRecord([Sales])\n"
+        "Chart store in field($area; 1; 6; 2; -1)\n"
+        "$codes := ConvertToText(Chart last error($t))\n"
+        "$fromField := Chart new offscreen\n"
+        "Chart insert field picture($fromField; 1; 6)\n"
+        "$codes := $codes + ConvertToText(Chart last error($t))\n"
+        "Chart save file($area; \"" +
+        path +
+        "\"; \"CTDC\"; 0)\n"
+        "$codes := $codes + ConvertToText(Chart last error($t))\n"
+        "$fromFile := Chart new offscreen\n"
+        "Chart open file($fromFile; \"" +
+        path +
+        "\"; 0)\n"
+        "$codes := $codes + ConvertToText(Chart last error($t))\n"
+        "Chart store in field($area; 1; 2; 1; -1)\n"
+        "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
+        "Chart insert field picture($fromField; 0; 6)\n"
+        "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
+        "Chart insert field picture($fromField; 1; 0)\n"
+        "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
+        "$0 := ConvertToText($fromField) + \" \" + ConvertToText($fromFile) + \" \" + $codes");
+    const size_t second = shown.find(' ');
+    ASSERT_NE(second, std::string::npos) << shown;
+    const int32_t fromField = std::stoi(shown);
+    const int32_t fromFile = std::stoi(shown.substr(second + 1));
+    EXPECT_EQ(shown.substr(shown.find(' ', second + 1) + 1), "0000 54 6 7");
+    for (const int32_t chart : {fromField, fromFile}) {
+        const chart::Graph* graph = GraphOf(chart, 1);
+        ASSERT_NE(graph, nullptr) << shown;
+        EXPECT_EQ(graph->chartType, 1);
+        EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{3, 5, 2}));
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "chart/engine/engine_calls.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
 
 namespace kz::chart {
@@ -255,37 +256,44 @@ void AnswerQueryOfNoDocument(int32_t number, const Ref32<void>* arguments) {
 
 namespace kz::chart::commands {
 
+// Methods name files by the engine's paths; the dialogs answer the host's.
 ResultCode LoadDocumentFile(CommandContext& command) {
-    std::string path = command.StringArgument(2);
-    if (path.empty()) {
+    std::string name = command.StringArgument(2);
+    if (name.empty()) {
         ResultOr<std::string> chosen = ChartHost().AskGetFile(kDocumentFileType);
         if (!chosen.Ok()) return chosen.code;
-        path = std::move(chosen.value);
+        name = EnginePathOf(chosen.value);
     }
-    const FourCharCode type = FileTypeOfName(path);
+    ResultOr<FinderInfo> info = TbGetFInfo(name, kDefaultVolume);
+    if (!info.Ok()) return info.code;
+    ResultOr<std::string> path = HostPathOf(name);
+    if (!path.Ok()) return path.code;
     const OpenInto into =
         command.Argument<int16_t>(3) != 0 ? OpenInto::CurrentContent : OpenInto::NewContent;
-    return OpenByType(*CurrentGlobals(), command.document, into, type, path);
+    return OpenByType(*CurrentGlobals(), command.document, into, info.value.type, path.value);
 }
 
 ResultCode SaveDocumentFile(CommandContext& command) {
-    std::string path = command.StringArgument(2);
+    std::string name = command.StringArgument(2);
     const std::string typeText = command.StringArgument(3);
     FourCharCode type = kDocumentFileType;
     SavedObjects objects =
         command.Argument<int16_t>(4) != 0 ? SavedObjects::Selection : SavedObjects::All;
-    if (path.empty()) {
+    if (name.empty()) {
         ResultOr<std::string> chosen =
             ChartHost().AskPutFile({}, kDocumentFileType, command.document.fileName);
         if (!chosen.Ok()) return chosen.code;
-        if (chosen.value.size() > kMaxPStringLength) return kPathTooLong;
-        path = std::move(chosen.value);
-        command.SetStringArgument(2, path);
+        name = EnginePathOf(chosen.value);
+        if (name.size() > kMaxPStringLength) return kPathTooLong;
+        command.SetStringArgument(2, name);
         objects = SavedObjects::All;
     } else if (typeText.size() == kFileTypeLength) {
         type = MakeFourCharCode(typeText);
     }
-    return SaveByType(*CurrentGlobals(), command.document, TitleChange::Set, objects, type, path);
+    ResultOr<std::string> path = HostPathOf(name);
+    if (!path.Ok()) return path.code;
+    return SaveByType(*CurrentGlobals(), command.document, TitleChange::Set, objects, type,
+                      path.value);
 }
 
 ResultCode NewDocument(CommandContext& command) {
