@@ -1,19 +1,34 @@
 #include "chart/document/graph_creation.h"
 
 #include <algorithm>
+#include <span>
 
+#include "chart/chart_results.h"
 #include "chart/document/insertion.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/objects/objects.h"
+#include "platform/toolbox/resources.h"
 
 namespace kz::chart {
 namespace {
 
 constexpr int kFirst3DType = static_cast<int>(ChartType::Column3D);
 constexpr int kLast3DType = static_cast<int>(ChartType::Spike3D);
+
+// Items 1 to 7 of the 2D menu and 1 to 6 of the 3D menu.
+constexpr ChartType kFlatMenuTypes[] = {ChartType::Area, ChartType::Column,  ChartType::Line,
+                                        ChartType::Pie,  ChartType::Picture, ChartType::Polar,
+                                        ChartType::XY};
+constexpr ChartType k3DMenuTypes[] = {ChartType::Column3D,   ChartType::Line3D,
+                                      ChartType::Area3D,     ChartType::Surface3D,
+                                      ChartType::Triangle3D, ChartType::Spike3D};
+// The question before a flat graph changes its type: an item of the package's notes.
+constexpr int16_t kPackageNotes = 14510;
+constexpr int16_t kConfirmTypeChangeItem = 8;
 
 Rect Intersection(const Rect& a, const Rect& b) {
     return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
@@ -139,6 +154,25 @@ ResultCode ChangeChartTypeOfObject(ChartDocument& document, int chartType, Chart
     GraphDataChanged(&document, *graph);
     InvalObject(&document, object);
     return kNoError;
+}
+
+int ChartTypeOfMenuItem(int16_t menu, int16_t item) {
+    const std::span<const ChartType> types = menu == kFlatTypeMenu ? std::span(kFlatMenuTypes)
+                                             : menu == k3DTypeMenu ? std::span(k3DMenuTypes)
+                                                                   : std::span<const ChartType>{};
+    if (item < 1 || static_cast<size_t>(item) > types.size()) return 0;
+    return static_cast<int>(types[static_cast<size_t>(item - 1)]);
+}
+
+ResultCode PickChartType(ChartDocument& document, ChartObject& object, int16_t menu, int16_t item) {
+    const Graph* graph = object.As<GraphContent>().graph.get();
+    const int chartType = ChartTypeOfMenuItem(menu, item);
+    if (graph == nullptr || chartType == 0 || chartType == graph->chartType) return kNoError;
+    if (graph->is2D == 1 && document.settings.confirmTypeChange != 0 &&
+        !ChartEpConfirm(TbGetIndString(kPackageNotes, kConfirmTypeChangeItem).View())) {
+        return kCancelled;
+    }
+    return ChangeChartTypeOfObject(document, chartType, object);
 }
 
 }  // namespace kz::chart
