@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <string>
 
+#include "chart/chart_results.h"
+#include "chart/commands/data_charts.h"
 #include "chart/document/documents.h"
 #include "chart/graph/data_series.h"
+#include "language/code/tokenizer.h"
+#include "language/runtime/methods.h"
 #include "package_host_fixture.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/paths.h"
@@ -371,6 +375,39 @@ TEST_F(ChartCommands, AFieldAndAFileGiveTheGraphBack) {
         EXPECT_EQ(graph->chartType, 1);
         EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{3, 5, 2}));
     }
+}
+
+// A graph made from a table reads its data again from the table's selection as it was made; one
+// whose selection is empty keeps what it has.
+TEST_F(ChartCommands, AGraphReadsItsTableAgain) {
+    const std::string shown =
+        OnOffscreenChart(FillSales() +
+                         "DeclareRealArray($fields; 1)\n$fields{1} := 2\n"
+                         "$object := Chart from fields($area; 2; 3; 1; 1; 1; $fields)\n"
+                         "CreateRecord([Sales])\n[Sales]Month := \"Feb\"\n[Sales]Amount := 3\n"
+                         "SaveRecord([Sales])\nAllRecords([Sales])\n"
+                         "$0 := ConvertToText($area)");
+    const int32_t area = std::stoi(shown);
+    chart::ChartDocument* document = chart::DocumentFromReference(*chart::CurrentGlobals(), area);
+    ASSERT_NE(document, nullptr);
+    chart::ChartObject& object = *document->objectList.entries.at(0);
+    const chart::Graph& graph = *object.As<chart::GraphContent>().graph;
+    ASSERT_EQ(Values(graph.seriesList.at(0).values), (std::vector<double>{15, 7, 7}));
+    RunInProcess([&] {
+        const OwnedValue none = ExecuteMethod(TokenizeMethod("AllRecords([Sales])").code, 0);
+        EXPECT_EQ(chart::ReloadGraphData(*document, chart::AskFirst::No, object), kNoError);
+    });
+    EXPECT_EQ(Texts(graph.categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    EXPECT_EQ(Values(graph.seriesList.at(0).values), (std::vector<double>{15, 10, 7}));
+    EXPECT_EQ(Texts(graph.seriesNames), (std::vector<std::string>{"Amount"}));
+
+    RunInProcess([&] {
+        const OwnedValue none =
+            ExecuteMethod(TokenizeMethod("ReduceSelection([Sales]; 0)").code, 0);
+        EXPECT_EQ(chart::ReloadGraphData(*document, chart::AskFirst::No, object),
+                  chart::kNoRecords);
+    });
+    EXPECT_EQ(Values(graph.seriesList.at(0).values), (std::vector<double>{15, 10, 7}));
 }
 
 }  // namespace

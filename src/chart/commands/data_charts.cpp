@@ -16,9 +16,14 @@
 #include "chart/chart_results.h"
 #include "chart/commands/command_handlers.h"
 #include "chart/document/graph_creation.h"
+#include "chart/document/selection.h"
+#include "chart/draw/areas.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/graph/data_series.h"
+#include "chart/graph/graph_messages.h"
+#include "chart/objects/objects.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 
 namespace kz::chart {
 namespace {
@@ -357,6 +362,50 @@ ResultCode GraphFromCrossTable(const CrossRequest& request, GraphFromData& data)
     return CrossTabulateSource(request, source, data);
 }
 
+// The question before a graph's data is read again: an item of the package's notes.
+constexpr int16_t kPackageNotes = 14510;
+constexpr int16_t kConfirmReloadItem = 7;
+// Names of series made from formulas are cut to this.
+constexpr size_t kLongestSeriesName = 255;
+
+std::string SeriesName(int16_t table, const SeriesEntry& entry) {
+    if (entry.number > 0) return FieldName(table, entry.number);
+    if (!entry.formula.has_value()) return {};
+    const std::string text(entry.formula->begin(), entry.formula->end());
+    return text.substr(0, kLongestSeriesName);
+}
+
+// The graph's fields loaded again as at its making.
+ResultCode ReloadFromSource(const Graph& graph, GraphFromData& data) {
+    const int16_t table = graph.sourceArgs[0];
+    int32_t count = 0;
+    if (const ResultCode code = CountSelection(table, count); code != kNoError) return code;
+    if (graph.hasSeriesColumn != 0) {
+        const CrossRequest request{table,
+                                   {graph.sourceArgs[1], graph.sourceArgs[2], graph.sourceArgs[3]},
+                                   graph.createOption1,
+                                   graph.createOption2};
+        std::array<DataSeries, 3> source;
+        if (const ResultCode code = LoadFieldsFromRecords(count, table, request.fields, source);
+            code != kNoError) {
+            return code;
+        }
+        return CrossTabulateSource(request, source, data);
+    }
+    std::vector<std::string> names;
+    for (const SeriesEntry& entry : graph.seriesList) {
+        data.series.push_back(SeriesEntry{.number = entry.number, .formula = entry.formula});
+        names.push_back(SeriesName(table, entry));
+    }
+    if (const ResultCode code =
+            LoadSeriesFromRecords(count, table, graph.sourceArgs[1], data.series, data.categories);
+        code != kNoError) {
+        return code;
+    }
+    data.seriesNames = NameSeries(names);
+    return SumCategories(graph.createOption1 != 0, data);
+}
+
 // The common start and end of the three commands: the stack, the type and placement, then the
 // data, the graph and its object. The result is the object's number or kNoGraphObject.
 template <typename Gather>
@@ -397,6 +446,29 @@ ResultCode CheckChartField(FieldUse use, int16_t table, int16_t field) {
     }
     if (use == FieldUse::Labels) return CategoryFieldAllowed(type) ? kNoError : kBadLabelField;
     return ValueFieldClass(type) != ValueFieldKind::None ? kNoError : kBadValueField;
+}
+
+ResultCode ReloadGraphData(ChartDocument& document, AskFirst ask, ChartObject& object) {
+    Graph* graph = object.As<GraphContent>().graph.get();
+    if (graph == nullptr) return kWrongObjectKind;
+    if (ask == AskFirst::Yes &&
+        !ChartEpConfirm(TbGetIndString(kPackageNotes, kConfirmReloadItem).View())) {
+        return kCancelled;
+    }
+    MarkModified(document);
+    TouchObject(document, object);
+    if (graph->sourceArgs[0] < 1) return kNoError;
+    GraphFromData data;
+    if (const ResultCode code = ReloadFromSource(*graph, data); code != kNoError) return code;
+    GraphData replacing{std::move(data.series), std::move(data.categories),
+                        std::move(data.seriesNames)};
+    InvalObject(&document, object);
+    if (const ResultCode code = SetGraphData(&document, replacing, *graph); code != kNoError) {
+        return code;
+    }
+    TouchObject(document, object);
+    InvalObject(&document, object);
+    return kNoError;
 }
 
 int16_t ArrayElementAsShort(int32_t index, const KZValueCell& array) {

@@ -32,4 +32,12 @@ int16_t ArrayElementAsShort(int32_t index, const KZValueCell& array);
 [[nodiscard]] ResultCode ValuesToSeries(int32_t categories, const KZValueCell& values,
                                         SeriesList& list);
 
+// Reads the graph's data again from the table it was made from, as it was made: its fields over
+// the table's current selection, summed or cross-tabulated as at its making. A graph without a
+// table keeps its data. Asked first when `ask` says so (kCancelled without a yes); kNoRecords for
+// an empty selection; on any failure the graph keeps its data. Yields: the engine reads records.
+enum class AskFirst : uint8_t { No, Yes };
+[[nodiscard]] ResultCode ReloadGraphData(ChartDocument& document, AskFirst ask,
+                                         ChartObject& object);
+
 }  // namespace kz::chart
