@@ -8,6 +8,12 @@ namespace kz::chart {
 
 // The area reference of a command names no open chart document.
 constexpr ResultCode kNoSuchDocument = 1;
+// A table number outside the structure or of a hidden table; a field number outside the table or
+// of a hidden field.
+constexpr ResultCode kBadTable = 6;
+constexpr ResultCode kBadField = 7;
+// No picture was given or could be made.
+constexpr ResultCode kNoPicture = 8;
 // An object reference that is neither -1, 0 nor a positive object number.
 constexpr ResultCode kBadObjectReference = 11;
 // No object of the document carries the number asked for.
@@ -27,10 +33,29 @@ constexpr ResultCode kVersionTooNew = 19;
 constexpr ResultCode kCancelled = 20;
 // A list would hold more than kMaxListEntries objects.
 constexpr ResultCode kListFull = 26;
+// Charts made from data: no categories; more than 32767 categories; no series, or values that do
+// not fill categories x series; more than 32767 series or value fields; a chart type that graphs
+// cannot be made of; a placement other than 1 to 3; a field that cannot label categories; one
+// that gives no values; an array of a kind the argument does not take.
+constexpr ResultCode kNoCategories = 27;
+constexpr ResultCode kTooManyCategories = 28;
+constexpr ResultCode kNoSeries = 29;
+constexpr ResultCode kTooManySeries = 30;
+constexpr ResultCode kBadChartType = 31;
+constexpr ResultCode kBadPlacement = 32;
+constexpr ResultCode kBadLabelField = 33;
+constexpr ResultCode kBadValueField = 34;
+constexpr ResultCode kBadArrayKind = 35;
 // A command that sets values was given none to change.
 constexpr ResultCode kNothingToChange = 45;
+// A path would be longer than 255 characters.
+constexpr ResultCode kPathTooLong = 53;
+// The field holds neither pictures nor BLOBs.
+constexpr ResultCode kNotAPictureField = 54;
 // The document's off-screen window could not be made.
 constexpr ResultCode kNoOffscreenWindow = 60;
+// The table's current selection holds no records.
+constexpr ResultCode kNoRecords = 65;
 
 // The running process has too little stack left for the command; the engine has told the user.
 constexpr ResultCode kStackTooShort = -9996;

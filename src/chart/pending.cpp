@@ -58,60 +58,6 @@ void PrepareLinkedDocument(ChartDocument&) {}
 // The commands of the later chart families: each answers that it is not available yet.
 namespace kz::chart::commands {
 
-// Documents and areas: files, new documents, pictures in and out, off-screen documents, bounds,
-// page size, options, the graph creation dialog.
-ResultCode LoadDocumentFile(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SaveDocumentFile(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewDocument(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode InsertFieldPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode CopyDocumentParts(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode InsertPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode StorePictureInFieldCommand(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDocumentPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewOffscreenDocument(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode DisposeOffscreenDocument(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDocumentBounds(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetDocumentEventFlags(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDocumentOptions(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetDocumentOptions(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPageSize(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPageSize(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewGraphByDialog(CommandContext&) {
-    return kNotAvailable;
-}
-
 // User actions, menus, view options and printing.
 ResultCode SetActionMask(CommandContext&) {
     return kNotAvailable;
@@ -147,17 +93,6 @@ ResultCode PrintDocument(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode PrintMerge(CommandContext&) {
-    return kNotAvailable;
-}
-
-// Charts made from fields and arrays.
-ResultCode ChartFromFields(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ChartFromArrays(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ChartFromCrossTable(CommandContext&) {
     return kNotAvailable;
 }
 

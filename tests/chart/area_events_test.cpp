@@ -217,9 +217,10 @@ TEST_F(ChartAreas, AnInnerCallGivesTheOuterCommandItsDocumentBack) {
         AskForLink(second.word, "Totals");
         seenInside = globals->currentDocument;
     };
+    // Inserting no picture fails.
     Arguments command;
     command.reference = first.word;
-    Run(12, command);
+    Run(7, command);
     EXPECT_EQ(seenInside, outer);
     EXPECT_EQ(globals->currentDocument, outer);
 }

@@ -14,11 +14,11 @@
 
 namespace kz::chart {
 
-// The arguments of one command call: slots to a reference, a string and a few numbers.
+// The arguments of one command call: slots to a reference and a string, the rest null.
 struct Arguments {
     int32_t reference = kTemplateDocumentReference;
     std::array<uint8_t, 256> text{};
-    std::array<Ref32<void>, 4> slots{};
+    std::array<Ref32<void>, 8> slots{};  // as many as the longest declaration this fixture runs
     int32_t result = 0;
 
     Arguments() {

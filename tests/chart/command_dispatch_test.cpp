@@ -1,6 +1,7 @@
 // The package entry and the command dispatch, through the entry as the engine calls it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace {
 // that a number reached a handler.
 constexpr int32_t kReachedPending = kNotAvailable;
 constexpr int32_t kNoDocument = kNoSuchDocument;
+// The commands that are built read arguments these probes do not give them.
+constexpr int32_t kBuilt[] = {2,  3,  4,  5,  6,  7,   8,   9,   10,  11,
+                              12, 25, 26, 27, 28, 104, 105, 106, 107, 500};
 
 TEST_F(ChartPackage, EveryCommandNumberReachesItsHandlerOrNothing) {
     const struct {
@@ -38,15 +42,23 @@ TEST_F(ChartPackage, EveryCommandNumberReachesItsHandlerOrNothing) {
             EXPECT_EQ(plain != nullptr, kind == CommandKind::Plain) << number;
             EXPECT_EQ(document != nullptr, kind == CommandKind::Document) << number;
 
+            // A document command looks at its area first; a plain one never does.
+            if (kind == CommandKind::Document) {
+                Arguments onNothing;
+                onNothing.reference = 12345;
+                Run(number, onNothing);
+                EXPECT_EQ(globals->commandResult, kNoDocument) << number;
+            }
+            if (std::ranges::find(kBuilt, number) != std::end(kBuilt)) continue;
             Arguments onTemplate;
             Run(number, onTemplate);
             EXPECT_EQ(globals->commandResult, kReachedPending) << number;
-            // A document command looks at its area first; a plain one never does.
-            Arguments onNothing;
-            onNothing.reference = 12345;
-            Run(number, onNothing);
-            const int32_t expected = kind == CommandKind::Plain ? kReachedPending : kNoDocument;
-            EXPECT_EQ(globals->commandResult, expected) << number;
+            if (kind == CommandKind::Plain) {
+                Arguments onNothing;
+                onNothing.reference = 12345;
+                Run(number, onNothing);
+                EXPECT_EQ(globals->commandResult, kReachedPending) << number;
+            }
         }
     }
     CommandHandler plain = nullptr;
@@ -183,7 +195,7 @@ TEST_F(ChartPackage, TheErrorMethodHearsOfAFailureOnceAndNotOfItsOwn) {
 
 TEST_F(ChartPackage, ReferenceMinusOneRunsOnTheTemplateAsALanguageCommand) {
     Arguments arguments;
-    Run(12, arguments);
+    Run(7, arguments);
     EXPECT_EQ(globals->currentDocument, globals->templateDocument);
     EXPECT_EQ(globals->commandOrigin, CommandOrigin::Language);
     EXPECT_EQ(globals->nestingDepth, 0);

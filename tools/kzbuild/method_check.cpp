@@ -778,10 +778,8 @@ std::string NearestRoutineName(std::string_view name) {
     for (const std::string& constant : ConstantNames()) consider(constant);
     // An empty declaration keeps its number with no name.
     for (int routine = 1; routine <= RoutineCount(); ++routine) {
-        if (const PStringView routineName = FindRoutineEntry(routine)->name.View();
-            !routineName.empty()) {
-            consider(routineName);
-        }
+        const RoutineEntry* entry = FindRoutineEntry(routine);
+        if (entry != nullptr && !entry->name.View().empty()) consider(entry->name.View());
     }
     return MacRomanToUtf8(best);
 }

@@ -6,9 +6,11 @@
 
 #include "api/packages/package_table.h"
 #include "api/packages/routine_table.h"
+#include "chart/package/package_entry.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 
 namespace kz::build {
 namespace {
@@ -40,12 +42,32 @@ bool ReadPackageFile(const fs::path& file, PackageResources& resources) {
     return read;
 }
 
+void DeclareRoutines(int16_t package, int16_t declarationListId,
+                     const std::vector<std::string>& declarations) {
+    // What is wrong with a declaration is the package writer's to hear, when it loads.
+    std::vector<DeclarationNotice> notices;
+    int16_t routine = 0;
+    for (const std::string& text : declarations) {
+        AppendRoutine(
+            ParseRoutineDeclaration(text, package, declarationListId, ++routine, notices));
+    }
+}
+
+// The chart is built into the program: package 1, declared by the program's own list of its id,
+// as the engine declares it.
+void DeclareChartRoutines(int16_t& package) {
+    const Handle list = TbGetResource("STR#"_code, chart::kChartDeclarationList);
+    if (list == nullptr) return;
+    DeclareRoutines(++package, chart::kChartDeclarationList, DecodeStringList(HandleBytes(list)));
+}
+
 }  // namespace
 
 void DeclarePackageRoutines(const std::vector<std::string>& folders) {
     const CurrentResourceFileScope current;
     std::set<ResourceId> taken;
     int16_t package = 0;
+    DeclareChartRoutines(package);
     for (const std::string& folder : folders) {
         for (const fs::path& file : PackageResourceFiles(folder)) {
             PackageResources resources;
@@ -53,14 +75,7 @@ void DeclarePackageRoutines(const std::vector<std::string>& folders) {
             if (resources.id < kFirstFileBoundPackageId && !taken.insert(resources.id).second) {
                 continue;
             }
-            ++package;
-            // What is wrong with a declaration is the package writer's to hear, when it loads.
-            std::vector<DeclarationNotice> notices;
-            int16_t routine = 0;
-            for (const std::string& text : resources.declarations) {
-                AppendRoutine(ParseRoutineDeclaration(text, package, resources.declarationListId,
-                                                      ++routine, notices));
-            }
+            DeclareRoutines(++package, resources.declarationListId, resources.declarations);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "chart/commands/command_dispatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
@@ -55,12 +56,13 @@ bool NeedsTemporaryWindow(ChartDocument& document) {
 
 ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int32_t number,
                               const Ref32<void>* arguments, int32_t* result) {
-    const auto* reference =
-        arguments != nullptr ? static_cast<const int32_t*>(arguments[0].Get()) : nullptr;
-    ChartDocument* document =
-        reference != nullptr ? DocumentFromReference(globals, *reference) : nullptr;
+    const void* slot = arguments != nullptr ? arguments[0].Get() : nullptr;
+    int32_t reference = 0;
+    if (slot != nullptr) std::memcpy(&reference, slot, sizeof reference);
+    ChartDocument* document = slot != nullptr ? DocumentFromReference(globals, reference) : nullptr;
     if (document == nullptr) {
         globals.currentDocument = nullptr;
+        if (slot != nullptr) AnswerQueryOfNoDocument(number, arguments);
         return kNoSuchDocument;
     }
     SetCurrentDocument(globals, *document);

@@ -142,7 +142,7 @@ static_assert(AscendingWithoutRepeats());
 }  // namespace
 
 std::string CommandContext::StringArgument(int index) const {
-    const auto* text = &Argument<uint8_t>(index);
+    const auto* text = static_cast<const uint8_t*>(arguments[index - 1].Get());
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 

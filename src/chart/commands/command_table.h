@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "api/entry_block.h"
 #include "chart/document/chart_document.h"
 #include "platform/ref32.h"
 #include "platform/result_code.h"
@@ -33,9 +34,21 @@ struct CommandContext {
     int32_t* result;               // the function result, or the address of a string to fill
     const Ref32<void>* arguments;  // argument i + 1 at arguments[i]
 
+    // A number argument, read and written in place. The engine's slots need not be aligned for
+    // the type: they lie inside value cells.
     template <typename T>
-    T& Argument(int index) const {
-        return *static_cast<T*>(arguments[index - 1].Get());
+    T Argument(int index) const {
+        T value;
+        std::memcpy(&value, arguments[index - 1].Get(), sizeof value);
+        return value;
+    }
+    template <typename T>
+    void SetArgument(int index, T value) const {
+        std::memcpy(arguments[index - 1].Get(), &value, sizeof value);
+    }
+    // An array argument: the language's whole value cell.
+    const KZValueCell& ArrayArgument(int index) const {
+        return *static_cast<const KZValueCell*>(arguments[index - 1].Get());
     }
     // A length-prefixed string argument, read and written in place.
     std::string StringArgument(int index) const;

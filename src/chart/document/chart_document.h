@@ -101,11 +101,12 @@ struct ChartDocument {
     HostKind hostKind = HostKind::Unshown;
     HostKind savedHostKind = HostKind::Unshown;
     uint8_t openInWindowRequest = 0;  // served after the event
-    uint8_t hidden = 0;        // no window: the template document and hot-link service documents
-    int16_t page = 0;          // of the host form; 0 none
-    int16_t tableNumber = 0;   // of the host form; -1 a window document
-    int16_t fieldNumber = -1;  // the field the chart is bound to; -1 not looked up
-    std::string name;          // the area's name; empty for an unnamed area
+    uint8_t hidden = 0;  // no window: the template, hot-link service and methods' off-screen ones
+    uint8_t eventsOffscreen = 0;  // an area goes on handling events while drawn off screen
+    int16_t page = 0;             // of the host form; 0 none
+    int16_t tableNumber = 0;      // of the host form; -1 a window document
+    int16_t fieldNumber = -1;     // the field the chart is bound to; -1 not looked up
+    std::string name;             // the area's name; empty for an unnamed area
 
     Port* port = nullptr;            // current when the document was made
     WindowRecord* window = nullptr;  // its own window, or none

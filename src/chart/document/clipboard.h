@@ -8,14 +8,13 @@
 // in the current port, which the package keeps for drawing that belongs to no window.
 #pragma once
 
+#include "chart/chart_results.h"
 #include "chart/document/chart_globals.h"
 #include "platform/byte_io.h"
 #include "platform/result_or.h"
 
 namespace kz::chart {
 
-// No picture could be made, or the picture is too small.
-constexpr ResultCode kNoPicture = 8;
 constexpr FourCharCode kTextScrapType = "TEXT"_code;
 
 // Disposes of the clipboard's objects, text and references, and remembers the scrap's count.

@@ -66,6 +66,8 @@ constexpr int32_t kVirtualStructure = 911;
 [[nodiscard]] ResultCode ChartEpCountFields(int16_t table, int32_t& count);
 [[nodiscard]] ResultCode ChartEpGetTableName(int16_t table, uint8_t& shown, std::string* name);
 [[nodiscard]] ResultCode ChartEpGetFieldLength(int16_t table, int16_t field, int32_t& length);
+// The attribute bit of a field that is not shown.
+constexpr int32_t kHiddenFieldAttribute = 1 << 8;
 // type := -1 on failure.
 [[nodiscard]] ResultCode ChartEpGetFieldType(int16_t table, int16_t field, int32_t& type);
 [[nodiscard]] ResultCode ChartEpGetFieldInfo(int16_t table, int16_t field, int32_t& type,

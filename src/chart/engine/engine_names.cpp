@@ -8,8 +8,6 @@ namespace kz::chart {
 namespace {
 
 constexpr std::string_view kUnreadableName = "??";
-// A field whose attributes carry this bit is hidden unless a virtual structure is defined.
-constexpr int32_t kHiddenFieldBit = 1 << 8;
 constexpr size_t kOpeningBracket = 0;
 constexpr size_t kClosingBracket = 1;
 
@@ -76,7 +74,8 @@ int16_t ShownFieldNumber(int16_t table, int16_t nth, const std::string* leftOut)
         int32_t type = 0;
         int32_t attributes = 0;
         if (ChartEpGetFieldInfo(table, field, type, attributes, nullptr) != kNoError) continue;
-        if ((attributes & kHiddenFieldBit) != 0 && !virtualStructure) continue;
+        // Under a virtual structure every field it lists is shown.
+        if ((attributes & kHiddenFieldAttribute) != 0 && !virtualStructure) continue;
         if (leftOut != nullptr && std::ranges::any_of(*leftOut, [type](char letter) {
                 return static_cast<uint8_t>(letter) == type;
             })) {

@@ -34,6 +34,7 @@ const FileTypeRow kFileTypes[] = {
     {"paTH"_code, "PAT", "Connection path file"},
     {"dax5"_code, "DAX", "Secondary segment file"},
     {"KZpx"_code, "KZX", "External Packages"},
+    {"CTDC"_code, "KCT", "Chart document"},
 };
 
 void Say(std::string_view text) {

@@ -1,0 +1,178 @@
+#include "chart/document/graph_creation.h"
+
+#include <algorithm>
+#include <span>
+
+#include "chart/chart_results.h"
+#include "chart/document/insertion.h"
+#include "chart/document/selection.h"
+#include "chart/draw/areas.h"
+#include "chart/draw/coordinates.h"
+#include "chart/engine/engine_calls.h"
+#include "chart/graph/graph_messages.h"
+#include "chart/objects/objects.h"
+#include "platform/toolbox/resources.h"
+
+namespace kz::chart {
+namespace {
+
+constexpr int kFirst3DType = static_cast<int>(ChartType::Column3D);
+constexpr int kLast3DType = static_cast<int>(ChartType::Spike3D);
+
+// Items 1 to 7 of the 2D menu and 1 to 6 of the 3D menu.
+constexpr ChartType kFlatMenuTypes[] = {ChartType::Area, ChartType::Column,  ChartType::Line,
+                                        ChartType::Pie,  ChartType::Picture, ChartType::Polar,
+                                        ChartType::XY};
+constexpr ChartType k3DMenuTypes[] = {ChartType::Column3D,   ChartType::Line3D,
+                                      ChartType::Area3D,     ChartType::Surface3D,
+                                      ChartType::Triangle3D, ChartType::Spike3D};
+// The question before a flat graph changes its type: an item of the package's notes.
+constexpr int16_t kPackageNotes = 14510;
+constexpr int16_t kConfirmTypeChangeItem = 8;
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+            std::min(a.right, b.right)};
+}
+
+bool IsEmptyRect(const Rect& rect) {
+    return rect.bottom <= rect.top || rect.right <= rect.left;
+}
+
+// The place a new graph fills before the inset.
+Rect NewGraphPlace(const ChartDocument& document, GraphPlacement placement) {
+    const Rect page = RectToPixels(document, document.settings.pageBounds);
+    if (placement == GraphPlacement::FitPage) return page;
+    const Rect inView = Intersection(page, document.drawRect);
+    return IsEmptyRect(inView) ? document.drawRect : inView;
+}
+
+}  // namespace
+
+void PrepareSeriesFills(ChartDocument& document) {
+    // The package keeps no palette of its own yet, so every screen takes the patterns, as one of
+    // few colours does.
+    SetDefaultSeriesFills(document, document.settings.fillPatterns, {});
+}
+
+ValueFieldKind ValueFieldClass(int32_t fieldType) {
+    switch (static_cast<SeriesValueType>(fieldType)) {
+        case SeriesValueType::Real:
+        case SeriesValueType::Integer:
+        case SeriesValueType::LongInteger: return ValueFieldKind::Number;
+        case SeriesValueType::Date: return ValueFieldKind::Date;
+        default: return ValueFieldKind::None;
+    }
+}
+
+bool CategoryFieldAllowed(int32_t fieldType) {
+    switch (static_cast<SeriesValueType>(fieldType)) {
+        case SeriesValueType::FixedText:
+        case SeriesValueType::Real:
+        case SeriesValueType::Text:
+        case SeriesValueType::Date:
+        case SeriesValueType::Boolean:
+        case SeriesValueType::Integer:
+        case SeriesValueType::LongInteger:
+        case SeriesValueType::Long: return true;
+        default: return false;
+    }
+}
+
+bool IsCreatableChartType(int chartType) {
+    return (chartType >= static_cast<int>(ChartType::Area) &&
+            chartType <= static_cast<int>(ChartType::XY)) ||
+           (chartType >= kFirst3DType && chartType <= kLast3DType);
+}
+
+Rect NewGraphFrame(const ChartDocument& document, GraphPlacement placement) {
+    Rect frame = NewGraphPlace(document, placement);
+    frame = {static_cast<int16_t>(frame.top + kNewGraphInset),
+             static_cast<int16_t>(frame.left + kNewGraphInset),
+             static_cast<int16_t>(frame.bottom - kNewGraphInset),
+             static_cast<int16_t>(frame.right - kNewGraphInset)};
+    return IsEmptyRect(frame) ? Rect{} : frame;
+}
+
+DocumentPoint NewGraphOffset(const ChartDocument& document, GraphPlacement placement) {
+    const Rect frame = NewGraphFrame(document, placement);
+    if (IsEmptyRect(frame)) return {kNoPosition, kNoPosition};
+    const DocumentRect place = PixelsToRect(document, frame);
+    const DocumentRect& page = document.settings.pageBounds;
+    return {page.top - place.top, place.left - page.left};
+}
+
+ResultOr<ChartObject*> MakeGraphObject(ChartDocument& document, GraphFromData& data) {
+    const Rect frame = NewGraphFrame(document, data.placement);
+    const Rect bounds(0, 0, frame.Height(), frame.Width());
+    PrepareSeriesFills(document);
+    NewGraphRequest request{.chartType = data.chartType,
+                            .placement = data.placement,
+                            .bounds = bounds,
+                            .sourceArgs = data.sourceArgs};
+    ResultOr<GraphPointer> made =
+        NewGraph(&document, request, data.series, data.categories, data.seriesNames);
+    if (!made.Ok()) return {Failure{made.code}};
+    GraphPointer graph = std::move(made.value);
+    graph->createOption1 = data.option1;
+    graph->createOption2 = data.option2;
+    ShowGraphLegend(&document, true, *graph);
+    if (data.placement == GraphPlacement::Once) SetGraphBounds(&document, bounds, *graph);
+    ChartObject* object = NewObject(document, ChartObjectKind::Graph);
+    if (object == nullptr) {
+        DisposeGraph(&document, graph);
+        return {Failure{kMemoryFull}};
+    }
+    object->bounds = {0, 0, -PixelsToLength(document, frame.Height()),
+                      PixelsToLength(document, frame.Width())};
+    object->As<GraphContent>().graph = std::move(graph);
+    return object;
+}
+
+ResultCode AddGraphObject(ChartDocument& document, GraphPlacement placement, ChartObject* object) {
+    const DocumentPoint offset = NewGraphOffset(document, placement);
+    InsertOptions options;
+    options.h = offset.h;
+    options.v = offset.v;
+    if (const ResultCode code = InsertObject(document, options, object); code != kNoError) {
+        return code;
+    }
+    document.lastAction = static_cast<uint16_t>(DocumentAction::Pasted);
+    return kNoError;
+}
+
+ResultCode ChangeChartTypeOfObject(ChartDocument& document, int chartType, ChartObject& object) {
+    Graph* graph = object.As<GraphContent>().graph.get();
+    if (graph == nullptr || graph->chartType == chartType) return kNoError;
+    InvalObject(&document, object);
+    PrepareSeriesFills(document);
+    if (const ResultCode code = ChangeGraphType(&document, chartType, *graph); code != kNoError) {
+        return code;
+    }
+    MarkModified(document);
+    TouchObject(document, object);
+    GraphDataChanged(&document, *graph);
+    InvalObject(&document, object);
+    return kNoError;
+}
+
+int ChartTypeOfMenuItem(int16_t menu, int16_t item) {
+    const std::span<const ChartType> types = menu == kFlatTypeMenu ? std::span(kFlatMenuTypes)
+                                             : menu == k3DTypeMenu ? std::span(k3DMenuTypes)
+                                                                   : std::span<const ChartType>{};
+    if (item < 1 || static_cast<size_t>(item) > types.size()) return 0;
+    return static_cast<int>(types[static_cast<size_t>(item - 1)]);
+}
+
+ResultCode PickChartType(ChartDocument& document, ChartObject& object, int16_t menu, int16_t item) {
+    const Graph* graph = object.As<GraphContent>().graph.get();
+    const int chartType = ChartTypeOfMenuItem(menu, item);
+    if (graph == nullptr || chartType == 0 || chartType == graph->chartType) return kNoError;
+    if (graph->is2D == 1 && document.settings.confirmTypeChange != 0 &&
+        !ChartEpConfirm(TbGetIndString(kPackageNotes, kConfirmTypeChangeItem).View())) {
+        return kCancelled;
+    }
+    return ChangeChartTypeOfObject(document, chartType, object);
+}
+
+}  // namespace kz::chart

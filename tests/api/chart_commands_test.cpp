@@ -1,0 +1,414 @@
+// The chart's commands as methods call them on the real engine: documents made off screen, graphs
+// made from arrays, from the fields of a table's selection and as cross tables, and what each
+// answers when its arguments are wrong. Expected values are worked out by hand from the data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "chart/chart_results.h"
+#include "chart/commands/data_charts.h"
+#include "chart/document/documents.h"
+#include "chart/graph/data_series.h"
+#include "language/code/tokenizer.h"
+#include "language/runtime/methods.h"
+#include "package_host_fixture.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/paths.h"
+#include "support/event_log_lines.h"
+#include "support/test_folders.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: Sales
+    fields:
+      - {name: Month, type: alpha, length: 20}
+      - {name: Amount, type: real}
+      - {name: Region, type: alpha, length: 20}
+      - {name: Note, type: text}
+      - {name: Paid, type: boolean}
+      - {name: Shot, type: picture}
+  - name: Empty
+    fields:
+      - {name: Label, type: alpha, length: 20}
+      - {name: Count, type: integer}
+)";
+
+// Six sales: January 10 north and 5 south, February 7 north, March 1 north, 2 and 4 south.
+std::string FillSales() {
+    const struct {
+        const char* month;
+        int amount;
+        const char* region;
+    } sales[] = {{"Jan", 10, "North"}, {"Jan", 5, "South"}, {"Feb", 7, "North"},
+                 {"Mar", 1, "North"},  {"Mar", 2, "South"}, {"Mar", 4, "South"}};
+    std::string text;
+    for (const auto& [month, amount, region] : sales) {
+        text += "CreateRecord([Sales])\n[Sales]Month := \"" + std::string(month) +
+                "\"\n[Sales]Amount := " + std::to_string(amount) + "\n[Sales]Region := \"" +
+                region + "\"\nSaveRecord([Sales])\n";
+    }
+    return text + "AllRecords([Sales])\n";
+}
+
+// Three months of two regions: north 3, 5, 2 and south 4, 6, 1.
+constexpr std::string_view kArrays = R"(
+DeclareTextArray($months; 3)
+$months{1} := "Jan"
+$months{2} := "Feb"
+$months{3} := "Mar"
+DeclareTextArray($regions; 2)
+$regions{1} := "North"
+$regions{2} := "South"
+DeclareRealArray($values; 6)
+$values{1} := 3
+$values{2} := 5
+$values{3} := 2
+$values{4} := 4
+$values{5} := 6
+$values{6} := 1
+)";
+
+class ChartCommands : public PackageHostTest {
+protected:
+    void SetUp() override {
+        PackageHostTest::SetUp();
+        // As the program registers chart documents at its start.
+        const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
+        TbSetFileTypeTable(kChartDocuments);
+        ASSERT_EQ(
+            WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}})),
+            "");
+    }
+    // Runs the body on a new off-screen chart held by $area; $0 is what the body leaves there.
+    static std::string OnOffscreenChart(std::string_view body) {
+        return RunMethodText("$area := Chart new offscreen\n$t := \"\"\n" + std::string(body));
+    }
+    // The graph of the object with that number in the off-screen chart of that reference.
+    static const chart::Graph* GraphOf(int32_t reference, int32_t object) {
+        const chart::ChartGlobals* globals = chart::CurrentGlobals();
+        if (globals == nullptr) return nullptr;
+        chart::ChartDocument* document = chart::DocumentFromReference(*globals, reference);
+        if (document == nullptr) return nullptr;
+        const chart::ChartObject* found =
+            chart::FindObjectById(document->objectList, object, chart::SearchGroups::No);
+        if (found == nullptr || found->kind != chart::ChartObjectKind::Graph) return nullptr;
+        return found->As<chart::GraphContent>().graph.get();
+    }
+    static std::vector<double> Values(const chart::DataSeries& series) {
+        std::vector<double> values;
+        for (int index = 1; index <= series.count; ++index) {
+            values.push_back(chart::SeriesValue(index, series).value_or(-1));
+        }
+        return values;
+    }
+    static std::vector<std::string> Texts(const chart::DataSeries& series) {
+        std::vector<std::string> texts;
+        for (int index = 1; index <= series.count; ++index) {
+            texts.emplace_back(chart::SeriesText(index, series));
+        }
+        return texts;
+    }
+};
+
+TEST_F(ChartCommands, AGraphFromArraysTakesOneSeriesPerName) {
+    const std::string shown =
+        OnOffscreenChart(std::string(kArrays) +
+                         "$object := Chart from arrays($area; 2; 3; "
+                         "$months; $regions; $values)\n"
+                         "$0 := ConvertToText($area) + \" \" + ConvertToText($object) + "
+                         "\" \" + ConvertToText(Chart last error($t))");
+    const int32_t area = std::stoi(shown);
+    ASSERT_NE(area, 0) << shown;
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "1 0");
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->chartType, 2);
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    EXPECT_EQ(Texts(graph->seriesNames), (std::vector<std::string>{"North", "South"}));
+    ASSERT_EQ(graph->seriesList.size(), 2u);
+    EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{3, 5, 2}));
+    EXPECT_EQ(Values(graph->seriesList[1].values), (std::vector<double>{4, 6, 1}));
+    EXPECT_EQ(graph->legend.visible, 1);
+    EXPECT_EQ(RunMethodText("$area := " + std::to_string(area) +
+                            "\nChart dispose offscreen($area)\n$0 := $area"),
+              "0");
+    EXPECT_EQ(GraphOf(area, 1), nullptr);
+}
+
+TEST_F(ChartCommands, AGraphFromArraysRefusesWhatItCannotPlot) {
+    const struct {
+        const char* call;
+        int code;
+    } cases[] = {
+        {"Chart from arrays(12345; 2; 3; $months; $regions; $values)", 1},
+        {"Chart from arrays($area; 80; 3; $months; $regions; $values)", 31},
+        {"Chart from arrays($area; 9; 3; $months; $regions; $values)", 31},
+        {"Chart from arrays($area; 2; 4; $months; $regions; $values)", 32},
+        {"Chart from arrays($area; 2; 0; $months; $regions; $values)", 32},
+        {"Chart from arrays($area; 2; 3; $months; $regions; $short)", 29},
+        {"Chart from arrays($area; 2; 3; $none; $regions; $values)", 27},
+        {"Chart from arrays($area; 2; 3; $months; $none; $values)", 29},
+        {"Chart from arrays($area; 2; 3; $months; $regions; $flags)", 35},
+        {"Chart from arrays($area; 2; 3; $months; $regions; $months)", 35},
+    };
+    const std::string prepare = std::string(kArrays) +
+                                "DeclareRealArray($short; 5)\nDeclareTextArray($none; 0)\n"
+                                "DeclareBooleanArray($flags; 6)\n";
+    for (const auto& [call, code] : cases) {
+        EXPECT_EQ(OnOffscreenChart(prepare + "$object := " + call +
+                                   "\n$0 := ConvertToText($object) + \" \" + "
+                                   "ConvertToText(Chart last error($t))"),
+                  (code == 1 ? "0 " : "-32000 ") + std::to_string(code))
+            << call;
+    }
+}
+
+TEST_F(ChartCommands, AGraphFromFieldsSumsTheSelectionByMonth) {
+    const std::string shown =
+        OnOffscreenChart(FillSales() +
+                         "DeclareRealArray($fields; 1)\n$fields{1} := 2.0\n"
+                         "$object := Chart from fields($area; 4; 3; 1; 1; 1; $fields)\n"
+                         "$0 := ConvertToText($area) + \" \" + ConvertToText($object) + \" \" + "
+                         "ConvertToText(Chart last error($t))");
+    const int32_t area = std::stoi(shown);
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "1 0");
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    ASSERT_EQ(graph->seriesList.size(), 1u);
+    EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{15, 7, 7}));
+    EXPECT_EQ(Texts(graph->seriesNames), (std::vector<std::string>{"Amount"}));
+    EXPECT_EQ(graph->createOption1, 1);
+    EXPECT_EQ(graph->sourceArgs[0], 1);
+    EXPECT_EQ(graph->sourceArgs[1], 1);
+}
+
+TEST_F(ChartCommands, AGraphFromFieldsChecksTheTableAndEachField) {
+    const struct {
+        const char* arguments;
+        const char* field;
+        int code;
+    } cases[] = {
+        {"1; 1; 0; 1; 1", "2", 0},  // one object per record without the sum
+        {"1; 1; 0; 3; 1", "2", 6},  // no such table
+        {"1; 1; 0; 0; 1", "2", 6},       {"1; 1; 0; 1; 0", "2", 7},  // no label field
+        {"1; 1; 0; 1; 9", "2", 7},       {"1; 1; 0; 1; 2", "2", 0},  // reals label categories too
+        {"1; 1; 0; 1; 1", "4", 34},                                  // a text gives no values
+        {"1; 1; 0; 1; 1", "32768.5", 7},  // clamped to 32767, no such field
+        {"1; 1; 0; 1; 1", "2.9", 0},      // truncated to field 2
+        {"1; 1; 0; 1; 1", "0", 7},       {"80; 1; 0; 1; 1", "2", 31}, {"1; 5; 0; 1; 1", "2", 32},
+    };
+    for (const auto& [arguments, field, code] : cases) {
+        EXPECT_EQ(
+            OnOffscreenChart(FillSales() + "DeclareRealArray($fields; 1)\n" +
+                             "$fields{1} := " + field + "\n$object := Chart from fields($area; " +
+                             arguments + "; $fields)\n$0 := Chart last error($t)"),
+            std::to_string(code))
+            << arguments << " / " << field;
+    }
+    const struct {
+        const char* prepare;
+        int code;
+    } arrays[] = {
+        {"DeclareRealArray($fields; 0)", 29},
+        {"DeclareTextArray($fields; 1)", 35},
+        {"DeclareIntegerArray($fields; 2)\n$fields{1} := 2\n$fields{2} := 5", 34},
+        {"DeclareLongintArray($fields; 1)\n$fields{1} := 2", 0},
+    };
+    for (const auto& [prepare, code] : arrays) {
+        EXPECT_EQ(OnOffscreenChart(FillSales() + prepare +
+                                   "\n$object := Chart from fields($area; 2; 1; 0; 1; 1; $fields)"
+                                   "\n$0 := Chart last error($t)"),
+                  std::to_string(code))
+            << prepare;
+    }
+    EXPECT_EQ(OnOffscreenChart(
+                  "DeclareIntegerArray($fields; 1)\n$fields{1} := 2\nAllRecords([Empty])"
+                  "\n$object := Chart from fields($area; 2; 1; 0; 2; 1; $fields)"
+                  "\n$0 := ConvertToText($object) + \" \" + ConvertToText(Chart last error($t))"),
+              "-32000 65");
+}
+
+TEST_F(ChartCommands, ACrossTableAddsEachRecordIntoItsCell) {
+    const std::string shown =
+        OnOffscreenChart(FillSales() +
+                         "$object := Chart from cross table($area; 2; 2; 1; 1; 1; 1; 3; 2)\n"
+                         "$0 := ConvertToText($area) + \" \" + ConvertToText($object) + \" \" + "
+                         "ConvertToText(Chart last error($t))");
+    const int32_t area = std::stoi(shown);
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "1 0");
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    EXPECT_EQ(Texts(graph->seriesNames), (std::vector<std::string>{"North", "South"}));
+    ASSERT_EQ(graph->seriesList.size(), 2u);
+    EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{10, 7, 1}));
+    EXPECT_EQ(Values(graph->seriesList[1].values), (std::vector<double>{5, 0, 6}));
+
+    const struct {
+        const char* arguments;
+        int code;
+    } cases[] = {
+        {"2; 2; 1; 1; 1; 1; 3; 5", 34},  // a boolean gives no values
+        {"2; 2; 1; 1; 1; 1; 9; 2", 7},
+        {"2; 2; 1; 1; 7; 1; 3; 2", 6},
+        {"2; 2; 1; 1; 1; 1; 3; 0", 7},
+    };
+    for (const auto& [arguments, code] : cases) {
+        const std::string answer =
+            OnOffscreenChart(FillSales() + "$object := Chart from cross table($area; " + arguments +
+                             ")\n$0 := Chart last error($t)");
+        EXPECT_EQ(answer, std::to_string(code)) << arguments;
+    }
+}
+
+TEST_F(ChartCommands, PageSizeBoundsAndOptionsOfADocument) {
+    EXPECT_EQ(OnOffscreenChart(
+                  "Chart set page size($area; 400; 300)\n"
+                  "$w := 0\n$h := 0\nChart page size($area; $w; $h)\n"
+                  "Chart document bounds($area; 0; $l; $top; $r; $b)\n"
+                  "$0 := ConvertToText($w) + \" \" + ConvertToText($h) + \" \" + ConvertToText($l) "
+                  "+ \" \" + "
+                  "ConvertToText($top) + \" \" + ConvertToText($r) + \" \" + ConvertToText($b)"),
+              "400 300 0 0 400 300");
+    // 72 points is the smallest side, 3500 the largest; other sizes change nothing.
+    const struct {
+        const char* size;
+        const char* expected;
+    } sizes[] = {
+        {"72; 72", "72 72"},
+        {"71.99; 200", "400 300"},
+        {"3500; 100", "3500 100"},
+        {"3500.01; 100", "400 300"},
+    };
+    for (const auto& [size, expected] : sizes) {
+        EXPECT_EQ(OnOffscreenChart(std::string("Chart set page size($area; 400; 300)\n") +
+                                   "Chart set page size($area; " + size +
+                                   ")\n"
+                                   "Chart page size($area; $w; $h)\n"
+                                   "$0 := ConvertToText($w) + \" \" + ConvertToText($h)"),
+                  expected)
+            << size;
+    }
+    EXPECT_EQ(OnOffscreenChart("Chart set document options($area; 0; 1; 6; 0)\n"
+                               "Chart set document options($area; -1; -1; 80; -1)\n"
+                               "Chart document options($area; $a; $b; $c; $d)\n"
+                               "$0 := ConvertToText($a) + ConvertToText($b) + \" \" + "
+                               "ConvertToText($c) + ConvertToText($d)"),
+              "01 60");
+    // A query of an area that is no chart answers -32000 in every output.
+    EXPECT_EQ(OnOffscreenChart("Chart page size(12345; $w; $h)\n"
+                               "Chart document options(12345; $a; $b; $c; $d)\n"
+                               "Chart document bounds(12345; 1; $l; $top; $r; $b)\n"
+                               "$0 := ConvertToText(Chart last error($t)) + \" \" + "
+                               "ConvertToText($w) + \" \" + ConvertToText($h) + \" \" + "
+                               "ConvertToText($a + $d) + \" \" + ConvertToText($l + $b)"),
+              "1 -32000 -32000 -64000 -64000");
+}
+
+// A chart's picture carries its objects, and gives them back to another chart.
+TEST_F(ChartCommands, AChartsPictureGivesItsGraphToAnotherChart) {
+    const std::string shown =
+        OnOffscreenChart(std::string(kArrays) +
+                         "$object := Chart from arrays($area; 1; 3; $months; $regions; $values)\n"
+                         "$picture := Chart document picture($area; -1)\n"
+                         "$copy := Chart new offscreen\n"
+                         "Chart insert picture($copy; $picture)\n"
+                         "$0 := ConvertToText($copy) + \" \" + "
+                         "ConvertToText(Chart last error($t))");
+    const int32_t copy = std::stoi(shown);
+    EXPECT_TRUE(shown.ends_with(" 0")) << shown;
+    const chart::Graph* graph = GraphOf(copy, 1);
+    ASSERT_NE(graph, nullptr) << shown;
+    EXPECT_EQ(graph->chartType, 1);
+    EXPECT_EQ(Values(graph->seriesList[1].values), (std::vector<double>{4, 6, 1}));
+
+    EXPECT_EQ(OnOffscreenChart("Chart insert picture($area; $nothing)\n$0 := Chart last error($t)"),
+              "8");
+    EXPECT_EQ(OnOffscreenChart("$p := Chart document picture($area; 0)\n"
+                               "$0 := ConvertToText(Chart last error($t))"),
+              "15");
+}
+
+// A picture field keeps the chart data that a chart stores there, and a chart file its document;
+// both give the graph back to another chart.
+TEST_F(ChartCommands, AFieldAndAFileGiveTheGraphBack) {
+    // Forward slashes, which a method's text takes as they are.
+    std::string path = EnginePathOf((ScratchFolder() / "Sales.KCT").string());
+    std::ranges::replace(path, '\\', '/');
+    const std::string shown = OnOffscreenChart(
+        std::string(kArrays) +
+        "$object := Chart from arrays($area; 1; 3; $months; $regions; $values)\n"
+        "CreateRecord([Sales])\n"
+        "Chart store in field($area; 1; 6; 2; -1)\n"
+        "$codes := ConvertToText(Chart last error($t))\n"
+        "$fromField := Chart new offscreen\n"
+        "Chart insert field picture($fromField; 1; 6)\n"
+        "$codes := $codes + ConvertToText(Chart last error($t))\n"
+        "Chart save file($area; \"" +
+        path +
+        "\"; \"CTDC\"; 0)\n"
+        "$codes := $codes + ConvertToText(Chart last error($t))\n"
+        "$fromFile := Chart new offscreen\n"
+        "Chart open file($fromFile; \"" +
+        path +
+        "\"; 0)\n"
+        "$codes := $codes + ConvertToText(Chart last error($t))\n"
+        "Chart store in field($area; 1; 2; 1; -1)\n"
+        "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
+        "Chart insert field picture($fromField; 0; 6)\n"
+        "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
+        "Chart insert field picture($fromField; 1; 0)\n"
+        "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
+        "$0 := ConvertToText($fromField) + \" \" + ConvertToText($fromFile) + \" \" + $codes");
+    const size_t second = shown.find(' ');
+    ASSERT_NE(second, std::string::npos) << shown;
+    const int32_t fromField = std::stoi(shown);
+    const int32_t fromFile = std::stoi(shown.substr(second + 1));
+    EXPECT_EQ(shown.substr(shown.find(' ', second + 1) + 1), "0000 54 6 7");
+    for (const int32_t chart : {fromField, fromFile}) {
+        const chart::Graph* graph = GraphOf(chart, 1);
+        ASSERT_NE(graph, nullptr) << shown;
+        EXPECT_EQ(graph->chartType, 1);
+        EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{3, 5, 2}));
+    }
+}
+
+// A graph made from a table reads its data again from the table's selection as it was made; one
+// whose selection is empty keeps what it has.
+TEST_F(ChartCommands, AGraphReadsItsTableAgain) {
+    const std::string shown =
+        OnOffscreenChart(FillSales() +
+                         "DeclareRealArray($fields; 1)\n$fields{1} := 2\n"
+                         "$object := Chart from fields($area; 2; 3; 1; 1; 1; $fields)\n"
+                         "CreateRecord([Sales])\n[Sales]Month := \"Feb\"\n[Sales]Amount := 3\n"
+                         "SaveRecord([Sales])\nAllRecords([Sales])\n"
+                         "$0 := ConvertToText($area)");
+    const int32_t area = std::stoi(shown);
+    chart::ChartDocument* document = chart::DocumentFromReference(*chart::CurrentGlobals(), area);
+    ASSERT_NE(document, nullptr);
+    chart::ChartObject& object = *document->objectList.entries.at(0);
+    const chart::Graph& graph = *object.As<chart::GraphContent>().graph;
+    ASSERT_EQ(Values(graph.seriesList.at(0).values), (std::vector<double>{15, 7, 7}));
+    RunInProcess([&] {
+        const OwnedValue none = ExecuteMethod(TokenizeMethod("AllRecords([Sales])").code, 0);
+        EXPECT_EQ(chart::ReloadGraphData(*document, chart::AskFirst::No, object), kNoError);
+    });
+    EXPECT_EQ(Texts(graph.categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    EXPECT_EQ(Values(graph.seriesList.at(0).values), (std::vector<double>{15, 10, 7}));
+    EXPECT_EQ(Texts(graph.seriesNames), (std::vector<std::string>{"Amount"}));
+
+    RunInProcess([&] {
+        const OwnedValue none =
+            ExecuteMethod(TokenizeMethod("ReduceSelection([Sales]; 0)").code, 0);
+        EXPECT_EQ(chart::ReloadGraphData(*document, chart::AskFirst::No, object),
+                  chart::kNoRecords);
+    });
+    EXPECT_EQ(Values(graph.seriesList.at(0).values), (std::vector<double>{15, 10, 7}));
+}
+
+}  // namespace
+}  // namespace kz::test

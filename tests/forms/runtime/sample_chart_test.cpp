@@ -1,0 +1,169 @@
+// The sample's product form with its chart area filled by the form's method as the form opens: a
+// chart of a year's sales from arrays, then one of the products' prices from their selection,
+// drawn on the desktop in memory.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "chart/document/documents.h"
+#include "chart/graph/data_series.h"
+#include "form_application.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/runtime/windows/form_window.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
+#include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
+#include "support/language_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kStock = R"(CreateRecord([Products])
+[Products]Code := "PEN"
+[Products]Name := "Pen"
+[Products]Price := 10
+SaveRecord([Products])
+CreateRecord([Products])
+[Products]Code := "PAD"
+[Products]Name := "Pad"
+[Products]Price := 25
+SaveRecord([Products])
+)";
+
+// The form's method: as it opens, a column chart of four months of two regions from arrays fills
+// the part of the page in view.
+constexpr std::string_view kProductMethod = R"(If GetFormEventCode = 1
+    DeclareTextArray($months; 4)
+    $months{1} := "Jan"
+    $months{2} := "Feb"
+    $months{3} := "Mar"
+    $months{4} := "Apr"
+    DeclareTextArray($regions; 2)
+    $regions{1} := "North"
+    $regions{2} := "South"
+    DeclareRealArray($values; 8)
+    For ($i; 1; 8)
+        $values{$i} := $i * 10
+    EndFor
+    $t := ""
+    <>Arrays := Chart from arrays(Sketch; 2; 2; $months; $regions; $values)
+    <>ArraysError := Chart last error($t)
+    <>Sketch := Sketch
+EndIf
+)";
+
+// The picture button starts the chart afresh with a line of the selected products' prices.
+constexpr std::string_view kPricesMethod = R"($t := ""
+AllRecords([Products])
+Chart new document(Sketch)
+DeclareIntegerArray($fields; 1)
+$fields{1} := 4
+<>Fields := Chart from fields(Sketch; 4; 2; 0; 2; 2; $fields)
+<>FieldsError := Chart last error($t)
+AllRecords([Products])
+FirstRecord([Products])
+)";
+
+constexpr std::string_view kOpenProduct = R"(AllRecords([Products])
+FirstRecord([Products])
+PlaceWindow(520; 420; "Product")
+ModifyRecordThroughForm([Products])
+)";
+
+class SampleChart : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        std::map<std::string, std::string> files = SampleSources();
+        files["database/startup.txt"] = "// Nothing is made up.\n";
+        files["methods/Stock.txt"] = kStock;
+        files["methods/OpenProduct.txt"] = kOpenProduct;
+        files["forms/product.txt"] = kProductMethod;
+        files["forms/choose_picture.txt"] = kPricesMethod;
+        WriteApplication(files);
+        ASSERT_EQ(CompileAndOpen(), "");
+        RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
+        AttachDesktop();
+    }
+    static const FormWindow* Shown(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
+    }
+    static std::string Variable(std::string_view name) {
+        return Show(GetVariableValue(PString31(name)));
+    }
+    static Rect ObjectRect(ProcessNumber process, std::string_view name) {
+        const Handle object = FindObjectByName(Shown(process)->formObjects, PString31(name));
+        EXPECT_NE(object, nullptr) << name;
+        return object != nullptr ? GetFormObjectRect(object) : Rect{};
+    }
+    static Point Middle(const Rect& rect) {
+        return {static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                static_cast<int16_t>((rect.left + rect.right) / 2)};
+    }
+    static bool Settled(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return user::IsFinished() && record != nullptr && Shown(process) != nullptr &&
+               IsAtRest(record->ownWindow);
+    }
+    // The colours the area shows, and how many of its pixels are not its background.
+    static std::pair<std::set<Color>, int> AreaColours(ProcessNumber process,
+                                                       std::string_view name) {
+        const WindowRecord& window = *FindLiveProcess(process)->ownWindow;
+        const Point origin = window.portRect.TopLeft();
+        const Handle object = FindObjectByName(Shown(process)->formObjects, PString31(name));
+        EXPECT_NE(object, nullptr) << name;
+        if (object == nullptr) return {};
+        const Rect area = GetFormObjectRect(object);
+        const auto at = [&](int v, int h) {
+            return window.surface.ColorAt(
+                {static_cast<int16_t>(v + origin.v), static_cast<int16_t>(h + origin.h)});
+        };
+        const Color background = at(area.top + 3, area.left + 3);
+        std::set<Color> colours;
+        int drawn = 0;
+        for (int v = area.top + 2; v < area.bottom - 2; ++v) {
+            for (int h = area.left + 2; h < area.right - 2; ++h) {
+                colours.insert(at(v, h));
+                drawn += at(v, h) != background;
+            }
+        }
+        return {colours, drawn};
+    }
+};
+
+TEST_F(SampleChart, TheProductFormsMethodsFillItsChartAreaFromArraysAndTheSelection) {
+    const ProcessNumber product = StartWindowedProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("OpenProduct"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(product); });
+    EXPECT_EQ(Variable("Arrays") + " " + Variable("ArraysError"), "1 0");
+    const chart::ChartGlobals* globals = chart::CurrentGlobals();
+    ASSERT_NE(globals, nullptr);
+    chart::ChartDocument* document =
+        chart::DocumentFromReference(*globals, std::stoi(Variable("Sketch")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->objectList.Count(), 1);
+    SaveScreenshot("sample_product_chart_arrays");
+    const auto [columnColours, columns] = AreaColours(product, "Sketch");
+    EXPECT_GT(columns, 3000) << "eight patterned columns and their axes";
+
+    Click(product, Middle(ObjectRect(product, "bPicture")));
+    RunUntil([&] { return Settled(product); });
+    EXPECT_EQ(Variable("Fields") + " " + Variable("FieldsError"), "1 0");
+    ASSERT_EQ(document->objectList.Count(), 1);
+    const chart::Graph& prices = *document->objectList.entries[0]->As<chart::GraphContent>().graph;
+    EXPECT_EQ(prices.chartType, 4);
+    ASSERT_EQ(prices.seriesList.size(), 1u);
+    EXPECT_EQ(chart::SeriesValue(1, prices.seriesList[0].values), 10);
+    EXPECT_EQ(chart::SeriesValue(2, prices.seriesList[0].values), 25);
+    SaveScreenshot("sample_product_chart_prices");
+    const auto [lineColours, line] = AreaColours(product, "Sketch");
+    EXPECT_GT(line, 300) << "a line, its axes and labels";
+    EXPECT_LT(line, columns) << "a line fills less than the columns";
+}
+
+}  // namespace
+}  // namespace kz::test
