@@ -139,7 +139,9 @@ void TellRows(RowListPane& list, const Placed& area, const std::string& prefix) 
         if (dynamic_cast<ProcessListPane*>(&list) != nullptr) break;
         const int32_t v = area.top + top + RowListPane::kRowHeight / 2;
         const int32_t opener = area.left + shown->depth * RowListPane::kIndent + 6;
-        const int32_t nameAt = opener + kRowNameGap;
+        // Past the icon, whose click turns a break point or a catch off.
+        const int32_t nameAt =
+            opener + kRowNameGap + (shown->icon != 0 ? RowListPane::kIconWidth : 0);
         const int32_t valueAt = area.left + list.SecondColumnLeft() + kRowNameGap;
         Tell(prefix + " " + shown->first, "\t" + Place(opener, v) + " " + Place(nameAt, v) + " " +
                                               Place(valueAt, v) + "\t" + shown->second);
