@@ -358,6 +358,32 @@ void DebuggerWindow::Watch(std::string_view expression) {
         watches_->Invalidate();
 }
 
+// The commands of the two lists of values.
+void DebuggerWindow::ObeyWatchCommand(int32_t command, intptr_t value) {
+    using namespace debugger_command;
+    switch (command) {
+        case kWatchItem: {
+            const std::unique_ptr<ExplorerItemRef> item(reinterpret_cast<ExplorerItemRef*>(value));
+            if (item != nullptr && watches_->GetList().InsertItem(*item)) watches_->Invalidate();
+            break;
+        }
+        case kWatchText: {
+            const OwnedHandle text(reinterpret_cast<Handle>(value));
+            if (text != nullptr) Watch(HandleText(text));
+            break;
+        }
+        case source_command::kWatchSelection: {
+            const OwnedHandle text(source_->GetSelectedText());
+            if (text != nullptr) Watch(HandleText(text));
+            break;
+        }
+        default:
+            watches_->Invalidate();
+            values_->Invalidate();
+            break;
+    }
+}
+
 void DebuggerWindow::Obey(int32_t command, intptr_t value) {
     using namespace debugger_command;
     DebuggerProcessState& state = *CurrentProcess->debugger;
@@ -395,25 +421,10 @@ void DebuggerWindow::Obey(int32_t command, intptr_t value) {
             Resume();
             break;
         case kShowFrame: ShowFrame(reinterpret_cast<const MethodContext*>(value)); break;
-        case kWatchItem: {
-            const std::unique_ptr<ExplorerItemRef> item(reinterpret_cast<ExplorerItemRef*>(value));
-            if (item != nullptr && watches_->GetList().InsertItem(*item)) watches_->Invalidate();
-            break;
-        }
-        case kWatchText: {
-            const OwnedHandle text(reinterpret_cast<Handle>(value));
-            if (text != nullptr) Watch(HandleText(text));
-            break;
-        }
+        case kWatchItem:
+        case kWatchText:
         case kRedrawValues:
-            watches_->Invalidate();
-            values_->Invalidate();
-            break;
-        case source_command::kWatchSelection: {
-            const OwnedHandle text(source_->GetSelectedText());
-            if (text != nullptr) Watch(HandleText(text));
-            break;
-        }
+        case source_command::kWatchSelection: ObeyWatchCommand(command, value); break;
         case kSaveLayout: SaveDebuggerLayout(LayoutWrite::Structure); break;
         default: break;
     }

@@ -85,6 +85,7 @@ public:
 
 private:
     void Obey(int32_t command, intptr_t value = 0);
+    void ObeyWatchCommand(int32_t command, intptr_t value);
     void Resume();
     void StepOut();
     void Watch(std::string_view expression);
