@@ -54,6 +54,15 @@ protected:
         Run("xdotool mousemove " + At(name));
         Run("sleep 3");
         EXPECT_NE(PixelOf(Screenshot("source_view_tip"), tipCorner), before) << "no tip came up";
+
+        // A click on the name opens its line for editing in place, and Escape drops the edit.
+        EXPECT_EQ(UntilTold("edited", "0"), "0");
+        Click(name);
+        EXPECT_EQ(UntilTold("edited", kCountedLine), kCountedLine) << trial->Transcript();
+        Run("xdotool type --delay 40 Z");
+        Screenshot("source_view_line_edit");
+        Keys("Escape");
+        EXPECT_EQ(UntilTold("edited", "0"), "0") << trial->Transcript();
         Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
     }
 
@@ -118,6 +127,8 @@ protected:
     }
 
     static constexpr std::chrono::seconds kPatience{30};
+    // The line of the counting method on which the debugger window stops, as the trial tells it.
+    static constexpr const char* kCountedLine = "6";
     // From the point told for a row's box to the middle of its icon.
     static constexpr int16_t kIconFromOpener = 13;
 

@@ -36,6 +36,7 @@
 //   stopped                 the debugger window is up
 //   margin H V              the middle of the counted line's margin
 //   name H V NAME           a point over a name on that line, and the tip it has there
+//   edited N                the line that the source view edits in place, 0 for none
 //   go H V                  the middle of the window's Go button
 #include <cstdio>
 #include <initializer_list>
@@ -272,6 +273,7 @@ void TellSource(DebuggerWindow& window) {
     };
     const Point margin = TbLocalToGlobal(local(kMarginH));
     Tell("margin", Place(margin.h, margin.v));
+    Tell("edited", std::to_string(view.GetEditedLine()));
     const Point go = TbLocalToGlobal(kGoButton);
     Tell("go", Place(go.h, go.v));
     for (int32_t h = ListView::kTextLeft; h < frame.right - frame.left; h += 2) {
