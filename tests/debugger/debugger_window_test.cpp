@@ -398,7 +398,14 @@ TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
     DisposeDebuggerWindow(window);
     window = OpenDebuggerWindow(&context_);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetWatchPane()->GetList().Rows().ChildNames(), watched);
+    ExplorerListPane& kept = window->GetWatchPane()->GetList();
+    EXPECT_EQ(kept.Rows().ChildNames(), watched);
+
+    // Backspace takes the chosen watch away; a letter is not the list's.
+    kept.SelectRow(0);
+    EXPECT_TRUE(window->GetWatchPane()->HandleKey(8, 0));
+    EXPECT_EQ(kept.Rows().ChildNames(), std::vector<std::string>{watched.back()});
+    EXPECT_FALSE(window->GetWatchPane()->HandleKey('x', 0));
 }
 
 TEST(DebuggerLayouts, GoThroughTheirRecordAndRefuseAnotherVersion) {
