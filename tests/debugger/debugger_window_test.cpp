@@ -7,6 +7,7 @@
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
 #include "debugger/window/debugger_window.h"
+#include "debugger/window/explorer_pane_item.h"
 #include "debugger/window/method_source_view.h"
 #include "language/call_frames.h"
 #include "language/code/code_text.h"
@@ -361,6 +362,50 @@ TEST_F(DebuggerWindows, TheStopWaitsUntilACommandResumes) {
     RunDebuggerStop(StopSkip::No, &context_);
     EXPECT_EQ(window->GetState(), 1);
     EXPECT_EQ(ErrorVariable, 0);
+}
+
+TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    ExplorerListPane& watches = window->GetWatchPane()->GetList();
+    const size_t fixedRows = watches.Rows().ChildNames().size();
+    const auto text = [](std::string_view expression) {
+        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
+        std::copy(expression.begin(), expression.end(), *handle);
+        return reinterpret_cast<intptr_t>(handle);
+    };
+    window->ObeyCommand(debugger_command::kWatchText, text("1 + 2"), nullptr);
+    window->ObeyCommand(debugger_command::kWatchText, text("\"ab\" + \"c\""), nullptr);
+    ASSERT_EQ(watches.Rows().ChildNames().size(), fixedRows + 2);
+    const int32_t sum = watches.GetSelectedRow() - 1;
+    EXPECT_EQ(watches.ShownRow(sum)->second, "3");
+    EXPECT_EQ(watches.ShownRow(sum + 1)->second, "\"abc\"");
+    EXPECT_FALSE(window->GetValuePane()->GetList().Rows().ChildNames().empty())
+        << "the second list shows the explorer's own rows";
+    {
+        const ScopedPort port(window->GetToolboxWindow());
+        window->DrawItems();
+    }
+    test::SaveScreenshot("debugger_window_watches");
+    const Rect pane = window->GetWatchPane()->GetFrame();
+    const ScopedPort port(window->GetToolboxWindow());
+    const Point inside = TbLocalToGlobal(
+        {static_cast<int16_t>(pane.top + RowListPane::kTitleHeight / 2), pane.left});
+    EXPECT_NE(test::ScreenColor(inside), kWhitePixel) << "the list's title shows in the window";
+
+    // Kept with the layout, the watches come back in the next window of the process.
+    const std::vector<std::string> watched = watches.Rows().ChildNames();
+    DisposeDebuggerWindow(window);
+    window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    ExplorerListPane& kept = window->GetWatchPane()->GetList();
+    EXPECT_EQ(kept.Rows().ChildNames(), watched);
+
+    // Backspace takes the chosen watch away; a letter is not the list's.
+    kept.SelectRow(0);
+    EXPECT_TRUE(window->GetWatchPane()->HandleKey(8, 0));
+    EXPECT_EQ(kept.Rows().ChildNames(), std::vector<std::string>{watched.back()});
+    EXPECT_FALSE(window->GetWatchPane()->HandleKey('x', 0));
 }
 
 TEST(DebuggerLayouts, GoThroughTheirRecordAndRefuseAnotherVersion) {

@@ -8,6 +8,7 @@
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
 #include "debugger/stream_steps.h"
+#include "debugger/window/explorer_pane_item.h"
 #include "editors/users/current_user.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/swap_stream.h"
@@ -46,6 +47,7 @@ private:
 namespace {
 
 constexpr FourCharCode kLayoutResource = "dbpr"_code;
+constexpr FourCharCode kWatchesResource = "dbws"_code;
 constexpr int16_t kLayoutVersion = 1;
 constexpr size_t kLayoutBytes = 64;
 // The window's own items are made here; it has no item list of this id.
@@ -72,11 +74,11 @@ constexpr Button kButtons[] = {
 };
 
 // Function keys give command keys, and command keys commands.
-struct KeyCommand {
+struct CommandKey {
     uint8_t character;
     int32_t command;
 };
-constexpr KeyCommand kKeyCommands[] = {
+constexpr CommandKey kKeyCommands[] = {
     {'K', debugger_command::kAbort},   {'T', debugger_command::kTrace},
     {'U', debugger_command::kStepOut}, {'S', debugger_command::kStepOver},
     {'R', debugger_command::kGo},      {'*', debugger_command::kRedrawValues},
@@ -85,6 +87,7 @@ constexpr KeyCommand kKeyCommands[] = {
 struct ProcessWindows {
     std::unique_ptr<DebuggerWindow> window;
     std::optional<DebuggerLayout> layout;  // the cached 'dbpr'
+    OwnedHandle watches;                   // the cached 'dbws'; null until read or made
     // While the process waits in the window: a dialog that its commands open leaves it up.
     bool active = false;
 };
@@ -122,6 +125,11 @@ std::optional<CodeList> FrameLines(const MethodContext& context) {
 void SetItemText(PaneBase& item, std::string_view text) {
     const PString255 stored(text);
     item.SetText(reinterpret_cast<const char*>(stored.Stored()));
+}
+
+std::string HandleText(const OwnedHandle& text) {
+    return std::string(reinterpret_cast<const char*>(*text.get()),
+                       static_cast<size_t>(TbGetHandleSize(text.get())));
 }
 
 Rect Centred(Rect rect) {
@@ -244,15 +252,21 @@ void DebuggerWindow::MakeItems() {
     stopMessage_ = new StaticTextItem;
     source_ = new ListView(&record_);
     chain_ = new CallChainItem;
-    for (PaneBase* item :
-         std::initializer_list<PaneBase*>{location_, stopMessage_, source_, chain_}) {
+    watches_ = new ExplorerPaneItem(ExplorerMode::Watch);
+    values_ = new ExplorerPaneItem(ExplorerMode::Explorer);
+    for (PaneBase* item : std::initializer_list<PaneBase*>{location_, stopMessage_, source_, chain_,
+                                                           watches_, values_}) {
         if (item->Attach(this, Rect(0, 0, 20, 20), true, none, nullptr, -1) < 0) delete item;
     }
+    // The further values are the explorer's own rows: the process's variables, tables and state.
+    values_->GetList().ObeyCommand(explorer_command::kResetWatchList);
     Layout();
 }
 
-// Buttons across the top, the two texts below them, then the source above the first bar and the
-// call chain below it.
+// Buttons across the top, the two texts below them, then the panes between the bars: the first
+// bar parts the height into the frames above and the values below; the second parts the frames
+// into the source on the left and the call chain on the right; the third parts the values into
+// the watched ones on the left and the others on the right.
 void DebuggerWindow::Layout() {
     WindowPtr window = GetToolboxWindow();
     if (window == nullptr || source_ == nullptr) return;
@@ -266,11 +280,17 @@ void DebuggerWindow::Layout() {
          static_cast<int16_t>(textTop + 2 * kTextLine), content.right},
         false);
     const auto top = static_cast<int16_t>(textTop + 2 * kTextLine);
-    const auto bar = static_cast<int16_t>(top + (content.bottom - top) * layout_.splits[0] / 100);
-    source_->SetFrame({top, content.left, bar, content.right}, false);
-    chain_->SetFrame(
-        {static_cast<int16_t>(bar + kSplitBar), content.left, content.bottom, content.right},
-        false);
+    const auto Part = [](int16_t from, int16_t to, int16_t percent) {
+        return static_cast<int16_t>(from + (to - from) * percent / 100);
+    };
+    const int16_t first = Part(top, content.bottom, layout_.splits[0]);
+    const int16_t second = Part(content.left, content.right, layout_.splits[1]);
+    const int16_t third = Part(content.left, content.right, layout_.splits[2]);
+    const auto After = [](int16_t bar) { return static_cast<int16_t>(bar + kSplitBar); };
+    source_->SetFrame({top, content.left, first, second}, false);
+    chain_->SetFrame({top, After(second), first, content.right}, false);
+    watches_->SetFrame({After(first), content.left, content.bottom, third}, false);
+    values_->SetFrame({After(first), After(third), content.bottom, content.right}, false);
 }
 
 DebuggerLayout DebuggerWindow::CurrentLayout() const {
@@ -305,6 +325,11 @@ void DebuggerWindow::ShowFrame(const MethodContext* key) {
     source_->SetMethodRecord(&record_);
     chain_->SetShown(shown_);
     chain_->Invalidate();
+    for (ExplorerPaneItem* pane : {watches_, values_}) {
+        pane->GetList().SetMethodContext(shown_);
+        pane->GetList().RefreshRows(true);
+        pane->Invalidate();
+    }
     SetItemText(*stopMessage_, GetStopMessage(kMaxPStringLength + 1));
 }
 
@@ -326,6 +351,37 @@ void DebuggerWindow::StepOut() {
     if (!lines || lines->empty()) return;
     const auto next = static_cast<size_t>(std::min<int>(caller.CurrentLine(), lines->size() - 1));
     (*lines)[next].marker = kOneShotStop;
+}
+
+void DebuggerWindow::Watch(std::string_view expression) {
+    if (!expression.empty() && watches_->GetList().InsertExpressionText(expression))
+        watches_->Invalidate();
+}
+
+// The commands of the two lists of values.
+void DebuggerWindow::ObeyWatchCommand(int32_t command, intptr_t value) {
+    using namespace debugger_command;
+    switch (command) {
+        case kWatchItem: {
+            const std::unique_ptr<ExplorerItemRef> item(reinterpret_cast<ExplorerItemRef*>(value));
+            if (item != nullptr && watches_->GetList().InsertItem(*item)) watches_->Invalidate();
+            break;
+        }
+        case kWatchText: {
+            const OwnedHandle text(reinterpret_cast<Handle>(value));
+            if (text != nullptr) Watch(HandleText(text));
+            break;
+        }
+        case source_command::kWatchSelection: {
+            const OwnedHandle text(source_->GetSelectedText());
+            if (text != nullptr) Watch(HandleText(text));
+            break;
+        }
+        default:
+            watches_->Invalidate();
+            values_->Invalidate();
+            break;
+    }
 }
 
 void DebuggerWindow::Obey(int32_t command, intptr_t value) {
@@ -365,6 +421,10 @@ void DebuggerWindow::Obey(int32_t command, intptr_t value) {
             Resume();
             break;
         case kShowFrame: ShowFrame(reinterpret_cast<const MethodContext*>(value)); break;
+        case kWatchItem:
+        case kWatchText:
+        case kRedrawValues:
+        case source_command::kWatchSelection: ObeyWatchCommand(command, value); break;
         case kSaveLayout: SaveDebuggerLayout(LayoutWrite::Structure); break;
         default: break;
     }
@@ -373,7 +433,7 @@ void DebuggerWindow::Obey(int32_t command, intptr_t value) {
 void DebuggerWindow::HandleKey(const EventRecord& event) {
     const auto character = static_cast<uint8_t>(event.Character());
     const bool commandKey = (event.modifiers & kCommandKey) != 0;
-    for (const KeyCommand& key : kKeyCommands) {
+    for (const CommandKey& key : kKeyCommands) {
         if (commandKey && (character == key.character || character == key.character + 32)) {
             Obey(key.command);
             return;
@@ -396,8 +456,12 @@ DebuggerWindow* CurrentDebuggerWindow() {
 DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
     ProcessWindows& kept = Windows()[CurrentProcess];
     if (!kept.layout) kept.layout = ReadStoredLayout();
+    if (kept.watches == nullptr)
+        kept.watches =
+            GetPreferenceHandle(kWatchesResource, LayoutResourceId(), PreferenceStore::Structure);
+    const bool stored = !SystemServices::IsShiftDown();
     DebuggerLayout layout;
-    if (kept.layout && !SystemServices::IsShiftDown()) layout = *kept.layout;
+    if (kept.layout && stored) layout = *kept.layout;
     if (layout.window.IsEmpty()) layout.window = Rect(0, 0, kWindowHeight, kWindowWidth);
     const std::string title = "Debugger: " + std::string(CurrentProcess->name.View());
     WindowPtr toolbox = TbNewCWindow(nullptr, Centred(layout.window), PString255(title), false,
@@ -410,6 +474,8 @@ DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
     {
         const ScopedPort port(toolbox);
         window->MakeItems();
+        if (stored && kept.watches != nullptr)
+            window->GetWatchPane()->GetList().ReadRowsStream(TbHandToHand(kept.watches.get()));
         window->ShowFrame(key);
     }
     TbShowWindow(toolbox);
@@ -442,11 +508,19 @@ void SaveDebuggerLayout(LayoutWrite write) {
     DebuggerWindow* window = CurrentDebuggerWindow();
     if (window == nullptr) return;
     const DebuggerLayout layout = window->CurrentLayout();
-    Windows()[CurrentProcess].layout = layout;
+    ProcessWindows& kept = Windows()[CurrentProcess];
+    kept.layout = layout;
+    kept.watches.reset(
+        window->GetWatchPane()->GetList().WriteRowsStream(ExplorerListPane::Which::TopLevel));
     if (write == LayoutWrite::CacheOnly) return;
     DiscardResult(SetPreferenceData(kLayoutResource, LayoutResourceId(),
                                     EncodeDebuggerLayout(layout), PreferenceStore::Structure),
                   "a structure that cannot be written opens the window at its default place");
+    if (kept.watches != nullptr) {
+        DiscardResult(SetPreferenceHandle(kWatchesResource, LayoutResourceId(), kept.watches.get(),
+                                          PreferenceStore::Structure),
+                      "a structure that cannot be written opens the window without watches");
+    }
 }
 
 void DisposeDebuggerWindow(DebuggerWindow* window) {

@@ -1,14 +1,16 @@
 // The debugger window of one process: its call chain, the lines of the method of the frame shown,
-// a line that tells where that frame is and one with the reason of the stop, and a row of command
-// buttons. While it is up the process waits in the window's loop, and a command that resumes the
-// process ends the loop. Hidden when another window of the engine comes up, it is kept for the
-// next stop and disposed of when its process ends.
+// two explorer lists of values evaluated in that frame (the first of them the watched
+// expressions), a line that tells where that frame is and one with the reason of the stop, and a
+// row of command buttons. While it is up the process waits in the window's loop, and a command that
+// resumes the process ends the loop. Hidden when another window of the engine comes up, it is kept
+// for the next stop and disposed of when its process ends.
 //
 // Its layout is kept per user in the structure:
 //
 //   'dbpr'  the swap stream's header, s16 version 1, s16 top, left, bottom, right of the window,
 //           s16 x 3 split percentages, s32 x 2 settings of the value panes; id minus the user's
 //           number, -1 without a user
+//   'dbws'  the rows of the watched expressions, as the explorer list writes them; the same id
 //
 // In this engine no runner stops a process, so only RunDebuggerStop opens the window. The loop
 // and the commands that open dialogs yield; nothing else here does.
@@ -28,6 +30,7 @@ namespace kz {
 
 struct MethodContext;
 class CallChainItem;
+class ExplorerPaneItem;
 class StaticTextItem;
 
 namespace debugger_command {
@@ -38,6 +41,10 @@ constexpr int32_t kStepOut = 4;
 constexpr int32_t kStepOver = 5;
 constexpr int32_t kGo = 8;
 constexpr int32_t kShowFrame = 9;
+// The value: a held ExplorerItemRef*, which the window takes and deletes.
+constexpr int32_t kWatchItem = 10;
+// The value: a handle of the expression's text, which the window takes and disposes of.
+constexpr int32_t kWatchText = 11;
 constexpr int32_t kRedrawValues = 24;
 constexpr int32_t kSaveLayout = 34;
 }  // namespace debugger_command
@@ -69,14 +76,19 @@ public:
     int GetState() const { return state_; }
     const MethodContext* GetShownFrame() const { return shown_; }
     ListView* GetSourceView() const { return source_; }
+    // The watched expressions, and the further values.
+    ExplorerPaneItem* GetWatchPane() const { return watches_; }
+    ExplorerPaneItem* GetValuePane() const { return values_; }
     DebuggerLayout CurrentLayout() const;
     // Its buttons, texts and panes, laid out in the window.
     void MakeItems();
 
 private:
     void Obey(int32_t command, intptr_t value = 0);
+    void ObeyWatchCommand(int32_t command, intptr_t value);
     void Resume();
     void StepOut();
+    void Watch(std::string_view expression);
     void DebugListsChanged(int32_t message) override;
 
     DebuggerLayout layout_;
@@ -89,18 +101,22 @@ private:
     DebuggerMethodRecord record_;
     ListView* source_ = nullptr;
     CallChainItem* chain_ = nullptr;
+    ExplorerPaneItem* watches_ = nullptr;
+    ExplorerPaneItem* values_ = nullptr;
     StaticTextItem* location_ = nullptr;
     StaticTextItem* stopMessage_ = nullptr;
 };
 
 // The window of the current process, made or shown again for the frame; null when none can be made.
 DebuggerWindow* OpenDebuggerWindow(const MethodContext* key);
-// A new window with the stored layout, unless Shift is held or none is stored.
+// A new window with the stored layout and watched expressions, unless Shift is held or none are
+// stored.
 DebuggerWindow* CreateDebuggerWindow(const MethodContext* key);
 // The stop: the process waits in the window until a command resumes it. Yields.
 enum class StopSkip : bool { No, Yes };
 void RunDebuggerStop(StopSkip skip, const MethodContext* key);
-// Stores the layout in the process's cache, and in the structure when asked.
+// Stores the layout and the watched expressions in the process's cache, and in the structure when
+// asked.
 enum class LayoutWrite : bool { CacheOnly, Structure };
 void SaveDebuggerLayout(LayoutWrite write);
 void DisposeDebuggerWindow(DebuggerWindow* window);

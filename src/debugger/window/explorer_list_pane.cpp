@@ -178,11 +178,19 @@ void ExplorerListPane::UpdateContents(int32_t flag) {
 
 bool ExplorerListPane::InsertExpressionText(std::string_view text) {
     if (!CanAskPaneProcess()) return false;
+    ExplorerItemRef item;
+    {
+        const ProcessSwitcher inPane(process_);
+        item = MakeItemFromText(nullptr, text);
+    }
+    return item && InsertItem(item);
+}
+
+bool ExplorerListPane::InsertItem(const ExplorerItemRef& item) {
+    if (!item || !CanAskPaneProcess()) return false;
     ExplorerRow row = kNoExplorerRow;
     {
         const ProcessSwitcher inPane(process_);
-        ExplorerItemRef item = MakeItemFromText(nullptr, text);
-        if (!item) return false;
         row = FindOrInsertItem(rows_, item);
     }
     Changed();

@@ -60,6 +60,8 @@ public:
     // Adds the row of the expression, or selects it when it shows already. False when the text
     // is no code.
     bool InsertExpressionText(std::string_view text);
+    // Adds the item's row, or selects it when it shows already. False when there is no row.
+    bool InsertItem(const ExplorerItemRef& item);
     // Asks the user for an expression and adds it. Yields.
     void NewExpression();
     void ObeyCommand(int32_t command);

@@ -54,6 +54,15 @@ protected:
         Run("xdotool mousemove " + At(name));
         Run("sleep 3");
         EXPECT_NE(PixelOf(Screenshot("source_view_tip"), tipCorner), before) << "no tip came up";
+
+        // A click on the name opens its line for editing in place, and Escape drops the edit.
+        EXPECT_EQ(UntilTold("edited", "0"), "0");
+        Click(name);
+        EXPECT_EQ(UntilTold("edited", kCountedLine), kCountedLine) << trial->Transcript();
+        Run("xdotool type --delay 40 Z");
+        Screenshot("source_view_line_edit");
+        Keys("Escape");
+        EXPECT_EQ(UntilTold("edited", "0"), "0") << trial->Transcript();
         Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
     }
 
@@ -118,6 +127,10 @@ protected:
     }
 
     static constexpr std::chrono::seconds kPatience{30};
+    // The line of the counting method on which the debugger window stops, as the trial tells it.
+    static constexpr const char* kCountedLine = "6";
+    // From the point told for a row's box to the middle of its icon.
+    static constexpr int16_t kIconFromOpener = 13;
 
     // The page's tab, as the form lays the strip out at the window's corner.
     void GoToPage(int page) {
@@ -213,11 +226,26 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     ASSERT_FALSE(Until("row ").empty()) << trial->Transcript();
     Click(rows.begin()->second.name);
     EXPECT_EQ(UntilTold("break-buttons", "0111"), "0111") << trial->Transcript();
-    Screenshot("explorer_break_points");
+    // A row's icon stands between its box and its name.
+    const Point iconMiddle(0, kIconFromOpener);
+    ScreenshotShowing("explorer_break_points", {{rows.begin()->second.opener + iconMiddle, "C81E1E",
+                                                 "the break point's icon"}});
+    rows.clear();
     GoToPage(4);
     Press(62, 314);  // "bAddCatch"
     EXPECT_EQ(UntilTold("catches", "1"), "1") << trial->Transcript();
-    Screenshot("explorer_catches");
+    if (rows.empty()) Until("row ");
+    ASSERT_FALSE(rows.empty()) << trial->Transcript();
+    const Point catchIcon = rows.begin()->second.opener + iconMiddle;
+    ScreenshotShowing("explorer_catches", {{catchIcon, "C81E1E", "the catch's icon"}});
+    // The list's menu, from a click of the other button on the row: its third item turns the
+    // catch off, and its icon shows it.
+    Run("xdotool mousemove " + At(rows.begin()->second.name) + " click 3");
+    Run("sleep 1");
+    Screenshot("explorer_catch_menu");
+    Keys("Down Down Down Return");
+    Run("sleep 1");
+    EXPECT_NE(PixelOf(Screenshot("explorer_catch_off"), catchIcon), "C81E1E");
 
     // Once the count ended its samples stop.
     GoToPage(2);

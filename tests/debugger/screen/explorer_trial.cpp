@@ -36,6 +36,7 @@
 //   stopped                 the debugger window is up
 //   margin H V              the middle of the counted line's margin
 //   name H V NAME           a point over a name on that line, and the tip it has there
+//   edited N                the line that the source view edits in place, 0 for none
 //   go H V                  the middle of the window's Go button
 #include <cstdio>
 #include <initializer_list>
@@ -139,7 +140,9 @@ void TellRows(RowListPane& list, const Placed& area, const std::string& prefix) 
         if (dynamic_cast<ProcessListPane*>(&list) != nullptr) break;
         const int32_t v = area.top + top + RowListPane::kRowHeight / 2;
         const int32_t opener = area.left + shown->depth * RowListPane::kIndent + 6;
-        const int32_t nameAt = opener + kRowNameGap;
+        // Past the icon, whose click turns a break point or a catch off.
+        const int32_t nameAt =
+            opener + kRowNameGap + (shown->icon != 0 ? RowListPane::kIconWidth : 0);
         const int32_t valueAt = area.left + list.SecondColumnLeft() + kRowNameGap;
         Tell(prefix + " " + shown->first, "\t" + Place(opener, v) + " " + Place(nameAt, v) + " " +
                                               Place(valueAt, v) + "\t" + shown->second);
@@ -270,6 +273,7 @@ void TellSource(DebuggerWindow& window) {
     };
     const Point margin = TbLocalToGlobal(local(kMarginH));
     Tell("margin", Place(margin.h, margin.v));
+    Tell("edited", std::to_string(view.GetEditedLine()));
     const Point go = TbLocalToGlobal(kGoButton);
     Tell("go", Place(go.h, go.v));
     for (int32_t h = ListView::kTextLeft; h < frame.right - frame.left; h += 2) {
