@@ -198,12 +198,14 @@ TEST_F(FormulaEditor, SavedFormulasLoadIntoTheNextEditor) {
 TEST_F(FormulaEditor, TheModeChoosesTheTitleAndTheFieldLists) {
     struct Seen {
         int listKinds = 0;
+        int32_t listKind = 0;
         bool queryTitle = false;
     };
     const auto look = [](Seen& seen) {
         Step([&seen] {
             DialogContext& dialog = FrontDialog();
             seen.listKinds = GetArrayValueCount(GetDialogVariableValue(dialog, "tListKind"));
+            seen.listKind = GetDialogVariableLong(dialog, "tListKind");
             // A hidden object is moved far up and to the left.
             seen.queryTitle = GetDialogObjectRect(dialog, "TitleQuery").top >= 0;
         });
@@ -221,12 +223,15 @@ TEST_F(FormulaEditor, TheModeChoosesTheTitleAndTheFieldLists) {
     EXPECT_FALSE(explorer.queryTitle);
     EXPECT_EQ(explorer.listKinds, 1);
     EXPECT_EQ(after.listKinds, 3);
+    // Every table, as the explorer's editor left it.
+    EXPECT_EQ(after.listKind, 3);
 }
 
-// The order-by editor's Formula... button: the formula built here sorts the invoices.
+// The order-by editor's Formula... button: the formula written here sorts the invoices. It is
+// typed, since the field list shows what an earlier editor of the program left it showing.
 TEST_F(FormulaEditor, AFormulaCriterionSortsTheSelection) {
     ClickObject("bAdd");
-    DoubleClickRow("tFields", kTotalRow);
+    TypeIntoFormula("Total");
     ClickObject("d3");
     TypeIntoFormula("-1");
     ClickObject("bOK");

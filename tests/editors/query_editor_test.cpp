@@ -195,10 +195,23 @@ TEST_F(QueryEditor, LinesAreAddedAndSearchedWithTheKeyboardAlone) {
         test::user::Type(value);
         test::user::HitKey(VirtualKey::Return);
     };
+    // A line added by Return is drawn at once, and so are Delete and Clear coming on.
+    std::optional<Image> before;
+    bool lineDrawn = false;
+    bool deleteDrawn = false;
+    const auto changedAround = [&](Point centre, int16_t width) {
+        const Rect around{static_cast<int16_t>(centre.v - 4), static_cast<int16_t>(centre.h - 20),
+                          static_cast<int16_t>(centre.v + 4),
+                          static_cast<int16_t>(centre.h + width)};
+        return test::ChangedSince(*before).Intersects(around);
+    };
     Then([&] {
+        before = test::CaptureScreen();
         line("t", 2, "20");
         // Once those keys are taken the user pauses, as the list expects before another initial.
         Then([&] {
+            lineDrawn = changedAround(test::ListRowPoint("sfields", 1, 30), 100);
+            deleteDrawn = changedAround(test::CentreOfDialogObject("bdel"), 20);
             ResetHierListTypeAhead();
             line("c", 0, "Ada");
             test::user::HitKey(VirtualKey::Return);
@@ -208,6 +221,8 @@ TEST_F(QueryEditor, LinesAreAddedAndSearchedWithTheKeyboardAlone) {
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.lines, 2u);
     EXPECT_EQ(outcome.found, "Bea:40 ");
+    EXPECT_TRUE(lineDrawn);
+    EXPECT_TRUE(deleteDrawn);
 }
 
 // A total typed as "2x" is not added; the user mends it and the search runs on 20.

@@ -101,7 +101,12 @@ int32_t DialogController::RunModalLoop() {
         const int16_t page = GetDialogCurrentPage(*dialog_);
         if (done) {
             result = OnObjectEvent(page, object, cancelled, done);
-            OnClose(cancelled);
+            // The handler may keep the dialog open, and then shows what it changed.
+            if (done) {
+                OnClose(cancelled);
+            } else {
+                RedrawChangedDialogObjects(*dialog_);
+            }
         } else if (!keyRound_ && !object.empty()) {
             RefreshDialogObjectValues(*dialog_);
             result = OnObjectEvent(page, object, cancelled, done);

@@ -40,10 +40,16 @@ constexpr int kMargin = 16;
 constexpr int kRowHeight = 18;
 constexpr char kParentFolder[] = "..";
 
-// The folder that the last dialog ended in.
-std::string& LastFolder() {
-    static auto* const folder = new std::string;
-    return *folder;
+// The folder that the last dialog ended in, and the current directory then: a program that has
+// changed its current directory since expects its next dialog to start there.
+struct LastChoice {
+    std::string folder;
+    std::string currentDirectory;
+};
+
+LastChoice& LastFolder() {
+    static auto* const last = new LastChoice;
+    return *last;
 }
 
 bool IsSeparator(char character) {
@@ -182,7 +188,8 @@ public:
         FileChoice choice{.end = FileDialogEnd::Cancelled, .filterIndex = filterIndex_};
         if (item == kAccept) choice = {FileDialogEnd::Chosen, chosen_, filterIndex_};
         if (item == kExtra) choice = {FileDialogEnd::ExtraButton, folder_, filterIndex_};
-        if (choice.end != FileDialogEnd::Cancelled) LastFolder() = folder_;
+        if (choice.end != FileDialogEnd::Cancelled)
+            LastFolder() = {folder_, GetCurrentDirectoryA()};
         TbDisposeDialog(dialog_);
         return choice;
     }
@@ -195,8 +202,12 @@ private:
         if (IsAbsolute(request_.fileName) && IsFolder(ParentOf(request_.fileName))) {
             return ParentOf(request_.fileName);
         }
-        if (!LastFolder().empty() && IsFolder(LastFolder())) return LastFolder();
-        return GetCurrentDirectoryA();
+        const std::string current = GetCurrentDirectoryA();
+        const LastChoice& last = LastFolder();
+        if (!last.folder.empty() && last.currentDirectory == current && IsFolder(last.folder)) {
+            return last.folder;
+        }
+        return current;
     }
 
     void SetUpItems() {
@@ -400,7 +411,7 @@ FileChoice GetSaveFileName(const FileDialog& dialog) {
 // The open dialog with folders alone, whose extra button takes the folder it shows. A file named
 // there stands for its folder.
 void ForgetLastFileDialogFolder() {
-    LastFolder().clear();
+    LastFolder() = {};
 }
 
 std::optional<std::string> BrowseForFolder(std::string_view title, std::string_view initialFolder) {

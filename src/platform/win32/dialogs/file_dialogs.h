@@ -21,10 +21,12 @@ struct FileDialog {
     std::vector<FileFilter> filters;  // none offers every file
     int filterIndex = 1;              // from 1
     std::string fileName;             // offered at the start; a path also gives the folder
-    std::string initialFolder;        // empty for that of the last choice, or the default one
-    std::string defaultExtension;     // without the full stop; added to a name that has none
-    std::string cancelCaption;        // empty for the usual one
-    std::string extraCaption;         // a third button, which ends the dialog
+    // Empty for the folder of the last choice, or the current directory when that has changed
+    // since.
+    std::string initialFolder;
+    std::string defaultExtension;  // without the full stop; added to a name that has none
+    std::string cancelCaption;     // empty for the usual one
+    std::string extraCaption;      // a third button, which ends the dialog
     bool refuseReadOnly = false;
     bool foldersOnly = false;  // lists no files, though a name may still be typed
     // Answers what the name field should hold now that the user has picked another filter.
