@@ -133,6 +133,9 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     ASSERT_EQ(Changed("count", "1"), "2") << trial->Transcript();
     const std::string copied = Changed("entry 1", "");
     EXPECT_TRUE(copied.ends_with(" 40 30 0 1 1 From ClipBoard")) << copied;
+    // The list is in the order of the names, the copy first though it came last.
+    EXPECT_TRUE(Changed("row 2", told["row 2"]).ends_with(" Harbour view")) << trial->Transcript();
+    EXPECT_TRUE(told["row 1"].ends_with(" From ClipBoard")) << told["row 1"];
     Run("sleep 1");
     Screenshot("library_pasted");
 

@@ -79,6 +79,7 @@ constexpr int32_t kNextColumn = 916;
 constexpr int32_t kPreviousRow = 917;
 constexpr int32_t kNextRow = 918;
 constexpr int32_t kPlay = 921;
+constexpr int32_t kSortByName = 4004;
 }  // namespace library_command
 
 // Whoever carries out the command bar's commands.
