@@ -125,6 +125,8 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     Click(At("row 1"));
     Keys("ctrl+c");
     EXPECT_NE(Changed("clipboard", "0"), "0") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_copied");
     Keys("ctrl+v");
     ASSERT_EQ(Front("ice_NewPicture"), "front ice_NewPicture") << trial->Transcript();
     Run("sleep 1");

@@ -236,7 +236,7 @@ bool PictureLibraryWindow::OnLoadDone() {
     SelectIndex(requested >= 0 ? requested : 0);
     SelectEntry(true);
     if (palette_ != nullptr) palette_->InvalidateAll(false);
-    if (commandBar_ != nullptr) commandBar_->InvalidateAll(false);
+    FollowClipboard();
     return true;
 }
 
@@ -736,6 +736,7 @@ void PictureLibraryWindow::EditCopy() {
     GetFocusObjectName(focus);
     if (!focus.EqualsCString(kNameList)) {
         if (PictureCanvas* canvas = Canvas()) canvas->Copy();
+        FollowClipboard();
         return;
     }
     const int selected = SelectedIndex();
@@ -750,6 +751,13 @@ void PictureLibraryWindow::EditCopy() {
     DiscardResult(TheClipboard->Clear(), "the scrap is rewritten next");
     TheClipboard->PutData(kPictType, bytes.data(), static_cast<int32_t>(bytes.size()));
     SelectEntry(true);
+    FollowClipboard();
+}
+
+void PictureLibraryWindow::FollowClipboard() {
+    if (commandBar_ == nullptr) return;
+    commandBar_->FollowClipboard();
+    commandBar_->InvalidateAll(false);
 }
 
 void PictureLibraryWindow::EditPaste() {

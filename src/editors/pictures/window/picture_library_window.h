@@ -64,6 +64,8 @@ private:
     void BuildNameList();
     // Builds the list again in the order of the current names, keeping the selection.
     void SortByName();
+    // The command bar's New from the clipboard, after the clipboard may have changed.
+    void FollowClipboard();
     // The thumbnail item of the entry and its tile's number from 1, or null and 0.
     PictureThumbnailItem* ThumbnailOf(int index);
     int TileOf(int index);

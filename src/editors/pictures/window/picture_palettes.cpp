@@ -259,12 +259,15 @@ void PictureLibraryCommandBar::EnableCommand(int32_t command, bool enabled) {
     if (NamedCommand* named = GetCommandAt(command)) named->SetEnabled(enabled, Redraw::Later);
 }
 
+void PictureLibraryCommandBar::FollowClipboard() {
+    if (TheClipboard == nullptr) return;
+    TheClipboard->UpdateAvailability();
+    EnableCommand(library_command::kFromClipboard, TheClipboard->HasType("PICT"_code));
+}
+
 void PictureLibraryCommandBar::MouseEvent(PanePoint& point, MouseButton button,
                                           MouseTransition transition) {
-    if (TheClipboard != nullptr) {
-        TheClipboard->UpdateAvailability();
-        EnableCommand(library_command::kFromClipboard, TheClipboard->HasType("PICT"_code));
-    }
+    FollowClipboard();
     FloatingPalette::MouseEvent(point, button, transition);
 }
 
