@@ -125,6 +125,8 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     Click(At("row 1"));
     Keys("ctrl+c");
     EXPECT_NE(Changed("clipboard", "0"), "0") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_copied");
     Keys("ctrl+v");
     ASSERT_EQ(Front("ice_NewPicture"), "front ice_NewPicture") << trial->Transcript();
     Run("sleep 1");
@@ -133,6 +135,9 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     ASSERT_EQ(Changed("count", "1"), "2") << trial->Transcript();
     const std::string copied = Changed("entry 1", "");
     EXPECT_TRUE(copied.ends_with(" 40 30 0 1 1 From ClipBoard")) << copied;
+    // The list is in the order of the names, the copy first though it came last.
+    EXPECT_TRUE(Changed("row 2", told["row 2"]).ends_with(" Harbour view")) << trial->Transcript();
+    EXPECT_TRUE(told["row 1"].ends_with(" From ClipBoard")) << told["row 1"];
     Run("sleep 1");
     Screenshot("library_pasted");
 

@@ -8,7 +8,7 @@
 //   file NAME              the picture file to import, in the dialogs' folder
 //   front FORM             a form came in front: the library or one of its dialogs
 //   place NAME H V         the middle of an object of the form in front
-//   row N H V              the middle of the library list's row N, from 1
+//   row N H V NAME         the middle of the library list's row N, from 1, and its name
 //   item N H V             the middle of the command bar's item of command N
 //   focus NAME             the object of the library window with the focus
 //   clipboard N            the bytes of 'PICT' data that the clipboard holds
@@ -203,7 +203,9 @@ void TellForm(DialogContext& dialog, const std::string& form) {
         const Rect rect = HierListRowRect(list, row);
         const Point inside(static_cast<int16_t>(rect.Center().v),
                            static_cast<int16_t>(rect.left + kRowInset));
-        Tell("row " + std::to_string(row), Place(TbLocalToGlobal(inside)));
+        Tell("row " + std::to_string(row),
+             Place(TbLocalToGlobal(inside)) + " " +
+                 std::string(HierListRowItem(list, row)->text.View()));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "api/bridge/tasks/engine_task.h"
 #include "api/engine_bridge.h"
@@ -158,6 +160,17 @@ bool ApplyCellEdit(PictureEditDocument& document, const CellEdit& edit, CellEdit
     return false;
 }
 
+// The store's indices in the order of their names; equal names keep the store's order.
+std::vector<int> EntriesByName(const PictureLibraryStore& store) {
+    std::vector<int> order(static_cast<size_t>(store.Count()));
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, [&](int first, int second) {
+        return CompareHierTexts(store.NameAt(first).View(), store.NameAt(second).View()) ==
+               TextOrder::Less;
+    });
+    return order;
+}
+
 }  // namespace
 
 PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId, EngineTask* task)
@@ -223,32 +236,50 @@ bool PictureLibraryWindow::OnLoadDone() {
     SelectIndex(requested >= 0 ? requested : 0);
     SelectEntry(true);
     if (palette_ != nullptr) palette_->InvalidateAll(false);
-    if (commandBar_ != nullptr) commandBar_->InvalidateAll(false);
+    FollowClipboard();
     return true;
 }
 
 // --- The list
 
-// An item for each entry in the store's order, its value the entry's index.
+// An item for each entry, in the order of the names; its value, or its thumbnail's index, is the
+// entry's index in the store.
 void PictureLibraryWindow::BuildNameList() {
     ClearHierList(&names_);
+    thumbnails_.RemoveAll(RemovedObjects::Destroy);
     HierListItem* last = nullptr;
-    for (int index = 0; index < store_.Count(); ++index) {
+    for (const int index : EntriesByName(store_)) {
         const PString31 name = store_.NameAt(index);
         // An entry left out for want of memory cannot be chosen.
         AppendHierListItem(&names_, {.text = name.View(), .value = index}, names_.firstItem, last);
+        thumbnails_.AddLast(new PictureThumbnailItem(static_cast<int16_t>(index)));
     }
     MarkHierListChanged(&names_);
     SetLong(kNameList, HierListReference(&names_));
-    thumbnails_.RemoveAll(RemovedObjects::Destroy);
-    for (int index = 0; index < store_.Count(); ++index) {
-        thumbnails_.AddLast(new PictureThumbnailItem(static_cast<int16_t>(index)));
-    }
     if (thumbnailPane_ != nullptr) {
         thumbnailPane_->SetItems(&thumbnails_);
         thumbnailPane_->UpdateContentHeight();
         thumbnailPane_->InvalidateAll(false);
     }
+}
+
+void PictureLibraryWindow::SortByName() {
+    const int selected = SelectedIndex();
+    BuildNameList();
+    SelectIndex(selected);
+}
+
+PictureThumbnailItem* PictureLibraryWindow::ThumbnailOf(int index) {
+    const int tile = TileOf(index);
+    return tile > 0 ? dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(tile)) : nullptr;
+}
+
+int PictureLibraryWindow::TileOf(int index) {
+    for (int32_t tile = 1; tile <= thumbnails_.Count(); ++tile) {
+        const auto* item = dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(tile));
+        if (item != nullptr && item->GetIndex() == index) return tile;
+    }
+    return 0;
 }
 
 void PictureLibraryWindow::ShowView() {
@@ -269,7 +300,7 @@ void PictureLibraryWindow::SelectIndex(int index) {
     SelectHierListItem(&names_, FindHierListItemByValue(&names_, chosen, kAnyHierItemKind),
                        ExpandSelected::No, kAlwaysScroll);
     MarkHierListChanged(&names_);
-    if (thumbnailPane_ != nullptr) thumbnailPane_->SelectCell(chosen + 1, true);
+    if (thumbnailPane_ != nullptr) thumbnailPane_->SelectCell(TileOf(chosen), true);
 }
 
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
@@ -299,7 +330,7 @@ void PictureLibraryWindow::ShowEntry(Drop drop) {
                 }
             }
             TbDisposeHandle(*saved);
-            auto* thumbnail = dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(shown_ + 1));
+            PictureThumbnailItem* thumbnail = ThumbnailOf(shown_);
             if (thumbnail != nullptr && thumbnailPane_ != nullptr) {
                 thumbnailPane_->DropThumbnail(*thumbnail);
             }
@@ -646,10 +677,14 @@ void PictureLibraryWindow::DeleteEntry() {
 bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
     using namespace library_command;
     switch (command) {
-        case kSelectThumbnail:
-            SelectIndex(value - 1);
+        case kSelectThumbnail: {
+            const auto* item = dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(value));
+            if (item == nullptr) break;
+            SelectIndex(item->GetIndex());
             SelectEntry(false);
             break;
+        }
+        case kSortByName: SortByName(); break;
         case kNewPicture: NewPicture(); break;
         case kFromFile: ImportFile(); break;
         case kFromClipboard: NewFromClipboard(); break;
@@ -701,6 +736,7 @@ void PictureLibraryWindow::EditCopy() {
     GetFocusObjectName(focus);
     if (!focus.EqualsCString(kNameList)) {
         if (PictureCanvas* canvas = Canvas()) canvas->Copy();
+        FollowClipboard();
         return;
     }
     const int selected = SelectedIndex();
@@ -715,6 +751,13 @@ void PictureLibraryWindow::EditCopy() {
     DiscardResult(TheClipboard->Clear(), "the scrap is rewritten next");
     TheClipboard->PutData(kPictType, bytes.data(), static_cast<int32_t>(bytes.size()));
     SelectEntry(true);
+    FollowClipboard();
+}
+
+void PictureLibraryWindow::FollowClipboard() {
+    if (commandBar_ == nullptr) return;
+    commandBar_->FollowClipboard();
+    commandBar_->InvalidateAll(false);
 }
 
 void PictureLibraryWindow::EditPaste() {

@@ -60,7 +60,15 @@ public:
 private:
     enum class Drop { Keep, Document };
     enum class Playing { Start, Stop };
+    // The names and the thumbnails, both in the order of the names.
     void BuildNameList();
+    // Builds the list again in the order of the current names, keeping the selection.
+    void SortByName();
+    // The command bar's New from the clipboard, after the clipboard may have changed.
+    void FollowClipboard();
+    // The thumbnail item of the entry and its tile's number from 1, or null and 0.
+    PictureThumbnailItem* ThumbnailOf(int index);
+    int TileOf(int index);
     int SelectedIndex();
     void SelectIndex(int index);
     // Shows the selected entry in the editor, saving the one shown before.

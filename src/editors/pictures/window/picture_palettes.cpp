@@ -32,8 +32,8 @@ constexpr struct {
 } kTopItems[] = {{"XCCH"_code, 5621}, {"XCCH"_code, 5622}, {"XPCH"_code, 5625},
                  {"XBUT"_code, 5626}, {"XBUT"_code, 5633}, {"XBUT"_code, 5630},
                  {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
-constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5651,
-                                     5652, 5653, 5647, 5648, 5649, 5650, 5654};
+constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5651, 5652,
+                                     5653, 5647, 5648, 5649, 5650, 5654, 5655};
 // Below the canvas, the status texts: the pointer's place, the band, the picture's and its data's
 // sizes.
 constexpr int16_t kStatusItems[] = {5660, 5661, 5662, 5663};
@@ -259,12 +259,15 @@ void PictureLibraryCommandBar::EnableCommand(int32_t command, bool enabled) {
     if (NamedCommand* named = GetCommandAt(command)) named->SetEnabled(enabled, Redraw::Later);
 }
 
+void PictureLibraryCommandBar::FollowClipboard() {
+    if (TheClipboard == nullptr) return;
+    TheClipboard->UpdateAvailability();
+    EnableCommand(library_command::kFromClipboard, TheClipboard->HasType("PICT"_code));
+}
+
 void PictureLibraryCommandBar::MouseEvent(PanePoint& point, MouseButton button,
                                           MouseTransition transition) {
-    if (TheClipboard != nullptr) {
-        TheClipboard->UpdateAvailability();
-        EnableCommand(library_command::kFromClipboard, TheClipboard->HasType("PICT"_code));
-    }
+    FollowClipboard();
     FloatingPalette::MouseEvent(point, button, transition);
 }
 

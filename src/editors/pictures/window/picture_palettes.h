@@ -79,6 +79,7 @@ constexpr int32_t kNextColumn = 916;
 constexpr int32_t kPreviousRow = 917;
 constexpr int32_t kNextRow = 918;
 constexpr int32_t kPlay = 921;
+constexpr int32_t kSortByName = 4004;
 }  // namespace library_command
 
 // Whoever carries out the command bar's commands.
@@ -94,6 +95,8 @@ public:
     PictureLibraryCommandBar(FormController* owner, const String& areaName, PaletteAreaEvent* area);
     void EnableCommand(int32_t command, bool enabled);
     void MoveTo(int32_t h, int32_t v) override;
+    // New from the clipboard is enabled exactly while the clipboard holds picture data.
+    void FollowClipboard();
     // Before a click, New from the clipboard follows what the clipboard holds.
     void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
