@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "api/entry_block.h"
@@ -12,6 +13,8 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "editors/invoice_dialogs.h"
+#include "forms/dialogs/dialog_user.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
@@ -20,6 +23,8 @@
 #include "shell/startup/menu_bars.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
 #include "web/server/web_settings.h"
 
 namespace kz::test {
@@ -318,6 +323,49 @@ TEST_F(EntryRecords, ACountOfCriteriaPastTheLimitRunsNothing) {
         EXPECT_EQ(block.Call(c.selector), c.result) << c.selector << " " << c.count;
         EXPECT_EQ(Selected(people).size(), 3u) << c.selector << " " << c.count;
     }
+}
+
+// Without criteria the user writes the query or the sort in its editor: ages above 30, ages in
+// order, or a cancel.
+class EntryQueryEditor : public EntryRecords {
+protected:
+    EntryQueryEditor() { UseProgramResources(); }
+
+    // The names that a process that has all three selected is left with, in their order.
+    std::string WithoutCriteria(int32_t selector) {
+        std::string names;
+        RunInProcess([&] {
+            SelectAllRecords(people);
+            Block block;
+            block->table = people;
+            EXPECT_EQ(block.Call(selector), 0);
+            for (const RecordNumber record : Selected(people)) {
+                names += StoredValue(people, record, kName) + " ";
+            }
+        });
+        return names;
+    }
+};
+
+TEST_F(EntryQueryEditor, AQueryOrASortWithoutCriteriaAsksTheUserForThem) {
+    for (const int32_t selector : std::initializer_list<int32_t>{KZEpQuery, KZEpOrderBy}) {
+        user::Then([] { user::HitKey(VirtualKey::Escape); });
+        EXPECT_EQ(WithoutCriteria(selector), "Ada Bob Cy ") << selector << " cancelled";
+    }
+    user::Then([] {
+        user::Type("a");
+        user::HitKey(VirtualKey::Tab);
+        for (int down = 0; down < 2; ++down) user::HitKey(VirtualKey::Down);
+        user::HitKey(VirtualKey::Tab);
+        user::HitKey(VirtualKey::Tab);
+        user::Type("30");
+        user::HitKey(VirtualKey::Return);
+        user::HitKey(VirtualKey::Return);
+    });
+    EXPECT_EQ(WithoutCriteria(KZEpQuery), "Ada Cy ");
+    user::Then([] { user::DoubleClick(ListRowPoint("tFields", 1, 30)); });
+    ClickDialogObjectWhenShown("bOK");
+    EXPECT_EQ(WithoutCriteria(KZEpOrderBy), "Bob Ada Cy ");
 }
 
 TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {

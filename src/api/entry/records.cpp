@@ -1,5 +1,6 @@
 // Records, selections, sets, searching and sorting of the calling process's tables.
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "api/entry/selector_table.h"
@@ -13,6 +14,8 @@
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "editors/query_editors.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
@@ -350,6 +353,24 @@ std::vector<KZCriterion> BlockCriteria(EntryParamBlock& block) {
     return criteria;
 }
 
+// A sort or a query without criteria has the user give them in its editor, which yields;
+// cancelling it changes nothing. Where nobody can answer it, the call says it is not available.
+bool EditorCanBeAnswered(EntryParamBlock& block) {
+    if (DialogCanBeAnswered()) return true;
+    block.result = KZResultNotAvailable;
+    return false;
+}
+
+void SortInEditor(EntryParamBlock& block) {
+    if (EditorCanBeAnswered(block) && RunOrderByEditor(block.table)) SortSelection(block.table);
+}
+
+void QueryInEditor(EntryParamBlock& block) {
+    if (!EditorCanBeAnswered(block)) return;
+    const std::optional<AcceptedQuery> accepted = RunQueryEditor(block.table, {});
+    if (accepted) RunQuery(block.table, accepted->lines, accepted->scope);
+}
+
 void EpOrderBy(EntryParamBlock& block) {
     if (HeldByRecordWrite() || !CheckEntryTable(block) || block.criterionCount < 0) return;
     const std::vector<KZCriterion> criteria = BlockCriteria(block);
@@ -362,7 +383,11 @@ void EpOrderBy(EntryParamBlock& block) {
                                        .table = criterion.table,
                                        .field = criterion.field});
     }
-    SortSelection(block.table);
+    if (criteria.empty()) {
+        SortInEditor(block);
+    } else {
+        SortSelection(block.table);
+    }
     ErrorVariable = 0;
 }
 
@@ -370,6 +395,11 @@ void EpQuery(EntryParamBlock& block) {
     if (HeldByRecordWrite() || !CheckEntryTable(block)) return;
     const std::vector<KZCriterion> criteria = BlockCriteria(block);
     if (block.result != KZResultOk) return;
+    if (criteria.empty()) {
+        QueryInEditor(block);
+        ErrorVariable = 0;
+        return;
+    }
     std::vector<QueryLine> lines;
     for (const KZCriterion& criterion : criteria) {
         const FieldDescriptor& field = *CriterionField(block, criterion);
