@@ -117,6 +117,39 @@ int ValueRow(const Graph& graph, double value) {
            static_cast<int>(std::trunc((value - graph.axisMin) * graph.valueScale));
 }
 
+constexpr ChartType kFlatTypes[] = {ChartType::Area,  ChartType::Column, ChartType::Picture,
+                                    ChartType::Line,  ChartType::Points, ChartType::Pie,
+                                    ChartType::Polar, ChartType::XY};
+
+// Whatever the data, the whole graph fits the object it is drawn in, and the axis labels of the
+// types with axes along the plot's sides keep off the plot. Each type and set is also written out
+// as a picture to look at.
+TEST_F(DrawnTypes, EveryTypeFitsItsBoundsWithTheLabelsOffThePlot) {
+    for (const ChartType type : kFlatTypes) {
+        for (const DataSet& set : AllSets()) {
+            const std::string name =
+                "fit-" + std::to_string(static_cast<int>(type)) + "-" + set.name;
+            GraphPointer graph = Make(type, set);
+            ASSERT_NE(graph, nullptr);
+            for (const bool legend : {false, true}) {
+                // A pie's legend names every slice: five hundred lines cannot fit.
+                if (legend && type == ChartType::Pie && set.series.front().size() > 100) continue;
+                graph->legend.visible = legend ? 1 : 0;
+                SetGraphBounds(&document, Rect(0, 0, 300, 420 - (legend ? 20 : 0)), *graph);
+                Draw(*graph, name + (legend ? "-legend" : ""));
+                EXPECT_LE(graph->frame.Width(), graph->bounds.Width()) << name << legend;
+                EXPECT_LE(graph->frame.Height(), graph->bounds.Height()) << name << legend;
+                // A polar chart's axes run through its middle, their labels with them.
+                if (type == ChartType::Pie || type == ChartType::Polar) continue;
+                for (const AxisLabels& labels : graph->axisLabels) {
+                    EXPECT_TRUE(labels.rect.Intersection(graph->plotRect).IsEmpty())
+                        << name << legend;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DrawnTypes, LineMarkersSitInTheMiddleOfTheirSlotsAtTheirValues) {
     for (const DataSet& set : AllSets()) {
         GraphPointer graph = Make(ChartType::Line, set);
@@ -402,30 +435,70 @@ TEST_F(DrawnTypes, ALineWithDepthIsARibbonWithoutMarkers) {
     EXPECT_EQ(tip.series, 0);  // no markers, no tips
 }
 
+// With depth, a label stands above its point on the ribbon's far edge.
 TEST_F(DrawnTypes, ValueLabelsStandAboveTheirPointsAndAreHitThere) {
-    GraphPointer graph = Make(ChartType::Line, Small());
-    ASSERT_NE(graph, nullptr);
-    ValueLabelsBlock labels;
-    labels.placement = 1;  // above
-    labels.content = 1;    // the value
-    ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
-    Draw(*graph, "line-labels");
-    const Rect plot = graph->plotRect;
-    const int h = plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0));
-    const int v = ValueRow(*graph, Small().series[3][1]);
-    // Above the marker of the last series' second point, its label "200".
-    EXPECT_EQ(HitGraphPart(document, {v - 12, h}, *graph),
-              MakePartCode(GraphPartKind::ValueLabels, 4));
-    // The digits, smoothed: greys, which neither the grid nor the series draw.
-    int greys = 0;
-    for (int row = v - 20; row < v - 4; ++row) {
-        for (int column = h - 12; column <= h + 12; ++column) {
-            const Color pixel = At(row, column);
-            greys += pixel != kWhitePixel && pixel != kBlackPixel &&
-                     RedOf(pixel) == GreenOf(pixel) && GreenOf(pixel) == BlueOf(pixel);
+    for (const DepthBlock depth : {DepthBlock{0, 0}, DepthBlock{14, -10}}) {
+        GraphPointer graph = Make(ChartType::Line, Small());
+        ASSERT_NE(graph, nullptr);
+        DepthBlock given = depth;
+        ASSERT_EQ(
+            GraphDispatch(&document, GraphMsgSetBarOffsets, GraphArgument{&given}, nullptr, *graph),
+            kNoError);
+        ValueLabelsBlock labels;
+        labels.placement = 1;  // above
+        labels.content = 1;    // the value
+        ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
+        const std::string name = "line-labels-" + std::to_string(depth.horizontal);
+        Draw(*graph, name);
+        const Rect plot = graph->plotRect;
+        const int h =
+            plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0)) + depth.horizontal;
+        const int v = ValueRow(*graph, Small().series[3][1]) + depth.vertical;
+        // Above the last series' second point, its label "200".
+        EXPECT_EQ(HitGraphPart(document, {v - 12, h}, *graph),
+                  MakePartCode(GraphPartKind::ValueLabels, 4))
+            << name;
+        // The digits, smoothed: greys, which neither the grid nor the series draw.
+        int greys = 0;
+        for (int row = v - 20; row < v - 4; ++row) {
+            for (int column = h - 12; column <= h + 12; ++column) {
+                const Color pixel = At(row, column);
+                greys += pixel != kWhitePixel && pixel != kBlackPixel &&
+                         RedOf(pixel) == GreenOf(pixel) && GreenOf(pixel) == BlueOf(pixel);
+            }
         }
+        EXPECT_GT(greys, 10) << name;
     }
-    EXPECT_GT(greys, 10);
+}
+
+// Each axis of an XY chart stands where its crossing mode puts it: so many category intervals in
+// from the plot's start, the Y axis from the left, the X axis from the bottom.
+TEST_F(DrawnTypes, XYAxesStandAtTheirCrossingModes) {
+    GraphPointer graph = Make(ChartType::XY, Small());
+    ASSERT_NE(graph, nullptr);
+    XYChartData* data = TypeDataAs<XYChartData>(*graph);
+    ASSERT_NE(data, nullptr);
+    struct Case {
+        int16_t yMode, xMode;
+    };
+    for (const Case crossing : {Case{1, 1}, Case{2, 1}, Case{1, 3}, Case{3, 2}, Case{9, 9}}) {
+        graph->crossMode = crossing.yMode;
+        data->x.crossMode = crossing.xMode;
+        LayoutXYChart(&document, 300, 240, *graph);
+        const Rect plot = graph->plotRect;
+        // Three categories: a third of the plot each; beyond the last, the far edge.
+        const int across =
+            std::min(static_cast<int>(std::lround(300.0 * (crossing.yMode - 1) / 3)), plot.Width());
+        const int up = std::min(static_cast<int>(std::lround(240.0 * (crossing.xMode - 1) / 3)),
+                                plot.Height());
+        EXPECT_EQ(graph->axes[kValueAxis].position, plot.left + across) << crossing.yMode;
+        EXPECT_EQ(data->x.crossMode, crossing.xMode);  // the X axis's own mode is kept
+        Draw(*graph, "xy-crossing-" + std::to_string(crossing.yMode) + "-" +
+                         std::to_string(crossing.xMode));
+        EXPECT_EQ(At(plot.top + 1, plot.left + across), kBlackPixel) << crossing.yMode;
+        EXPECT_EQ(At(plot.bottom - up, plot.left + plot.Width() / 2 + 5), kBlackPixel)
+            << crossing.xMode;
+    }
 }
 
 TEST_F(DrawnTypes, XYRegressionLinesRunAcrossThePlotThroughTheirPoints) {
