@@ -17,6 +17,8 @@ namespace {
 constexpr int kTickReach = 3;
 constexpr int kGridTolerance = 2;
 constexpr int kMostLabelInterval = 255;
+// The room kept between two category labels drawn side by side, so that they read apart.
+constexpr int kBetweenCategoryLabels = 6;
 constexpr uint8_t kAlternatingRows = 4;
 
 bool Upright(GraphOrientation orientation) {
@@ -324,7 +326,7 @@ bool CategoryLabelShown(int index, int count, int interval) {
 
 int IntervalForWidest(int widest, int count, const Graph& graph) {
     if (widest <= 0) return 1;
-    const int fit = graph.plotRect.Width() / widest;
+    const int fit = graph.plotRect.Width() / (widest + kBetweenCategoryLabels);
     if (fit >= count) return 1;
     if (fit == 0) return kMostLabelInterval;
     return std::min(count / fit + 1, kMostLabelInterval);

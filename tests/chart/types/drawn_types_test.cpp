@@ -9,6 +9,7 @@
 #include "chart/document/chart_document.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/graph/layout_2d.h"
 #include "chart/graph/new_graph.h"
 #include "chart/types/column_chart.h"
 #include "chart/types/xy_chart.h"
@@ -79,6 +80,7 @@ protected:
         for (size_t index = 0; index < graph->seriesFills.size(); ++index) {
             graph->seriesFills[index] = ShadePaint(kFullShade, kColours[index % 4]);
         }
+        SetLegendSwatches(*graph);
         // Lines take their series' colour.
         if (type == ChartType::Line) {
             for (size_t index = 0; index < graph->seriesPens.size(); ++index) {
@@ -147,6 +149,25 @@ TEST_F(DrawnTypes, EveryTypeFitsItsBoundsWithTheLabelsOffThePlot) {
                 }
             }
         }
+    }
+}
+
+// Of 500 categories only as many labels are drawn as fit along the axis side by side: the row of
+// labels keeps white columns between them.
+TEST_F(DrawnTypes, CategoryLabelsLeaveRoomBetweenThem) {
+    for (const ChartType type : {ChartType::Column, ChartType::Line, ChartType::Area}) {
+        GraphPointer graph = Make(type, Many());
+        ASSERT_NE(graph, nullptr);
+        Draw(*graph, "labels-" + std::to_string(static_cast<int>(type)));
+        const Rect row = graph->axisLabels[kCategoryAxis].rect;
+        ASSERT_FALSE(row.IsEmpty());
+        int blank = 0;
+        for (int h = graph->plotRect.left; h < graph->plotRect.right; ++h) {
+            bool ink = false;
+            for (int v = row.top; v < row.bottom && !ink; ++v) ink = At(v, h) != kWhitePixel;
+            blank += ink ? 0 : 1;
+        }
+        EXPECT_GT(blank, graph->plotRect.Width() / 3) << static_cast<int>(type);
     }
 }
 
