@@ -3,6 +3,7 @@
 // out here from the scale the layout chose, with plain arithmetic, and looked up pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -585,6 +586,21 @@ TEST_F(DrawnTypes, DatesPlotByTheirDayNumbers) {
                       static_cast<int>(std::trunc((days[index] - data->x.axisMin) * data->x.scale));
         EXPECT_EQ(At(ValueRow(graph, values[index]), h), PixelOf(kColours[0])) << index;
     }
+    // The dates along the bottom stand apart: every run of ink in their row is one date, less
+    // than twice as wide as the narrowest.
+    const Rect row = graph.axisLabels[kCategoryAxis].rect;
+    std::vector<int> runs;
+    int blank = 0;
+    for (int h = row.left; h <= row.right; ++h) {
+        bool ink = false;
+        for (int v = row.top; v < row.bottom && !ink; ++v) ink = At(v, h) != kWhitePixel;
+        if (ink && (runs.empty() || blank >= 3)) runs.push_back(0);
+        if (ink) runs.back() += blank + 1;
+        blank = ink ? 0 : (runs.empty() ? 0 : blank + 1);
+    }
+    ASSERT_GT(runs.size(), 2u);
+    EXPECT_LT(*std::max_element(runs.begin(), runs.end()),
+              2 * *std::min_element(runs.begin(), runs.end()));
 }
 
 // A picture of `size` pixels square painted in one colour, in the form pictures take in memory.
