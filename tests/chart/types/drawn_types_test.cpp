@@ -57,6 +57,14 @@ DataSet Many() {
 std::vector<DataSet> AllSets() {
     return {Small(), NegativesAndZeros(), Many()};
 }
+// What real data also brings: one category, equal values, a range of billions, one of millionths.
+std::vector<DataSet> OddSets() {
+    return {
+        {"one", {{4}, {2}, {7}, {1}}},
+        {"equal", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}}},
+        {"huge", {{1e9, 3e9, 2e9}, {4e9, 1e9, 5e9}, {2e9, 2e9, 1e9}, {3e9, 5e9, 4e9}}},
+        {"tiny", {{1e-6, 3e-6, 2e-6}, {4e-6, 1e-6, 5e-6}, {2e-6, 2e-6, 1e-6}, {3e-6, 5e-6, 4e-6}}}};
+}
 
 class DrawnTypes : public ::testing::Test {
 protected:
@@ -124,12 +132,16 @@ constexpr ChartType kFlatTypes[] = {ChartType::Area,  ChartType::Column, ChartTy
                                     ChartType::Line,  ChartType::Points, ChartType::Pie,
                                     ChartType::Polar, ChartType::XY};
 
-// Whatever the data, the whole graph fits the object it is drawn in, and the axis labels of the
-// types with axes along the plot's sides keep off the plot. Each type and set is also written out
-// as a picture to look at.
+// Whatever the data, odd sets included, the whole graph fits the object it is drawn in, and the
+// axis labels of the types with axes along the plot's sides keep off the plot. Each type and set is
+// also written out as a picture to look at.
 TEST_F(DrawnTypes, EveryTypeFitsItsBoundsWithTheLabelsOffThePlot) {
     for (const ChartType type : kFlatTypes) {
-        for (const DataSet& set : AllSets()) {
+        std::vector<DataSet> sets = AllSets();
+        for (DataSet& odd : OddSets()) sets.push_back(std::move(odd));
+        for (const DataSet& set : sets) {
+            // An area needs two categories; it refuses one.
+            if (type == ChartType::Area && set.series.front().size() == 1) continue;
             const std::string name =
                 "fit-" + std::to_string(static_cast<int>(type)) + "-" + set.name;
             GraphPointer graph = Make(type, set);
