@@ -189,6 +189,23 @@ TEST_F(GraphParts, NewDataGrowsEveryPerSeriesList) {
     EXPECT_EQ(SeriesCount(*graph), 3);
 }
 
+// Plain numbers keep their significant digits at any size, and drop the noise of arithmetic.
+TEST(PlainNumbers, KeepTheirSignificantDigits) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{2.5e-7, "0.00000025"},
+                 {1.25e-6, "0.00000125"},
+                 {0.1 + 0.2, "0.3"},
+                 {-0.5, "-0.5"},
+                 {1234.5, "1234.5"},
+                 {3e9, "3000000000"},
+                 {2.5e10 + 0.5, "25000000000.5"}};
+    for (const auto& entry : cases) {
+        EXPECT_EQ(FormatLabelValue(NumberFormat{}, entry.value, false), entry.text) << entry.value;
+    }
+}
+
 TEST_F(GraphParts, ValueLabelsShowValuesAndPercentages) {
     GraphPointer graph = Column({{25, 10}, {175, 0}});
     graph->labelContent = 3;

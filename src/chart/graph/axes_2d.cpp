@@ -17,6 +17,9 @@ namespace {
 constexpr int kTickReach = 3;
 constexpr int kGridTolerance = 2;
 constexpr int kMostLabelInterval = 255;
+// The room kept between two category labels drawn side by side, so that they read apart.
+constexpr int kBetweenCategoryLabels = 6;
+constexpr int kBetweenValueLabels = 4;
 constexpr uint8_t kAlternatingRows = 4;
 
 bool Upright(GraphOrientation orientation) {
@@ -100,7 +103,9 @@ void ValueLabels(ChartDocument& document, GraphOrientation orientation, LabelMod
         }
         const Rect label = LabelString(document, request, ScaleValueText(value, graph));
         ++count;
-        const bool meets = count > 1 && !label.Intersection(previous).IsEmpty();
+        // Labels along a horizontal axis must also keep a little room between them to read apart.
+        const Rect kept = Upright(orientation) ? previous : previous.Inset(-kBetweenValueLabels, 0);
+        const bool meets = count > 1 && !label.Intersection(kept).IsEmpty();
         joined = joined.Union(label);
         previous = label;
         if (meets && overlap != nullptr) {
@@ -324,7 +329,7 @@ bool CategoryLabelShown(int index, int count, int interval) {
 
 int IntervalForWidest(int widest, int count, const Graph& graph) {
     if (widest <= 0) return 1;
-    const int fit = graph.plotRect.Width() / widest;
+    const int fit = graph.plotRect.Width() / (widest + kBetweenCategoryLabels);
     if (fit >= count) return 1;
     if (fit == 0) return kMostLabelInterval;
     return std::min(count / fit + 1, kMostLabelInterval);

@@ -13,6 +13,10 @@ struct HandlerRow {
     ChartTypeHandler handler;
 };
 
+// A handler a test put in place of a type's own.
+int replacedType = 0;
+ChartTypeHandler replacementHandler = nullptr;
+
 constexpr HandlerRow kHandlers[] = {
     {ChartType::Area, AreaChartHandler},
     {ChartType::Column, ColumnChartHandler},
@@ -83,7 +87,19 @@ void WithRecordMoved(ChartDocument* document, int dh, int dv, Graph& graph, cons
 
 }  // namespace
 
+ScopedTypeHandler::ScopedTypeHandler(int chartType, ChartTypeHandler handler)
+    : previousType_(replacedType), previousHandler_(replacementHandler) {
+    replacedType = chartType;
+    replacementHandler = handler;
+}
+
+ScopedTypeHandler::~ScopedTypeHandler() {
+    replacedType = previousType_;
+    replacementHandler = previousHandler_;
+}
+
 ChartTypeHandler HandlerOfType(int chartType) {
+    if (replacementHandler != nullptr && chartType == replacedType) return replacementHandler;
     for (const HandlerRow& row : kHandlers) {
         if (static_cast<int>(row.type) == chartType) return row.handler;
     }

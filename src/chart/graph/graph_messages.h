@@ -195,6 +195,20 @@ using ChartTypeHandler = ResultCode (*)(ChartDocument* document, GraphMessage me
 // The handler of a chart type code; null for a code that names no type.
 ChartTypeHandler HandlerOfType(int chartType);
 
+// For tests: while it lives, the messages of one chart type go to the handler given in place of
+// the type's own (one at a time; the one before comes back when it ends).
+class [[nodiscard]] ScopedTypeHandler {
+public:
+    ScopedTypeHandler(int chartType, ChartTypeHandler handler);
+    ~ScopedTypeHandler();
+    ScopedTypeHandler(const ScopedTypeHandler&) = delete;
+    ScopedTypeHandler& operator=(const ScopedTypeHandler&) = delete;
+
+private:
+    int previousType_;
+    ChartTypeHandler previousHandler_;
+};
+
 // Clears the answer, notes the log scale in the document, and hands the message to the handler
 // of the graph's type. A code that names no type answers 0 and does nothing.
 [[nodiscard]] ResultCode GraphDispatch(ChartDocument* document, GraphMessage message,

@@ -111,7 +111,17 @@ ResultCode ChangeGraphType(ChartDocument* document, int newType, Graph& graph) {
     graph.selectedPart = 0;
     TakeAxesOfType(document, graph);
     const SavedTypeBlock none;
-    return GraphDispatch(document, GraphMsgInit, GraphArgument{&none}, nullptr, graph);
+    const ResultCode made =
+        GraphDispatch(document, GraphMsgInit, GraphArgument{&none}, nullptr, graph);
+    if (made == kNoError) return kNoError;
+    // The old type takes the graph back with its defaults, so that it stays one that draws.
+    DiscardResult(GraphDispatch(document, GraphMsgDispose, {}, nullptr, graph),
+                  "disposing of what the failed set-up made cannot be refused");
+    graph.typeData.data.reset();
+    graph.chartType = oldType;
+    DiscardResult(GraphDispatch(document, GraphMsgInit, GraphArgument{&none}, nullptr, graph),
+                  "the failure reported is the new type's");
+    return made;
 }
 
 uint8_t GraphValueKindFor(const SeriesList& seriesList) {

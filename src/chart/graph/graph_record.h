@@ -470,8 +470,8 @@ void Init3DAxes(ChartDocument* document, Graph& graph);
 // Sends the dispose message and frees the record; nothing for null.
 void DisposeGraph(ChartDocument* document, GraphPointer& graph);
 // Nothing when the type is the graph's own. The new type's handler may refuse (its code is
-// answered and nothing changes) or fail to take the graph (its code is answered; the graph keeps
-// the new type with the defaults applied until the failure).
+// answered and nothing changes) or fail to take the graph (its code is answered, and the graph
+// goes back to its old type, set up anew with that type's defaults; its data stays).
 [[nodiscard]] ResultCode ChangeGraphType(ChartDocument* document, int newType, Graph& graph);
 // 2 (dates) when the first series holds dates, else 0.
 uint8_t GraphValueKindFor(const SeriesList& seriesList);

@@ -21,6 +21,8 @@ constexpr int kTitleGap = 10;
 constexpr int kLegendGap = 5;
 constexpr int kMinimumSpacing = 16;
 constexpr int kSmallestPlot = 10;
+// Each pass takes off what the last one left over; the labels' room settles within a few.
+constexpr int kShrinkPasses = 6;
 constexpr int kSwatchToText = 8;
 constexpr int kBetweenLines = 6;
 constexpr int kBetweenItems = 14;
@@ -42,25 +44,6 @@ int CrossingInterval(int length, const Graph& graph) {
     const int count = std::max(CategoryCount(graph), 1);
     return static_cast<int>(
         std::lround(static_cast<double>(length) * (graph.crossMode - 1) / count));
-}
-
-void PlaceValueAxis(GraphOrientation orientation, Graph& graph) {
-    const Rect& plot = graph.plotRect;
-    GraphAxis& axis = graph.axes[kValueAxis];
-    const bool reversed = graph.axes[kCategoryAxis].reversed != 0;
-    if (Upright(orientation)) {
-        const int offset = graph.crossMode != 1 ? CrossingInterval(plot.Width(), graph) : 0;
-        const int x =
-            Clamp16(reversed ? plot.right - offset : plot.left + offset, plot.left, plot.right);
-        axis.position = static_cast<int16_t>(x);
-        axis.lineRect = Rect(plot.top, x - kLineReach, plot.bottom, x + kLineReach);
-    } else {
-        const int offset = graph.crossMode != 1 ? CrossingInterval(plot.Height(), graph) : 0;
-        const int y =
-            Clamp16(reversed ? plot.top + offset : plot.bottom - offset, plot.top, plot.bottom);
-        axis.position = static_cast<int16_t>(y);
-        axis.lineRect = Rect(y - kLineReach, plot.left, y + kLineReach, plot.right);
-    }
 }
 
 void PlaceCategoryAxis(GraphOrientation orientation, Graph& graph) {
@@ -140,6 +123,25 @@ std::string ItemText(const LegendItem& item) {
 }
 
 }  // namespace
+
+void PlaceValueAxis(GraphOrientation orientation, Graph& graph) {
+    const Rect& plot = graph.plotRect;
+    GraphAxis& axis = graph.axes[kValueAxis];
+    const bool reversed = graph.axes[kCategoryAxis].reversed != 0;
+    if (Upright(orientation)) {
+        const int offset = graph.crossMode != 1 ? CrossingInterval(plot.Width(), graph) : 0;
+        const int x =
+            Clamp16(reversed ? plot.right - offset : plot.left + offset, plot.left, plot.right);
+        axis.position = static_cast<int16_t>(x);
+        axis.lineRect = Rect(plot.top, x - kLineReach, plot.bottom, x + kLineReach);
+    } else {
+        const int offset = graph.crossMode != 1 ? CrossingInterval(plot.Height(), graph) : 0;
+        const int y =
+            Clamp16(reversed ? plot.top + offset : plot.bottom - offset, plot.top, plot.bottom);
+        axis.position = static_cast<int16_t>(y);
+        axis.lineRect = Rect(y - kLineReach, plot.left, y + kLineReach, plot.right);
+    }
+}
 
 Rect GraphPartsBounds(int parts, const Graph& graph) {
     Rect bounds;
@@ -269,6 +271,18 @@ bool FitPlotToBounds(ChartDocument& document, GraphOrientation orientation, int&
     width = std::max(width, kSmallestPlot);
     height = std::max(height, kSmallestPlot);
     return width != plotWidth || height != plotHeight;
+}
+
+void ShrinkPlotIntoBounds(ChartDocument& document, PlotLayout layout, Graph& graph) {
+    if (graph.bounds.IsEmpty()) return;
+    for (int pass = 0; pass < kShrinkPasses; ++pass) {
+        const int overH = std::max(graph.frame.Width() - graph.bounds.Width(), 0);
+        const int overV = std::max(graph.frame.Height() - graph.bounds.Height(), 0);
+        const int width = std::max(graph.plotRect.Width() - overH, kSmallestPlot);
+        const int height = std::max(graph.plotRect.Height() - overV, kSmallestPlot);
+        if (width == graph.plotRect.Width() && height == graph.plotRect.Height()) return;
+        layout(&document, width, height, graph);
+    }
 }
 
 void LegendMargins(ChartDocument&, int& width, int& height, Graph& graph) {

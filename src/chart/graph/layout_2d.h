@@ -19,12 +19,22 @@ constexpr int kBoundsValueTitle = 64;
 constexpr int kBoundsAll = 127;
 Rect GraphPartsBounds(int parts, const Graph& graph);
 
+// The value axis line at the category of `Graph::crossMode` (1 the first), counted from the end
+// the category axis starts at, within the plot.
+void PlaceValueAxis(GraphOrientation orientation, Graph& graph);
 // The axis positions, the scale, the labels and the titles around the plot rectangle.
 void LayoutAxes(ChartDocument& document, GraphOrientation orientation, Graph& graph);
 // The plot size that makes the frame fill `Graph::bounds`; false when it needs no change.
 bool FitPlotToBounds(ChartDocument& document, GraphOrientation orientation, int& width, int& height,
                      Graph& graph);
 // The room the parts take around the plot area, the legend's included.
+// A chart type's layout at a plot size.
+using PlotLayout = void (*)(ChartDocument* document, int width, int height, Graph& graph);
+// Run after a layout that fitted the plot to `Graph::bounds`: while the frame still comes out
+// wider or taller than the bounds (the room the parts take changes with the plot's size, and
+// value labels and labels reaching past the plot's ends are not among the margins), lays the
+// graph out again with the plot smaller by the excess, down to the smallest plot.
+void ShrinkPlotIntoBounds(ChartDocument& document, PlotLayout layout, Graph& graph);
 void GraphMargins(ChartDocument& document, GraphOrientation orientation, int& width, int& height,
                   Graph& graph);
 bool FrameSizeDiffers(const Graph& graph);

@@ -56,7 +56,9 @@ ResultOr<GraphPointer> NewGraph(ChartDocument* document, const NewGraphRequest& 
     graph->layoutFlag = static_cast<uint8_t>(request.placement);
     graph->bounds = request.bounds;
     graph->labelStep = {1, 1};
-    graph->autoLabelStep = {0, 0};
+    // The category step is worked out at each layout, so that many categories do not draw their
+    // labels over one another; the user may set one of their own.
+    graph->autoLabelStep = {1, 0};
     graph->tipSettings = InitTipSettings();
     InitLegend(graph->legend);
     graph->valueKind = GraphValueKindFor(series);

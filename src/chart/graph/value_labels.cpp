@@ -27,6 +27,8 @@ constexpr int kTitleWrapInset = 6;
 constexpr size_t kLongestLabel = 255;
 constexpr int kPercentDecimals = 2;
 constexpr int kPlainDecimals = 6;
+constexpr int kSignificantDigits = 12;
+constexpr int kMostDecimals = 20;
 
 enum class Content : uint8_t {
     Value = 0,
@@ -69,7 +71,12 @@ std::string PlainNumber(double value) {
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         return std::to_string(static_cast<long long>(value));
     }
-    std::string text = ChartRealToText(value, kPlainDecimals);
+    // Enough decimals for the number's significant digits, so that a scale of millionths does not
+    // round its steps to one label.
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals =
+        std::clamp(kSignificantDigits - 1 - magnitude, kPlainDecimals, kMostDecimals);
+    std::string text = ChartRealToText(value, decimals);
     TrimFraction(text);
     return text;
 }

@@ -366,6 +366,7 @@ void RelayoutCheck(ChartDocument* document, Graph& graph) {
     int height = 0;
     if (FitPlotToBounds(*document, OrientationOf(graph), width, height, graph)) {
         LayoutColumnChart(document, width, height, graph);
+        ShrinkPlotIntoBounds(*document, LayoutColumnChart, graph);
     }
 }
 

@@ -112,6 +112,7 @@ void RelayoutCheckFlat(ChartDocument* document, const FlatTypeLayout& type, Grap
     if (!FitPlotToBounds(*document, type.orientation(graph), width, height, graph)) return;
     type.layout(document, std::max(width, kSmallestPlotSide), std::max(height, kSmallestPlotSide),
                 graph);
+    ShrinkPlotIntoBounds(*document, type.layout, graph);
 }
 
 std::optional<SharedAnswer> AnswerSharedFlatMessage(ChartDocument* document, GraphMessage message,

@@ -271,7 +271,8 @@ LabelResult LineValueLabels(ChartDocument& document, LabelPass pass, Point point
         const int category = static_cast<int>(at / static_cast<size_t>(seriesCount));
         if (pass == LabelPass::Mark && series + 1 != selected) continue;
         ValueLabelRequest request;
-        request.pointRect = data->pointRects[at];
+        // On a ribbon the label goes with the point on its far edge.
+        request.pointRect = data->pointRects[at].Moved(graph.depthH, graph.depthV);
         if (data->horizontal == 0) request.pointRect = request.pointRect.Inset(-kLabelReach, 0);
         const double value =
             PlotValueAt(values, static_cast<size_t>(series), static_cast<size_t>(category));

@@ -154,6 +154,7 @@ void PieRelayoutCheck(ChartDocument* document, Graph& graph) {
     }
     LayoutPieChart(document, std::max(width, kSmallestPlotSide),
                    std::max(height, kSmallestPlotSide), graph);
+    ShrinkPlotIntoBounds(*document, LayoutPieChart, graph);
 }
 
 // ---- Drawing ----

@@ -252,9 +252,7 @@ LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point point, 
 void PlaceXAxis(ChartDocument& document, Graph& graph) {
     const Rect& plot = graph.plotRect;
     XAxisAsValueAxis xAxis(graph);
-    GraphAxis& axis = graph.axes[kValueAxis];
-    axis.position = plot.bottom;
-    axis.lineRect = {plot.bottom - 3, plot.left, plot.bottom + 3, plot.right};
+    PlaceValueAxis(GraphOrientation::Transposed, graph);
     Rect labels;
     ScaleValueAxis(document, ValueLabelsTransposed, &labels, plot.Width(), kMinimumLabelSpacing,
                    graph);
@@ -267,9 +265,7 @@ void PlaceXAxis(ChartDocument& document, Graph& graph) {
 
 void PlaceYAxis(ChartDocument& document, Graph& graph) {
     const Rect& plot = graph.plotRect;
-    GraphAxis& axis = graph.axes[kValueAxis];
-    axis.position = plot.left;
-    axis.lineRect = {plot.top, plot.left - 3, plot.bottom, plot.left + 3};
+    PlaceValueAxis(GraphOrientation::Upright, graph);
     Rect labels;
     ScaleValueAxis(document, ValueLabels2D, &labels, plot.Height(), kMinimumLabelSpacing, graph);
     graph.axisLabels[kValueAxis].rect = labels;

@@ -3,12 +3,14 @@
 // out here from the scale the layout chose, with plain arithmetic, and looked up pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "chart/document/chart_document.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/graph/layout_2d.h"
 #include "chart/graph/new_graph.h"
 #include "chart/types/column_chart.h"
 #include "chart/types/xy_chart.h"
@@ -55,6 +57,14 @@ DataSet Many() {
 std::vector<DataSet> AllSets() {
     return {Small(), NegativesAndZeros(), Many()};
 }
+// What real data also brings: one category, equal values, a range of billions, one of millionths.
+std::vector<DataSet> OddSets() {
+    return {
+        {"one", {{4}, {2}, {7}, {1}}},
+        {"equal", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}}},
+        {"huge", {{1e9, 3e9, 2e9}, {4e9, 1e9, 5e9}, {2e9, 2e9, 1e9}, {3e9, 5e9, 4e9}}},
+        {"tiny", {{1e-6, 3e-6, 2e-6}, {4e-6, 1e-6, 5e-6}, {2e-6, 2e-6, 1e-6}, {3e-6, 5e-6, 4e-6}}}};
+}
 
 class DrawnTypes : public ::testing::Test {
 protected:
@@ -79,6 +89,7 @@ protected:
         for (size_t index = 0; index < graph->seriesFills.size(); ++index) {
             graph->seriesFills[index] = ShadePaint(kFullShade, kColours[index % 4]);
         }
+        SetLegendSwatches(*graph);
         // Lines take their series' colour.
         if (type == ChartType::Line) {
             for (size_t index = 0; index < graph->seriesPens.size(); ++index) {
@@ -115,6 +126,62 @@ protected:
 int ValueRow(const Graph& graph, double value) {
     return graph.plotRect.bottom -
            static_cast<int>(std::trunc((value - graph.axisMin) * graph.valueScale));
+}
+
+constexpr ChartType kFlatTypes[] = {ChartType::Area,  ChartType::Column, ChartType::Picture,
+                                    ChartType::Line,  ChartType::Points, ChartType::Pie,
+                                    ChartType::Polar, ChartType::XY};
+
+// Whatever the data, odd sets included, the whole graph fits the object it is drawn in, and the
+// axis labels of the types with axes along the plot's sides keep off the plot. Each type and set is
+// also written out as a picture to look at.
+TEST_F(DrawnTypes, EveryTypeFitsItsBoundsWithTheLabelsOffThePlot) {
+    for (const ChartType type : kFlatTypes) {
+        std::vector<DataSet> sets = AllSets();
+        for (DataSet& odd : OddSets()) sets.push_back(std::move(odd));
+        for (const DataSet& set : sets) {
+            // An area needs two categories; it refuses one.
+            if (type == ChartType::Area && set.series.front().size() == 1) continue;
+            const std::string name =
+                "fit-" + std::to_string(static_cast<int>(type)) + "-" + set.name;
+            GraphPointer graph = Make(type, set);
+            ASSERT_NE(graph, nullptr);
+            for (const bool legend : {false, true}) {
+                // A pie's legend names every slice: five hundred lines cannot fit.
+                if (legend && type == ChartType::Pie && set.series.front().size() > 100) continue;
+                graph->legend.visible = legend ? 1 : 0;
+                SetGraphBounds(&document, Rect(0, 0, 300, 420 - (legend ? 20 : 0)), *graph);
+                Draw(*graph, name + (legend ? "-legend" : ""));
+                EXPECT_LE(graph->frame.Width(), graph->bounds.Width()) << name << legend;
+                EXPECT_LE(graph->frame.Height(), graph->bounds.Height()) << name << legend;
+                // A polar chart's axes run through its middle, their labels with them.
+                if (type == ChartType::Pie || type == ChartType::Polar) continue;
+                for (const AxisLabels& labels : graph->axisLabels) {
+                    EXPECT_TRUE(labels.rect.Intersection(graph->plotRect).IsEmpty())
+                        << name << legend;
+                }
+            }
+        }
+    }
+}
+
+// Of 500 categories only as many labels are drawn as fit along the axis side by side: the row of
+// labels keeps white columns between them.
+TEST_F(DrawnTypes, CategoryLabelsLeaveRoomBetweenThem) {
+    for (const ChartType type : {ChartType::Column, ChartType::Line, ChartType::Area}) {
+        GraphPointer graph = Make(type, Many());
+        ASSERT_NE(graph, nullptr);
+        Draw(*graph, "labels-" + std::to_string(static_cast<int>(type)));
+        const Rect row = graph->axisLabels[kCategoryAxis].rect;
+        ASSERT_FALSE(row.IsEmpty());
+        int blank = 0;
+        for (int h = graph->plotRect.left; h < graph->plotRect.right; ++h) {
+            bool ink = false;
+            for (int v = row.top; v < row.bottom && !ink; ++v) ink = At(v, h) != kWhitePixel;
+            blank += ink ? 0 : 1;
+        }
+        EXPECT_GT(blank, graph->plotRect.Width() / 3) << static_cast<int>(type);
+    }
 }
 
 TEST_F(DrawnTypes, LineMarkersSitInTheMiddleOfTheirSlotsAtTheirValues) {
@@ -402,30 +469,70 @@ TEST_F(DrawnTypes, ALineWithDepthIsARibbonWithoutMarkers) {
     EXPECT_EQ(tip.series, 0);  // no markers, no tips
 }
 
+// With depth, a label stands above its point on the ribbon's far edge.
 TEST_F(DrawnTypes, ValueLabelsStandAboveTheirPointsAndAreHitThere) {
-    GraphPointer graph = Make(ChartType::Line, Small());
-    ASSERT_NE(graph, nullptr);
-    ValueLabelsBlock labels;
-    labels.placement = 1;  // above
-    labels.content = 1;    // the value
-    ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
-    Draw(*graph, "line-labels");
-    const Rect plot = graph->plotRect;
-    const int h = plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0));
-    const int v = ValueRow(*graph, Small().series[3][1]);
-    // Above the marker of the last series' second point, its label "200".
-    EXPECT_EQ(HitGraphPart(document, {v - 12, h}, *graph),
-              MakePartCode(GraphPartKind::ValueLabels, 4));
-    // The digits, smoothed: greys, which neither the grid nor the series draw.
-    int greys = 0;
-    for (int row = v - 20; row < v - 4; ++row) {
-        for (int column = h - 12; column <= h + 12; ++column) {
-            const Color pixel = At(row, column);
-            greys += pixel != kWhitePixel && pixel != kBlackPixel &&
-                     RedOf(pixel) == GreenOf(pixel) && GreenOf(pixel) == BlueOf(pixel);
+    for (const DepthBlock depth : {DepthBlock{0, 0}, DepthBlock{14, -10}}) {
+        GraphPointer graph = Make(ChartType::Line, Small());
+        ASSERT_NE(graph, nullptr);
+        DepthBlock given = depth;
+        ASSERT_EQ(
+            GraphDispatch(&document, GraphMsgSetBarOffsets, GraphArgument{&given}, nullptr, *graph),
+            kNoError);
+        ValueLabelsBlock labels;
+        labels.placement = 1;  // above
+        labels.content = 1;    // the value
+        ASSERT_EQ(SetGraphValueLabels(&document, labels, *graph), kNoError);
+        const std::string name = "line-labels-" + std::to_string(depth.horizontal);
+        Draw(*graph, name);
+        const Rect plot = graph->plotRect;
+        const int h =
+            plot.left + static_cast<int>(std::lround(1.5 * plot.Width() / 3.0)) + depth.horizontal;
+        const int v = ValueRow(*graph, Small().series[3][1]) + depth.vertical;
+        // Above the last series' second point, its label "200".
+        EXPECT_EQ(HitGraphPart(document, {v - 12, h}, *graph),
+                  MakePartCode(GraphPartKind::ValueLabels, 4))
+            << name;
+        // The digits, smoothed: greys, which neither the grid nor the series draw.
+        int greys = 0;
+        for (int row = v - 20; row < v - 4; ++row) {
+            for (int column = h - 12; column <= h + 12; ++column) {
+                const Color pixel = At(row, column);
+                greys += pixel != kWhitePixel && pixel != kBlackPixel &&
+                         RedOf(pixel) == GreenOf(pixel) && GreenOf(pixel) == BlueOf(pixel);
+            }
         }
+        EXPECT_GT(greys, 10) << name;
     }
-    EXPECT_GT(greys, 10);
+}
+
+// Each axis of an XY chart stands where its crossing mode puts it: so many category intervals in
+// from the plot's start, the Y axis from the left, the X axis from the bottom.
+TEST_F(DrawnTypes, XYAxesStandAtTheirCrossingModes) {
+    GraphPointer graph = Make(ChartType::XY, Small());
+    ASSERT_NE(graph, nullptr);
+    XYChartData* data = TypeDataAs<XYChartData>(*graph);
+    ASSERT_NE(data, nullptr);
+    struct Case {
+        int16_t yMode, xMode;
+    };
+    for (const Case crossing : {Case{1, 1}, Case{2, 1}, Case{1, 3}, Case{3, 2}, Case{9, 9}}) {
+        graph->crossMode = crossing.yMode;
+        data->x.crossMode = crossing.xMode;
+        LayoutXYChart(&document, 300, 240, *graph);
+        const Rect plot = graph->plotRect;
+        // Three categories: a third of the plot each; beyond the last, the far edge.
+        const int across =
+            std::min(static_cast<int>(std::lround(300.0 * (crossing.yMode - 1) / 3)), plot.Width());
+        const int up = std::min(static_cast<int>(std::lround(240.0 * (crossing.xMode - 1) / 3)),
+                                plot.Height());
+        EXPECT_EQ(graph->axes[kValueAxis].position, plot.left + across) << crossing.yMode;
+        EXPECT_EQ(data->x.crossMode, crossing.xMode);  // the X axis's own mode is kept
+        Draw(*graph, "xy-crossing-" + std::to_string(crossing.yMode) + "-" +
+                         std::to_string(crossing.xMode));
+        EXPECT_EQ(At(plot.top + 1, plot.left + across), kBlackPixel) << crossing.yMode;
+        EXPECT_EQ(At(plot.bottom - up, plot.left + plot.Width() / 2 + 5), kBlackPixel)
+            << crossing.xMode;
+    }
 }
 
 TEST_F(DrawnTypes, XYRegressionLinesRunAcrossThePlotThroughTheirPoints) {
@@ -491,6 +598,21 @@ TEST_F(DrawnTypes, DatesPlotByTheirDayNumbers) {
                       static_cast<int>(std::trunc((days[index] - data->x.axisMin) * data->x.scale));
         EXPECT_EQ(At(ValueRow(graph, values[index]), h), PixelOf(kColours[0])) << index;
     }
+    // The dates along the bottom stand apart: every run of ink in their row is one date, less
+    // than twice as wide as the narrowest.
+    const Rect row = graph.axisLabels[kCategoryAxis].rect;
+    std::vector<int> runs;
+    int blank = 0;
+    for (int h = row.left; h <= row.right; ++h) {
+        bool ink = false;
+        for (int v = row.top; v < row.bottom && !ink; ++v) ink = At(v, h) != kWhitePixel;
+        if (ink && (runs.empty() || blank >= 3)) runs.push_back(0);
+        if (ink) runs.back() += blank + 1;
+        blank = ink ? 0 : (runs.empty() ? 0 : blank + 1);
+    }
+    ASSERT_GT(runs.size(), 2u);
+    EXPECT_LT(*std::max_element(runs.begin(), runs.end()),
+              2 * *std::min_element(runs.begin(), runs.end()));
 }
 
 // A picture of `size` pixels square painted in one colour, in the form pictures take in memory.

@@ -7,6 +7,7 @@
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/new_graph.h"
 #include "chart/types/area_chart.h"
+#include "chart/types/chart_types.h"
 #include "chart/types/flat_type_messages.h"
 #include "chart/types/line_chart.h"
 #include "chart/types/picture_chart.h"
@@ -133,6 +134,34 @@ TEST(ChartTypeChanges, TypesRefuseDataTheyCannotShow) {
     EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Polar), *one), kTooFewSeries);
     EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::XY), *one), kTooFewSeries);
     EXPECT_NE(TypeDataAs<LineChartData>(*one), nullptr);  // nothing changed
+}
+
+// An area type that takes the graph and then runs out of memory setting itself up.
+ResultCode AreaFailingItsInit(ChartDocument* document, GraphMessage message,
+                              const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {
+    if (message == GraphMsgAcceptType) return kNoError;
+    if (message == GraphMsgInit) return kMemoryFull;
+    return AreaChartHandler(document, message, argument, answer, graph);
+}
+
+TEST(ChartTypeChanges, AFailedSetUpIsReportedAndTheOldTypeKeepsTheGraph) {
+    ChartDocument document;
+    GraphPointer graph = MakeGraph(document, ChartType::Line, 5);
+    ASSERT_NE(graph, nullptr);
+    const SeriesList series = graph->seriesList;
+    {
+        const ScopedTypeHandler failing(static_cast<int>(ChartType::Area), AreaFailingItsInit);
+        EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Area), *graph),
+                  kMemoryFull);
+    }
+    EXPECT_EQ(HandlerOfType(static_cast<int>(ChartType::Area)), &AreaChartHandler);
+    // The graph is still a line graph that holds its data; once memory is there again the change
+    // goes through.
+    EXPECT_EQ(graph->Type(), ChartType::Line);
+    EXPECT_NE(TypeDataAs<LineChartData>(*graph), nullptr);
+    EXPECT_EQ(graph->seriesList, series);
+    EXPECT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Area), *graph), kNoError);
+    EXPECT_NE(TypeDataAs<AreaChartData>(*graph), nullptr);
 }
 
 TEST(StoredTypeBlocks, BlocksAreReadOnlyAsFarAsTheirBytesGo) {
