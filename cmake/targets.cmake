@@ -11,6 +11,10 @@ target_precompile_headers(kz_standard_headers PRIVATE ${KZ_STANDARD_HEADERS})
 # folders, so they are linked together or not at all.
 add_library(kz_engine INTERFACE)
 target_include_directories(kz_engine INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+# A program that carries the engine carries the platform layer's one copy, which the shared
+# libraries it loads (packages, network components) take from it.
+target_link_options(kz_engine INTERFACE
+                    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-rdynamic>)
 
 # kz_sources(<variable>): the source files in and below the calling folder.
 function(kz_sources variable)

@@ -28,7 +28,8 @@ void NoteTurn(uint64_t& digest, size_t worker) {
 
 // The open explorer: made before the work starts, it then does on each of its turns what the
 // explorer does between its refreshes, its watch list and its process viewer looking whether their
-// period has come, and refreshes when it has, at the explorer's own rates.
+// period has come, and refreshes when it has, at the explorer's own rates; and its buttons looking
+// which commands the chosen process may be given.
 void WatchUntilDone(const bool& done, bool& ready) {
     constexpr int32_t kExplorerRefreshTicks = 2 * 60;
     constexpr int kViewerSpeed = 1;
@@ -43,6 +44,10 @@ void WatchUntilDone(const bool& done, bool& ready) {
     while (!done) {
         watches.UpdateContents(0);
         viewer.UpdateContents(0);
+        for (int32_t command = process_command::kPause; command <= process_command::kAbort;
+             ++command) {
+            static_cast<void>(ViewerCommandAllowed(command, kFirstProcess));
+        }
         YieldToScheduler();
     }
 }

@@ -256,6 +256,38 @@ typedef struct KZHotLinkRequest {
     uint8_t name[32]; /* a length byte and at most 31 characters */
 } KZHotLinkRequest;
 
+/* What the data file keeps for a table. EpGetEngineTables gives one for each table, table 1
+ * first, in a handle that stays the engine's and is written afresh by each call; what a package
+ * changes in it changes nothing. */
+typedef struct KZTableCounts {
+    int32_t recordNumbers;   /* the record numbers given out; every stored record's is lower */
+    int32_t sequenceCounter; /* the highest sequence number taken */
+    uint8_t reserved[24];
+} KZTableCounts;
+
+/* What EpDrawLookElement hands to a look: the engine's own looks or a package's. The caller
+ * fills the request; the look answers in the same record. */
+typedef struct KZLookMessage {
+    int16_t message;    /* KZLookVariantNames ... KZLookPartQuery */
+    int16_t notHandled; /* set by a look that leaves the drawing to its caller */
+    int16_t part;       /* what is drawn: 0 background, 4 push button, 8 field frame, ... */
+    int16_t variant;
+    KZRect rect;   /* in the current port; a look may answer a content rectangle here */
+    uint8_t flags; /* 0x02 enabled, 0x08 focused, 0x10 range given, 0x20 default, 0x80 mixed */
+    uint8_t flags2;
+    KZ_REF(const uint8_t) title; /* a length byte and the characters; 0 for none */
+    int16_t reserved;
+    int16_t value;
+    uint8_t valueKind;
+    uint8_t reverseDiagonal;
+    int32_t result; /* a tracking's or a query's answer */
+    int32_t spare;
+    int32_t foreColour; /* 0x00RRGGBB, or -1 and -2 for the look's own text and background */
+    int32_t backColour;
+    KZ_REF(void) names; /* the answer to KZLookVariantNames: the look's own handle, kept */
+    double scaleValue;
+} KZLookMessage;
+
 #pragma pack(pop)
 
 typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
@@ -356,6 +388,21 @@ enum {
     KZAreaStartHandled = 1536,
     KZAreaStartRecordCode = 0x0606
 };
+
+/* A look of the package's own, given to EpDrawLookElement in place of the current look. */
+typedef void(KZ_CALL* KZLookProcedure)(KZLookMessage* message);
+enum {
+    KZLookVariantNames = 2,
+    KZLookDraw = 3,
+    KZLookTrack = 4,
+    KZLookSetColours = 5,
+    KZLookPartQuery = 6
+};
+
+/* Called while EpTrackControl follows the mouse over a control, with the control as the package
+ * gave it and the part under the mouse; at most once in 2 ticks, and never for the thumb of a
+ * scroll bar. */
+typedef void(KZ_CALL* KZControlActionProcedure)(uint32_t control, int16_t part);
 
 /* What a process that a package starts runs; the engine passes it 1. The process ends when it
  * returns. */
@@ -934,6 +981,11 @@ KZ_STATIC_ASSERT(offsetof(KZAreaStartRecord, entryOptions) == 6, "entry options"
 KZ_STATIC_ASSERT(offsetof(KZAreaStartRecord, privateData) == 16, "private data");
 KZ_STATIC_ASSERT(offsetof(KZAreaStartRecord, option) == 30, "area option");
 KZ_STATIC_ASSERT(sizeof(KZHotLinkRequest) == 36, "hot link request size");
+KZ_STATIC_ASSERT(sizeof(KZTableCounts) == 32, "table counts size");
+KZ_STATIC_ASSERT(sizeof(KZLookMessage) == 56, "look message size");
+KZ_STATIC_ASSERT(offsetof(KZLookMessage, title) == 18, "look title");
+KZ_STATIC_ASSERT(offsetof(KZLookMessage, result) == 28, "look result");
+KZ_STATIC_ASSERT(offsetof(KZLookMessage, names) == 44, "look names");
 #undef KZ_STATIC_ASSERT
 
 #endif

@@ -422,19 +422,10 @@ ResultCode SetFillAttributesFromArrays(CommandContext&) {
 
 namespace kz::chart {
 
-// Text objects and graphs are laid out and drawn by their own modules, which are not written:
-// until then each shows where it lies, as a picture without its picture does.
+// Text objects are laid out and drawn by their own module, which is not written: until then each
+// shows where it lies, as a picture without its picture does.
 void DrawTextObject(ChartDocument& document, ChartObject& object) {
     DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
-}
-
-void DrawGraphObject(ChartDocument& document, ChartObject& object) {
-    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
-}
-
-// A graph's own marks are its module's; its bounds handles select it meanwhile.
-void DrawGraphObjectMarks(ChartDocument& document, const ChartObject& object) {
-    DrawBoundsHandles(document, object);
 }
 
 }  // namespace kz::chart

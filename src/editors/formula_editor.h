@@ -19,4 +19,10 @@ enum class FormulaFiles : bool { Refused, LoadAndSave };
 bool RunFormulaEditor(const FieldArray* table, Handle formula, int16_t mode, int16_t tokenizeOption,
                       FormulaFiles files, FourCharCode fileType);
 
+// Edits a formula kept as its text, for callers that hold no tokens: the text in the handle is
+// read as a formula of the table (none for 0), edited, and written back as the text of the tokens
+// when the user confirms. True when a text came back; otherwise, and when memory runs short, the
+// handle is as it was. Yields.
+bool EditFormulaText(int table, int16_t mode, Handle text);
+
 }  // namespace kz

@@ -13,8 +13,11 @@
 
 namespace kz {
 
+// What the picture library and the menus of tables and fields keep until quit is for their owners
+// to release here; this stand-in releases nothing.
 void ReleaseEditorGlobals() {}
 
+// The users and groups dialog over a text: no editor shows one yet.
 void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
     RaiseNotAvailable();
 }

@@ -13,7 +13,7 @@ namespace kz {
 // in them even when the dialog is cancelled, so that the next order-by starts from it. True when
 // the user accepted, which needs one criterion at least; false when cancelled, or after raising an
 // error. Sorts nothing itself.
-bool RunOrderByEditor(TableNumber table);
+bool RunOrderByDialog(TableNumber table);
 
 // What the user accepted in the query editor: the lines, and whether they search the whole table
 // or only its current selection.

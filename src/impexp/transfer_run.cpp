@@ -10,6 +10,7 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "foundation/last_error.h"
 #include "foundation/resources.h"
@@ -298,6 +299,7 @@ void ShowTransferError(TransferError error) {
 bool RunExport(ImportExportSession& session, PStringView path) {
     const TableNumber table = session.tableNumber;
     if (!IsTableNumber(table)) return false;
+    CountStructureUse();
     std::vector<TransferRow> rows;
     std::vector<ValueRow> values;
     {
@@ -326,6 +328,7 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
     }
     const TableNumber table = session.tableNumber;
     if (!IsTableNumber(table)) return false;
+    CountStructureUse();
     if (!session.createTable && session.importMode == ImportMode::ImportReplace)
         DeleteSelection(table);
     const TransferColumn* key =

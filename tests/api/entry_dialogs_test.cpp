@@ -545,7 +545,8 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
     EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
 }
 
-// While this engine has no formula editor the package is told so, and its formula stays as it was.
+// Where nobody can answer the editor, the package is told that it is not available, and the text
+// of its formula stays as it was.
 TEST_F(EntryDialogs, TheFormulaEditorTakesAFormulaOfThePackages) {
     RunInProcess([] {
         const Handle formula = TbNewHandle(24);

@@ -203,6 +203,16 @@ TEST_F(EntryFields, BadNumbersAndForeignHandlesChangeNothing) {
             EXPECT_EQ(block.Call(selector), c.result) << c.table << " " << c.field;
         }
     }
+    // A size word past the end of the engine's own handle.
+    for (const int16_t field : {kNotes, kData}) {
+        Block block = On(people, field);
+        const Handle shorter = TbNewHandle(4);
+        block->valueSize = 8;
+        block->valueHandle = Ref32<void>(static_cast<void*>(shorter));
+        EXPECT_EQ(block.Call(KZEpSetFieldValue), kBadParameter) << field;
+        EXPECT_TRUE(IsLiveHandle(shorter)) << field;
+        TbDisposeHandle(shorter);
+    }
     EXPECT_EQ(Show(GetRecordFieldValue(Current(), kName)), "Ada");
     EXPECT_EQ(Show(GetRecordFieldValue(Current(), kNotes)), "first");
     EXPECT_FALSE(Current().IsChanged());

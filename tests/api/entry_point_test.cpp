@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "api/entry_block.h"
@@ -12,6 +13,8 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "editors/invoice_dialogs.h"
+#include "forms/dialogs/dialog_user.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
@@ -20,6 +23,8 @@
 #include "shell/startup/menu_bars.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
 #include "web/server/web_settings.h"
 
 namespace kz::test {
@@ -38,11 +43,17 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
     EntryPointDispatcher(KZEpFirstRecord, nullptr);
 }
 
+// The slot holds a number that names nothing, which such a selector leaves as it was.
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpCallCodeResource, -KZEpQuit}) {
+    constexpr int32_t kUnknownSlot = 0x1234;
+    for (const int32_t selector : std::initializer_list<int32_t>{
+             KZEpCallCodeResource, KZEpGetToolboxInitRecord, KZEpGetStandardColors,
+             KZEpModifyRecordRange, -KZEpCallCodeResource}) {
         Block block;
+        std::memcpy(block.Bytes() + offsetof(EntryParamBlock, reference), &kUnknownSlot,
+                    sizeof kUnknownSlot);
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
+        EXPECT_EQ(block->reference.Value(), kUnknownSlot) << selector;
     }
 }
 
@@ -292,6 +303,69 @@ TEST_F(EntryRecords, CriteriaNamingNoFieldRunNothing) {
             EXPECT_EQ(Selected(people).size(), 3u);
         }
     }
+}
+
+// A count past what any block carries, or below none, is refused before a criterion is read; a
+// sort given a negative count does nothing and says nothing.
+TEST_F(EntryRecords, ACountOfCriteriaPastTheLimitRunsNothing) {
+    struct Case {
+        int32_t selector;
+        int16_t count;
+        int16_t result;
+    };
+    for (const Case& c :
+         {Case{KZEpQuery, INT16_MAX, KZResultNoSuchSelector},
+          Case{KZEpQuery, -1, KZResultNoSuchSelector},
+          Case{KZEpQuery, INT16_MIN, KZResultNoSuchSelector},
+          Case{KZEpOrderBy, INT16_MAX, KZResultNoSuchSelector}, Case{KZEpOrderBy, -1, 0}}) {
+        Block block = Criteria({{kAge, uint8_t(QueryOperator::Greater)}});
+        block->criterionCount = c.count;
+        EXPECT_EQ(block.Call(c.selector), c.result) << c.selector << " " << c.count;
+        EXPECT_EQ(Selected(people).size(), 3u) << c.selector << " " << c.count;
+    }
+}
+
+// Without criteria the user writes the query or the sort in its editor: ages above 30, ages in
+// order, or a cancel.
+class EntryQueryEditor : public EntryRecords {
+protected:
+    EntryQueryEditor() { UseProgramResources(); }
+
+    // The names that a process that has all three selected is left with, in their order.
+    std::string WithoutCriteria(int32_t selector) {
+        std::string names;
+        RunInProcess([&] {
+            SelectAllRecords(people);
+            Block block;
+            block->table = people;
+            EXPECT_EQ(block.Call(selector), 0);
+            for (const RecordNumber record : Selected(people)) {
+                names += StoredValue(people, record, kName) + " ";
+            }
+        });
+        return names;
+    }
+};
+
+TEST_F(EntryQueryEditor, AQueryOrASortWithoutCriteriaAsksTheUserForThem) {
+    for (const int32_t selector : std::initializer_list<int32_t>{KZEpQuery, KZEpOrderBy}) {
+        user::Then([] { user::HitKey(VirtualKey::Escape); });
+        EXPECT_EQ(WithoutCriteria(selector), "Ada Bob Cy ") << selector << " cancelled";
+    }
+    user::Then([] {
+        user::Type("a");
+        user::HitKey(VirtualKey::Tab);
+        for (int down = 0; down < 2; ++down) user::HitKey(VirtualKey::Down);
+        user::HitKey(VirtualKey::Tab);
+        user::HitKey(VirtualKey::Tab);
+        user::Type("30");
+        user::HitKey(VirtualKey::Return);
+        user::HitKey(VirtualKey::Return);
+    });
+    EXPECT_EQ(WithoutCriteria(KZEpQuery), "Ada Cy ");
+    user::Then([] { user::DoubleClick(ListRowPoint("tFields", 1, 30)); });
+    ClickDialogObjectWhenShown("bOK");
+    EXPECT_EQ(WithoutCriteria(KZEpOrderBy), "Bob Ada Cy ");
 }
 
 TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "api/entry_test_block.h"
 #include "db/engine/data_file.h"
+#include "db/engine/records/sequence_numbers.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/offscreen.h"
@@ -234,6 +236,9 @@ TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
     Block nesting;
     EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
     EXPECT_EQ(nesting->number1, 1);
+    EXPECT_EQ(nesting.Call(KZEpEndPrintNesting), 0);
+    EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
+    EXPECT_EQ(nesting->number1, 0);
 }
 
 // A process that is asked to stop, or cannot wait, gives up waiting for the printer, which stays
@@ -362,6 +367,50 @@ TEST_F(EntryEnvironment, APackageCallsThePurgeOfTheCache) {
     ASSERT_NE(purge, nullptr);
     EXPECT_GT(purge(0, 1 << 30), 0);
     EXPECT_EQ(purge(0, 1 << 30), 0);
+}
+
+// What the data file keeps for each table, copied afresh by each call into the engine's handle,
+// which a package that disposed of it gets again.
+TEST_F(EntryEnvironment, APackageReadsWhatTheDataFileKeepsForEachTable) {
+    for (int i = 0; i < 3; ++i) AddRecord(1, {Alpha("someone")});
+    ASSERT_EQ(SetSequenceCounter(1, 41), kNoError);
+    const auto read = [](Block& block) {
+        EXPECT_EQ(block.Call(KZEpGetEngineTables), 0);
+        const auto handle = static_cast<Handle>(block->reference.Get());
+        EXPECT_TRUE(IsLiveHandle(handle));
+        EXPECT_EQ(TbGetHandleSize(handle), int32_t(sizeof(KZTableCounts)));
+        KZTableCounts counts{};
+        std::memcpy(&counts, *handle, sizeof counts);
+        return counts;
+    };
+    Block block;
+    block->number1 = block->number2 = 7;
+    KZTableCounts counts = read(block);
+    EXPECT_EQ(counts.recordNumbers, 3);
+    EXPECT_EQ(counts.sequenceCounter, 41);
+    EXPECT_EQ(block->number1, 0) << "no segment table to give";
+    EXPECT_EQ(block->number2, 0) << "nor the file's parameters";
+
+    AddRecord(1, {Alpha("one more")});
+    TbDisposeHandle(static_cast<Handle>(block->reference.Get()));
+    Block again;
+    counts = read(again);
+    EXPECT_EQ(counts.recordNumbers, 4);
+}
+
+// Code that runs outside a package's call finds the engine again through the record that packages
+// are given at their initialisation.
+TEST_F(EntryProcesses, TheCodeResourceBlockLeadsBackToTheEntryPoint) {
+    Block block;
+    EXPECT_EQ(block.Call(KZEpGetCodeResourceBlock), 0);
+    const auto* record = static_cast<const KZPackInitRecord*>(block->reference.Get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->engineVersion, KZEngineVersion);
+    EXPECT_EQ(record->size, sizeof(KZPackInitRecord));
+    EXPECT_EQ(record->entryPoint.Get(), reinterpret_cast<void*>(&EntryPointDispatcher));
+    Block again;
+    EXPECT_EQ(again.Call(KZEpGetCodeResourceBlock), 0);
+    EXPECT_EQ(again->reference.Value(), block->reference.Value()) << "one block for the run";
 }
 
 // A picture of the package's becomes a GIF image of its own.

@@ -1,7 +1,11 @@
 // The window selectors: windows are named by address, and only those the scheduler lists count.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "api/entry_test_block.h"
 #include "api/package_hooks.h"
@@ -10,6 +14,7 @@
 #include "forms/runtime/windows/window_kinds.h"
 #include "foundation/memory/handles.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
@@ -206,6 +211,84 @@ TEST_F(EntryWindows, TheHostsHandleOfAWindowOrOfTheCurrentPort) {
         EXPECT_NE(current->reference.Value(), named->reference.Value());
         WindowRecord stranger{};
         EXPECT_EQ(On(&stranger).Call(KZEpGetWindowHandle), KZResultNoSuchSelector);
+    });
+}
+
+// What a package's own look was sent; it answers 42.
+KZLookMessage LookSeen{};
+void KZ_CALL PackageLook(KZLookMessage* message) {
+    LookSeen = *message;
+    message->result = 42;
+}
+
+// The package's message goes to its own look when it names one, else to the current look, and
+// either answers in it.
+TEST_F(EntryWindows, ALookMessageGoesToThePackagesLookOrToTheCurrentOne) {
+    constexpr int16_t kCheckBoxPart = 6;
+    KZLookMessage message{};
+    message.message = KZLookPartQuery;
+    message.part = kCheckBoxPart;
+    message.result = -5;
+    Block current;
+    current->number1 = Ref32<void>(&message).Value();
+    EXPECT_EQ(current.Call(KZEpDrawLookElement), 0);
+    EXPECT_EQ(message.result, 1) << "every look tracks a check box itself";
+
+    Block own;
+    own->number1 = Ref32<void>(&message).Value();
+    own->reference = Ref32<void>(reinterpret_cast<void*>(&PackageLook));
+    EXPECT_EQ(own.Call(-KZEpDrawLookElement), 0);
+    EXPECT_EQ(LookSeen.part, kCheckBoxPart);
+    EXPECT_EQ(message.result, 42);
+
+    EXPECT_EQ(Block().Call(KZEpDrawLookElement), kBadParameter);
+}
+
+// The control and the parts that a package's action was given.
+std::vector<std::pair<uint32_t, int16_t>> TrackedParts;
+void KZ_CALL NoteTrackedPart(uint32_t control, int16_t part) {
+    TrackedParts.emplace_back(control, part);
+}
+
+// A package follows the mouse over a control of the engine's with an action of its own, which is
+// given the control as the package named it. Anything that is no control is refused untracked.
+TEST_F(EntryWindows, APackageTracksAControlWithItsOwnAction) {
+    RunInProcess([] {
+        const WindowPtr window = Open("controls", 10);
+        const ControlHandle button =
+            TbNewControl(window, {20, 10, 44, 90}, "OK", true, 0, 0, 1, kPushButton, 0);
+        TbSetPort(window);
+        const Point local{30, 50};
+        TbPostControlClick(button, {10, 40});
+        TrackedParts.clear();
+        Block block;
+        block->number1 = Ref32<void>(static_cast<void*>(button)).Value();
+        const std::array<int16_t, 2> where{local.v, local.h};
+        std::memcpy(&block->number2, where.data(), sizeof where);
+        block->number3 = Ref32<void>(reinterpret_cast<void*>(&NoteTrackedPart)).Value();
+        EXPECT_EQ(block.Call(KZEpTrackControl), 0);
+        EXPECT_EQ(block->integer, kButtonPart);
+        ASSERT_FALSE(TrackedParts.empty());
+        EXPECT_EQ(TrackedParts.front(), std::pair(uint32_t(block->number1), kButtonPart));
+
+        int32_t notAControl = 0;
+        Block stranger;
+        stranger->number1 = Ref32<void>(&notAControl).Value();
+        stranger->integer = 7;
+        EXPECT_EQ(stranger.Call(KZEpTrackControl), kBadParameter);
+        EXPECT_EQ(stranger->integer, 7);
+    });
+}
+
+// The engine's listed window objects are the plug-in windows, which show no form: no window has
+// form information, and waiting for one returns at once.
+TEST_F(EntryWindows, NoWindowHasTheFormInformationOfAListedObject) {
+    RunInProcess([] {
+        Block block = On(Open("plain", 10));
+        block->number1 = 9;
+        EXPECT_EQ(block.Call(KZEpGetWindowFormInfo), 0);
+        EXPECT_EQ(block->number1, 0);
+        EXPECT_EQ(block.Call(KZEpWaitFormWindow), 0);
     });
 }
 

@@ -6,9 +6,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "api/entry_test_block.h"
+#include "api/packages/hot_links.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
 #include "package_host_fixture.h"
+#include "platform/toolbox/memory.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
 
@@ -136,6 +139,49 @@ TEST_F(HotLinks, LinksOutliveTheRunAndADamagedFileGivesNone) {
         ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "") << damage;
         EXPECT_EQ(RunMethodText(kExists), kNoSuchLink) << damage;
     }
+}
+
+// One selector both tells a package that a process ended and asks it for the data of a link whose
+// source is a field; the result word tells them apart: -1 for the process, and for the data the
+// slot of the request, which no address makes negative.
+class FieldLinks : public PackageHostTest {
+protected:
+    void SetUp() override {
+        PackageHostTest::SetUp();
+        InstallPackages({"Showcase", "Relay"});
+        ASSERT_EQ(WithoutDatabaseOpened(OpenLogged({{"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Notes, type: blob}
+)"}})),
+                  "");
+    }
+};
+
+TEST_F(FieldLinks, TheResultWordTellsAnEndedProcessFromAFieldLinksData) {
+    constexpr FourCharCode kText = "TEXT"_code;
+    constexpr FieldNumber kNotes = 2;
+    ASSERT_EQ(RunMethodText(kPublish), "0");
+    static const uint8_t kBytes[] = {1, 2, 3, 4, 5};
+    AddRecord(1, {Alpha("Ada"), ByteSpan(kBytes)});
+    HotLinkAt(FindHotLink("People names", kText)).source = {
+        .fromField = true, .table = 1, .field = kNotes, .record = 0};
+    static_cast<void>(TakeJournal());
+
+    std::string data;
+    RunInProcess([&] {
+        Block ask;
+        ask.SetName("People names");
+        ask->number1 = static_cast<int32_t>(kText);
+        ASSERT_EQ(ask.Call(KZEpGetHotLinkData), 0);
+        const auto bytes = HandleBytes(static_cast<Handle>(ask->reference.Get()));
+        data.assign(bytes.begin(), bytes.end());
+    });
+    EXPECT_EQ(data, std::string(std::begin(kBytes), std::end(kBytes)));
+    // Only the link's publisher is asked for its data; every package hears that the process ended.
+    EXPECT_EQ(LinesWith(TakeJournal(), {"ended", "People names"}),
+              "Relay gives 5 bytes of the field for People names\nRelay ended\nShowcase ended\n");
 }
 
 }  // namespace

@@ -98,6 +98,21 @@ std::string PackageHostTest::TakeJournalOfEvents() {
     return kept;
 }
 
+std::string PackageHostTest::LinesWith(const std::string& journal,
+                                       std::initializer_list<std::string_view> words) {
+    std::string kept;
+    size_t start = 0;
+    while (start < journal.size()) {
+        const size_t end = journal.find('\n', start);
+        const std::string line = journal.substr(start, end - start);
+        for (const std::string_view word : words) {
+            if (line.ends_with(word)) kept += line + "\n";
+        }
+        start = end == std::string::npos ? journal.size() : end + 1;
+    }
+    return kept;
+}
+
 const FormWindow* PackageHostTest::ShownForm(ProcessNumber process) {
     const ProcessRecord* record = FindLiveProcess(process);
     return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;

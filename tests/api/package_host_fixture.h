@@ -52,6 +52,10 @@ protected:
     // compiler need not know the routines; the shown $0, or "error N".
     static std::string RunMethodText(std::string_view source);
 
+    // The journal's lines that end with one of the words, in their order.
+    static std::string LinesWith(const std::string& journal,
+                                 std::initializer_list<std::string_view> words);
+
     // The form that the process shows in its own window; null for none.
     static const FormWindow* ShownForm(ProcessNumber process);
 

@@ -7,15 +7,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "api/entry_test_block.h"
+#include "api/packages/package_access.h"
 #include "api/process_hooks.h"
 #include "db/files/structure_file.h"
+#include "db/files/user_records.h"
+#include "editors/users/current_user.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
 #include "package_host_fixture.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "shell/resources/res_file.h"
 #include "support/event_log_lines.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz::test {
 namespace {
@@ -68,21 +81,6 @@ TEST_F(PackageLoading, RoutinesTakeEveryKindOfParameter) {
     }
 }
 
-// Only the lines of the selectors that the test names.
-std::string LinesWith(const std::string& journal, std::initializer_list<std::string_view> words) {
-    std::string kept;
-    size_t start = 0;
-    while (start < journal.size()) {
-        const size_t end = journal.find('\n', start);
-        const std::string line = journal.substr(start, end - start);
-        for (const std::string_view word : words) {
-            if (line.ends_with(word)) kept += line + "\n";
-        }
-        start = end == std::string::npos ? journal.size() : end + 1;
-    }
-    return kept;
-}
-
 TEST_F(PackageLoading, PackagesHearOfTheLifeCycleInOrder) {
     InstallPackages({"Showcase", "Relay"});
     ASSERT_EQ(Open(), "");
@@ -116,9 +114,72 @@ TEST_F(PackageLoading, EachRoutineRunsUnderItsOwnPackagesKey) {
     EXPECT_EQ(RunMethodText("$0 := RelayPackageKey"), "14801");
 }
 
+// The front dialog's window, in global coordinates, and the point in the middle of a rectangle of
+// it.
+Point InFrontDialog(const Rect& local) {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog in front";
+        return {};
+    }
+    return local.Center() + dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+}
+
+// Row `row` of the front dialog's hierarchical list or array list that shows the variable.
+Point DialogListRow(const char* variable, int row) {
+    DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+    if (HierList* list = HierListFromReference(GetDialogVariableLong(dialog, variable)))
+        return InFrontDialog(HierListRowRect(list, row));
+    // An array list's rows are as tall as its font's lines, from its top.
+    const auto& area = ObjectAs<ActiveObject>(
+        FindActiveObjectByVariable(dialog.formWindow->pageObjects, variable));
+    const ScopedPort port(dialog.formWindow->window);
+    const ScopedTextState text;
+    TbTextFont(area.font);
+    TbTextSize(area.size);
+    TbTextFace(area.style);
+    const int height = area.lineHeight > 0 ? area.lineHeight : TbGetFontInfo().LineHeight();
+    const Rect shown = GetDialogVariableObjectRect(dialog, variable);
+    const auto top = static_cast<int16_t>(shown.top + (row - 1) * height);
+    return InFrontDialog(Rect(top, shown.left, static_cast<int16_t>(top + height), shown.right));
+}
+
+// The colour three quarters across the row, past its text and short of the scroll bar.
+Color RowColour(const char* variable, int row) {
+    const Rect shown = GetDialogVariableObjectRect(*DialogOfWindow(TbFrontWindow()), variable);
+    Point at = DialogListRow(variable, row);
+    at.h = static_cast<int16_t>(at.h + shown.Width() / 4);
+    return ScreenColor(at);
+}
+
+// Plays the action once the front dialog's list has the item of that text selected, looking again
+// at each fetch of an event.
+void OnceSelected(const char* variable, std::string text, std::function<void()> action) {
+    user::Then([=] {
+        const HierListItem* item =
+            GetDialogListSelection(*DialogOfWindow(TbFrontWindow()), variable);
+        if (item == nullptr || item->text.ToString() != text)
+            return OnceSelected(variable, text, action);
+        action();
+    });
+}
+
+// The names that the front dialog's list shows, in order.
+std::string DialogListTexts(const char* variable) {
+    HierList* list =
+        HierListFromReference(GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), variable));
+    std::string texts;
+    for (const HierListItem* item = list != nullptr ? list->firstItem : nullptr; item != nullptr;
+         item = item->next) {
+        texts += item->text.ToString() + " ";
+    }
+    return texts;
+}
+
 // The access editor stores a package's group in the structure under the package's id; from the
-// next opening on, a user outside the group may not call the package's routines.
-TEST_F(PackageLoading, APackageRestrictedToAGroupRefusesTheUsersOutsideIt) {
+// next opening on, a user outside the group may not call the package's routines, until the editor
+// gives the package to everybody again. The chart, built in, is never listed.
+TEST_F(PackageLoading, APackageKeptToAGroupInTheAccessEditorRefusesTheUsersOutsideIt) {
     InstallPackages({"Showcase", "Relay"});
     // With the designer's password the passwords are on, and Cy, who needs none, opens it.
     setenv("KZ_TEST_SECRET", "swordfish", 1);
@@ -128,19 +189,54 @@ groups: [{name: Clerks, members: [Cy]}, {name: Managers, members: [Designer]}]
 settings: {default user: Cy}
 )"}})),
               "");
-    constexpr int32_t kManagers = 2;
-    constexpr ResourceId kRelayId = 14801;
-    {
-        const CurrentResFileScope structure(StructureResourceFile);
-        const Handle group = TbNewHandle(sizeof kManagers);
-        std::memcpy(*group, &kManagers, sizeof kManagers);
-        ASSERT_EQ(ResFileWriteResource(group, "grac"_code, kRelayId), kNoError);
-        ASSERT_EQ(ResFileUpdateFile(StructureResourceFile), kNoError);
-        TbDisposeHandle(group);
-    }
+    // No group, Clerks, Managers.
+    constexpr int kManagersRow = 3;
+    constexpr int kEverybodyRow = 1;
+    // The rows of the groups' list that show highlighted, of its three.
+    const auto highlightedGroups = [] {
+        const Color blank = RowColour("ListGroup", 6);
+        std::string rows;
+        for (int row = 1; row <= 3; ++row) {
+            if (RowColour("ListGroup", row) != blank) rows += std::to_string(row);
+        }
+        return rows;
+    };
+    // The editor shows Relay's group as it opens, then Showcase's when it is chosen, which has
+    // none, then Relay's again; the group chosen becomes Relay's.
+    const auto keepRelayTo = [&](int groupRow, int shownRow) {
+        // Only the designer's class of users gives packages their groups.
+        CurrentUserNumber = kDesignerUser;
+        std::string listed, shown;
+        user::Then([&] {
+            listed = DialogListTexts("ListPack");
+            shown = highlightedGroups();
+            user::Click(DialogListRow("ListPack", 2));
+        });
+        OnceSelected("ListPack", "Showcase", [&] {
+            shown += " " + highlightedGroups();
+            user::Click(DialogListRow("ListPack", 1));
+            OnceSelected("ListPack", "Relay", [&, groupRow] {
+                shown += " " + highlightedGroups();
+                user::Click(DialogListRow("ListGroup", groupRow));
+                test::ClickDialogObjectWhenShown("bOK");
+            });
+        });
+        RunInProcess([] { EditPassModule(); });
+        EXPECT_TRUE(user::IsFinished());
+        // The utility package lies beside the program.
+        EXPECT_EQ(listed, "Relay Showcase Utility ");
+        const std::string relays = std::to_string(shownRow);
+        EXPECT_EQ(shown, relays + " " + std::to_string(kEverybodyRow) + " " + relays);
+    };
+
+    keepRelayTo(kManagersRow, kEverybodyRow);
     ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
     EXPECT_EQ(RunMethodText("$0 := RelayPing"), "error -9949");
     EXPECT_EQ(RunMethodText("$0 := ShowPackageKey"), "14800");
+
+    keepRelayTo(kEverybodyRow, kManagersRow);
+    ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
+    EXPECT_EQ(RunMethodText("$0 := RelayPing"), "7");
     unsetenv("KZ_TEST_SECRET");
 }
 

@@ -2,6 +2,7 @@
 // takes each click and key once while it holds the entry, and gives Tab back to the form.
 #include <gtest/gtest.h>
 
+#include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
@@ -84,6 +85,13 @@ protected:
         return entry;
     }
 
+    // The middle of the form's OK button, where the form placed it, in the window's coordinates.
+    static Point OkButton(ProcessNumber process) {
+        const FormWindow* window = ShownForm(process);
+        const Handle button = FindObjectByName(window->pageObjects, PString31("bOK"));
+        return ObjectAs<ActiveObject>(button).rect.Center();
+    }
+
     MenuHandle editMenu_ = nullptr;
 };
 
@@ -145,6 +153,48 @@ TEST_F(PluginAreas, AnAreaThatKeepsTheEntryIsAskedEachTimeTheEntryWouldLeaveIt) 
     EXPECT_EQ(AreaColor(entry, {60, 200}), kPlainGrey);
     Type("\r");
     RunUntilEnded(entry);
+}
+
+// However long the area keeps refusing to give up the entry, to Tab, to clicks elsewhere and to
+// the OK button, once it lets go and the form closes it is released once.
+TEST_F(PluginAreas, AfterManyRefusalsTheAreaIsReleasedOnceWhenItsFormCloses) {
+    constexpr int kRefusals = 40;
+    const struct {
+        const char* method;
+        bool byClick;
+    } cases[] = {{"Add", false}, {"Add", true}, {"Edit", false}, {"Edit", true}};
+    for (const auto& [method, byClick] : cases) {
+        const ProcessNumber entry = OpenCard(method);
+        Type("!");
+        for (int refusal = 0; refusal < kRefusals; ++refusal) {
+            Type("\t");
+            if (refusal % 4 == 0) Click(entry, kNameField);
+            if (refusal % 8 == 0) Click(entry, OkButton(entry));
+        }
+        Type("\r");
+        RunUntil([&] { return user::IsFinished() && IsAtRest(ShownForm(entry)->window); });
+        ASSERT_NE(ShownForm(entry), nullptr)
+            << method << ": the form closed while the area kept the entry";
+        Type("!");
+        if (byClick) {
+            Click(entry, OkButton(entry));
+        } else {
+            Type("\t\r");
+        }
+        RunUntilEnded(entry);
+        const std::string journal = TakeJournal();
+        const auto count = [&](std::string_view line) {
+            int times = 0;
+            for (size_t at = journal.find(line); at != std::string::npos;
+                 at = journal.find(line, at + 1)) {
+                ++times;
+            }
+            return times;
+        };
+        const char* closed = byClick ? " closed by OK" : " closed by Return";
+        EXPECT_GE(count("area keeps the entry"), kRefusals) << method << closed;
+        EXPECT_EQ(count("area release"), 1) << method << closed;
+    }
 }
 
 // The same form shown as a dialog: a click and a key each reach the area once there too.

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "chart/document/documents.h"
-#include "chart/graph/graph_layouts.h"
-#include "chart/graph/graph_record.h"
+#include "chart/graph/graph_messages.h"
 #include "chart/objects/objects.h"
 #include "platform/toolbox/printing.h"
 
@@ -12,12 +11,8 @@ namespace kz::chart::test {
 
 namespace {
 
-void PutReal(ByteVector& block, size_t offset, double value) {
-    StoreInteger(block.data() + offset, std::bit_cast<uint64_t>(value));
-}
-
-StoredDataSeries Reals(std::initializer_list<double> values) {
-    StoredDataSeries series;
+DataSeries Reals(std::initializer_list<double> values) {
+    DataSeries series;
     series.valueType = static_cast<int16_t>(SeriesValueType::Real);
     series.itemSize = sizeof(double);
     series.count = static_cast<int32_t>(values.size());
@@ -25,8 +20,8 @@ StoredDataSeries Reals(std::initializer_list<double> values) {
     return series;
 }
 
-StoredDataSeries Integers(std::initializer_list<int16_t> values) {
-    StoredDataSeries series;
+DataSeries Integers(std::initializer_list<int16_t> values) {
+    DataSeries series;
     series.valueType = static_cast<int16_t>(SeriesValueType::Integer);
     series.itemSize = sizeof(int16_t);
     series.count = static_cast<int32_t>(values.size());
@@ -163,9 +158,7 @@ ChartObject* SampleGroup(ChartDocument& document) {
 
 ChartObject* SampleGraph(ChartDocument& document) {
     ChartObject* graph = Add(document, ChartObjectKind::Graph, {102400, 0, 0, 153600});
-    auto record = GraphPointer(new Graph);
-    record->stored = SampleStoredGraph();
-    graph->As<GraphContent>().graph = std::move(record);
+    graph->As<GraphContent>().graph = SampleGraphRecord();
     return graph;
 }
 
@@ -193,25 +186,23 @@ ByteVector SamplePicture() {
     return picture;
 }
 
-std::unique_ptr<StoredGraph> SampleStoredGraph() {
-    auto graph = std::make_unique<StoredGraph>();
+GraphPointer SampleGraphRecord() {
+    GraphPointer graph(new Graph);
+    graph->chartType = static_cast<int8_t>(ChartType::Column);
     graph->is2D = 1;
-    graph->header.assign(kGraphHeaderSize, 0);
-    graph->header[0] = 2;  // a column chart
-    graph->header[2] = 1;
-    StoreInteger(graph->header.data() + 4, int32_t{0x00080002});
-    StoreInteger(graph->header.data() + 24, int16_t{-5});
-    PutReal(graph->header, 48, -1.5);
-    PutReal(graph->header, 58, 1e6);
-    PutReal(graph->header, 112, 0.125);
-    StoreInteger(graph->header.data() + 122, int32_t{2});
-    graph->header[126] = 1;
-    graph->header[127] = 3;
-    graph->legend.assign(kLegendSize, 0);
-    graph->legend[0] = 1;
-    StoreInteger(graph->legend.data() + 6, int16_t{300});
-    graph->legendItems = {{ShadePaint(kFullShade, 0x0000FF00), 1, ByteVector{'Q', '1'}},
-                          {ShadePaint(kEmptyShade), 0, std::nullopt}};
+    graph->selectedPart = 0x00080002;
+    graph->plotRect = Rect(-5, 0, 0, 0);
+    // The range of the stacked series below, as a read graph computes it again.
+    graph->dataMin = -8;
+    graph->dataMax = 300;
+    graph->valueScale = 0.125;
+    graph->version = 2;
+    graph->labelStep = {1, 3};
+    graph->tipSettings.methodName = "OnTip";
+    graph->legend.visible = 1;
+    graph->legend.rect = Rect(300, 0, 0, 0);
+    graph->legend.items = {{ShadePaint(kFullShade, 0x0000FF00), 1, ByteVector{'Q', '1'}},
+                           {ShadePaint(kEmptyShade), 0, std::nullopt}};
     graph->seriesFills = {ShadePaint(kFullShade, 0x11000000), ShadePaint(kFullShade, 0x00220000)};
     graph->seriesPens = {{ShadePaint(kFullShade), 256}};
     graph->seriesList = {{5, std::nullopt, Reals({1.0, 2.5, -3.25})},
@@ -224,44 +215,23 @@ std::unique_ptr<StoredGraph> SampleStoredGraph() {
     graph->seriesNames.itemSize = 4;
     graph->seriesNames.count = 2;
     graph->seriesNames.items = {2, 'N', '1', 0, 3, 'A', 'B', 'C'};
-    const std::string_view blocks[] = {layout::kPlot2D,
-                                       "",
-                                       "",
-                                       layout::kValueLabels,
-                                       "",
-                                       layout::kAxes2D,
-                                       layout::kGrids2D,
-                                       layout::kAxisLabels,
-                                       "",
-                                       layout::kAxisLabels,
-                                       "",
-                                       layout::kAxisTitle,
-                                       "",
-                                       "",
-                                       layout::kAxisTitle,
-                                       "",
-                                       ""};
-    for (size_t index = 0; index < std::size(blocks); ++index) {
-        StoredTailPart part;
-        if (!blocks[index].empty()) {
-            part.block.assign(LayoutSize(blocks[index]), 0);
-            part.block[0] = static_cast<uint8_t>(index + 1);
-        }
-        graph->tail.push_back(std::move(part));
-    }
-    // The plot's crossing value, a label fill, a label style and the first title's text.
-    PutReal(graph->tail[0].block, 1 + 2 + 2 + 16 + 14, 42.0);
-    ByteVector fill(kPaintSize, 0);
-    fill[0] = 2;
-    fill[13] = 0x81;
-    graph->tail[1].entries = {fill};
-    ByteVector style(10, 0);
-    StoreInteger(style.data(), int16_t{4});
-    StoreInteger(style.data() + 6, int32_t{0x10203000});
-    graph->tail[2].entries = {style, style};
-    graph->tail[4].handle = ByteVector{'0', '.', '0', '0'};
-    graph->tail[12].handle = ByteVector{'T', 'i', 't', 'l', 'e'};
-    graph->typeData = ByteVector{9, 8, 7, 6, 5};
+    graph->categoriesOnTicks = 1;
+    graph->crossValue = 42.0;
+    ChartPaint fill;
+    fill.paintKind = PaintKind::Pattern;
+    fill.pattern[7] = 0x81;
+    graph->labelFills = {fill};
+    graph->labelStyles = {{4, 9, 0, 0, 0x10203000}, {4, 9, 0, 0, 0x10203000}};
+    graph->labelFormat.text = ByteVector{'0', '.', '0', '0'};
+    graph->axes[1].tickStyleA = 6;
+    graph->grids[0].showB = 7;
+    graph->axisLabels[1].orientation = 2;
+    graph->axisTitles[0].labels.placement = 12;
+    graph->axisTitles[0].text = ByteVector{'T', 'i', 't', 'l', 'e'};
+    // The column chart's own block: horizontal, stacked, overlap 30, gap 20.
+    const ByteVector block = {0, 0, 0, 0, 1, 1, 30, 0, 20, 0};
+    DiscardResult(InitLoadedGraph(nullptr, {block, kNativeOrder}, *graph),
+                  "a column chart takes any block");
     return graph;
 }
 

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "chart/document/chart_globals.h"
-#include "chart/graph/stored_graph.h"
+#include "chart/graph/graph_record.h"
 
 namespace kz::chart::test {
 
-// A graph in stored form: a column chart with two real series, text categories and fixed-text
-// series names, its 2D tail filled.
-std::unique_ptr<StoredGraph> SampleStoredGraph();
+// A column chart with a real and an integer series, text categories and fixed-text series names,
+// its 2D part and its own block filled.
+GraphPointer SampleGraphRecord();
 
 // Text, picture, graph, bitmap, rectangle, polygon, arc, line and a group holding a group; some
 // objects selected, marked or edited (which a save drops), one published, one subscribed.

@@ -8,7 +8,6 @@
 #include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/graph/graph_record.h"
-#include "chart/graph/stored_graph.h"
 #include "chart/objects/objects.h"
 #include "chart_samples.h"
 
@@ -65,14 +64,14 @@ Damage Changed(std::function<ChartObject*(ChartDocument&)> make,
 
 ChartObject* Graph(ChartDocument& document) {
     ChartObject* graph = NewObject(document, ChartObjectKind::Graph);
-    graph->As<GraphContent>().graph.reset(new chart::Graph{test::SampleStoredGraph()});
+    graph->As<GraphContent>().graph = test::SampleGraphRecord();
     return graph;
 }
 
 // A graph whose first series says it holds more values than follow.
 ChartObject* GraphWithLongSeries(ChartDocument& document) {
     ChartObject* graph = Graph(document);
-    graph->As<GraphContent>().graph->stored->seriesList.at(0).values.count = 0x01000000;
+    graph->As<GraphContent>().graph->seriesList.at(0).values.count = 0x01000000;
     return graph;
 }
 

@@ -5,7 +5,6 @@
 #include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/graph/graph_record.h"
-#include "chart/graph/stored_graph.h"
 #include "chart/objects/object_stream.h"
 #include "chart/objects/objects.h"
 #include "chart_samples.h"
@@ -57,10 +56,12 @@ TEST_P(DocumentStream, EveryKindComesBackAsItWasWritten) {
     EXPECT_EQ(bitmap.pixels.size, 8);
     EXPECT_EQ(Object(read, 4).As<RectangleContent>().cornerRadius, 20480);
     EXPECT_EQ(Member(Member(Object(read, 5), 0), 1).As<ArcContent>().startAngle, -45);
-    const StoredGraph& graph = *Object(read, 2).As<GraphContent>().graph->stored;
+    const Graph& graph = *Object(read, 2).As<GraphContent>().graph;
     EXPECT_EQ(graph.seriesList.at(0).values.reals.at(2), -3.25);
     EXPECT_EQ(LoadInteger<int16_t>(graph.seriesList.at(1).values.items.data() + 4), 300);
-    EXPECT_EQ(*graph.tail.at(12).handle, ByteVector({'T', 'i', 't', 'l', 'e'}));
+    EXPECT_EQ(*graph.axisTitles[0].text, ByteVector({'T', 'i', 't', 'l', 'e'}));
+    EXPECT_EQ(graph.crossValue, 42.0);
+    EXPECT_EQ(graph.tipSettings.methodName, "OnTip");
     EXPECT_TRUE(GraphsEqual(*Object(read, 2).As<GraphContent>().graph,
                             *Object(written, 2).As<GraphContent>().graph));
 

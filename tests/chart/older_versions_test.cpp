@@ -3,8 +3,8 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/document_stream.h"
+#include "chart/graph/graph_messages.h"
 #include "chart/graph/graph_record.h"
-#include "chart/graph/stored_graph.h"
 #include "foundation/numbers/stored_real.h"
 #include "platform/byte_io.h"
 
@@ -161,16 +161,19 @@ TEST(OlderDocuments, VersionsSevenAndEightRead) {
         EXPECT_EQ(shape.pen.paint.colour, static_cast<int32_t>(0xFF000000));
         EXPECT_EQ(shape.fill.pattern[1], 0x55);
 
-        const StoredGraph& graph =
-            *document.objectList.entries[1]->As<GraphContent>().graph->stored;
-        EXPECT_EQ(graph.header[0], 4);
-        EXPECT_EQ(std::bit_cast<double>(LoadInteger<uint64_t>(graph.header.data() + 48)), 2.5);
-        EXPECT_EQ(graph.header[126], 1);  // both label steps start at 1
-        EXPECT_EQ(graph.header[127], 1);
-        EXPECT_EQ(graph.header[129], 0);
-        ASSERT_EQ(graph.legendItems.size(), 1u);
-        EXPECT_EQ(graph.legendItems[0].swatch.colour, 0x00FF0000);
-        EXPECT_EQ(*graph.legendItems[0].text, ByteVector({'A', 'b'}));
+        const chart::Graph& graph = *document.objectList.entries[1]->As<GraphContent>().graph;
+        EXPECT_EQ(graph.chartType, 4);
+        // Without data of its own the line chart takes its defaults on loading: the range of its
+        // (absent) series, and tips that name no series, as a graph of fewer than two.
+        EXPECT_EQ(graph.dataMin, 0);
+        EXPECT_EQ(graph.labelStep, (std::array<uint8_t, 2>{1, 1}));  // both start at 1
+        EXPECT_EQ(graph.autoLabelStep[1], 0);
+        TipSettings tips = InitTipSettings();  // a version 1 graph has none stored
+        tips.contents &= ~kTipSeriesName;
+        EXPECT_EQ(graph.tipSettings, tips);
+        ASSERT_EQ(graph.legend.items.size(), 1u);
+        EXPECT_EQ(graph.legend.items[0].swatch.colour, 0x00FF0000);
+        EXPECT_EQ(*graph.legend.items[0].text, ByteVector({'A', 'b'}));
         EXPECT_EQ(LoadInteger<int16_t>(graph.categories.items.data() + 2), 6);
         EXPECT_EQ(*graph.seriesNames.texts.at(0), ByteVector({'S'}));
     }

@@ -9,14 +9,19 @@
 #include "debugger/window/debugger_window.h"
 #include "debugger/window/method_source_view.h"
 #include "language/call_frames.h"
+#include "language/code/code_text.h"
 #include "language/errors.h"
 #include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
+#include "platform/graphics/font_names.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/layer.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
+#include "platform/toolbox/scrap.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/slot_desktop.h"
 #include "support/desktop_fixture.h"
@@ -33,10 +38,15 @@ constexpr int16_t kNoItems = 31999;
 constexpr Color kBreakRed = 0xC81E1E;
 constexpr Color kCurrentBlue = 0x1E50C8;
 
-// A window with no items of its own, for the view alone.
+// A window with no items of its own, for the view alone. It counts the view's requests to watch.
 class ViewWindow final : public KitWindow {
 public:
     int16_t GetResourceId() const override { return kNoItems; }
+    bool ObeyCommand(int32_t command, intptr_t value, Listener* source) override {
+        if (command == source_command::kWatchSelection) ++watchRequests;
+        return KitWindow::ObeyCommand(command, value, source);
+    }
+    int watchRequests = 0;
 };
 
 // The left edge of the first pixel that is not the ground, from `from` on in the row; -1 for none.
@@ -167,6 +177,104 @@ TEST_F(SourceView, ATipOverANameTellsItsValue) {
     EXPECT_EQ(view.TipTextAt(RowMiddle(view, line, nameAt)), "vCount = 42");
     EXPECT_EQ(view.TipTextAt(RowMiddle(view, line, 2)), "") << "the margin has no tip";
     EXPECT_EQ(view.TipTextAt(RowMiddle(view, 9, nameAt)), "") << "nor has a line that is not";
+}
+
+// A press on a name of the second line of "vCount := vCount + $a", played as the user did it.
+class LineEditing : public SourceView {
+protected:
+    ListView& ShowCounting() {
+        ListView& view = Show("Counting",
+                              "$a := 1\n"
+                              "vCount := vCount + $a\n"
+                              "$a := 2");
+        const ScopedPort port(window_->GetToolboxWindow());
+        TbTextFont(FontNumberOf("Courier").value_or(kApplicationFont));
+        TbTextSize(12);
+        nameEnd_ =
+            static_cast<int16_t>(ListView::kTextLeft - 1 + TbStringWidth(PString255("vCount")));
+        return view;
+    }
+    Point At(const ListView& view, int16_t h) const { return RowMiddle(view, 2, h); }
+    // Presses at `from`, releases at `to`, and gives the view the press.
+    void Press(ListView& view, Point from, Point to, EventModifiers modifiers = 0) {
+        test::user::Drag({Global(from), Global(to)}, modifiers);
+        EventRecord event;
+        while (!TbGetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
+        const ScopedPort port(window_->GetToolboxWindow());
+        view.Click(from, modifiers, false);
+    }
+    static std::string Taken(Handle handle) {
+        if (handle == nullptr) return "(none)";
+        std::string text(reinterpret_cast<const char*>(*handle),
+                         static_cast<size_t>(TbGetHandleSize(handle)));
+        TbDisposeHandle(handle);
+        return text;
+    }
+
+    int16_t nameEnd_ = 0;
+};
+
+TEST_F(LineEditing, AClickOnANameEditsTheLineAndReturnKeepsWhatWasTyped) {
+    ListView& view = ShowCounting();
+    EXPECT_EQ(view.GetSelectedText(), nullptr) << "no line is edited yet";
+    Press(view, At(view, ListView::kTextLeft + 1), At(view, nameEnd_ + 1));
+    ASSERT_EQ(view.GetEditedLine(), 2);
+    EXPECT_EQ(Taken(view.GetSelectedText()), "vCount");
+    Redraw();
+    test::SaveScreenshot("source_view_line_edit");
+
+    // The selection is what a copy puts in the scrap and what a drag carries as text.
+    {
+        const ScopedPort port(window_->GetToolboxWindow());
+        EXPECT_TRUE(view.ObeyCommand(kit_command::kCopy, 0, nullptr));
+    }
+    const Handle scrap = TbNewHandle(0);
+    EXPECT_EQ(TbGetScrap(scrap, "TEXT"_code), 6);
+    EXPECT_EQ(Taken(scrap), "vCount");
+    void* data = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(view.GetDragData(kTextFlavor, data, length));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(length)), "vCount");
+    view.DisposeDragData(kTextFlavor, data);
+    EXPECT_FALSE(view.GetDragData("dWtc"_code, data, length));
+
+    const int16_t mark = lines_[1].marker = 7;
+    for (const char typed : std::string_view("vSum")) EXPECT_TRUE(view.HandleKey(typed, 0));
+    EXPECT_TRUE(view.HandleKey('\r', 0));
+    EXPECT_EQ(view.GetEditedLine(), 0);
+    EXPECT_EQ(DetokenizeCode(lines_[1]), "vSum := vCount + $a");
+    EXPECT_EQ(lines_[1].marker, mark) << "the line keeps its break point";
+}
+
+TEST_F(LineEditing, EscapeOrAFrameBelowTheTopLeavesTheLineAsItWas) {
+    ListView& view = ShowCounting();
+    const std::string before = DetokenizeCode(lines_[1]);
+    const struct {
+        bool topFrame;
+        uint8_t key;
+    } cases[] = {{true, 0x1B}, {false, '\r'}};
+    for (const auto& [topFrame, key] : cases) {
+        view.SetMarkerDragAllowed(topFrame);
+        Press(view, At(view, ListView::kTextLeft + 1), At(view, nameEnd_ + 1));
+        ASSERT_EQ(view.GetEditedLine(), 2) << key;
+        EXPECT_TRUE(view.HandleKey('x', 0));
+        EXPECT_TRUE(view.HandleKey(key, 0));
+        EXPECT_EQ(DetokenizeCode(lines_[1]), before) << key;
+        static_cast<void>(view.ObeyCommand(source_command::kDropEdit, 0, nullptr));
+        EXPECT_EQ(view.GetEditedLine(), 0);
+    }
+    EXPECT_FALSE(view.HandleKey('x', 0)) << "without a line edited, keys are the window's";
+}
+
+TEST_F(LineEditing, ACommandClickOnTheSelectionAsksTheWindowToWatchIt) {
+    ListView& view = ShowCounting();
+    Press(view, At(view, ListView::kTextLeft + 8), At(view, ListView::kTextLeft + 8), kCommandKey);
+    EXPECT_EQ(window_->watchRequests, 0) << "there is no selection yet";
+    Press(view, At(view, ListView::kTextLeft + 1), At(view, nameEnd_ + 1));
+    ASSERT_EQ(view.GetEditedLine(), 2);
+    Press(view, At(view, ListView::kTextLeft + 8), At(view, ListView::kTextLeft + 8), kCommandKey);
+    EXPECT_EQ(window_->watchRequests, 1);
+    EXPECT_EQ(Taken(view.GetSelectedText()), "vCount") << "the selection stays";
 }
 
 TEST_F(SourceView, ScrollingStaysWithinTheMethodAndTheWidth) {

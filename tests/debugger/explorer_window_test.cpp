@@ -2,18 +2,26 @@
 
 #include "debugger/break_points.h"
 #include "debugger/call_chain.h"
+#include "debugger/explorer/explorer_texts.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
 #include "debugger/window/break_panes.h"
 #include "debugger/window/explorer_list_pane.h"
 #include "debugger/window/process_viewer.h"
 #include "debugger/window/runtime_explorer.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 #include "shell/processes/process_number.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "support/sample_commands.h"
+#include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/port_variants.h"
+#include "ui/classlib/menus/menu.h"
+#include "ui/classlib/menus/menu_entries.h"
 
 namespace kz {
 namespace {
@@ -186,6 +194,33 @@ TEST_F(ExplorerWindow, StatesHaveTheirLabelsAndCommandsTheirLimits) {
     EXPECT_FALSE(ViewerCommandAllowed(process_command::kPause - 1, 1));
 }
 
+// Whatever its number, a process that the application started may be given every command; one
+// of the engine's own, such as a package's task, is neither paused nor aborted from the viewer.
+TEST_F(ExplorerWindow, TheViewerStopsOnlyTheProcessesThatTheApplicationStarted) {
+    RunInProcess([] {
+        bool done = false;
+        const auto waiter = [&done] { WaitUntil([&done] { return done; }); };
+        const ProcessNumber counting = StartProcess(waiter);
+        const ProcessNumber task = StartProcess(waiter);
+        SetProcessKind(counting, ProcessKind::Method);
+        SetProcessKind(task, ProcessKind::Package);
+        using namespace process_command;
+        const struct {
+            int32_t command;
+            bool counting, task;
+        } cases[] = {{kPause, true, false}, {kResume, true, false}, {kTrace, true, true},
+                     {kHide, true, true},   {kShow, true, true},    {kBringToFront, true, true},
+                     {kAbort, true, false}};
+        for (const auto& [command, forCounting, forTask] : cases) {
+            EXPECT_EQ(ViewerCommandAllowed(command, counting), forCounting) << command;
+            EXPECT_EQ(ViewerCommandAllowed(command, task), forTask) << command;
+        }
+        done = true;
+        RunUntilEnded(counting);
+        RunUntilEnded(task);
+    });
+}
+
 // The engine's own processes are known by their numbers as given, not by the places they held
 // in some other order of starting: a method's process numbered 3 can be watched.
 TEST_F(ExplorerWindow, TheWatchPageOffersTheApplicationsProcessesWhateverTheirNumbers) {
@@ -272,6 +307,76 @@ TEST_F(ExplorerWindow, TheBreakPointListFollowsTheBreakPointsAndTheCatchListItsC
     EXPECT_EQ(breaks.GetSelectedRow(), -1);
     catches.ObeyCommand(break_command::kDeleteAll);
     EXPECT_TRUE(Catches().empty());
+}
+
+// The program's own resources, where the lists find their icons and menus.
+class DebugListLooks : public ExplorerWindow {
+protected:
+    DebugListLooks() { ApplicationResources = &program; }
+    ~DebugListLooks() override { ApplicationResources = nullptr; }
+
+    // The middle of the icon of the first row, and its left edge a row lower.
+    static constexpr int32_t kIconCentreH = RowListPane::kIndent + 5;
+    static constexpr int32_t kIconV = RowListPane::kTitleHeight + 2 + 5;
+    static constexpr WindowsColor kEnabledRed = 0x1E1EC8;
+    static constexpr WindowsColor kDisabledGrey = 0xA0A0A0;
+
+    ToolboxResourceFile program{TbCurResFile()};
+    DibSectionPort port{200, 60, 32};
+};
+
+TEST_F(DebugListLooks, ARowShowsItsIconAndAClickOnTheIconTurnsItOffOrOn) {
+    DefineMethod("Tally", "$0 := 1\n$0 := 2");
+    BreakListPane breaks(nullptr);
+    breaks.ResizeTo(200, 60);
+    ProjectMethodLocator tally{1};
+    const int32_t id = AddBreakpoint(tally, 2, true);
+    breaks.UpdateContents(0);
+    breaks.Draw(port);
+    EXPECT_EQ(port.GetPixel(kIconCentreH, kIconV), kEnabledRed);
+    EXPECT_EQ(breaks.ShownRow(0)->first.front(), 'L') << "no parentheses around the place";
+
+    breaks.Click(PanePoint(kIconCentreH, kIconV));
+    EXPECT_TRUE(FindBreakpoint(id)->disabled);
+    breaks.UpdateContents(0);
+    breaks.Draw(port);
+    EXPECT_NE(port.GetPixel(kIconCentreH, kIconV), kEnabledRed);
+    EXPECT_EQ(port.GetPixel(RowListPane::kIndent, kIconV), kDisabledGrey);
+    // A click on the text only chooses the row.
+    breaks.Click(PanePoint(120, kIconV));
+    EXPECT_TRUE(FindBreakpoint(id)->disabled);
+}
+
+TEST_F(DebugListLooks, TheMenusOfTheListsGiveTheirCommands) {
+    DefineMethod("Tally", "$0 := 1\n$0 := 2");
+    BreakListPane breaks(nullptr);
+    CatchListPane catches(nullptr);
+    ProjectMethodLocator tally{1};
+    const int32_t first = AddBreakpoint(tally, 1, true);
+    const int32_t second = AddBreakpoint(tally, 2, true);
+    breaks.UpdateContents(0);
+    breaks.SelectRow(1);
+
+    ResourceMenu breakMenu(&breaks, nullptr, 0, ApplicationResources, kBreakListMenu);
+    ASSERT_EQ(breakMenu.CountItems(), 2);
+    EXPECT_EQ(breakMenu.Choose(2), break_command::kToggle);
+    EXPECT_FALSE(FindBreakpoint(first)->disabled);
+    EXPECT_TRUE(FindBreakpoint(second)->disabled);
+
+    ResourceMenu catchMenu(&catches, nullptr, 0, ApplicationResources, kCatchListMenu);
+    ASSERT_EQ(catchMenu.CountItems(), 3);
+    Text255 title;
+    static_cast<MenuItem*>(catchMenu.GetEntry(1))->GetText(title);
+    EXPECT_EQ(title.ToBytes(), ExplorerText(explorer_text::kProgram, 16));
+    catchMenu.Choose(1);
+    ASSERT_EQ(Catches().size(), 1u);
+    EXPECT_EQ(catches.GetSelectedRow(), 0);
+    catchMenu.Choose(3);
+    EXPECT_TRUE(Catches().front()->disabled);
+    catchMenu.Choose(2);
+    EXPECT_TRUE(Catches().empty());
+    breakMenu.Choose(1);
+    EXPECT_TRUE(Breakpoints().empty());
 }
 
 }  // namespace

@@ -165,38 +165,44 @@ TEST_F(WatchListPanes, TakeAnElementsNewValueExceptForTheLastWatch) {
     EXPECT_TRUE(refuses({0, 2})) << "the elements of the last watch";
 }
 
+// A row is chosen by a click anywhere in its name column, past its name as well; the double
+// click opens what is chosen.
 TEST_F(WatchListPanes, OpenAWatchOrAnElementWithADoubleClick) {
     Watch("vTotal");
     Watch("aValues");
     WatchListPane& pane = Open();
     const auto rows = Rows(pane);
     static_cast<void>(HierViewExpandItem(pane.GetView(), rows[1].first, ExpandMode::Expand));
-    const auto openRow = [&](size_t at) {
-        Rect bounds;
-        ASSERT_TRUE(pane.GetView()->GetItemRegion(rows[at].first, bounds));
+    const auto openRow = [&](size_t at, int16_t pastName) {
+        Rect name;
+        ASSERT_TRUE(pane.GetView()->GetItemRegion(rows[at].first, name));
         const ScopedPort port(window_->GetToolboxWindow());
-        bool dragStarted = false;
-        const Point point{static_cast<int16_t>((bounds.top + bounds.bottom) / 2),
-                          static_cast<int16_t>(bounds.left + 20)};
-        static_cast<void>(HierViewClick(pane.GetView(), point, 0, dragStarted));
+        const Point point{static_cast<int16_t>((name.top + name.bottom) / 2),
+                          static_cast<int16_t>(name.right + pastName)};
+        pane.Click(point, 0, false);
         ASSERT_EQ(HierViewGetRelatedItem(pane.GetView(), kNoHierItem, HierRelation::NextSelected),
-                  rows[at].first);
+                  rows[at].first)
+            << pastName;
         DragRecord drag(point);
         pane.AddDragFlavors(point, drag);
-        EXPECT_FALSE(drag.HasFlavor(kExplorerItemFlavor) || drag.HasFlavor(kTextFlavor))
-            << "a watch's own row is not dragged";
+        EXPECT_EQ(drag.HasFlavor(kExplorerItemFlavor), rows[at].second.IsElement());
         EXPECT_TRUE(pane.DoubleClicked({}, 0));
     };
-    openRow(1);
-    // Down to the third element row, {2}.
-    constexpr uint8_t kDownArrow = 0x1F;
-    for (int row = 0; row < 3; ++row)
-        static_cast<void>(HierViewHandleKey(pane.GetView(), kDownArrow, 0));
-    ASSERT_EQ(HierViewGetRelatedItem(pane.GetView(), kNoHierItem, HierRelation::NextSelected),
-              rows[4].first);
-    EXPECT_TRUE(pane.DoubleClicked({}, 0));
+    openRow(1, 0);
+    // The element {1} on its name, {2} as far right of it as the user may click.
+    openRow(3, -4);
+    openRow(4, 120);
     EXPECT_EQ(opened.watches, (std::vector<int32_t>{1}));
-    EXPECT_EQ(opened.elements, (std::vector<std::string>{"aValues{2}"}));
+    EXPECT_EQ(opened.elements, (std::vector<std::string>{"aValues{1}", "aValues{2}"}));
+
+    // Below the rows nothing is chosen.
+    Rect last;
+    ASSERT_TRUE(pane.GetView()->GetItemRegion(rows.back().first, last));
+    const ScopedPort port(window_->GetToolboxWindow());
+    pane.Click({static_cast<int16_t>(last.bottom + 40), static_cast<int16_t>(last.right)}, 0,
+               false);
+    EXPECT_EQ(HierViewGetRelatedItem(pane.GetView(), kNoHierItem, HierRelation::NextSelected),
+              kNoHierItem);
 }
 
 }  // namespace

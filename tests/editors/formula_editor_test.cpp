@@ -3,15 +3,20 @@
 // editor sorting by a formula built in it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "api/packages/routine_table.h"
+#include "commands/table/command_table.h"
 #include "db/engine/queries/sort.h"
 #include "db/engine/table_state.h"
+#include "db/files/structure_storage.h"
 #include "editors/formula/formula_file.h"
+#include "editors/formula/routine_list.h"
 #include "editors/formula_editor.h"
 #include "editors/invoice_dialogs.h"
 #include "editors/query_editors.h"
@@ -23,6 +28,7 @@
 #include "language/code/vocabulary.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "support/scratch_structure.h"
 #include "support/test_folders.h"
 
 namespace kz {
@@ -228,11 +234,116 @@ TEST_F(FormulaEditor, AFormulaCriterionSortsTheSelection) {
     std::string order;
     RunInProcess([&] {
         SelectAllRecords(invoices);
-        ASSERT_TRUE(RunOrderByEditor(invoices));
+        ASSERT_TRUE(RunOrderByDialog(invoices));
         ASSERT_TRUE(SortSelection(invoices));
         order = SelectionText();
     });
     EXPECT_EQ(order, "Bea:40 Ada:25 Bea:10 Ada:5 Cy:1 ");
+}
+
+// A formula kept as text, as a package keeps it: edited, it comes back as the text of its tokens;
+// cancelled, the text is as it was.
+TEST_F(FormulaEditor, AFormulaKeptAsTextIsEditedAsText) {
+    struct Case {
+        bool accept;
+        const char* text;
+    };
+    for (const Case& c : {Case{true, "Total * 2 + 1"}, Case{false, "Total*2"}}) {
+        TypeIntoFormula("+1");
+        ClickObject(c.accept ? "bOK" : "bCancel");
+        bool accepted = !c.accept;
+        std::string text;
+        RunInProcess([&] {
+            const OwnedHandle handle(NewHandleFrom(
+                ByteSpan(reinterpret_cast<const uint8_t*>("Total*2"), std::strlen("Total*2"))));
+            accepted = EditFormulaText(invoices, kGenericMode, handle.get());
+            const std::span<const uint8_t> bytes = HandleBytes(handle.get());
+            text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        });
+        EXPECT_EQ(accepted, c.accept);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+// Held on a theme of the routines, the mouse chooses one of its commands from a pop-up menu; a
+// short click on the theme inserts nothing.
+TEST_F(FormulaEditor, AThemeHeldOffersItsCommands) {
+    std::vector<std::string> theme;
+    std::string afterClick;
+    Step([&] {
+        const HierList* routines =
+            HierListFromReference(GetDialogVariableLong(FrontDialog(), "tRoutines"));
+        theme = GroupRoutineNames(*HierListRowItem(const_cast<HierList*>(routines), 1));
+        Click(test::ListRowPoint("tRoutines", 1, 30));
+    });
+    Step([&] { afterClick = FrontText("vFormula"); });
+    Step([] {
+        const Point row = test::ListRowPoint("tRoutines", 1, 30);
+        test::user::Press(row);
+        test::user::MoveTo({static_cast<int16_t>(row.v + 10), static_cast<int16_t>(row.h + 10)});
+        test::user::Release({static_cast<int16_t>(row.v + 10), static_cast<int16_t>(row.h + 10)});
+    });
+    ClickObject("bOK");
+    const Outcome outcome = RunEditor();
+    ASSERT_FALSE(theme.empty());
+    EXPECT_EQ(afterClick, "");
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.text, theme.front());
+}
+
+// The routines offered under the structure's filter: all of them without it; with it, only the
+// commands whose byte is set, and the routines of packages only while byte 0 is.
+TEST_F(FormulaEditor, TheFilterChoosesTheRoutinesOffered) {
+    AppendRoutine({.name = "Outside"});
+    const CommandRow& chosen = *std::ranges::find_if(
+        CommandTable(), [](const CommandRow& row) { return !row.name.empty(); });
+    const auto named = std::ranges::count_if(
+        CommandTable(), [](const CommandRow& row) { return !GetCommandName(row.number).empty(); });
+    struct Offered {
+        long commands = 0;
+        bool chosen = false;
+        bool outside = false;
+        long themes = 0;
+    };
+    const auto offered = [] {
+        Offered seen;
+        HierList list;
+        InitHierList(&list, PresetSelection::No, 255);
+        FillRoutineList(list, RoutineGrouping::OneList, HiddenMethods::Left);
+        for (const HierListItem* item = list.firstItem; item != nullptr; item = item->next) {
+            seen.commands += item->kind == kCommandRow ? 1 : 0;
+            seen.outside = seen.outside || item->text.View() == "Outside";
+        }
+        FillRoutineList(list, RoutineGrouping::ByTheme, HiddenMethods::Left);
+        for (const HierListItem* item = list.firstItem; item != nullptr; item = item->next)
+            seen.themes += item->kind == kCommandThemeRow ? 1 : 0;
+        DisposeHierList(&list);
+        return seen;
+    };
+    const auto filter = [&](uint8_t packages) {
+        ByteVector bytes(static_cast<size_t>(chosen.number) + 1, 0);
+        bytes[0] = packages;
+        bytes.back() = 1;
+        ASSERT_EQ(WriteOwnResource(StructureResourceFile, "EnCm"_code, 128, bytes), kNoError);
+        ASSERT_EQ(ResFileUpdateFile(StructureResourceFile), kNoError);
+    };
+    test::OpenScratchStructure("formula_filter");
+    const Offered all = offered();
+    filter(1);
+    const Offered withPackages = offered();
+    filter(0);
+    const Offered withoutPackages = offered();
+    test::CloseScratchStructure();
+    ClearRoutineTable();
+
+    EXPECT_EQ(all.commands, named);
+    EXPECT_TRUE(all.outside);
+    EXPECT_GT(all.themes, 1);
+    EXPECT_EQ(withPackages.commands, 1);
+    EXPECT_TRUE(withPackages.outside);
+    EXPECT_EQ(withPackages.themes, 1);
+    EXPECT_EQ(withoutPackages.commands, 1);
+    EXPECT_FALSE(withoutPackages.outside);
 }
 
 TEST(FormulaFile, DamagedFilesAreRefused) {

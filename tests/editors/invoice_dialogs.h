@@ -35,33 +35,38 @@ inline Point ListRowPoint(const char* listName, int row, int fromLeft, int fromR
     return {static_cast<int16_t>(origin.v + rect.Center().v), static_cast<int16_t>(origin.h + h)};
 }
 
-class InvoicesTest : public DatabaseTest {
+// Over `Base`, a DatabaseTest or a fixture that extends it, such as one that runs method text.
+template <class Base = DatabaseTest>
+class InvoicesTestOver : public Base {
 protected:
-    InvoicesTest() {
+    InvoicesTestOver() {
         UseProgramResources();
-        invoices = DefineTable("Invoices", {{"Customer", FieldType::Alpha, kFieldIndexed},
-                                            {"Total", FieldType::Real},
-                                            {"Scan", FieldType::Picture}});
-        OpenData();
+        invoices = Base::DefineTable("Invoices", {{"Customer", FieldType::Alpha, kFieldIndexed},
+                                                  {"Total", FieldType::Real},
+                                                  {"Scan", FieldType::Picture}});
+        Base::OpenData();
         const struct {
             const char* customer;
             double total;
         } rows[] = {{"Bea", 10}, {"Ada", 5}, {"Bea", 40}, {"Ada", 25}, {"Cy", 1}};
-        for (const auto& [customer, total] : rows) AddRecord(invoices, {Alpha(customer), total});
+        for (const auto& [customer, total] : rows)
+            Base::AddRecord(invoices, {Alpha(customer), total});
         SelectAllRecords(invoices);
     }
 
     // "customer:total " for each selected record, in the selection's order.
     std::string SelectionText() {
         std::string text;
-        for (const RecordNumber record : Selected(invoices)) {
-            text += StoredValue(invoices, record, kCustomer) + ":" +
-                    StoredValue(invoices, record, kTotal) + " ";
+        for (const RecordNumber record : Base::Selected(invoices)) {
+            text += Base::StoredValue(invoices, record, kCustomer) + ":" +
+                    Base::StoredValue(invoices, record, kTotal) + " ";
         }
         return text;
     }
 
     TableNumber invoices = 0;
 };
+
+using InvoicesTest = InvoicesTestOver<>;
 
 }  // namespace kz::test

@@ -60,7 +60,7 @@ protected:
             SelectAllRecords(invoices);
             if (prepare) prepare();
             outcome.before = Order();
-            outcome.accepted = RunOrderByEditor(invoices);
+            outcome.accepted = RunOrderByDialog(invoices);
             if (outcome.accepted) {
                 EXPECT_TRUE(SortSelection(invoices));
             }

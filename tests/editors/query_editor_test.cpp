@@ -152,6 +152,19 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
     }
 }
 
+// Before any line is added, the search takes the line that the lists and the value show, as they
+// were when the editor opened; with nothing to search by, the user is told so.
+TEST_F(QueryEditor, TheFirstSearchTakesTheLineShown) {
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([] { test::user::Type("Bea"); });
+    test::ClickDialogObjectWhenShown("bOK");
+    test::ClickDialogObjectWhenShown("bCancel");
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 1u);
+    EXPECT_EQ(outcome.found, "Bea:10 Bea:40 ");
+}
+
 // By the button or by Escape.
 TEST_F(QueryEditor, CancellingChangesNothing) {
     const std::function<void()> cancels[] = {
@@ -168,23 +181,33 @@ TEST_F(QueryEditor, CancellingChangesNothing) {
 }
 
 // With the keyboard alone: the field list has the focus first and selects by what is typed, Tab
-// goes on to the comparisons, where the arrow keys choose, and past the conjunctions to the value,
-// and Return searches by the line composed.
-TEST_F(QueryEditor, ALineIsComposedAndSearchedWithTheKeyboardAlone) {
-    Then([] {
-        test::user::Type("t");
+// goes on to the comparisons, where the arrow keys choose, and past the conjunctions to the value.
+// Return there adds the line and goes back to the fields for the next one, whose comparison stays
+// as it was chosen; Return in the fields searches by the lines added: totals above 20 of the
+// customers after Ada.
+TEST_F(QueryEditor, LinesAreAddedAndSearchedWithTheKeyboardAlone) {
+    const auto line = [](const char* field, int downs, const char* value) {
+        test::user::Type(field);
         test::user::HitKey(VirtualKey::Tab);
-        test::user::HitKey(VirtualKey::Down);
-        test::user::HitKey(VirtualKey::Down);
+        for (int down = 0; down < downs; ++down) test::user::HitKey(VirtualKey::Down);
         test::user::HitKey(VirtualKey::Tab);
         test::user::HitKey(VirtualKey::Tab);
-        test::user::Type("20");
+        test::user::Type(value);
         test::user::HitKey(VirtualKey::Return);
+    };
+    Then([&] {
+        line("t", 2, "20");
+        // Once those keys are taken the user pauses, as the list expects before another initial.
+        Then([&] {
+            ResetHierListTypeAhead();
+            line("c", 0, "Ada");
+            test::user::HitKey(VirtualKey::Return);
+        });
     });
     const Outcome outcome = RunEditor();
     EXPECT_TRUE(outcome.accepted);
-    EXPECT_EQ(outcome.lines, 1u);
-    EXPECT_EQ(outcome.found, "Bea:40 Ada:25 ");
+    EXPECT_EQ(outcome.lines, 2u);
+    EXPECT_EQ(outcome.found, "Bea:40 ");
 }
 
 // A total typed as "2x" is not added; the user mends it and the search runs on 20.

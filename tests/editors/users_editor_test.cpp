@@ -7,6 +7,7 @@
 #include "db/files/user_records.h"
 #include "editors/invoice_dialogs.h"
 #include "editors/users/user_dialogs.h"
+#include "editors/users/users_editor.h"
 #include "forms/dialogs/dialog_user.h"
 
 namespace kz {
@@ -23,6 +24,7 @@ protected:
         UserTables[0].users = {{.name = "Designer"},
                                {.name = "Administrator"},
                                {.name = "Ann", .password = EncodePassword("old")}};
+        UserTables[0].groups = {{.name = "Staff", .members = {3}}};
     }
     void TearDown() override { UserTables = {}; }
 };
@@ -64,6 +66,29 @@ TEST_F(UsersEditor, ANewPasswordTypedTwiceReplacesTheOld) {
     EXPECT_TRUE(accepted);
     EXPECT_EQ(ann.name.View(), "Anne");
     EXPECT_EQ(ann.password.View(), EncodePassword("fresh").View());
+}
+
+// The rows that the editor shows selected when it opens are those whose groups and members it
+// lists below them: the designer, in no group, and the first group, whose member is Ann.
+TEST_F(UsersEditor, OpensWithTheListsOfTheRowsShownSelected) {
+    std::string userGroups = "?";
+    std::string members = "?";
+    Then([&] {
+        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+        const auto rows = [&dialog](const char* name) {
+            std::string text;
+            HierList* list = HierListFromReference(GetDialogVariableLong(dialog, name));
+            for (int row = 1; list != nullptr && row <= list->rowCount; ++row)
+                text += std::string(HierListRowItem(list, row)->text.View()) + " ";
+            return text;
+        };
+        userGroups = rows("tUserGroups");
+        members = rows("tMembers");
+    });
+    test::ClickDialogObjectWhenShown("bOK");
+    RunInProcess([] { EXPECT_TRUE(RunUsersAndGroupsEditor()); });
+    EXPECT_EQ(userGroups, "");
+    EXPECT_EQ(members, "Ann ");
 }
 
 }  // namespace

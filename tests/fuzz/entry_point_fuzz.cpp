@@ -66,6 +66,7 @@ protected:
                                              KZEpDialogGetObjectRect,
                                              KZEpDialogMoveObject,
                                              KZEpShowTip,
+                                             KZEpDrawLookElement,
                                              KZEpGetNextEvent,
                                              KZEpSendFormContextMessage,
                                              KZEpDialogRun,

@@ -128,7 +128,9 @@ void Fuzz(std::string_view name, std::vector<ByteVector> seeds,
         using Clock = std::chrono::steady_clock;
         const auto end = Clock::now() + std::chrono::seconds(std::atoi(seconds));
         Mutator mutator(seeds, std::random_device()());
-        while (Clock::now() < end && survives(mutator.Next())) continue;
+        size_t tried = 0;
+        while (Clock::now() < end && survives(mutator.Next())) ++tried;
+        std::fprintf(stderr, "%s: %zu fresh inputs survived\n", CurrentName.c_str(), tried);
     } else {
         Mutator mutator(seeds, 1);
         while (rounds-- > 0 && survives(mutator.Next())) continue;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "api/packages/structure_resources.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
@@ -121,6 +122,22 @@ TEST_F(TransferRuns, TheInterchangeFileCarriesBlobsThatTextLeavesOut) {
         EXPECT_EQ(Row(copy_, imported[0]), Row(people_, 0));
         EXPECT_EQ(Row(copy_, imported[1]), Row(people_, 1));
         EXPECT_NE(StoredValue(copy_, imported[0], 10), StoredValue(copy_, imported[1], 10));
+    });
+}
+
+TEST_F(TransferRuns, EachExportAndImportCountsAUseOfTheStructure) {
+    AddRecord(people_, {test::Alpha("Ann")});
+    const int32_t opened = StructureUseCount();
+    RunInProcess([&] {
+        RunMethod("AllRecords([People])");
+        PutSettings(Settings(people_, FormatKind::FormatTextDelimited, TransferDirection::Export),
+                    TransferDirection::Export);
+        EXPECT_EQ(Export("counted.txt"), "1");
+        EXPECT_EQ(StructureUseCount(), opened + 1);
+        PutSettings(Settings(copy_, FormatKind::FormatTextDelimited, TransferDirection::Import),
+                    TransferDirection::Import);
+        EXPECT_EQ(Import("counted.txt"), "1");
+        EXPECT_EQ(StructureUseCount(), opened + 2);
     });
 }
 

@@ -2,6 +2,8 @@
 // selectors of the virtual structure are served with the structure's. What this engine does not
 // offer answers that it is not available.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -26,6 +28,7 @@
 #include "language/errors.h"
 #include "platform/byte_io.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/win32/folders.h"
@@ -36,6 +39,7 @@
 #include "shell/processes/windows/window_registry.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
+#include "ui/toolkit/services/small_services.h"
 #include "web/http/web_text.h"
 #include "web/net/package_transport.h"
 #include "web/process_hooks.h"
@@ -355,6 +359,42 @@ void EpReassignProcessWindows(EntryParamBlock& block) {
                      block.flag1 != 0 ? OwnerLending::GiveBack : OwnerLending::Lend);
 }
 
+// The package's action procedure while it tracks a control, and the control as the package named
+// it, which is what the procedure is given back.
+struct PackageTracking {
+    KZControlActionProcedure action = nullptr;
+    uint32_t control = 0;
+};
+PackageTracking CurrentTracking;
+
+void CallPackageAction(ControlHandle, ControlPart part) {
+    if (CurrentTracking.action != nullptr) CurrentTracking.action(CurrentTracking.control, part);
+}
+
+// The control at number1, which must be one that the engine made, follows the mouse from the point
+// whose vertical and horizontal halves are the two words of number2, local to its window. The
+// action procedure at number3, when there is one, runs while the mouse stays on a part, throttled
+// as every tracking is. The part where the mouse was released, or 0, is answered at 308. Yields.
+void EpTrackControl(EntryParamBlock& block) {
+    void* const control = Ref32<void>::FromValue(block.number1).Get();
+    if (!TbIsControl(control)) {
+        block.result = kBadParameter;
+        return;
+    }
+    std::array<int16_t, 2> where{};
+    std::memcpy(where.data(), &block.number2, sizeof where);
+    const PackageTracking outer = CurrentTracking;
+    CurrentTracking = {.action = ProcedureAt<KZControlActionProcedure>(block.number3),
+                       .control = static_cast<uint32_t>(block.number1)};
+    block.integer =
+        TrackControlThrottled(static_cast<ControlHandle>(control), Point(where[0], where[1]),
+                              CurrentTracking.action != nullptr ? &CallPackageAction : nullptr);
+    CurrentTracking = outer;
+}
+
+// Not offered: an assignment over a range of the selection, whose rows carry a text, a number and
+// a byte with no stated part in the value assigned. Guessing them would write wrong values into
+// records.
 constexpr SelectorEntry kSelectors[] = {
     {KZEpModifyRecordRange, AnswerNotAvailable},
     {KZEpGetPackageInfo, EpGetPackageInfo},
@@ -371,7 +411,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSendFormContextMessage, EpSendFormContextMessage},
     {KZEpShowAbout, EpShowAbout},
     {KZEpShellOpen, EpShellOpen},
-    {KZEpTrackControl, AnswerNotAvailable},
+    {KZEpTrackControl, EpTrackControl},
     {KZEpShowTip, EpShowTip},
     {KZEpFormGotoObject, EpFormGotoObject},
     {KZEpSetEditMenu, EpSetEditMenu},

@@ -9,7 +9,11 @@
 #include "api/engine_bridge.h"
 #include "api/entry/selector_table.h"
 #include "api/packages/package_table.h"
+#include "api/process_hooks.h"
 #include "db/engine/data_file.h"
+#include "db/engine/records/record_reader.h"
+#include "db/engine/records/sequence_numbers.h"
+#include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/user_records.h"
 #include "editors/pictures/window/picture_editor_alone.h"
@@ -109,6 +113,38 @@ void EpGetEnvironment(EntryParamBlock& block) {
     DescribeFile(segments.empty() ? std::string() : segments.front().path, BlockAlpha(block),
                  dataFolder);
     block.number4 = dataFolder;
+}
+
+// What the data file keeps for each table, in a handle of the engine's that each call writes
+// afresh. The data file's segments and its parameters are held in no record that a package could
+// read, so those two slots are 0, as they are for the environment.
+void EpGetEngineTables(EntryParamBlock& block) {
+    // A package that disposed of it gets a new one.
+    static Handle published = nullptr;
+    if (!IsLiveHandle(published)) published = TbNewHandle(0);
+    std::vector<KZTableCounts> counts(static_cast<size_t>(TableCount()));
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        counts[static_cast<size_t>(table - 1)] = {.recordNumbers = CountRecordNumbers(table),
+                                                  .sequenceCounter = GetSequenceCounter(table),
+                                                  .reserved = {}};
+    }
+    const auto size = static_cast<int32_t>(counts.size() * sizeof(KZTableCounts));
+    block.number1 = 0;
+    block.number2 = 0;
+    if (published == nullptr || TbSetHandleSize(published, size) != kNoError) {
+        block.reference = Ref32<void>(nullptr);
+        block.result = kMemoryFull;
+        return;
+    }
+    std::memcpy(*published, counts.data(), counts.size() * sizeof(KZTableCounts));
+    block.reference = Ref32<void>(static_cast<void*>(published));
+}
+
+// The block that code outside a package's call is given to find the engine by, as the floating
+// windows' handler is: the record of the engine's version and entry point that packages receive
+// at their initialisation. It lives as long as the program.
+void EpGetCodeResourceBlock(EntryParamBlock& block) {
+    block.reference = Ref32<void>(EngineCallbackBlock());
 }
 
 // 1 to 4; the default look while none has been selected.
@@ -414,6 +450,13 @@ void EpRunFormController(EntryParamBlock& block) {
     block.number1 = controller.DoModal(0);
 }
 
+// Not offered, each for its reason:
+//  - calling a code resource would run the bytes of a resource file as machine code, which nothing
+//    has checked; the engine runs only code of the packages it loaded as shared objects;
+//  - the platform layer keeps the Toolbox's state itself, at the host's width, so there is no
+//    record of four-byte copies of it, and one made for packages would not follow its changes;
+//  - no colour sets are named for the table of standard colours, and a made-up one would be read
+//    as if it were meant.
 constexpr SelectorEntry kSelectors[] = {
     {KZEpGetCurrentPackage, EpGetCurrentPackage},
     {KZEpGetOutputCharMap, EpGetOutputCharMap},
@@ -426,7 +469,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpInitFormObjects, EpInitFormObjects},
     {KZEpGetPurgeProc, EpGetPurgeProc},
     {KZEpCallCodeResource, AnswerNotAvailable},
-    {KZEpGetCodeResourceBlock, AnswerNotAvailable},
+    {KZEpGetCodeResourceBlock, EpGetCodeResourceBlock},
     {KZEpGetFormPage, EpGetFormPage},
     {KZEpGetEntryTextRecord, EpGetEntryTextRecord},
     {KZEpNewProcess, EpNewProcess},
@@ -445,7 +488,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSetUnusedFlagB, DoNothing},
     {KZEpClearUnusedFlagB, DoNothing},
     {KZEpGetUserNames, HandOutNames<UserRecord, &UserTable::users>},
-    {KZEpGetEngineTables, AnswerNotAvailable},
+    {KZEpGetEngineTables, EpGetEngineTables},
     {KZEpGetEngineResourceFile, EpGetEngineResourceFile},
     {KZEpSetProgressRect, EpSetProgressRect},
     {KZEpYieldTime, EpYieldTime},

@@ -1,5 +1,6 @@
 // Records, selections, sets, searching and sorting of the calling process's tables.
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "api/entry/selector_table.h"
@@ -13,6 +14,8 @@
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "editors/query_editors.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
@@ -336,12 +339,11 @@ std::optional<FieldValue> CriterionValue(const KZCriterion& criterion, FieldType
 
 // The criteria, checked before anything is run. Empty after setting the result code.
 std::vector<KZCriterion> BlockCriteria(EntryParamBlock& block) {
-    if (block.criterionCount > static_cast<int16_t>(kMaxSortCriteria)) {
+    if (block.criterionCount < 0 || block.criterionCount > static_cast<int16_t>(kMaxSortCriteria)) {
         block.result = KZResultNoSuchSelector;
         return {};
     }
-    std::vector<KZCriterion> criteria(
-        static_cast<size_t>(std::max<int16_t>(block.criterionCount, 0)));
+    std::vector<KZCriterion> criteria(static_cast<size_t>(block.criterionCount));
     if (!criteria.empty()) {
         std::memcpy(criteria.data(), block.criteria, criteria.size() * sizeof(KZCriterion));
     }
@@ -349,6 +351,24 @@ std::vector<KZCriterion> BlockCriteria(EntryParamBlock& block) {
         if (CriterionField(block, criterion) == nullptr) return {};
     }
     return criteria;
+}
+
+// A sort or a query without criteria has the user give them in its editor, which yields;
+// cancelling it changes nothing. Where nobody can answer it, the call says it is not available.
+bool EditorCanBeAnswered(EntryParamBlock& block) {
+    if (DialogCanBeAnswered()) return true;
+    block.result = KZResultNotAvailable;
+    return false;
+}
+
+void SortInEditor(EntryParamBlock& block) {
+    if (EditorCanBeAnswered(block) && RunOrderByDialog(block.table)) SortSelection(block.table);
+}
+
+void QueryInEditor(EntryParamBlock& block) {
+    if (!EditorCanBeAnswered(block)) return;
+    const std::optional<AcceptedQuery> accepted = RunQueryEditor(block.table, {});
+    if (accepted) RunQuery(block.table, accepted->lines, accepted->scope);
 }
 
 void EpOrderBy(EntryParamBlock& block) {
@@ -363,7 +383,11 @@ void EpOrderBy(EntryParamBlock& block) {
                                        .table = criterion.table,
                                        .field = criterion.field});
     }
-    SortSelection(block.table);
+    if (criteria.empty()) {
+        SortInEditor(block);
+    } else {
+        SortSelection(block.table);
+    }
     ErrorVariable = 0;
 }
 
@@ -371,6 +395,11 @@ void EpQuery(EntryParamBlock& block) {
     if (HeldByRecordWrite() || !CheckEntryTable(block)) return;
     const std::vector<KZCriterion> criteria = BlockCriteria(block);
     if (block.result != KZResultOk) return;
+    if (criteria.empty()) {
+        QueryInEditor(block);
+        ErrorVariable = 0;
+        return;
+    }
     std::vector<QueryLine> lines;
     for (const KZCriterion& criterion : criteria) {
         const FieldDescriptor& field = *CriterionField(block, criterion);

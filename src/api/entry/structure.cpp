@@ -19,6 +19,7 @@
 #include "editors/table_titles.h"
 #include "language/fields/field_access.h"
 #include "language/text/collation.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
@@ -213,12 +214,16 @@ void EpGetFieldValue(EntryParamBlock& block) {
 }
 
 // The large value that the block hands over: null for none; with the result code set when the
-// handle is not one that the engine knows.
+// handle is not one that the engine knows, or holds fewer bytes than the size word says.
 std::optional<Handle> BlockValueHandle(EntryParamBlock& block) {
     if (block.valueSize == 0) return Handle{};
     const Handle handle = LiveHandleFromValue(block.valueHandle.Value());
     if (handle == nullptr) {
         block.result = block.valueHandle.Value() == 0 ? kEmptyHandle : kStaleHandle;
+        return std::nullopt;
+    }
+    if (TbGetHandleSize(handle) < block.valueSize) {
+        block.result = kBadParameter;
         return std::nullopt;
     }
     return handle;

@@ -1,6 +1,8 @@
 // Windows, events and hooks. A window is named by its address, which must be that of a window the
 // scheduler lists; any other answers -1 and changes nothing.
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "shell/processes/windows/window_registry.h"
 #include "shell/processes/windows/window_routines.h"
 #include "shell/windows/clipboard_window.h"
+#include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
 
@@ -241,6 +244,43 @@ void EpMarkToolBarShown(EntryParamBlock& block) {
     if (ShowToolBar() == nullptr) block.result = KZResultNotAvailable;
 }
 
+// The engine's looks read the package's message as their own.
+static_assert(sizeof(KZLookMessage) == sizeof(LookMessage) &&
+              offsetof(KZLookMessage, rect) == offsetof(LookMessage, rect) &&
+              offsetof(KZLookMessage, title) == offsetof(LookMessage, title) &&
+              offsetof(KZLookMessage, value) == offsetof(LookMessage, value) &&
+              offsetof(KZLookMessage, result) == offsetof(LookMessage, result) &&
+              offsetof(KZLookMessage, foreColour) == offsetof(LookMessage, foreColour) &&
+              offsetof(KZLookMessage, names) == offsetof(LookMessage, names) &&
+              offsetof(KZLookMessage, scaleValue) == offsetof(LookMessage, scaleValue));
+
+// The package's look message, at the address in number1, goes to the package's own look procedure
+// at the reference slot or, without one, to the current look, which answers in it. The message is
+// the package's memory and is valid for the call only. Draws in the current port.
+void EpDrawLookElement(EntryParamBlock& block) {
+    auto* message = static_cast<KZLookMessage*>(Ref32<void>::FromValue(block.number1).Get());
+    if (message == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    if (const auto procedure = reinterpret_cast<KZLookProcedure>(block.reference.Get())) {
+        procedure(message);
+        return;
+    }
+    auto request = std::bit_cast<LookMessage>(*message);
+    static_cast<void>(DrawWithCurrentLook(request));
+    *message = std::bit_cast<KZLookMessage>(request);
+}
+
+// The listed window objects of this engine are the plug-in windows, and none of them shows a form:
+// no window has the form's value or the wait word that these two read. So every window answers 0
+// at number1, and there is nothing to wait for.
+void EpGetWindowFormInfo(EntryParamBlock& block) {
+    block.number1 = 0;
+}
+
+void EpWaitFormWindow(EntryParamBlock&) {}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpAddIdleProc, EpAddIdleProc},
     {KZEpRemoveIdleProc, EpRemoveIdleProc},
@@ -248,8 +288,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSetExternalWindowTitle, EpSetExternalWindowTitle},
     {KZEpOpenExternalWindow, EpOpenExternalWindow},
     {KZEpCloseExternalWindow, EpCloseExternalWindow},
-    {KZEpGetWindowFormInfo, AnswerNotAvailable},
-    {KZEpWaitFormWindow, AnswerNotAvailable},
+    {KZEpGetWindowFormInfo, EpGetWindowFormInfo},
+    {KZEpWaitFormWindow, EpWaitFormWindow},
     {KZEpMarkToolBarShown, EpMarkToolBarShown},
     {KZEpSuspendEventPatches, EpSuspendEventPatches},
     {KZEpResumeEventPatches, EpResumeEventPatches},
@@ -263,7 +303,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetFloatingWindowData, EpGetFloatingWindowData},
     {KZEpGetTipsEnabled, EpGetTipsEnabled},
     {KZEpSetTipsEnabled, EpSetTipsEnabled},
-    {KZEpDrawLookElement, AnswerNotAvailable},
+    {KZEpDrawLookElement, EpDrawLookElement},
     {KZEpSetWindowActivatable, EpSetWindowActivatable},
     {KZEpGetWindowActivatable, EpGetWindowActivatable},
     {KZEpGetActiveWindow, EpGetActiveWindow},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/packages/hot_links.h"
+#include "api/packages/package_access.h"
 #include "api/packages/package_menu.h"
 #include "api/packages/package_table.h"
 #include "api/packages/routine_table.h"
@@ -18,7 +19,6 @@
 #include "foundation/package_resources.h"
 #include "foundation/resources.h"
 #include "language/runtime/methods.h"
-#include "platform/byte_io.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/folders.h"
 #include "platform/toolbox/memory.h"
@@ -40,7 +40,6 @@ constexpr std::string_view kPackageFilePattern = "*.so";
 
 constexpr FourCharCode kThemeNamesType = "THM#"_code;
 constexpr FourCharCode kRoutineThemesType = "FON#"_code;
-constexpr FourCharCode kAccessGroupType = "grac"_code;
 
 // What is said of a refused package: items of the engine's error list.
 constexpr int16_t kRuntimeErrorList = 91;
@@ -97,18 +96,6 @@ std::string PathOf(const PackageEntry& package) {
         if (from == package.folder) return folder + package.fileName;
     }
     return package.fileName;
-}
-
-// The group that the access editor stored for the package in the structure; 0 when none.
-int32_t AccessGroupOf(ResourceId id) {
-    if (StructureResourceFile == kNoResFile) return 0;
-    const CurrentResFileScope structure(StructureResourceFile);
-    const Handle group = ResFileReadCopy(kAccessGroupType, id);
-    if (group == nullptr) return 0;
-    ByteReader reader(HandleBytes(group), kNativeOrder);
-    const int32_t number = reader.I32();
-    TbDisposeHandle(group);
-    return reader.Ok() ? number : 0;
 }
 
 void BuildPackageThemes(PackageEntry& package) {
@@ -169,7 +156,7 @@ void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFol
                          .resourceId = resources.id,
                          .declarationListId = resources.declarationListId,
                          .firstRoutine = static_cast<int16_t>(RoutineCount()),
-                         .accessGroup = AccessGroupOf(resources.id),
+                         .accessGroup = ReadPackageAccessGroup(resources.id),
                          .folder = from,
                          .resourceFile = file,
                          .fileName = std::string(fileName)};

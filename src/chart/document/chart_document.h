@@ -171,6 +171,9 @@ struct ChartDocument {
     int16_t penOffsetV = 0;
     int16_t hairlineLevel = 0;
     uint8_t logScaleDrawing = 0;
+    uint8_t hitDrawing = 0;     // graphs draw solid black, for a hit test
+    uint8_t wideHitLines = 0;   // graph pens are at least 3 points wide
+    uint8_t graphDrawFlag = 0;  // a graph is drawn into a picture
     std::vector<ChartPaint> defaultSeriesFills;
     uint8_t outlineMode = 0;
     uint8_t dragging = 0;

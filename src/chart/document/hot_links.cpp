@@ -7,6 +7,7 @@
 #include "chart/document/clipboard.h"
 #include "chart/document/document_files.h"
 #include "chart/document/selection.h"
+#include "chart/graph/graph_messages.h"
 #include "chart/graph/graph_record.h"
 #include "chart/graph/text_tables.h"
 #include "chart/objects/objects.h"
@@ -71,9 +72,8 @@ LinkTaken TakeLinkData(ChartDocument& document, ChartObject& object, ByteVector 
     ResultOr<TableSeries> series = SeriesFromTable(text, reading);
     Graph* graph = object.As<GraphContent>().graph.get();
     if (!series.Ok() || graph == nullptr) return LinkTaken::NotNow;
-    if (ReplaceGraphData(document, *graph, std::move(series.value)) != kNoError) {
-        return LinkTaken::NotNow;
-    }
+    GraphData taken = GraphDataFromTable(std::move(series.value));
+    if (SetGraphData(&document, taken, *graph) != kNoError) return LinkTaken::NotNow;
     return LinkTaken::Taken;
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "chart/graph/graph_messages.h"
+
 namespace kz::chart {
 
 namespace {
@@ -149,8 +151,8 @@ int16_t ItemSize(CellKind kind, size_t widest) {
     return static_cast<int16_t>(std::min(widest, kLongestCell) + 1);
 }
 
-StoredDataSeries NewSeries(CellKind kind, size_t widest, int32_t count) {
-    StoredDataSeries series;
+DataSeries NewSeries(CellKind kind, size_t widest, int32_t count) {
+    DataSeries series;
     series.valueType = static_cast<int16_t>(SeriesTypeOf(kind));
     series.itemSize = ItemSize(kind, widest);
     series.count = count;
@@ -162,7 +164,7 @@ StoredDataSeries NewSeries(CellKind kind, size_t widest, int32_t count) {
     return series;
 }
 
-CellKind KindOf(const StoredDataSeries& series) {
+CellKind KindOf(const DataSeries& series) {
     switch (static_cast<SeriesValueType>(series.valueType)) {
         case SeriesValueType::Real: return CellKind::Real;
         case SeriesValueType::Date: return CellKind::Date;
@@ -172,7 +174,7 @@ CellKind KindOf(const StoredDataSeries& series) {
     }
 }
 
-void SetSeriesValue(StoredDataSeries& series, int32_t index, const CellValue& value) {
+void SetSeriesValue(DataSeries& series, int32_t index, const CellValue& value) {
     const auto at = static_cast<size_t>(index);
     if (series.valueType == static_cast<int16_t>(SeriesValueType::Real)) {
         series.reals[at] = value.real;
@@ -209,23 +211,23 @@ CellValue CellAs(const TextTable& table, int32_t row, int32_t column, CellKind k
 }
 
 // A label series holds the cells as written when they do not agree on a kind of value.
-StoredDataSeries LabelSeries(const TextTable& table, int32_t column, int32_t firstRow,
-                             int32_t count, const CellReading& reading) {
+DataSeries LabelSeries(const TextTable& table, int32_t column, int32_t firstRow, int32_t count,
+                       const CellReading& reading) {
     ColumnKind kind = ColumnType(table, column, firstRow, reading);
     if (!kind.found) kind.kind = CellKind::Text;
-    StoredDataSeries series = NewSeries(kind.kind, kind.widest, count);
+    DataSeries series = NewSeries(kind.kind, kind.widest, count);
     for (int32_t index = 0; index < count; ++index) {
         SetSeriesValue(series, index, CellAs(table, firstRow + index, column, kind.kind, reading));
     }
     return series;
 }
 
-ResultOr<StoredDataSeries> ValueSeries(const TextTable& table, int32_t column, int32_t firstRow,
-                                       int32_t count, const CellReading& reading) {
+ResultOr<DataSeries> ValueSeries(const TextTable& table, int32_t column, int32_t firstRow,
+                                 int32_t count, const CellReading& reading) {
     ColumnKind kind = ColumnType(table, column, firstRow, reading);
     if (!kind.found) kind.kind = CellKind::Integer;
     if (kind.kind == CellKind::Text) return {Failure{kColumnNotNumeric}};
-    StoredDataSeries series = NewSeries(kind.kind, kind.widest, count);
+    DataSeries series = NewSeries(kind.kind, kind.widest, count);
     for (int32_t index = 0; index < count; ++index) {
         SetSeriesValue(series, index, CellAs(table, firstRow + index, column, kind.kind, reading));
     }
@@ -362,7 +364,7 @@ ResultOr<TableSeries> SeriesFromTable(std::string_view text, const CellReading& 
     TableSeries series;
     const int32_t dataRows = shape.rows - 1;
     for (int32_t column = 2; column <= shape.columns; ++column) {
-        ResultOr<StoredDataSeries> values = ValueSeries(table, column, 2, dataRows, reading);
+        ResultOr<DataSeries> values = ValueSeries(table, column, 2, dataRows, reading);
         if (!values.Ok()) return {Failure{values.code}};
         series.values.push_back(std::move(values.value));
         series.columns.push_back(column);
@@ -377,6 +379,17 @@ ResultOr<TableSeries> SeriesFromTable(std::string_view text, const CellReading& 
     return series;
 }
 
+GraphData GraphDataFromTable(TableSeries table) {
+    GraphData data;
+    for (size_t index = 0; index < table.values.size(); ++index) {
+        data.seriesList.push_back({static_cast<int16_t>(table.columns[index]), std::nullopt,
+                                   std::move(table.values[index])});
+    }
+    data.categories = std::move(table.categories);
+    data.seriesNames = std::move(table.names);
+    return data;
+}
+
 ResultOr<ColumnSeries> SeriesFromColumns(std::string_view text, const int32_t (&columns)[3],
                                          const CellReading& reading) {
     const TextTable table = ReadTextTable(text);
@@ -385,7 +398,7 @@ ResultOr<ColumnSeries> SeriesFromColumns(std::string_view text, const int32_t (&
         return {Failure{kNotATable}};
     }
     const int32_t dataRows = shape.rows - 1;
-    ResultOr<StoredDataSeries> values = ValueSeries(table, columns[2], 2, dataRows, reading);
+    ResultOr<DataSeries> values = ValueSeries(table, columns[2], 2, dataRows, reading);
     if (!values.Ok()) return {Failure{values.code}};
     ColumnSeries series;
     series.first = LabelSeries(table, columns[0], 2, dataRows, reading);
@@ -394,7 +407,7 @@ ResultOr<ColumnSeries> SeriesFromColumns(std::string_view text, const int32_t (&
     return series;
 }
 
-CellValue SeriesElement(const StoredDataSeries& series, int32_t index) {
+CellValue SeriesElement(const DataSeries& series, int32_t index) {
     CellValue value;
     value.kind = KindOf(series);
     const auto at = static_cast<size_t>(index);

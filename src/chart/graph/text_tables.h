@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/graph/stored_graph.h"
+#include "chart/graph/graph_record.h"
 #include "foundation/date.h"
 #include "platform/result_or.h"
 
@@ -89,10 +89,10 @@ bool ConvertCell(CellKind kind, CellValue& value);
 void ClearCell(CellValue& value);
 
 struct TableSeries {
-    std::vector<StoredDataSeries> values;  // one per value column, from column 2
-    std::vector<int32_t> columns;          // the text column of each
-    StoredDataSeries categories;
-    StoredDataSeries names;
+    std::vector<DataSeries> values;  // one per value column, from column 2
+    std::vector<int32_t> columns;    // the text column of each
+    DataSeries categories;
+    DataSeries names;
 };
 // The general layout above; the table needs 2 to 32767 columns and rows (else kNotATable), and
 // each value column numbers or dates (else kColumnNotNumeric). An empty value cell holds the zero
@@ -100,10 +100,14 @@ struct TableSeries {
 [[nodiscard]] ResultOr<TableSeries> SeriesFromTable(std::string_view text,
                                                     const CellReading& reading);
 
+// The table's series as a graph's data: each value column a series numbered by its column.
+struct GraphData;
+GraphData GraphDataFromTable(TableSeries table);
+
 struct ColumnSeries {
-    StoredDataSeries first;   // labels
-    StoredDataSeries second;  // labels
-    StoredDataSeries values;
+    DataSeries first;   // labels
+    DataSeries second;  // labels
+    DataSeries values;
 };
 // Three chosen columns (counting from 1) of a rectangular table of 2 to 32766 rows: two label
 // series and one value series, row 1 included.
@@ -112,6 +116,6 @@ struct ColumnSeries {
                                                        const CellReading& reading);
 
 // Element `index` of a series made here, as a cell of the series' kind.
-CellValue SeriesElement(const StoredDataSeries& series, int32_t index);
+CellValue SeriesElement(const DataSeries& series, int32_t index);
 
 }  // namespace kz::chart

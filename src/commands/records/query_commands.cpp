@@ -12,6 +12,7 @@
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
 
 namespace kz {
 namespace {
@@ -112,13 +113,21 @@ QueryLine MakeQueryLine(const FieldToken& token, TableNumber searched) {
     return line;
 }
 
+// The user's answer in the query editor is the method's OK: 1 accepted, 0 cancelled. An error
+// leaves OK as it was. Yields.
+std::optional<AcceptedQuery> EditQuery(TableNumber table, const std::vector<QueryLine>& start) {
+    HideDebuggerWindow();
+    std::optional<AcceptedQuery> accepted = RunQueryEditor(table, start);
+    if (ErrorVariable == 0) SetOKVariable(accepted.has_value());
+    return accepted;
+}
+
 // The lines of the table's list, or those that the user gives when there are none. The first
 // record found becomes current when the selection has changed.
 void RunQueryLines(TableNumber table, QueryScope scope) {
     QueryLines& lines = TableStateOf(table).queryLines;
     if (lines.lines.empty()) {
-        HideDebuggerWindow();
-        std::optional<AcceptedQuery> edited = RunQueryEditor(table, lines.lines);
+        std::optional<AcceptedQuery> edited = EditQuery(table, lines.lines);
         if (!edited) return;
         lines.lines = std::move(edited->lines);
         if (edited->scope == QueryScope::Selection) scope = QueryScope::Selection;
@@ -195,9 +204,7 @@ void QueryByFormula(Frame frame) {
 void RunQueryEditorCommand(Frame frame) {
     const TableNumber table = GetParamTable(frame).table;
     if (table == 0) return;
-    HideDebuggerWindow();
-    std::optional<AcceptedQuery> accepted =
-        RunQueryEditor(table, TableStateOf(table).queryLines.lines);
+    std::optional<AcceptedQuery> accepted = EditQuery(table, TableStateOf(table).queryLines.lines);
     if (!accepted) return;
     TableStateOf(table).queryLines = {std::move(accepted->lines), true};
     if (RunQuery(table, TableStateOf(table).queryLines.lines, accepted->scope) && GoesToSelection())

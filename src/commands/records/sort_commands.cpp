@@ -55,12 +55,13 @@ void SetLastDirection(TableNumber table, SortDirection direction) {
     if (!criteria.empty()) criteria.back().direction = direction;
 }
 
-// With no criteria the user gives them; cancelling the editor sets OK to 0. Then the first record
-// of the new order becomes current.
+// With no criteria the user gives them, and OK says whether the editor was accepted (1) or
+// cancelled (0). Then the first record of the new order becomes current.
 void SortAndGoToFirst(TableNumber table) {
-    if (TableStateOf(table).sortCriteria.criteria.empty() && !RunOrderByEditor(table)) {
-        if (ErrorVariable == 0) SetOKVariable(false);
-        return;
+    if (TableStateOf(table).sortCriteria.criteria.empty()) {
+        const bool accepted = RunOrderByDialog(table);
+        if (ErrorVariable == 0) SetOKVariable(accepted);
+        if (!accepted) return;
     }
     if (!SortSelection(table)) return;
     MakeFirstSelectedRecordCurrent(table);

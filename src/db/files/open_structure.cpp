@@ -188,6 +188,7 @@ private:
             return Problem(DataFileProblem(error), error, dataPath);
         }
         dataFileOpen_ = true;
+        CountStructureUse();
         const std::string logName = StoredLogName();
         if (logName.empty()) return std::nullopt;
         const auto [logPathCode, logPath] = HostPathFromStructure(logName);

@@ -13,6 +13,8 @@ void LoadPackages();
 // Once the data file is open: reads the hot links and the environment of the class library, and
 // sends selector -1 to every package. Can yield.
 void InitialisePackages();
+// Adds one to the structure's use counter (api/packages/structure_resources.h). Does not yield.
+void CountStructureUse();
 
 // The built-in commands.
 

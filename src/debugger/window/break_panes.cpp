@@ -8,13 +8,24 @@
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "ui/classlib/commands/points.h"
 
 namespace kz {
 
 namespace {
 
 constexpr size_t kConditionRoom = 255;
+constexpr int16_t kMenuFontRole = 1;
+
+constexpr int32_t kListCommands[] = {break_command::kDeleteAll, break_command::kDelete,
+                                     break_command::kToggle, break_command::kAddCatch};
+
+bool IsListCommand(int32_t code) {
+    return std::ranges::find(kListCommands, code) != std::end(kListCommands);
+}
 
 }  // namespace
 
@@ -33,12 +44,36 @@ int32_t DebugListPane::SelectedId() const {
     return row >= 0 && static_cast<size_t>(row) < ids_.size() ? ids_[row] : 0;
 }
 
+DebugListPane::DebugListPane(ContainerPane* parent) : RowListPane(parent) {
+    for (const int32_t command : kListCommands)
+        static_cast<void>(commands_.AddCommand(command, Text255()));
+}
+
+NamedCommand* DebugListPane::GetCommandAt(int32_t commandId) {
+    if (NamedCommand* own = commands_.GetAt(commandId)) return own;
+    return RowListPane::GetCommandAt(commandId);
+}
+
+void DebugListPane::ContextClick(const PanePoint& point) {
+    SelectRow(RowAt(point.GetV()));
+    if (ApplicationResources == nullptr) return;
+    static_cast<void>(
+        PopUpMenuAt(*ApplicationResources, MenuId(), point.GetH(), point.GetV(), kMenuFontRole));
+}
+
+bool DebugListPane::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (sender != this || !IsListCommand(code))
+        return RowListPane::HandleMessage(sender, code, data);
+    ObeyCommand(code);
+    return true;
+}
+
 RowListPane::RowView DebugListPane::GetShownRow(int32_t row) {
     const DebugItem* item = FindItem(ids_.at(static_cast<size_t>(row)));
     if (item == nullptr) return {};
-    std::string first = item->GetText();
-    if (item->disabled) first = "(" + first + ")";
-    return {.first = first, .second = item->GetConditionText(kConditionRoom)};
+    return {.first = item->GetText(),
+            .second = item->GetConditionText(kConditionRoom),
+            .icon = item->GetIconId()};
 }
 
 // Break points ----------------------------------------------------------------------------------

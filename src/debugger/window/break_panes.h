@@ -2,7 +2,12 @@
 // point (its place and its condition) or per catch (what it catches and its condition). The
 // break point list follows every change of the break points; the catch list is rebuilt by its
 // own commands. Typing into the condition column sets the condition; typing over a catch replaces
-// it by the catch that the text makes. Commands without a selected row do nothing.
+// it by the catch that the text makes. Commands without a selected row do nothing. A row shows the
+// icon of its break point or catch, and a click on the icon turns it off or on again; a context
+// click chooses the row under it and offers the list's commands in a menu:
+//
+//   break points  menu 857: delete all, turn on or off
+//   catches       menu 858: new catch, delete all, turn on or off
 //
 // Editing and the break point dialog yield; nothing else here does.
 #pragma once
@@ -12,6 +17,7 @@
 
 #include "debugger/break_points.h"
 #include "debugger/window/row_list_pane.h"
+#include "ui/classlib/commands/command_table.h"
 
 namespace kz {
 
@@ -21,6 +27,9 @@ constexpr int32_t kDelete = 21;
 constexpr int32_t kToggle = 22;
 constexpr int32_t kAddCatch = 23;
 }  // namespace break_command
+
+constexpr int16_t kBreakListMenu = 857;
+constexpr int16_t kCatchListMenu = 858;
 
 // The catch that a new catch row starts as: the catch of a command, by its number.
 constexpr int16_t kNewCatchCommand = 41;
@@ -34,21 +43,30 @@ bool EditBreakpoint(int32_t id, TemporaryChoice temporary = TemporaryChoice::Off
 
 class DebugListPane : public RowListPane {
 public:
-    explicit DebugListPane(ContainerPane* parent) : RowListPane(parent) {}
+    explicit DebugListPane(ContainerPane* parent);
 
     virtual void ObeyCommand(int32_t command) = 0;
     void Rebuild();
+    // Chooses the row under the point, then pops up the list's menu. Yields while it is up.
+    void ContextClick(const PanePoint& point) override;
+    // The menu's commands, which it sends to the pane.
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
+    // The list's own commands first, which its menu's items stand for.
+    NamedCommand* GetCommandAt(int32_t commandId) override;
 
 protected:
     int32_t CountShownRows() override { return static_cast<int32_t>(ids_.size()); }
     RowView GetShownRow(int32_t row) override;
     void DeleteSelectedRow() override { ObeyCommand(break_command::kDelete); }
+    void IconClicked(int32_t /*row*/) override { ObeyCommand(break_command::kToggle); }
     int32_t SelectedId() const;
+    virtual int16_t MenuId() const = 0;
     virtual DebugItem* FindItem(int32_t id) const = 0;
     virtual std::vector<int32_t> ListIds() const = 0;
 
 private:
     std::vector<int32_t> ids_;
+    CommandTable commands_{nullptr, 0};
 };
 
 class BreakListPane final : public DebugListPane, private DebugListener {
@@ -63,6 +81,7 @@ public:
 
 protected:
     DebugItem* FindItem(int32_t id) const override { return FindBreakpoint(id); }
+    int16_t MenuId() const override { return kBreakListMenu; }
     std::vector<int32_t> ListIds() const override;
     void OpenRow(int32_t row, Column column) override;
     void GetColumnTitles(std::string& first, std::string& second) override;
@@ -79,6 +98,7 @@ public:
 
 protected:
     DebugItem* FindItem(int32_t id) const override { return FindCatch(id); }
+    int16_t MenuId() const override { return kCatchListMenu; }
     std::vector<int32_t> ListIds() const override;
     void OpenRow(int32_t row, Column column) override;
     void OpenNothing() override { ObeyCommand(break_command::kAddCatch); }

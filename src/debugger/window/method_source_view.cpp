@@ -8,16 +8,22 @@
 #include "editors/tip_window.h"
 #include "language/code/code_text.h"
 #include "language/code/token.h"
+#include "language/code/tokenizer.h"
 #include "platform/graphics/font_names.h"
 #include "platform/toolbox/controls.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/scrap.h"
 #include "ui/toolkit/kit/control_items.h"
+#include "ui/toolkit/kit/drag_record.h"
 #include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/window_event_handler.h"
 
 namespace kz {
 
@@ -37,6 +43,12 @@ constexpr std::string_view kIndentUnit = "  ";
 constexpr std::string_view kTipSeparator = " = ";
 constexpr size_t kTipNameLength = 255;
 constexpr size_t kTipValueLength = 63;
+// A press held this long on a name or the selection drags it out.
+constexpr uint32_t kDragDelayTicks = 29;
+constexpr int16_t kPressSlack = 2;
+constexpr uint8_t kReturnKey = '\r';
+constexpr uint8_t kEnterKey = 3;
+constexpr uint8_t kEscapeKey = 0x1B;
 
 // How the first token of a line moves the indentation: the lines after it, and the line itself.
 struct IndentStep {
@@ -80,6 +92,8 @@ std::vector<int> IndentLevels(const CodeList& lines) {
 
 ListView::ListView(DebuggerMethodRecord* record) {
     classId_ = kClassId;
+    // Keys reach the line edited in place.
+    focusable_ = true;
     // The window passes the resting mouse on only to items that ask for it: the tips need it.
     wantsCursor_ = true;
     MeasureFont();
@@ -87,6 +101,10 @@ ListView::ListView(DebuggerMethodRecord* record) {
         record_ = record;
         currentLine_ = record->currentLine;
     }
+}
+
+ListView::~ListView() {
+    DisposeLineEditor();
 }
 
 void ListView::MeasureFont() {
@@ -103,6 +121,7 @@ void ListView::MeasureFont() {
 }
 
 void ListView::SetMethodRecord(DebuggerMethodRecord* record) {
+    DisposeLineEditor();
     MeasureFont();
     record_ = record;
     currentLine_ = record != nullptr ? record->currentLine : int16_t{1};
@@ -200,6 +219,15 @@ void ListView::DrawMarks(int16_t line) {
 void ListView::DrawLine(int16_t line, int level) {
     DrawMarks(line);
     if (line > LineCount()) return;
+    if (lineEditor_ != nullptr && line == editedLine_) {
+        // The window may draw its items off screen: the editor draws where the items do, and
+        // where its keys are typed afterwards.
+        (*lineEditor_)->destRect = (*lineEditor_)->viewRect = EditorRect(line);
+        (*lineEditor_)->port = TbGetPort();
+        TbTEUpdate(RowRect(line), lineEditor_);
+        (*lineEditor_)->port = GetWindowPort();
+        return;
+    }
     const Rect text = TextRect();
     const Rect row = RowRect(line);
     TbTextFont(fontNumber_);
@@ -269,6 +297,10 @@ void ListView::Click(Point point, EventModifiers modifiers, bool isRelease) {
     }
     if (onMark && markerDragAllowed_ && record_ != nullptr) {
         draggingMark_ = true;
+        return;
+    }
+    if (record_ != nullptr && TextRect().Contains(point) && LineAt(point) != 0) {
+        PressText(point, modifiers);
         return;
     }
     PaneBase::Click(point, modifiers, isRelease);
@@ -344,6 +376,218 @@ void ListView::AdjustCursor(Point point, EventModifiers modifiers) {
     if (record_ == nullptr || !TokenAt(point, index, span)) return;
     const std::string tip = TipTextAt(point);
     if (!tip.empty()) static_cast<void>(ShowTipWindow(PString255(tip), span));
+}
+
+// Editing in place ------------------------------------------------------------------------------
+
+std::string ListView::LineText(int16_t line) const {
+    const std::vector<int> levels = IndentLevels(*record_->lines);
+    const auto index = static_cast<size_t>(line - 1);
+    return std::string(static_cast<size_t>(levels[index]) * kIndentUnit.size(), ' ') +
+           DetokenizeCode((*record_->lines)[index], record_->table);
+}
+
+Rect ListView::EditorRect(int16_t line) const {
+    const Rect text = TextRect();
+    const Rect row = RowRect(line);
+    return {static_cast<int16_t>(row.top + 1),
+            static_cast<int16_t>(text.left - horizontalOffset_ - 1),
+            static_cast<int16_t>(row.bottom + 1), static_cast<int16_t>(text.right - 1)};
+}
+
+bool ListView::InSelection(Point point) const {
+    if (lineEditor_ == nullptr || LineAt(point) != editedLine_) return false;
+    const TextEditRecord& edit = **lineEditor_;
+    if (edit.selStart == edit.selEnd) return false;
+    const int offset = TbTEGetOffset(point, lineEditor_);
+    return offset >= edit.selStart && offset < edit.selEnd;
+}
+
+Rect ListView::SelectionRect() const {
+    const TextEditRecord& edit = **lineEditor_;
+    const Rect row = RowRect(editedLine_);
+    return {row.top, TbTEGetPoint(edit.selStart, lineEditor_).h, row.bottom,
+            TbTEGetPoint(edit.selEnd, lineEditor_).h};
+}
+
+std::string ListView::SelectedText() const {
+    if (lineEditor_ == nullptr) return {};
+    const TextEditRecord& edit = **lineEditor_;
+    const std::string_view text = EditedText(lineEditor_);
+    const size_t start =
+        std::min<size_t>(static_cast<size_t>(std::max<int16_t>(edit.selStart, 0)), text.size());
+    const size_t end = std::clamp<size_t>(static_cast<size_t>(std::max<int16_t>(edit.selEnd, 0)),
+                                          start, text.size());
+    return std::string(text.substr(start, end - start));
+}
+
+Handle ListView::GetSelectedText() const {
+    const std::string text = SelectedText();
+    if (text.empty()) return nullptr;
+    const Handle handle = TbNewHandle(static_cast<int32_t>(text.size()));
+    if (handle != nullptr) std::copy(text.begin(), text.end(), *handle);
+    return handle;
+}
+
+void ListView::DisposeLineEditor() {
+    if (lineEditor_ != nullptr) TbTEDispose(lineEditor_);
+    lineEditor_ = nullptr;
+    editedLine_ = -1;
+    editPending_ = false;
+}
+
+ListView::PressEnd ListView::TrackPress(const Rect& span) {
+    const Rect grown = span.Inset(-kPressSlack, -kPressSlack);
+    const uint32_t start = TbTickCount();
+    bool inverted = !span.IsEmpty();
+    if (inverted) TbInvertRect(span);
+    while (TbStillDown()) {
+        const bool inside = grown.Contains(TbGetMouse());
+        if (span.IsEmpty()) continue;
+        if (inside != inverted) {
+            TbInvertRect(span);
+            inverted = inside;
+        }
+        if (inside && TbTickCount() - start > kDragDelayTicks) {
+            TbInvertRect(span);
+            return PressEnd::Drag;
+        }
+    }
+    if (inverted) TbInvertRect(span);
+    return grown.Contains(TbGetMouse()) ? PressEnd::Inside : PressEnd::Outside;
+}
+
+// With Command on the selection the window watches it; else a press on a name or the selection
+// drags it when held, and opens the line for editing when let go.
+void ListView::PressText(Point point, EventModifiers modifiers) {
+    if ((modifiers & kCommandKey) != 0 && InSelection(point)) {
+        if (window_ != nullptr)
+            static_cast<void>(window_->ObeyCommand(source_command::kWatchSelection, 0, this));
+        return;
+    }
+    const int16_t line = LineAt(point);
+    Rect span;
+    if (InSelection(point)) {
+        span = SelectionRect();
+        dragText_ = SelectedText();
+    } else {
+        size_t index = 0;
+        if (!TokenAt(point, index, span)) span = Rect();
+        size_t offset = 0;
+        const MethodCode& code = (*record_->lines)[static_cast<size_t>(line - 1)];
+        Token token = ReadToken(code, offset);
+        for (size_t i = 0; i < index && token.kind != TokenKind::End; ++i)
+            token = ReadToken(code, offset);
+        dragText_ = span.IsEmpty() ? std::string() : GetTokenText(token, record_->table);
+    }
+    const PressEnd end = TrackPress(span);
+    if (end == PressEnd::Drag && window_ != nullptr && window_->GetEventHandler() != nullptr) {
+        window_->GetEventHandler()->StartDrag(point, this);
+        return;
+    }
+    EditLine(line, point, TbGetMouse(), end);
+    if (window_ != nullptr) window_->ClearTrackedItem();
+}
+
+// Released on the name, the line is edited from the press to the release; elsewhere only when
+// that selects something.
+void ListView::EditLine(int16_t line, Point from, Point to, PressEnd end) {
+    if (LineAt(to) != line) return;
+    if (lineEditor_ == nullptr || editedLine_ != line) {
+        DisposeLineEditor();
+        TbTextFont(fontNumber_);
+        TbTextSize(fontSize_);
+        TbTextFace(kPlainFace);
+        const Rect where = EditorRect(line);
+        lineEditor_ = TbTENew(where, where);
+        if (lineEditor_ == nullptr) return;
+        (*lineEditor_)->lineBreaking = LineBreaking::AtReturnsOnly;
+        TbTESetText(LineText(line), lineEditor_);
+        editedLine_ = line;
+    }
+    const int first = TbTEGetOffset(from, lineEditor_);
+    const int last = TbTEGetOffset(to, lineEditor_);
+    TbTESetSelect(std::min(first, last), std::max(first, last), lineEditor_);
+    if (end != PressEnd::Inside && first == last) {
+        DisposeLineEditor();
+    } else {
+        TbTEActivate(lineEditor_);
+    }
+    Invalidate();
+}
+
+// The edited text becomes the line's code, keeping the line's break point.
+void ListView::KeepLineEdit() {
+    const auto index = static_cast<size_t>(editedLine_ - 1);
+    TokenizedLine made = TokenizeText(EditedText(lineEditor_), record_->table);
+    if (!made.error) {
+        MethodCode& code = (*record_->lines)[index];
+        made.code.marker = code.marker;
+        code = std::move(made.code);
+    }
+    DisposeLineEditor();
+}
+
+bool ListView::ObeyCommand(int32_t command, intptr_t value, Listener* source) {
+    switch (command) {
+        case source_command::kMayKeepEdit:
+            if (markerDragAllowed_) editPending_ = true;
+            return true;
+        case source_command::kKeepEdit:
+            if (editPending_ && lineEditor_ != nullptr) KeepLineEdit();
+            editPending_ = false;
+            Invalidate();
+            return true;
+        case source_command::kDropEdit:
+            DisposeLineEditor();
+            Invalidate();
+            return true;
+        default: return PaneBase::ObeyCommand(command, value, source);
+    }
+}
+
+bool ListView::HandleKey(uint8_t character, EventModifiers modifiers) {
+    if (lineEditor_ == nullptr) return false;
+    switch (character) {
+        case kReturnKey:
+        case kEnterKey:
+            static_cast<void>(ObeyCommand(source_command::kMayKeepEdit, 0, this));
+            static_cast<void>(ObeyCommand(source_command::kKeepEdit, 0, this));
+            return true;
+        case kEscapeKey:
+            static_cast<void>(ObeyCommand(source_command::kDropEdit, 0, this));
+            return true;
+        default:
+            TbTEKeyWithModifiers(character, modifiers, lineEditor_);
+            Invalidate();
+            return true;
+    }
+}
+
+bool ListView::Copy() {
+    const std::string text = SelectedText();
+    if (text.empty()) return false;
+    DiscardResult(TbZeroScrap(), "a scrap that cannot be emptied is written over");
+    DiscardResult(TbPutScrap("TEXT"_code,
+                             ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
+                  "a copy that finds no room leaves the scrap empty");
+    return true;
+}
+
+void ListView::AddDragFlavors(Point /*point*/, DragRecord& drag) {
+    drag.AddFlavor(kTextFlavor);
+    if (lineEditor_ != nullptr && (**lineEditor_).selStart != (**lineEditor_).selEnd)
+        drag.outline = SelectionRect();
+}
+
+bool ListView::GetDragData(FourCharCode flavor, void*& data, int32_t& length) {
+    if (flavor != kTextFlavor || dragText_.empty()) return false;
+    auto* block = static_cast<char*>(std::malloc(dragText_.size()));
+    if (block == nullptr) return false;
+    std::copy(dragText_.begin(), dragText_.end(), block);
+    data = block;
+    length = static_cast<int32_t>(dragText_.size());
+    return true;
 }
 
 // Scrolling --------------------------------------------------------------------------------------

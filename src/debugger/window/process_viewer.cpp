@@ -89,21 +89,34 @@ ProcessStateLabel GetProcessStateLabel(int16_t state, int process) {
     return {"Not created yet", kNotCreatedColour};
 }
 
+namespace {
+
+// The processes that the application's methods, menus and user mode started may be stopped from
+// the viewer; the engine's own (the user process, the cache writer, event calls, the web server's,
+// the tasks of packages such as the explorer itself) go on as the engine runs them.
+bool MayBeStopped(const ProcessRecord& record) {
+    return record.kind >= ProcessKind::UserMode;
+}
+
+}  // namespace
+
 bool ViewerCommandAllowed(int32_t command, int process) {
     using namespace process_command;
-    if (process < 1 || process == CurrentProcessNumber || FindLiveProcess(process) == nullptr ||
-        command < kPause || command > kAbort) {
+    const ProcessRecord* record = FindLiveProcess(process);
+    if (process < 1 || process == CurrentProcessNumber || record == nullptr || command < kPause ||
+        command > kAbort) {
         return false;
     }
     const bool engineOwn = process == UserProcessNumber || process == FlushProcessNumber ||
                            process == HighLevelEventProcessNumber;
-    const bool protectedProcess = process == 2 || process == WebListenerProcessNumber;
     switch (command) {
-        case kTrace: return !engineOwn && !CompiledMode && !protectedProcess;
+        case kTrace: return !engineOwn && !CompiledMode && process != WebListenerProcessNumber;
         case kHide: return process != kFirstProcess && process != UserProcessNumber;
         case kShow: return process != UserProcessNumber;
         case kBringToFront: return true;
-        default: return process != kFirstProcess && !engineOwn && !protectedProcess;
+        default:
+            return process != kFirstProcess && !engineOwn && process != WebListenerProcessNumber &&
+                   MayBeStopped(*record);
     }
 }
 

@@ -32,7 +32,10 @@ constexpr int32_t kBringToFront = 32;
 constexpr int32_t kAbort = 33;
 }  // namespace process_command
 
-// Whether the command may be given to that process (numbers from 1).
+// Whether the command may be given to that process (numbers from 1): never to the running
+// process or an ended one; pause, resume and abort only to a process that the application
+// started; trace to none of the engine's own, nor while compiled code runs; hide neither to the
+// first process nor the user process, show not to the user process; bring to front to any.
 bool ViewerCommandAllowed(int32_t command, int process);
 
 // The label of a state as the viewer shows it, and the colour of its samples.

@@ -9,6 +9,7 @@
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/shapes/figures.h"
 
 namespace kz {
 
@@ -23,6 +24,7 @@ constexpr WindowsColor kRuleColour = 0xA0A0A0;
 constexpr WindowsColor kOpenerColour = 0x606060;
 constexpr int32_t kOpenerSize = 9;
 constexpr int32_t kTextGap = 4;
+constexpr int32_t kIconSize = 12;
 constexpr uint8_t kBackspaceKey = 8;
 // The name column takes this share of the width, in percent.
 constexpr int32_t kFirstColumnShare = 45;
@@ -57,6 +59,17 @@ void DrawOpener(GdiPort& port, RowListPane::Opener opener, int32_t left, int32_t
 RowListPane::RowListPane(ContainerPane* parent) : ScrollPane(parent) {
     SetActive(true);
     SetHScrollLocked(true);
+}
+
+RowListPane::~RowListPane() = default;
+
+IconShape& RowListPane::Icon(int16_t id) {
+    std::unique_ptr<IconShape>& icon = icons_[id];
+    if (icon == nullptr) {
+        icon = std::make_unique<IconShape>(nullptr, id);
+        icon->UpdateSize();
+    }
+    return *icon;
 }
 
 void RowListPane::ResizeTo(int32_t width, int32_t height) {
@@ -122,10 +135,22 @@ void RowListPane::DrawRow(GdiPort& port, int32_t row, int32_t width) {
     }
     const int32_t indent = view.depth * kIndent;
     DrawOpener(port, view.opener, indent + 2, top);
-    const int32_t nameLeft = indent + kIndent;
+    int32_t nameLeft = indent + kIndent;
     const int32_t split = SecondColumnLeft();
+    if (view.icon != 0) {
+        IconShape& icon = Icon(view.icon);
+        icon.MoveTo(nameLeft, top + (kRowHeight - kIconSize) / 2);
+        static_cast<void>(port.DrawColorIcon(icon, IconMode::Normal));
+        nameLeft += kIconWidth;
+    }
     DrawText(port, view.first, nameLeft, top, split - nameLeft);
     DrawText(port, view.second, split, top, width - split);
+}
+
+int32_t RowListPane::RowAt(int32_t v) {
+    const int32_t y = v - kTitleHeight;
+    const int32_t row = y >= 0 ? y / kRowHeight : -1;
+    return row < CountShownRows() ? row : -1;
 }
 
 // A palette's panes are given their clicks without a time, so the list times them itself.
@@ -143,11 +168,9 @@ bool RowListPane::IsSecondClick(const PanePoint& point) {
 
 void RowListPane::Click(const PanePoint& point) {
     const bool second = IsSecondClick(point);
-    const int32_t rows = CountShownRows();
-    const int32_t y = point.GetV() - kTitleHeight;
-    const int32_t row = y >= 0 ? y / kRowHeight : -1;
-    if (row < 0 || row >= rows) {
-        if (y >= 0 && second) OpenNothing();
+    const int32_t row = RowAt(point.GetV());
+    if (row < 0) {
+        if (point.GetV() >= kTitleHeight && second) OpenNothing();
         return;
     }
     SelectRow(row);
@@ -156,6 +179,11 @@ void RowListPane::Click(const PanePoint& point) {
     if (view.opener != Opener::None && point.GetH() >= openerLeft &&
         point.GetH() < openerLeft + kIndent) {
         ToggleRow(row);
+        return;
+    }
+    const int32_t iconLeft = openerLeft + kIndent;
+    if (view.icon != 0 && point.GetH() >= iconLeft && point.GetH() < iconLeft + kIconWidth) {
+        IconClicked(row);
         return;
     }
     if (second) OpenRow(row, point.GetH() >= SecondColumnLeft() ? Column::Second : Column::First);

@@ -2,13 +2,17 @@
 // and a condition. Rows may stand in a tree, indented by depth with a box that opens and closes
 // them. A title line heads the two columns.
 //
-// Row r (from 0) covers content y from kTitleHeight + kRowHeight * r. A click selects a row, a
+// Row r (from 0) covers content y from kTitleHeight + kRowHeight * r; a row's icon, when it has
+// one, stands before its first text. A click selects a row, a click on its icon is the
+// subclass's to answer, a
 // click on its box opens or closes it, a double click opens it for editing; the arrows move the
 // selection, Backspace and Delete delete the selected row. The subclass supplies the rows and
 // does the work. Nothing here yields; what the subclass does may.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,11 +20,14 @@
 
 namespace kz {
 
+class IconShape;
+
 class RowListPane : public ScrollPane {
 public:
     static constexpr int16_t kRowHeight = 16;
     static constexpr int16_t kTitleHeight = 16;
     static constexpr int16_t kIndent = 14;
+    static constexpr int16_t kIconWidth = 14;
 
     enum class Opener : uint8_t { None, Closed, Open };
     struct RowView {
@@ -28,10 +35,12 @@ public:
         Opener opener = Opener::None;
         std::string first;
         std::string second;
+        int16_t icon = 0;  // the 'cicn' before the first text; 0 for none
     };
     enum class Column : uint8_t { First, Second };
 
     explicit RowListPane(ContainerPane* parent);
+    ~RowListPane() override;
 
     void ResizeTo(int32_t width, int32_t height) override;
     void Draw(GdiPort& port) override;
@@ -50,12 +59,16 @@ public:
     void RowsChanged();
     // Where row `row` lies in the pane's content coordinates.
     int32_t RowTop(int32_t row) const { return kTitleHeight + kRowHeight * row; }
+    // The row at content height `v`; -1 above the rows or past the last.
+    int32_t RowAt(int32_t v);
     int32_t SecondColumnLeft() const;
 
 protected:
     virtual int32_t CountShownRows() = 0;
     virtual RowView GetShownRow(int32_t row) = 0;
     virtual void ToggleRow(int32_t /*row*/) {}
+    // A click on the icon of a row, which is selected by then.
+    virtual void IconClicked(int32_t /*row*/) {}
     virtual void OpenRow(int32_t /*row*/, Column /*column*/) {}
     // A double click below the last row.
     virtual void OpenNothing() {}
@@ -64,6 +77,8 @@ protected:
 
 private:
     void DrawRow(GdiPort& port, int32_t row, int32_t width);
+    // Loaded once for the pane; an icon that is missing draws nothing.
+    IconShape& Icon(int16_t id);
     // Whether the click follows the last one on the same place within the double-click time.
     bool IsSecondClick(const PanePoint& point);
 
@@ -73,6 +88,7 @@ private:
     };
     int32_t selected_ = -1;
     std::optional<LastClick> lastClick_;
+    std::map<int16_t, std::unique_ptr<IconShape>> icons_;
 };
 
 }  // namespace kz

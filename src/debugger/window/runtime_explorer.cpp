@@ -39,10 +39,19 @@ constexpr int32_t kTicksPerSecond = 60;
 constexpr int32_t kTaskStack = 22000;
 constexpr int16_t kTaskNameItem = 8;
 
+// The buttons of the process commands, in the order of the commands from kPause.
+constexpr const char* kProcessButtons[] = {"bPause", "bResume",       "bTrace", "bHide",
+                                           "bShow",  "bBringToFront", "bAbort"};
+static_assert(std::size(kProcessButtons) == RuntimeInfoController::kProcessCommands);
+static_assert(process_command::kAbort - process_command::kPause + 1 ==
+              RuntimeInfoController::kProcessCommands);
+
 // Set by the key while the window is open; the explorer's process brings it forward.
 bool FrontRequested = false;
 // From the key to the end of the explorer's process.
 bool ExplorerUnderWay = false;
+// The process that started the explorer's and waits for its end; 0 while there is none.
+int16_t StarterProcess = 0;
 
 int16_t PlaceResourceId() {
     return CurrentUserNumber == 0 ? int16_t{-1} : static_cast<int16_t>(-CurrentUserNumber);
@@ -172,7 +181,8 @@ bool RuntimeInfoController::OnLoadDone() {
 }
 
 bool IsWatchableProcess(int16_t number, int16_t explorer) {
-    if (FindLiveProcess(number) == nullptr || number == explorer) return false;
+    if (FindLiveProcess(number) == nullptr || number == explorer || number == StarterProcess)
+        return false;
     if (number == kFirstProcess) return true;
     // The engine's own are known by the numbers they were given, which depend on the order in
     // which the application started its processes.
@@ -205,20 +215,37 @@ void RuntimeInfoController::ChooseProcess(int32_t element) {
     if (watches_ != nullptr) watches_->SetPaneProcess(process);
 }
 
-void RuntimeInfoController::EnableButtons() {
-    static constexpr const char* kProcessButtons[] = {"bPause", "bResume",       "bTrace", "bHide",
-                                                      "bShow",  "bBringToFront", "bAbort"};
+RuntimeInfoController::Enabling RuntimeInfoController::WantedEnabling() {
+    Enabling wanted{.page = GetPage()};
     const int process = viewer_ != nullptr && viewer_->GetSelectedProcess() > 0
                             ? viewer_->GetSelectedProcess()
                             : kFirstProcess;
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kProcessButtons)); ++i) {
-        EnableObject(kProcessButtons[i],
-                     ViewerCommandAllowed(process_command::kPause + i, process));
+    for (size_t i = 0; i < wanted.commands.size(); ++i) {
+        wanted.commands[i] =
+            ViewerCommandAllowed(process_command::kPause + static_cast<int32_t>(i), process);
     }
-    const bool breakChosen = breaks_ != nullptr && breaks_->GetSelectedRow() >= 0;
-    for (const char* button : {"bToggleBreak", "bDeleteBreak"}) EnableObject(button, breakChosen);
-    const bool catchChosen = catches_ != nullptr && catches_->GetSelectedRow() >= 0;
-    for (const char* button : {"bToggleCatch", "bDeleteCatch"}) EnableObject(button, catchChosen);
+    wanted.breakChosen = breaks_ != nullptr && breaks_->GetSelectedRow() >= 0;
+    wanted.catchChosen = catches_ != nullptr && catches_->GetSelectedRow() >= 0;
+    return wanted;
+}
+
+void RuntimeInfoController::EnableButtons() {
+    shown_ = WantedEnabling();
+    for (size_t i = 0; i < shown_.commands.size(); ++i)
+        EnableObject(kProcessButtons[i], shown_.commands[i]);
+    // Break points are set in the margin of a method's source view; the page only lists them.
+    EnableObject("bAddBreak", false);
+    for (const char* button : {"bToggleBreak", "bDeleteBreak", "bDeleteAllBreak"})
+        EnableObject(button, shown_.breakChosen);
+    for (const char* button : {"bToggleCatch", "bDeleteCatch", "bDeleteAllCatch"})
+        EnableObject(button, shown_.catchChosen);
+}
+
+// Entering a page enables its buttons again, so a new page is told as well.
+void RuntimeInfoController::FollowChoices() {
+    if (WantedEnabling() == shown_) return;
+    EnableButtons();
+    RedrawChangedObjects();
 }
 
 void RuntimeInfoController::ObeyBreakButton(const std::string& name) {
@@ -238,11 +265,9 @@ void RuntimeInfoController::ObeyBreakButton(const std::string& name) {
     SaveDebugLists();
 }
 
-void RuntimeInfoController::OnObjectChanged(const String& object, int16_t page) {
+void RuntimeInfoController::OnObjectChanged(const String& object, int16_t /*page*/) {
     ListNewProcesses();
     const std::string name = object.ToBytes(TextEncoding::Windows);
-    static constexpr const char* kProcessButtons[] = {"bPause", "bResume",       "bTrace", "bHide",
-                                                      "bShow",  "bBringToFront", "bAbort"};
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kProcessButtons)); ++i) {
         if (name == kProcessButtons[i] && viewer_ != nullptr)
             viewer_->ObeyProcessCommand(process_command::kPause + i);
@@ -256,7 +281,8 @@ void RuntimeInfoController::OnObjectChanged(const String& object, int16_t page) 
     } else if (name == "bSpeed" && viewer_ != nullptr) {
         viewer_->SetSpeed(GetLong("thSpeed"));
     } else if (name == "fTab") {
-        ExplorerPage = page;
+        // The tab says the page it shows; the form's page follows once it is drawn.
+        ExplorerPage = static_cast<int16_t>(GetLong("fTab"));
     } else if (name.starts_with("b") && name.find("Break") != std::string::npos) {
         ObeyBreakButton(name);
     } else if (name.starts_with("b") && name.find("Catch") != std::string::npos) {
@@ -319,9 +345,11 @@ void DebuggerTask::OnStart() {
 }
 
 void DebuggerTask::OnIdle() {
-    if (!FrontRequested || controller_ == nullptr) return;
+    if (controller_ == nullptr || FindFormController(dialog_) != controller_) return;
+    controller_->FollowChoices();
+    if (!FrontRequested) return;
     FrontRequested = false;
-    if (FindFormController(dialog_) == controller_) controller_->SelectWindow();
+    controller_->SelectWindow();
 }
 
 void DebuggerTask::OnStop() {
@@ -345,8 +373,10 @@ void OpenRuntimeExplorer() {
     constexpr int32_t kOutOfTheLists = -kDefaultStackSize;
     const ProcessNumber starter = NewProcess(
         [] {
+            StarterProcess = static_cast<int16_t>(CurrentProcessNumber);
             DebuggerTask task;
             if (task.Start() == 1) WaitUntil([&task] { return task.GetProcessNumber() == 0; });
+            StarterProcess = 0;
             ExplorerUnderWay = false;
         },
         kOneSliceWithoutWaiting, kOutOfTheLists, "Explorer starter");

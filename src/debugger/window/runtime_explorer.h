@@ -10,6 +10,7 @@
 // Everything here runs in the explorer's process, and its events can yield.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,11 +36,15 @@ ExplorerPlace DecodeExplorerPlace(ByteSpan bytes);
 ByteVector EncodeExplorerPlace(const ExplorerPlace& place);
 
 // Whether the watch page offers process `number`: a live process other than the explorer's own
-// and the engine's cache writer, event calls and web listener; the first process always is.
+// (`explorer`, and the one that started it) and the engine's cache writer, event calls and web
+// listener; the first process always is.
 bool IsWatchableProcess(int16_t number, int16_t explorer);
 
 class RuntimeInfoController final : public FormController {
 public:
+    // The process viewer's commands, from pause to abort, each with its button.
+    static constexpr size_t kProcessCommands = 7;
+
     RuntimeInfoController(const ExplorerPlace& place, EngineTask& task);
     ~RuntimeInfoController() override;
 
@@ -57,10 +62,23 @@ public:
     int16_t GetWatchedProcess() const { return watched_; }
     // The processes that "ar_ProcessName" offers, by element from 1.
     const std::vector<int16_t>& GetOfferedProcesses() const { return offered_; }
+    // The buttons follow the process chosen in the viewer, the rows chosen in the lists and the
+    // processes' states. Called at the explorer's idle passes; the form is told only of changes.
+    void FollowChoices();
 
 private:
     void ListNewProcesses();
     void ChooseProcess(int32_t element);
+    // What the buttons show: the page they are on, the process commands allowed for the process
+    // chosen in the viewer, and whether a break point and a catch are chosen.
+    struct Enabling {
+        int16_t page = 0;
+        std::array<bool, kProcessCommands> commands{};
+        bool breakChosen = false;
+        bool catchChosen = false;
+        bool operator==(const Enabling&) const = default;
+    };
+    Enabling WantedEnabling();
     void EnableButtons();
     void ObeyBreakButton(const std::string& name);
 
@@ -71,6 +89,7 @@ private:
     BreakListPane* breaks_ = nullptr;
     CatchListPane* catches_ = nullptr;
     std::vector<int16_t> offered_;
+    Enabling shown_;
     int16_t listedUpTo_ = 0;
     int16_t watched_ = 1;
 };

@@ -155,12 +155,13 @@ HierItemId WatchListPane::DraggedItem() const {
 
 // Only elements are dragged out; the base starts the view's drag feedback.
 void WatchListPane::AddDragFlavors(Point point, DragRecord& drag) {
+    const Point onName = OntoRowName(point);
     HierPart part = HierPart::Other;
-    const HierItemId item = HierViewHitTest(GetView(), point, part);
+    const HierItemId item = HierViewHitTest(GetView(), onName, part);
     const std::optional<WatchRow> row = RowOf(item);
     if (!row || !row->IsElement()) return;
     drag.AddFlavor(kExplorerItemFlavor);
-    ListTreeViewItem::AddDragFlavors(point, drag);
+    ListTreeViewItem::AddDragFlavors(onName, drag);
 }
 
 bool WatchListPane::GetDragData(FourCharCode flavor, void*& data, int32_t& length) {
@@ -181,6 +182,24 @@ void WatchListPane::DisposeDragData(FourCharCode flavor, void* data) {
     if (flavor == kExplorerItemFlavor && data != nullptr)
         delete static_cast<Ref32<ExplorerItemRef>*>(data)->Get();
     ListTreeViewItem::DisposeDragData(flavor, data);
+}
+
+// The view takes a row only where its text is, and an element's name is a few characters wide:
+// a click in the rest of the row's name column is taken as one on the name, the nearest part of
+// the row to its left. A click below the rows stays on empty space.
+Point WatchListPane::OntoRowName(Point point) const {
+    constexpr int16_t kProbeStep = 2;
+    for (Point probe = point; probe.h >= ListRect().left; probe.h -= kProbeStep) {
+        HierPart part = HierPart::Other;
+        const HierItemId item = HierViewHitTest(GetView(), probe, part);
+        if (item == kNoHierItem) continue;
+        return part == HierPart::Text || part == HierPart::Icon ? probe : point;
+    }
+    return point;
+}
+
+void WatchListPane::Click(Point point, EventModifiers modifiers, bool isRelease) {
+    ListTreeViewItem::Click(isRelease ? point : OntoRowName(point), modifiers, isRelease);
 }
 
 bool WatchListPane::DoubleClicked(Point /*point*/, EventModifiers /*modifiers*/) {

@@ -51,6 +51,8 @@ public:
     void AddDragFlavors(Point point, DragRecord& drag) override;
     bool GetDragData(FourCharCode flavor, void*& data, int32_t& length) override;
     void DisposeDragData(FourCharCode flavor, void* data) override;
+    // A click anywhere in a row's name column chooses the row. Can yield as the view's click.
+    void Click(Point point, EventModifiers modifiers, bool isRelease) override;
     bool DoubleClicked(Point point, EventModifiers modifiers) override;
     void GetColumnTitles(PString63& first, PString63& second) override;
 
@@ -65,6 +67,7 @@ public:
     bool Notice(HierViewNotice& notice, HierViewCode code);
 
 private:
+    Point OntoRowName(Point point) const;
     void Rebuild();
     bool IsCurrent() const;
     HierItemId DraggedItem() const;

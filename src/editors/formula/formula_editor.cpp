@@ -17,6 +17,7 @@
 
 #include "db/files/fields.h"
 #include "db/files/structure.h"
+#include "debugger/editor_services.h"
 #include "debugger/method_scans.h"
 #include "debugger/structure_hier_list.h"
 #include "editors/document_paths.h"
@@ -499,6 +500,19 @@ private:
 };
 
 }  // namespace
+
+bool EditFormulaText(int table, int16_t mode, Handle text) {
+    if (text == nullptr) return false;
+    const FieldArray* fields = IsTableNumber(table) ? &TableFields(table) : nullptr;
+    Handle formula = NewHandleFrom(TokenizeText(TextOfHandle(text), fields).code.ToBlock());
+    if (formula == nullptr) return false;
+    const OwnedHandle owned(formula);
+    if (!EditFormula(table, formula, mode)) return false;
+    const std::string edited = DetokenizeCode(CodeOfHandle(formula), fields);
+    if (TbSetHandleSize(text, static_cast<int32_t>(edited.size())) != kNoError) return false;
+    std::ranges::copy(edited, *text);
+    return true;
+}
 
 bool RunFormulaEditor(const FieldArray* table, Handle formula, int16_t mode, int16_t,
                       FormulaFiles files, FourCharCode fileType) {

@@ -121,17 +121,18 @@ void AppendPackageRoutines(HierList& list, HierListItem*& last) {
 
 }  // namespace
 
+// The structure's files are those of the resource file manager, not of the Toolbox's chain.
 FormulaCommandFilter::FormulaCommandFilter() {
     if (StructureResourceFile == kNoResFile) return;
     const CurrentResFileScope current(StructureResourceFile);
-    filter_ = TbGetResource(kFilterType, kFilterId);
+    filter_ = ResFileGetResource(kFilterType, kFilterId);
     if (filter_ == nullptr) return;
-    TbHNoPurge(filter_);
+    ResFileMarkNonPurgeable(filter_);
     lastIndex_ = static_cast<int>(HandleBytes(filter_).size()) - 1;
 }
 
 FormulaCommandFilter::~FormulaCommandFilter() {
-    if (filter_ != nullptr) TbHPurge(filter_);
+    if (filter_ != nullptr) ResFileMarkPurgeable(filter_);
 }
 
 bool FormulaCommandFilter::Allows(int command) const {

@@ -282,7 +282,7 @@ private:
     }
 
     // The criterion as a formula: its own, or one that names its field.
-    MethodCode FormulaOf(const SortCriterion& criterion) const {
+    MethodCode FormulaFromCriterion(const SortCriterion& criterion) const {
         if (criterion.formula) return *criterion.formula;
         MethodCode code;
         if (criterion.field <= 0) return code;
@@ -295,7 +295,7 @@ private:
 
     // A formula that is a field of this table or a related one, and nothing else, is kept as that
     // field, which sorts through its index and shows as a field.
-    SortCriterion CriterionOf(MethodCode code, SortDirection direction) const {
+    SortCriterion CriterionFromFormula(MethodCode code, SortDirection direction) const {
         const std::vector<Token> tokens = ReadTokens(code);
         if (tokens.size() == 1 && tokens[0].kind == TokenKind::Field &&
             !tokens[0].field.IsSubfield() && tokens[0].field.field > 0) {
@@ -322,20 +322,20 @@ private:
     void AddFormulaCriterion() {
         std::optional<MethodCode> code = EditFormula(MethodCode());
         if (!code || code->IsEmpty()) return;
-        (void)InsertCriterion(CriterionOf(std::move(*code), SortDirection::Ascending), 0);
+        (void)InsertCriterion(CriterionFromFormula(std::move(*code), SortDirection::Ascending), 0);
     }
 
     // A criterion whose formula is cleared is removed.
     void EditSelectedCriterion() {
         const int index = SelectedCriterion();
         if (index < 0) return;
-        std::optional<MethodCode> code = EditFormula(FormulaOf(sorted_[index]));
+        std::optional<MethodCode> code = EditFormula(FormulaFromCriterion(sorted_[index]));
         if (!code) return;
         if (code->IsEmpty()) {
             sorted_.erase(sorted_.begin() + index);
             return;
         }
-        SortCriterion edited = CriterionOf(std::move(*code), sorted_[index].direction);
+        SortCriterion edited = CriterionFromFormula(std::move(*code), sorted_[index].direction);
         const FieldDescriptor* field =
             edited.formula ? nullptr : FindField(CriterionTable(edited, table_), edited.field);
         if (edited.formula || (field != nullptr && IsKeyFieldType(field->type))) {
@@ -402,7 +402,7 @@ private:
 
 }  // namespace
 
-bool RunOrderByEditor(TableNumber table) {
+bool RunOrderByDialog(TableNumber table) {
     if (!IsTableNumber(table)) return false;
     if (!DialogCanBeAnswered()) {
         RaiseNotAvailable();

@@ -10,10 +10,12 @@
 
 namespace kz {
 
-// Opens the window over the library of the open structure, or brings the open one forward;
-// nothing without a structure. `requestedId` is the picture to show first, when the library has
-// it. Yields.
+// Opens the window over the library of the open structure, in a process of its own, or brings the
+// open one forward; nothing without a structure. `requestedId` is the picture to show first, when
+// the library has it. Returns at once, before the window opens.
 void OpenPictureLibrary(int16_t requestedId = 0);
+// From the opening until the window has gone.
+bool IsPictureLibraryOpen();
 // Closes the open window, saving the picture shown. Yields.
 void ClosePictureLibrary();
 // Notices from the other users of the library (the dialog toolkit, the language's picture

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "editors/pictures/picture_pixels.h"
+#include "foundation/classlib/streams/memory_streams.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/memory.h"
 #include "ui/classlib/commands/points.h"
+#include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
 
@@ -197,6 +199,19 @@ ByteVector PictureTool::ContentPicture() const {
     return ByteVector(bytes.begin(), bytes.end());
 }
 
+void PictureTool::CopyToClipboard(Clipboard& clipboard) const {
+    const ByteVector picture = ContentPicture();
+    if (picture.empty()) return;
+    DiscardResult(clipboard.Clear(), "the scrap is rewritten next");
+    clipboard.PutData(kPictureScrapType, picture.data(), static_cast<int32_t>(picture.size()));
+    PutShapeInfo(clipboard);
+}
+
+void PictureTool::PutShapeInfo(Clipboard& clipboard) const {
+    const ByteVector shape = ShapeInfo();
+    clipboard.PutData(kShapeInfoType, shape.data(), static_cast<int32_t>(shape.size()));
+}
+
 void PictureTool::CopyContent(GdiPort& port) const {
     if (content_ == nullptr) return;
     content_->CopyBits(RectShape(0, 0, bounds_.GetWidth(), bounds_.GetHeight()), port, bounds_,
@@ -285,6 +300,86 @@ bool OvalTool::HitTest(int32_t h, int32_t v) const {
 ByteVector OvalTool::ShapeInfo() const {
     ByteWriter out(kNativeOrder);
     out.U32(kOvalSelection);
+    return out.Take();
+}
+
+// --- Polygons
+
+namespace {
+
+RectShape FrameOf(const PolygonShape& polygon) {
+    return RectShape(polygon.GetLeft(), polygon.GetTop(), polygon.GetWidth(), polygon.GetHeight());
+}
+
+// The polygon of a stream form, with its corner at (0, 0); the rectangle of the size when the form
+// cannot be read.
+PolygonShape PolygonOf(ByteSpan stored, const RectShape& size) {
+    PolygonShape polygon;
+    BufferStream stream(stored.data(), static_cast<int32_t>(stored.size()));
+    const bool read = stream.OpenRead() == kNoError && polygon.ReadFrom(stream, 0) == kNoError &&
+                      polygon.GetPointCount() >= 3;
+    DiscardResult(stream.CloseRead(), "the buffer is only read");
+    if (!read) {
+        polygon = PolygonShape({{0, 0},
+                                {size.GetWidth(), 0},
+                                {size.GetWidth(), size.GetHeight()},
+                                {0, size.GetHeight()}});
+    }
+    polygon.MoveTo(0, 0);
+    return polygon;
+}
+
+}  // namespace
+
+PolygonTool::PolygonTool(GdiPort& source, const PolygonShape& polygon)
+    : PictureTool(FrameOf(polygon), With::Both), polygon_(polygon) {
+    polygon_.MoveTo(0, 0);
+    if (Content() == nullptr || Mask() == nullptr) return;
+    const RectShape local(0, 0, GetBounds().GetWidth(), GetBounds().GetHeight());
+    TakePixels(source);
+    PaintMask();
+    Mask()->CopyBits(local, *Content(), local, kWhitenOutsideMask);
+}
+
+PolygonTool::PolygonTool(ByteSpan picture, ByteSpan polygon)
+    : PictureTool(PastedBounds(picture), With::Both),
+      polygon_(PolygonOf(polygon, PastedBounds(picture))) {
+    if (Content() != nullptr) DrawPictureInto(*Content(), picture, GetBounds());
+    PaintMask();
+    MarkPasted();
+}
+
+void PolygonTool::PaintMask() {
+    if (Mask() == nullptr) return;
+    Mask()->SetFillRGB(kPortBlack);
+    Mask()->SetFillPattern(port_pattern::kSolid);
+    Mask()->FillPolygon(polygon_);
+}
+
+void PolygonTool::DrawFrame(GdiPort& port) {
+    PolygonShape placed(polygon_);
+    placed.MoveTo(GetBounds().GetLeft(), GetBounds().GetTop());
+    port.FramePolygon(placed);
+}
+
+bool PolygonTool::HitTest(int32_t h, int32_t v) const {
+    const RectShape& b = GetBounds();
+    if (h < b.GetLeft() || h >= b.GetRight() || v < b.GetTop() || v >= b.GetBottom()) return false;
+    return Mask() != nullptr && Mask()->GetPixel(h - b.GetLeft(), v - b.GetTop()) == kPortBlack;
+}
+
+ByteVector PolygonTool::ShapeInfo() const {
+    ByteWriter out(kNativeOrder);
+    out.U32(kPolygonSelection);
+    Handle stored = nullptr;
+    HandleStream stream(stored);
+    PolygonShape polygon(polygon_);
+    if (stream.OpenWrite() == kNoError && polygon.WriteTo(stream, 0) == kNoError &&
+        stream.CloseWrite(Truncate::Yes) == kNoError) {
+        const std::span<uint8_t> bytes = HandleBytes(stored);
+        out.Bytes(ByteSpan(bytes.data(), bytes.size()));
+    }
+    TbDisposeHandle(stored);
     return out.Take();
 }
 
@@ -414,6 +509,7 @@ std::unique_ptr<PictureTool> SelectionFromClipboard(ByteSpan picture, ByteSpan s
     const FourCharCode kind = in.U32();
     if (kind == kRectSelection) return std::make_unique<RectTool>(picture);
     if (kind == kOvalSelection) return std::make_unique<OvalTool>(picture);
+    if (kind == kPolygonSelection) return std::make_unique<PolygonTool>(picture, in.Rest());
     if (kind == kRegionSelection) {
         const int32_t length = in.I32();
         if (!in.Ok() || length < 0 || static_cast<size_t>(length) > in.Remaining()) {

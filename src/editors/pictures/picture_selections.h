@@ -27,6 +27,9 @@
 
 namespace kz {
 
+class Clipboard;
+
+constexpr FourCharCode kPictureScrapType = "PICT"_code;
 constexpr FourCharCode kShapeInfoType = "sinf"_code;
 constexpr FourCharCode kRectSelection = "RECT"_code;
 constexpr FourCharCode kOvalSelection = "OVAL"_code;
@@ -111,6 +114,11 @@ public:
 
     // The content as 'PICT' data in memory, for the clipboard; empty without content.
     ByteVector ContentPicture() const;
+    // The clipboard is emptied and given the content as 'PICT' and the shape record; nothing
+    // changes without content.
+    void CopyToClipboard(Clipboard& clipboard) const;
+    // The shape record, as 'sinf'.
+    void PutShapeInfo(Clipboard& clipboard) const;
 
 protected:
     enum class With : uint8_t { Nothing = 0, Content = 1, Mask = 2, Both = 3 };
@@ -182,6 +190,24 @@ public:
 
 private:
     void PaintMask();
+};
+
+// The pixels inside a polygon, kept relative to the content's corner: what the clipboard of another
+// picture's lasso may hold.
+class PolygonTool final : public PictureTool {
+public:
+    // The polygon is in picture coordinates; its frame becomes the bounds.
+    PolygonTool(GdiPort& source, const PolygonShape& polygon);
+    // Pasted, with the polygon's stream form; one that cannot be read gives the whole picture.
+    PolygonTool(ByteSpan picture, ByteSpan polygon);
+    void DrawContent(GdiPort& port) override { DrawMasked(port); }
+    void DrawFrame(GdiPort& port) override;
+    bool HitTest(int32_t h, int32_t v) const override;
+    ByteVector ShapeInfo() const override;
+
+private:
+    void PaintMask();
+    PolygonShape polygon_;
 };
 
 // The pixels inside a region, kept relative to the content's corner.

@@ -31,8 +31,11 @@
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/drawing/field_values.h"
+#include "forms/form_object.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/alerts.h"
 #include "language/errors.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/standard_file.h"
 #include "ui/toolkit/hier/hier_list.h"
 
@@ -111,10 +114,16 @@ public:
     void OnOpened() override { UpdateButtons(); }
 
     int32_t OnObjectEvent(int16_t, PStringView object, bool cancelled, bool& done) override {
+        if (done && !cancelled && ReturnInValueEntry()) {
+            done = false;
+            if (AddComposedLine()) GotoDialogObject(*dialog_, kFieldsList);
+            Refresh();
+            return 0;
+        }
         if (done && !cancelled) {
-            // A line composed but not added yet is the last one.
-            if (LineIsComposed() && !AddComposedLine()) done = false;
-            if (lines_.empty()) done = false;
+            // A line composed but not added yet is the last one; before any line is added, the
+            // one that the lists show is the line, and without a field the user is told to choose.
+            if ((LineIsComposed() || lines_.empty()) && !AddComposedLine()) done = false;
             scope_ = NameEqualsCString(object, kSelectionSearchButton) ? QueryScope::Selection
                                                                        : QueryScope::Table;
         }
@@ -148,6 +157,17 @@ public:
     AcceptedQuery Accepted() const { return {lines_, scope_}; }
 
 private:
+    // Return typed in the value entry adds the line composed, as the Add button does, and goes
+    // back to the fields for the next line; anywhere else it searches.
+    bool ReturnInValueEntry() const {
+        const EventRecord& event = LastDialogEvent;
+        if (event.what != EventKind::KeyDown && event.what != EventKind::AutoKey) return false;
+        if (event.Character() != key::kReturn) return false;
+        const Handle entered = dialog_->formWindow->previousEntryObject;
+        return entered != nullptr && ObjectOf(entered).kind == FormObjectKind::Active &&
+               NameEqualsCString(ObjectAs<ActiveObject>(entered).variableName, kValueEntry);
+    }
+
     // The lists keep a selection of their own, so a line counts as composed only once the user
     // chose in them since the last line was added.
     bool LineIsComposed() {

@@ -46,23 +46,6 @@ constexpr size_t kStartupMethodLength = 31;
 constexpr int16_t kNumericDate = 0;
 constexpr char kPasswordMark = '*';
 
-// The element of the group choices for an access group, and back: element 1 is no group, then
-// come the first table's groups, then the second's.
-int32_t ChoiceOfGroup(int32_t group) {
-    if (group > 0) return group + 1;
-    if (group < 0) return static_cast<int32_t>(UserTables[0].groups.size()) - group + 1;
-    return 1;
-}
-
-int32_t GroupOfChoice(int32_t element) {
-    const auto first = static_cast<int32_t>(UserTables[0].groups.size());
-    if (PassModuleActive) return std::max(element - 1, 0);
-    if (element <= 1) return 0;
-    if (element - 1 <= first) return element - 1;
-    const int32_t second = element - 1 - first;
-    return second <= std::ssize(UserTables[1].groups) ? -second : 0;
-}
-
 // Every user of both tables, in the order of the owner choices.
 std::vector<int16_t> AllUsers() {
     std::vector<int16_t> users;
@@ -128,7 +111,7 @@ public:
         SetDialogVariableString(*dialog_, kLastLogin,
                                 PString31(DateToText(edited_.lastLogin, kNumericDate)));
         FillGroupChoiceArray(*dialog_, kChoices);
-        SetDialogVariableLong(*dialog_, kChoices, ChoiceOfGroup(edited_.defaultGroup));
+        SetDialogVariableLong(*dialog_, kChoices, GroupNumberToPosition(edited_.defaultGroup));
     }
 
     void OnOpened() override {
@@ -186,7 +169,7 @@ private:
             digits.empty() ? 0 : std::min<long>(std::stol(digits.substr(0, 6)), INT16_MAX));
         Date date;
         if (TextToDate(GetObjectText(kLastLogin).View(), date)) edited_.lastLogin = date;
-        edited_.defaultGroup = GroupOfChoice(GetDialogVariableLong(*dialog_, kChoices));
+        edited_.defaultGroup = GroupPositionToNumber(GetDialogVariableLong(*dialog_, kChoices));
     }
 
     UserRecord& user_;
@@ -235,21 +218,42 @@ private:
 
 }  // namespace
 
-void FillGroupChoiceArray(DialogContext& dialog, PStringView variable) {
-    SetDialogTextArrayEmpty(dialog, variable);
-    SetDialogArrayText(dialog, variable, -1, GetIndStringCached(kUsersTexts, kNoGroupItem).View());
+std::vector<PString80> GroupChoiceNames() {
+    std::vector<PString80> names{PString80(GetIndStringCached(kUsersTexts, kNoGroupItem).View())};
     if (PassModuleActive) {
         const int32_t count = PassModuleUserCount();
-        for (int32_t number = 1; number <= count && number <= INT16_MAX; ++number) {
-            SetDialogArrayText(dialog, variable, -1,
-                               PassModuleGetUserName(static_cast<int16_t>(number)).View());
-        }
-        return;
+        for (int32_t number = 1; number <= count && number <= INT16_MAX; ++number)
+            names.emplace_back(PassModuleGetUserName(static_cast<int16_t>(number)).View());
+        return names;
     }
     for (const UserTable& table : UserTables) {
-        for (const GroupRecord& group : table.groups)
-            SetDialogArrayText(dialog, variable, -1, group.name.View());
+        for (const GroupRecord& group : table.groups) names.emplace_back(group.name.View());
     }
+    return names;
+}
+
+void FillGroupChoiceArray(DialogContext& dialog, PStringView variable) {
+    SetDialogTextArrayEmpty(dialog, variable);
+    for (const PString80& name : GroupChoiceNames())
+        SetDialogArrayText(dialog, variable, -1, name.View());
+}
+
+int32_t GroupNumberToPosition(int32_t group) {
+    const auto first = static_cast<int32_t>(PassModuleActive ? PassModuleUserCount()
+                                                             : std::ssize(UserTables[0].groups));
+    if (group > 0 && group <= first) return group + 1;
+    if (!PassModuleActive && group < 0 && -group <= std::ssize(UserTables[1].groups))
+        return first - group + 1;
+    return 1;
+}
+
+int32_t GroupPositionToNumber(int32_t position) {
+    if (PassModuleActive) return std::max(position - 1, 0);
+    const auto first = static_cast<int32_t>(UserTables[0].groups.size());
+    if (position <= 1) return 0;
+    if (position - 1 <= first) return position - 1;
+    const int32_t second = position - 1 - first;
+    return second <= std::ssize(UserTables[1].groups) ? -second : 0;
 }
 
 bool EditUserRecord(UserRecord& user, int16_t number) {

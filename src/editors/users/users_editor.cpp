@@ -6,13 +6,15 @@
 //
 // Who sees what: the designer, the administrator, nobody in particular and anyone with full access
 // see every group; another user sees only the groups they own, and cannot open the window without
-// one. Only the administrator and those with full access edit, export and import.
+// one. Only the administrator and those with full access edit, export and import. The Plug-ins
+// button leads to the groups that packages are kept to, which has rules of its own.
 #include "editors/users/users_editor.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "api/packages/package_access.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/user_records.h"
@@ -53,6 +55,7 @@ constexpr const char* kExportButton = "bExport";
 constexpr const char* kImportButton = "bImport";
 constexpr const char* kPrintButton = "bPrint";
 constexpr const char* kSaveButton = "bSave";
+constexpr const char* kPackagesButton = "bPackages";
 
 constexpr int16_t kRowTextLength = 31;
 
@@ -189,7 +192,12 @@ public:
         RebuildAll();
     }
 
-    void OnOpened() override { UpdateButtons(); }
+    // The form shows the first rows selected once it is open: the lists below follow them.
+    void OnOpened() override {
+        RebuildBelow();
+        BindLists();
+        UpdateButtons();
+    }
 
     int32_t OnObjectEvent(int16_t, PStringView object, bool cancelled, bool& done) override {
         if (done) {
@@ -245,6 +253,8 @@ private:
             PrintUsersAndGroupsList(GetIndStringCached(kTitleTexts, kTitleItem));
         } else if (NameEqualsCString(object, kSaveButton)) {
             static_cast<void>(SaveTables());
+        } else if (NameEqualsCString(object, kPackagesButton)) {
+            EditPassModule();
         }
     }
 

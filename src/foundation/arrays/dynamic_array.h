@@ -6,6 +6,7 @@
 #include <span>
 
 #include "foundation/classlib/base_object.h"
+#include "foundation/sort_order.h"
 #include "platform/check.h"
 #include "platform/handle.h"
 #include "platform/result_code.h"
@@ -14,7 +15,6 @@ namespace kz {
 
 // Whether Add keeps the elements in the order of Compare.
 enum class InsertionOrder { Unsorted, Sorted };
-enum class SortOrder { Descending, Ascending };
 enum class NewElements { Uninitialised, Zeroed };
 enum class Growth { Exact, WithStep };
 

@@ -554,6 +554,41 @@ static void Services(Run* run) {
     EXPECT(run, "the flag that is always set", (uint32_t)block.number1 >> 30 & 1, 1);
     Expect(run, "not offered", KZEpCallCodeResource, &block, KZResultNotAvailable);
     Expect(run, "no such selector", 33, &block, KZResultNoSuchSelector);
+
+    Clear(&block);
+    Expect(run, "the block that leads back", KZEpGetCodeResourceBlock, &block, 0);
+    EXPECT(run, "the engine's version in it",
+           ((const KZPackInitRecord*)KZSlotToAddress(block.reference))->engineVersion,
+           KZEngineVersion);
+    Clear(&block);
+    Expect(run, "what the data file keeps", KZEpGetEngineTables, &block, 0);
+    EXPECT(run, "an entry for each table", KZGetHandleSize(block.reference),
+           2 * sizeof(KZTableCounts));
+    EXPECT(run, "no segment table", block.number1, 0);
+}
+
+static int32_t LookAnswer = 0;
+
+static void KZ_CALL OwnLook(KZLookMessage* message) {
+    message->result = ++LookAnswer;
+}
+
+/* A look message to the engine's current look, and to the package's own. */
+static void Looks(Run* run) {
+    KZEntryParamBlock block;
+    KZLookMessage message;
+
+    memset(&message, 0, sizeof message);
+    message.message = KZLookPartQuery;
+    message.part = 6; /* a check box, which every look tracks itself */
+    Clear(&block);
+    block.number1 = (int32_t)KZAddressToSlot(&message);
+    Expect(run, "the current look", KZEpDrawLookElement, &block, 0);
+    EXPECT(run, "its answer", message.result, 1);
+    block.reference = KZAddressToSlot((const void*)(uintptr_t)&OwnLook);
+    Expect(run, "the package's look", KZEpDrawLookElement, &block, 0);
+    EXPECT(run, "the package's answer", message.result, LookAnswer);
+    EXPECT(run, "called once", LookAnswer > 0, 1);
 }
 
 static int32_t IdleCalls = 0;
@@ -628,6 +663,7 @@ int32_t KZSampleRun(KZEntryPoint entry, int32_t sign, char* report, int32_t capa
     Processes(&run);
     Backup(&run);
     Services(&run);
+    Looks(&run);
     Keeping(&run);
     return run.failures;
 }

@@ -158,6 +158,14 @@ int32_t LinkData() {
     return static_cast<int32_t>(handle);
 }
 
+// The field's value becomes the link's data as it is.
+int32_t KeepFieldLinkData(uint32_t value, uint32_t request) {
+    const auto* asked = static_cast<const KZHotLinkRequest*>(KZSlotToAddress(request));
+    Note("gives " + std::to_string(KZGetHandleSize(value)) + " bytes of the field for " +
+         std::string(reinterpret_cast<const char*>(asked->name + 1), asked->name[0]));
+    return static_cast<int32_t>(value);
+}
+
 // The key that the engine names the running package by.
 int32_t CurrentPackageKey() {
     KZEntryParamBlock block;
@@ -439,8 +447,13 @@ extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, 
         case KZPackQuit: Note("quit"); break;
         case KZPackProcessStarted: Note("started"); break;
         case KZPackProcessEnded:
-            // The same selector asks for a field link's data, with a record in the result word.
-            if (*result == -1) Note("ended");
+            // The same selector asks for a field link's data, with the slot of the request in the
+            // result word, which is never negative.
+            if (*result == -1) {
+                Note("ended");
+            } else {
+                *result = KeepFieldLinkData(params, static_cast<uint32_t>(*result));
+            }
             break;
         case KZPackSubscriberLinkData: *result = LinkData(); break;
         case KZPackLowMemory:

@@ -151,12 +151,21 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     ASSERT_EQ(Until("explorer"), "explorer") << trial->Transcript();
     ASSERT_FALSE(Until("window ").empty()) << trial->Transcript();
     Row("Memory");
+    // The processes that the application started are offered, and nothing of the explorer's own.
+    ASSERT_FALSE(Until("offered ").empty()) << trial->Transcript();
+    EXPECT_EQ(told["offered"].find("Explorer"), told["offered"].find("Explorer watcher"))
+        << told["offered"];
+    EXPECT_NE(told["offered"].find("Long count"), std::string::npos) << told["offered"];
     Screenshot("explorer_watch_page");
 
     GoToPage(2);
+    // The first process goes on as the engine runs it: only To Front is offered for it.
+    EXPECT_EQ(UntilTold("process-buttons", "0000010"), "0000010");
     // The count runs: the viewer takes samples, some of them busy, and its graphs show them.
+    // Chosen there, the count's process may be given every command.
     Until("opener ");
     Click(PointOf(Word(told["opener"], 0), Word(told["opener"], 1)));
+    EXPECT_EQ(UntilTold("process-buttons", "1111111"), "1111111") << trial->Transcript();
     Until("counting ");
     for (int wait = 0; wait < 20 && Word(told["counting"], 2) == "0"; ++wait) Until("counting ");
     EXPECT_NE(Word(told["counting"], 2), "0") << trial->Transcript();
@@ -179,8 +188,9 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     EXPECT_EQ(Row("<>aBig{5}").shown, "50");
     Screenshot("explorer_array_unfolded");
 
-    // The element's row chosen, Return opens its value for typing.
+    // The element's row chosen by a click, Return opens its value for typing.
     Click(Row("<>aBig{5}").name);
+    EXPECT_EQ(UntilTold("selected", "<>aBig{5}"), "<>aBig{5}");
     Keys("Return");
     Run("sleep 2");
     Screenshot("explorer_element_edited");
@@ -194,9 +204,16 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     EXPECT_EQ(Row("<>aBig{5} + 1", "778").shown, "778") << trial->Transcript();
     Screenshot("explorer_watch_follows");
 
+    // The break point set in the source view is listed. The page adds none of its own: Add stays
+    // greyed, and the other buttons wait for a row to be chosen.
+    rows.clear();
     GoToPage(3);
-    Screenshot("explorer_break_points");
     EXPECT_EQ(told["breaks"], "1");
+    EXPECT_EQ(UntilTold("break-buttons", "0000"), "0000");
+    ASSERT_FALSE(Until("row ").empty()) << trial->Transcript();
+    Click(rows.begin()->second.name);
+    EXPECT_EQ(UntilTold("break-buttons", "0111"), "0111") << trial->Transcript();
+    Screenshot("explorer_break_points");
     GoToPage(4);
     Press(62, 314);  // "bAddCatch"
     EXPECT_EQ(UntilTold("catches", "1"), "1") << trial->Transcript();

@@ -19,6 +19,12 @@
 //                           its samples, and how many of them found it using the processor
 //   opener H V              the box that opens the counting process's graphs
 //   ended N                 the counting process has ended
+//   selected NAME           the row chosen in the page's list, "none" for none
+//   offered NAME, ...       the processes that the watch page offers
+//   process-buttons BITS    which of Pause, Resume, Trace, Hide, Show, To Front and Abort are
+//                           enabled, 1 for enabled
+//   break-buttons BITS      likewise for the break point page's Add, Enable/Disable, Delete and
+//                           Delete All
 //   breaks N, catches N     what the lists hold
 //   closed                  the explorer's window has closed
 //   kept N M                the break points and catches read back for the same user
@@ -32,6 +38,7 @@
 //   name H V NAME           a point over a name on that line, and the tip it has there
 //   go H V                  the middle of the window's Go button
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +57,8 @@
 #include "debugger/window/runtime_explorer.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "language/call_frames.h"
 #include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
@@ -60,6 +69,7 @@
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_registry.h"
 #include "shell/startup/program.h"
 #include "shell/startup/user_process.h"
 #include "support/trial_structure.h"
@@ -151,6 +161,31 @@ void TellCounter(RuntimeInfoController& explorer) {
     if (FindLiveProcess(Counter) == nullptr) Tell("ended", std::to_string(Counter));
 }
 
+std::string Enabled(DialogContext& dialog, std::initializer_list<const char*> buttons) {
+    std::string bits;
+    for (const char* button : buttons) bits += IsDialogVariableEnabled(dialog, button) ? '1' : '0';
+    return bits;
+}
+
+// What the user may choose: the processes offered and the buttons enabled.
+void TellChoices(RuntimeInfoController& explorer) {
+    std::string offered;
+    for (const int16_t number : explorer.GetOfferedProcesses()) {
+        const ProcessRecord* record = FindProcessRecord(number);
+        if (record == nullptr) continue;
+        offered += (offered.empty() ? "" : ", ") + record->name.ToString();
+    }
+    Tell("offered", offered);
+    // The form's state is read as its own process sees it.
+    const ProcessSwitcher inExplorer = EnterWindowProcess(explorer.GetWindow());
+    DialogContext* dialog = DialogOfWindow(explorer.GetWindow());
+    if (dialog == nullptr) return;
+    Tell("process-buttons", Enabled(*dialog, {"bPause", "bResume", "bTrace", "bHide", "bShow",
+                                              "bBringToFront", "bAbort"}));
+    Tell("break-buttons",
+         Enabled(*dialog, {"bAddBreak", "bToggleBreak", "bDeleteBreak", "bDeleteAllBreak"}));
+}
+
 void TellExplorer(RuntimeInfoController& explorer) {
     if (!Opened) Say("explorer");
     Opened = true;
@@ -161,9 +196,13 @@ void TellExplorer(RuntimeInfoController& explorer) {
     RowListPane* lists[] = {explorer.GetWatchPane(), explorer.GetProcessViewer(),
                             explorer.GetBreakPane(), explorer.GetCatchPane()};
     if (page >= 1 && page <= 4 && lists[page - 1] != nullptr) {
-        TellRows(*lists[page - 1], ListPlace(explorer, *lists[page - 1]), "row");
+        RowListPane& list = *lists[page - 1];
+        TellRows(list, ListPlace(explorer, list), "row");
+        const std::optional<RowListPane::RowView> chosen = list.ShownRow(list.GetSelectedRow());
+        Tell("selected", chosen ? chosen->first : std::string("none"));
     }
     TellCounter(explorer);
+    TellChoices(explorer);
     if (RunProjectMethodByName(PString31("ExplorerRead"))) {
         Tell("big5", std::to_string(GetValueCellLong(GetProcessVariableValue(PString31("vBig")))));
     }

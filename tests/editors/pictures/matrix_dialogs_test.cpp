@@ -1,5 +1,6 @@
 #include "editors/pictures/window/matrix_dialogs.h"
 #include "editors/pictures/window/picture_dialogs.h"
+#include "editors/pictures/window/picture_thumbnails.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,21 @@ TEST(TextSizes, MapToTheItemsOfTheSizeList) {
     }
     EXPECT_EQ(TextSizeOfItem(5, 11), 18);
     EXPECT_EQ(TextSizeOfItem(0, 11), 11);
+}
+
+// Into the box of 69 x 60, keeping the proportions; what fits already keeps its size.
+TEST(Thumbnails, FitTheirBox) {
+    const struct {
+        int32_t width;
+        int32_t height;
+        ThumbnailSize fitted;
+    } cases[] = {
+        {100, 50, {69, 30}},  {50, 100, {30, 60}}, {40, 30, {40, 30}},
+        {200, 200, {60, 60}}, {1000, 1, {69, 1}},  {0, 10, {0, 0}},
+    };
+    for (const auto& [width, height, fitted] : cases) {
+        EXPECT_EQ(FitThumbnail(width, height), fitted) << width << " x " << height;
+    }
 }
 
 }  // namespace

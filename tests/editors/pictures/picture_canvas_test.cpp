@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/pictures/window/picture_palettes.h"
 #include "picture_canvas_samples.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/classlib_fixture.h"
@@ -114,6 +115,33 @@ TEST(PictureCanvasPane, PlaysTheCellsAndStopsOnTheCellItStartedFrom) {
     document->GetCell(column, row);
     EXPECT_EQ(column, 0);
     EXPECT_EQ(row, 0);
+}
+
+// The status items say "a,b": where the pointer is over the picture, and the picture's size.
+TEST(PictureCanvasPane, TellsThePointersPlaceAndThePicturesSize) {
+    CanvasOnRoot view;
+    const auto textOf = [&](int32_t command) {
+        Text255 text;
+        view.root.GetCommandAt(command)->GetText(text);
+        return text.ToBytes();
+    };
+    for (const int32_t command : {picture_command::kPositionStatus, picture_command::kBandStatus,
+                                  picture_command::kPictureSizeStatus}) {
+        view.root.Add(command, "status");
+    }
+    PictureEditDocument document(PictureOf(8, 2, {}), Acceptance::Accepted);
+    view.canvas->SetDocument(&document);
+    EXPECT_EQ(textOf(picture_command::kPictureSizeStatus), "8,2");
+    // At zoom 1 the picture lies at (16, 9).
+    view.canvas->MouseMoved(PanePoint(23, 10));
+    EXPECT_EQ(textOf(picture_command::kPositionStatus), "7,1");
+    view.canvas->MouseMoved(PanePoint(24, 10));
+    EXPECT_EQ(textOf(picture_command::kPositionStatus), "") << "right of the picture";
+    view.canvas->SetStatus(PicturePoint{1, 1}, PicturePoint{3, 2});
+    EXPECT_EQ(textOf(picture_command::kBandStatus), "3,2");
+    view.canvas->MouseExited(PanePoint(0, 0));
+    EXPECT_EQ(textOf(picture_command::kPositionStatus), "");
+    EXPECT_EQ(textOf(picture_command::kBandStatus), "");
 }
 
 }  // namespace

@@ -118,6 +118,39 @@ TEST(PictureSelections, ARegionSelectionCopiesAsPictureAndShape) {
     EXPECT_EQ(SelectionFromClipboard(ByteVector(20, 0xEE), {}), nullptr) << "an unreadable picture";
 }
 
+// Another picture's lasso may give a polygon: 'POLY' and its stream form, pasted at the top left.
+TEST(PictureSelections, APolygonSelectionCopiesAsPictureAndShapeAndPastesBack) {
+    auto document = test::EditedDocument(PictureOf(8, 4, {{0, 0, 8, 4, kPortBlack}}));
+    const PolygonShape triangle({{2, 0}, {6, 0}, {2, 4}});
+    PolygonTool lifted(*document->GetWorkPort(), triangle);
+    EXPECT_TRUE(lifted.GetBounds().Equal(RectShape(2, 0, 4, 4)));
+    EXPECT_TRUE(lifted.HitTest(3, 1));
+    EXPECT_FALSE(lifted.HitTest(5, 3)) << "beyond the long side";
+    const ByteVector shape = lifted.ShapeInfo();
+    ByteReader in(shape, kNativeOrder);
+    EXPECT_EQ(in.U32(), kPolygonSelection);
+
+    std::unique_ptr<PictureTool> pasted = SelectionFromClipboard(lifted.ContentPicture(), shape);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->ShapeInfo(), shape);
+    EXPECT_TRUE(pasted->GetBounds().Equal(RectShape(0, 0, 4, 4)));
+    EXPECT_EQ(pasted->GetLastChange(), SelectionChange::Pasted);
+    DibSectionPort target(8, 4, kPicturePortDepth);
+    ErasePort(target, WholeOf(8, 4));
+    pasted->SetFrameShown(false);
+    pasted->Draw(target);
+    const Sketch drawn = SketchOfPort(target);
+    EXPECT_EQ(drawn[1][1], '#') << "inside the triangle";
+    EXPECT_EQ(drawn[3][3], '.') << "outside it the picture stays as it was";
+
+    ByteWriter unreadable(kNativeOrder);
+    unreadable.U32(kPolygonSelection);
+    unreadable.U16(7);
+    pasted = SelectionFromClipboard(lifted.ContentPicture(), unreadable.Take());
+    ASSERT_NE(pasted, nullptr) << "a polygon that cannot be read takes the whole picture";
+    EXPECT_TRUE(pasted->HitTest(3, 3));
+}
+
 TEST(PictureSelections, TheHandlesOfATextBoxReachFourPixelsOutOfItsCorners) {
     TextTool box(RectShape(10, 10, 20, 10));
     const struct {

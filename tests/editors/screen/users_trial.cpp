@@ -1,11 +1,14 @@
-// The program of the sample order book on a display, for a test to work its users and groups as a
-// user: the order book runs as it does for anyone, and its menu opens the editor. Once the editor
-// has closed, the user named "Ann" logs in twice through the log-in dialog: the test types a
-// wrong password first, then the one it set in the editor.
+// The program of the sample order book on a display, for a test to work its users and groups as its
+// administrator: the order book, here with a password for its designer, lets its administrator in
+// at the opening, and its menu opens the editor. Once the editor has closed, the user named "Ann"
+// logs in twice through the log-in dialog: the test types a wrong password first, then the one it
+// set in the editor.
 //
 // It tells what happens on standard output, points in global coordinates:
 //   folder PATH           where the lists are printed and the users exported
 //   menu H V              the middle of the title of the menu "Order book"
+//   title N H V           the middle of the Nth title of the bar, the order book's being the first
+//   front window K        a window of kind K that no dialog shows came to the front
 //   front NAME            a dialog of the engine came to the front
 //   user NAME H V         a row of the users
 //   group NAME H V        a row of the groups
@@ -14,7 +17,7 @@
 //   in GROUP: NAME...     the members of a group, each time they change
 //   item NAME H V         the middle of an object of the dialog in front
 //   closed                the editor closed
-//   exported N            the number of users in the exported file
+//   exported U G          the numbers of users and of groups in the exported file
 //   login ANSWER USER     a log-in ended: accepted or cancelled, and who is the user then
 // It ends with 0.
 #include <cstdio>
@@ -54,6 +57,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEditorName = "Users and Groups";
 constexpr int kSampleMenuTitle = 1;
+constexpr int kLastSampleMenuTitle = 4;
 constexpr int32_t kWatchTicks = 6;
 constexpr int32_t kWatcherStack = 256 * 1024;
 
@@ -82,6 +86,10 @@ void Tell(const std::string& key, const std::string& value) {
 void TellMenu() {
     const Rect title = MenuTitleRect(kSampleMenuTitle);
     if (!title.IsEmpty()) Tell("menu", Place(title.Center()));
+    for (int index = kSampleMenuTitle + 1; index <= kLastSampleMenuTitle; ++index) {
+        const Rect other = MenuTitleRect(index);
+        if (!other.IsEmpty()) Tell("title " + std::to_string(index), Place(other.Center()));
+    }
 }
 
 void TellRows(DialogContext& dialog, const char* list, const std::string& key) {
@@ -115,7 +123,7 @@ void TellDialog(DialogContext& dialog) {
     Tell("front", name);
     const ScopedPort port(dialog.formWindow->window);
     for (const char* object : {"bNewUser", "bPrint", "bExport", "bImport", "bOK", "bChange",
-                               "UserName", "Password", "pass1"}) {
+                               "UserName", "Password", "pass1", "bNewGroup", "NameGroup"}) {
         const Rect rect = GetDialogVariableObjectRect(dialog, object);
         if (!rect.IsEmpty())
             Tell(std::string("item ") + object, Place(TbLocalToGlobal(rect.Center())));
@@ -132,7 +140,12 @@ void TellDialog(DialogContext& dialog) {
 
 void LookAtTheScreen() {
     TellMenu();
-    if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) TellDialog(*dialog);
+    const WindowPtr front = TbFrontWindow();
+    if (DialogContext* dialog = DialogOfWindow(front)) {
+        TellDialog(*dialog);
+    } else if (front != nullptr) {
+        Tell("front", "window " + std::to_string(front->kind));
+    }
     // The print and file dialogs come in front of the editor without closing it.
     if (EditorWindow != nullptr && !TbIsWindow(EditorWindow)) EditorGone = true;
 }
@@ -150,7 +163,9 @@ void TellExported() {
         return;
     }
     const std::optional<UserTable> table = DecodeUserTable(bytes.value);
-    Say("exported " + (table ? std::to_string(table->users.size()) : std::string("none")));
+    if (!table) return Say("exported none");
+    Say("exported " + std::to_string(table->users.size()) + " " +
+        std::to_string(table->groups.size()));
 }
 
 void TellLogin() {

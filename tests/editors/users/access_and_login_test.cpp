@@ -9,6 +9,7 @@
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
+#include "editors/users/user_dialogs.h"
 #include "language/errors.h"
 #include "platform/toolbox/menus.h"
 #include "support/application_text.h"
@@ -102,6 +103,24 @@ TEST_F(DesignGroup, DesignerToolsAreForTheDesignGroupAlone) {
     EXPECT_FALSE(UserMayUseDesignerTools()) << "outside the design group";
     SetCurrentUser(kDesignerUser);
     EXPECT_TRUE(UserMayUseDesignerTools()) << "the designer";
+}
+
+// The choices of a group list no group, then the first table's groups, then the second's.
+TEST_F(Users, GroupChoicesRunThroughBothTablesOfGroups) {
+    UserTables[0].groups = {{.name = "A"}, {.name = "B"}, {.name = "C"}};
+    UserTables[1].groups = {{.name = "X"}, {.name = "Y"}};
+    const struct {
+        int32_t position;
+        int32_t group;
+    } cases[] = {{1, 0}, {2, 1}, {4, 3}, {5, -1}, {6, -2}};
+    for (const auto& [position, group] : cases) {
+        EXPECT_EQ(GroupPositionToNumber(position), group) << position;
+        EXPECT_EQ(GroupNumberToPosition(group), position) << group;
+    }
+    // What is not there is no group.
+    EXPECT_EQ(GroupPositionToNumber(7), 0);
+    EXPECT_EQ(GroupNumberToPosition(4), 1);
+    EXPECT_EQ(GroupNumberToPosition(-3), 1);
 }
 
 TEST_F(Users, SettingTheUserCountsTheLogIn) {

@@ -132,6 +132,25 @@ TEST(Pictures, ThatAreCutShortDrawNothing) {
     EXPECT_EQ(CountDifferences(world->surface, *Image::Create(kSampleSceneBounds, 32)), 0);
 }
 
+// A document holds the picture after 512 bytes of header, with its first ten bytes big-endian.
+TEST(Pictures, AreTakenFromTheirDocuments) {
+    const ByteVector picture = test::SampleScenePicture();
+    ByteVector document(kPictureDocumentHeader, 0xAB);
+    document.insert(document.end(), picture.begin(), picture.end());
+    SwapPictureHeader(MutableByteSpan(document).subspan(kPictureDocumentHeader));
+    EXPECT_EQ(PictureOfDocument(document), picture);
+
+    const struct {
+        const char* what;
+        ByteVector document;
+    } refused[] = {
+        {"the header alone", ByteVector(kPictureDocumentHeader)},
+        {"the header cut short", ByteVector(document.begin(), document.begin() + 100)},
+        {"a picture cut short", ByteVector(document.begin(), document.end() - 40)},
+    };
+    for (const auto& [what, bytes] : refused) EXPECT_TRUE(PictureOfDocument(bytes).empty()) << what;
+}
+
 TEST(Pictures, ThatLostBytesDoNotPassForWhole) {
     const ByteVector picture = Record(kSampleSceneBounds, [] {
         FailNthAllocation(1);

@@ -210,6 +210,10 @@ bool FormController::DoModeless(int32_t process, Floating floating) {
     return continue_ != 0;
 }
 
+bool OpenModelessShown(FormController& controller) {
+    return controller.DoModeless(0, FormController::Floating::No);
+}
+
 void FormController::CloseModeless() {
     OnUnload();
     Hook8();

@@ -417,6 +417,11 @@ private:
 // The controller of that dialog while it is alive, else null.
 FormController* FindFormController(int32_t dialog);
 
+// Opens the controller's form as a modeless window of the running process, shown: DoModeless
+// without a process of its own and not floating. The controller then belongs to the engine's
+// modeless dialogs; when it does not open it is still the caller's. Yields.
+bool OpenModelessShown(FormController& controller);
+
 // Given to the engine for the events of a running dialog and of a modeless one.
 int32_t ControllerEventProcedure(int32_t dialog, KZEventRecord* event, const uint8_t* object,
                                  int32_t formEvent);

@@ -4,7 +4,7 @@
 
 #include "api/entry/selector_table.h"
 #include "commands/interface/dialog_requests.h"
-#include "debugger/editor_services.h"
+#include "editors/formula_editor.h"
 #include "language/alerts.h"
 #include "language/errors.h"
 #include "platform/result_code.h"
@@ -54,19 +54,19 @@ void EpAsk(EntryParamBlock& block) {
     if (accepted) answerRoom.Assign(typed.View().substr(0, kLongestRequestText));
 }
 
-// The formula in the package's handle at 266, edited in place with the fields of table 0 (none
-// for 0 itself) to choose from; cancelling leaves it as it was. number1 is 1 when the user
+// The text of a formula in the package's handle at 266, edited in place with the fields of table 0
+// (none for 0 itself) to choose from; cancelling leaves it as it was. number1 is 1 when the user
 // accepted. Yields.
 void EpFormulaEditor(EntryParamBlock& block) {
-    constexpr int16_t kFormulaMode = 0;
+    constexpr int16_t kGenericFormulaMode = 3;
     if (block.table != 0 && !CheckEntryTable(block)) return;
-    Handle formula = LiveHandleFromValue(block.reference.Value());
-    if (formula == nullptr) {
+    Handle text = LiveHandleFromValue(block.reference.Value());
+    if (text == nullptr) {
         block.result = kBadParameter;
         return;
     }
     ErrorVariable = 0;
-    const bool accepted = EditFormula(block.table, formula, kFormulaMode);
+    const bool accepted = EditFormulaText(block.table, kGenericFormulaMode, text);
     block.number1 = accepted ? 1 : 0;
     if (ErrorVariable != 0) block.result = ErrorVariable;
 }

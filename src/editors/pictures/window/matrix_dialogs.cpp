@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/classlib/class_library.h"
 #include "platform/toolbox/events.h"
 
 namespace kz {
@@ -34,6 +35,14 @@ constexpr const char* kCopies = "dCopy";
 constexpr const char* kSourceColumn = "vColone1";
 constexpr const char* kSourceRow = "vLine1";
 constexpr const char* kAccept = "bOK";
+constexpr const char* kPreview = "vPreview";
+
+// The class library's pictures of what a choice does.
+constexpr int16_t kWholeMatrixPreview = 553;
+constexpr int16_t kOneCellPreview = 554;
+// By what is chosen: cells, columns, rows.
+constexpr int16_t kInsertPreviews[] = {556, 555, 557};
+constexpr int16_t kRemovePreviews[] = {559, 558, 560};
 
 int16_t Clamped(int32_t value, int32_t least) {
     return static_cast<int16_t>(std::clamp(value, least, kMostCells));
@@ -63,6 +72,8 @@ bool PictureWizardSettingDialog::OnLoad() {
 void PictureWizardSettingDialog::ShowCellObjects(bool enterable) {
     SetEnterable(kCellColumn, enterable);
     SetEnterable(kCellRow, enterable);
+    SetPictureVariable(kPreview, ApplicationResources,
+                       enterable ? kOneCellPreview : kWholeMatrixPreview);
 }
 
 bool PictureWizardSettingDialog::OnLoadDone() {
@@ -144,6 +155,8 @@ void InsertRemovePictureDialog::FollowChoice() {
     const bool row = cells || edit_.what == CellEditWhat::Rows;
     SetEnterable(kColumn, column);
     SetEnterable(kRow, row);
+    const auto& previews = kind_ == CellEditKind::Insert ? kInsertPreviews : kRemovePreviews;
+    SetPictureVariable(kPreview, ApplicationResources, previews[static_cast<int>(edit_.what)]);
     if (kind_ != CellEditKind::Insert) return;
     SetEnterable(kSourceColumn, !edit_.blank && column);
     SetEnterable(kSourceRow, !edit_.blank && row);

@@ -4,15 +4,18 @@
 
 #include "api/engine_bridge.h"
 #include "editors/pictures/picture_pixels.h"
+#include "editors/pictures/window/picture_palettes.h"
 #include "editors/pictures/window/picture_trackers.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/keys/key_tables.h"
 #include "foundation/classlib/resource_files/resource_file.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/graphics/image_resources.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/controls/control_resources.h"
 #include "ui/classlib/events/clipboard.h"
@@ -34,6 +37,8 @@ constexpr int16_t kBackgroundRole = 0;
 constexpr int16_t kFrameRole = 10;
 
 constexpr FourCharCode kPictType = "PICT"_code;
+// Between the two numbers of a status item.
+constexpr const char* kStatusSeparator = ",";
 
 ByteVector ClipboardBytes(FourCharCode type) {
     if (TheClipboard == nullptr) return {};
@@ -69,7 +74,29 @@ void PictureCanvas::SetDocument(PictureEditDocument* document) {
     editState_ = document != nullptr && document->IsEditing() ? EditReadiness::Ready
                                                               : EditReadiness::Refused;
     PlacePicture();
+    ShowPictureSize();
     InvalidateAll(false);
+}
+
+void PictureCanvas::SetStatusText(int32_t command, std::optional<PicturePoint> pair) {
+    NamedCommand* named = GetCommandAt(command);
+    if (named == nullptr) return;
+    const std::string text =
+        pair ? std::to_string(pair->h) + kStatusSeparator + std::to_string(pair->v) : "";
+    named->SetText(this, Text255(text, TextEncoding::Mac), Redraw::Later);
+}
+
+void PictureCanvas::SetStatus(std::optional<PicturePoint> position,
+                              std::optional<PicturePoint> band) {
+    SetStatusText(picture_command::kPositionStatus, position);
+    SetStatusText(picture_command::kBandStatus, band);
+}
+
+void PictureCanvas::ShowPictureSize() {
+    std::optional<PicturePoint> size;
+    if (document_ != nullptr)
+        size = PicturePoint{document_->GetTotalWidth(), document_->GetTotalHeight()};
+    SetStatusText(picture_command::kPictureSizeStatus, size);
 }
 
 bool PictureCanvas::Tell(int32_t message, MessageData data) {
@@ -374,13 +401,7 @@ void PictureCanvas::Undo() {
 
 void PictureCanvas::Copy() {
     PictureTool* selection = document_ != nullptr ? document_->GetSelection() : nullptr;
-    if (selection == nullptr || TheClipboard == nullptr) return;
-    const ByteVector picture = selection->ContentPicture();
-    if (picture.empty()) return;
-    DiscardResult(TheClipboard->Clear(), "the scrap is rewritten next");
-    TheClipboard->PutData(kPictType, picture.data(), static_cast<int32_t>(picture.size()));
-    const ByteVector shape = selection->ShapeInfo();
-    TheClipboard->PutData(kShapeInfoType, shape.data(), static_cast<int32_t>(shape.size()));
+    if (selection != nullptr && TheClipboard != nullptr) selection->CopyToClipboard(*TheClipboard);
 }
 
 // A lifted selection leaves its hole.
@@ -403,9 +424,9 @@ void PictureCanvas::Paste() {
     const FourCharCode kind = pasted->ShapeInfo().size() >= 4
                                   ? ByteReader(pasted->ShapeInfo(), kNativeOrder).U32()
                                   : kRectSelection;
-    tool_ = kind == kRegionSelection ? PaintTool::Lasso
-            : kind == kOvalSelection ? PaintTool::OvalMarquee
-                                     : PaintTool::RectangleMarquee;
+    tool_ = kind == kRegionSelection || kind == kPolygonSelection ? PaintTool::Lasso
+            : kind == kOvalSelection                              ? PaintTool::OvalMarquee
+                                                                  : PaintTool::RectangleMarquee;
     SetCursorId(ToolCursor());
     document_->SetSelection(std::move(pasted));
     modified_ = true;
@@ -501,12 +522,23 @@ int32_t PictureCanvas::GetCursorAt(const PanePoint& point) const {
     return ToolCursor();
 }
 
+// The place is shown while the pointer is over the picture.
 void PictureCanvas::MouseMoved(const PanePoint& point) {
     if (TheCursorManager != nullptr) TheCursorManager->SetCursor(GetCursorAt(point));
+    std::optional<PicturePoint> position;
+    if (document_ != nullptr) {
+        const PicturePoint at = PaneToPicture(point.GetH(), point.GetV());
+        if (at.h >= 0 && at.h < document_->GetWidth() && at.v >= 0 &&
+            at.v < document_->GetHeight()) {
+            position = at;
+        }
+    }
+    SetStatusText(picture_command::kPositionStatus, position);
 }
 
 void PictureCanvas::MouseExited(const PanePoint&) {
     if (TheCursorManager != nullptr) TheCursorManager->SetCursor(picture_cursor::kArrow);
+    SetStatus(std::nullopt, std::nullopt);
 }
 
 }  // namespace kz

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "editors/pictures/paint_tools.h"
@@ -93,6 +94,11 @@ public:
     enum class Redrawing { Invalidate, Now };
     void Redraw(Redrawing redrawing);
 
+    // The status items, each a pair written "a,b": the pointer's place and the size of the band
+    // that a drag spans, or nothing; the picture's whole size.
+    void SetStatus(std::optional<PicturePoint> position, std::optional<PicturePoint> band);
+    void ShowPictureSize();
+
     // The cells of a matrix picture shown one after another, from the next one on, at every idle
     // step; nothing can be changed meanwhile. Stopping shows the cell shown before again.
     void StartPlaying();
@@ -140,6 +146,7 @@ private:
     void DrawPicture(GdiPort& port, const RectShape& area);
     void DrawGrid(GdiPort& port) const;
     int32_t ToolCursor() const;
+    void SetStatusText(int32_t command, std::optional<PicturePoint> pair);
 
     PictureEditDocument* document_ = nullptr;
     PaintTool tool_ = PaintTool::Brush;

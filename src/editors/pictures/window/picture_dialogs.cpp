@@ -33,6 +33,11 @@ constexpr int16_t kNewNameMessage = 9;
 constexpr int kBeepTicks = 1;
 constexpr int16_t kLongestSide = 4096;
 
+constexpr const char* kResizeForm = "ice_ResizePict";
+constexpr const char* kNewWidth = "sizeH";
+constexpr const char* kNewHeight = "sizeV";
+constexpr const char* kScale = "bAjust";
+
 MacText255 MacText(const std::string& text) {
     MacText255 result;
     result.SetCText(text.c_str(), TextEncoding::Mac);
@@ -136,6 +141,41 @@ bool EnterTextDialog::CanAccept() {
     MacText255 text;
     GetString(kText, text);
     block_.text = text.ToBytes();
+    return true;
+}
+
+ResizePictureDialog::ResizePictureDialog(int16_t width, int16_t height)
+    : FormController(nullptr, kResizeForm),
+      givenWidth_(width),
+      givenHeight_(height),
+      width_(width),
+      height_(height) {
+    SetWindowKind(2, false, false, 1);
+}
+
+bool ResizePictureDialog::OnLoad() {
+    for (const char* object : {kNewWidth, kNewHeight, kScale, "bOK", "bCancel"}) SetLong(object, 0);
+    return true;
+}
+
+bool ResizePictureDialog::OnLoadDone() {
+    SetLong(kNewWidth, givenWidth_);
+    SetLong(kNewHeight, givenHeight_);
+    SetLong(kScale, 1);
+    return true;
+}
+
+bool ResizePictureDialog::CanAccept() {
+    const int32_t width = GetLong(kNewWidth);
+    const int32_t height = GetLong(kNewHeight);
+    const auto fits = [](int32_t side) { return side >= 1 && side <= kLongestSide; };
+    if (!fits(width) || !fits(height)) {
+        TbSysBeep(kBeepTicks);
+        return false;
+    }
+    width_ = static_cast<int16_t>(width);
+    height_ = static_cast<int16_t>(height);
+    scale_ = GetLong(kScale) != 0;
     return true;
 }
 

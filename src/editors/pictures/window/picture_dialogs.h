@@ -59,6 +59,32 @@ private:
     bool isNew_;
 };
 
+// A new size for the picture, in the engine form "ice_ResizePict": "sizeH" and "sizeV", and the
+// check box "bAjust", set at first, to scale the picture into the new size rather than crop or
+// extend it. A side below one pixel, or beyond the longest a picture may have, is refused with a
+// beep. Running it yields.
+class ResizePictureDialog final : public FormController {
+public:
+    ResizePictureDialog(int16_t width, int16_t height);
+
+    bool OnLoad() override;
+    bool OnLoadDone() override;
+    bool CanAccept() override;
+
+    // After acceptance.
+    int16_t GetWidth() const { return width_; }
+    int16_t GetHeight() const { return height_; }
+    bool Scales() const { return scale_; }
+    bool Changed() const { return width_ != givenWidth_ || height_ != givenHeight_; }
+
+private:
+    int16_t givenWidth_;
+    int16_t givenHeight_;
+    int16_t width_;
+    int16_t height_;
+    bool scale_ = true;
+};
+
 // The item of the text dialog's size list for a size: 1 to 7 for 9, 10, 12, 14, 18, 24 and 36,
 // 8 for any other. The size of an item; the items past 7 keep `size`.
 int16_t TextSizeItem(int16_t size);

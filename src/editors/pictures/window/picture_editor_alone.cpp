@@ -4,6 +4,7 @@
 #include "editors/pictures/picture_library_window_calls.h"
 #include "editors/pictures/picture_pixels.h"
 #include "editors/pictures/window/picture_canvas.h"
+#include "editors/pictures/window/picture_dialogs.h"
 #include "editors/pictures/window/picture_palettes.h"
 #include "foundation/classlib/class_library.h"
 #include "platform/toolbox/memory.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr const char* kAloneForm = "ice_EditorAlone";
 constexpr const char* kEditorArea = "ext";
+constexpr const char* kResizeButton = "bResize";
 
 // A movable modal window with its close box, its zoom box and its title.
 constexpr int16_t kAloneWindowKind = 5;
@@ -104,6 +106,26 @@ bool PictureEditorAloneDialog::ValidateObjectB(const String&, int16_t) {
         outcome_ = EditorOutcome::Declined;
     }
     return true;
+}
+
+void PictureEditorAloneDialog::OnObjectChanged(const String& object, int16_t) {
+    if (object.EqualsCString(kResizeButton)) Resize();
+}
+
+// Scaled, the whole picture is stretched into the new size; otherwise it is cropped at the right
+// and bottom, or extended there with white.
+void PictureEditorAloneDialog::Resize() {
+    PictureCanvas* canvas = palette_ != nullptr ? palette_->GetCurrentCanvas() : nullptr;
+    if (document_ == nullptr || canvas == nullptr ||
+        canvas->PrepareEdit() == EditReadiness::Refused) {
+        return;
+    }
+    ResizePictureDialog dialog(document_->GetWidth(), document_->GetHeight());
+    if (dialog.DoModal(0) != 1 || !dialog.Changed()) return;
+    const ResizeMode mode = dialog.Scales() ? ResizeMode::Scale : ResizeMode::Crop;
+    if (!document_->Resize(dialog.GetWidth(), dialog.GetHeight(), mode)) return;
+    canvas->SetDocument(document_.get());
+    canvas->InvalidateAll(false);
 }
 
 void PictureEditorAloneDialog::Pass(int32_t command) {

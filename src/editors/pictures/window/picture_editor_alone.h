@@ -62,6 +62,8 @@ public:
     FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
     bool OnLoad() override;
     bool OnLoadDone() override;
+    // "bResize" asks for a new size of the picture.
+    void OnObjectChanged(const String& object, int16_t page) override;
     // The Edit menu works on the canvas.
     void EditUndo() override;
     void EditCut() override;
@@ -78,6 +80,7 @@ public:
 
 private:
     void Pass(int32_t command);
+    void Resize();
 
     EditorPicture picture_;
     std::unique_ptr<PictureEditDocument> document_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/bridge/tasks/engine_task.h"
 #include "api/engine_bridge.h"
 #include "db/files/structure_file.h"
 #include "editors/pictures/picture_pixels.h"
@@ -21,11 +22,17 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/scheduler.h"
 #include "shell/resources/res_file.h"
+#include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 namespace {
@@ -36,6 +43,11 @@ constexpr const char* kEditorArea = "r_edit";
 constexpr const char* kCommandArea = "xmenu";
 constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
+constexpr const char* kThumbnailArea = "ext_ListImage";
+constexpr const char* kThumbnailView = "gopage2";
+constexpr int16_t kNameLength = 31;
+constexpr int32_t kKilobyte = 1024;
+constexpr const char* kKilobytes = " KO";
 
 // The window kind of the engine's modeless document windows.
 constexpr int16_t kLibraryWindowKind = 6;
@@ -46,18 +58,10 @@ constexpr int16_t kDeleteQuestion = 4;
 constexpr int16_t kUnreadablePicture = 5;
 constexpr int16_t kNotAPictureFile = 6;
 
-// A picture document: a header of 512 bytes, then the picture in its stored form.
-constexpr int32_t kPictureFileHeader = 512;
 constexpr FourCharCode kPictType = "PICT"_code;
 constexpr int kRefusalBeep = 1;
 
 PictureLibraryWindow* OpenWindow = nullptr;
-
-MacText255 MacText(PStringView text) {
-    MacText255 result;
-    result.SetCText(std::string(text).c_str(), TextEncoding::Mac);
-    return result;
-}
 
 MacText255 EditorMessage(int16_t item) {
     MacText255 text;
@@ -156,18 +160,23 @@ bool ApplyCellEdit(PictureEditDocument& document, const CellEdit& edit, CellEdit
 
 }  // namespace
 
-PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId)
+PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId, EngineTask* task)
     : FormController(nullptr, kLibraryForm),
       store_(StructureResourceFile),
-      requestedId_(requestedId) {
+      requestedId_(requestedId),
+      task_(task) {
     SetWindowKind(kLibraryWindowKind, false, false, 1);
     store_.AddCompanionType(kPictureSettingsType);
     settings_ = ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
+    InitHierList(&names_, PresetSelection::Yes, kNameLength);
     OpenWindow = this;
 }
 
 PictureLibraryWindow::~PictureLibraryWindow() {
+    DisposeHierList(&names_);
+    thumbnails_.RemoveAll(RemovedObjects::Destroy);
     if (OpenWindow == this) OpenWindow = nullptr;
+    if (task_ != nullptr) task_->Stop();
 }
 
 PictureCanvas* PictureLibraryWindow::Canvas() const {
@@ -180,6 +189,14 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
         palette_ = new PictureEditorPalette(this, area, &record);
         return palette_;
     }
+    if (area.EqualsCString(kThumbnailArea)) {
+        auto* bar = new PictureThumbnailBar(this, area, &record);
+        bar->SetHandler(this);
+        thumbnailPane_ = new PictureThumbnailPane(bar->GetView(), &thumbnails_, store_);
+        bar->GetView()->SetContent(thumbnailPane_);
+        thumbnailPane_->SetActive(true);
+        return bar;
+    }
     if (area.EqualsCString(kCommandArea)) {
         commandBar_ = new PictureLibraryCommandBar(this, area, &record);
         commandBar_->SetHandler(this);
@@ -191,14 +208,17 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
 bool PictureLibraryWindow::OnLoad() {
     SetAreaProcedure(kEditorArea, nullptr);
     SetAreaProcedure(kCommandArea, nullptr);
+    SetAreaProcedure(kThumbnailArea, nullptr);
+    SetLong(kThumbnailView, settings_.view == LibraryView::Thumbnails ? 1 : 0);
     SetLong(kNewButton, 0);
     SetLong(kDeleteButton, 0);
-    NewTextArray(kNameList);
+    SetLong(kNameList, 0);
     return true;
 }
 
 bool PictureLibraryWindow::OnLoadDone() {
     BuildNameList();
+    ShowView();
     const int requested = store_.IndexOfId(requestedId_);
     SelectIndex(requested >= 0 ? requested : 0);
     SelectEntry(true);
@@ -209,24 +229,56 @@ bool PictureLibraryWindow::OnLoadDone() {
 
 // --- The list
 
+// An item for each entry in the store's order, its value the entry's index.
 void PictureLibraryWindow::BuildNameList() {
-    ClearStringArray(kNameList);
+    ClearHierList(&names_);
+    HierListItem* last = nullptr;
     for (int index = 0; index < store_.Count(); ++index) {
-        SetArrayText(kNameList, index + 1, MacText(store_.NameAt(index)));
+        const PString31 name = store_.NameAt(index);
+        // An entry left out for want of memory cannot be chosen.
+        AppendHierListItem(&names_, {.text = name.View(), .value = index}, names_.firstItem, last);
+    }
+    MarkHierListChanged(&names_);
+    SetLong(kNameList, HierListReference(&names_));
+    thumbnails_.RemoveAll(RemovedObjects::Destroy);
+    for (int index = 0; index < store_.Count(); ++index) {
+        thumbnails_.AddLast(new PictureThumbnailItem(static_cast<int16_t>(index)));
+    }
+    if (thumbnailPane_ != nullptr) {
+        thumbnailPane_->SetItems(&thumbnails_);
+        thumbnailPane_->UpdateContentHeight();
+        thumbnailPane_->InvalidateAll(false);
     }
 }
 
+void PictureLibraryWindow::ShowView() {
+    const bool thumbnails = settings_.view == LibraryView::Thumbnails;
+    ShowByVariable(kNameList, !thumbnails);
+    ShowByVariable(kThumbnailArea, thumbnails);
+    if (thumbnailPane_ != nullptr) thumbnailPane_->SetShown(thumbnails);
+}
+
 int PictureLibraryWindow::SelectedIndex() {
-    const int32_t selected = GetLong(kNameList);
-    return selected >= 1 && selected <= store_.Count() ? selected - 1 : -1;
+    const HierListItem* item = GetSelectedHierListItem(&names_);
+    return item != nullptr && item->value < store_.Count() ? item->value : -1;
 }
 
 void PictureLibraryWindow::SelectIndex(int index) {
-    SetLong(kNameList, store_.Count() == 0 ? 0 : std::clamp(index, 0, store_.Count() - 1) + 1);
+    if (store_.Count() == 0) return;
+    const int chosen = std::clamp(index, 0, store_.Count() - 1);
+    SelectHierListItem(&names_, FindHierListItemByValue(&names_, chosen, kAnyHierItemKind),
+                       ExpandSelected::No, kAlwaysScroll);
+    MarkHierListChanged(&names_);
+    if (thumbnailPane_ != nullptr) thumbnailPane_->SelectCell(chosen + 1, true);
 }
 
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
     if (object.EqualsCString(kNameList)) return SelectEntry(false);
+    if (object.EqualsCString(kThumbnailView)) {
+        settings_.view =
+            GetLong(kThumbnailView) != 0 ? LibraryView::Thumbnails : LibraryView::Names;
+        return ShowView();
+    }
     if (object.EqualsCString(kNewButton)) return NewPicture();
     if (object.EqualsCString(kDeleteButton)) return DeleteEntry();
 }
@@ -247,6 +299,10 @@ void PictureLibraryWindow::ShowEntry(Drop drop) {
                 }
             }
             TbDisposeHandle(*saved);
+            auto* thumbnail = dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(shown_ + 1));
+            if (thumbnail != nullptr && thumbnailPane_ != nullptr) {
+                thumbnailPane_->DropThumbnail(*thumbnail);
+            }
             PictureSettings settings = ReadSettings(store_.IdAt(shown_));
             settings.accepted = true;
             document_->GetMatrix(settings.columns, settings.rows,
@@ -285,8 +341,23 @@ void PictureLibraryWindow::SelectEntry(bool force) {
         }
     }
     if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(document_.get());
+    ShowDataSize();
     UpdateButtons();
     Redraw();
+}
+
+// In whole kilobytes of the stored picture.
+void PictureLibraryWindow::ShowDataSize() {
+    NamedCommand* status =
+        palette_ != nullptr ? palette_->GetCommandAt(picture_command::kDataSizeStatus) : nullptr;
+    if (status == nullptr) return;
+    int32_t bytes = 0;
+    if (shown_ >= 0) {
+        const CurrentResFileScope scope(StructureResourceFile);
+        if (Handle picture = store_.GetPicture(shown_)) bytes = TbGetHandleSize(picture);
+    }
+    const std::string text = shown_ >= 0 ? std::to_string(bytes / kKilobyte) + kKilobytes : "";
+    status->SetText(palette_, Text255(text, TextEncoding::Mac), Redraw::Later);
 }
 
 void PictureLibraryWindow::UpdateButtons() {
@@ -343,16 +414,19 @@ bool PictureLibraryWindow::AddPicture(const PictureSpec& spec, Handle picture,
 void PictureLibraryWindow::NewPicture() {
     NewPictureDialog dialog(nullptr, store_);
     if (dialog.DoModal(0) != 1) return;
-    const PictureSpec& spec = dialog.GetSpec();
     ShowEntry(Drop::Document);
-    if (Handle blank = BlankPicture(spec.width, spec.height)) {
-        AddPicture(spec, blank, Acceptance::Accepted);
-    }
+    CreateBlankPicture(dialog.GetSpec(), Acceptance::Accepted);
 }
 
-// The file's picture follows its 512-byte header in the stored form.
-void PictureLibraryWindow::ImportFile() {
-    if (TheSystem == nullptr) return;
+void PictureLibraryWindow::CreateBlankPicture(const PictureSpec& spec, Acceptance acceptance) {
+    if (Handle blank = BlankPicture(spec.width, spec.height)) AddPicture(spec, blank, acceptance);
+}
+
+namespace {
+
+// The picture of a picture document that the user chooses; empty when none is chosen or it
+// cannot be read. `name` becomes the document's name without its folder and extension.
+ByteVector AskPictureDocument(std::string& name) {
     LongArray codes;
     codes.AppendLong(static_cast<int32_t>(kPictType));
     ObjectArray descriptions;
@@ -360,24 +434,38 @@ void PictureLibraryWindow::ImportFile() {
     description->SetCText("Pictures", TextEncoding::Mac);
     descriptions.AppendObject(std::move(description));
     OpenDialogSpec spec(codes, descriptions, FileCodeKind::FileType);
-    MacText255 chosenName;
-    std::unique_ptr<Win32File> file = TheSystem->AskOpenFile(spec, &chosenName);
-    if (file == nullptr) return;
+    MacText255 chosen;
+    std::unique_ptr<Win32File> file = TheSystem->AskOpenFile(spec, &chosen);
+    if (file == nullptr) return {};
+    const std::string path = chosen.ToBytes();
+    name = path.substr(path.find_last_of("\\/") + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    if (TheSystem->MapExtensionToType(SystemServices::GetExtensionCode(path)) != kPictType ||
+        file->Open(FileOpenMode::Read) != FileResult{}) {
+        return {};
+    }
     const int32_t size = file->GetSize();
-    ByteVector bytes(static_cast<size_t>(std::max(size, 0)));
+    ByteVector document(static_cast<size_t>(std::max(size, 0)));
     int32_t count = size;
-    const bool read = size > kPictureFileHeader &&
-                      file->Read(bytes.data(), count) == FileResult{} && count == size;
-    ByteVector picture(bytes.begin() + std::min<int32_t>(kPictureFileHeader, size), bytes.end());
-    SwapPictureHeader(picture);
-    if (!read || !IsSoundPicture(picture)) {
-        if (TheBridge != nullptr) TheBridge->Alert(EditorMessage(kNotAPictureFile));
+    const bool read =
+        size > 0 && file->Read(document.data(), count) == FileResult{} && count == size;
+    file->Close();
+    return read ? PictureOfDocument(document) : ByteVector{};
+}
+
+}  // namespace
+
+void PictureLibraryWindow::ImportFile() {
+    if (TheSystem == nullptr) return;
+    std::string name;
+    const ByteVector picture = AskPictureDocument(name);
+    if (picture.empty()) {
+        if (!name.empty() && TheBridge != nullptr)
+            TheBridge->Alert(EditorMessage(kNotAPictureFile));
         return;
     }
     const Rect frame = PictureFrame(picture);
     PictureSpec proposed;
-    std::string name = chosenName.ToBytes();
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     proposed.name = name;
     proposed.id = store_.NewId();
     proposed.width = static_cast<int16_t>(frame.Width());
@@ -454,12 +542,27 @@ void PictureLibraryWindow::Properties() {
     const bool resized = spec.width != given.width || spec.height != given.height;
     PictureCanvas* canvas = Canvas();
     if (resized && canvas != nullptr && canvas->PrepareEdit() != EditReadiness::Refused) {
-        if (cellView_) SetCellView(false);
-        document_->Resize(spec.width, spec.height, ResizeMode::Scale);
+        ResizeShown(spec);
     }
     if (canvas != nullptr) canvas->SetDocument(document_.get());
     UpdateButtons();
     Redraw();
+}
+
+// A matrix keeps its counts, and each cell is resized to its share of the new size with its
+// picture centred; a single picture is scaled into it. A picture that cannot be resized keeps its
+// size.
+void PictureLibraryWindow::ResizeShown(const PictureSpec& spec) {
+    if (spec.matrix) {
+        if (!cellView_) document_->ApplyMatrix(CellMode::OneCell);
+        document_->Resize(CellSide(spec.width, spec.columns).value_or(spec.width),
+                          CellSide(spec.height, spec.rows).value_or(spec.height),
+                          ResizeMode::CellsCentred);
+        if (!cellView_) document_->ApplyMatrix(CellMode::Single);
+        return;
+    }
+    if (cellView_) SetCellView(false);
+    document_->Resize(spec.width, spec.height, ResizeMode::Scale);
 }
 
 void PictureLibraryWindow::SetCellView(bool on) {
@@ -540,9 +643,13 @@ void PictureLibraryWindow::DeleteEntry() {
     SelectEntry(true);
 }
 
-bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t) {
+bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
     using namespace library_command;
     switch (command) {
+        case kSelectThumbnail:
+            SelectIndex(value - 1);
+            SelectEntry(false);
+            break;
         case kNewPicture: NewPicture(); break;
         case kFromFile: ImportFile(); break;
         case kFromClipboard: NewFromClipboard(); break;
@@ -629,16 +736,36 @@ bool PictureLibraryWindow::ValidateObjectB(const String& object, int16_t page) {
     return ValidateObjectA(object, page);
 }
 
+void PictureLibraryWindow::Hook8() {
+    ShowEntry(Drop::Document);
+    WriteLibraryWindowSettings(StructureResourceFile, CurrentUserNumber, settings_);
+}
+
+void PictureLibraryWindow::OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change) {
+    if (type == kPictureIndexType) return OnListChanged();
+    if (type != kLibraryPictureType) return;
+    if (change == LibraryChange::Removed) return RemoveEntryById(id);
+    if (shown_ >= 0 && store_.IdAt(shown_) == id) ReloadSelected();
+}
+
 void PictureLibraryWindow::OnListChanged() {
-    const PictureLibraryStore::ListChange change = store_.CheckChanged();
-    if (change == PictureLibraryStore::ListChange::Fewer) return;
+    if (store_.CheckChanged() == PictureLibraryStore::ListChange::Fewer) return;
     const int selected = SelectedIndex();
     BuildNameList();
     SelectIndex(selected);
     Redraw();
 }
 
-void PictureLibraryWindow::OnPictureRemoved(int16_t id) {
+// What the editor shows is read again, unless the user is changing it.
+void PictureLibraryWindow::ReloadSelected() {
+    if (document_ != nullptr && document_->IsEditing()) return;
+    if (PictureCanvas* canvas = Canvas()) canvas->SetDocument(nullptr);
+    document_.reset();
+    shown_ = -1;
+    SelectEntry(true);
+}
+
+void PictureLibraryWindow::RemoveEntryById(int16_t id) {
     const int index = store_.IndexOfId(id);
     if (index < 0) return;
     if (index == shown_) {
@@ -652,32 +779,92 @@ void PictureLibraryWindow::OnPictureRemoved(int16_t id) {
     SelectEntry(true);
 }
 
-// The window runs in the process that opens it, until the user is done with it: the user
-// environment's loop hands no events to modeless dialogs.
+namespace {
+
+constexpr int32_t kTaskStack = 22000;
+
+// The window's process: it opens the window and pumps its events until the window goes.
+class PictureLibraryTask final : public EngineTask {
+public:
+    explicit PictureLibraryTask(int16_t requestedId)
+        : EngineTask(nullptr, TaskName(), kTaskStack, ProcessScope::Listed),
+          requestedId_(requestedId) {}
+
+    // The process has the menus of a menu item's process, so that the Edit menu reaches the window.
+    void OnStart() override {
+        GiveProcessItsMenus();
+        window_ = new PictureLibraryWindow(requestedId_, this);
+        if (!OpenModelessShown(*window_)) {
+            delete window_;
+            window_ = nullptr;
+            Stop();
+            return;
+        }
+        dialog_ = window_->GetDialog();
+    }
+
+    void OnStop() override {
+        if (window_ != nullptr && FindFormController(dialog_) == window_) window_->CloseModeless();
+        window_ = nullptr;
+    }
+
+private:
+    // The task copies the name as it is made.
+    static const String* TaskName() {
+        static const Text255 name("Picture Library", TextEncoding::Mac);
+        return &name;
+    }
+
+    int16_t requestedId_;
+    PictureLibraryWindow* window_ = nullptr;
+    int32_t dialog_ = 0;
+};
+
+bool LibraryUnderWay = false;
+
+}  // namespace
+
+// A menu choice is read by the main loop, which cannot wait: a process of its own starts the task
+// and waits for its end, and the task's process runs the window.
 void OpenPictureLibrary(int16_t requestedId) {
     if (OpenWindow != nullptr) return OpenWindow->SelectWindow();
-    if (StructureResourceFile == kNoResFile) return;
-    PictureLibraryWindow window(requestedId);
-    window.DoModal(0);
+    if (StructureResourceFile == kNoResFile || LibraryUnderWay) return;
+    LibraryUnderWay = true;
+    constexpr int kOneSliceWithoutWaiting = -1;
+    constexpr int32_t kOutOfTheLists = -kDefaultStackSize;
+    const ProcessNumber starter = NewProcess(
+        [requestedId] {
+            PictureLibraryTask task(requestedId);
+            if (task.Start() == 1) WaitUntil([&task] { return task.GetProcessNumber() == 0; });
+            LibraryUnderWay = false;
+        },
+        kOneSliceWithoutWaiting, kOutOfTheLists, "Picture library starter");
+    if (starter == 0) LibraryUnderWay = false;
+}
+
+bool IsPictureLibraryOpen() {
+    return LibraryUnderWay || OpenWindow != nullptr;
 }
 
 void ClosePictureLibrary() {
-    if (OpenWindow != nullptr) OpenWindow->MarkClosing();
+    if (OpenWindow != nullptr && OpenWindow->IsOpen()) OpenWindow->CloseModeless();
 }
 
 PictureLibraryWindow* GetPictureLibrary() {
     return OpenWindow;
 }
 
-// Both kinds of change come down to reading the list again: a replaced picture is read again
-// when it is next shown.
-void PictureLibraryChanged(int16_t) {
-    if (OpenWindow != nullptr) OpenWindow->OnListChanged();
+void PictureLibraryChanged(int16_t code) {
+    if (OpenWindow == nullptr) return;
+    using Change = PictureLibraryWindow::LibraryChange;
+    OpenWindow->OnLibraryChanged(code < 0 ? kPictureIndexType : kLibraryPictureType, code,
+                                 Change::Changed);
 }
 
 void PictureLibraryRemoved(int16_t id) {
     if (OpenWindow == nullptr || id < 0) return;
-    OpenWindow->OnPictureRemoved(id);
+    OpenWindow->OnLibraryChanged(kLibraryPictureType, id,
+                                 PictureLibraryWindow::LibraryChange::Removed);
 }
 
 }  // namespace kz

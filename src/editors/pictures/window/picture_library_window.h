@@ -5,10 +5,10 @@
 // when another picture is selected or the window closes; every change of the library is written
 // to the structure's file at once.
 //
-// The window runs the engine form "ice_PictureLibrary" in the process that opens it, until the
-// user is done with it; at most one is open. Its objects: the list "tList1" of the names, the
-// areas "xmenu" (the command bar) and "r_edit" (the editor palette), the buttons "bNew" and
-// "bDelete". Opening and every command can yield.
+// The window runs the engine form "ice_PictureLibrary" modelessly in a process of its own, beside
+// the other windows, until the user is done with it; at most one is open. Its objects: the list
+// "tList1" of the names, the areas "xmenu" (the command bar) and "r_edit" (the editor palette), the
+// buttons "bNew" and "bDelete". Opening and every command can yield.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +21,19 @@
 #include "editors/pictures/window/matrix_dialogs.h"
 #include "editors/pictures/window/picture_dialogs.h"
 #include "editors/pictures/window/picture_palettes.h"
+#include "editors/pictures/window/picture_thumbnails.h"
+#include "foundation/classlib/containers/object_list.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 
+class EngineTask;
+
 class PictureLibraryWindow final : public FormController, public LibraryCommandHandler {
 public:
-    // `requestedId` is the picture to show first, when the library has it.
-    explicit PictureLibraryWindow(int16_t requestedId);
+    // `requestedId` is the picture to show first, when the library has it. The task, when given,
+    // is stopped when the window goes.
+    PictureLibraryWindow(int16_t requestedId, EngineTask* task);
     ~PictureLibraryWindow() override;
 
     FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
@@ -36,13 +42,20 @@ public:
     void OnObjectChanged(const String& object, int16_t page) override;
     bool ValidateObjectA(const String& object, int16_t page) override;
     bool ValidateObjectB(const String& object, int16_t page) override;
+    // However the window closes, the picture shown and the window's settings are saved.
+    void Hook8() override;
     void EditCopy() override;
     void EditPaste() override;
     bool RunLibraryCommand(int32_t command, int32_t value) override;
 
-    // A change made elsewhere: the list grew or a picture was replaced, or a picture went.
-    void OnListChanged();
-    void OnPictureRemoved(int16_t id);
+    // A change made elsewhere. Of the list ('PIC#'): names changed or entries were added. Of a
+    // picture ('PICT', by its id): replaced, which the editor shows unless it is being edited, or
+    // removed, which selects the entry before it.
+    enum class LibraryChange : int16_t { Changed = 1, Removed = 3 };
+    void OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change);
+
+    PictureLibraryCommandBar* GetCommandBar() const { return commandBar_; }
+    PictureEditorPalette* GetPalette() const { return palette_; }
 
 private:
     enum class Drop { Keep, Document };
@@ -55,6 +68,9 @@ private:
     // Saves the shown picture into its resource, and with Drop::Document forgets it.
     void ShowEntry(Drop drop);
     void UpdateButtons();
+    void ShowDataSize();
+    // The list of names, or the sheet of thumbnails in its place.
+    void ShowView();
     void UpdateCellCommands();
     // The Play button turns the playing of the cells on and off, in the cell view only.
     void Play(Playing playing);
@@ -62,12 +78,18 @@ private:
     void Redraw();
     // False when the store cannot add it; the picture is the store's either way.
     bool AddPicture(const PictureSpec& spec, Handle picture, Acceptance acceptance);
+    // A white picture of the spec's size.
+    void CreateBlankPicture(const PictureSpec& spec, Acceptance acceptance);
     void NewPicture();
+    void OnListChanged();
+    void ReloadSelected();
+    void RemoveEntryById(int16_t id);
     void ImportFile();
     void NewFromClipboard();
     void Discard();
     void Properties();
     void SetCellView(bool on);
+    void ResizeShown(const PictureSpec& spec);
     // In the cell view: the matrix's counts and the cell shown.
     void MatrixSettings();
     // With a matrix: cells, columns or rows inserted or removed.
@@ -80,10 +102,16 @@ private:
     std::unique_ptr<PictureEditDocument> document_;
     PictureEditorPalette* palette_ = nullptr;
     PictureLibraryCommandBar* commandBar_ = nullptr;
+    PictureThumbnailPane* thumbnailPane_ = nullptr;
+    // One for each entry, in the store's order.
+    ObjectList thumbnails_;
     int shown_ = -1;
     int16_t requestedId_;
     bool cellView_ = false;
     LibraryWindowSettings settings_;
+    EngineTask* task_;
+    // Behind "tList1": an item for each entry.
+    HierList names_;
 };
 
 // The open window, or null.

@@ -6,6 +6,7 @@
 #include "editors/pictures/picture_selections.h"
 #include "editors/pictures/window/picture_canvas.h"
 #include "editors/pictures/window/picture_dialogs.h"
+#include "editors/pictures/window/picture_thumbnails.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "ui/classlib/commands/named_command.h"
@@ -33,9 +34,13 @@ constexpr struct {
                  {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
 constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5651,
                                      5652, 5653, 5647, 5648, 5649, 5650, 5654};
+// Below the canvas, the status texts: the pointer's place, the band, the picture's and its data's
+// sizes.
+constexpr int16_t kStatusItems[] = {5660, 5661, 5662, 5663};
 constexpr int32_t kItemGap = 4;
 constexpr int32_t kToolColumn = 30;
 constexpr int32_t kTopRow = 28;
+constexpr int32_t kStatusRow = 24;
 
 // A row (or a column) of stock items, each at its own size, from `start` on.
 int32_t PlaceInLine(const std::vector<Pane*>& items, int32_t start, int32_t across, bool column) {
@@ -60,6 +65,7 @@ public:
     explicit PictureEditorLayout(ContainerPane* parent) : ContainerPane(parent) {
         for (const int16_t id : kToolButtons) Add(tools_, "XBUT"_code, id);
         for (const auto& [kind, id] : kTopItems) Add(top_, kind, id);
+        for (const int16_t id : kStatusItems) Add(status_, "XTXT"_code, id);
         view_ = new ScrollViewPane(this, ScrollBars::Both, false, false);
         canvas_ = new PictureCanvas(view_);
         view_->SetContent(canvas_);
@@ -70,8 +76,10 @@ public:
         ContainerPane::ResizeTo(width, height);
         PlaceInLine(top_, kToolColumn, 2, false);
         PlaceInLine(tools_, kTopRow, 2, true);
+        PlaceInLine(status_, kToolColumn, height - kStatusRow + 2, false);
         view_->MoveTo(kToolColumn, kTopRow);
-        view_->ResizeTo(std::max(width - kToolColumn, 1), std::max(height - kTopRow, 1));
+        view_->ResizeTo(std::max(width - kToolColumn, 1),
+                        std::max(height - kTopRow - kStatusRow, 1));
     }
 
     PictureCanvas* Canvas() const { return canvas_; }
@@ -86,6 +94,7 @@ private:
 
     std::vector<Pane*> tools_;
     std::vector<Pane*> top_;
+    std::vector<Pane*> status_;
     ScrollViewPane* view_ = nullptr;
     PictureCanvas* canvas_ = nullptr;
 };
@@ -261,6 +270,24 @@ void PictureLibraryCommandBar::MouseEvent(PanePoint& point, MouseButton button,
 
 bool PictureLibraryCommandBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
     if (code > CommandTable::kLastEditCommand && handler_ != nullptr &&
+        handler_->RunLibraryCommand(code, static_cast<int32_t>(data))) {
+        return true;
+    }
+    return FloatingPalette::HandleMessage(sender, code, data);
+}
+
+// --- The library's thumbnails
+
+PictureThumbnailBar::PictureThumbnailBar(FormController* owner, const String& areaName,
+                                         PaletteAreaEvent* area)
+    : FloatingPalette(owner, areaName, area),
+      view_(new ScrollViewPane(this, ScrollBars::Vertical, false, false)) {
+    SetActive(true);
+    SetContent(view_);
+}
+
+bool PictureThumbnailBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (code == kSelectThumbnail && handler_ != nullptr &&
         handler_->RunLibraryCommand(code, static_cast<int32_t>(data))) {
         return true;
     }

@@ -12,6 +12,7 @@
 namespace kz {
 
 class PictureCanvas;
+class ScrollViewPane;
 
 // The commands of the editor palette's items, and of the forms that host it.
 namespace picture_command {
@@ -101,6 +102,20 @@ public:
     void SetHandler(LibraryCommandHandler* handler) { handler_ = handler; }
 
 private:
+    LibraryCommandHandler* handler_ = nullptr;
+};
+
+// The library's sheet of thumbnails: a vertical scroll view, whose content the library window
+// gives, and whose tiles' choices go to the handler as its commands.
+class PictureThumbnailBar final : public FloatingPalette {
+public:
+    PictureThumbnailBar(FormController* owner, const String& areaName, PaletteAreaEvent* area);
+    ScrollViewPane* GetView() const { return view_; }
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
+    void SetHandler(LibraryCommandHandler* handler) { handler_ = handler; }
+
+private:
+    ScrollViewPane* view_;
     LibraryCommandHandler* handler_ = nullptr;
 };
 

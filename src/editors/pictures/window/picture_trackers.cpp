@@ -15,6 +15,12 @@ void ShowCursor(int32_t cursor) {
     if (TheCursorManager != nullptr) TheCursorManager->SetCursor(cursor);
 }
 
+// The tools that drag from a corner to the other show the size of what they span.
+bool SpansBand(PaintTool tool) {
+    return (tool >= PaintTool::Line && tool <= PaintTool::TextBox) ||
+           tool == PaintTool::RectangleMarquee || tool == PaintTool::OvalMarquee;
+}
+
 }  // namespace
 
 HeldKeys KeysHeldNow() {
@@ -43,8 +49,13 @@ void PaintTracker::TrackTo(GdiPort&, Pane*, Pane*, int32_t dh, int32_t dv) {
     if (stroke_ == nullptr || (dh == 0 && dv == 0)) return;
     paneH_ += dh;
     paneV_ += dv;
-    stroke_->StepTo(canvas_.PaneToPicture(paneH_, paneV_), KeysHeldNow());
+    const PicturePoint point = canvas_.PaneToPicture(paneH_, paneV_);
+    stroke_->StepTo(point, KeysHeldNow());
     canvas_.RefreshPicture(stroke_->Touched());
+    std::optional<PicturePoint> band;
+    if (SpansBand(tool_))
+        band = PicturePoint{stroke_->Band().GetWidth(), stroke_->Band().GetHeight()};
+    canvas_.SetStatus(point, band);
 }
 
 void PaintTracker::End(GdiPort&, Pane*) {

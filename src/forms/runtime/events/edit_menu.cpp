@@ -280,6 +280,22 @@ bool PassEditToPluginArea(int16_t item, FormEventContext& context) {
     return true;
 }
 
+// The round of a dialog hears of the command as of a menu item, with the choice in its event's
+// message, as a package's dialog expects to: its own Edit commands act on what it shows.
+void TellDialogRound(int16_t menu, int16_t item, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.dialogContext == nullptr || window.dialogEventProcedure == nullptr ||
+        window.dialogEvent == nullptr) {
+        return;
+    }
+    // The record is packed: its fields are copied, not referred to.
+    const int32_t saved = window.dialogEvent->message;
+    window.dialogEvent->message = static_cast<int32_t>(menu) << 16 | static_cast<uint16_t>(item);
+    (void)window.dialogEventProcedure(*window.dialogContext, *window.dialogEvent, PStringView(),
+                                      FormEvent::MenuItem, 0);
+    window.dialogEvent->message = saved;
+}
+
 }  // namespace
 
 void HandleEditMenuCommand(int16_t menu, int16_t item, FormEventContext& context) {
@@ -316,6 +332,7 @@ void HandleEditMenuCommand(int16_t menu, int16_t item, FormEventContext& context
         case kEditShowClipboard: ShowClipboardWindow(); break;
         default: break;
     }
+    TellDialogRound(menu, item, context);
     TellDialogHook(menu, item, context);
 }
 

@@ -3,9 +3,9 @@
 
 namespace kz {
 
-// Only a plug-in package gives these meaning: the mode that a form's subforms hand on to their
-// areas is the plug-in host's bookkeeping, and an external area's run-time state is kept by the
-// package that draws it. While no package is loaded there is nothing to hand on or refresh.
+// The form runtime's side of starting a plug-in area. No form loads an area with mode -1, so the
+// included lists have no mode to take; and a chart area keeps no state in the window beside the
+// document that the chart makes at the area's load event, so there is nothing to bring up to date.
 void PassAreaModeToSubforms(FormWindow&, int16_t) {}
 void RefreshExternalAreaState(Handle) {}
 

@@ -1,6 +1,7 @@
 // The file type map of SystemServices.
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "foundation/classlib/system/system_services.h"
 #include "platform/toolbox/standard_types.h"
@@ -32,7 +33,21 @@ bool IsDigitOrCapital(uint8_t character) {
     return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z');
 }
 
+// The documents that the engine reads and writes itself, whatever the resource files map.
+constexpr struct {
+    FourCharCode type;
+    std::string_view extension;
+} kEngineDocuments[] = {
+    {"PICT"_code, "PCT"},
+};
+
 }  // namespace
+
+void SystemServices::AddEngineDocumentTypes() {
+    for (const auto& [type, extension] : kEngineDocuments) {
+        if (!IsKnownType(type)) AddFileMapRow(type, type, PackText(extension), false);
+    }
+}
 
 ExtensionCode SystemServices::NormalizeExtension(ExtensionCode code) {
     CodeBytes bytes = BytesOf(code);

@@ -338,6 +338,11 @@ void SystemServices::SetKeyboardLayout(int32_t layout) {
 }
 
 void SystemServices::LoadFileMaps(ResourceFile& file) {
+    LoadFileMapResources(file);
+    AddEngineDocumentTypes();
+}
+
+void SystemServices::LoadFileMapResources(ResourceFile& file) {
     const auto ids = file.GetResourceIds(kFileMapResource);
     if (ids == nullptr) return;
     for (int32_t index = 1; index <= ids->GetCount(); ++index) {

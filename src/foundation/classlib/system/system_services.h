@@ -206,7 +206,8 @@ public:
     // when that is not empty. Nothing is shown while the class library has no bridge.
     static void ShowMessage(const String& text);
     static void ShowListMessage(ResourceFile& file, int16_t listId, int16_t index);
-    // Appends the 'FMAP' rows of the file, in the order of its ids.
+    // Appends the 'FMAP' rows of the file, in the order of its ids, then a row for each of the
+    // engine's own documents whose type no row has (pictures: 'PICT', "PCT").
     void LoadFileMaps(ResourceFile& file);
 
     // File type map -------------------------------------------------------------------------------
@@ -244,6 +245,9 @@ public:
     FourCharCode AddTypeForExtension(ExtensionCode extension);
 
 private:
+    void LoadFileMapResources(ResourceFile& file);
+    void AddEngineDocumentTypes();
+
     template <typename Placed>
     static void PlaceOn(Placed& placed, const Rect& area) {
         placed.MoveTo(area.left, area.top);

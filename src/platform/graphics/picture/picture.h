@@ -24,6 +24,14 @@ Rect PictureFrame(ByteSpan picture);
 // A picture of one image, in the stored form. It leaves out what lies outside `opaque`, if given.
 ByteVector EncodeImagePicture(const Surface& image, const Region* opaque = nullptr);
 
+// A picture document: a header of this size, which nothing reads, then a picture in the stored
+// form.
+constexpr size_t kPictureDocumentHeader = 512;
+
+// The picture of a document, in the form of memory; empty when the document is too short for one
+// or its picture is not sound.
+ByteVector PictureOfDocument(ByteSpan document);
+
 // Whether it has a frame and its opcodes can be followed to the end. Versions 1 and 2 are
 // understood, and bytes after the end opcode are ignored.
 bool IsSoundPicture(ByteSpan picture);

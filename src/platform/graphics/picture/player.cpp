@@ -285,6 +285,14 @@ bool IsSoundPicture(ByteSpan picture) {
     return !frame.IsEmpty() && Player(picture, frame, nullptr, kEverywhere).Play();
 }
 
+ByteVector PictureOfDocument(ByteSpan document) {
+    if (document.size() <= kPictureDocumentHeader) return {};
+    ByteVector picture(document.begin() + kPictureDocumentHeader, document.end());
+    SwapPictureHeader(picture);
+    if (!IsSoundPicture(picture)) return {};
+    return picture;
+}
+
 bool PlayPicture(ByteSpan picture, const Rect& destination, DrawingTarget& target,
                  const Region& clip) {
     if (!IsSoundPicture(picture)) return false;

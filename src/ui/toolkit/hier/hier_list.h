@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/sort_order.h"
 #include "language/text/collation.h"
 #include "platform/geometry.h"
 #include "platform/graphics/drawing_state.h"
@@ -248,7 +249,6 @@ void CollapseHierListItem(HierListItem* item);
 
 // --- Sorting, each chain by the language's order of names
 
-enum class SortOrder { Descending, Ascending };
 void SortHierList(HierList* list, SortOrder order);
 // Equal texts keep their order.
 void SortHierListStable(HierList* list, SortOrder order);

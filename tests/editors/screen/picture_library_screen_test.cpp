@@ -1,0 +1,171 @@
+// The picture library window on a real display, worked with a real mouse and keyboard on the sample
+// order book: a picture made from a picture file, renamed and made a matrix of cells in its
+// properties, copied through the clipboard into a second picture, which is deleted; the window
+// closed, and the library read again by a second run of the program.
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/virtual_display.h"
+
+namespace kz::test {
+namespace {
+
+class PictureLibraryOnScreen : public VirtualDisplayTest {
+protected:
+    void SetUp() override {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartProgram("picture_library_trial");
+        structure = Told("structure");
+        file = Told("file");
+        ASSERT_FALSE(file.empty()) << trial->Transcript();
+        ASSERT_EQ(Until("front ice_PictureLibrary"), "front ice_PictureLibrary")
+            << trial->Transcript();
+        FindHostWindow("KZ");
+    }
+
+    // Reads what the trial tells up to the first line that begins with `prefix`, keeping the last
+    // value of every key on the way.
+    std::string Until(const std::string& prefix) {
+        for (;;) {
+            const std::string line = trial->WaitForLine("");
+            if (line.empty()) return line;
+            std::istringstream words(line);
+            std::string key;
+            words >> key;
+            if (key == "place" || key == "row" || key == "item" || key == "entry") {
+                std::string name;
+                words >> name;
+                key += " " + name;
+            }
+            std::getline(words >> std::ws, told[key]);
+            if (line.starts_with(prefix)) return line;
+        }
+    }
+    std::string Told(const std::string& key) {
+        Until(key + " ");
+        return told[key];
+    }
+    // What the trial says of the key once it differs from `before`.
+    std::string Changed(const std::string& key, const std::string& before) {
+        while (told[key] == before) {
+            if (Until(key).empty()) break;
+        }
+        return told[key];
+    }
+    std::string Front(const std::string& form) { return Until("front " + form); }
+
+    Point At(const std::string& key) { return PointAfter(told[key], 0); }
+    void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
+    // The name of the file typed into the open dialog once it has had the time to come up.
+    void AnswerFileDialog(const std::string& name) {
+        Run("sleep 1");
+        Type(name);
+        Screenshot("library_file_dialog");
+        Keys("Return");
+    }
+
+    std::map<std::string, std::string> told;
+    std::string structure;
+    std::string file;
+};
+
+TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesARestart) {
+    const std::string before = told["count"];
+    ASSERT_EQ(before, "0") << trial->Transcript();
+    Screenshot("library_opened");
+
+    // From the file: the dialog proposes the file's name and the picture's size.
+    Click(At("item 1002"));
+    AnswerFileDialog(file);
+    ASSERT_EQ(Front("ice_NewPicture"), "front ice_NewPicture") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_new_from_file");
+    Click(At("place bOK"));
+    ASSERT_EQ(Changed("count", "0"), "1") << trial->Transcript();
+    const std::string imported = Changed("entry 0", "");
+    const std::string id = imported.substr(0, imported.find(' '));
+    EXPECT_EQ(imported, id + " 40 30 0 1 1 harbour");
+    Run("sleep 1");
+    Screenshot("library_imported");
+
+    // Its properties: a new name, and a matrix of two columns of 20 x 30.
+    Click(At("item 2001"));
+    ASSERT_EQ(Front("ice_NewPicture"), "front ice_NewPicture") << trial->Transcript();
+    Run("sleep 1");
+    Click(At("place vPictName"), 3);
+    Type("Harbour view");
+    Click(At("place bPictArray"));
+    Click(At("place vCol"), 3);
+    Type("2");
+    Keys("Tab");
+    Run("sleep 1");
+    Screenshot("library_properties");
+    Click(At("place bOK"));
+    EXPECT_EQ(Changed("entry 0", id + " 40 30 0 1 1 harbour"), id + " 40 30 1 2 1 Harbour view")
+        << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_renamed");
+
+    // A matrix takes cells, columns and rows; the dialog shows what its choice does. A picture
+    // from a file asks before its first change.
+    Click(At("item 2004"));
+    EXPECT_NE(Until("front "), "front ice_Insert") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_convert_question");
+    Keys("Return");
+    ASSERT_EQ(Front("ice_Insert"), "front ice_Insert") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_insert");
+    Keys("Escape");
+    ASSERT_EQ(Front("ice_PictureLibrary"), "front ice_PictureLibrary") << trial->Transcript();
+
+    // Copied from the list and pasted as a second picture, which the list then selects.
+    Click(At("row 1"));
+    Keys("ctrl+c");
+    EXPECT_NE(Changed("clipboard", "0"), "0") << trial->Transcript();
+    Keys("ctrl+v");
+    ASSERT_EQ(Front("ice_NewPicture"), "front ice_NewPicture") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_from_clipboard");
+    Click(At("place bOK"));
+    ASSERT_EQ(Changed("count", "1"), "2") << trial->Transcript();
+    const std::string copied = Changed("entry 1", "");
+    EXPECT_TRUE(copied.ends_with(" 40 30 0 1 1 From ClipBoard")) << copied;
+    Run("sleep 1");
+    Screenshot("library_pasted");
+
+    // The copy deleted, after the question.
+    Click(At("place bDelete"));
+    Run("sleep 1");
+    Screenshot("library_delete_question");
+    Keys("Return");
+    ASSERT_EQ(Changed("count", "2"), "1") << trial->Transcript();
+    EXPECT_EQ(told["entry 0"], id + " 40 30 1 2 1 Harbour view");
+    Run("sleep 1");
+    Screenshot("library_deleted");
+
+    // The sheet of thumbnails in the list's place, and back.
+    Click(At("place gopage2"));
+    Run("sleep 1");
+    Screenshot("library_thumbnails");
+    Click(At("place gopage2"));
+
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    // The rectangle (10, 10, 30, 20) of the file's picture.
+    EXPECT_EQ(Until("pixels 0"), "pixels 0 200") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+
+    // Started again on the same structure, the library is as the window left it.
+    told.clear();
+    StartProgram("picture_library_trial", {structure});
+    EXPECT_EQ(Told("count"), "1") << trial->Transcript();
+    EXPECT_EQ(Told("entry 0"), id + " 40 30 1 2 1 Harbour view") << trial->Transcript();
+    EXPECT_EQ(Until("pixels 0"), "pixels 0 200") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+}  // namespace
+}  // namespace kz::test

@@ -1,0 +1,283 @@
+// The picture library window on a display, for a test to work it as a user on the sample order
+// book: a picture file waits in the structure's folder, and the window opens over the structure's
+// library until the user closes it. Started again with the path of the structure that an earlier
+// run changed, it only tells that structure's library and ends.
+//
+// It tells what happens on standard output, points in global coordinates:
+//   structure PATH         the structure that this run opened
+//   file NAME              the picture file to import, in the dialogs' folder
+//   front FORM             a form came in front: the library or one of its dialogs
+//   place NAME H V         the middle of an object of the form in front
+//   row N H V              the middle of the library list's row N, from 1
+//   item N H V             the middle of the command bar's item of command N
+//   focus NAME             the object of the library window with the focus
+//   clipboard N            the bytes of 'PICT' data that the clipboard holds
+//   count N                how many pictures the library has
+//   entry I ID W H M C R NAME   entry I (from 0): its id, size, the matrix flag, columns and rows
+//                          of its settings, then its name
+//   closed                 the window was closed
+//   pixels I B             the black pixels of entry I's picture, decoded
+// It ends with 0.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "db/files/structure_file.h"
+#include "editors/pictures/picture_edit_document.h"
+#include "editors/pictures/picture_library_store.h"
+#include "editors/pictures/picture_library_window_calls.h"
+#include "editors/pictures/picture_pixels.h"
+#include "editors/pictures/window/picture_library_window.h"
+#include "editors/pictures/window/picture_palettes.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "forms/runtime/windows/form_window.h"
+#include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/text/strings.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/traps.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/resources/res_file.h"
+#include "shell/startup/program.h"
+#include "shell/startup/user_process.h"
+#include "support/trial_structure.h"
+#include "ui/classlib/controls/control.h"
+#include "ui/classlib/events/clipboard.h"
+#include "ui/classlib/events/interface_services.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+
+namespace kz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The picture of the file: 40 x 30, white, with the black rectangle (10, 10, 30, 20).
+constexpr int16_t kFileWidth = 40;
+constexpr int16_t kFileHeight = 30;
+constexpr int32_t kFileHeader = 512;
+
+// The objects of each form that the test works.
+const std::map<std::string, std::vector<const char*>> kPlaces = {
+    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2"}},
+    {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
+};
+constexpr int32_t kToldItems[] = {library_command::kFromFile, library_command::kProperties,
+                                  library_command::kCellView, library_command::kInsert};
+// Into the row from its left edge, clear of any disclosure triangle.
+constexpr int kRowInset = 30;
+
+std::map<std::string, std::string> Shown;
+std::string FrontForm;
+decltype(&TbWaitNextEvent) Wrapped = nullptr;
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string Place(Point global) {
+    return std::to_string(global.h) + " " + std::to_string(global.v);
+}
+
+void Tell(const std::string& key, const std::string& value) {
+    if (Shown[key] == value) return;
+    Shown[key] = value;
+    Say(key + " " + value);
+}
+
+// The file holds the picture's first ten bytes in the stored order, as every picture file does.
+std::string WritePictureFile(const fs::path& folder) {
+    std::unique_ptr<DibSectionPort> port = NewWhitePort(kFileWidth, kFileHeight);
+    if (port == nullptr) return {};
+    port->SetFillRGB(kPortBlack);
+    port->FillRect(RectShape(10, 10, 20, 10));
+    std::unique_ptr<PictureValue> picture = port->GetPicture();
+    Handle data = picture != nullptr ? picture->DetachHandle() : nullptr;
+    if (data == nullptr) return {};
+    ByteVector bytes(HandleBytes(data).begin(), HandleBytes(data).end());
+    TbDisposeHandle(data);
+    SwapPictureHeader(bytes);
+    const std::string name =
+        "harbour." + SystemServices::ExtensionText(TheSystem->MapFileType(kLibraryPictureType));
+    std::ofstream out(folder / name, std::ios::binary);
+    const std::string header(kFileHeader, '\0');
+    out.write(header.data(), kFileHeader);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return out ? name : std::string();
+}
+
+struct Settings {
+    int16_t columns = 0;
+    int16_t rows = 0;
+    int16_t matrix = 0;
+};
+
+Settings SettingsOf(PictureLibraryStore& store, int index) {
+    Handle record = store.GetCompanion(index, kPictureSettingsType);
+    if (record == nullptr || TbGetHandleSize(record) < 16) return {};
+    ByteReader in(HandleBytes(record), kNativeOrder);
+    in.Skip(10);
+    Settings settings;
+    settings.columns = in.I16();
+    settings.rows = in.I16();
+    settings.matrix = in.I16();
+    return settings;
+}
+
+void TellLibrary() {
+    PictureLibraryStore store(StructureResourceFile);
+    const CurrentResFileScope scope(StructureResourceFile);
+    Tell("count", std::to_string(store.Count()));
+    for (int index = 0; index < store.Count(); ++index) {
+        Handle picture = store.GetPicture(index);
+        const Rect frame = picture != nullptr ? PictureFrame(HandleBytes(picture)) : Rect();
+        const Settings settings = SettingsOf(store, index);
+        Tell("entry " + std::to_string(index),
+             std::to_string(store.IdAt(index)) + " " + std::to_string(frame.Width()) + " " +
+                 std::to_string(frame.Height()) + " " + std::to_string(settings.matrix) + " " +
+                 std::to_string(settings.columns) + " " + std::to_string(settings.rows) + " " +
+                 std::string(store.NameAt(index).View()));
+    }
+}
+
+void TellPixels() {
+    PictureLibraryStore store(StructureResourceFile);
+    const CurrentResFileScope scope(StructureResourceFile);
+    for (int index = 0; index < store.Count(); ++index) {
+        Handle picture = store.GetPicture(index);
+        if (picture == nullptr) continue;
+        const ByteVector bytes(HandleBytes(picture).begin(), HandleBytes(picture).end());
+        PictureEditDocument document(bytes, Acceptance::Accepted);
+        if (document.IsDamaged() || !document.BeginEdit()) continue;
+        const Surface& pixels = *document.GetWorkPort()->GetPixels();
+        int black = 0;
+        for (int16_t v = 0; v < document.GetHeight(); ++v) {
+            for (int16_t h = 0; h < document.GetWidth(); ++h) {
+                black += (pixels.ColorAt({v, h}) & 0xFFFFFF) == 0 ? 1 : 0;
+            }
+        }
+        Say("pixels " + std::to_string(index) + " " + std::to_string(black));
+    }
+}
+
+void TellItems(ContainerPane& pane) {
+    for (int32_t at = 1; at <= pane.CountChildren(); ++at) {
+        Pane* child = pane.GetChildAt(at);
+        if (auto* container = dynamic_cast<ContainerPane*>(child)) TellItems(*container);
+        auto* control = dynamic_cast<Control*>(child);
+        if (control == nullptr) continue;
+        for (const int32_t command : kToldItems) {
+            if (control->GetCommandId() != command) continue;
+            int32_t h = 0;
+            int32_t v = 0;
+            control->GetScreenOrigin(h, v);
+            Tell("item " + std::to_string(command),
+                 Place(Point(static_cast<int16_t>(v + control->GetHeight() / 2),
+                             static_cast<int16_t>(h + control->GetWidth() / 2))));
+        }
+    }
+}
+
+void TellForm(DialogContext& dialog, const std::string& form) {
+    const auto places = kPlaces.find(form);
+    if (places == kPlaces.end()) return;
+    const ScopedPort port(dialog.formWindow->window);
+    for (const char* name : places->second) {
+        const Rect rect = GetDialogVariableObjectRect(dialog, name);
+        Tell(std::string("place ") + name, Place(TbLocalToGlobal(rect.Center())));
+    }
+    if (form != "ice_PictureLibrary") return;
+    HierList* list = HierListFromReference(GetDialogVariableLong(dialog, "tList1"));
+    for (int row = 1; list != nullptr && HierListRowItem(list, row) != nullptr; ++row) {
+        const Rect rect = HierListRowRect(list, row);
+        const Point inside(static_cast<int16_t>(rect.Center().v),
+                           static_cast<int16_t>(rect.left + kRowInset));
+        Tell("row " + std::to_string(row), Place(TbLocalToGlobal(inside)));
+    }
+}
+
+void TellLibraryWindow() {
+    PictureLibraryWindow* window = GetPictureLibrary();
+    if (window == nullptr) return;
+    if (PictureLibraryCommandBar* bar = window->GetCommandBar()) TellItems(*bar);
+    Text255 focus;
+    window->GetFocusObjectName(focus);
+    Tell("focus", focus.ToBytes());
+    TellLibrary();
+    Handle clipboard =
+        TheClipboard != nullptr ? TheClipboard->GetData(kLibraryPictureType) : nullptr;
+    Tell("clipboard", std::to_string(clipboard != nullptr ? TbGetHandleSize(clipboard) : 0));
+    TbDisposeHandle(clipboard);
+}
+
+bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
+    const bool got = Wrapped(mask, event, sleepTicks);
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    const std::string form = dialog != nullptr ? std::string(dialog->dialogName.View()) : "";
+    if (dialog != nullptr) TellForm(*dialog, form);
+    TellLibraryWindow();
+    if (form != FrontForm && !form.empty()) Say("front " + form);
+    FrontForm = form;
+    return got;
+}
+
+void UserBody(const fs::path& structure, bool again) {
+    const fs::path folder = structure.parent_path();
+    OpenStartupStructure();
+    Say("structure " + structure.string());
+    CurrentProcess->startupPending = false;
+    if (again) {
+        TellLibrary();
+        TellPixels();
+        ExitProgram(0);
+    }
+    if (SetDefaultFolder(folder.string()) != kNoError) ExitProgram(3);
+    const std::string file = WritePictureFile(folder);
+    if (file.empty()) ExitProgram(4);
+    TellLibrary();
+    Say("file " + file);
+    Wrapped = WaitNextEventTrap.Installed();
+    {
+        const ScopedTrapPatch watch(WaitNextEventTrap, Watch);
+        // The Edit menu's choice, as the user makes it; the window opens in a process of its own.
+        OpenPictureLibrary();
+        WaitUntil([] { return !IsPictureLibraryOpen(); });
+    }
+    Say("closed");
+    TellLibrary();
+    TellPixels();
+    ExitProgram(0);
+}
+
+}  // namespace
+}  // namespace kz
+
+// As the other trials: what the host's libraries keep at exit is not this driver's business.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+// With an argument, the structure to open again.
+int main(int count, char** arguments) {
+    const bool again = count > 1;
+    const kz::fs::path structure =
+        again ? kz::fs::path(arguments[1])
+              : kz::test::CopyTrialStructure(KZ_PICTURE_LIBRARY_TRIAL_STRUCTURE,
+                                             "picture_library_trial");
+    if (structure.empty()) return 6;
+    std::string program = "picture_library_trial";
+    std::string path = structure.string();
+    char* passed[] = {program.data(), path.data()};
+    return kz::RunProgram(passed, [structure, again] { kz::UserBody(structure, again); });
+}
