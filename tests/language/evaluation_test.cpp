@@ -71,6 +71,21 @@ TEST_F(Evaluation, BranchesAndLoops) {
     });
 }
 
+// Calculations on locals and constants take a quicker way for numbers; every other value, and a
+// counter that is no local, must fare as it does elsewhere.
+TEST_F(Evaluation, CalculationsOnLocalsAndConstants) {
+    ExpectRuns({
+        {"DeclareLongint($a)\n$a := 7\n$b := $a * 0.5\n$a := $a * 2\n$0 := $a + $b", "17.5"},
+        {"$d := '2024-02-28'\n$e := $d + 2\n$0 := $e - $d", "2"},
+        {"$t := \"ab\"\n$0 := $t * 2", "abab"},
+        {"$t := \"ab\"\n$0 := $t - 1", Error(WrongOperands)},
+        {"$a := 1\n$0 := $a / 0", Error(DivisionByZero)},
+        {"$a := 1\n$0 := $missing - $a", Error(UndefinedValue)},
+        {"$s := 0\nFor ($0; 1; 4)\n$s := $s + $0\nEndFor\n$0 := $0 + $s", "15"},
+        {"For (k; 1; 3)\nEndFor\n$0 := k * 1", "4"},
+    });
+}
+
 TEST_F(Evaluation, VariablesKeepADeclaredType) {
     ExpectRuns({
         {"$a := 1\n$a := \"text\"\n$0 := $A", "text"},

@@ -225,6 +225,25 @@ TEST_F(WebServer, AServedFileThatChangesIsServedAsItIsNow) {
     EXPECT_EQ(Get("/page.txt").status, 404);
     std::filesystem::remove(HostPath("www/page.txt"));
     EXPECT_EQ(Get("/page.txt").status, 404);
+
+    // A link, to a file and to a folder, turned to another inside the root.
+    WriteFile("www/one.txt", "one");
+    WriteFile("www/two.txt", "two");
+    std::filesystem::create_directory(HostPath("www/a"));
+    std::filesystem::create_directory(HostPath("www/b"));
+    WriteFile("www/a/in.txt", "in a");
+    WriteFile("www/b/in.txt", "in b");
+    std::filesystem::create_symlink("one.txt", HostPath("www/page.txt"));
+    std::filesystem::create_directory_symlink("a", HostPath("www/folder"));
+    settle();
+    EXPECT_EQ(Get("/page.txt").body + Get("/page.txt").body, "oneone");
+    EXPECT_EQ(Get("/folder/in.txt").body + Get("/folder/in.txt").body, "in ain a");
+    std::filesystem::remove(HostPath("www/page.txt"));
+    std::filesystem::create_symlink("two.txt", HostPath("www/page.txt"));
+    std::filesystem::remove(HostPath("www/folder"));
+    std::filesystem::create_directory_symlink("b", HostPath("www/folder"));
+    EXPECT_EQ(Get("/page.txt").body, "two");
+    EXPECT_EQ(Get("/folder/in.txt").body, "in b");
 }
 
 TEST_F(WebServer, NeverServesTheStructureItsDataOrItsLogs) {

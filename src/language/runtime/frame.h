@@ -5,6 +5,7 @@
 
 #include "language/runtime/activation.h"
 #include "language/variables/slot_access.h"
+#include "platform/check.h"
 
 namespace kz {
 
@@ -28,6 +29,19 @@ public:
         return *reinterpret_cast<VariableSlot*>(area + operand.Offset());
     }
     ValueCell& Cell(Operand operand) const { return Slot(operand).value; }
+    // The same for an operand that is known to lie in the call's slots, or among the constants.
+    VariableSlot& LocalSlot(Operand operand) const {
+        KZ_ASSERT(operand.GetArea() == Area::Slots);
+        return *reinterpret_cast<VariableSlot*>(
+            reinterpret_cast<std::byte*>(areas_[static_cast<size_t>(Area::Slots)]) +
+            operand.SlotOffset());
+    }
+    const ValueCell& ConstantCell(Operand operand) const {
+        KZ_ASSERT(operand.GetArea() == Area::Constants);
+        const auto* area =
+            reinterpret_cast<const std::byte*>(areas_[static_cast<size_t>(Area::Constants)]);
+        return reinterpret_cast<const VariableSlot*>(area + operand.Offset())->value;
+    }
 
     // For any operand. Null, and no error, when a named variable does not exist.
     VariableSlot* Find(Operand operand) const {

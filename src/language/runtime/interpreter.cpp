@@ -59,7 +59,20 @@ KZ_SHORT_CUT WriteBoolean(VariableSlot& slot, bool flag) {
 }
 
 KZ_SHORT_CUT ReadNumbers(const Frame& frame, const Instruction& in, double& left, double& right) {
-    return ReadNumber(frame.Cell(in.b), left) && ReadNumber(frame.Cell(in.c), right);
+    switch (in.form) {
+        case OperandForm::Slots:
+            return ReadNumber(frame.LocalSlot(in.b).value, left) &&
+                   ReadNumber(frame.LocalSlot(in.c).value, right);
+        case OperandForm::RealConstantRight:
+            right = frame.ConstantCell(in.c).real;
+            return ReadNumber(frame.LocalSlot(in.b).value, left);
+        default: return ReadNumber(frame.Cell(in.b), left) && ReadNumber(frame.Cell(in.c), right);
+    }
+}
+
+// The target of a calculation.
+inline VariableSlot& TargetSlot(const Frame& frame, const Instruction& in) {
+    return in.form == OperandForm::Any ? frame.Slot(in.a) : frame.LocalSlot(in.a);
 }
 
 struct Remainder {
@@ -101,7 +114,8 @@ KZ_SHORT_CUT Calculate(const Frame& frame, const Instruction& in, Arithmetic ari
     if (!ReadNumbers(frame, in, left, right)) return false;
     if (kDivides && right == 0) return false;
     const double result = arithmetic(left, right);
-    return WriteNumber(frame.Slot(in.a), result) || WriteNumberToTemporary(frame, in.a, result);
+    return WriteNumber(TargetSlot(frame, in), result) ||
+           WriteNumberToTemporary(frame, in.a, result);
 }
 
 KZ_SHORT_CUT CompareNumbers(const Frame& frame, const Instruction& in, bool& holds) {
@@ -178,11 +192,14 @@ KZ_SHORT_CUT SetPlainElement(const Frame& frame, const Instruction& in) {
 
 // EnterFor has made the end and the step reals.
 KZ_SHORT_CUT StepCounter(const Frame& frame, const Instruction& in, bool& goesOn) {
+    const bool isLocal = in.form == OperandForm::Slots;
+    if (!isLocal && in.a.GetArea() == Area::Named) return false;
+    VariableSlot& counter = isLocal ? frame.LocalSlot(in.a) : frame.Slot(in.a);
     double count;
-    if (in.a.GetArea() == Area::Named || !ReadNumber(frame.Cell(in.a), count)) return false;
-    const double step = frame.Cell(in.c).real;
-    goesOn = !IsPastEnd(count + step, frame.Cell(in.b).real, step);
-    return WriteNumber(frame.Slot(in.a), count + step);
+    if (!ReadNumber(counter.value, count)) return false;
+    const double step = frame.LocalSlot(in.c).value.real;
+    goesOn = !IsPastEnd(count + step, frame.LocalSlot(in.b).value.real, step);
+    return WriteNumber(counter, count + step);
 }
 
 // Where the routine goes on after an error in that instruction; null when it stops.
@@ -205,9 +222,9 @@ void Interpret(Activation& activation) {
     const ScopedValue current(CurrentMethodContext, &activation);
     const Frame frame(activation);
     int turnsLeft = kStepsBetweenSharing;
-    const Instruction* next = frame.GetRoutine().instructions.data();
-    const Instruction* in = nullptr;
+    const Instruction* in = frame.GetRoutine().instructions.data();
     bool holds = false;
+    bool jumps = false;
 
     // clang-format off
     static constexpr void* kWays[] = {
@@ -230,13 +247,21 @@ void Interpret(Activation& activation) {
                   static_cast<int>(Opcode::GetCharacter) == 18 &&
                   static_cast<int>(Opcode::ReferToVariable) == 21 &&
                   static_cast<int>(Opcode::CallCommand) == 29);
-#define KZ_NEXT()                                     \
-    do {                                              \
-        in = next++;                                  \
-        goto* kWays[static_cast<size_t>(in->opcode)]; \
+// A jump goes `number` instructions on from the next one, so a way adds it to `in` and goes on.
+#define KZ_GO() goto* kWays[static_cast<size_t>(in->opcode)]
+#define KZ_NEXT() \
+    do {          \
+        ++in;     \
+        KZ_GO();  \
+    } while (false)
+#define KZ_NEXT_OR_RECOVER()                                            \
+    do {                                                                \
+        if (ErrorVariable == 0) KZ_NEXT();                              \
+        if ((in = Recover(frame.GetRoutine(), *in)) == nullptr) return; \
+        KZ_GO();                                                        \
     } while (false)
 
-    KZ_NEXT();
+    KZ_GO();
 
 load:
 assign:
@@ -267,50 +292,50 @@ setElement:
     if (SetPlainElement(frame, *in)) KZ_NEXT();
     goto generalWay;
 jump:
-    next += in->number;
+    in += in->number;
     KZ_NEXT();
 jumpUnless:
     if (frame.Cell(in->b).type != ValueType::Boolean) goto generalWay;
-    if (frame.Cell(in->b).boolean == 0) next += in->number;
+    if (frame.Cell(in->b).boolean == 0) in += in->number;
     KZ_NEXT();
 jumpCompared:
     if (!CompareNumbers(frame, *in, holds)) goto generalWay;
-    if (!holds) next += in->number;
+    if (!holds) in += in->number;
     KZ_NEXT();
 // Every so many turns a loop takes the general way, which shares the processor.
 loop:
     if (--turnsLeft <= 0) goto generalWay;
-    next += in->number;
+    in += in->number;
     KZ_NEXT();
 repeatFor:
     if (--turnsLeft <= 0 || !StepCounter(frame, *in, holds)) goto generalWay;
-    if (holds) next += in->number;
+    if (holds) in += in->number;
     KZ_NEXT();
 // Calls of commands and methods skip the general way's second dispatch.
 callCommand:
     activation.instruction = in;
     CallCommand(frame, frame.GetRoutine().calls[in->number], frame.Cell(in->a));
-    if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), *in)) == nullptr) return;
-    KZ_NEXT();
+    KZ_NEXT_OR_RECOVER();
 callMethod:
     activation.instruction = in;
     CallMethod(frame, frame.GetRoutine().calls[in->number], frame.Cell(in->a));
-    if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), *in)) == nullptr) return;
-    KZ_NEXT();
+    KZ_NEXT_OR_RECOVER();
 
 generalWay:
     activation.instruction = in;
-    if (PerformInstruction(frame, *in)) next += in->number;
+    jumps = PerformInstruction(frame, *in);
     if (turnsLeft <= 0) {
         turnsLeft = kStepsBetweenSharing;
         ShareProcessor();
     }
-    if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), *in)) == nullptr) return;
-    KZ_NEXT();
+    if (ErrorVariable == 0 && jumps) in += in->number;
+    KZ_NEXT_OR_RECOVER();
 
 finish:
     return;
+#undef KZ_NEXT_OR_RECOVER
 #undef KZ_NEXT
+#undef KZ_GO
 }
 
 }  // namespace kz

@@ -39,6 +39,8 @@ public:
         return GetArea() == Area::Slots && Offset() >= index * StepIn(Area::Slots);
     }
     bool operator==(const Operand&) const = default;
+    // Offset() of an operand in Area::Slots, whose area bits are 0.
+    size_t SlotOffset() const { return bits_; }
 
 private:
     static constexpr uint32_t kAreaMask = 3;
@@ -96,11 +98,20 @@ enum class Opcode : uint8_t {
     Return,
 };
 
+// Where the operands of a calculation or a counted loop lie, as far as the translator can tell.
+// The interpreter reaches operands of a known form without decoding their areas.
+enum class OperandForm : uint8_t {
+    Any,
+    Slots,              // a, b and c are slots of the call.
+    RealConstantRight,  // a and b are slots of the call; c is a constant real.
+};
+
 struct Instruction {
     Opcode opcode;
     Operator op = Operator::None;
     uint8_t relations = 0;  // RelationsAcceptedBy(op).
-    uint16_t line = 0;      // From 0.
+    OperandForm form = OperandForm::Any;
+    uint16_t line = 0;  // From 0.
     uint16_t extra = 0;
     Operand a;
     Operand b;

@@ -56,6 +56,7 @@ public:
         }
         builder_.Emit({Opcode::Return});
         ReturnWhereJumpsEnd();
+        for (Instruction& instruction : routine_.instructions) NoteOperandForm(instruction);
     }
 
 private:
@@ -71,6 +72,21 @@ private:
             }
         }
     }
+    // Only once the routine is whole: an assignment may still retarget the last calculation.
+    void NoteOperandForm(Instruction& instruction) const {
+        using enum Opcode;
+        const bool calculates = instruction.opcode >= Add && instruction.opcode <= Divide;
+        if (!calculates && instruction.opcode != RepeatFor) return;
+        const auto inSlots = [](Operand operand) { return operand.GetArea() == Area::Slots; };
+        if (!inSlots(instruction.a) || !inSlots(instruction.b)) return;
+        if (inSlots(instruction.c)) {
+            instruction.form = OperandForm::Slots;
+        } else if (calculates && instruction.c.GetArea() == Area::Constants &&
+                   routine_.constants[instruction.c.Index()].value.type == ValueType::Real) {
+            instruction.form = OperandForm::RealConstantRight;
+        }
+    }
+
     void TranslateLine() {
         builder_.StartLine(line_, openLoops_ * kTemporariesOfLoop);
         LineParser parser(builder_, lines_[line_]);

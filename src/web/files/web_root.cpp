@@ -29,10 +29,12 @@ struct RootState {
 RootState Root;
 
 // Small files read whole, kept with their status as it was before they were read; the most
-// recently read last. A file is given from here only while the system reports that status still,
-// and only once it had been left alone for a while before it was read: a change within the same
-// tick of the file clock leaves the status as it was. That tick is a few milliseconds where the
-// file system keeps fractions of seconds, and up to two seconds where it keeps whole ones.
+// recently read last. A file is given from here only while the system reports that status still
+// for the path that its URL names, its links followed, so that a link turned to another file
+// gives that file; and only once it had been left alone for a while before it was read: a change
+// within the same tick of the file clock leaves the status as it was. That tick is a few
+// milliseconds where the file system keeps fractions of seconds, and up to two seconds where it
+// keeps whole ones.
 constexpr uint64_t kLargestKeptFile = 64 * 1024;
 constexpr size_t kMostKeptFiles = 32;
 constexpr std::chrono::milliseconds kSettledBeforeRead{50};
@@ -40,6 +42,7 @@ constexpr std::chrono::seconds kSettledInWholeSeconds{3};
 
 struct KeptFile {
     std::string urlPath;
+    std::string namedPath;  // As the URL names it, links not followed.
     WebFileContents contents;
 };
 std::vector<KeptFile> KeptFiles;
@@ -128,19 +131,24 @@ ResultOr<Found> InRoot(const std::string& hostPath, Beneath<Found> beneath) {
 
 // The names as written are followed first, since they nearly always are those of the files; only
 // when that finds nothing is each name looked up ignoring case, one folder at a time.
+// The host path that the segments name as they are written, links not followed.
+std::string WrittenPath(const std::vector<std::string_view>& segments) {
+    std::string asWritten;
+    for (const std::string_view segment : segments) {
+        if (!asWritten.empty()) asWritten += '/';
+        asWritten += MacRomanToUtf8(segment);
+    }
+    return host::JoinPath(Root.path, asWritten);
+}
+
 template <typename Found>
 ResultOr<Found> InRoot(const std::vector<std::string_view>& segments, Beneath<Found> beneath) {
-    std::string asWritten;
     std::string relative;
     for (const std::string_view segment : segments) {
-        if (!relative.empty()) {
-            asWritten += '/';
-            relative += '\\';
-        }
-        asWritten += MacRomanToUtf8(segment);
+        if (!relative.empty()) relative += '\\';
         relative += segment;
     }
-    const std::string written = host::JoinPath(Root.path, asWritten);
+    const std::string written = WrittenPath(segments);
     if (ResultOr<Found> found = InRoot(written, beneath); found.Ok()) return found;
     const ResultOr<VolumeRef> root = WorkingDirectoryOf(Root.path);
     if (!root.Ok()) return Failure{kFileNotFound};
@@ -296,7 +304,7 @@ const WebFileContents* FindKeptFile(std::string_view urlPath) {
     const auto kept = std::ranges::find(KeptFiles, urlPath, &KeptFile::urlPath);
     if (kept == KeptFiles.end()) return nullptr;
     const WebFile& file = kept->contents.file;
-    const ResultOr<host::FileStatus> status = host::Files().Status(file.hostPath);
+    const ResultOr<host::FileStatus> status = host::Files().Status(kept->namedPath);
     if (status.Ok() && IsUnchanged(status.value, file.status) &&
         MayServe(file.hostPath, status.value)) {
         return &kept->contents;
@@ -314,10 +322,16 @@ bool HadSettled(const host::FileStatus& status) {
     return host::Time().WallTime() - changed >= settled;
 }
 
+// Only a file found by the names as written is kept: one found ignoring case is looked for anew.
 void KeepFile(std::string_view urlPath, const WebFileContents& contents) {
     if (contents.bytes->size() > kLargestKeptFile || !HadSettled(contents.file.status)) return;
+    const std::optional<std::vector<std::string_view>> segments = FileSegmentsOf(urlPath);
+    if (!segments) return;
+    std::string named = WrittenPath(*segments);
+    const ResultOr<host::FileStatus> status = host::Files().Status(named);
+    if (!status.Ok() || !IsUnchanged(status.value, contents.file.status)) return;
     if (KeptFiles.size() == kMostKeptFiles) KeptFiles.erase(KeptFiles.begin());
-    KeptFiles.push_back({std::string(urlPath), contents});
+    KeptFiles.push_back({std::string(urlPath), std::move(named), contents});
 }
 
 }  // namespace
