@@ -186,13 +186,19 @@ TEST_F(QuickReportChart, InvoicesByCustomerGiveAGroupForEachCustomer) {
         return drawn;
     };
     const int top = ValueRow(graph, data.values[2 * tallest]);
-    const std::vector<int> below = drawnColumns(top + 2);
+    // A grid line may run just below the top, broken only where a column stands in front of it;
+    // the first row under it that is no grid line counts.
+    const auto isGridLine = [&](const std::vector<int>& drawn) {
+        return std::ssize(drawn) >= plot.Width() - static_cast<int>(slot) - 2;
+    };
+    std::vector<int> below = drawnColumns(top + 2);
+    for (int v = top + 3; isGridLine(below) && v < top + 8; ++v) below = drawnColumns(v);
     ASSERT_FALSE(below.empty());
     EXPECT_GE(below.front(), plot.left + static_cast<int>(slot * static_cast<double>(tallest)));
     EXPECT_LE(below.back(),
               plot.left + static_cast<int>(slot * static_cast<double>(tallest + 1)) + 1);
     const std::vector<int> above = drawnColumns(top - 2);
-    EXPECT_TRUE(above.empty() || std::ssize(above) >= plot.Width() - 2) << above.size();
+    EXPECT_TRUE(above.empty() || isGridLine(above)) << above.size();
 }
 
 // With no window to show it in, a report gathered for a chart says so and is not reported made.
