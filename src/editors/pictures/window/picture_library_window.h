@@ -86,7 +86,7 @@ private:
     void Redraw();
     // False when the store cannot add it; the picture is the store's either way.
     bool AddPicture(const PictureSpec& spec, Handle picture, Acceptance acceptance);
-    // A white picture of the spec's size.
+    // A white picture of the size that `spec` gives.
     void CreateBlankPicture(const PictureSpec& spec, Acceptance acceptance);
     void NewPicture();
     void OnListChanged();
