@@ -66,6 +66,22 @@ protected:
         Keys("Return");
     }
 
+    // The name of entry `index` as the trial last told it.
+    std::string NameOf(int index) {
+        const std::string entry = told["entry " + std::to_string(index)];
+        std::istringstream words(entry);
+        std::string word;
+        for (int skipped = 0; skipped < 6; ++skipped) words >> word;
+        std::string name;
+        std::getline(words >> std::ws, name);
+        return name;
+    }
+    // A double click on the row opens its name for editing, all of it selected.
+    void EditRow(int row) {
+        Click(At("row " + std::to_string(row)), 2);
+        Run("sleep 1");
+    }
+
     std::map<std::string, std::string> told;
     std::string structure;
     std::string file;
@@ -75,6 +91,20 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     const std::string before = told["count"];
     ASSERT_EQ(before, "0") << trial->Transcript();
     Screenshot("library_opened");
+
+    // Every command of the bar lies inside it, in as many rows as it takes.
+    int barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;
+    std::istringstream(told["bar"]) >> barLeft >> barTop >> barRight >> barBottom;
+    int items = 0;
+    for (const auto& [key, value] : told) {
+        if (!key.starts_with("item ")) continue;
+        ++items;
+        int h = 0, v = 0;
+        std::istringstream(value) >> h >> v;
+        EXPECT_TRUE(h > barLeft && h < barRight && v > barTop && v < barBottom)
+            << key << " at " << value << " outside the bar " << told["bar"];
+    }
+    EXPECT_EQ(items, 17) << trial->Transcript();
 
     // From the file: the dialog proposes the file's name and the picture's size.
     Click(At("item 1002"));
@@ -141,7 +171,46 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     Run("sleep 1");
     Screenshot("library_pasted");
 
+    // Renamed in place: a double click opens the name, Return keeps what was typed, and the list
+    // is sorted again.
+    EditRow(1);
+    Screenshot("library_name_edited");
+    Type("Quay");
+    Keys("Return");
+    Changed("entry 1", told["entry 1"]);
+    EXPECT_EQ(NameOf(1), "Quay") << trial->Transcript();
+    const std::string quay = told["entry 1"];
+    EXPECT_TRUE(Changed("row 2", told["row 2"]).ends_with(" Quay")) << trial->Transcript();
+    // Escape leaves the name; an emptied name is given back.
+    EditRow(2);
+    Type("Nothing");
+    Keys("Escape");
+    EditRow(2);
+    Keys("BackSpace Return");
+    Run("sleep 1");
+    Screenshot("library_name_kept");
+    // A name that another picture has is taken, when a click elsewhere ends the edit.
+    EditRow(2);
+    Type("Harbour view");
+    Click(At("row 1"));
+    // Neither Escape nor the emptied name changed it before.
+    Changed("entry 1", quay);
+    EXPECT_EQ(NameOf(1), "Harbour view") << trial->Transcript();
+    EXPECT_EQ(NameOf(0), "Harbour view");
+    EXPECT_EQ(Changed("view", ""), "0");
+    Run("sleep 1");
+    Screenshot("library_name_shared");
+
+    // The bar's view: thumbnails in the list's place, and the names again.
+    Click(At("item 4003"));
+    EXPECT_EQ(Changed("view", "0"), "1") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_view_thumbnails");
+    Click(At("item 4002"));
+    EXPECT_EQ(Changed("view", "1"), "0") << trial->Transcript();
+
     // The copy deleted, after the question.
+    Click(At("row 2"));
     Click(At("place bDelete"));
     Run("sleep 1");
     Screenshot("library_delete_question");

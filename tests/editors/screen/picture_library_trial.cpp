@@ -9,7 +9,9 @@
 //   front FORM             a form came in front: the library or one of its dialogs
 //   place NAME H V         the middle of an object of the form in front
 //   row N H V NAME         the middle of the library list's row N, from 1, and its name
+//   bar L T R B            the command bar's rectangle
 //   item N H V             the middle of the command bar's item of command N
+//   view N                 1 while the thumbnails show in the list's place, else 0
 //   focus NAME             the object of the library window with the focus
 //   clipboard N            the bytes of 'PICT' data that the clipboard holds
 //   count N                how many pictures the library has
@@ -71,8 +73,6 @@ const std::map<std::string, std::vector<const char*>> kPlaces = {
     {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2"}},
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
 };
-constexpr int32_t kToldItems[] = {library_command::kFromFile, library_command::kProperties,
-                                  library_command::kCellView, library_command::kInsert};
 // Into the row from its left edge, clear of any disclosure triangle.
 constexpr int kRowInset = 30;
 
@@ -176,17 +176,22 @@ void TellItems(ContainerPane& pane) {
         Pane* child = pane.GetChildAt(at);
         if (auto* container = dynamic_cast<ContainerPane*>(child)) TellItems(*container);
         auto* control = dynamic_cast<Control*>(child);
-        if (control == nullptr) continue;
-        for (const int32_t command : kToldItems) {
-            if (control->GetCommandId() != command) continue;
-            int32_t h = 0;
-            int32_t v = 0;
-            control->GetScreenOrigin(h, v);
-            Tell("item " + std::to_string(command),
-                 Place(Point(static_cast<int16_t>(v + control->GetHeight() / 2),
-                             static_cast<int16_t>(h + control->GetWidth() / 2))));
-        }
+        if (control == nullptr || control->GetCommandId() == 0) continue;
+        int32_t h = 0;
+        int32_t v = 0;
+        control->GetScreenOrigin(h, v);
+        Tell("item " + std::to_string(control->GetCommandId()),
+             Place(Point(static_cast<int16_t>(v + control->GetHeight() / 2),
+                         static_cast<int16_t>(h + control->GetWidth() / 2))));
     }
+}
+
+void TellBar(PictureLibraryCommandBar& bar) {
+    int32_t h = 0;
+    int32_t v = 0;
+    bar.GetScreenOrigin(h, v);
+    Tell("bar", std::to_string(h) + " " + std::to_string(v) + " " +
+                    std::to_string(h + bar.GetWidth()) + " " + std::to_string(v + bar.GetHeight()));
 }
 
 void TellForm(DialogContext& dialog, const std::string& form) {
@@ -198,6 +203,7 @@ void TellForm(DialogContext& dialog, const std::string& form) {
         Tell(std::string("place ") + name, Place(TbLocalToGlobal(rect.Center())));
     }
     if (form != "ice_PictureLibrary") return;
+    Tell("view", std::to_string(GetDialogVariableLong(dialog, "gopage2")));
     HierList* list = HierListFromReference(GetDialogVariableLong(dialog, "tList1"));
     for (int row = 1; list != nullptr && HierListRowItem(list, row) != nullptr; ++row) {
         const Rect rect = HierListRowRect(list, row);
@@ -212,7 +218,10 @@ void TellForm(DialogContext& dialog, const std::string& form) {
 void TellLibraryWindow() {
     PictureLibraryWindow* window = GetPictureLibrary();
     if (window == nullptr) return;
-    if (PictureLibraryCommandBar* bar = window->GetCommandBar()) TellItems(*bar);
+    if (PictureLibraryCommandBar* bar = window->GetCommandBar()) {
+        TellBar(*bar);
+        TellItems(*bar);
+    }
     Text255 focus;
     window->GetFocusObjectName(focus);
     Tell("focus", focus.ToBytes());

@@ -63,8 +63,11 @@ AppendListItem(hSizes; "Small"; 1)
 AppendListItem(hSizes; "Medium"; 2)
 AppendListItem(hSizes; "Large"; 3)
 AddRecordThroughForm([Things])
+vAccepted := ConvertToText(OK)
 vColour := SelectedListItem(hColours)
 GetListItem(hColours; 2; $ref; vEdited)
+GetListItem(hColours; 3; $ref; vThird)
+GetListItem(hColours; 4; $ref; vFourth)
 vSize := SelectedListItem(hSizes)
 )";
 
@@ -108,6 +111,7 @@ protected:
         Colour.clear();
         Size.clear();
         Edited.clear();
+        Others.clear();
         const ProcessNumber process = StartWindowedProcess([] {
             EXPECT_TRUE(RunProjectMethodByName("Pick"));
             ErrorVariable = 0;
@@ -115,6 +119,8 @@ protected:
             Colour = TextVariable("vColour");
             Size = TextVariable("vSize");
             Edited = TextVariable("vEdited");
+            Others = TextVariable("vThird") + " " + TextVariable("vFourth") + " " +
+                     TextVariable("vAccepted");
         });
         RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
         return process;
@@ -124,6 +130,7 @@ protected:
     static inline std::string Colour;
     static inline std::string Size;
     static inline std::string Edited;
+    static inline std::string Others;
 };
 
 TEST_F(HierListObjects, AClickChoosesARowAndADoubleClickIsTheLists) {
@@ -162,6 +169,23 @@ TEST_F(HierListObjects, ARowEditedInPlaceIsStoredWhenTheEntryLeavesTheList) {
     RunUntilEnded(entry);
     EXPECT_EQ(Edited, "OrangePink");
     EXPECT_EQ(Log, "c4;c20;");
+}
+
+// While a row is edited, Return keeps the text and Escape drops it, and neither reaches the form's
+// buttons; once the edit is closed, Return presses the default button.
+TEST_F(HierListObjects, ReturnAndEscapeEndTheEditOfARowAndNotTheForm) {
+    const ProcessNumber entry = StartPicking();
+    user::Click(Moved(Row(2), 60, 40), kCommandKey);
+    Type("Pink\r");
+    user::Click(Moved(Row(3), 60, 40), kCommandKey);
+    Type("Lime\r");
+    user::Click(Moved(Row(4), 60, 40), kCommandKey);
+    Type("Teal");
+    user::HitKey(VirtualKey::Escape);
+    Type("\r");
+    RunUntilEnded(entry);
+    EXPECT_EQ(Edited, "OrangePink");
+    EXPECT_EQ(Others, "YellowLime Green 1");
 }
 
 TEST_F(HierListObjects, AClickOnTheBarScrollsTheRowsAndChoosesNone) {

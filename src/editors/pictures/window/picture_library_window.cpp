@@ -11,6 +11,8 @@
 #include "editors/pictures/picture_pixels.h"
 #include "editors/pictures/window/picture_canvas.h"
 #include "editors/users/current_user.h"
+#include "forms/dialogs/dialog_objects.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "foundation/classlib/arrays/array_declarations.h"
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/arrays/value_arrays.h"
@@ -47,6 +49,9 @@ constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
 constexpr const char* kThumbnailArea = "ext_ListImage";
 constexpr const char* kThumbnailView = "gopage2";
+// Below the command bar: what keeps its bottom as the bar grows, and what only moves with it.
+constexpr const char* kBelowBarStretched[] = {kEditorArea, kThumbnailArea, kNameList};
+constexpr const char* kBelowBarMoved[] = {"tPictures", kThumbnailView};
 constexpr int16_t kNameLength = 31;
 constexpr int32_t kKilobyte = 1024;
 constexpr const char* kKilobytes = " KO";
@@ -230,6 +235,7 @@ bool PictureLibraryWindow::OnLoad() {
 }
 
 bool PictureLibraryWindow::OnLoadDone() {
+    FitCommandBar();
     BuildNameList();
     ShowView();
     const int requested = store_.IndexOfId(requestedId_);
@@ -246,12 +252,15 @@ bool PictureLibraryWindow::OnLoadDone() {
 // entry's index in the store.
 void PictureLibraryWindow::BuildNameList() {
     ClearHierList(&names_);
+    names_.editOnDoubleClick = true;
     thumbnails_.RemoveAll(RemovedObjects::Destroy);
     HierListItem* last = nullptr;
     for (const int index : EntriesByName(store_)) {
         const PString31 name = store_.NameAt(index);
         // An entry left out for want of memory cannot be chosen.
-        AppendHierListItem(&names_, {.text = name.View(), .value = index}, names_.firstItem, last);
+        HierListItem* item = AppendHierListItem(&names_, {.text = name.View(), .value = index},
+                                                names_.firstItem, last);
+        if (item != nullptr) item->editable = true;
         thumbnails_.AddLast(new PictureThumbnailItem(static_cast<int16_t>(index)));
     }
     MarkHierListChanged(&names_);
@@ -287,6 +296,41 @@ void PictureLibraryWindow::ShowView() {
     ShowByVariable(kNameList, !thumbnails);
     ShowByVariable(kThumbnailArea, thumbnails);
     if (thumbnailPane_ != nullptr) thumbnailPane_->SetShown(thumbnails);
+    SetLong(kThumbnailView, thumbnails ? 1 : 0);
+    if (commandBar_ == nullptr) return;
+    using namespace library_command;
+    commandBar_->ShowView(thumbnails ? kThumbnailsView : kNamesView);
+    commandBar_->InvalidateAll(false);
+}
+
+void PictureLibraryWindow::SetView(LibraryView view) {
+    settings_.view = view;
+    ShowView();
+    if (view == LibraryView::Thumbnails && shown_ >= 0 && thumbnailPane_ != nullptr) {
+        thumbnailPane_->SelectCell(TileOf(shown_), true);
+    }
+}
+
+// The bar's commands take as many rows as its width asks; the objects below move by the change
+// of its height, those beside the editor keeping their bottoms.
+void PictureLibraryWindow::FitCommandBar() {
+    if (commandBar_ == nullptr) return;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    GetObjectRect(kCommandArea, left, top, width, height);
+    const int32_t change = commandBar_->NeededHeight() - commandBar_->GetHeight();
+    if (change == 0 || height + change <= 0) return;
+    SetObjectRect(kCommandArea, left, top, width, height + change);
+    for (const char* object : kBelowBarStretched) {
+        GetObjectRect(object, left, top, width, height);
+        SetObjectRect(object, left, top + change, width, std::max(height - change, 1));
+    }
+    for (const char* object : kBelowBarMoved) {
+        GetObjectRect(object, left, top, width, height);
+        SetObjectRect(object, left, top + change, width, height);
+    }
 }
 
 int PictureLibraryWindow::SelectedIndex() {
@@ -304,14 +348,46 @@ void PictureLibraryWindow::SelectIndex(int index) {
 }
 
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
-    if (object.EqualsCString(kNameList)) return SelectEntry(false);
+    if (object.EqualsCString(kNameList)) {
+        TakeEditedNames();
+        return SelectEntry(false);
+    }
     if (object.EqualsCString(kThumbnailView)) {
-        settings_.view =
-            GetLong(kThumbnailView) != 0 ? LibraryView::Thumbnails : LibraryView::Names;
-        return ShowView();
+        return SetView(GetLong(kThumbnailView) != 0 ? LibraryView::Thumbnails : LibraryView::Names);
     }
     if (object.EqualsCString(kNewButton)) return NewPicture();
     if (object.EqualsCString(kDeleteButton)) return DeleteEntry();
+}
+
+// A name edited in the list renames its picture, even to a name that another one has; an emptied
+// name, or one that the list cannot be written with, takes the stored name back.
+void PictureLibraryWindow::TakeEditedNames() {
+    if (names_.edit != nullptr) return;
+    bool renamed = false;
+    for (HierListItem* item = names_.firstItem; item != nullptr; item = item->next) {
+        if (item->value < 0 || item->value >= store_.Count()) continue;
+        const PString31 stored = store_.NameAt(item->value);
+        if (item->text.View() == stored.View()) continue;
+        if (!item->text.empty()) {
+            PString31 name;
+            name.Assign(item->text.View().substr(0, kNameLength));
+            if (store_.Rename(name, item->value) == kNoError) {
+                renamed = true;
+                continue;
+            }
+        }
+        SetHierListItemText(&names_, item, stored.View());
+        MarkHierListChanged(&names_);
+    }
+    if (renamed) SortByName();
+    InvalidateObject(kNameList);
+}
+
+// An edit under way in the list ends as a click elsewhere would end it.
+void PictureLibraryWindow::EndNameEdit() {
+    if (names_.edit == nullptr) return;
+    if (DialogContext* dialog = DialogOfWindow(GetWindow())) EndDialogListEdit(*dialog, &names_);
+    TakeEditedNames();
 }
 
 // --- Showing and saving
@@ -659,6 +735,7 @@ void PictureLibraryWindow::EditCells(CellEditKind kind) {
 }
 
 void PictureLibraryWindow::DeleteEntry() {
+    EndNameEdit();
     const int selected = SelectedIndex();
     if (selected < 0 || TheBridge == nullptr ||
         !TheBridge->Confirm(EditorMessage(kDeleteQuestion))) {
@@ -685,6 +762,9 @@ bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
             break;
         }
         case kSortByName: SortByName(); break;
+        case kView:
+            SetView(value == kThumbnailsView ? LibraryView::Thumbnails : LibraryView::Names);
+            break;
         case kNewPicture: NewPicture(); break;
         case kFromFile: ImportFile(); break;
         case kFromClipboard: NewFromClipboard(); break;
@@ -770,6 +850,7 @@ void PictureLibraryWindow::EditPaste() {
 // --- Closing and notices
 
 bool PictureLibraryWindow::ValidateObjectA(const String&, int16_t) {
+    EndNameEdit();
     ShowEntry(Drop::Document);
     WriteLibraryWindowSettings(StructureResourceFile, CurrentUserNumber, settings_);
     return true;

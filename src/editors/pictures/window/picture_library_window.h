@@ -77,8 +77,14 @@ private:
     void ShowEntry(Drop drop);
     void UpdateButtons();
     void ShowDataSize();
-    // The list of names, or the sheet of thumbnails in its place.
+    // The list of names, or the sheet of thumbnails in its place; the bar and the check box show
+    // which.
     void ShowView();
+    void SetView(LibraryView view);
+    void FitCommandBar();
+    // The names typed into the list's rows go to the store.
+    void TakeEditedNames();
+    void EndNameEdit();
     void UpdateCellCommands();
     // The Play button turns the playing of the cells on and off, in the cell view only.
     void Play(Playing playing);

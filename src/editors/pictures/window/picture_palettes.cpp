@@ -10,8 +10,10 @@
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "ui/classlib/commands/named_command.h"
+#include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/scroll/scroll_view_pane.h"
 #include "ui/classlib/toolbars/row_items.h"
 
@@ -34,6 +36,8 @@ constexpr struct {
                  {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
 constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5651, 5652,
                                      5653, 5647, 5648, 5649, 5650, 5654, 5655};
+// The two views, one of them on, as the members of the view's group.
+constexpr int16_t kViewItems[] = {5656, 5657};
 // Below the canvas, the status texts: the pointer's place, the band, the picture's and its data's
 // sizes.
 constexpr int16_t kStatusItems[] = {5660, 5661, 5662, 5663};
@@ -41,6 +45,7 @@ constexpr int32_t kItemGap = 4;
 constexpr int32_t kToolColumn = 30;
 constexpr int32_t kTopRow = 28;
 constexpr int32_t kStatusRow = 24;
+constexpr int32_t kRowMargin = 2;
 
 // A row (or a column) of stock items, each at its own size, from `start` on.
 int32_t PlaceInLine(const std::vector<Pane*>& items, int32_t start, int32_t across, bool column) {
@@ -99,23 +104,58 @@ private:
     PictureCanvas* canvas_ = nullptr;
 };
 
-// The library's commands in one row.
+namespace {
+
+// Rows of items from the top left: an item that would pass the right edge begins the next row,
+// so that every item stays in reach however narrow the bar is. Answers the height the rows take.
+int32_t PlaceInRows(const std::vector<Pane*>& items, int32_t width) {
+    int32_t h = kItemGap;
+    int32_t v = kRowMargin;
+    int32_t rowHeight = 0;
+    for (Pane* item : items) {
+        if (h > kItemGap && h + item->GetWidth() > width - kItemGap) {
+            h = kItemGap;
+            v += rowHeight + kItemGap;
+            rowHeight = 0;
+        }
+        item->MoveTo(h, v);
+        h += item->GetWidth() + kItemGap;
+        rowHeight = std::max(rowHeight, item->GetHeight());
+    }
+    return v + rowHeight + kRowMargin;
+}
+
+}  // namespace
+
+// The library's commands in rows, the views' group last.
 class LibraryCommandRow final : public ContainerPane {
 public:
     explicit LibraryCommandRow(ContainerPane* parent) : ContainerPane(parent) {
-        for (const int16_t id : kLibraryItems) {
-            if (Pane* item = MakeStockItem(this, nullptr, ApplicationResources, "XBUT"_code, id,
-                                           ItemHost::Row)) {
-                items_.push_back(item);
-            }
+        for (const int16_t id : kLibraryItems) Add(id);
+        ButtonControl* previous = nullptr;
+        for (const int16_t id : kViewItems) {
+            auto* member = dynamic_cast<ButtonControl*>(Add(id));
+            if (member == nullptr) continue;
+            member->BindGroup(library_command::kView);
+            member->SetPreviousInGroup(previous);
+            if (previous != nullptr) previous->SetNextInGroup(member);
+            previous = member;
         }
     }
     void ResizeTo(int32_t width, int32_t height) override {
         ContainerPane::ResizeTo(width, height);
-        PlaceInLine(items_, kItemGap, 2, false);
+        PlaceInRows(items_, width);
     }
+    int32_t HeightFor(int32_t width) { return PlaceInRows(items_, width); }
 
 private:
+    Pane* Add(int16_t id) {
+        Pane* item =
+            MakeStockItem(this, nullptr, ApplicationResources, "XBUT"_code, id, ItemHost::Row);
+        if (item != nullptr) items_.push_back(item);
+        return item;
+    }
+
     std::vector<Pane*> items_;
 };
 
@@ -252,7 +292,23 @@ PictureLibraryCommandBar::PictureLibraryCommandBar(FormController* owner, const 
     : FloatingPalette(owner, areaName, area) {
     SetActive(true);
     if (ApplicationResources != nullptr) LoadCommands(*ApplicationResources, kLibraryCommands);
-    SetContent(new LibraryCommandRow(this));
+    row_ = new LibraryCommandRow(this);
+    SetContent(row_);
+}
+
+int32_t PictureLibraryCommandBar::NeededHeight() {
+    return row_->HeightFor(row_->GetWidth()) + GetHeight() - row_->GetHeight();
+}
+
+void PictureLibraryCommandBar::ShowView(int32_t view) {
+    using namespace library_command;
+    if (NamedCommand* group = GetCommandAt(kView)) group->SetLong(this, view, Redraw::Later);
+    for (const int32_t member : {kNamesView, kThumbnailsView}) {
+        NamedCommand* command = GetCommandAt(member);
+        if (command == nullptr) continue;
+        command->SetLong(this, member == view ? look_state::kOn : look_state::kNormal,
+                         Redraw::Later);
+    }
 }
 
 void PictureLibraryCommandBar::EnableCommand(int32_t command, bool enabled) {

@@ -79,6 +79,10 @@ constexpr int32_t kNextColumn = 916;
 constexpr int32_t kPreviousRow = 917;
 constexpr int32_t kNextRow = 918;
 constexpr int32_t kPlay = 921;
+// The view: a group whose value is the command of the member that is on.
+constexpr int32_t kView = 4001;
+constexpr int32_t kNamesView = 4002;
+constexpr int32_t kThumbnailsView = 4003;
 constexpr int32_t kSortByName = 4004;
 }  // namespace library_command
 
@@ -90,10 +94,17 @@ public:
     virtual bool RunLibraryCommand(int32_t command, int32_t value) = 0;
 };
 
+class LibraryCommandRow;
+
+// The commands in rows as wide as the bar, as many rows as they need.
 class PictureLibraryCommandBar final : public FloatingPalette {
 public:
     PictureLibraryCommandBar(FormController* owner, const String& areaName, PaletteAreaEvent* area);
     void EnableCommand(int32_t command, bool enabled);
+    // The bar's height that shows every command in rows of its present width.
+    int32_t NeededHeight();
+    // The view's group shows `view`, kNamesView or kThumbnailsView, as the one on.
+    void ShowView(int32_t view);
     void MoveTo(int32_t h, int32_t v) override;
     // New from the clipboard is enabled exactly while the clipboard holds picture data.
     void FollowClipboard();
@@ -106,6 +117,7 @@ public:
 
 private:
     LibraryCommandHandler* handler_ = nullptr;
+    LibraryCommandRow* row_ = nullptr;
 };
 
 // The library's sheet of thumbnails: a vertical scroll view, whose content the library window

@@ -246,6 +246,7 @@ void KeyIntoHierList(Handle object, FormEventContext& context) {
     }
     window.entryText = list->edit;
     window.hierListEditing = list->edit != nullptr;
+    if (list->edit != nullptr) list->editOwner = &window.entryText;
     const bool chosen = list->userChanged;
     const int16_t method = ObjectAs<ActiveObject>(object).methodId;
     if (list->selectedRow != before) {
@@ -393,6 +394,23 @@ bool KeyIntoPluginArea(FormEventContext& context) {
     }
 }
 
+namespace {
+
+// A row's text edited in a hierarchical list ends with Return or Enter, or is dropped with
+// Escape: the list takes those keys, not the window's buttons.
+bool IsEditingListRow(const FormWindow& window) {
+    const Handle entry = window.entryObject;
+    if (entry == nullptr || window.entryText == nullptr ||
+        KindOf(entry) != FormObjectKind::Active ||
+        DisplayTypeOf(entry) != active_type::kHierarchicalList) {
+        return false;
+    }
+    const HierList* list = GetObjectHierList(entry);
+    return list != nullptr && list->edit != nullptr;
+}
+
+}  // namespace
+
 void HandleFormKey(FormEventContext& context) {
     FormWindow& window = *context.window;
     EventRecord& event = context.event;
@@ -413,7 +431,7 @@ void HandleFormKey(FormEventContext& context) {
         AcceptByKey(context);
         return;
     }
-    if (front && IsCancelKey(event)) {
+    if (front && IsCancelKey(event) && !IsEditingListRow(window)) {
         CancelByKey(context);
         return;
     }
@@ -474,6 +492,7 @@ bool PressButtonByKey(FormEventContext& context) {
     if (character == key::kReturn || character == key::kEnter) {
         if ((event.modifiers & kCommandShiftOption) != 0) return false;
         if (character == key::kReturn && ShowsSeveralLines(window.entryText)) return false;
+        if (IsEditingListRow(window)) return false;
         Handle entry = window.entryObject;
         if (entry != nullptr && DisplayTypeOf(entry) == active_type::kButton) {
             PressObject(entry, context);

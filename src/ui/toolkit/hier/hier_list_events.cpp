@@ -394,10 +394,10 @@ void BeginEditAtClick(HierList* list, Point point) {
 }
 
 // A double click in a dialog opens or closes a heading or an item that cannot be chosen, and
-// presses the default button for any other; elsewhere it opens or closes, or edits, as the list
-// says. Answers whether the click was used, or nothing when the item cannot be chosen.
-std::optional<bool> DoubleClickHierItem(HierList* list, HierListItem& item, Point point,
-                                        DialogPtr dialog, int& itemHit) {
+// presses the default button for any other; elsewhere it opens or closes, or edits the whole text,
+// as the list says. Answers whether the click was used, or nothing when the item cannot be chosen.
+std::optional<bool> DoubleClickHierItem(HierList* list, HierListItem& item, DialogPtr dialog,
+                                        int& itemHit) {
     if (list->selectableOnly && !item.selectable) return std::nullopt;
     list->userChanged = true;
     if (list->inDialog) {
@@ -408,7 +408,7 @@ std::optional<bool> DoubleClickHierItem(HierList* list, HierListItem& item, Poin
     } else if (HierItemHasChildren(&item) && list->toggleOnDoubleClick) {
         ToggleHierListItem(list, dialog);
     } else if (item.editable && list->editingAllowed && list->editOnDoubleClick) {
-        BeginEditAtClick(list, point);
+        BeginHierListEdit(list);
         return false;
     }
     return true;
@@ -450,9 +450,9 @@ bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
     const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
     const bool doubleClick =
         row == list->selectedRow && event.when - list->lastClickTime <= TbGetDblTime();
-    const std::optional<bool> consumed =
-        doubleClick ? DoubleClickHierItem(list, *item, event.where, dialog, itemHit)
-                    : ClickHierItem(list, *item, row, event, dialog);
+    const std::optional<bool> consumed = doubleClick
+                                             ? DoubleClickHierItem(list, *item, dialog, itemHit)
+                                             : ClickHierItem(list, *item, row, event, dialog);
     if (!consumed) return false;
     UpdateHierListButtons(list, dialog);
     list->lastClickTime = event.when;

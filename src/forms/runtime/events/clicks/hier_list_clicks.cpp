@@ -64,6 +64,8 @@ void ClickHierList(Handle object, ObjectClick& click) {
     if (object == window.entryObject) {
         window.entryText = list->edit;
         window.hierListEditing = list->edit != nullptr;
+        // However the edit closes later, the window's text goes with it.
+        if (list->edit != nullptr) list->editOwner = &window.entryText;
     }
     if (TbStillDown() && IsObjectDraggable(object, HierListDrag::Include) != 0) {
         TrackObjectDrag(nullptr, object, window, context.event);
