@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "api/bridge/tasks/engine_task.h"
@@ -49,8 +50,7 @@ constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
 constexpr const char* kThumbnailArea = "ext_ListImage";
 constexpr const char* kThumbnailView = "gopage2";
-// Below the command bar: what keeps its bottom as the bar grows, and what only moves with it.
-constexpr const char* kBelowBarStretched[] = {kEditorArea, kThumbnailArea, kNameList};
+// Below the command bar, what only moves as the bar grows; the rest keeps its bottom.
 constexpr const char* kBelowBarMoved[] = {"tPictures", kThumbnailView};
 constexpr int16_t kNameLength = 31;
 constexpr int32_t kKilobyte = 1024;
@@ -209,6 +209,7 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
     }
     if (area.EqualsCString(kThumbnailArea)) {
         auto* bar = new PictureThumbnailBar(this, area, &record);
+        thumbnailBar_ = bar;
         bar->SetHandler(this);
         thumbnailPane_ = new PictureThumbnailPane(bar->GetView(), &thumbnails_, store_);
         bar->GetView()->SetContent(thumbnailPane_);
@@ -323,9 +324,15 @@ void PictureLibraryWindow::FitCommandBar() {
     const int32_t change = commandBar_->NeededHeight() - commandBar_->GetHeight();
     if (change == 0 || height + change <= 0) return;
     SetObjectRect(kCommandArea, left, top, width, height + change);
-    for (const char* object : kBelowBarStretched) {
+    // An area's palette takes the place of its area, but its size only from its own.
+    commandBar_->ResizeTo(commandBar_->GetWidth(), commandBar_->GetHeight() + change);
+    const std::pair<const char*, Pane*> stretched[] = {
+        {kEditorArea, palette_}, {kThumbnailArea, thumbnailBar_}, {kNameList, nullptr}};
+    for (const auto& [object, pane] : stretched) {
         GetObjectRect(object, left, top, width, height);
-        SetObjectRect(object, left, top + change, width, std::max(height - change, 1));
+        const int32_t shorter = std::max(height - change, 1);
+        SetObjectRect(object, left, top + change, width, shorter);
+        if (pane != nullptr) pane->ResizeTo(pane->GetWidth(), shorter);
     }
     for (const char* object : kBelowBarMoved) {
         GetObjectRect(object, left, top, width, height);

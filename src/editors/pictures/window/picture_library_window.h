@@ -116,6 +116,7 @@ private:
     std::unique_ptr<PictureEditDocument> document_;
     PictureEditorPalette* palette_ = nullptr;
     PictureLibraryCommandBar* commandBar_ = nullptr;
+    PictureThumbnailBar* thumbnailBar_ = nullptr;
     PictureThumbnailPane* thumbnailPane_ = nullptr;
     // One for each entry, in the store's order.
     ObjectList thumbnails_;
