@@ -868,6 +868,7 @@ bool PictureLibraryWindow::ValidateObjectB(const String& object, int16_t page) {
 }
 
 void PictureLibraryWindow::Hook8() {
+    TakeEditedNames();
     ShowEntry(Drop::Document);
     WriteLibraryWindowSettings(StructureResourceFile, CurrentUserNumber, settings_);
 }
