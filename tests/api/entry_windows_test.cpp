@@ -18,6 +18,7 @@
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/events/floating_filter.h"
@@ -475,6 +476,8 @@ TEST_F(EntryHooks, AProgressDisplayIsTakenOverUnlessItIsBusy) {
     ProgressProcedure& printing = ProgressProcedureOf(ProgressDisplay::Printing);
     EXPECT_EQ(printing.procedure, &marker);
     EXPECT_EQ(printing.word, 0x2345);
+    EXPECT_NE(printing.resourceFile, kNoResourceFile) << "the caller's file runs with it";
+    EXPECT_EQ(printing.resourceFile, TbCurResFile());
     EXPECT_EQ(ProgressProcedureOf(ProgressDisplay::Thermometer).procedure, nullptr);
 
     printing.busy = true;
