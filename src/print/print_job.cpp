@@ -54,6 +54,9 @@ constexpr int kPreviewDepth = 32;
 // nothing at all; or, for any other value, the window alone, which then neither follows nor
 // cancels. The preview is always shown.
 constexpr size_t kPrintProgressOffset = 70;
+// The structure's page offsets, in points.
+constexpr size_t kHorizontalPageOffset = 64;
+constexpr size_t kVerticalPageOffset = 66;
 constexpr int16_t kProgressWindow = 0;
 constexpr int16_t kNoProgressWindow = 1;
 
@@ -261,12 +264,24 @@ void BeginPrintJob(Port*& port) {
     job.pageClosed = false;
     job.progress = kNewPageProgress;
     ++job.pageCounter;
-    TbSetPort(job.port);
-    TbSetClip(job.port->portRect);
+    if (job.preview) {
+        TbSetPort(job.port);
+        TbSetClip(job.port->portRect);
+    } else {
+        SetPrinterPageOrigin(*job.port);
+    }
     PrintIdle();
     port = job.port;
     job.progress = 0;
     CurrentProcess->printing = true;
+}
+
+void SetPrinterPageOrigin(Port& page) {
+    const Rect paper = ReadPrintRecord(EnginePrintRecord()).page;
+    TbSetPort(&page);
+    TbSetOrigin(paper.left + CustSetting16(kHorizontalPageOffset),
+                paper.top + CustSetting16(kVerticalPageOffset));
+    TbSetClip(page.portRect);
 }
 
 void EndPrintJob(Port*& port) {
