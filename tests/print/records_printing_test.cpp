@@ -316,6 +316,8 @@ TEST_F(RecordsPrinting, WithTheDialogsThePrintIsWhatTheUserAccepts) {
     EXPECT_EQ(PrintedLines(),
               "Invoices by customer\nALPHA 1 1.00\nSubtotal ALPHA: 1.00\nBETA 2 2.00\n"
               "Subtotal BETA: 2.00\nGrand total: 3.00 highest 2\nPage 1\n--\n");
+    // A file is the document itself: the copies asked for are made when it is printed.
+    EXPECT_EQ(test::PrintedPageCount(pdf_), 1) << "one copy of each page, whatever the copies";
     const std::optional<Image> page = test::PrintedPage(pdf_, 1);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->bounds, Rect(0, 0, 792, 612)) << "the paper stays letter at any scale";
