@@ -145,9 +145,7 @@ bool WindowsUsableWhilePrinting() {
 bool TakeWindowClick(const EventRecord& event, const WindowHit& hit) {
     if (!WindowsUsableWhilePrinting()) return false;
     switch (hit.part) {
-        case WindowPart::MenuBar:
-            static_cast<void>(HandleAppMenuChoice(MenuSelectFromEvent(event)));
-            return true;
+        case WindowPart::MenuBar: HandleAppMenuChoice(MenuSelectFromEvent(event)); return true;
         case WindowPart::SystemWindow: TbSystemClick(event, hit.window); return true;
         case WindowPart::Content:
             if (hit.window != TbFrontWindow()) TbSelectWindow(hit.window);

@@ -29,6 +29,7 @@
 #include "shell/processes/windows/window_registry.h"
 #include "shell/processes/windows/window_routines.h"
 #include "support/engine_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -472,12 +473,17 @@ TEST_F(EntryHooks, AProgressDisplayIsTakenOverUnlessItIsBusy) {
     };
     EXPECT_EQ(take(3, 0), -2);
     EXPECT_EQ(take(0, 0), -2);
+    // The calling package's file, current while it calls, is kept for the procedure.
+    const std::string packageFile = (ScratchFolder() / "progress_package.rsr").string();
+    TbCreateResFile(packageFile);
+    const ResourceFileRef calling = TbOpenResFile(packageFile);
+    ASSERT_NE(calling, kNoResourceFile);
     EXPECT_EQ(take(int32_t(ProgressDisplay::Printing), 0x12345), 0);
+    TbCloseResFile(calling);
     ProgressProcedure& printing = ProgressProcedureOf(ProgressDisplay::Printing);
     EXPECT_EQ(printing.procedure, &marker);
     EXPECT_EQ(printing.word, 0x2345);
-    EXPECT_NE(printing.resourceFile, kNoResourceFile) << "the caller's file runs with it";
-    EXPECT_EQ(printing.resourceFile, TbCurResFile());
+    EXPECT_EQ(printing.resourceFile, calling);
     EXPECT_EQ(ProgressProcedureOf(ProgressDisplay::Thermometer).procedure, nullptr);
 
     printing.busy = true;
