@@ -415,7 +415,10 @@ typedef void(KZ_CALL* KZIdleProcedure)(int32_t refcon);
 /* What shows a print job's progress in place of the engine's window, installed with
  * KZEpSetProgressProc (number1 2) while no job runs. The event's kind says why it is called:
  * KZPrintJobOpens when a job begins, KZPrintProgress as its pages are made, KZPrintJobCloses when
- * it ends; setting the kind to 0 cancels the job. It is given the event, the window that it shows
+ * it ends, and between them the key, auto-key and mouse-down events of the job (clicks in its
+ * window or outside every window) and the updates of its window; setting the kind to 0 cancels
+ * the job. It runs with the package's resource file current and its window, once set, as the
+ * port. It is given the event, the window that it shows
  * (its own, 0 until it sets one), a text (a length byte and at most 255 characters) and a value
  * that it keeps between calls (both emptied when a job begins), the print record's handle, the
  * page being made (1 when the job opens and closes), how far down that page the printing has come,

@@ -24,6 +24,8 @@ enum class ProgressDisplay : int32_t { Thermometer = 1, Printing = 2 };
 struct ProgressProcedure {
     void* procedure = nullptr;  // null: the engine shows its own
     int16_t word = 0;           // given back to the procedure with each call
+    // The installing package's, current while the procedure runs; -1 for none.
+    int16_t resourceFile = -1;
     // Set by the display's owner while it shows progress; the procedure stays until it is clear.
     bool busy = false;
 };

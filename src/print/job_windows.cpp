@@ -228,7 +228,7 @@ void PrintShownPage() {
     const Rect frame = PictureFrame(picture);
     OpenPrintPage(document);
     if (TbPrError() == kNoError) {
-        TbSetPort(document);
+        SetPrinterPageOrigin(*document);
         DrawPictureInRect(picture, frame);
         ClosePrintPage(document);
     }

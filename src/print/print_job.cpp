@@ -21,10 +21,12 @@
 #include "print/printer_reservation.h"
 #include "print/process_hooks.h"
 #include "print/progress_procedure.h"
+#include "shell/menus/application_menu.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
 #include "shell/startup/main_routine.h"
+#include "shell/windows/window_utilities.h"
 
 namespace kz {
 namespace {
@@ -52,6 +54,9 @@ constexpr int kPreviewDepth = 32;
 // nothing at all; or, for any other value, the window alone, which then neither follows nor
 // cancels. The preview is always shown.
 constexpr size_t kPrintProgressOffset = 70;
+// The structure's page offsets, in points.
+constexpr size_t kHorizontalPageOffset = 64;
+constexpr size_t kVerticalPageOffset = 66;
 constexpr int16_t kProgressWindow = 0;
 constexpr int16_t kNoProgressWindow = 1;
 
@@ -125,17 +130,60 @@ Handle ClosePreviewPage() {
     return std::exchange(job.pagePicture, nullptr);
 }
 
-// The clicks and keys of the progress window, and its updates, taken while the job runs. An update
-// for another window stops the look, for its owner to take; so does a window that stays invalid.
-void TakeProgressEvents() {
+// The first word of the structure's settings, taken modulo 256, lets the menus and the windows be
+// used while a job prints.
+constexpr size_t kWindowsWhilePrintingOffset = 0;
+constexpr uint8_t kWindowsUsable = 1;
+
+bool WindowsUsableWhilePrinting() {
+    return static_cast<uint8_t>(CustSetting16(kWindowsWhilePrintingOffset)) == kWindowsUsable;
+}
+
+// Where the structure allows it, a click on the menu bar goes to the application's menus and one
+// on a system window to the system, and a window behind comes forward. True when the click was
+// taken here.
+bool TakeWindowClick(const EventRecord& event, const WindowHit& hit) {
+    if (!WindowsUsableWhilePrinting()) return false;
+    switch (hit.part) {
+        case WindowPart::MenuBar: HandleAppMenuChoice(MenuSelectFromEvent(event)); return true;
+        case WindowPart::SystemWindow: TbSystemClick(event, hit.window); return true;
+        case WindowPart::Content:
+            if (hit.window != TbFrontWindow()) TbSelectWindow(hit.window);
+            return false;
+        default: return false;
+    }
+}
+
+// A click or a key of the job: the progress procedure's when it shows the job, else the job
+// window's. True when it cancels the job.
+bool JobEventCancels(EventRecord& event) {
+    if (event.what == EventKind::MouseDown) {
+        const WindowHit hit = TbFindWindow(event.where);
+        if (TakeWindowClick(event, hit)) return false;
+        if (PrintProgressProcedureOpen()) {
+            return IsPrintProgressClick(hit.window) && OfferToPrintProgress(event);
+        }
+    } else if (PrintProgressProcedureOpen()) {
+        return (event.what != EventKind::Update || IsPrintProgressUpdate(event)) &&
+               OfferToPrintProgress(event);
+    }
+    return HasJobWindow() && JobWindowCancels(event);
+}
+
+// The clicks and keys of the job, and the job window's updates, taken while the job runs. An
+// update for another window stops the look, for its owner to take; so does a window that stays
+// invalid.
+void TakeJobEvents() {
     constexpr EventMask kTaken = kMouseDownMask | kKeyDownMask | kAutoKeyMask | kUpdateMask;
     constexpr int kMostEvents = 16;
     EventRecord event;
-    for (int taken = 0; taken < kMostEvents && HasJobWindow() && TbEventAvail(kTaken, event);
-         ++taken) {
-        if (event.what == EventKind::Update && !IsJobWindowEvent(event)) return;
+    for (int taken = 0; taken < kMostEvents && TbEventAvail(kTaken, event); ++taken) {
+        if (event.what == EventKind::Update && !IsJobWindowEvent(event) &&
+            !IsPrintProgressUpdate(event)) {
+            return;
+        }
         if (!TbGetNextEvent(kTaken, event)) return;
-        if (JobWindowCancels(event)) AbortPrintJob();
+        if (JobEventCancels(event)) AbortPrintJob();
     }
 }
 
@@ -214,12 +262,24 @@ void BeginPrintJob(Port*& port) {
     job.pageClosed = false;
     job.progress = kNewPageProgress;
     ++job.pageCounter;
-    TbSetPort(job.port);
-    TbSetClip(job.port->portRect);
+    if (job.preview) {
+        TbSetPort(job.port);
+        TbSetClip(job.port->portRect);
+    } else {
+        SetPrinterPageOrigin(*job.port);
+    }
     PrintIdle();
     port = job.port;
     job.progress = 0;
     CurrentProcess->printing = true;
+}
+
+void SetPrinterPageOrigin(Port& page) {
+    const Rect paper = ReadPrintRecord(EnginePrintRecord()).page;
+    TbSetPort(&page);
+    TbSetOrigin(paper.left + CustSetting16(kHorizontalPageOffset),
+                paper.top + CustSetting16(kVerticalPageOffset));
+    TbSetClip(page.portRect);
 }
 
 void EndPrintJob(Port*& port) {
@@ -332,6 +392,7 @@ void PrintIdle() {
         if (job.progress == kNoProgress) return;
         SendPrintProgress(PrintProgressMessage::Progress);
         if (job.progress == kNewPageProgress) job.progress = 0;
+        TakeJobEvents();
         return;
     }
     if (!HasJobWindow() || IsPreviewWindowOpen()) return;
@@ -342,7 +403,7 @@ void PrintIdle() {
     } else {
         DrawPageProgress();
     }
-    TakeProgressEvents();
+    TakeJobEvents();
 }
 
 bool PageSetupDialog(Handle printRecord) {

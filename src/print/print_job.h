@@ -73,6 +73,10 @@ ResourceFileRef PrintingResourceFile();
 // In the preview the page is recorded, to be shown when it ends. Waits, yielding, while another
 // process owns the printer.
 void BeginPrintJob(Port*& port);
+// Makes the printer's page the current port, with its origin at the page rectangle's top left
+// moved by the structure's page offsets, so that a positive offset takes the printout that far
+// left or up (to make up for a printer that places it further in), and clipped to the page.
+void SetPrinterPageOrigin(Port& page);
 // Ends the page that is open. Nothing when it is closed already. In the preview the page is shown,
 // and this returns once the user asks for the next page or gives up the job. Can yield.
 void EndPrintJob(Port*& port);

@@ -18,6 +18,7 @@
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/events/floating_filter.h"
@@ -28,6 +29,7 @@
 #include "shell/processes/windows/window_registry.h"
 #include "shell/processes/windows/window_routines.h"
 #include "support/engine_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -471,10 +473,17 @@ TEST_F(EntryHooks, AProgressDisplayIsTakenOverUnlessItIsBusy) {
     };
     EXPECT_EQ(take(3, 0), -2);
     EXPECT_EQ(take(0, 0), -2);
+    // The calling package's file, current while it calls, is kept for the procedure.
+    const std::string packageFile = (ScratchFolder() / "progress_package.rsr").string();
+    TbCreateResFile(packageFile);
+    const ResourceFileRef calling = TbOpenResFile(packageFile);
+    ASSERT_NE(calling, kNoResourceFile);
     EXPECT_EQ(take(int32_t(ProgressDisplay::Printing), 0x12345), 0);
+    TbCloseResFile(calling);
     ProgressProcedure& printing = ProgressProcedureOf(ProgressDisplay::Printing);
     EXPECT_EQ(printing.procedure, &marker);
     EXPECT_EQ(printing.word, 0x2345);
+    EXPECT_EQ(printing.resourceFile, calling);
     EXPECT_EQ(ProgressProcedureOf(ProgressDisplay::Thermometer).procedure, nullptr);
 
     printing.busy = true;

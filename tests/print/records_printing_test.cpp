@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -13,6 +15,7 @@
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "print/job_windows.h"
 #include "print/print_job.h"
@@ -313,12 +316,39 @@ TEST_F(RecordsPrinting, WithTheDialogsThePrintIsWhatTheUserAccepts) {
     EXPECT_EQ(PrintedLines(),
               "Invoices by customer\nALPHA 1 1.00\nSubtotal ALPHA: 1.00\nBETA 2 2.00\n"
               "Subtotal BETA: 2.00\nGrand total: 3.00 highest 2\nPage 1\n--\n");
+    // A file is the document itself: the copies asked for are made when it is printed.
+    EXPECT_EQ(test::PrintedPageCount(pdf_), 1) << "one copy of each page, whatever the copies";
     const std::optional<Image> page = test::PrintedPage(pdf_, 1);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->bounds, Rect(0, 0, 792, 612)) << "the paper stays letter at any scale";
     // The bold title, 5 to 25 units down, is drawn half as large.
     EXPECT_GT(test::DarkPixels(*page, {2, 5, 13, 70}), 30);
     EXPECT_EQ(test::DarkPixels(*page, {2, 80, 13, 150}), 0);
+}
+
+// The structure's page offsets move the printout that far left and up, to make up for a printer
+// that places it further in: what prints is the same, only moved.
+TEST_F(RecordsPrinting, ThePageOffsetsMoveThePrintoutLeftAndUp) {
+    AddInvoice(1, "ALPHA", 10);
+    AddInvoice(2, "BETA", 20);
+    const Handle savedSettings = std::exchange(CustSettings, TbNewHandleClear(kCustSettingsSize));
+    std::vector<Image> pages;
+    for (const int16_t horizontal : {0, 20}) {
+        const int16_t vertical = horizontal / 5;
+        std::memcpy(HandleBytes(CustSettings).data() + 64, &horizontal, sizeof horizontal);
+        std::memcpy(HandleBytes(CustSettings).data() + 66, &vertical, sizeof vertical);
+        std::filesystem::remove(pdf_);
+        ASSERT_EQ(RunMethod(kPrintByCustomer), "1") << horizontal;
+        std::optional<Image> page = test::PrintedPage(pdf_, 1);
+        ASSERT_TRUE(page) << horizontal;
+        pages.push_back(std::move(*page));
+    }
+    TbDisposeHandle(std::exchange(CustSettings, savedSettings));
+    const Rect printed = {0, 30, 140, 560};
+    const int dark = test::DarkPixels(pages[0], printed);
+    EXPECT_GT(dark, 1000);
+    EXPECT_EQ(test::DarkPixels(pages[1], printed.Moved(-20, -4)), dark);
+    EXPECT_NE(test::DarkPixels(pages[1], printed), dark);
 }
 
 TEST_F(RecordsPrinting, APageBreakLevelGivesEachGroupItsOwnPageAndOneRecordPrintsAlone) {

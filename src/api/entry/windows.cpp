@@ -19,6 +19,7 @@
 #include "platform/result_code.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/floating_filter.h"
 #include "shell/processes/events/process_events.h"
@@ -173,6 +174,8 @@ void EpSetProgressProc(EntryParamBlock& block) {
     }
     slot.procedure = Ref32<void>::FromValue(block.number2).Get();
     slot.word = static_cast<int16_t>(block.number3);
+    // A package's routine runs with its own resource file current.
+    slot.resourceFile = TbCurResFile();
 }
 
 // The host's handle of the window at the reference slot or, with none there, of the window whose

@@ -97,7 +97,8 @@ protected:
 // A resource's bytes, laid out field by field in the machine's order.
 class ResourceBytes {
 public:
-    explicit ResourceBytes(size_t size) : bytes_(size, 0) {}
+    explicit ResourceBytes(size_t size, ByteOrder order = kNativeOrder)
+        : bytes_(size, 0), order_(order) {}
     ResourceBytes& Long(size_t at, int32_t value) { return Put(at, value); }
     ResourceBytes& Short(size_t at, int16_t value) { return Put(at, value); }
     ResourceBytes& Byte(size_t at, uint8_t value) {
@@ -122,10 +123,11 @@ public:
 private:
     template <typename T>
     ResourceBytes& Put(size_t at, T value) {
-        StoreInteger(bytes_.data() + at, value, kNativeOrder);
+        StoreInteger(bytes_.data() + at, value, order_);
         return *this;
     }
     ByteVector bytes_;
+    ByteOrder order_;
 };
 
 }  // namespace kz::test

@@ -11,6 +11,7 @@
 #include "controls_fixture.h"
 #include "forms/runtime/form_application.h"
 #include "foundation/classlib/tasks/task.h"
+#include "shell/processes/process_record.h"
 #include "ui/classlib/toolbars/floating_row.h"
 #include "ui/classlib/toolbars/tool_bar.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
@@ -100,12 +101,15 @@ TEST_F(FloatingRows, ACommandFromAFloatingRowReachesTheToolBarInItsOwnProcess) {
         own = CurrentEngineProcess();
         auto window = std::make_unique<PaletteWindow>();
         auto* bar = new ToolBar(window.get());
+        bar->SetTitleC("Drawing tools");
         ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
         ToolBarRow* row = bar->FindRow(kRow);
         row->Float(200, 300);
         ASSERT_NE(row->GetFloatingWindow(), nullptr);
         ASSERT_NE(bar->GetFloatTask(), nullptr);
         floatProcess = bar->GetFloatTask()->GetProcessNumber();
+        EXPECT_EQ(FindProcessByName(PStringView("$Drawing tools")), floatProcess)
+            << "the float task's local process goes by the tool bar's title";
         EXPECT_EQ(bar->GetFloatTask()->GetWindows().Count(), 1);
         EXPECT_FALSE(row->IsDisplayed()) << "the floated row hides in the tool bar";
 

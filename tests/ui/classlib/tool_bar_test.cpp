@@ -55,9 +55,11 @@ public:
     std::vector<FourCharCode> asked;
 };
 
+// Stored as the class library stores its resources, big-endian, unless an order is given.
 ByteVector RowBytes(DockSide side, uint8_t flags, int32_t left, int32_t top,
-                    const std::vector<Item>& items, std::string_view title = "") {
-    ResourceBytes bytes(44 + 6 * items.size());
+                    const std::vector<Item>& items, std::string_view title = "",
+                    ByteOrder order = ByteOrder::Big) {
+    ResourceBytes bytes(44 + 6 * items.size(), order);
     bytes.Byte(0, static_cast<uint8_t>(side)).Byte(1, flags).Long(2, left).Long(6, top);
     bytes.Title(10, title).Short(42, static_cast<int16_t>(items.size()));
     for (size_t i = 0; i < items.size(); ++i)
@@ -65,8 +67,9 @@ ByteVector RowBytes(DockSide side, uint8_t flags, int32_t left, int32_t top,
     return bytes.Bytes();
 }
 
-ByteVector DockBytes(int16_t menuBar, int16_t status, const std::vector<int16_t>& rows) {
-    ResourceBytes bytes(6 + 2 * rows.size());
+ByteVector DockBytes(int16_t menuBar, int16_t status, const std::vector<int16_t>& rows,
+                     ByteOrder order = ByteOrder::Big) {
+    ResourceBytes bytes(6 + 2 * rows.size(), order);
     bytes.Short(0, menuBar).Short(2, status).Short(4, static_cast<int16_t>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) bytes.Short(6 + 2 * i, rows[i]);
     return bytes.Bytes();
@@ -97,7 +100,7 @@ protected:
 // Stored descriptions -----------------------------------------------------------------------------
 
 TEST(DockResources, CountsAreCutToTheEntriesPresentAndNeverNegative) {
-    ResourceBytes dock(10);
+    ResourceBytes dock(10, ByteOrder::Big);
     dock.Short(4, 7).Short(6, 101).Short(8, 102);
     EXPECT_EQ(ReadDockDescription(dock.Bytes())->rowIds, (std::vector<int16_t>{101, 102}));
     dock.Short(4, -3);
@@ -105,28 +108,81 @@ TEST(DockResources, CountsAreCutToTheEntriesPresentAndNeverNegative) {
     EXPECT_FALSE(ReadDockDescription(ByteVector(5)).has_value()) << "too short for its head";
 
     ByteVector row = RowBytes(DockSide::Top, 0, 0, 0, {{kFixedKind, 1}, {kFixedKind, 2}});
-    StoreInteger(row.data() + 42, int16_t{300}, kNativeOrder);
+    StoreInteger(row.data() + 42, int16_t{300}, ByteOrder::Big);
     EXPECT_EQ(ReadRowDescription(row)->items.size(), 2u);
     row.pop_back();
     EXPECT_EQ(ReadRowDescription(row)->items.size(), 1u) << "a cut entry is not read";
     EXPECT_FALSE(ReadRowDescription(ByteVector(43)).has_value());
 
-    ResourceBytes menuBar(108 + 6);
-    menuBar.Title(42, "one").Title(74, "two").Short(106, 9).Long(108, "XMBU"_code).Short(112, 7);
-    const auto bar = ReadMenuBarDescription(menuBar.Bytes());
-    ASSERT_TRUE(bar.has_value());
-    EXPECT_EQ(bar->firstText, "one");
-    EXPECT_EQ(bar->secondText, "two");
-    ASSERT_EQ(bar->items.size(), 1u);
-    EXPECT_EQ(bar->items[0].id, 7);
-
-    ResourceBytes profile(6 + 8 + 3);
+    ResourceBytes profile(6 + 8 + 3, ByteOrder::Big);
     profile.Long(0, 12).Short(4, 1000).Long(6, "XBUT"_code).Short(10, 100).Short(12, 199);
     const auto read = ReadProfile(profile.Bytes());
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->version, 12);
     ASSERT_EQ(read->entries.size(), 1u);
     EXPECT_EQ(read->entries[0].lastId, 199);
+}
+
+// The stored order is big-endian; descriptions that earlier versions copied into users'
+// preferences are in the machine's order, and read the same.
+TEST(DockResources, EachDescriptionReadsAlikeInEitherOrder) {
+    for (const ByteOrder order : {ByteOrder::Big, ByteOrder::Little}) {
+        const std::string in = order == ByteOrder::Big ? "big-endian" : "little-endian";
+        const auto dock = ReadDockDescription(DockBytes(3, 4, {101, 102, 103}, order));
+        EXPECT_EQ(dock->menuBarId, 3) << in;
+        EXPECT_EQ(dock->statusGroupId, 4) << in;
+        EXPECT_EQ(dock->rowIds, (std::vector<int16_t>{101, 102, 103})) << in;
+
+        const auto row =
+            ReadRowDescription(RowBytes(DockSide::Right, kShownRow, -70000, 260,
+                                        {{kFixedKind, 9}, {"XBUT"_code, 513}}, "Tools", order));
+        EXPECT_EQ(row->side, static_cast<uint8_t>(DockSide::Right)) << in;
+        EXPECT_EQ(row->left, -70000) << in;
+        EXPECT_EQ(row->top, 260) << in;
+        EXPECT_EQ(row->title, "Tools") << in;
+        ASSERT_EQ(row->items.size(), 2u) << in;
+        EXPECT_EQ(row->items[1].kind, "XBUT"_code) << in;
+        EXPECT_EQ(row->items[1].id, 513) << in;
+
+        ResourceBytes menuBar(108 + 6, order);
+        menuBar.Long(2, 15).Title(42, "one").Title(74, "two").Short(106, 1);
+        menuBar.Long(108, "XMBU"_code).Short(112, 7);
+        const auto bar = ReadMenuBarDescription(menuBar.Bytes());
+        ASSERT_TRUE(bar.has_value()) << in;
+        EXPECT_EQ(bar->left, 15) << in;
+        EXPECT_EQ(bar->firstText, "one") << in;
+        EXPECT_EQ(bar->secondText, "two") << in;
+        ASSERT_EQ(bar->items.size(), 1u) << in;
+        EXPECT_EQ(bar->items[0].kind, "XMBU"_code) << in;
+        EXPECT_EQ(bar->items[0].id, 7) << in;
+
+        ResourceBytes profile(6 + 16, order);
+        profile.Long(0, 5).Short(4, 2).Long(6, "XBUT"_code).Short(10, 100).Short(12, 199);
+        profile.Long(14, "XBAR"_code).Short(18, kAllIds).Short(20, 0);
+        const auto read = ReadProfile(profile.Bytes());
+        EXPECT_EQ(read->version, 5) << in;
+        ASSERT_EQ(read->entries.size(), 2u) << in;
+        EXPECT_EQ(read->entries[0].firstId, 100) << in;
+        EXPECT_EQ(read->entries[1].type, "XBAR"_code) << in;
+        EXPECT_EQ(read->entries[1].firstId, kAllIds) << in;
+    }
+}
+
+// What the palette writes back keeps the order the resource came in.
+TEST(DockResources, RewritingKeepsTheStoredOrder) {
+    for (const ByteOrder order : {ByteOrder::Big, ByteOrder::Little}) {
+        ByteVector row = RowBytes(DockSide::Top, kShownRow, 1, 2, {{kFixedKind, 1}}, "", order);
+        ASSERT_TRUE(RewriteRowState(row, false, static_cast<uint8_t>(DockSide::Left), 40, -8));
+        const auto read = ReadRowDescription(row);
+        EXPECT_EQ(read->flags & kShownRow, 0);
+        EXPECT_EQ(read->side, static_cast<uint8_t>(DockSide::Left));
+        EXPECT_EQ(read->left, 40);
+        EXPECT_EQ(LoadInteger<int32_t>(row.data() + 6, order), -8);
+
+        ByteVector dock = DockBytes(0, 0, {1, 2}, order);
+        EXPECT_EQ(RewriteDockRowIds(dock, {7, 8}), 2);
+        EXPECT_EQ(LoadInteger<int16_t>(dock.data() + 8, order), 8);
+    }
 }
 
 TEST(DockResources, RewritingTheRowListKeepsItsCount) {
@@ -309,7 +365,7 @@ TEST_F(ToolBars, TheToolBarsDialogListsRowsBySideUnderTheirTitlesOrIds) {
 }
 
 TEST_F(ToolBars, AMenuBarRowKeepsItsTextsAndShowsItsCloseButtonOnlyOnALine) {
-    ResourceBytes menuBar(108 + 6);
+    ResourceBytes menuBar(108 + 6, ByteOrder::Big);
     menuBar.Byte(0, static_cast<uint8_t>(DockSide::Top))
         .Byte(1, row_flag::kShown | row_flag::kCloseButton)
         .Title(42, "first")
@@ -318,7 +374,7 @@ TEST_F(ToolBars, AMenuBarRowKeepsItsTextsAndShowsItsCloseButtonOnlyOnALine) {
         .Long(108, static_cast<int32_t>(kFixedKind))
         .Short(112, Fixed(30, 18));
     AddResource("XMBA"_code, 9, menuBar.Bytes());
-    AddResource("XDOK"_code, kDock, ResourceBytes(6).Short(0, 9).Bytes());
+    AddResource("XDOK"_code, kDock, ResourceBytes(6, ByteOrder::Big).Short(0, 9).Bytes());
     bar = new TestToolBar(window.get());
     ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
     DockBar* menu = bar->GetDockBar();

@@ -6,6 +6,7 @@
 #include "editors/process_hooks.h"
 #include "editors/tip_window.h"
 #include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/tasks/task.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -14,6 +15,7 @@
 #include "platform/toolbox/windows.h"
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
+#include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/events/event_loop.h"
@@ -35,6 +37,32 @@ public:
     int entered = 0;
     int moved = 0;
     int exited = 0;
+};
+
+// One command, which a pane or a task offers.
+struct OfferedCommand {
+    NamedCommand* Find(int32_t id) { return id == command.GetId() ? &command : nullptr; }
+    NamedCommand command{7};
+};
+
+class CommandPane final : public Pane {
+public:
+    CommandPane() : Pane(nullptr, nullptr) {}
+    NamedCommand* GetCommandAt(int32_t id) override { return offered.Find(id); }
+    OfferedCommand offered;
+};
+
+class CommandTask final : public Task {
+public:
+    CommandTask() : Task(nullptr, 0) {}
+    void DelayTicks(int32_t) override {}
+    void Resume() override {}
+    int32_t Start() override { return 0; }
+    void Pause() override {}
+    void Stop() override {}
+    int16_t GetProcessNumber() const override { return 0; }
+    NamedCommand* GetCommandAt(int32_t id) override { return offered.Find(id); }
+    OfferedCommand offered;
 };
 
 class WindowPanes : public DesktopTest {
@@ -93,6 +121,19 @@ TEST_F(WindowPanes, ASingleChildFillsTheWindowAndTwoKeepTheirOwnLayout) {
     pane->ResizeTo(300, 200);
     EXPECT_EQ(only.GetWidth(), 320);
     EXPECT_EQ(second.GetWidth(), 10);
+}
+
+// A window's commands come from its task while it belongs to one, and from its owner pane else.
+TEST_F(WindowPanes, ATasksWindowTakesTheTasksCommandsBeforeItsOwnerPanes) {
+    CommandPane owner;
+    CommandTask task;
+    NativeControlPane window(&owner, kDocumentWindowType, WindowFeatures{});
+    EXPECT_EQ(window.GetCommandAt(7), &owner.offered.command);
+    window.SetOwnerTask(&task);
+    EXPECT_EQ(window.GetCommandAt(7), &task.offered.command);
+    EXPECT_EQ(window.GetCommandAt(8), nullptr) << "what the task lacks is not sought further";
+    window.SetOwnerTask(nullptr);
+    EXPECT_EQ(window.GetCommandAt(7), &owner.offered.command);
 }
 
 TEST_F(WindowPanes, AnAdoptedWindowIsReadNotMoved) {

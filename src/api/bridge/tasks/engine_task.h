@@ -49,6 +49,8 @@ public:
     int16_t GetProcessNumber() const override { return static_cast<int16_t>(process_); }
     // Shows or hides those of the task's windows that are displayed.
     void Show(bool visible) override;
+    // Marks the task stopped without waiting, so that its loops end at their next turn.
+    void RequestStop() { SetState(kStopped); }
 
     // The windows whose events the task's process takes. The list does not own them.
     void AddWindow(Pane* window);

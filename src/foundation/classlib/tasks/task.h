@@ -11,6 +11,8 @@
 
 namespace kz {
 
+class NamedCommand;
+
 // A task keeps the objects attached to it, such as its windows, and a queue of pending items.
 // Both lists are its own; the objects in them are not, unless the lists' rules say so.
 class Task : public BaseObject {
@@ -44,6 +46,8 @@ public:
         return HandleMessage(code, argument, target);
     }
     virtual int32_t Query(int32_t /*selector*/) { return 0; }
+    // The command of that id that the task's windows offer; a task offers none unless it says so.
+    virtual NamedCommand* GetCommandAt(int32_t /*commandId*/) { return nullptr; }
 
     // Attaching tells the engine which process owns the object.
     void AttachObject(BaseObject* object);

@@ -405,6 +405,7 @@ bool NativeControlPane::HandleMessage(Pane* sender, int32_t code, MessageData da
 }
 
 NamedCommand* NativeControlPane::GetCommandAt(int32_t commandId) {
+    if (ownerTask_ != nullptr) return ownerTask_->GetCommandAt(commandId);
     if (ownerPane_ != nullptr) return ownerPane_->GetCommandAt(commandId);
     return nullptr;
 }

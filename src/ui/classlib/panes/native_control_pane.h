@@ -89,6 +89,8 @@ public:
     void Dispose() override;
     void UpdateContentsAll(int32_t flag) override;
     void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
+    // The owner task's command when there is an owner task, even beside an owner pane; else the
+    // owner pane's.
     NamedCommand* GetCommandAt(int32_t commandId) override;
     KeyCommand* FindCommandByKey(int32_t commandId) override;
     // Null while the port is lent out.

@@ -1,6 +1,7 @@
 #include "ui/classlib/toolbars/dock_resources.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/pstring.h"
 
@@ -8,30 +9,49 @@ namespace kz {
 
 namespace {
 
-constexpr size_t kDockCountAt = 4;
 constexpr size_t kRowTitleAt = 10;
 constexpr size_t kTitleSlot = 32;
-constexpr size_t kRowCountAt = 42;
-constexpr size_t kRowItemsAt = 44;
 constexpr size_t kMenuBarFirstTextAt = 42;
 constexpr size_t kMenuBarSecondTextAt = 74;
-constexpr size_t kMenuBarCountAt = 106;
-constexpr size_t kMenuBarItemsAt = 108;
-constexpr size_t kItemEntrySize = 6;
-constexpr size_t kProfileCountAt = 4;
-constexpr size_t kProfileEntriesAt = 6;
-constexpr size_t kProfileEntrySize = 8;
 constexpr size_t kVersionSize = 4;
-constexpr size_t kIdSize = 2;
 
-// The count stored at `at`, no larger than the entries of `entrySize` bytes that follow from
-// `entriesAt`, and never negative.
-size_t CheckedCount(ByteSpan bytes, size_t at, size_t entriesAt, size_t entrySize) {
-    ByteReader in(bytes, kNativeOrder);
-    in.Seek(at);
-    const int16_t stored = in.I16();
-    if (stored <= 0 || bytes.size() <= entriesAt) return 0;
-    const size_t present = (bytes.size() - entriesAt) / entrySize;
+// Where a resource keeps the count of its entries, and how long each entry is.
+struct CountedList {
+    size_t countAt;
+    size_t entriesAt;
+    size_t entrySize;
+};
+
+constexpr CountedList kDockRows = {.countAt = 4, .entriesAt = kDockRowIdsAt, .entrySize = 2};
+constexpr CountedList kRowItems = {.countAt = 42, .entriesAt = 44, .entrySize = 6};
+constexpr CountedList kMenuBarItems = {.countAt = 106, .entriesAt = 108, .entrySize = 6};
+constexpr CountedList kProfileEntries = {.countAt = 4, .entriesAt = 6, .entrySize = 8};
+
+int16_t StoredCount(ByteSpan bytes, const CountedList& list, ByteOrder order) {
+    if (bytes.size() < list.countAt + sizeof(int16_t)) return 0;
+    return LoadInteger<int16_t>(bytes.data() + list.countAt, order);
+}
+
+bool CountFits(ByteSpan bytes, const CountedList& list, ByteOrder order) {
+    const int16_t count = StoredCount(bytes, list, order);
+    return count >= 0 &&
+           bytes.size() == list.entriesAt + list.entrySize * static_cast<size_t>(count);
+}
+
+// Big-endian, unless only the machine's order gives a count that fills the resource exactly.
+ByteOrder OrderOf(ByteSpan bytes, std::initializer_list<CountedList> lists) {
+    for (const CountedList& list : lists)
+        if (CountFits(bytes, list, ByteOrder::Big)) return ByteOrder::Big;
+    for (const CountedList& list : lists)
+        if (CountFits(bytes, list, kNativeOrder)) return kNativeOrder;
+    return ByteOrder::Big;
+}
+
+// The stored count, no larger than the entries present, and never negative.
+size_t CheckedCount(ByteSpan bytes, const CountedList& list, ByteOrder order) {
+    const int16_t stored = StoredCount(bytes, list, order);
+    if (stored <= 0 || bytes.size() <= list.entriesAt) return 0;
+    const size_t present = (bytes.size() - list.entriesAt) / list.entrySize;
     return std::min(static_cast<size_t>(stored), present);
 }
 
@@ -39,10 +59,10 @@ std::string TitleAt(ByteSpan bytes, size_t at) {
     return std::string(PStringView::InField(bytes.subspan(at, kTitleSlot)));
 }
 
-std::vector<RowItemEntry> ReadItems(ByteSpan bytes, size_t countAt, size_t itemsAt) {
-    const size_t count = CheckedCount(bytes, countAt, itemsAt, kItemEntrySize);
-    ByteReader in(bytes, kNativeOrder);
-    in.Seek(itemsAt);
+std::vector<RowItemEntry> ReadItems(ByteSpan bytes, const CountedList& list, ByteOrder order) {
+    const size_t count = CheckedCount(bytes, list, order);
+    ByteReader in(bytes, order);
+    in.Seek(list.entriesAt);
     std::vector<RowItemEntry> items(count);
     for (RowItemEntry& item : items) {
         item.kind = in.U32();
@@ -51,8 +71,8 @@ std::vector<RowItemEntry> ReadItems(ByteSpan bytes, size_t countAt, size_t items
     return items;
 }
 
-void ReadRowHead(ByteSpan bytes, RowDescription& row) {
-    ByteReader in(bytes, kNativeOrder);
+void ReadRowHead(ByteSpan bytes, ByteOrder order, RowDescription& row) {
+    ByteReader in(bytes, order);
     row.side = in.U8();
     row.flags = in.U8();
     row.left = in.I32();
@@ -64,42 +84,45 @@ void ReadRowHead(ByteSpan bytes, RowDescription& row) {
 
 std::optional<DockDescription> ReadDockDescription(ByteSpan bytes) {
     if (bytes.size() < kDockRowIdsAt) return std::nullopt;
-    ByteReader in(bytes, kNativeOrder);
+    const ByteOrder order = OrderOf(bytes, {kDockRows});
+    ByteReader in(bytes, order);
     DockDescription dock;
     dock.menuBarId = in.I16();
     dock.statusGroupId = in.I16();
-    dock.rowIds.resize(CheckedCount(bytes, kDockCountAt, kDockRowIdsAt, kIdSize));
+    dock.rowIds.resize(CheckedCount(bytes, kDockRows, order));
     in.Seek(kDockRowIdsAt);
     for (int16_t& id : dock.rowIds) id = in.I16();
     return dock;
 }
 
 std::optional<RowDescription> ReadRowDescription(ByteSpan bytes) {
-    if (bytes.size() < kRowItemsAt) return std::nullopt;
+    if (bytes.size() < kRowItems.entriesAt) return std::nullopt;
+    const ByteOrder order = OrderOf(bytes, {kRowItems});
     RowDescription row;
-    ReadRowHead(bytes, row);
-    row.items = ReadItems(bytes, kRowCountAt, kRowItemsAt);
+    ReadRowHead(bytes, order, row);
+    row.items = ReadItems(bytes, kRowItems, order);
     return row;
 }
 
 std::optional<RowDescription> ReadMenuBarDescription(ByteSpan bytes) {
-    if (bytes.size() < kMenuBarItemsAt) return std::nullopt;
+    if (bytes.size() < kMenuBarItems.entriesAt) return std::nullopt;
+    const ByteOrder order = OrderOf(bytes, {kMenuBarItems});
     RowDescription row;
-    ReadRowHead(bytes, row);
+    ReadRowHead(bytes, order, row);
     row.firstText = TitleAt(bytes, kMenuBarFirstTextAt);
     row.secondText = TitleAt(bytes, kMenuBarSecondTextAt);
-    row.items = ReadItems(bytes, kMenuBarCountAt, kMenuBarItemsAt);
+    row.items = ReadItems(bytes, kMenuBarItems, order);
     return row;
 }
 
 std::optional<ProfileDescription> ReadProfile(ByteSpan bytes) {
-    if (bytes.size() < kProfileEntriesAt) return std::nullopt;
-    ByteReader in(bytes, kNativeOrder);
+    if (bytes.size() < kProfileEntries.entriesAt) return std::nullopt;
+    const ByteOrder order = OrderOf(bytes, {kProfileEntries});
+    ByteReader in(bytes, order);
     ProfileDescription profile;
     profile.version = in.I32();
-    profile.entries.resize(
-        CheckedCount(bytes, kProfileCountAt, kProfileEntriesAt, kProfileEntrySize));
-    in.Seek(kProfileEntriesAt);
+    profile.entries.resize(CheckedCount(bytes, kProfileEntries, order));
+    in.Seek(kProfileEntries.entriesAt);
     for (ProfileEntry& entry : profile.entries) {
         entry.type = in.U32();
         entry.firstId = in.I16();
@@ -115,19 +138,20 @@ int32_t ReadDescriptionVersion(ByteSpan bytes) {
 }
 
 int32_t RewriteDockRowIds(std::span<uint8_t> bytes, const std::vector<int16_t>& ids) {
-    const size_t room = CheckedCount(bytes, kDockCountAt, kDockRowIdsAt, kIdSize);
-    const size_t count = std::min(room, ids.size());
+    const ByteOrder order = OrderOf(bytes, {kDockRows});
+    const size_t count = std::min(CheckedCount(bytes, kDockRows, order), ids.size());
     for (size_t i = 0; i < count; ++i)
-        StoreInteger(bytes.data() + kDockRowIdsAt + i * kIdSize, ids[i], kNativeOrder);
+        StoreInteger(bytes.data() + kDockRowIdsAt + i * kDockRows.entrySize, ids[i], order);
     return static_cast<int32_t>(count);
 }
 
 bool RewriteRowState(std::span<uint8_t> bytes, bool shown, uint8_t side, int32_t left,
                      int32_t top) {
     if (bytes.size() < kRowTitleAt || !RewriteShownFlag(bytes, shown)) return false;
+    const ByteOrder order = OrderOf(bytes, {kRowItems, kMenuBarItems});
     bytes[kRowSideAt] = side;
-    StoreInteger(bytes.data() + kRowLeftAt, left, kNativeOrder);
-    StoreInteger(bytes.data() + kRowTopAt, top, kNativeOrder);
+    StoreInteger(bytes.data() + kRowLeftAt, left, order);
+    StoreInteger(bytes.data() + kRowTopAt, top, order);
     return true;
 }
 

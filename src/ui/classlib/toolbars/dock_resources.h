@@ -1,5 +1,9 @@
-// The stored forms of a tool bar's description, each a table beside its codec. The resource
-// loader has already put the numbers into the machine's order, and puts them back on writing.
+// The stored forms of a tool bar's description, each a table beside its codec. They are stored
+// big-endian, as every class-library resource is. Earlier versions of the program kept them in
+// the machine's order, and users' preferences still hold descriptions copied then, so a resource
+// whose count fills it exactly only when read in the machine's order is read, and rewritten, in
+// that order. A resource converted on loading (from a file of the other order) reads the same
+// way. Where both orders fit, as with a count of 0, it is taken as big-endian.
 //
 //   'XDOK'  +0 s16 'XMBA' id of the menu-bar row (0 none), +2 s16 'XBAR' id of the status group
 //           (0 none), +4 s16 row count n, +6 n x s16 'XBAR' ids of the rows, in making order
@@ -9,7 +13,7 @@
 //           +106 s16 item count n, +108 the items
 //   'XPRF'  +0 s32 version, +4 s16 entry count n, +6 n x (four-character type, s16 first id,
 //           s16 last id); a first id of -1 takes every resource of the type
-//   'XDVE'  +0 s32 version
+//   'XDVE'  +0 s32 version, in the order of the packed description that holds it
 //
 // Flags of 'XBAR' and 'XMBA': bit 7 shown, bit 6 kept and copied with the row, bit 5 grip, bit 4
 // close button ('XMBA' only).

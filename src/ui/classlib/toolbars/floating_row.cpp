@@ -20,11 +20,6 @@ void YieldToOtherProcesses() {
     if (TheBridge != nullptr) TheBridge->Yield(-1);
 }
 
-// The float task ----------------------------------------------------------------------------------
-
-FloatTask::FloatTask(ToolBar& toolBar, const String* name)
-    : EngineTask(&toolBar, name, kDefaultStackSize, ProcessScope::Local) {}
-
 // The window --------------------------------------------------------------------------------------
 
 ToolBarNativeItem::ToolBarNativeItem(ToolBarRow& row)
@@ -59,7 +54,7 @@ void ToolBarNativeItem::MouseEvent(PanePoint& point, MouseButton button,
 void ToolBarRow::Float(int32_t x, int32_t y) {
     ToolBar* toolBar = GetToolBar();
     if (floatingWindow_ != nullptr || toolBar == nullptr) return;
-    FloatTask* task = toolBar->EnsureFloatTask();
+    ObjectEngineTask* task = toolBar->EnsureFloatTask();
     if (task == nullptr) return;
     if (side_ != DockSide::Floating) {
         savedSide_ = side_;
@@ -160,7 +155,7 @@ void ToolBarRow::DeliverPending() {
     // The handing process must take its answer before the window may go.
     ++busy_;
     ToolBar* toolBar = GetToolBar();
-    FloatTask* task = toolBar->GetFloatTask();
+    ObjectEngineTask* task = toolBar->GetFloatTask();
     while (busy_ > 1 && task != nullptr && IsProcessAlive(task->GetProcessNumber()))
         YieldToOtherProcesses();
     --busy_;

@@ -24,15 +24,6 @@ int32_t CurrentEngineProcess();
 void YieldToOtherProcesses();
 
 // The float task of a tool bar: an engine task whose windows are the floating rows' windows.
-class FloatTask final : public EngineTask {
-public:
-    FloatTask(ToolBar& toolBar, const String* name);
-
-    // Marks the task stopped without waiting, so that its loops end at their next turn.
-    void RequestStop() { SetState(kStopped); }
-    bool IsStopping() const { return GetState() >= kStopped; }
-};
-
 class ToolBarNativeItem final : public NativeControlPane {
 public:
     // A hidden floating palette window with a close box, for the row.

@@ -374,9 +374,9 @@ bool ToolBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
 
 // The float task ----------------------------------------------------------------------------------
 
-FloatTask* ToolBar::EnsureFloatTask() {
+ObjectEngineTask* ToolBar::EnsureFloatTask() {
     if (floatTask_ != nullptr) return floatTask_.get();
-    auto task = std::make_unique<FloatTask>(*this, GetTitle());
+    auto task = std::make_unique<ObjectEngineTask>(*this);
     if (task->Start() == 0) return nullptr;
     floatTask_ = std::move(task);
     return floatTask_.get();

@@ -31,7 +31,7 @@
 namespace kz {
 
 class DockBar;
-class FloatTask;
+class ObjectEngineTask;
 class GdiPort;
 class ResourceFile;
 class ToolBarItemGroup;
@@ -60,7 +60,7 @@ public:
     virtual Pane* CreateCustomItem(ToolBarRow* row, GdiPort* port, ResourceFile* file,
                                    FourCharCode kind, int16_t resourceId);
     // Never makes it.
-    virtual FloatTask* GetFloatTask() const { return floatTask_.get(); }
+    virtual ObjectEngineTask* GetFloatTask() const { return floatTask_.get(); }
 
     void ResizeTo(int32_t width, int32_t height) override;
     void Draw(GdiPort& port) override;
@@ -104,7 +104,7 @@ public:
     const std::vector<ToolBarRow*>& RowsOn(DockSide side) const;
 
     // Made and started on the first call; null when no process could be started. Yields then.
-    FloatTask* EnsureFloatTask();
+    ObjectEngineTask* EnsureFloatTask();
     // Answers every message a floating window is waiting on, stops the task and waits for its
     // process to end, then hands what is still queued in it to the parent. Yields. From the float
     // task's own process it only asks the task to stop.
@@ -136,7 +136,7 @@ private:
     void AnswerWaitingWindows();
     void DeliverQueuedMessages();
 
-    std::unique_ptr<FloatTask> floatTask_;
+    std::unique_ptr<ObjectEngineTask> floatTask_;
     std::vector<ToolBarRow*> top_;
     std::vector<ToolBarRow*> bottom_;
     std::vector<ToolBarRow*> left_;
