@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "debugger/break_points.h"
@@ -9,11 +10,13 @@
 #include "debugger/window/debugger_window.h"
 #include "debugger/window/explorer_pane_item.h"
 #include "debugger/window/method_source_view.h"
+#include "editors/users/current_user.h"
 #include "language/call_frames.h"
 #include "language/code/code_text.h"
 #include "language/errors.h"
 #include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
+#include "platform/desktop/input.h"
 #include "platform/graphics/font_names.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -28,6 +31,7 @@
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 #include "support/sample_commands.h"
+#include "support/scratch_structure.h"
 #include "ui/toolkit/kit/kit_window.h"
 
 namespace kz {
@@ -406,6 +410,72 @@ TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
     EXPECT_TRUE(window->GetWatchPane()->HandleKey(8, 0));
     EXPECT_EQ(kept.Rows().ChildNames(), std::vector<std::string>{watched.back()});
     EXPECT_FALSE(window->GetWatchPane()->HandleKey('x', 0));
+}
+
+// The layout and the watches in a structure file of their own, which is written, closed and opened
+// again as the program's next start opens it.
+class StoredLayouts : public DebuggerWindows {
+protected:
+    StoredLayouts() { test::OpenScratchStructure("debugger"); }
+    ~StoredLayouts() override {
+        ForgetDebuggerWindow();
+        test::CloseScratchStructure();
+    }
+
+    // The process's cache goes with the window, as it does when the program ends.
+    static void Restart() {
+        ForgetDebuggerWindow();
+        test::CloseScratchStructure();
+        StructureResourceFile = ResFileOpen("Scratch.KZB", kDefaultVolume);
+        ASSERT_NE(StructureResourceFile, kNoResFile);
+    }
+    std::vector<std::string> Watched() {
+        DebuggerWindow* window = OpenDebuggerWindow(&context_);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        std::vector<std::string> names = window->GetWatchPane()->GetList().Rows().ChildNames();
+        shownAt_ = window->CurrentLayout().window;
+        return names;
+    }
+
+    Rect shownAt_;
+};
+
+TEST_F(StoredLayouts, SavedLayoutAndWatchesComeBackAfterARestartUnlessShiftIsHeld) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> none = window->GetWatchPane()->GetList().Rows().ChildNames();
+    const Handle text = TbNewHandle(5);
+    std::memcpy(*text, "1 + 2", 5);
+    window->ObeyCommand(debugger_command::kWatchText, reinterpret_cast<intptr_t>(text), nullptr);
+    TbMoveWindow(window->GetToolboxWindow(), 240, 150, true);
+    const Rect moved = window->CurrentLayout().window;
+    const std::vector<std::string> watched = window->GetWatchPane()->GetList().Rows().ChildNames();
+    ASSERT_EQ(watched.size(), none.size() + 1);
+    // F3 saves without resuming.
+    window->HandleKey(EventRecord{.what = EventKind::KeyDown,
+                                  .message = FunctionKeyCode(3) << 8 | key::kFunction});
+    EXPECT_EQ(window->GetState(), 0);
+
+    Restart();
+    EXPECT_EQ(Watched(), watched);
+    EXPECT_EQ(shownAt_, moved);
+
+    // Held Shift opens the window at its default place without the watches, and forgets nothing.
+    Restart();
+    ScriptInput({.kind = InputKind::KeyDown, .key = VirtualKey::Shift});
+    EventRecord taken;
+    static_cast<void>(TbWaitNextEvent(kEveryEvent, taken, 0));
+    EXPECT_EQ(Watched(), none);
+    EXPECT_NE(shownAt_, moved);
+    ResetInput();
+    Restart();
+    EXPECT_EQ(Watched(), watched);
+
+    // Another user has layouts of their own.
+    Restart();
+    const ScopedValue<int16_t> other(CurrentUserNumber, int16_t{3});
+    EXPECT_EQ(Watched(), none);
 }
 
 TEST(DebuggerLayouts, GoThroughTheirRecordAndRefuseAnotherVersion) {

@@ -49,7 +49,6 @@ namespace {
 constexpr FourCharCode kLayoutResource = "dbpr"_code;
 constexpr FourCharCode kWatchesResource = "dbws"_code;
 constexpr int16_t kLayoutVersion = 1;
-constexpr size_t kLayoutBytes = 64;
 // The window's own items are made here; it has no item list of this id.
 constexpr int16_t kOwnItems = 0;
 constexpr int16_t kButtonStrip = 35;
@@ -79,9 +78,19 @@ struct CommandKey {
     int32_t command;
 };
 constexpr CommandKey kKeyCommands[] = {
-    {'K', debugger_command::kAbort},   {'T', debugger_command::kTrace},
-    {'U', debugger_command::kStepOut}, {'S', debugger_command::kStepOver},
-    {'R', debugger_command::kGo},      {'*', debugger_command::kRedrawValues},
+    {'K', debugger_command::kAbort},        {'T', debugger_command::kTrace},
+    {'U', debugger_command::kStepOut},      {'S', debugger_command::kStepOver},
+    {'R', debugger_command::kGo},           {'*', debugger_command::kRedrawValues},
+    {'D', source_command::kWatchSelection},
+};
+// F3 saves the layout; the others stand for the command keys.
+constexpr uint8_t kSaveKey = 0;
+struct FunctionKeyCommand {
+    int number;
+    uint8_t character;
+};
+constexpr FunctionKeyCommand kFunctionKeys[] = {
+    {5, 'R'}, {6, 'K'}, {7, 'U'}, {8, 'T'}, {9, '*'}, {10, 'S'}, {2, 'E'}, {3, kSaveKey},
 };
 
 struct ProcessWindows {
@@ -100,13 +109,13 @@ int16_t LayoutResourceId() {
     return CurrentUserNumber == 0 ? int16_t{-1} : static_cast<int16_t>(-CurrentUserNumber);
 }
 
+// The record is as long as its swap stream made it, so it is read whole.
 std::optional<DebuggerLayout> ReadStoredLayout() {
-    uint8_t bytes[kLayoutBytes] = {};
-    if (GetPreferenceData(kLayoutResource, LayoutResourceId(), MutableByteSpan(bytes, kLayoutBytes),
-                          PreferenceStore::Structure) != 0) {
-        return std::nullopt;
-    }
-    return DecodeDebuggerLayout(ByteSpan(bytes, kLayoutBytes));
+    const OwnedHandle stored =
+        GetPreferenceHandle(kLayoutResource, LayoutResourceId(), PreferenceStore::Structure);
+    if (stored == nullptr) return std::nullopt;
+    return DecodeDebuggerLayout(ByteSpan(static_cast<const uint8_t*>(*stored.get()),
+                                         static_cast<size_t>(TbGetHandleSize(stored.get()))));
 }
 
 std::string FrameName(const CallFrame& frame) {
@@ -234,6 +243,12 @@ DebuggerWindow::~DebuggerWindow() {
 
 int16_t DebuggerWindow::GetResourceId() const {
     return kOwnItems;
+}
+
+void DebuggerWindow::GetDefaultRect(Rect& rect, int& width, int& height) {
+    rect = layout_.window;
+    width = rect.Width();
+    height = rect.Height();
 }
 
 void DebuggerWindow::MakeItems() {
@@ -431,8 +446,19 @@ void DebuggerWindow::Obey(int32_t command, intptr_t value) {
 }
 
 void DebuggerWindow::HandleKey(const EventRecord& event) {
-    const auto character = static_cast<uint8_t>(event.Character());
-    const bool commandKey = (event.modifiers & kCommandKey) != 0;
+    auto character = static_cast<uint8_t>(event.Character());
+    bool commandKey = (event.modifiers & kCommandKey) != 0;
+    if (character == key::kFunction) {
+        for (const FunctionKeyCommand& key : kFunctionKeys) {
+            if (event.KeyCode() != FunctionKeyCode(key.number)) continue;
+            if (key.character == kSaveKey) {
+                Obey(debugger_command::kSaveLayout);
+                return;
+            }
+            character = key.character;
+            commandKey = true;
+        }
+    }
     for (const CommandKey& key : kKeyCommands) {
         if (commandKey && (character == key.character || character == key.character + 32)) {
             Obey(key.command);
@@ -464,13 +490,13 @@ DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
     if (kept.layout && stored) layout = *kept.layout;
     if (layout.window.IsEmpty()) layout.window = Rect(0, 0, kWindowHeight, kWindowWidth);
     const std::string title = "Debugger: " + std::string(CurrentProcess->name.View());
-    WindowPtr toolbox = TbNewCWindow(nullptr, Centred(layout.window), PString255(title), false,
+    layout.window = Centred(layout.window);
+    WindowPtr toolbox = TbNewCWindow(nullptr, layout.window, PString255(title), false,
                                      kZoomDocumentWindow, kInFrontOfAll, true, 0);
     if (toolbox == nullptr) return nullptr;
     auto window = std::make_unique<DebuggerWindow>(layout);
-    // The window has no item list; its items are its own, and its size the layout's.
+    // The window has no item list; its items are its own, and its place the layout's.
     static_cast<void>(window->AttachWindow(toolbox));
-    TbSizeWindow(toolbox, layout.window.Width(), layout.window.Height(), false);
     {
         const ScopedPort port(toolbox);
         window->MakeItems();

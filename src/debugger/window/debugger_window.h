@@ -69,6 +69,8 @@ public:
     void HandleKey(const EventRecord& event) override;
     void CloseBoxClicked() override { Obey(debugger_command::kGo); }
     void Layout() override;
+    // Where the layout puts it.
+    void GetDefaultRect(Rect& rect, int& width, int& height) override;
 
     // Shows the frame with that key; null keeps the one shown.
     void ShowFrame(const MethodContext* key);
