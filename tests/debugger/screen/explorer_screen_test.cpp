@@ -2,7 +2,8 @@
 // book while a process of the application counts: each page shown, an interprocess array of 250
 // numbers unfolded and one element given a new value, which the application then reads, a watch
 // added by typing an expression, the process viewer's samples growing while the count runs and no
-// longer once it ended, a break point listed and a catch added, both kept for the user. A user
+// longer once it ended, a break point listed and two catches added, one of them from the list of
+// commands, all kept for the user. A user
 // without design access presses the same key in vain. In the debugger window the source view shows
 // the counting method, a click in its margin sets a break point, kept for the user, and the mouse
 // resting on a name shows the name's value in a tip.
@@ -246,6 +247,17 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     Keys("Down Down Down Return");
     Run("sleep 1");
     EXPECT_NE(PixelOf(Screenshot("explorer_catch_off"), catchIcon), "C81E1E");
+    // Its fourth item lists the built-in commands by theme: the first command of the first theme
+    // becomes a second catch.
+    Run("xdotool mousemove " + At(rows.begin()->second.name) + " click 3");
+    Run("sleep 1");
+    Keys("Down Down Down Down Right");
+    Run("sleep 1");
+    Keys("Right");
+    Run("sleep 1");
+    Screenshot("explorer_catch_commands");
+    Keys("Return");
+    EXPECT_EQ(UntilTold("catches", "2"), "2") << trial->Transcript();
 
     // Once the count ended its samples stop.
     GoToPage(2);
@@ -260,7 +272,7 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     // Escape cancels the window, as any window of a form.
     Keys("Escape");
     ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
-    EXPECT_EQ(Until("kept "), "kept 1 1");
+    EXPECT_EQ(Until("kept "), "kept 1 2");
     EXPECT_EQ(Until("other "), "other 0 0");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
