@@ -3,10 +3,9 @@
 // numbers unfolded and one element given a new value, which the application then reads, a watch
 // added by typing an expression, the process viewer's samples growing while the count runs and no
 // longer once it ended, a break point listed and two catches added, one of them from the list of
-// commands, all kept for the user. A user
-// without design access presses the same key in vain. In the debugger window the source view shows
-// the counting method, a click in its margin sets a break point, kept for the user, and the mouse
-// resting on a name shows the name's value in a tip.
+// commands, all kept for the user. A user without design access presses the same key in vain. In
+// the debugger window the source view shows the counting method, a click in its margin sets a
+// break point, kept for the user, and the mouse resting on a name shows the name's value in a tip.
 #include <chrono>
 #include <map>
 #include <sstream>
