@@ -19,6 +19,7 @@
 #include "platform/desktop/input.h"
 #include "platform/graphics/font_names.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/drawing/text.h"
@@ -32,6 +33,7 @@
 #include "support/program_resources.h"
 #include "support/sample_commands.h"
 #include "support/scratch_structure.h"
+#include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/kit_window.h"
 
 namespace kz {
@@ -366,6 +368,70 @@ TEST_F(DebuggerWindows, TheStopWaitsUntilACommandResumes) {
     RunDebuggerStop(StopSkip::No, &context_);
     EXPECT_EQ(window->GetState(), 1);
     EXPECT_EQ(ErrorVariable, 0);
+}
+
+TEST_F(DebuggerWindows, ItsBarsAreDraggedAndItsListsScroll) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    const Rect content = window->GetToolboxWindow()->portRect;
+    // The panes share the room below the buttons and the two lines of text.
+    const int16_t top = 35 + 2 * 15;
+    const Rect bar = window->GetSplitBar(DebuggerWindow::Split::Values)->GetFrame();
+    EXPECT_EQ(bar.top, top + (content.bottom - top) / 2);
+    const int16_t across = 300;
+    const Point from{static_cast<int16_t>(bar.top + 2), across};
+    const Point to{static_cast<int16_t>(bar.top - 60), across};
+    const Rect sideBar = window->GetSplitBar(DebuggerWindow::Split::WatchedValues)->GetFrame();
+    const Point sideFrom{static_cast<int16_t>(content.bottom - 20),
+                         static_cast<int16_t>(sideBar.left + 2)};
+    const Point sideTo{sideFrom.v, static_cast<int16_t>(sideBar.left + 80)};
+    // Scripted once the window waits for the user, then Go.
+    test::user::Then([=] {
+        const ScopedPort port(window->GetToolboxWindow());
+        test::user::Drag({TbLocalToGlobal(from), TbLocalToGlobal(to)});
+        test::user::Drag({TbLocalToGlobal(sideFrom), TbLocalToGlobal(sideTo)});
+        test::user::Click(TbLocalToGlobal({17, 85}));
+    });
+    RunDebuggerStop(StopSkip::No, &context_);
+    const DebuggerLayout layout = window->CurrentLayout();
+    EXPECT_EQ(layout.splits[0], (to.v - top) * 100 / (content.bottom - top));
+    EXPECT_EQ(layout.splits[2], (sideTo.h - content.left) * 100 / content.Width());
+    const Rect moved = window->GetSplitBar(DebuggerWindow::Split::Values)->GetFrame();
+    EXPECT_NEAR(moved.top, to.v, 3);
+    // The source and its bar end above the bar, the watches begin below it.
+    ScrollBarItem* sourceBar = window->GetSourceView()->GetHorizontalScrollBar();
+    ASSERT_NE(sourceBar, nullptr);
+    EXPECT_EQ(sourceBar->GetFrame().bottom, moved.top);
+    EXPECT_EQ(window->GetWatchPane()->GetFrame().top, moved.bottom);
+    EXPECT_NEAR(window->GetWatchPane()->GetVerticalScrollBar()->GetFrame().right, sideTo.h, 3);
+
+    // Enough watches for the list to scroll: its bar runs over the rows that do not show.
+    const auto text = [](std::string_view expression) {
+        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
+        std::copy(expression.begin(), expression.end(), *handle);
+        return reinterpret_cast<intptr_t>(handle);
+    };
+    for (int watch = 0; watch < 30; ++watch)
+        window->ObeyCommand(debugger_command::kWatchText, text(std::to_string(watch)), nullptr);
+    ExplorerPaneItem& pane = *window->GetWatchPane();
+    static_cast<void>(pane.Idle());
+    ScrollBarItem* down = pane.GetVerticalScrollBar();
+    ASSERT_NE(down, nullptr);
+    const int32_t lowest = pane.GetList().GetContentHeight() - pane.GetFrame().Height();
+    ASSERT_GT(lowest, RowListPane::kRowHeight);
+    EXPECT_EQ(down->GetMaximum(), lowest);
+    down->SetValue(0);
+    pane.GetList().ScrollToV(0, false, false);
+    EXPECT_TRUE(down->ScrollByPart(kDownArrowPart));
+    EXPECT_EQ(pane.GetList().GetScrollV(), RowListPane::kRowHeight);
+    EXPECT_EQ(down->GetValue(), RowListPane::kRowHeight);
+    for (int page = 0; page < 40; ++page) static_cast<void>(down->ScrollByPart(kPageDownPart));
+    EXPECT_EQ(pane.GetList().GetScrollV(), lowest) << "no further than the last row";
+    {
+        const ScopedPort port(window->GetToolboxWindow());
+        window->DrawItems();
+    }
+    test::SaveScreenshot("debugger_window_dragged");
 }
 
 TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
