@@ -30,11 +30,13 @@
 #include "platform/toolbox/windows.h"
 #include "shell/processes/slot_desktop.h"
 #include "support/desktop_fixture.h"
+#include "support/fake_clock.h"
 #include "support/program_resources.h"
 #include "support/sample_commands.h"
 #include "support/scratch_structure.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/window_event_handler.h"
 
 namespace kz {
 namespace {
@@ -282,6 +284,60 @@ TEST_F(LineEditing, ACommandClickOnTheSelectionAsksTheWindowToWatchIt) {
     Press(view, At(view, ListView::kTextLeft + 8), At(view, ListView::kTextLeft + 8), kCommandKey);
     EXPECT_EQ(window_->watchRequests, 1);
     EXPECT_EQ(Taken(view.GetSelectedText()), "vCount") << "the selection stays";
+}
+
+TEST_F(LineEditing, AReleaseAwayFromTheNameIsAClickInTheLineAndShiftExtendsTheSelection) {
+    static_cast<void>(RunMethod("vCount := 40"));
+    ListView& view = ShowCounting();
+    const int16_t character = static_cast<int16_t>(nameEnd_ - ListView::kTextLeft + 1) / 6;
+    // "vCount := vCount + $a": the second name begins at character 10, the line ends at 21.
+    const auto column = [&](int index) {
+        return static_cast<int16_t>(ListView::kTextLeft + index * character + 1);
+    };
+    const Point away = At(view, column(14));
+    Press(view, At(view, column(1)), away);
+    EXPECT_EQ(view.GetEditedLine(), 0) << "moved off the name, the press only placed the caret";
+
+    Press(view, At(view, column(10)), At(view, column(16)));
+    ASSERT_EQ(view.GetEditedLine(), 2);
+    EXPECT_EQ(Taken(view.GetSelectedText()), "vCount");
+    Press(view, At(view, column(21)), away, kShiftKey);
+    EXPECT_EQ(Taken(view.GetSelectedText()), "vCount + $a");
+    // The tip over the selection tells of the whole of it, not of the name under the mouse; the
+    // local has no value outside a running method.
+    const ScopedPort port(window_->GetToolboxWindow());
+    EXPECT_EQ(view.TipTextAt(At(view, column(12))).substr(0, 14), "vCount + $a = ");
+    EXPECT_EQ(view.TipTextAt(At(view, column(1))), "vCount = 40") << "outside the selection";
+}
+
+TEST_F(LineEditing, APressHeldOnANameForHalfASecondDragsIt) {
+    ListView& view = ShowCounting();
+    test::FakeClock clock;
+    const Point name = At(view, ListView::kTextLeft + 1);
+    const struct {
+        int ticks;
+        bool drags;
+    } cases[] = {{25, false}, {31, true}};
+    for (const auto& [ticks, drags] : cases) {
+        static_cast<void>(view.ObeyCommand(source_command::kDropEdit, 0, nullptr));
+        test::user::Press(Global(name));
+        test::user::Then(
+            [&clock, ticks] { clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60)); });
+        test::user::Release(Global(name));
+        EventRecord event;
+        while (!TbGetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
+        {
+            const ScopedPort port(window_->GetToolboxWindow());
+            view.Click(name, 0, false);
+        }
+        EXPECT_EQ(window_->GetEventHandler()->IsDragging(), drags) << ticks;
+        EXPECT_EQ(view.GetEditedLine(), drags ? 0 : 2) << ticks;
+    }
+    void* data = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(view.GetDragData(kTextFlavor, data, length));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(length)), "vCount");
+    view.DisposeDragData(kTextFlavor, data);
 }
 
 TEST_F(SourceView, ScrollingStaysWithinTheMethodAndTheWidth) {
