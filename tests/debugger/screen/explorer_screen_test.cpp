@@ -5,7 +5,8 @@
 // longer once it ended, a break point listed and two catches added, one of them from the list of
 // commands, all kept for the user. A user without design access presses the same key in vain. In
 // the debugger window the source view shows the counting method, a click in its margin sets a
-// break point, kept for the user, and the mouse resting on a name shows the name's value in a tip.
+// break point, kept for the user, the mouse resting on a name shows the name's value in a tip, and
+// the bar below the source view is dragged up.
 #include <chrono>
 #include <map>
 #include <sstream>
@@ -63,6 +64,16 @@ protected:
         Screenshot("source_view_line_edit");
         Keys("Escape");
         EXPECT_EQ(UntilTold("edited", "0"), "0") << trial->Transcript();
+
+        // The bar below the source view, dragged up, gives the values below it more room.
+        ASSERT_FALSE(told["split"].empty()) << trial->Transcript();
+        const std::string split = told["split"];
+        Drag(PointOf(Word(told["bar"], 0), Word(told["bar"], 1)), Point(-47, 0));
+        // The trial tells the places the bar passes through on its way.
+        const auto dragged = [&] { return std::stoi(told["split"]) < std::stoi(split) - 10; };
+        for (int wait = 0; wait < 5 && !dragged(); ++wait) Until("split ");
+        EXPECT_TRUE(dragged()) << trial->Transcript();
+        Screenshot("debugger_window_split_dragged");
         Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
     }
 
