@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <array>
 #include <memory>
 
 #include "debugger/break_points.h"
@@ -381,6 +381,13 @@ protected:
         PopCallFrame();
     }
 
+    // The handle of an expression's text, as the window takes it with kWatchText.
+    static intptr_t ExpressionText(std::string_view expression) {
+        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
+        std::copy(expression.begin(), expression.end(), *handle);
+        return reinterpret_cast<intptr_t>(handle);
+    }
+
     Activation context_;
     ScopedValue<bool> attached_{DesktopIsAttached, true};
 };
@@ -462,13 +469,9 @@ TEST_F(DebuggerWindows, ItsBarsAreDraggedAndItsListsScroll) {
     EXPECT_NEAR(window->GetWatchPane()->GetVerticalScrollBar()->GetFrame().right, sideTo.h, 3);
 
     // Enough watches for the list to scroll: its bar runs over the rows that do not show.
-    const auto text = [](std::string_view expression) {
-        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
-        std::copy(expression.begin(), expression.end(), *handle);
-        return reinterpret_cast<intptr_t>(handle);
-    };
     for (int watch = 0; watch < 30; ++watch)
-        window->ObeyCommand(debugger_command::kWatchText, text(std::to_string(watch)), nullptr);
+        window->ObeyCommand(debugger_command::kWatchText, ExpressionText(std::to_string(watch)),
+                            nullptr);
     ExplorerPaneItem& pane = *window->GetWatchPane();
     static_cast<void>(pane.Idle());
     ScrollBarItem* down = pane.GetVerticalScrollBar();
@@ -495,13 +498,8 @@ TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
     ASSERT_NE(window, nullptr);
     ExplorerListPane& watches = window->GetWatchPane()->GetList();
     const size_t fixedRows = watches.Rows().ChildNames().size();
-    const auto text = [](std::string_view expression) {
-        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
-        std::copy(expression.begin(), expression.end(), *handle);
-        return reinterpret_cast<intptr_t>(handle);
-    };
-    window->ObeyCommand(debugger_command::kWatchText, text("1 + 2"), nullptr);
-    window->ObeyCommand(debugger_command::kWatchText, text("\"ab\" + \"c\""), nullptr);
+    window->ObeyCommand(debugger_command::kWatchText, ExpressionText("1 + 2"), nullptr);
+    window->ObeyCommand(debugger_command::kWatchText, ExpressionText("\"ab\" + \"c\""), nullptr);
     ASSERT_EQ(watches.Rows().ChildNames().size(), fixedRows + 2);
     const int32_t sum = watches.GetSelectedRow() - 1;
     EXPECT_EQ(watches.ShownRow(sum)->second, "3");
@@ -557,20 +555,24 @@ protected:
         if (window == nullptr) return {};
         std::vector<std::string> names = window->GetWatchPane()->GetList().Rows().ChildNames();
         shownAt_ = window->CurrentLayout().window;
+        splits_ = window->CurrentLayout().splits;
         return names;
     }
 
     Rect shownAt_;
+    std::array<int16_t, 3> splits_{};
 };
 
 TEST_F(StoredLayouts, SavedLayoutAndWatchesComeBackAfterARestartUnlessShiftIsHeld) {
     DebuggerWindow* window = OpenDebuggerWindow(&context_);
     ASSERT_NE(window, nullptr);
     const std::vector<std::string> none = window->GetWatchPane()->GetList().Rows().ChildNames();
-    const Handle text = TbNewHandle(5);
-    std::memcpy(*text, "1 + 2", 5);
-    window->ObeyCommand(debugger_command::kWatchText, reinterpret_cast<intptr_t>(text), nullptr);
+    window->ObeyCommand(debugger_command::kWatchText, ExpressionText("1 + 2"), nullptr);
     TbMoveWindow(window->GetToolboxWindow(), 240, 150, true);
+    // The bar between the source and the call chain at three quarters of the width.
+    window->MoveSplit(
+        DebuggerWindow::Split::Chain,
+        {100, static_cast<int16_t>(window->GetToolboxWindow()->portRect.Width() * 3 / 4)});
     const Rect moved = window->CurrentLayout().window;
     const std::vector<std::string> watched = window->GetWatchPane()->GetList().Rows().ChildNames();
     ASSERT_EQ(watched.size(), none.size() + 1);
@@ -582,6 +584,7 @@ TEST_F(StoredLayouts, SavedLayoutAndWatchesComeBackAfterARestartUnlessShiftIsHel
     Restart();
     EXPECT_EQ(Watched(), watched);
     EXPECT_EQ(shownAt_, moved);
+    EXPECT_EQ(splits_, (std::array<int16_t, 3>{50, 75, 50}));
 
     // Held Shift opens the window at its default place without the watches, and forgets nothing.
     Restart();
