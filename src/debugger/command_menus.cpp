@@ -38,7 +38,20 @@ std::vector<int> CommandsOfTheme(CommandTheme theme) {
     return commands;
 }
 
+PString255 ThemeTitle(size_t theme) {
+    return TbGetIndString(kThemeTitleList, static_cast<int>(theme) + 1);
+}
+
 }  // namespace
+
+std::vector<ThemeCommands> CommandsByTheme() {
+    std::vector<ThemeCommands> themes;
+    for (size_t theme = 0; theme < kCommandThemeCount; ++theme) {
+        std::vector<int> commands = CommandsOfTheme(static_cast<CommandTheme>(theme));
+        if (!commands.empty()) themes.push_back({ThemeTitle(theme), std::move(commands)});
+    }
+    return themes;
+}
 
 MenuHandle BuildCommandMenus(int16_t menuId) {
     DisposeCommandMenus();
@@ -50,7 +63,7 @@ MenuHandle BuildCommandMenus(int16_t menuId) {
         if (submenu.commands.empty()) continue;
 
         const auto id = static_cast<int16_t>(kFirstCommandSubmenu + theme);
-        const PString255 title = TbGetIndString(kThemeTitleList, static_cast<int>(theme) + 1);
+        const PString255 title = ThemeTitle(theme);
         submenu.menu = TbNewMenu(id, title);
         for (const int command : submenu.commands) {
             TbAppendMenuItem(submenu.menu, {.text = std::string(GetCommandName(command))});

@@ -4,13 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/pstring.h"
 #include "platform/toolbox/menu_format.h"
 
 namespace kz {
 
 // The submenus take the ids from this one on, in the order of the themes.
 constexpr int16_t kFirstCommandSubmenu = 10;
+
+// The themes that have commands with names, in the engine's order, each with its title and its
+// commands in the order of their names.
+struct ThemeCommands {
+    PString255 title;
+    std::vector<int> commands;
+};
+std::vector<ThemeCommands> CommandsByTheme();
 
 // Makes the menu of themes under `menuId`, and inserts the submenus into the menu list. Replaces
 // the set that an earlier call made. The menu is the caller's to insert, but not to free.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "debugger/break_points.h"
@@ -9,13 +10,16 @@
 #include "debugger/window/debugger_window.h"
 #include "debugger/window/explorer_pane_item.h"
 #include "debugger/window/method_source_view.h"
+#include "editors/users/current_user.h"
 #include "language/call_frames.h"
 #include "language/code/code_text.h"
 #include "language/errors.h"
 #include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
+#include "platform/desktop/input.h"
 #include "platform/graphics/font_names.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/drawing/text.h"
@@ -26,9 +30,13 @@
 #include "platform/toolbox/windows.h"
 #include "shell/processes/slot_desktop.h"
 #include "support/desktop_fixture.h"
+#include "support/fake_clock.h"
 #include "support/program_resources.h"
 #include "support/sample_commands.h"
+#include "support/scratch_structure.h"
+#include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/window_event_handler.h"
 
 namespace kz {
 namespace {
@@ -278,6 +286,60 @@ TEST_F(LineEditing, ACommandClickOnTheSelectionAsksTheWindowToWatchIt) {
     EXPECT_EQ(Taken(view.GetSelectedText()), "vCount") << "the selection stays";
 }
 
+TEST_F(LineEditing, AReleaseAwayFromTheNameIsAClickInTheLineAndShiftExtendsTheSelection) {
+    static_cast<void>(RunMethod("vCount := 40"));
+    ListView& view = ShowCounting();
+    const int16_t character = static_cast<int16_t>(nameEnd_ - ListView::kTextLeft + 1) / 6;
+    // "vCount := vCount + $a": the second name begins at character 10, the line ends at 21.
+    const auto column = [&](int index) {
+        return static_cast<int16_t>(ListView::kTextLeft + index * character + 1);
+    };
+    const Point away = At(view, column(14));
+    Press(view, At(view, column(1)), away);
+    EXPECT_EQ(view.GetEditedLine(), 0) << "moved off the name, the press only placed the caret";
+
+    Press(view, At(view, column(10)), At(view, column(16)));
+    ASSERT_EQ(view.GetEditedLine(), 2);
+    EXPECT_EQ(Taken(view.GetSelectedText()), "vCount");
+    Press(view, At(view, column(21)), away, kShiftKey);
+    EXPECT_EQ(Taken(view.GetSelectedText()), "vCount + $a");
+    // The tip over the selection tells of the whole of it, not of the name under the mouse; the
+    // local has no value outside a running method.
+    const ScopedPort port(window_->GetToolboxWindow());
+    EXPECT_EQ(view.TipTextAt(At(view, column(12))).substr(0, 14), "vCount + $a = ");
+    EXPECT_EQ(view.TipTextAt(At(view, column(1))), "vCount = 40") << "outside the selection";
+}
+
+TEST_F(LineEditing, APressHeldOnANameForHalfASecondDragsIt) {
+    ListView& view = ShowCounting();
+    test::FakeClock clock;
+    const Point name = At(view, ListView::kTextLeft + 1);
+    const struct {
+        int ticks;
+        bool drags;
+    } cases[] = {{25, false}, {31, true}};
+    for (const auto& [ticks, drags] : cases) {
+        static_cast<void>(view.ObeyCommand(source_command::kDropEdit, 0, nullptr));
+        test::user::Press(Global(name));
+        test::user::Then(
+            [&clock, ticks] { clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60)); });
+        test::user::Release(Global(name));
+        EventRecord event;
+        while (!TbGetNextEvent(kMouseDownMask, event) && !test::user::IsFinished()) continue;
+        {
+            const ScopedPort port(window_->GetToolboxWindow());
+            view.Click(name, 0, false);
+        }
+        EXPECT_EQ(window_->GetEventHandler()->IsDragging(), drags) << ticks;
+        EXPECT_EQ(view.GetEditedLine(), drags ? 0 : 2) << ticks;
+    }
+    void* data = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(view.GetDragData(kTextFlavor, data, length));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(length)), "vCount");
+    view.DisposeDragData(kTextFlavor, data);
+}
+
 TEST_F(SourceView, ScrollingStaysWithinTheMethodAndTheWidth) {
     std::string source;
     for (int line = 1; line <= 60; ++line) source += "$a := " + std::to_string(line) + "\n";
@@ -317,6 +379,13 @@ protected:
         ForgetDebuggerWindow();
         EndCallFrame();
         PopCallFrame();
+    }
+
+    // The handle of an expression's text, as the window takes it with kWatchText.
+    static intptr_t ExpressionText(std::string_view expression) {
+        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
+        std::copy(expression.begin(), expression.end(), *handle);
+        return reinterpret_cast<intptr_t>(handle);
     }
 
     Activation context_;
@@ -364,18 +433,73 @@ TEST_F(DebuggerWindows, TheStopWaitsUntilACommandResumes) {
     EXPECT_EQ(ErrorVariable, 0);
 }
 
+TEST_F(DebuggerWindows, ItsBarsAreDraggedAndItsListsScroll) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    const Rect content = window->GetToolboxWindow()->portRect;
+    // The panes share the room below the buttons and the two lines of text.
+    const int16_t top = 35 + 2 * 15;
+    const Rect bar = window->GetSplitBar(DebuggerWindow::Split::Values)->GetFrame();
+    EXPECT_EQ(bar.top, top + (content.bottom - top) / 2);
+    const int16_t across = 300;
+    const Point from{static_cast<int16_t>(bar.top + 2), across};
+    const Point to{static_cast<int16_t>(bar.top - 60), across};
+    const Rect sideBar = window->GetSplitBar(DebuggerWindow::Split::WatchedValues)->GetFrame();
+    const Point sideFrom{static_cast<int16_t>(content.bottom - 20),
+                         static_cast<int16_t>(sideBar.left + 2)};
+    const Point sideTo{sideFrom.v, static_cast<int16_t>(sideBar.left + 80)};
+    // Scripted once the window waits for the user, then Go.
+    test::user::Then([=] {
+        const ScopedPort port(window->GetToolboxWindow());
+        test::user::Drag({TbLocalToGlobal(from), TbLocalToGlobal(to)});
+        test::user::Drag({TbLocalToGlobal(sideFrom), TbLocalToGlobal(sideTo)});
+        test::user::Click(TbLocalToGlobal({17, 85}));
+    });
+    RunDebuggerStop(StopSkip::No, &context_);
+    const DebuggerLayout layout = window->CurrentLayout();
+    EXPECT_EQ(layout.splits[0], (to.v - top) * 100 / (content.bottom - top));
+    EXPECT_EQ(layout.splits[2], (sideTo.h - content.left) * 100 / content.Width());
+    const Rect moved = window->GetSplitBar(DebuggerWindow::Split::Values)->GetFrame();
+    EXPECT_NEAR(moved.top, to.v, 3);
+    // The source and its bar end above the bar, the watches begin below it.
+    ScrollBarItem* sourceBar = window->GetSourceView()->GetHorizontalScrollBar();
+    ASSERT_NE(sourceBar, nullptr);
+    EXPECT_EQ(sourceBar->GetFrame().bottom, moved.top);
+    EXPECT_EQ(window->GetWatchPane()->GetFrame().top, moved.bottom);
+    EXPECT_NEAR(window->GetWatchPane()->GetVerticalScrollBar()->GetFrame().right, sideTo.h, 3);
+
+    // Enough watches for the list to scroll: its bar runs over the rows that do not show.
+    for (int watch = 0; watch < 30; ++watch)
+        window->ObeyCommand(debugger_command::kWatchText, ExpressionText(std::to_string(watch)),
+                            nullptr);
+    ExplorerPaneItem& pane = *window->GetWatchPane();
+    static_cast<void>(pane.Idle());
+    ScrollBarItem* down = pane.GetVerticalScrollBar();
+    ASSERT_NE(down, nullptr);
+    const int32_t lowest = pane.GetList().GetContentHeight() - pane.GetFrame().Height();
+    ASSERT_GT(lowest, RowListPane::kRowHeight);
+    EXPECT_EQ(down->GetMaximum(), lowest);
+    down->SetValue(0);
+    pane.GetList().ScrollToV(0, false, false);
+    EXPECT_TRUE(down->ScrollByPart(kDownArrowPart));
+    EXPECT_EQ(pane.GetList().GetScrollV(), RowListPane::kRowHeight);
+    EXPECT_EQ(down->GetValue(), RowListPane::kRowHeight);
+    for (int page = 0; page < 40; ++page) static_cast<void>(down->ScrollByPart(kPageDownPart));
+    EXPECT_EQ(pane.GetList().GetScrollV(), lowest) << "no further than the last row";
+    {
+        const ScopedPort port(window->GetToolboxWindow());
+        window->DrawItems();
+    }
+    test::SaveScreenshot("debugger_window_dragged");
+}
+
 TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
     DebuggerWindow* window = OpenDebuggerWindow(&context_);
     ASSERT_NE(window, nullptr);
     ExplorerListPane& watches = window->GetWatchPane()->GetList();
     const size_t fixedRows = watches.Rows().ChildNames().size();
-    const auto text = [](std::string_view expression) {
-        const Handle handle = TbNewHandle(static_cast<int32_t>(expression.size()));
-        std::copy(expression.begin(), expression.end(), *handle);
-        return reinterpret_cast<intptr_t>(handle);
-    };
-    window->ObeyCommand(debugger_command::kWatchText, text("1 + 2"), nullptr);
-    window->ObeyCommand(debugger_command::kWatchText, text("\"ab\" + \"c\""), nullptr);
+    window->ObeyCommand(debugger_command::kWatchText, ExpressionText("1 + 2"), nullptr);
+    window->ObeyCommand(debugger_command::kWatchText, ExpressionText("\"ab\" + \"c\""), nullptr);
     ASSERT_EQ(watches.Rows().ChildNames().size(), fixedRows + 2);
     const int32_t sum = watches.GetSelectedRow() - 1;
     EXPECT_EQ(watches.ShownRow(sum)->second, "3");
@@ -406,6 +530,77 @@ TEST_F(DebuggerWindows, WatchesWhatItIsGivenAndKeepsTheWatchesWithTheLayout) {
     EXPECT_TRUE(window->GetWatchPane()->HandleKey(8, 0));
     EXPECT_EQ(kept.Rows().ChildNames(), std::vector<std::string>{watched.back()});
     EXPECT_FALSE(window->GetWatchPane()->HandleKey('x', 0));
+}
+
+// The layout and the watches in a structure file of their own, which is written, closed and opened
+// again as the program's next start opens it.
+class StoredLayouts : public DebuggerWindows {
+protected:
+    StoredLayouts() { test::OpenScratchStructure("debugger"); }
+    ~StoredLayouts() override {
+        ForgetDebuggerWindow();
+        test::CloseScratchStructure();
+    }
+
+    // The process's cache goes with the window, as it does when the program ends.
+    static void Restart() {
+        ForgetDebuggerWindow();
+        test::CloseScratchStructure();
+        StructureResourceFile = ResFileOpen("Scratch.KZB", kDefaultVolume);
+        ASSERT_NE(StructureResourceFile, kNoResFile);
+    }
+    std::vector<std::string> Watched() {
+        DebuggerWindow* window = OpenDebuggerWindow(&context_);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        std::vector<std::string> names = window->GetWatchPane()->GetList().Rows().ChildNames();
+        shownAt_ = window->CurrentLayout().window;
+        splits_ = window->CurrentLayout().splits;
+        return names;
+    }
+
+    Rect shownAt_;
+    std::array<int16_t, 3> splits_{};
+};
+
+TEST_F(StoredLayouts, SavedLayoutAndWatchesComeBackAfterARestartUnlessShiftIsHeld) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> none = window->GetWatchPane()->GetList().Rows().ChildNames();
+    window->ObeyCommand(debugger_command::kWatchText, ExpressionText("1 + 2"), nullptr);
+    TbMoveWindow(window->GetToolboxWindow(), 240, 150, true);
+    // The bar between the source and the call chain at three quarters of the width.
+    window->MoveSplit(
+        DebuggerWindow::Split::Chain,
+        {100, static_cast<int16_t>(window->GetToolboxWindow()->portRect.Width() * 3 / 4)});
+    const Rect moved = window->CurrentLayout().window;
+    const std::vector<std::string> watched = window->GetWatchPane()->GetList().Rows().ChildNames();
+    ASSERT_EQ(watched.size(), none.size() + 1);
+    // F3 saves without resuming.
+    window->HandleKey(EventRecord{.what = EventKind::KeyDown,
+                                  .message = FunctionKeyCode(3) << 8 | key::kFunction});
+    EXPECT_EQ(window->GetState(), 0);
+
+    Restart();
+    EXPECT_EQ(Watched(), watched);
+    EXPECT_EQ(shownAt_, moved);
+    EXPECT_EQ(splits_, (std::array<int16_t, 3>{50, 75, 50}));
+
+    // Held Shift opens the window at its default place without the watches, and forgets nothing.
+    Restart();
+    ScriptInput({.kind = InputKind::KeyDown, .key = VirtualKey::Shift});
+    EventRecord taken;
+    static_cast<void>(TbWaitNextEvent(kEveryEvent, taken, 0));
+    EXPECT_EQ(Watched(), none);
+    EXPECT_NE(shownAt_, moved);
+    ResetInput();
+    Restart();
+    EXPECT_EQ(Watched(), watched);
+
+    // Another user has layouts of their own.
+    Restart();
+    const ScopedValue<int16_t> other(CurrentUserNumber, int16_t{3});
+    EXPECT_EQ(Watched(), none);
 }
 
 TEST(DebuggerLayouts, GoThroughTheirRecordAndRefuseAnotherVersion) {

@@ -2,6 +2,7 @@
 
 #include "debugger/break_points.h"
 #include "debugger/call_chain.h"
+#include "debugger/command_menus.h"
 #include "debugger/explorer/explorer_texts.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
@@ -14,6 +15,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/win32/menus.h"
 #include "shell/processes/process_number.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -377,6 +379,39 @@ TEST_F(DebugListLooks, TheMenusOfTheListsGiveTheirCommands) {
     EXPECT_TRUE(Catches().empty());
     breakMenu.Choose(1);
     EXPECT_TRUE(Breakpoints().empty());
+}
+
+TEST_F(DebugListLooks, TheCatchMenuListsTheCommandsByThemeAndCatchesTheOneChosen) {
+    CatchListPane catches(nullptr);
+    const std::unique_ptr<ResourceMenu> menu = catches.MakeMenu(nullptr);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->CountItems(), 4);
+    auto* list = dynamic_cast<SubmenuItem*>(menu->GetEntry(4));
+    ASSERT_NE(list, nullptr);
+    Text255 title;
+    list->GetText(title);
+    EXPECT_EQ(title.ToBytes(), ExplorerText(explorer_text::kProgram, 18));
+    Menu* commands = list->GetSubmenu(nullptr);
+    ASSERT_NE(commands, nullptr);
+    commands->BuildNative(nullptr, true);
+
+    // The items run on across the themes' submenus: the second theme's first command follows the
+    // first theme's.
+    win32::Menu* themes = commands->GetNativeMenu();
+    ASSERT_GE(win32::GetMenuItemCount(themes), 2);
+    EXPECT_EQ(win32::GetMenuItem(themes, 0)->text, CommandsByTheme().front().title.ToString());
+    win32::Menu* first = win32::GetMenuItem(themes, 0)->submenu;
+    win32::Menu* second = win32::GetMenuItem(themes, 1)->submenu;
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    const std::string name = win32::GetMenuItem(second, 0)->text;
+    const auto item = static_cast<int16_t>(win32::GetMenuItemCount(first) + 1);
+    EXPECT_EQ(commands->Choose(item), break_command::kCatchCommand);
+    ASSERT_EQ(Catches().size(), 1u);
+    EXPECT_NE(Catches().front()->GetText().find(name), std::string::npos)
+        << Catches().front()->GetText() << " for " << name;
+    EXPECT_EQ(catches.GetSelectedRow(), 0);
+    EXPECT_EQ(commands->Choose(0), 0) << "no item";
+    EXPECT_EQ(Catches().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debugger/command_menus.h"
 #include "debugger/explorer/explorer_texts.h"
 #include "debugger/window/explorer_list_pane.h"
 #include "forms/dialogs/dialog_context.h"
@@ -10,8 +11,15 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/text/strings.h"
+#include "language/code/command_syntax.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/win32/menus.h"
+#include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/menus/menu.h"
+#include "ui/classlib/menus/menu_entries.h"
 
 namespace kz {
 
@@ -21,7 +29,80 @@ constexpr size_t kConditionRoom = 255;
 constexpr int16_t kMenuFontRole = 1;
 
 constexpr int32_t kListCommands[] = {break_command::kDeleteAll, break_command::kDelete,
-                                     break_command::kToggle, break_command::kAddCatch};
+                                     break_command::kToggle, break_command::kAddCatch,
+                                     break_command::kCatchCommand};
+// The title of the catch list's submenu of commands.
+constexpr const char* kCommandListTitle = ":852,18";
+
+// The built-in commands, a submenu of names for each theme. A choice is sent as the menu's command
+// with the command's number as its tag.
+class CommandCatchMenu final : public Menu {
+public:
+    CommandCatchMenu(Menu* parent, int32_t commandId) : Menu(parent, commandId) {}
+    // The theme submenus go with the native menu, which is this menu's own.
+    ~CommandCatchMenu() override { DestroyNative(); }
+
+    void BuildNative(GdiPort* port, bool popup) override;
+    void DestroyNative() override;
+    int32_t Choose(int16_t item) override;
+    int16_t CountItems() const override { return static_cast<int16_t>(commands_.size()); }
+
+private:
+    win32::Menu* ThemeMenu(const std::vector<int>& commands);
+
+    std::vector<int> commands_;  // item n stands for commands_[n - 1], across the themes
+};
+
+win32::Menu* CommandCatchMenu::ThemeMenu(const std::vector<int>& commands) {
+    win32::Menu* menu = win32::CreateMenu();
+    const int32_t rows = RowsPerMenuColumn(static_cast<int32_t>(commands.size()));
+    for (size_t index = 0; index < commands.size(); ++index) {
+        commands_.push_back(commands[index]);
+        win32::MenuItem item{.text = MacToWindowsText(GetCommandName(commands[index]))};
+        item.columnBreak = index > 0 && static_cast<int32_t>(index) % rows == 0;
+        item.id = (new MenuIdEntry(this, static_cast<int16_t>(commands_.size())))->GetId();
+        win32::InsertMenuItem(menu, -1, item);
+    }
+    return menu;
+}
+
+void CommandCatchMenu::BuildNative(GdiPort* /*port*/, bool /*popup*/) {
+    if (GetNativeMenu() != nullptr) return;
+    SetNativeMenu(win32::CreateMenu());
+    commands_.clear();
+    for (const ThemeCommands& theme : CommandsByTheme()) {
+        win32::InsertMenuItem(GetNativeMenu(), -1,
+                              {.text = MacToWindowsText(theme.title.View()),
+                               .submenu = ThemeMenu(theme.commands),
+                               .enabled = GetCommand() != nullptr});
+    }
+}
+
+void CommandCatchMenu::DestroyNative() {
+    if (GetNativeMenu() == nullptr) return;
+    MenuIdEntry::ReleaseIdsOf(this);
+    win32::DestroyMenu(GetNativeMenu());
+    SetNativeMenu(nullptr);
+    commands_.clear();
+}
+
+int32_t CommandCatchMenu::Choose(int16_t item) {
+    if (GetCommand() == nullptr || item < 1 || item > CountItems()) return 0;
+    const auto command = static_cast<int16_t>(commands_[static_cast<size_t>(item - 1)]);
+    SendMenuCommand(this, GetCommandId(), command);
+    return GetCommandId();
+}
+
+// Opens the menu of commands, made the first time it is wanted.
+class CommandCatchItem final : public SubmenuItem {
+public:
+    using SubmenuItem::SubmenuItem;
+    Menu* GetSubmenu(GdiPort* /*port*/) override {
+        if (PeekSubmenu() == nullptr && GetCommand() != nullptr)
+            AdoptSubmenu(std::make_unique<CommandCatchMenu>(GetOwnerMenu(), GetCommand()->GetId()));
+        return PeekSubmenu();
+    }
+};
 
 bool IsListCommand(int32_t code) {
     return std::ranges::find(kListCommands, code) != std::end(kListCommands);
@@ -54,11 +135,30 @@ NamedCommand* DebugListPane::GetCommandAt(int32_t commandId) {
     return RowListPane::GetCommandAt(commandId);
 }
 
+std::unique_ptr<ResourceMenu> DebugListPane::MakeMenu(GdiPort* port) {
+    if (ApplicationResources == nullptr) return nullptr;
+    auto menu = std::make_unique<ResourceMenu>(this, port, 0, ApplicationResources, MenuId());
+    AddMenuEntries(*menu, port);
+    menu->SetFontRole(kMenuFontRole);
+    return menu;
+}
+
 void DebugListPane::ContextClick(const PanePoint& point) {
     SelectRow(RowAt(point.GetV()));
-    if (ApplicationResources == nullptr) return;
-    static_cast<void>(
-        PopUpMenuAt(*ApplicationResources, MenuId(), point.GetH(), point.GetV(), kMenuFontRole));
+    GdiPort* port = GetPort();
+    const std::unique_ptr<ResourceMenu> menu = MakeMenu(port);
+    if (port != nullptr) {
+        if (menu != nullptr)
+            menu->SetLook(
+                static_cast<uint8_t>(port->GetLook() < 0 ? kNoMenuLook : port->GetLook()));
+        ReleasePort();
+    }
+    if (menu == nullptr) return;
+    int32_t screenH = 0;
+    int32_t screenV = 0;
+    GetScreenOrigin(screenH, screenV);
+    static_cast<void>(menu->TrackPopup(point.GetH() - GetScrollH() + screenH,
+                                       point.GetV() - GetScrollV() + screenV));
 }
 
 bool DebugListPane::HandleMessage(Pane* sender, int32_t code, MessageData data) {
@@ -159,17 +259,31 @@ void CatchListPane::ObeyCommand(int32_t command) {
         case break_command::kToggle:
             if (id != 0) ToggleCatch(id);
             break;
-        case break_command::kAddCatch: {
-            const int32_t added = AddCommandCatch(kNewCatchCommand).id;
-            Rebuild();
-            const std::vector<int32_t> ids = ListIds();
-            const auto place = std::ranges::find(ids, added);
-            if (place != ids.end()) SelectRow(static_cast<int32_t>(place - ids.begin()));
-            return;
-        }
+        case break_command::kAddCatch: AddCatchOf(kNewCatchCommand); return;
         default: return;
     }
     Rebuild();
+}
+
+void CatchListPane::AddCatchOf(int16_t command) {
+    const int32_t added = AddCommandCatch(command).id;
+    Rebuild();
+    const std::vector<int32_t> ids = ListIds();
+    const auto place = std::ranges::find(ids, added);
+    if (place != ids.end()) SelectRow(static_cast<int32_t>(place - ids.begin()));
+}
+
+bool CatchListPane::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (sender != this || code != break_command::kCatchCommand)
+        return DebugListPane::HandleMessage(sender, code, data);
+    if (kz::GetCommandName(static_cast<int>(data)).empty()) return true;
+    AddCatchOf(static_cast<int16_t>(data));
+    return true;
+}
+
+void CatchListPane::AddMenuEntries(ResourceMenu& menu, GdiPort* port) {
+    new CommandCatchItem(&menu, port, break_command::kCatchCommand, menu.GetResourceFile(),
+                         PString255(kCommandListTitle), 0);
 }
 
 void CatchListPane::OpenRow(int32_t row, Column column) {

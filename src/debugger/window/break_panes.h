@@ -7,12 +7,14 @@
 // click chooses the row under it and offers the list's commands in a menu:
 //
 //   break points  menu 857: delete all, turn on or off
-//   catches       menu 858: new catch, delete all, turn on or off
+//   catches       menu 858: new catch, delete all, turn on or off, and the built-in commands by
+//                 theme, where choosing one adds the catch of that command
 //
 // Editing and the break point dialog yield; nothing else here does.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "debugger/break_points.h"
@@ -21,11 +23,16 @@
 
 namespace kz {
 
+class GdiPort;
+class ResourceMenu;
+
 namespace break_command {
 constexpr int32_t kDeleteAll = 12;
 constexpr int32_t kDelete = 21;
 constexpr int32_t kToggle = 22;
 constexpr int32_t kAddCatch = 23;
+// Sent with the number of the built-in command chosen from the catch list's menu.
+constexpr int32_t kCatchCommand = 25;
 }  // namespace break_command
 
 constexpr int16_t kBreakListMenu = 857;
@@ -49,6 +56,8 @@ public:
     void Rebuild();
     // Chooses the row under the point, then pops up the list's menu. Yields while it is up.
     void ContextClick(const PanePoint& point) override;
+    // The list's menu, owned by the pane; null without the program's resources.
+    std::unique_ptr<ResourceMenu> MakeMenu(GdiPort* port);
     // The menu's commands, which it sends to the pane.
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
     // The list's own commands first, which its menu's items stand for.
@@ -63,6 +72,8 @@ protected:
     virtual int16_t MenuId() const = 0;
     virtual DebugItem* FindItem(int32_t id) const = 0;
     virtual std::vector<int32_t> ListIds() const = 0;
+    // Entries of the list's own after those of its menu's resource.
+    virtual void AddMenuEntries(ResourceMenu& /*menu*/, GdiPort* /*port*/) {}
 
 private:
     std::vector<int32_t> ids_;
@@ -95,6 +106,8 @@ public:
     explicit CatchListPane(ContainerPane* parent);
 
     void ObeyCommand(int32_t command) override;
+    // A command chosen from the menu's list of them.
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
 
 protected:
     DebugItem* FindItem(int32_t id) const override { return FindCatch(id); }
@@ -103,6 +116,11 @@ protected:
     void OpenRow(int32_t row, Column column) override;
     void OpenNothing() override { ObeyCommand(break_command::kAddCatch); }
     void GetColumnTitles(std::string& first, std::string& second) override;
+    void AddMenuEntries(ResourceMenu& menu, GdiPort* port) override;
+
+private:
+    // Adds the catch, then chooses its row.
+    void AddCatchOf(int16_t command);
 };
 
 }  // namespace kz

@@ -16,6 +16,7 @@
 #include "language/runtime/method_context.h"
 #include "language/runtime/methods.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -44,12 +45,28 @@ private:
     const MethodContext* shown_ = nullptr;
 };
 
+// A bar between two panes, which the user drags to share the room out anew.
+class SplitBarItem final : public PaneBase {
+public:
+    SplitBarItem(DebuggerWindow& owner, DebuggerWindow::Split split)
+        : owner_(owner), split_(split) {
+        classId_ = "splt"_code;
+    }
+    void DrawSelf() override;
+    void Click(Point point, EventModifiers modifiers, bool isRelease) override;
+    void TrackWhileDown(Point point) override;
+
+private:
+    DebuggerWindow& owner_;
+    DebuggerWindow::Split split_;
+    bool dragging_ = false;
+};
+
 namespace {
 
 constexpr FourCharCode kLayoutResource = "dbpr"_code;
 constexpr FourCharCode kWatchesResource = "dbws"_code;
 constexpr int16_t kLayoutVersion = 1;
-constexpr size_t kLayoutBytes = 64;
 // The window's own items are made here; it has no item list of this id.
 constexpr int16_t kOwnItems = 0;
 constexpr int16_t kButtonStrip = 35;
@@ -60,6 +77,10 @@ constexpr int16_t kButtonGap = 5;
 constexpr int16_t kWindowWidth = 400;
 constexpr int16_t kWindowHeight = 300;
 constexpr int16_t kAbortError = -1000;
+// What a pane keeps of its side when a bar is dragged against it.
+constexpr int16_t kSmallestPane = 24;
+constexpr int16_t kBar = kScrollBarWidth;
+constexpr RGBColor kSplitBarColor = RGBColor::From(0xB4B4B4);
 
 struct Button {
     int32_t command;
@@ -79,9 +100,19 @@ struct CommandKey {
     int32_t command;
 };
 constexpr CommandKey kKeyCommands[] = {
-    {'K', debugger_command::kAbort},   {'T', debugger_command::kTrace},
-    {'U', debugger_command::kStepOut}, {'S', debugger_command::kStepOver},
-    {'R', debugger_command::kGo},      {'*', debugger_command::kRedrawValues},
+    {'K', debugger_command::kAbort},        {'T', debugger_command::kTrace},
+    {'U', debugger_command::kStepOut},      {'S', debugger_command::kStepOver},
+    {'R', debugger_command::kGo},           {'*', debugger_command::kRedrawValues},
+    {'D', source_command::kWatchSelection},
+};
+// F3 saves the layout; the others stand for the command keys.
+constexpr uint8_t kSaveKey = 0;
+struct FunctionKeyCommand {
+    int number;
+    uint8_t character;
+};
+constexpr FunctionKeyCommand kFunctionKeys[] = {
+    {5, 'R'}, {6, 'K'}, {7, 'U'}, {8, 'T'}, {9, '*'}, {10, 'S'}, {2, 'E'}, {3, kSaveKey},
 };
 
 struct ProcessWindows {
@@ -100,13 +131,13 @@ int16_t LayoutResourceId() {
     return CurrentUserNumber == 0 ? int16_t{-1} : static_cast<int16_t>(-CurrentUserNumber);
 }
 
+// The record is as long as its swap stream made it, so it is read whole.
 std::optional<DebuggerLayout> ReadStoredLayout() {
-    uint8_t bytes[kLayoutBytes] = {};
-    if (GetPreferenceData(kLayoutResource, LayoutResourceId(), MutableByteSpan(bytes, kLayoutBytes),
-                          PreferenceStore::Structure) != 0) {
-        return std::nullopt;
-    }
-    return DecodeDebuggerLayout(ByteSpan(bytes, kLayoutBytes));
+    const OwnedHandle stored =
+        GetPreferenceHandle(kLayoutResource, LayoutResourceId(), PreferenceStore::Structure);
+    if (stored == nullptr) return std::nullopt;
+    return DecodeDebuggerLayout(ByteSpan(static_cast<const uint8_t*>(*stored.get()),
+                                         static_cast<size_t>(TbGetHandleSize(stored.get()))));
 }
 
 std::string FrameName(const CallFrame& frame) {
@@ -222,6 +253,25 @@ bool CallChainItem::Clicked(Point point, EventModifiers /*modifiers*/) {
     return true;
 }
 
+// The split bars ---------------------------------------------------------------------------------
+
+void SplitBarItem::DrawSelf() {
+    const ScopedColors colours;
+    TbRGBForeColor(kSplitBarColor);
+    TbPaintRect(frame_);
+}
+
+void SplitBarItem::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
+    if (isRelease && dragging_) owner_.MoveSplit(split_, point);
+    dragging_ = !isRelease;
+    // The window passes the mouse on while the button is down, and the release.
+    if (dragging_ && window_ != nullptr) window_->BeginTracking();
+}
+
+void SplitBarItem::TrackWhileDown(Point point) {
+    if (dragging_) owner_.MoveSplit(split_, point);
+}
+
 // The window --------------------------------------------------------------------------------------
 
 DebuggerWindow::DebuggerWindow(const DebuggerLayout& layout) : layout_(layout) {
@@ -234,6 +284,12 @@ DebuggerWindow::~DebuggerWindow() {
 
 int16_t DebuggerWindow::GetResourceId() const {
     return kOwnItems;
+}
+
+void DebuggerWindow::GetDefaultRect(Rect& rect, int& width, int& height) {
+    rect = layout_.window;
+    width = rect.Width();
+    height = rect.Height();
 }
 
 void DebuggerWindow::MakeItems() {
@@ -258,15 +314,53 @@ void DebuggerWindow::MakeItems() {
                                                            watches_, values_}) {
         if (item->Attach(this, Rect(0, 0, 20, 20), true, none, nullptr, -1) < 0) delete item;
     }
+    for (const Split split : {Split::Values, Split::Chain, Split::WatchedValues}) {
+        auto* bar = new SplitBarItem(*this, split);
+        if (bar->Attach(this, Rect(0, 0, 20, 20), true, none, nullptr, -1) < 0) {
+            delete bar;
+            continue;
+        }
+        bars_[static_cast<size_t>(split)] = bar;
+    }
+    MakeScrollBars();
     // The further values are the explorer's own rows: the process's variables, tables and state.
     values_->GetList().ObeyCommand(explorer_command::kResetWatchList);
     Layout();
 }
 
+void DebuggerWindow::MakeScrollBars() {
+    const auto make = [this](PaneBase* target, Rect shape, bool horizontal) -> ScrollBarItem* {
+        if (target == nullptr) return nullptr;
+        int index = -1;
+        ScrollBarItem* bar = NewScrollBar(shape, true, 0, 0, index);
+        if (bar == nullptr) return nullptr;
+        if (horizontal) {
+            target->SetHorizontalScrollBar(bar);
+        } else {
+            target->SetVerticalScrollBar(bar);
+        }
+        return bar;
+    };
+    const Rect down(0, 0, 40, kScrollBarWidth);
+    const Rect across(0, 0, kScrollBarWidth, 40);
+    sourceDown_ = make(source_, down, false);
+    sourceAcross_ = make(source_, across, true);
+    watchesDown_ = make(watches_, down, false);
+    valuesDown_ = make(values_, down, false);
+}
+
 // Buttons across the top, the two texts below them, then the panes between the bars: the first
 // bar parts the height into the frames above and the values below; the second parts the frames
 // into the source on the left and the call chain on the right; the third parts the values into
-// the watched ones on the left and the others on the right.
+// the watched ones on the left and the others on the right. Each pane has its scroll bars inside
+// its own part, the source one down its right side and one along its foot, the lists one each.
+DebuggerWindow::SplitRange DebuggerWindow::RangeOf(Split split) const {
+    const Rect content = GetToolboxWindow()->portRect;
+    if (split == Split::Values)
+        return {static_cast<int16_t>(content.top + kButtonStrip + 2 * kTextLine), content.bottom};
+    return {content.left, content.right};
+}
+
 void DebuggerWindow::Layout() {
     WindowPtr window = GetToolboxWindow();
     if (window == nullptr || source_ == nullptr) return;
@@ -279,18 +373,52 @@ void DebuggerWindow::Layout() {
         {static_cast<int16_t>(textTop + kTextLine), static_cast<int16_t>(content.left + kButtonGap),
          static_cast<int16_t>(textTop + 2 * kTextLine), content.right},
         false);
-    const auto top = static_cast<int16_t>(textTop + 2 * kTextLine);
-    const auto Part = [](int16_t from, int16_t to, int16_t percent) {
-        return static_cast<int16_t>(from + (to - from) * percent / 100);
+    const auto At = [this](Split split) {
+        const SplitRange range = RangeOf(split);
+        const int16_t percent = layout_.splits[static_cast<size_t>(split)];
+        return static_cast<int16_t>(range.from + (range.to - range.from) * percent / 100);
     };
-    const int16_t first = Part(top, content.bottom, layout_.splits[0]);
-    const int16_t second = Part(content.left, content.right, layout_.splits[1]);
-    const int16_t third = Part(content.left, content.right, layout_.splits[2]);
+    const int16_t top = RangeOf(Split::Values).from;
+    const int16_t first = At(Split::Values);
+    const int16_t second = At(Split::Chain);
+    const int16_t third = At(Split::WatchedValues);
     const auto After = [](int16_t bar) { return static_cast<int16_t>(bar + kSplitBar); };
-    source_->SetFrame({top, content.left, first, second}, false);
+    const auto Less = [](int16_t side) { return static_cast<int16_t>(side - kBar); };
+    const auto place = [](PaneBase* item, const Rect& frame) {
+        if (item != nullptr) item->SetFrame(frame, false);
+    };
+    place(bars_[0], {first, content.left, After(first), content.right});
+    place(bars_[1], {top, second, first, After(second)});
+    place(bars_[2], {After(first), third, content.bottom, After(third)});
+    source_->SetFrame({top, content.left, Less(first), Less(second)}, false);
+    place(sourceDown_, {top, Less(second), Less(first), second});
+    place(sourceAcross_, {Less(first), content.left, first, Less(second)});
     chain_->SetFrame({top, After(second), first, content.right}, false);
-    watches_->SetFrame({After(first), content.left, content.bottom, third}, false);
-    values_->SetFrame({After(first), After(third), content.bottom, content.right}, false);
+    watches_->SetFrame({After(first), content.left, content.bottom, Less(third)}, false);
+    place(watchesDown_, {After(first), Less(third), content.bottom, third});
+    values_->SetFrame({After(first), After(third), content.bottom, Less(content.right)}, false);
+    place(valuesDown_, {After(first), Less(content.right), content.bottom, content.right});
+    // The source lays itself out with its frame, before its bars had theirs.
+    source_->SetFrame(source_->GetFrame(), false);
+}
+
+PaneBase* DebuggerWindow::GetSplitBar(Split split) const {
+    return bars_[static_cast<size_t>(split)];
+}
+
+void DebuggerWindow::MoveSplit(Split split, Point point) {
+    const SplitRange range = RangeOf(split);
+    if (range.to - range.from <= 2 * kSmallestPane) return;
+    const int16_t across = split == Split::Values ? point.v : point.h;
+    const auto at = std::clamp<int16_t>(across, static_cast<int16_t>(range.from + kSmallestPane),
+                                        static_cast<int16_t>(range.to - kSmallestPane));
+    const auto percent = static_cast<int16_t>((at - range.from) * 100 / (range.to - range.from));
+    int16_t& kept = layout_.splits[static_cast<size_t>(split)];
+    if (percent == kept) return;
+    kept = percent;
+    Layout();
+    const ScopedPort port(GetToolboxWindow());
+    TbInvalRect(GetToolboxWindow()->portRect);
 }
 
 DebuggerLayout DebuggerWindow::CurrentLayout() const {
@@ -431,8 +559,19 @@ void DebuggerWindow::Obey(int32_t command, intptr_t value) {
 }
 
 void DebuggerWindow::HandleKey(const EventRecord& event) {
-    const auto character = static_cast<uint8_t>(event.Character());
-    const bool commandKey = (event.modifiers & kCommandKey) != 0;
+    auto character = static_cast<uint8_t>(event.Character());
+    bool commandKey = (event.modifiers & kCommandKey) != 0;
+    if (character == key::kFunction) {
+        for (const FunctionKeyCommand& key : kFunctionKeys) {
+            if (event.KeyCode() != FunctionKeyCode(key.number)) continue;
+            if (key.character == kSaveKey) {
+                Obey(debugger_command::kSaveLayout);
+                return;
+            }
+            character = key.character;
+            commandKey = true;
+        }
+    }
     for (const CommandKey& key : kKeyCommands) {
         if (commandKey && (character == key.character || character == key.character + 32)) {
             Obey(key.command);
@@ -464,13 +603,13 @@ DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
     if (kept.layout && stored) layout = *kept.layout;
     if (layout.window.IsEmpty()) layout.window = Rect(0, 0, kWindowHeight, kWindowWidth);
     const std::string title = "Debugger: " + std::string(CurrentProcess->name.View());
-    WindowPtr toolbox = TbNewCWindow(nullptr, Centred(layout.window), PString255(title), false,
+    layout.window = Centred(layout.window);
+    WindowPtr toolbox = TbNewCWindow(nullptr, layout.window, PString255(title), false,
                                      kZoomDocumentWindow, kInFrontOfAll, true, 0);
     if (toolbox == nullptr) return nullptr;
     auto window = std::make_unique<DebuggerWindow>(layout);
-    // The window has no item list; its items are its own, and its size the layout's.
+    // The window has no item list; its items are its own, and its place the layout's.
     static_cast<void>(window->AttachWindow(toolbox));
-    TbSizeWindow(toolbox, layout.window.Width(), layout.window.Height(), false);
     {
         const ScopedPort port(toolbox);
         window->MakeItems();

@@ -31,6 +31,8 @@ namespace kz {
 struct MethodContext;
 class CallChainItem;
 class ExplorerPaneItem;
+class ScrollBarItem;
+class SplitBarItem;
 class StaticTextItem;
 
 namespace debugger_command {
@@ -69,6 +71,8 @@ public:
     void HandleKey(const EventRecord& event) override;
     void CloseBoxClicked() override { Obey(debugger_command::kGo); }
     void Layout() override;
+    // Where the layout puts it.
+    void GetDefaultRect(Rect& rect, int& width, int& height) override;
 
     // Shows the frame with that key; null keeps the one shown.
     void ShowFrame(const MethodContext* key);
@@ -82,6 +86,12 @@ public:
     DebuggerLayout CurrentLayout() const;
     // Its buttons, texts and panes, laid out in the window.
     void MakeItems();
+    // The bars between the panes, in the order of the layout's split percentages.
+    enum class Split : uint8_t { Values, Chain, WatchedValues };
+    // The bar follows the point, in the window's coordinates, and the panes beside it follow the
+    // bar; each keeps at least a few pixels.
+    void MoveSplit(Split split, Point point);
+    PaneBase* GetSplitBar(Split split) const;
 
 private:
     void Obey(int32_t command, intptr_t value = 0);
@@ -90,6 +100,12 @@ private:
     void StepOut();
     void Watch(std::string_view expression);
     void DebugListsChanged(int32_t message) override;
+    void MakeScrollBars();
+    // Where the bar may run, in the window's coordinates across the bar.
+    struct SplitRange {
+        int16_t from = 0, to = 0;
+    };
+    SplitRange RangeOf(Split split) const;
 
     DebuggerLayout layout_;
     int state_ = 0;
@@ -105,6 +121,11 @@ private:
     ExplorerPaneItem* values_ = nullptr;
     StaticTextItem* location_ = nullptr;
     StaticTextItem* stopMessage_ = nullptr;
+    std::array<SplitBarItem*, 3> bars_{};
+    ScrollBarItem* sourceDown_ = nullptr;
+    ScrollBarItem* sourceAcross_ = nullptr;
+    ScrollBarItem* watchesDown_ = nullptr;
+    ScrollBarItem* valuesDown_ = nullptr;
 };
 
 // The window of the current process, made or shown again for the frame; null when none can be made.

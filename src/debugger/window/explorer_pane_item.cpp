@@ -1,13 +1,16 @@
 #include "debugger/window/explorer_pane_item.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/classlib/keys/key_tables.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/bits.h"
 #include "platform/toolbox/drawing/port.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/port_variants.h"
+#include "ui/toolkit/kit/control_items.h"
 
 namespace kz {
 
@@ -43,6 +46,49 @@ ExplorerPaneItem::ExplorerPaneItem(ExplorerMode mode) : list_(nullptr, mode) {
 void ExplorerPaneItem::SetFrame(const Rect& rect, bool redraw) {
     PaneBase::SetFrame(rect, redraw);
     list_.ResizeTo(rect.Width(), rect.Height());
+    UpdateScrollBar();
+}
+
+void ExplorerPaneItem::SetVerticalScrollBar(ScrollBarItem* bar) {
+    PaneBase::SetVerticalScrollBar(bar);
+    UpdateScrollBar();
+}
+
+int32_t ExplorerPaneItem::LowestScroll() const {
+    return std::max<int32_t>(0, list_.GetContentHeight() - frame_.Height());
+}
+
+void ExplorerPaneItem::UpdateScrollBar() {
+    const int32_t lowest = LowestScroll();
+    if (list_.GetScrollV() > lowest) list_.ScrollToV(lowest, false, false);
+    ScrollBarItem* bar = GetVerticalScrollBar();
+    if (bar == nullptr) return;
+    const auto maximum = static_cast<int16_t>(std::min<int32_t>(lowest, INT16_MAX));
+    const auto value = static_cast<int16_t>(std::min<int32_t>(list_.GetScrollV(), INT16_MAX));
+    if (bar->GetMaximum() != maximum) bar->SetRange(0, maximum);
+    if (bar->GetValue() != value) bar->SetValue(value);
+}
+
+bool ExplorerPaneItem::ScrollRequest(ControlPart part, int16_t /*oldValue*/, int16_t& newValue,
+                                     bool fromHorizontalBar) {
+    if (fromHorizontalBar) return false;
+    const int32_t page =
+        std::max<int32_t>(frame_.Height() - RowListPane::kTitleHeight, RowListPane::kRowHeight);
+    int32_t position = list_.GetScrollV();
+    switch (part) {
+        case kUpArrowPart: position -= RowListPane::kRowHeight; break;
+        case kDownArrowPart: position += RowListPane::kRowHeight; break;
+        case kPageUpPart: position -= page; break;
+        case kPageDownPart: position += page; break;
+        default: position = newValue; break;
+    }
+    position = std::clamp<int32_t>(position, 0, LowestScroll());
+    newValue = static_cast<int16_t>(std::min<int32_t>(position, INT16_MAX));
+    if (position != list_.GetScrollV()) {
+        list_.ScrollToV(position, false, false);
+        Invalidate();
+    }
+    return true;
 }
 
 void ExplorerPaneItem::DrawSelf() {
@@ -60,6 +106,7 @@ void ExplorerPaneItem::Click(Point point, EventModifiers /*modifiers*/, bool isR
     if (isRelease) return;
     list_.Click(PanePoint(point.h - frame_.left + list_.GetScrollH(),
                           point.v - frame_.top + list_.GetScrollV()));
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -67,6 +114,7 @@ bool ExplorerPaneItem::HandleKey(uint8_t character, EventModifiers /*modifiers*/
     for (const KeyMapping& key : kKeys) {
         if (key.kit != character) continue;
         const bool handled = list_.HandleKey(KeyEvent(key.list, key.list, KeyModifiers::None));
+        UpdateScrollBar();
         Invalidate();
         return handled;
     }
@@ -76,6 +124,7 @@ bool ExplorerPaneItem::HandleKey(uint8_t character, EventModifiers /*modifiers*/
 bool ExplorerPaneItem::Idle() {
     const uint64_t before = list_.Rows().ChangeCount();
     list_.UpdateContents(0);
+    UpdateScrollBar();
     if (list_.Rows().ChangeCount() != before) Invalidate();
     return true;
 }

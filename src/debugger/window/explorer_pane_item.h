@@ -21,10 +21,19 @@ public:
     void SetFrame(const Rect& rect, bool redraw) override;
     void Click(Point point, EventModifiers modifiers, bool isRelease) override;
     bool HandleKey(uint8_t character, EventModifiers modifiers) override;
-    // Refreshes the rows at the list's period, and draws them again when they changed.
+    // Refreshes the rows at the list's period, and draws them again when they changed; the scroll
+    // bar follows.
     bool Idle() override;
+    // The vertical bar moves the rows by a row or by the pane's height; there is no horizontal one.
+    bool ScrollRequest(ControlPart part, int16_t oldValue, int16_t& newValue,
+                       bool fromHorizontalBar) override;
+    void SetVerticalScrollBar(ScrollBarItem* bar) override;
 
 private:
+    // The bar's range and value follow the rows and the frame; an unchanged bar is left alone.
+    void UpdateScrollBar();
+    int32_t LowestScroll() const;
+
     ExplorerListPane list_;
 };
 

@@ -355,13 +355,24 @@ bool ListView::TokenAt(Point point, size_t& index, Rect& span) {
     return false;
 }
 
-std::string ListView::TipTextAt(Point point) {
+ExplorerItemRef ListView::TipItemAt(Point point, Rect& span) {
+    if (record_ == nullptr) return {};
+    if (InSelection(point)) {
+        if (ExplorerItemRef item = MakeItemFromText(record_->table, SelectedText())) {
+            span = SelectionRect();
+            return item;
+        }
+    }
     size_t index = 0;
-    Rect span;
-    if (record_ == nullptr || !TokenAt(point, index, span)) return {};
+    if (!TokenAt(point, index, span)) return {};
     bool unclosed = false;
     const MethodCode& line = (*record_->lines)[static_cast<size_t>(LineAt(point) - 1)];
-    const ExplorerItemRef item = MakeItemAtToken(record_->table, line, index, unclosed);
+    return MakeItemAtToken(record_->table, line, index, unclosed);
+}
+
+std::string ListView::TipTextAt(Point point) {
+    Rect span;
+    const ExplorerItemRef item = TipItemAt(point, span);
     if (!item) return {};
     const ExplorerContext context{.frame = record_->context, .flags = display_flag::kQuoteTexts};
     return item->GetNameText(context).substr(0, kTipNameLength) + std::string(kTipSeparator) +
@@ -371,9 +382,8 @@ std::string ListView::TipTextAt(Point point) {
 void ListView::AdjustCursor(Point point, EventModifiers modifiers) {
     PaneBase::AdjustCursor(point, modifiers);
     if (!TipsEnabled || !TextRect().Contains(point) || !MouseRestedForTip(GetWindowPort())) return;
-    size_t index = 0;
     Rect span;
-    if (record_ == nullptr || !TokenAt(point, index, span)) return;
+    if (!TipItemAt(point, span)) return;
     const std::string tip = TipTextAt(point);
     if (!tip.empty()) static_cast<void>(ShowTipWindow(PString255(tip), span));
 }
@@ -485,34 +495,59 @@ void ListView::PressText(Point point, EventModifiers modifiers) {
         window_->GetEventHandler()->StartDrag(point, this);
         return;
     }
-    EditLine(line, point, TbGetMouse(), end);
+    EditLine(line, point, TbGetMouse(), end, modifiers);
     if (window_ != nullptr) window_->ClearTrackedItem();
 }
 
-// Released on the name, the line is edited from the press to the release; elsewhere only when
-// that selects something.
-void ListView::EditLine(int16_t line, Point from, Point to, PressEnd end) {
+TextEditHandle ListView::NewLineEditor(int16_t line) {
+    TbTextFont(fontNumber_);
+    TbTextSize(fontSize_);
+    TbTextFace(kPlainFace);
+    const Rect where = EditorRect(line);
+    const TextEditHandle editor = TbTENew(where, where);
+    if (editor == nullptr) return nullptr;
+    (*editor)->lineBreaking = LineBreaking::AtReturnsOnly;
+    TbTESetText(LineText(line), editor);
+    return editor;
+}
+
+// Released on the name, the line is edited from the press to the release. Released elsewhere on
+// the line, the press is a click in the line's text: in the line being edited it moves the caret,
+// and in another it starts an edit only when it selects something, as a Shift-click does.
+void ListView::EditLine(int16_t line, Point from, Point to, PressEnd end,
+                        EventModifiers modifiers) {
     if (LineAt(to) != line) return;
+    const bool extend = (modifiers & kShiftKey) != 0;
+    if (end != PressEnd::Inside) {
+        if (lineEditor_ != nullptr && editedLine_ == line) {
+            TbTEClick(from, extend, lineEditor_);
+            Invalidate();
+            return;
+        }
+        const TextEditHandle probe = NewLineEditor(line);
+        if (probe == nullptr) return;
+        TbTEActivate(probe);
+        TbTEClick(from, extend, probe);
+        if ((*probe)->selStart == (*probe)->selEnd) {
+            TbTEDispose(probe);
+            return;
+        }
+        DisposeLineEditor();
+        lineEditor_ = probe;
+        editedLine_ = line;
+        Invalidate();
+        return;
+    }
     if (lineEditor_ == nullptr || editedLine_ != line) {
         DisposeLineEditor();
-        TbTextFont(fontNumber_);
-        TbTextSize(fontSize_);
-        TbTextFace(kPlainFace);
-        const Rect where = EditorRect(line);
-        lineEditor_ = TbTENew(where, where);
+        lineEditor_ = NewLineEditor(line);
         if (lineEditor_ == nullptr) return;
-        (*lineEditor_)->lineBreaking = LineBreaking::AtReturnsOnly;
-        TbTESetText(LineText(line), lineEditor_);
         editedLine_ = line;
     }
     const int first = TbTEGetOffset(from, lineEditor_);
     const int last = TbTEGetOffset(to, lineEditor_);
     TbTESetSelect(std::min(first, last), std::max(first, last), lineEditor_);
-    if (end != PressEnd::Inside && first == last) {
-        DisposeLineEditor();
-    } else {
-        TbTEActivate(lineEditor_);
-    }
+    TbTEActivate(lineEditor_);
     Invalidate();
 }
 

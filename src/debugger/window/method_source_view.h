@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/explorer/explorer_item.h"
 #include "language/code/method_code.h"
 #include "platform/handle.h"
 #include "platform/toolbox/text_edit.h"
@@ -125,7 +126,12 @@ private:
     void PressText(Point point, EventModifiers modifiers);
     // Inverts the span while the mouse is over it; a press held there long enough is a drag.
     PressEnd TrackPress(const Rect& span);
-    void EditLine(int16_t line, Point from, Point to, PressEnd end);
+    void EditLine(int16_t line, Point from, Point to, PressEnd end, EventModifiers modifiers);
+    // A text editor of the line as it is shown, for a probe or an edit; null when none can be made.
+    TextEditHandle NewLineEditor(int16_t line);
+    // What the tip at the point tells of: the selection when it makes code and the point is on
+    // it, else the name under the point; `span` gets where it lies. Null for nothing.
+    ExplorerItemRef TipItemAt(Point point, Rect& span);
     Rect EditorRect(int16_t line) const;
     bool InSelection(Point point) const;
     Rect SelectionRect() const;

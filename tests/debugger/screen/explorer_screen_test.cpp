@@ -2,10 +2,11 @@
 // book while a process of the application counts: each page shown, an interprocess array of 250
 // numbers unfolded and one element given a new value, which the application then reads, a watch
 // added by typing an expression, the process viewer's samples growing while the count runs and no
-// longer once it ended, a break point listed and a catch added, both kept for the user. A user
-// without design access presses the same key in vain. In the debugger window the source view shows
-// the counting method, a click in its margin sets a break point, kept for the user, and the mouse
-// resting on a name shows the name's value in a tip.
+// longer once it ended, a break point listed and two catches added, one of them from the list of
+// commands, all kept for the user. A user without design access presses the same key in vain. In
+// the debugger window the source view shows the counting method, a click in its margin sets a
+// break point, kept for the user, the mouse resting on a name shows the name's value in a tip, and
+// the bar below the source view is dragged up.
 #include <chrono>
 #include <map>
 #include <sstream>
@@ -63,6 +64,16 @@ protected:
         Screenshot("source_view_line_edit");
         Keys("Escape");
         EXPECT_EQ(UntilTold("edited", "0"), "0") << trial->Transcript();
+
+        // The bar below the source view, dragged up, gives the values below it more room.
+        ASSERT_FALSE(told["split"].empty()) << trial->Transcript();
+        const std::string split = told["split"];
+        Drag(PointOf(Word(told["bar"], 0), Word(told["bar"], 1)), Point(-47, 0));
+        // The trial tells the places the bar passes through on its way.
+        const auto dragged = [&] { return std::stoi(told["split"]) < std::stoi(split) - 10; };
+        for (int wait = 0; wait < 5 && !dragged(); ++wait) Until("split ");
+        EXPECT_TRUE(dragged()) << trial->Transcript();
+        Screenshot("debugger_window_split_dragged");
         Click(PointOf(Word(told["go"], 0), Word(told["go"], 1)));
     }
 
@@ -246,6 +257,17 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     Keys("Down Down Down Return");
     Run("sleep 1");
     EXPECT_NE(PixelOf(Screenshot("explorer_catch_off"), catchIcon), "C81E1E");
+    // Its fourth item lists the built-in commands by theme: the first command of the first theme
+    // becomes a second catch.
+    Run("xdotool mousemove " + At(rows.begin()->second.name) + " click 3");
+    Run("sleep 1");
+    Keys("Down Down Down Down Right");
+    Run("sleep 1");
+    Keys("Right");
+    Run("sleep 1");
+    Screenshot("explorer_catch_commands");
+    Keys("Return");
+    EXPECT_EQ(UntilTold("catches", "2"), "2") << trial->Transcript();
 
     // Once the count ended its samples stop.
     GoToPage(2);
@@ -260,7 +282,7 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     // Escape cancels the window, as any window of a form.
     Keys("Escape");
     ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
-    EXPECT_EQ(Until("kept "), "kept 1 1");
+    EXPECT_EQ(Until("kept "), "kept 1 2");
     EXPECT_EQ(Until("other "), "other 0 0");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

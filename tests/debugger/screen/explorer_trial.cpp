@@ -38,6 +38,8 @@
 //   name H V NAME           a point over a name on that line, and the tip it has there
 //   edited N                the line that the source view edits in place, 0 for none
 //   go H V                  the middle of the window's Go button
+//   bar H V                 a point on the bar below the source view
+//   split N                 the bar's place, in per cent of the height it parts
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -276,6 +278,11 @@ void TellSource(DebuggerWindow& window) {
     Tell("edited", std::to_string(view.GetEditedLine()));
     const Point go = TbLocalToGlobal(kGoButton);
     Tell("go", Place(go.h, go.v));
+    const Rect bar = window.GetSplitBar(DebuggerWindow::Split::Values)->GetFrame();
+    const Point onBar = TbLocalToGlobal(
+        {static_cast<int16_t>((bar.top + bar.bottom) / 2), static_cast<int16_t>(bar.left + 60)});
+    Tell("bar", Place(onBar.h, onBar.v));
+    Tell("split", std::to_string(window.CurrentLayout().splits[0]));
     for (int32_t h = ListView::kTextLeft; h < frame.right - frame.left; h += 2) {
         const std::string tip = view.TipTextAt(local(h));
         if (tip.empty()) continue;
