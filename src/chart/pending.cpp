@@ -5,6 +5,7 @@
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/commands/command_handlers.h"
+#include "chart/commands/command_operations.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
@@ -52,6 +53,26 @@ bool ReadDocumentFile(ChartDocument&, int16_t) {
     return false;
 }
 void PrepareLinkedDocument(ChartDocument&) {}
+
+// The operations the commands share with the editor's menus.
+bool MenuCodeToMenuItem(const ChartDocument&, int32_t, int16_t&, int16_t&) {
+    return false;
+}
+bool IsEditingAllowed(const ChartDocument&) {
+    return false;
+}
+void RedrawView(ChartDocument&) {}
+void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
+ResultCode SetViewOptionFromCommand(ChartDocument&, int16_t, int16_t, bool& changed) {
+    changed = false;
+    return kNotAvailable;
+}
+void ApplyPenToObjects(ChartDocument&, int16_t, int32_t, int32_t, ChartObjectList&) {}
+void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
+void RecalcGraph(ChartDocument&, const Rect&, ChartObject&) {}
+ResultCode AxisArgumentToIndex(int16_t&, const Graph&) {
+    return kNotAvailable;
+}
 
 }  // namespace kz::chart
 
