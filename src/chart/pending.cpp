@@ -61,18 +61,9 @@ bool MenuCodeToMenuItem(const ChartDocument&, int32_t, int16_t&, int16_t&) {
 bool IsEditingAllowed(const ChartDocument&) {
     return false;
 }
-void RedrawView(ChartDocument&) {}
 void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
-ResultCode SetViewOptionFromCommand(ChartDocument&, int16_t, int16_t, bool& changed) {
-    changed = false;
-    return kNotAvailable;
-}
 void ApplyPenToObjects(ChartDocument&, int16_t, int32_t, int32_t, ChartObjectList&) {}
 void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
-void RecalcGraph(ChartDocument&, const Rect&, ChartObject&) {}
-ResultCode AxisArgumentToIndex(int16_t&, const Graph&) {
-    return kNotAvailable;
-}
 
 }  // namespace kz::chart
 
@@ -104,12 +95,6 @@ ResultCode RestrictMenus(CommandContext&) {
 ResultCode EnableMenuItem(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetViewOption(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetViewOption(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode PrintDocument(CommandContext&) {
     return kNotAvailable;
 }
@@ -125,9 +110,6 @@ ResultCode GetAxisLabels(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ShowGrid(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetAxisStyle(CommandContext&) {
@@ -151,18 +133,6 @@ ResultCode GetLegend(CommandContext&) {
 ResultCode SetLegend(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetValueScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetValueScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDateScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetDateScale(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetAxisTitle(CommandContext&) {
     return kNotAvailable;
 }
@@ -184,12 +154,6 @@ ResultCode Set3DView(CommandContext&) {
 ResultCode GetSelectedPart(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetChartOptions(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetChartOptions(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetPartPen(CommandContext&) {
     return kNotAvailable;
 }
@@ -197,18 +161,6 @@ ResultCode GetPartFill(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetChartType(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetChartType(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLegendItemText(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetLegendItemText(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetPartPicture(CommandContext&) {
@@ -220,28 +172,10 @@ ResultCode SetPartPicture(CommandContext&) {
 ResultCode SetPieExplodeCommand(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetValueLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetValueLabels(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetGraphRect(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetGraphRect(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetXYScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetXYScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetXYDateScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetXYDateScale(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetTipSettings(CommandContext&) {
@@ -328,9 +262,6 @@ ResultCode InsertTextReference(CommandContext&) {
 }
 
 // Object queries, attributes and selection.
-ResultCode GroupMemberNumber(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetObjectType(CommandContext&) {
     return kNotAvailable;
 }
@@ -361,16 +292,10 @@ ResultCode GetFillAttributes(CommandContext&) {
 ResultCode SetFillAttributes(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode SelectObjects(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode MoveObjectsTo(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode ResizeObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode CountObjects(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetPenAttributesFromArrays(CommandContext&) {

@@ -55,10 +55,9 @@ void ApplyFillToObjects(ChartDocument& document, int16_t patternCode, int32_t co
 
 // ---- Graphs ----
 
-// After a change of a graph's layout settings: the document is marked changed, the object's
-// changed flag set, its bounds follow the graph's frame, the selection handles are refreshed and
-// `oldArea` and the new area are invalidated.
-void RecalcGraph(ChartDocument& document, const Rect& oldArea, ChartObject& graphObject);
+// After a change of a graph's settings: the document is marked changed, the object's changed
+// flag set, the graph laid out again to the object's bounds and the object's area invalidated.
+void RecalcGraph(ChartDocument& document, ChartObject& graphObject);
 
 // The axis argument of the language (0 categories, 2 values, 1 depth in 3D graphs) as the graph
 // record's axis index (0, 1, 2). kBadAxis, leaving `axis` as it was, for any other.
