@@ -46,12 +46,19 @@ constexpr ResultCode kBadPlacement = 32;
 constexpr ResultCode kBadLabelField = 33;
 constexpr ResultCode kBadValueField = 34;
 constexpr ResultCode kBadArrayKind = 35;
+// A scale step that is not above 0.
+constexpr ResultCode kBadStep = 34;
 // A command that sets values was given none to change.
 constexpr ResultCode kNothingToChange = 45;
+// An axis argument other than 0, 2 and, in 3D graphs, 1; a grid other than 0 and 1.
+constexpr ResultCode kBadAxis = 47;
+constexpr ResultCode kBadGrid = 48;
 // A path would be longer than 255 characters.
 constexpr ResultCode kPathTooLong = 53;
 // The field holds neither pictures nor BLOBs.
 constexpr ResultCode kNotAPictureField = 54;
+// A view option that cannot be set, or a number outside the options.
+constexpr ResultCode kBadViewOption = 62;
 // The document's off-screen window could not be made.
 constexpr ResultCode kNoOffscreenWindow = 60;
 // The table's current selection holds no records.

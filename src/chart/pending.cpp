@@ -5,6 +5,7 @@
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/commands/command_handlers.h"
+#include "chart/commands/command_operations.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
@@ -53,6 +54,17 @@ bool ReadDocumentFile(ChartDocument&, int16_t) {
 }
 void PrepareLinkedDocument(ChartDocument&) {}
 
+// The operations the commands share with the editor's menus.
+bool MenuCodeToMenuItem(const ChartDocument&, int32_t, int16_t&, int16_t&) {
+    return false;
+}
+bool IsEditingAllowed(const ChartDocument&) {
+    return false;
+}
+void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
+void ApplyPenToObjects(ChartDocument&, int16_t, int32_t, int32_t, ChartObjectList&) {}
+void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
+
 }  // namespace kz::chart
 
 // The commands of the later chart families: each answers that it is not available yet.
@@ -83,12 +95,6 @@ ResultCode RestrictMenus(CommandContext&) {
 ResultCode EnableMenuItem(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetViewOption(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetViewOption(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode PrintDocument(CommandContext&) {
     return kNotAvailable;
 }
@@ -104,9 +110,6 @@ ResultCode GetAxisLabels(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ShowGrid(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetAxisStyle(CommandContext&) {
@@ -130,18 +133,6 @@ ResultCode GetLegend(CommandContext&) {
 ResultCode SetLegend(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetValueScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetValueScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDateScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetDateScale(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetAxisTitle(CommandContext&) {
     return kNotAvailable;
 }
@@ -163,12 +154,6 @@ ResultCode Set3DView(CommandContext&) {
 ResultCode GetSelectedPart(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetChartOptions(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetChartOptions(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetPartPen(CommandContext&) {
     return kNotAvailable;
 }
@@ -176,18 +161,6 @@ ResultCode GetPartFill(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetChartType(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetChartType(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLegendItemText(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetLegendItemText(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetPartPicture(CommandContext&) {
@@ -199,28 +172,10 @@ ResultCode SetPartPicture(CommandContext&) {
 ResultCode SetPieExplodeCommand(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetValueLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetValueLabels(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetGraphRect(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetGraphRect(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetXYScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetXYScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetXYDateScale(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetXYDateScale(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetTipSettings(CommandContext&) {
@@ -307,9 +262,6 @@ ResultCode InsertTextReference(CommandContext&) {
 }
 
 // Object queries, attributes and selection.
-ResultCode GroupMemberNumber(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetObjectType(CommandContext&) {
     return kNotAvailable;
 }
@@ -340,16 +292,10 @@ ResultCode GetFillAttributes(CommandContext&) {
 ResultCode SetFillAttributes(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode SelectObjects(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode MoveObjectsTo(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode ResizeObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode CountObjects(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetPenAttributesFromArrays(CommandContext&) {

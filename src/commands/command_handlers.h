@@ -61,6 +61,9 @@ std::span<const CommandHandlerEntry> HandlerCommandHandlers();
 // The accounting dossier of a bookkeeping program.
 std::span<const CommandHandlerEntry> DossierCommandHandlers();
 
+// Charts in areas of forms, through the chart package.
+std::span<const CommandHandlerEntry> ChartCommandHandlers();
+
 // Importing and exporting records.
 std::span<const CommandHandlerEntry> ImportExportCommandHandlers();
 

@@ -66,7 +66,7 @@ HandlerTable BuildHandlerTable() {
           ResourceCommandHandlers(), ProcessCommandHandlers(), EngineCommandHandlers(),
           HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers(),
           PictureCommandHandlers(), PictureLibraryCommandHandlers(), OperatorServiceHandlers(),
-          ImportExportCommandHandlers(), DossierCommandHandlers()}) {
+          ImportExportCommandHandlers(), DossierCommandHandlers(), ChartCommandHandlers()}) {
         for (const auto& [command, run] : handlers) table[SlotOf(command)] = run;
     }
     for (const auto handlers :

@@ -207,6 +207,11 @@ const ArrayValue* GetParamArray(const CommandFrame& frame, int index) {
     return array;
 }
 
+const ArrayValue* FindParamArray(const CommandFrame& frame, int index) {
+    const Reference* reference = ReferenceOf(frame, index, ParameterKind::Variable);
+    return reference != nullptr ? FindArray(reference->Find(), reference->variable) : nullptr;
+}
+
 ArrayValue* GetParamArrayForWriting(const CommandFrame& frame, int index) {
     const ArrayValue* array = GetParamArray(frame, index);
     if (array != nullptr) BeginParamVariableWrite(frame, index);

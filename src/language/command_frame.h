@@ -168,6 +168,8 @@ std::optional<int32_t> GetParamVariableNumber(const CommandFrame& frame, int ind
 
 // The array, or the row of a two-dimensional one. Null, with ArrayExpected raised, for all else.
 const ArrayValue* GetParamArray(const CommandFrame& frame, int index);
+// The same for a parameter that may be an array or not: null, raising nothing, when it is none.
+const ArrayValue* FindParamArray(const CommandFrame& frame, int index);
 // The same, with the variable marked as changed.
 ArrayValue* GetParamArrayForWriting(const CommandFrame& frame, int index);
 // The whole variable, created if need be and marked as changed, so that nothing is left to do when

@@ -10,6 +10,7 @@
 #include "chart/commands/data_charts.h"
 #include "chart/document/documents.h"
 #include "chart/graph/data_series.h"
+#include "chart/graph/graph_messages.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
 #include "package_host_fixture.h"
@@ -408,6 +409,157 @@ TEST_F(ChartCommands, AGraphReadsItsTableAgain) {
                   chart::kNoRecords);
     });
     EXPECT_EQ(Values(graph.seriesList.at(0).values), (std::vector<double>{15, 10, 7}));
+}
+
+// The language's own chart commands on an off-screen chart: two regions' values of three months,
+// north 3, 5, 2 and south 4, 6, 1.
+constexpr std::string_view kRegions = R"(
+DeclareTextArray($months; 3)
+$months{1} := "Jan"
+$months{2} := "Feb"
+$months{3} := "Mar"
+DeclareRealArray(North; 3)
+North{1} := 3
+North{2} := 5
+North{3} := 2
+DeclareIntegerArray(South; 3)
+South{1} := 4
+South{2} := 6
+South{3} := 1
+)";
+
+TEST_F(ChartCommands, ChartFromValuesTakesSingleValuesOrArraysAndRefusesOtherSeries) {
+    const std::string shown = OnOffscreenChart(
+        std::string(kRegions) +
+        "ChartFromValues($area; 1; $months; North; South)\n$0 := ConvertToText($area)");
+    const int32_t area = std::stoi(shown);
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->chartType, 2);
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    EXPECT_EQ(Texts(graph->seriesNames), (std::vector<std::string>{"North", "South"}));
+    EXPECT_EQ(Values(graph->seriesList.at(1).values), (std::vector<double>{4, 6, 1}));
+
+    // Single values: one category, labelled by the label variable, one value a series.
+    const int32_t single = std::stoi(OnOffscreenChart(
+        "$year := 2026\nNorth := 12\nSouth := 7.5\n"
+        "ChartFromValues($area; 4; $year; North; South)\n$0 := ConvertToText($area)"));
+    const chart::Graph* singles = GraphOf(single, 1);
+    ASSERT_NE(singles, nullptr);
+    EXPECT_EQ(singles->chartType, 4);
+    EXPECT_EQ(Values(singles->categories), (std::vector<double>{2026}));
+    ASSERT_EQ(singles->seriesList.size(), 2u);
+    EXPECT_EQ(Values(singles->seriesList[0].values), (std::vector<double>{12}));
+    EXPECT_EQ(Values(singles->seriesList[1].values), (std::vector<double>{7.5}));
+
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"$none := 0\nChartFromValues($none; 1; $months; North)", "error 59"},
+        {"ChartFromValues($area; 1; $months; North; \"text\")", "error 30"},
+        {"ChartFromValues($area; 1; \"Jan\"; North)", "error 30"},
+        {"ChartFromValues($area; 1; $months; North; $months)", "error 4"},
+        {"$day := GetCurrentDate\nChartFromValues($area; 1; $day; North)", "error 4"},
+        {"DeclareDateArray($days; 3)\nChartFromValues($area; 1; $months; $days; North)", "error 4"},
+        {"DeclareBooleanArray($flags; 3)\nChartFromValues($area; 1; $flags; North)", "error 4"},
+    };
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) + call + "\n$0 := \"done\""), answer)
+            << call;
+    }
+}
+
+TEST_F(ChartCommands, ChartFromValuesStartsTheAreaAfresh) {
+    const std::string shown = OnOffscreenChart(
+        std::string(kRegions) +
+        "ChartFromValues($area; 1; $months; North; South)\n"
+        "ChartFromValues($area; 3; $months; North; South)\n$0 := ConvertToText($area)");
+    const int32_t area = std::stoi(shown);
+    const chart::ChartDocument* document =
+        chart::DocumentFromReference(*chart::CurrentGlobals(), area);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->objectList.Count(), 1) << "the first chart went with the reset";
+    EXPECT_EQ(document->settings.toolStripShown, 0);
+    EXPECT_EQ(document->settings.rulersShown, (std::array<uint8_t, 2>{0, 0}));
+    EXPECT_EQ(document->settings.scrollBarsShown, (std::array<uint8_t, 2>{0, 0}));
+    const chart::ChartObject& object = *document->objectList.entries[0];
+    EXPECT_FALSE(object.Has(chart::ObjectFlag::Selected));
+    // Percentages: columns stacked, wholly overlapping.
+    const chart::Graph& graph = *object.As<chart::GraphContent>().graph;
+    chart::GraphOptions options;
+    chart::GetGraphOptions(nullptr, options, const_cast<chart::Graph&>(graph));
+    EXPECT_EQ(options, (chart::GraphOptions{0, 2, 100, 50}));
+    // An empty label array draws nothing, and a chart type outside 1 to 8 neither.
+    for (const char* call :
+         {"DeclareTextArray($months; 0)\nChartFromValues($area; 1; $months; North)",
+          "ChartFromValues($area; 9; $months; North)"}) {
+        const int32_t other = std::stoi(
+            OnOffscreenChart(std::string(kRegions) + call + "\n$0 := ConvertToText($area)"));
+        const chart::ChartDocument* empty =
+            chart::DocumentFromReference(*chart::CurrentGlobals(), other);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->objectList.Count(), 0) << call;
+    }
+}
+
+TEST_F(ChartCommands, SetChartOptionsSetsScalesGridsAndLegendTexts) {
+    // Lines over the numbers 1, 2 and 4.
+    const std::string make = std::string(kRegions) +
+                             "DeclareRealArray($x; 3)\n$x{1} := 1\n$x{2} := 2\n$x{3} := 4\n"
+                             "ChartFromValues($area; 4; $x; North; South)\n";
+    // Lines whose horizontal axis holds values become an XY chart drawn with lines; y from 0 to
+    // 20 by hand, x from the values; the value grid, no category grid; two legend texts.
+    int32_t area =
+        std::stoi(OnOffscreenChart(
+            make + "SetChartOptions($area; 0; 0; 0; 20; True; False; True; \"N\"; \"S\")\n"
+                   "$0 := ConvertToText($area)"));
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->chartType, 8);
+    EXPECT_EQ(graph->is2D, 1) << "by way of type 80, a flat type too";
+    chart::GraphOptions options;
+    chart::GetGraphOptions(nullptr, options, const_cast<chart::Graph&>(*graph));
+    EXPECT_EQ(options.at(1), 1) << "drawn with lines";
+    EXPECT_EQ(graph->autoMin, 0);
+    EXPECT_EQ(graph->autoMax, 0);
+    EXPECT_EQ(graph->axisMin, 0);
+    EXPECT_EQ(graph->axisMax, 20);
+    EXPECT_EQ(graph->grids[1].showB, 1);
+    EXPECT_EQ(graph->grids[0].showB, 0);
+    ASSERT_GE(graph->legend.items.size(), 1u);
+    const auto text = [&](size_t item) {
+        const auto& stored = graph->legend.items.at(item).text;
+        return stored ? std::string(stored->begin(), stored->end()) : std::string();
+    };
+    EXPECT_EQ(text(0), "N");
+
+    // The same lines with the horizontal axis of categories stay lines; all bounds 0 leave the
+    // scale to the values.
+    area =
+        std::stoi(OnOffscreenChart(make + "SetChartOptions($area; 0; 0; 0; 0; False; True; False)\n"
+                                          "$0 := ConvertToText($area)"));
+    graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->chartType, 4);
+    EXPECT_EQ(graph->autoMin, 1);
+    EXPECT_EQ(graph->autoMax, 1);
+    EXPECT_EQ(graph->grids[0].showB, 0) << "the category grid needs values along x";
+    EXPECT_EQ(graph->grids[1].showB, 0);
+
+    // An XY chart whose horizontal axis is to hold categories goes back to lines.
+    area = std::stoi(OnOffscreenChart(make +
+                                      "SetChartOptions($area; 0; 0; 0; 0; True; False; False)\n"
+                                      "SetChartOptions($area; 0; 0; 0; 0; False; False; False)\n"
+                                      "$0 := ConvertToText($area)"));
+    graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->chartType, 4);
+    // An area without a chart, and no area, change nothing and raise nothing.
+    EXPECT_EQ(OnOffscreenChart("SetChartOptions($area; 0; 0; 0; 0; False; False; False)\n"
+                               "$none := 0\nSetChartOptions($none; 0; 0; 0; 0; True; True; True)\n"
+                               "$0 := \"done\""),
+              "done");
 }
 
 }  // namespace

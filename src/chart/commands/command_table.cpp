@@ -5,6 +5,7 @@
 
 #include "chart/commands/command_handlers.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz::chart {
 namespace {
@@ -144,6 +145,19 @@ static_assert(AscendingWithoutRepeats());
 std::string CommandContext::StringArgument(int index) const {
     const auto* text = static_cast<const uint8_t*>(arguments[index - 1].Get());
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string CommandContext::TextArgument(int index) const {
+    const auto* slot = static_cast<const uint8_t*>(arguments[index - 1].Get());
+    int16_t length = 0;
+    Ref32<void> characters;
+    std::memcpy(&length, slot, sizeof length);
+    std::memcpy(&characters, slot + sizeof length, sizeof characters);
+    const auto handle = static_cast<Handle>(characters.Get());
+    if (handle == nullptr || length <= 0) return {};
+    const std::span<const uint8_t> bytes = HandleBytes(handle);
+    const size_t count = std::min(bytes.size(), static_cast<size_t>(length));
+    return std::string(reinterpret_cast<const char*>(bytes.data()), count);
 }
 
 void CommandContext::SetStringArgument(int index, std::string_view text) const {

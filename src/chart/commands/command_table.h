@@ -11,6 +11,7 @@
 //   long integer     s32
 //   real             8-byte double
 //   string           a length byte and up to 255 characters; output strings are written in place
+//   text             the language's text: an s16 length and the handle of its characters
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@
 #include "platform/result_code.h"
 
 namespace kz::chart {
+
+// What a query answers in its outputs and result when it has no answer.
+constexpr int16_t kNoAnswer = -32000;
+constexpr double kNoRealAnswer = -32000.0;
 
 enum class CommandKind : uint8_t { Plain, Document };
 
@@ -50,8 +55,12 @@ struct CommandContext {
     const KZValueCell& ArrayArgument(int index) const {
         return *static_cast<const KZValueCell*>(arguments[index - 1].Get());
     }
+    // Whether the argument was given: an optional string argument may be passed as none.
+    bool HasArgument(int index) const { return arguments[index - 1].Value() != 0; }
     // A length-prefixed string argument, read and written in place.
     std::string StringArgument(int index) const;
+    // A text of the language: an s16 length, then the handle of the characters.
+    std::string TextArgument(int index) const;
     void SetStringArgument(int index, std::string_view text) const;
 };
 

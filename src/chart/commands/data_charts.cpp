@@ -83,7 +83,9 @@ bool IsLabelArray(const KZValueCell& array) {
 }
 
 int32_t ArrayCount(const KZValueCell& array) {
-    return std::max(array.value.array.count, 0);
+    // The cell is packed: its count is read by value, never bound to a reference.
+    const int32_t count = array.value.array.count;
+    return count > 0 ? count : 0;
 }
 
 std::span<const uint8_t> ArrayBytes(const KZValueCell& array) {
@@ -468,6 +470,42 @@ ResultCode ReloadGraphData(ChartDocument& document, AskFirst ask, ChartObject& o
     }
     TouchObject(document, object);
     InvalObject(&document, object);
+    return kNoError;
+}
+
+double ArrayElementAsNumber(int32_t index, const KZValueCell& array) {
+    if (index < 1 || index > ArrayCount(array)) return 0;
+    return NumberElement(array, index);
+}
+
+ResultCode StoreNumbersInArray(std::span<const int16_t> numbers, KZValueCell& array) {
+    const ArrayKindRow* row = RowOfKind(array.type);
+    if (row == nullptr || !IsKindOf(kNumberKinds, array)) return kBadArrayKind;
+    auto handle = static_cast<Handle>(array.value.array.elements.Get());
+    const auto size = static_cast<int32_t>((numbers.size() + 1) * row->elementSize);
+    if (handle == nullptr) {
+        handle = TbNewHandle(size);
+        if (handle == nullptr) return kMemoryFull;
+        array.value.array.elements = handle;
+    } else if (const ResultCode code = TbSetHandleSize(handle, size); code != kNoError) {
+        return code;
+    }
+    std::span<uint8_t> bytes = HandleBytes(handle);
+    std::ranges::fill(bytes, uint8_t{0});
+    for (size_t index = 1; index <= numbers.size(); ++index) {
+        uint8_t* at = bytes.data() + index * static_cast<size_t>(row->elementSize);
+        const int16_t number = numbers[index - 1];
+        if (row->kind == ArrayKind::Real) {
+            const double real = number;
+            std::memcpy(at, &real, sizeof real);
+        } else if (row->kind == ArrayKind::Longint) {
+            const int32_t longint = number;
+            std::memcpy(at, &longint, sizeof longint);
+        } else {
+            std::memcpy(at, &number, sizeof number);
+        }
+    }
+    array.value.array.count = static_cast<int32_t>(numbers.size());
     return kNoError;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "chart/graph/graph_record.h"
 #include "platform/result_code.h"
@@ -21,9 +22,15 @@ enum class FieldUse : uint8_t { Labels, Values };
 // a type that cannot serve the use.
 [[nodiscard]] ResultCode CheckChartField(FieldUse use, int16_t table, int16_t field);
 
+// Element `index` of an integer, long integer or real array as it is; 0 outside the array.
+double ArrayElementAsNumber(int32_t index, const KZValueCell& array);
 // Element `index` of an integer, long integer or real array as a 16-bit number: long integers and
 // reals are clamped to the 16-bit range and reals truncated toward zero; 0 outside the array.
 int16_t ArrayElementAsShort(int32_t index, const KZValueCell& array);
+// Makes an integer, long integer or real array hold the numbers as elements 1 to count, element
+// 0 being 0. kBadArrayKind for another kind, a memory code when its block cannot grow; either
+// leaves the array as it was.
+[[nodiscard]] ResultCode StoreNumbersInArray(std::span<const int16_t> numbers, KZValueCell& array);
 // The array's elements as a data series of the value type of its kind; kBadArrayKind for a kind
 // without one (pictures, pointers, arrays of arrays).
 [[nodiscard]] ResultCode ArrayToDataSeries(const KZValueCell& array, DataSeries& series);

@@ -232,9 +232,6 @@ constexpr QueryOutputs kQueriesOfNoDocument[] = {
     {104, 2, 5, OutputForm::Integer},
     {106, 2, 3, OutputForm::Real},
 };
-// What those outputs answer.
-constexpr int16_t kNoAnswer = -32000;
-constexpr double kNoRealAnswer = -32000.0;
 
 }  // namespace
 

@@ -32,7 +32,8 @@ void GraphDeleter::operator()(Graph* graph) const {
 }
 
 bool IsFlatChartType(int chartType) {
-    return chartType >= static_cast<int>(ChartType::Area) && chartType <= kLastFlatType;
+    return (chartType >= static_cast<int>(ChartType::Area) && chartType <= kLastFlatType) ||
+           chartType == static_cast<int>(ChartType::XYAgainstCategories);
 }
 
 int32_t CategoryCount(const Graph& graph) {

@@ -313,7 +313,7 @@ enum class ChartType : int8_t {
     Triangle3D = 104,
     Spike3D = 105,
 };
-// Types 1 to 8 are flat; the others are 3D.
+// Types 1 to 8 are flat, and so is 80, which becomes XY; the others are 3D.
 bool IsFlatChartType(int chartType);
 
 // Upright: categories along the bottom, values up the side; transposed the other way round.

@@ -1,0 +1,255 @@
+// ChartFromValues fills the chart area of a form from a method: the sample's product form shows,
+// for each chart type of the language, three months of two regions, north 30, 50, 20 and south
+// 40, 10, 60. The shapes drawn are checked against those values on the desktop in memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "chart/document/documents.h"
+#include "chart/draw/coordinates.h"
+#include "chart/graph/data_series.h"
+#include "chart/graph/graph_messages.h"
+#include "chart/types/column_chart.h"
+#include "chart/types/line_chart.h"
+#include "chart/types/pie_chart.h"
+#include "form_application.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/runtime/windows/form_window.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
+#include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
+#include "support/language_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kStock = R"(CreateRecord([Products])
+[Products]Code := "PEN"
+[Products]Name := "Pen"
+[Products]Price := 10
+SaveRecord([Products])
+)";
+
+// As the form opens, the chart of the type in <>Type fills its area.
+constexpr std::string_view kProductMethod = R"(If GetFormEventCode = 1
+    DeclareTextArray($months; 3)
+    $months{1} := "Jan"
+    $months{2} := "Feb"
+    $months{3} := "Mar"
+    DeclareRealArray(North; 3)
+    North{1} := 30
+    North{2} := 50
+    North{3} := 20
+    DeclareRealArray(South; 3)
+    South{1} := 40
+    South{2} := 10
+    South{3} := 60
+    ChartFromValues(Sketch; <>Type; $months; North; South)
+    <>Sketch := Sketch
+EndIf
+)";
+
+constexpr std::string_view kOpenProduct = R"(AllRecords([Products])
+FirstRecord([Products])
+PlaceWindow(520; 420; "Product")
+ModifyRecordThroughForm([Products])
+)";
+
+constexpr double kNorth[] = {30, 50, 20};
+constexpr double kSouth[] = {40, 10, 60};
+
+class ChartValues : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        std::map<std::string, std::string> files = SampleSources();
+        files["database/startup.txt"] = "// Nothing is made up.\n";
+        files["methods/Stock.txt"] = kStock;
+        files["methods/OpenProduct.txt"] = kOpenProduct;
+        files["forms/product.txt"] = kProductMethod;
+        WriteApplication(files);
+        ASSERT_EQ(CompileAndOpen(), "");
+        RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
+        AttachDesktop();
+    }
+    static const FormWindow* Shown(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
+    }
+    static bool Settled(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return user::IsFinished() && record != nullptr && Shown(process) != nullptr &&
+               IsAtRest(record->ownWindow);
+    }
+    // Opens the product form on a chart of the language's type; its document.
+    chart::ChartDocument* OpenChart(int type) {
+        RunInProcess([type] { SetVariableValue(PString31("Type"), OwnedValue::OfReal(type)); });
+        product = StartWindowedProcess([&] {
+            EXPECT_TRUE(RunProjectMethodByName("OpenProduct"));
+            ErrorVariable = 0;
+        });
+        RunUntil([&] { return Settled(product); });
+        const chart::ChartGlobals* globals = chart::CurrentGlobals();
+        if (globals == nullptr) return nullptr;
+        return chart::DocumentFromReference(*globals,
+                                            std::stoi(Show(GetVariableValue(PString31("Sketch")))));
+    }
+    // The share of the rectangle's pixels (in the graph's coordinates) that differ from the
+    // area's background.
+    double DrawnShare(const chart::ChartDocument& document, const chart::ChartObject& object,
+                      const chart::Graph& graph, const Rect& rect) const {
+        const WindowRecord& window = *FindLiveProcess(product)->ownWindow;
+        const Point origin = window.portRect.TopLeft();
+        const Rect place = chart::RectToPixels(document, object.bounds);
+        const int dv = place.top - graph.frame.top + origin.v;
+        const int dh = place.left - graph.frame.left + origin.h;
+        const Color background =
+            window.surface.ColorAt({static_cast<int16_t>(place.top + origin.v + 1),
+                                    static_cast<int16_t>(place.left + origin.h + 1)});
+        int drawn = 0;
+        int all = 0;
+        for (int v = rect.top; v < rect.bottom; ++v) {
+            for (int h = rect.left; h < rect.right; ++h) {
+                ++all;
+                drawn += window.surface.ColorAt({static_cast<int16_t>(v + dv),
+                                                 static_cast<int16_t>(h + dh)}) != background;
+            }
+        }
+        return all == 0 ? 0 : double(drawn) / all;
+    }
+    static std::vector<double> Values(const chart::DataSeries& series) {
+        std::vector<double> values;
+        for (int index = 1; index <= series.count; ++index) {
+            values.push_back(chart::SeriesValue(index, series).value_or(-1));
+        }
+        return values;
+    }
+
+    ProcessNumber product = 0;
+};
+
+struct TypeCase {
+    int language;
+    int package;
+    chart::StackingMode stacking;
+};
+
+// Each bar is drawn, and its height follows its value: side by side and as pictures in
+// proportion to the values, stacked one on the other, and as percentages filling each category.
+void CheckColumns(const TypeCase& type, const chart::Graph& graph,
+                  const std::function<double(const Rect&)>& drawnShare) {
+    const std::vector<Rect>& bars = chart::ColumnBars(graph);
+    ASSERT_EQ(bars.size(), 6u) << type.language;
+    const auto bar = [&](int category, int series) { return bars[size_t(category * 2 + series)]; };
+    const auto height = [&](double value) { return (value - graph.axisMin) * graph.valueScale; };
+    for (int category = 0; category < 3; ++category) {
+        const Rect north = bar(category, 0);
+        const Rect south = bar(category, 1);
+        const double total = kNorth[category] + kSouth[category];
+        switch (type.stacking) {
+            case chart::StackingMode::None:
+                EXPECT_NEAR(north.Height(), height(kNorth[category]), 1.5);
+                EXPECT_NEAR(south.Height(), height(kSouth[category]), 1.5);
+                EXPECT_LE(north.right, south.left + 1) << "side by side";
+                break;
+            case chart::StackingMode::Stacked:
+                EXPECT_NEAR(south.bottom, north.top, 1) << "south on north";
+                EXPECT_NEAR(south.Height() / double(north.Height()),
+                            kSouth[category] / kNorth[category], 0.1);
+                break;
+            case chart::StackingMode::Percent:
+                EXPECT_NEAR(south.bottom, north.top, 1);
+                EXPECT_NEAR(north.Height() + south.Height(),
+                            bar(0, 0).Height() + bar(0, 1).Height(), 2)
+                    << "every category fills the same height";
+                EXPECT_NEAR(north.Height() / double(north.Height() + south.Height()),
+                            kNorth[category] / total, 0.05);
+                break;
+        }
+        // The series take white fills: a bar shows as its outline.
+        for (const Rect& rect : {north, south}) {
+            if (rect.Height() < 4) continue;
+            const Rect top(rect.top, rect.left + 1, rect.top + 1, rect.right - 1);
+            const Rect inside(rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 2);
+            EXPECT_GT(drawnShare(top), 0.8) << type.language << " bar " << category;
+            EXPECT_GT(drawnShare(Rect(rect.top, rect.left, rect.bottom, rect.left + 1)), 0.8);
+            EXPECT_LT(drawnShare(inside), drawnShare(top));
+        }
+    }
+}
+
+// Each point is drawn, higher for a larger value.
+void CheckPoints(const TypeCase& type, const chart::Graph& graph,
+                 const std::function<double(const Rect&)>& drawnShare) {
+    const auto* data = chart::TypeDataAs<chart::LineChartData>(graph);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->pointRects.size(), 6u) << type.language;
+    const auto point = [&](int category, int series) {
+        return data->pointRects[size_t(category * 2 + series)];
+    };
+    for (int category = 0; category < 3; ++category) {
+        const int northV = (point(category, 0).top + point(category, 0).bottom) / 2;
+        const int southV = (point(category, 1).top + point(category, 1).bottom) / 2;
+        EXPECT_EQ(northV<southV, kNorth[category]> kSouth[category]) << category;
+        EXPECT_GT(drawnShare(point(category, 0)), 0.1) << type.language;
+        EXPECT_GT(drawnShare(point(category, 1)), 0.1) << type.language;
+    }
+    EXPECT_LT(point(1, 0).top, point(0, 0).top) << "north rises from 30 to 50";
+}
+
+TEST_F(ChartValues, EachChartTypeOfTheLanguageDrawsTheTwoSeriesWhereTheirValuesPutThem) {
+    const TypeCase cases[] = {
+        {1, 2, chart::StackingMode::None},    {2, 2, chart::StackingMode::Stacked},
+        {3, 2, chart::StackingMode::Percent}, {4, 4, chart::StackingMode::None},
+        {5, 1, chart::StackingMode::None},    {6, 5, chart::StackingMode::None},
+        {7, 6, chart::StackingMode::None},    {8, 3, chart::StackingMode::None},
+    };
+    for (const TypeCase& type : cases) {
+        SCOPED_TRACE(type.language);
+        chart::ChartDocument* document = OpenChart(type.language);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->objectList.Count(), 1);
+        chart::ChartObject& object = *document->objectList.entries[0];
+        EXPECT_FALSE(object.Has(chart::ObjectFlag::Selected)) << "the build ends deselected";
+        const chart::Graph& graph = *object.As<chart::GraphContent>().graph;
+        EXPECT_EQ(graph.chartType, type.package);
+        ASSERT_EQ(graph.seriesList.size(), 2u);
+        EXPECT_EQ(Values(graph.seriesList[0].values), (std::vector<double>{30, 50, 20}));
+        EXPECT_EQ(Values(graph.seriesList[1].values), (std::vector<double>{40, 10, 60}));
+        EXPECT_EQ(chart::SeriesText(1, graph.seriesNames), "North");
+        EXPECT_EQ(chart::SeriesText(2, graph.seriesNames), "South");
+        EXPECT_EQ(document->settings.toolStripShown, 0);
+        SaveScreenshot("chart_values_type_" + std::to_string(type.language));
+        const auto drawnShare = [&](const Rect& rect) {
+            return DrawnShare(*document, object, graph, rect);
+        };
+        EXPECT_GT(drawnShare(graph.plotRect), 0.03) << "something is drawn in the plot";
+        if (type.package == 2 || type.package == 3) {
+            const auto* columns = chart::TypeDataAs<chart::ColumnChartData>(graph);
+            ASSERT_NE(columns, nullptr);
+            EXPECT_EQ(columns->stacking, type.stacking);
+            CheckColumns(type, graph, drawnShare);
+        } else if (type.package == 4 || type.package == 5) {
+            CheckPoints(type, graph, drawnShare);
+        } else if (type.package == 6) {
+            // A slice for each month, its share of the two regions' 210: 70, 60 and 80, each
+            // labelled inside with its percentage.
+            const auto* pie = chart::TypeDataAs<chart::PieChartData>(graph);
+            ASSERT_NE(pie, nullptr);
+            ASSERT_EQ(pie->slices.size(), 3u);
+            EXPECT_NEAR(pie->slices[0].arc, 360 * 70 / 210.0, 1);
+            EXPECT_NEAR(pie->slices[1].arc, 360 * 60 / 210.0, 1);
+            EXPECT_NEAR(pie->slices[2].arc, 360 * 80 / 210.0, 1);
+            EXPECT_EQ(graph.labelPlacement, 4) << "centred in the slice";
+            EXPECT_EQ(graph.labelContent, 1) << "the percentage";
+        }
+        user::HitKey(VirtualKey::Escape);
+        RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+    }
+}
+
+}  // namespace
+}  // namespace kz::test
