@@ -16,8 +16,10 @@
 #include "editors/invoice_dialogs.h"
 #include "editors/query/query_values.h"
 #include "editors/query_editors.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "forms/form_object.h"
 #include "forms/runtime/windows/form_window.h"
+#include "language/values/arrays.h"
 #include "platform/desktop/theme.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
@@ -476,6 +478,130 @@ TEST_F(TypedQueryEditor, AFieldWithAChoiceListTakesItsValueFromTheList) {
     Press("bOK");
     EXPECT_EQ(RunEditor(), "Bestiary ");
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+// Invoices whose customers are another table, related by code, with lines of items in a subtable;
+// and notes, which nothing relates to the invoices.
+class RelatedQueryEditor : public test::DatabaseTest {
+protected:
+    RelatedQueryEditor() {
+        test::UseProgramResources();
+        customers_ = DefineTable(
+            "Customers", {{"Code", FieldType::Alpha, kFieldIndexed}, {"City", FieldType::Alpha}});
+        invoices_ = DefineTable(
+            "Invoices",
+            {{.name = "Customer", .type = FieldType::Alpha, .relatedTable = 1, .relatedField = 1},
+             {"Total", FieldType::Real},
+             {.name = "Lines",
+              .type = FieldType::Subtable,
+              .subfields = {{"Item", FieldType::Alpha}, {"Count", FieldType::Longint}}}});
+        DefineTable("Notes", {{"Text", FieldType::Alpha}});
+        OpenData();
+        AddRecord(customers_, {test::Alpha("C1"), test::Alpha("Oslo")});
+        AddRecord(customers_, {test::Alpha("C2"), test::Alpha("Rome")});
+        for (const auto& [customer, total] : {std::pair{"C1", 10.0}, {"C2", 20.0}, {"C1", 30.0}})
+            AddRecord(invoices_, {test::Alpha(customer), total});
+    }
+
+    // The totals of the invoices found, or "cancelled".
+    std::string RunEditor() {
+        std::string text = "cancelled";
+        RunInProcess([&] {
+            ResetHierListTypeAhead();
+            SelectAllRecords(invoices_);
+            const std::optional<AcceptedQuery> accepted = RunQueryEditor(invoices_, {});
+            if (!accepted) return;
+            text.clear();
+            EXPECT_TRUE(RunQuery(invoices_, accepted->lines));
+            for (const RecordNumber record : Selected(invoices_))
+                text += StoredValue(invoices_, record, 2) + " ";
+        });
+        return text;
+    }
+
+    TableNumber customers_ = 0;
+    TableNumber invoices_ = 0;
+};
+
+// The first line's field as the column of fields shows it.
+std::string FirstLineField() {
+    const ValueCell column = GetDialogVariableValue(FrontDialog(), "sfields");
+    if (!column.IsArray() || AsArray(column).data.count < 1) return "none";
+    return std::string(GetValueCellText(ViewArrayElement(AsArray(column), 1)));
+}
+
+void ClickDisclosure(int row) {
+    Then([=] { Click(test::ListRowPoint("lfields", row, 10)); });
+}
+
+// Unfolded in the field list, a relation leads to the fields of the related table: the invoices
+// of the customers in Oslo.
+TEST_F(RelatedQueryEditor, AFieldOfARelatedTableIsSearchedThroughTheRelation) {
+    std::string shown;
+    ClickDisclosure(1);  // Customer, then City and Code of the customers, Lines, Total
+    ClickRow("lfields", 2);
+    ClickRow("lcomp", kEqualRow);
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([&shown] {
+        test::user::Type("Oslo");
+        Then([&shown] { shown = FirstLineField(); });
+    });
+    Press("bOK");
+    EXPECT_EQ(RunEditor(), "10 30 ");
+    EXPECT_EQ(shown, "[Customers]City");
+}
+
+// A subtable is searched by one of its fields, which the line names through it; the subtable
+// itself is refused with a word to the user.
+TEST_F(RelatedQueryEditor, ASubtableIsSearchedByItsFields) {
+    std::vector<std::string> shown;
+    const auto look = [&shown] {
+        Then([&shown] {
+            Click(test::ListRowPoint("lcomp", kGreaterRow, 30));
+            Then([&shown] { shown.push_back(FirstLineField()); });
+        });
+    };
+    ClickDisclosure(2);  // Customer, Lines, then Count and Item of the lines, Total
+    ClickRow("lfields", 2);
+    Then([] { test::user::HitKey(VirtualKey::Return); });  // the alert
+    look();
+    ClickRow("lfields", 4);
+    look();
+    Press("bCancel");
+    EXPECT_EQ(RunEditor(), "cancelled");
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "Lines'Item"}));
+}
+
+// All tables listed, a field of a table that no relation leads to is refused, and the line keeps
+// none; the kind of list chosen is offered again at the next opening.
+TEST_F(RelatedQueryEditor, AFieldThatNoRelationReachesIsRefused) {
+    const auto chooseListKind = [](int steps) {
+        Then([=] {
+            const Point at = test::CentreOfDialogObject("tListKind");
+            const Point to{static_cast<int16_t>(at.v + steps * theme::kMenuRowHeight), at.h};
+            test::user::Press(at);
+            test::user::MoveTo(to);
+            test::user::Release(to);
+        });
+    };
+    std::vector<std::string> shown;
+    chooseListKind(1);   // all tables: Customers, Invoices, Notes
+    ClickDisclosure(3);  // then Text of the notes
+    ClickRow("lfields", 4);
+    Then([&shown] {
+        test::user::HitKey(VirtualKey::Return);  // the alert
+        Then([&shown] { shown.push_back(FirstLineField()); });
+    });
+    Press("bCancel");
+    EXPECT_EQ(RunEditor(), "cancelled");
+
+    Then([&shown] {
+        shown.push_back(std::to_string(GetDialogVariableLong(FrontDialog(), "tListKind")));
+    });
+    chooseListKind(-1);
+    Press("bCancel");
+    EXPECT_EQ(RunEditor(), "cancelled");
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "3"}));
 }
 
 // What a typed value reads as in its field's type, shown as the editor shows it again; and a value
