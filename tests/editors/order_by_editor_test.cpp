@@ -143,7 +143,7 @@ TEST_F(OrderByEditor, CriteriaAreRemovedMovedAndRefused) {
     }
 }
 
-// Thirty criteria fill the list; without any, the dialog cannot be accepted.
+// Thirty criteria fill the list; without any, the dialog cannot be accepted and Sort is dimmed.
 TEST_F(OrderByEditor, TheListHoldsThirtyCriteriaAndOKNeedsOne) {
     DoubleClickRow("tFields", kCustomerRow);
     test::ClickDialogObjectWhenShown("bCancel");
@@ -159,6 +159,25 @@ TEST_F(OrderByEditor, TheListHoldsThirtyCriteriaAndOKNeedsOne) {
     test::ClickDialogObjectWhenShown("bCancel");
     const Outcome empty = RunEditor([this] { Criteria().clear(); });
     EXPECT_FALSE(empty.accepted);
+
+    // Sort stays dimmed through the events on which the form updates its buttons, and comes on
+    // with the first criterion. Each look is taken once the click before it has been handled.
+    std::vector<bool> offered;
+    const auto lookAfterAClick = [&offered] {
+        Then([&offered] {
+            Click(RowPoint("tFields", kTotalRow));
+            Then([&offered] {
+                offered.push_back(IsDialogVariableEnabled(*DialogOfWindow(TbFrontWindow()), "bOK"));
+            });
+        });
+    };
+    ClickRow("tFields", kCustomerRow);
+    lookAfterAClick();
+    DoubleClickRow("tFields", kCustomerRow);
+    lookAfterAClick();
+    test::ClickDialogObjectWhenShown("bCancel");
+    EXPECT_FALSE(RunEditor([this] { Criteria().clear(); }).accepted);
+    EXPECT_EQ(offered, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

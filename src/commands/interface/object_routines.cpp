@@ -216,8 +216,7 @@ void ChangeObjectStateRoutine(Handle object, FormWindow& window, PStringView tit
 void SetVariableDisabled(PStringView name, VariableScope scope, bool disabled) {
     Variable* variable = TableOf(scope).Find(name);
     if (variable == nullptr) return;
-    variable->flags = static_cast<uint16_t>((variable->flags & ~VariableSlot::kDisabled) |
-                                            (disabled ? VariableSlot::kDisabled : 0));
+    (void)variable->KeepDisabled(disabled);
     variable->MarkChanged();
 }
 

@@ -9,6 +9,7 @@
 #include "editors/table_titles.h"
 #include "forms/dialogs/dialog_controller.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "foundation/resources.h"
 #include "foundation/window/dialog_arrays.h"
 
 namespace kz {
@@ -45,8 +46,10 @@ public:
     void OnLoad() override {
         for (int row = 1; row <= kWebRows; ++row) {
             FillPopUp(RowName(kWebField, row), FieldTitles());
-            FillPopUp(RowName(kWebOperator, row), ChoiceTexts(kQueryOperators));
-            FillPopUp(RowName(kWebConjunction, row), ChoiceTexts(kQueryConjunctions));
+            FillPopUp(RowName(kWebOperator, row),
+                      ListTexts(kQueryOperatorTexts, 2, kQueryOperatorCount));
+            FillPopUp(RowName(kWebConjunction, row),
+                      ListTexts(kWebConjunctionTexts, 1, kQueryConjunctionCount));
         }
     }
 
@@ -73,9 +76,11 @@ private:
         return titles;
     }
 
-    static std::vector<std::string> ChoiceTexts(std::span<const QueryChoice> choices) {
+    // Items `first` to `first + count - 1` of the list.
+    static std::vector<std::string> ListTexts(int16_t list, int16_t first, int32_t count) {
         std::vector<std::string> texts;
-        for (const QueryChoice& choice : choices) texts.emplace_back(choice.text);
+        for (int16_t item = first; item < first + count; ++item)
+            texts.emplace_back(GetIndStringCached(list, item).View());
         return texts;
     }
 
@@ -96,8 +101,8 @@ private:
     // And when none is chosen.
     QueryConjunction ChosenConjunction(int row) {
         const int32_t chosen = Chosen(kWebConjunction, row);
-        if (chosen < 1 || chosen > std::ssize(kQueryConjunctions)) return QueryConjunction::And;
-        return static_cast<QueryConjunction>(kQueryConjunctions[chosen - 1].code);
+        if (chosen < 1 || chosen > kQueryConjunctionCount) return QueryConjunction::And;
+        return static_cast<QueryConjunction>(chosen);
     }
 
     // A row without a field or a comparison is left out; false, with a word to the user, for a
@@ -106,17 +111,16 @@ private:
         const int32_t field = Chosen(kWebField, row);
         const int32_t comparison = Chosen(kWebOperator, row);
         if (field < 1 || field > std::ssize(searchable_) || comparison < 1 ||
-            comparison > std::ssize(kQueryOperators))
+            comparison > kQueryOperatorCount)
             return true;
         const FieldNumber number = searchable_[static_cast<size_t>(field - 1)];
         const FieldDescriptor& descriptor = TableFields(table_).Field(number);
         const PString255 text = GetObjectText(PString31(RowName(kWebValue, row)));
         std::optional<FieldValue> value = ReadQueryValue(descriptor, text.View());
         if (!value) return false;
-        QueryLine line{
-            .field = number,
-            .comparison = static_cast<QueryOperator>(kQueryOperators[comparison - 1].code),
-            .value = *std::move(value)};
+        QueryLine line{.field = number,
+                       .comparison = static_cast<QueryOperator>(comparison),
+                       .value = *std::move(value)};
         if (!lines_.empty()) line.conjunction = ChosenConjunction(row);
         lines_.push_back(std::move(line));
         return true;

@@ -205,13 +205,7 @@ void MarkDialogVariableEdited(DialogContext& dialog, PStringView name) {
 void EnableDialogVariable(DialogContext& dialog, PStringView name, bool enabled) {
     const DialogEntered entered(dialog);
     Variable* const variable = Find(dialog, name);
-    if (variable == nullptr || variable->IsDisabled() == !enabled) return;
-    if (enabled) {
-        variable->flags &= static_cast<uint16_t>(~VariableSlot::kDisabled);
-    } else {
-        variable->flags |= VariableSlot::kDisabled;
-    }
-    variable->MarkChanged();
+    if (variable != nullptr && variable->KeepDisabled(!enabled)) variable->MarkChanged();
 }
 
 bool IsDialogVariableEnabled(DialogContext& dialog, PStringView name) {

@@ -18,6 +18,9 @@ constexpr VariableLevelMarks kAllLevelMarks = 0xFFFFFFFF;
 // A value with what the language and the forms note about it. Local variables are bare slots.
 struct alignas(8) VariableSlot {
     static constexpr uint16_t kDisabled = 0x8000;  // The objects bound to it are disabled.
+    // Disabled by its dialog or a method: the form's own dimming of buttons with an automatic
+    // action leaves it disabled until they enable it again.
+    static constexpr uint16_t kKeptDisabled = 0x1000;
     static constexpr uint16_t kChanged = 0x4000;
     static constexpr uint16_t kEdited = 0x2000;
     static constexpr uint16_t kDeclared = 0x0020;  // Assignments keep its type.
@@ -27,6 +30,15 @@ struct alignas(8) VariableSlot {
     ValueCell value;
 
     bool IsDisabled() const { return (flags & kDisabled) != 0; }
+    bool IsKeptDisabled() const { return (flags & kKeptDisabled) != 0; }
+    // Disabling by the program sets both bits, enabling clears both; true when that changed them.
+    bool KeepDisabled(bool disabled) {
+        const uint16_t bits = kDisabled | kKeptDisabled;
+        const auto wanted = static_cast<uint16_t>(disabled ? flags | bits : flags & ~bits);
+        if (wanted == flags) return false;
+        flags = wanted;
+        return true;
+    }
     bool IsDeclared() const { return (flags & kDeclared) != 0; }
     // To be called by whoever changes the value in place.
     void MarkChanged() {

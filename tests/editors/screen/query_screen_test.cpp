@@ -16,7 +16,6 @@ constexpr const char* kPlaces[] = {
     "lfields:Total",
     "lcomp:is_equal_to",
     "lcomp:is_greater_than",
-    "llogic:And",
     "rechval",
     "badd",
     "bload",
@@ -50,14 +49,13 @@ protected:
         Keys("Return");
     }
 
-    // The field, the comparison and the conjunction chosen, the value typed, and the line added.
-    void AddLine(const char* field, const char* comparison, const char* value) {
+    // The current line's field and comparison chosen and its value typed; a line added after
+    // the last combines with And.
+    void EditLine(const char* field, const char* comparison, const char* value) {
         ClickOn(field);
         ClickOn(comparison);
-        ClickOn("llogic:And");
         ClickOn("rechval");
         Run(std::string("xdotool type --delay 40 '") + value + "'");
-        ClickOn("badd");
     }
 
     // What follows the word in the trial's line that begins with it.
@@ -70,8 +68,10 @@ protected:
 };
 
 TEST_F(QueryEditorOnScreen, ALineSearchEqualsTheMethodAndSurvivesItsFile) {
-    AddLine("lfields:Customer", "lcomp:is_equal_to", "C00007");
-    AddLine("lfields:Total", "lcomp:is_greater_than", "500");
+    Screenshot("query_editor_opened");
+    EditLine("lfields:Customer", "lcomp:is_equal_to", "C00007");
+    ClickOn("badd");
+    EditLine("lfields:Total", "lcomp:is_greater_than", "500");
     Screenshot("query_editor_two_lines");
 
     ClickOn("bsave");

@@ -44,9 +44,9 @@ namespace fs = std::filesystem;
 
 // The sample's table of invoices.
 constexpr TableNumber kInvoices = 3;
-constexpr const char* kLists[] = {"lfields", "lcomp", "llogic"};
-constexpr const char* kObjects[] = {"rechval", "badd", "bins", "bload",
-                                    "bsave",   "bOK",  "bOK2", "bCancel"};
+constexpr const char* kLists[] = {"lfields", "lcomp"};
+constexpr const char* kObjects[] = {"rechval", "badd", "bins",   "bload",  "bsave",
+                                    "bOK",     "bOK2", "llogic", "bCancel"};
 // Into the row from its left edge, clear of any disclosure triangle.
 constexpr int kRowInset = 30;
 

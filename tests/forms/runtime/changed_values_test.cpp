@@ -7,6 +7,8 @@
 #include "form_window_fixture.h"
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/display_levels.h"
+#include "language/values/arrays.h"
+#include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
@@ -82,6 +84,46 @@ TEST_F(ChangedValues, BeyondTheDeepestLevelOnlyMarkedObjectsAreDrawn) {
     EXPECT_EQ(ObjectOf(nameField_).changed, 0);
     EXPECT_TRUE(NameRedrawn());
     EXPECT_TRUE(window_->window->updateRegion.IsEmpty());
+}
+
+// A list without a scroll bar whose row changes is drawn again to its right edge: the strip that a
+// bar would take was once left as it was, with the old row's highlight in it.
+TEST_F(ChangedValues, AListWithoutABarIsDrawnAgainAcrossItsWidth) {
+    constexpr Rect kListRect{60, 10, 120, 200};
+    Handle list = NewActiveObject();
+    ActiveObject& area = ObjectAs<ActiveObject>(list);
+    area.objectType = active_type::kScrollableArea;
+    area.rect = kListRect;
+    area.lineHeight = 20;
+    area.font = 1;
+    area.size = 12;
+    area.variableName.Assign("aRows");
+    Handle last = window_->pageObjects;
+    while (ObjectOf(last).next != nullptr) last = ObjectOf(last).next;
+    ObjectOf(last).next = list;
+    const auto rows = [](int selected) {
+        OwnedValue array;
+        EXPECT_EQ(CreateArrayValue(*array, ValueType::TextArray, 2), kNoError);
+        for (int i = 1; i <= 2; ++i)
+            static_cast<void>(SetArrayElement(AsArray(*array), i, *OwnedValue::OfText("Row")));
+        AsArray(*array).data.current = static_cast<int16_t>(selected);
+        SetProcessVariableValue(PString31("aRows"), std::move(array));
+    };
+    rows(1);
+    Redraw();
+    {
+        const ScopedPort port(window_->window);
+        TbPaintRect(kListRect);
+    }
+    rows(2);
+    Redraw();
+    ObjectOf(last).next = nullptr;
+    DisposeFormObjectList(list);
+    // Row 1 is no longer selected: white to the edge.
+    EXPECT_NE(PixelAt({kListRect.top + 10, kListRect.right - 3}),
+              PixelAt({kListRect.top + 30, kListRect.right - 3}));
+    EXPECT_EQ(PixelAt({kListRect.top + 10, kListRect.right - 3}),
+              PixelAt({kListRect.top + 10, kListRect.left + 60}));
 }
 
 }  // namespace

@@ -142,6 +142,33 @@ TEST_F(FormPages, PageButtonsFollowThePageShown) {
     EXPECT_FALSE(UpdateAutomaticButtons(window_->pageObjects, context_));
 }
 
+// A button that its dialog or a method disabled is not enabled again by the form's own dimming,
+// which once undid it on the next event; enabled again, it follows its action once more.
+TEST_F(FormPages, AButtonDisabledByItsOwnerStaysDisabled) {
+    Page(1, {textField_, Button("bNext1", 8), Button("bPrevious1", 9), Button("bAccept", 2)});
+    GoToPage(1, context_);
+    ASSERT_FALSE(Disabled("bNext1"));
+    ASSERT_FALSE(Disabled("bAccept"));
+    for (const char* name : {"bNext1", "bAccept"}) {
+        EXPECT_TRUE(ProcessVariables().FindOrCreate(PString31(name)).KeepDisabled(true)) << name;
+    }
+    EXPECT_FALSE(UpdateAutomaticButtons(window_->pageObjects, context_));
+    EXPECT_TRUE(Disabled("bNext1"));
+    EXPECT_TRUE(Disabled("bAccept"));
+
+    (void)ProcessVariables().FindOrCreate(PString31("bAccept")).KeepDisabled(false);
+    EXPECT_FALSE(Disabled("bAccept"));
+    EXPECT_FALSE(UpdateAutomaticButtons(window_->pageObjects, context_));
+    EXPECT_FALSE(Disabled("bAccept"));
+    EXPECT_TRUE(Disabled("bNext1"));
+
+    // Enabled by its owner, a button whose action cannot be taken is disabled by the form again.
+    (void)ProcessVariables().FindOrCreate(PString31("bPrevious1")).KeepDisabled(false);
+    EXPECT_FALSE(Disabled("bPrevious1"));
+    EXPECT_TRUE(UpdateAutomaticButtons(window_->pageObjects, context_));
+    EXPECT_TRUE(Disabled("bPrevious1"));
+}
+
 TEST_F(FormPages, TextAreasGetScrollBarsThatTheNextPageReplaces) {
     GoToPage(1, context_);
     const ControlHandle fieldBar = ObjectScrollBar(textField_);

@@ -240,14 +240,14 @@ void FollowNewValue(Handle object, const ValueCell& value, const FormVariableFac
     }
 }
 
-// Draws the object at once within its clip, a scrollable area short of its scroll bar; the open
-// entry shows the value in its own editor.
+// Draws the object at once within its clip, a scrollable area that has a scroll bar short of it;
+// the open entry shows the value in its own editor.
 void DrawActiveValueNow(Handle object, const Rect& rect, const ValueRedrawScope& scope) {
     auto& active = ObjectAs<ActiveObject>(object);
     Rect shown = rect;
     if (active.objectType == active_type::kScrollableArea) {
         RefitScrollArea(object);
-        shown.right = static_cast<int16_t>(shown.right - 16);
+        if (active.runValue != nullptr) shown.right = static_cast<int16_t>(shown.right - 16);
     }
     const Rect clipped = ObjectClip(shown, scope);
     const ScopedClip clip(clipped);

@@ -101,7 +101,7 @@ void ResetNumericVariable(Handle object, NumericReset reset) {
     }
     SetObjectVariable(object, std::move(value));
     if (VariableSlot* slot = FindVariableSlot(variable); slot != nullptr) {
-        slot->flags &= static_cast<uint16_t>(~VariableSlot::kDisabled);
+        (void)slot->KeepDisabled(false);
     }
 }
 

@@ -332,10 +332,11 @@ bool UpdateAutomaticButtons(Handle pageObjects, FormEventContext& context) {
         if (ObjectOf(object).kind != FormObjectKind::Active) continue;
         const auto& button = ObjectAs<ActiveObject>(object);
         if (!ButtonHasAutomaticAction(button)) continue;
-        const bool disabled = ActionDisabled(button.automaticAction, window);
         VariableTable& table =
             button.interprocess != 0 ? InterprocessVariables() : ProcessVariables();
         Variable& variable = table.FindOrCreate(button.variableName);
+        const bool disabled =
+            variable.IsKeptDisabled() || ActionDisabled(button.automaticAction, window);
         if (variable.IsDisabled() == disabled) continue;
         variable.flags =
             static_cast<uint16_t>(disabled ? variable.flags | VariableSlot::kDisabled

@@ -39,7 +39,8 @@ TextLineMeasure MeasureTextLines(Handle text, int32_t length, const Rect& rect, 
 void BuildEntryEndingKeys(FormEventContext& context);
 
 // Enables and disables the page's buttons that have an automatic action, through the disabled bit
-// of their variables. True when one of them changed.
+// of their variables; one that its dialog or a method disabled stays disabled. True when one of
+// them changed.
 bool UpdateAutomaticButtons(Handle pageObjects, FormEventContext& context);
 
 // Plug-in area notifications across the whole form: every page's areas are told that the page
