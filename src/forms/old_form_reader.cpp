@@ -55,7 +55,7 @@ private:
     }
     void ReadPadded(PString255& text) {
         text = in_.ReadPString();
-        if (text.size() % 2 == 0) in_.Skip(1);
+        SkipOldFormPad(in_, 1 + text.size());
     }
     void Resolve(PString255& text) const {
         if (!state_.resolveReferences || !text.View().starts_with(':')) return;
@@ -138,7 +138,7 @@ Handle OldRecordReader::ReadText(int kind) {
     ReadColours(text.foreColor, text.backColor);
     const int16_t length = in_.I16();
     const ByteSpan characters = in_.Bytes(static_cast<size_t>(std::max<int16_t>(length, 0)));
-    if (length % 2 != 0) in_.Skip(1);
+    SkipOldFormPad(in_, characters.size());
     if (!Check() || length < 0) {
         Fail(kUnknownFormFormat);
         return object;
@@ -260,7 +260,7 @@ Handle OldRecordReader::ReadPicture() {
     ObjectAs<PictureObject>(object).rect = in_.ReadRect();
     const int32_t length = in_.I32();
     const ByteSpan data = in_.Bytes(static_cast<size_t>(std::max(length, 0)));
-    if (length % 2 != 0) in_.Skip(1);
+    SkipOldFormPad(in_, data.size());
     if (!Check() || length < 0) {
         Fail(kUnknownFormFormat);
         return object;

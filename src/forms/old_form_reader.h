@@ -38,6 +38,14 @@ namespace kz {
 // old form never had.
 constexpr ResultCode kUnknownFormFormat = 9001;
 
+// Items of the old storage form start on even offsets: after an item of an odd count of bytes the
+// reader passes its pad byte.
+constexpr size_t kOldFormAlignment = 2;
+
+inline void SkipOldFormPad(ByteReader& in, size_t itemSize) {
+    if (itemSize % kOldFormAlignment != 0) in.Skip(1);
+}
+
 constexpr uint8_t kOldFormVersion = 13;
 
 struct OldFormReadState {

@@ -90,10 +90,13 @@ void EventLogWriter::Report(win32::EventType type, uint32_t event,
 }
 
 win32::EventType TypeOf(LogEvent event) {
-    switch (static_cast<uint32_t>(event) >> 30) {
-        case 1: return win32::EventType::Information;
-        case 2: return win32::EventType::Warning;
-        case 3: return win32::EventType::Error;
+    // The top two bits of an event's number give its severity.
+    enum class Severity : uint32_t { Success, Information, Warning, Error };
+    constexpr int kSeverityShift = 30;
+    switch (static_cast<Severity>(static_cast<uint32_t>(event) >> kSeverityShift)) {
+        case Severity::Information: return win32::EventType::Information;
+        case Severity::Warning: return win32::EventType::Warning;
+        case Severity::Error: return win32::EventType::Error;
         default: return win32::EventType::Success;
     }
 }

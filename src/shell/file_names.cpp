@@ -32,7 +32,8 @@ bool IsDroppedFromShortName(uint8_t character) {
 void MapThroughCharacterTable(std::string& text) {
     const Handle table = TbGetResource(kCharacterTableType, 1);
     const std::span<uint8_t> map = HandleBytes(table);
-    if (map.size() < 256) return;
+    constexpr size_t kCharacterCount = 256;  // the table maps every byte
+    if (map.size() < kCharacterCount) return;
     for (char& character : text) character = static_cast<char>(map[uint8_t(character)]);
 }
 

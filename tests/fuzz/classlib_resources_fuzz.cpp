@@ -2,10 +2,10 @@
 
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/handle_manager.h"
-#include "foundation/classlib/keys/command_resources.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "foundation/classlib/text/strings.h"
 #include "fuzz/fuzzer.h"
+#include "ui/classlib/commands/command_resources.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/named_command.h"
 

@@ -70,59 +70,49 @@ ByteSpan BlockBytes(const ValueCell& value) {
     return handle == nullptr ? ByteSpan() : ByteSpan(HandleBytes(handle));
 }
 
+void WriteDate(ByteWriter& writer, const Date& date) {
+    writer.I16(date.day);
+    writer.I16(date.month);
+    writer.I16(date.year);
+}
+
+void WriteFixedString(ByteWriter& writer, const FixedStringData& string) {
+    const std::string_view text = string.text.View();
+    writer.U16(static_cast<uint16_t>(std::max<int16_t>(string.capacity, 1)));
+    writer.U8(static_cast<uint8_t>(text.size()));
+    writer.Bytes(AsBytes(text));
+}
+
+// The picture's header travels in big-endian order, whatever the machine's.
+void WritePicture(ByteWriter& writer, ByteSpan picture) {
+    ByteVector bytes(picture.begin(), picture.end());
+    SwapPictureHeader(bytes);
+    writer.Bytes(bytes);
+}
+
+// Writes the value's data and answers its code; kNoValue, with nothing written, for a value that
+// does not travel.
+EntryCode WriteEntryData(ByteWriter& writer, const ValueCell& value) {
+    switch (value.type) {
+        case ValueType::Real: WriteStoredReal(writer, value.real); return kReal;
+        case ValueType::Text: writer.Bytes(AsBytes(GetValueCellText(value))); return kText;
+        case ValueType::Date: WriteDate(writer, value.date); return kDate;
+        case ValueType::Boolean: writer.U8(value.boolean != 0 ? 1 : 0); return kBoolean;
+        case ValueType::Integer:
+        case ValueType::Longint: writer.I32(GetValueCellLong(value)); return kLongint;
+        case ValueType::Time: writer.I32(value.time); return kTime;
+        case ValueType::Alpha:
+        case ValueType::FixedString: WriteFixedString(writer, value.string); return kFixedString;
+        case ValueType::Picture: WritePicture(writer, BlockBytes(value)); return kPicture;
+        case ValueType::Blob: writer.Bytes(BlockBytes(value)); return kBlob;
+        default: return kNoValue;
+    }
+}
+
 Entry EncodeEntry(const ValueCell& value) {
     ByteWriter writer(ByteOrder::Big);
     Entry entry;
-    switch (value.type) {
-        case ValueType::Real:
-            entry.code = kReal;
-            WriteStoredReal(writer, value.real);
-            break;
-        case ValueType::Text:
-            entry.code = kText;
-            writer.Bytes(AsBytes(GetValueCellText(value)));
-            break;
-        case ValueType::Date:
-            entry.code = kDate;
-            writer.I16(value.date.day);
-            writer.I16(value.date.month);
-            writer.I16(value.date.year);
-            break;
-        case ValueType::Boolean:
-            entry.code = kBoolean;
-            writer.U8(value.boolean != 0 ? 1 : 0);
-            break;
-        case ValueType::Integer:
-        case ValueType::Longint:
-            entry.code = kLongint;
-            writer.I32(GetValueCellLong(value));
-            break;
-        case ValueType::Time:
-            entry.code = kTime;
-            writer.I32(value.time);
-            break;
-        case ValueType::Alpha:
-        case ValueType::FixedString: {
-            entry.code = kFixedString;
-            const std::string_view text = value.string.text.View();
-            writer.U16(static_cast<uint16_t>(std::max<int16_t>(value.string.capacity, 1)));
-            writer.U8(static_cast<uint8_t>(text.size()));
-            writer.Bytes(AsBytes(text));
-            break;
-        }
-        case ValueType::Picture: {
-            entry.code = kPicture;
-            ByteVector bytes(BlockBytes(value).begin(), BlockBytes(value).end());
-            SwapPictureHeader(bytes);
-            writer.Bytes(bytes);
-            break;
-        }
-        case ValueType::Blob:
-            entry.code = kBlob;
-            writer.Bytes(BlockBytes(value));
-            break;
-        default: break;
-    }
+    entry.code = WriteEntryData(writer, value);
     entry.data = writer.Take();
     return entry;
 }
@@ -156,58 +146,78 @@ bool PlausibleLength(uint8_t code, uint32_t length) {
     }
 }
 
-// None when the channel stopped or the entry makes no sense, which stops it.
-std::optional<OwnedValue> ReceiveEntry(uint8_t code) {
+// Stops the channel on an entry that makes no sense, and answers none.
+std::nullopt_t RefuseEntry() {
+    ChannelStopped = true;
+    return std::nullopt;
+}
+
+// The entry's data after its code: the length field, then as many bytes as it gives. None when
+// the channel stopped or the length makes no sense, which stops it.
+std::optional<ByteVector> ReceiveEntryData(uint8_t code) {
     std::array<uint8_t, 4> field{};
     const size_t fieldSize = HasLongLength(code) ? 4 : 2;
     if (!ChannelReadCoded(MutableByteSpan(field.data(), fieldSize))) return std::nullopt;
     uint32_t length = fieldSize == 4 ? LoadInteger<uint32_t>(field.data(), ByteOrder::Big)
                                      : LoadInteger<uint16_t>(field.data(), ByteOrder::Big);
     if (!ChannelIsDocument()) {
-        if (length % 2 != 0) return ChannelStopped = true, std::nullopt;
+        if (length % 2 != 0) return RefuseEntry();
         length /= 2;
     }
-    if (!PlausibleLength(code, length)) return ChannelStopped = true, std::nullopt;
+    if (!PlausibleLength(code, length)) return RefuseEntry();
     ByteVector data(length);
     if (!ChannelReadCoded(data)) return std::nullopt;
-    ByteReader reader(data, ByteOrder::Big);
+    return data;
+}
+
+OwnedValue ReadDate(ByteReader& reader) {
+    Date date;
+    date.day = reader.I16();
+    date.month = reader.I16();
+    date.year = reader.I16();
+    return OwnedValue::OfDate(date);
+}
+
+std::optional<OwnedValue> ReadFixedString(ByteReader& reader) {
+    const uint16_t capacity = reader.U16();
+    const uint8_t size = reader.U8();
+    if (capacity < 1 || capacity > kMaxPStringLength || size > capacity ||
+        size != reader.Remaining()) {
+        return RefuseEntry();
+    }
+    return OwnedValue::OfFixedString(AsText(reader.Rest()), capacity);
+}
+
+// A picture or BLOB in a handle of its own; none, with the error raised, when memory runs out.
+std::optional<OwnedValue> ReadBlock(uint8_t code, const ByteVector& data) {
+    if (data.empty()) {
+        return code == kPicture ? OwnedValue::OfPicture(nullptr) : OwnedValue::OfBlob(nullptr);
+    }
+    const Handle handle = NewHandleFrom(data);
+    if (handle == nullptr) {
+        RaiseRuntimeError(kChannelReadErrorItem, kMemoryFull);
+        return std::nullopt;
+    }
+    if (code == kBlob) return OwnedValue::OfBlob(handle);
+    SwapPictureHeader(HandleBytes(handle));
+    return OwnedValue::OfPicture(handle);
+}
+
+// None when the channel stopped or the entry makes no sense, which stops it.
+std::optional<OwnedValue> ReceiveEntry(uint8_t code) {
+    const std::optional<ByteVector> data = ReceiveEntryData(code);
+    if (!data) return std::nullopt;
+    ByteReader reader(*data, ByteOrder::Big);
     switch (code) {
         case kReal: return OwnedValue::OfReal(ReadStoredReal(reader));
-        case kDate: {
-            Date date;
-            date.day = reader.I16();
-            date.month = reader.I16();
-            date.year = reader.I16();
-            return OwnedValue::OfDate(date);
-        }
-        case kText: return OwnedValue::OfText(AsText(data));
-        case kBoolean: return OwnedValue::OfBoolean(data[0] != 0);
+        case kDate: return ReadDate(reader);
+        case kText: return OwnedValue::OfText(AsText(*data));
+        case kBoolean: return OwnedValue::OfBoolean((*data)[0] != 0);
         case kLongint: return OwnedValue::OfLongint(reader.I32());
         case kTime: return OwnedValue::OfTime(reader.I32());
-        case kFixedString: {
-            const uint16_t capacity = reader.U16();
-            const uint8_t size = reader.U8();
-            if (capacity < 1 || capacity > kMaxPStringLength || size > capacity ||
-                size != reader.Remaining()) {
-                return ChannelStopped = true, std::nullopt;
-            }
-            return OwnedValue::OfFixedString(AsText(reader.Rest()), capacity);
-        }
+        case kFixedString: return ReadFixedString(reader);
         case kPicture:
-        case kBlob: {
-            if (data.empty()) {
-                return code == kPicture ? OwnedValue::OfPicture(nullptr)
-                                        : OwnedValue::OfBlob(nullptr);
-            }
-            const Handle handle = NewHandleFrom(data);
-            if (handle == nullptr) {
-                RaiseRuntimeError(kChannelReadErrorItem, kMemoryFull);
-                return std::nullopt;
-            }
-            if (code == kBlob) return OwnedValue::OfBlob(handle);
-            SwapPictureHeader(HandleBytes(handle));
-            return OwnedValue::OfPicture(handle);
-        }
+        case kBlob: return ReadBlock(code, *data);
         default: return std::nullopt;
     }
 }

@@ -106,7 +106,7 @@ void RunBackupProcedure(int kind) {
 }  // namespace
 
 ResultCode StartScheduledBackup(int kind) {
-    if (kind != 1 && kind != 2) return kBackupPrevented;
+    if (kind < 1 || kind > kScheduledBackupKinds) return kBackupPrevented;
     if (!StructureOpen || BackupFlags.frozen || QuitInProgress ||
         !ScheduledBackupHooks[static_cast<size_t>(kind - 1)]) {
         return kBackupPrevented;

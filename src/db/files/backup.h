@@ -19,8 +19,10 @@ struct BackupState {
 };
 inline BackupState BackupFlags;
 
-// The procedures of the two kinds of scheduled backup; empty until a plug-in installs them.
-inline std::array<std::function<void()>, 2> ScheduledBackupHooks;
+// The procedures of the kinds of scheduled backup, numbered from 1; empty until a plug-in installs
+// them.
+constexpr int kScheduledBackupKinds = 2;
+inline std::array<std::function<void()>, kScheduledBackupKinds> ScheduledBackupHooks;
 
 constexpr ResultCode kBackupAlreadyRunning = -1;
 constexpr ResultCode kBackupPrevented = -2;
@@ -38,7 +40,8 @@ constexpr ResultCode kAlreadyFrozen = -9959;
 // database is not frozen. Does not yield.
 void ThawDatabase();
 
-// Flushes the cache and runs procedure 1 or 2 in a process of its own; other numbers do nothing.
+// Flushes the cache and runs procedure 1 to kScheduledBackupKinds in a process of its own; other
+// numbers do nothing.
 // Prevented while no database is open, while it is frozen or the program is quitting, and when
 // there is no such procedure. Yields.
 [[nodiscard]] ResultCode StartScheduledBackup(int kind);

@@ -25,7 +25,8 @@ ByteVector EncodeMenuBarList(const std::vector<MenuBarDefinition>& bars) {
 std::optional<std::vector<MenuBarDefinition>> DecodeMenuBarList(ByteSpan bytes) {
     ByteReader reader(bytes, kNativeOrder);
     const int16_t count = reader.I16();
-    if (!reader.Ok() || count < 0 || reader.Remaining() < static_cast<size_t>(count) * 2) {
+    if (!reader.Ok() || count < 0 ||
+        reader.Remaining() < static_cast<size_t>(count) * sizeof(int16_t)) {
         return std::nullopt;
     }
     std::vector<MenuBarDefinition> bars(static_cast<size_t>(count));

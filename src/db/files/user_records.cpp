@@ -184,7 +184,8 @@ std::optional<UserTable> DecodeUserTable(ByteSpan stored) {
         group.name = reader.ReadPStringField(kNameField);
         const int16_t again = reader.I16();
         group.owner = reader.I16();
-        if (count < 0 || again != count || reader.Remaining() < static_cast<size_t>(count) * 2) {
+        if (count < 0 || again != count ||
+            reader.Remaining() < static_cast<size_t>(count) * sizeof(int16_t)) {
             return std::nullopt;
         }
         for (int16_t m = 0; m < count; ++m) group.members.push_back(reader.I16());

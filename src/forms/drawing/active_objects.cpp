@@ -376,7 +376,7 @@ const ValueCell& ShownVariableValue(const ValueCell& variable) {
     ListValueCache* cache = CurrentFormState().listValueCache;
     if (cache == nullptr) return variable;
     if (cache->recording) {
-        static_cast<void>(AppendListVariableValue(*cache, variable, false));
+        static_cast<void>(AppendListVariableValue(*cache, variable, ListValueMark::None));
         return variable;
     }
     const ListCachedValue* cached = NextListCachedValue(*cache);

@@ -86,9 +86,11 @@ OwnedValue Toggled(const ValueCell& value) {
 // prefix "rb" that the names of radio buttons may carry, so that rbA1 and rbA2 are one group and
 // rbB1 another.
 char RadioKey(const ActiveObject& object) {
+    constexpr std::string_view kRadioPrefix = "RB";
     std::string_view name = object.variableName;
-    if (name.size() > 2 && UppercaseChar(name[0]) == 'R' && UppercaseChar(name[1]) == 'B') {
-        name.remove_prefix(2);
+    if (name.size() > kRadioPrefix.size() && UppercaseChar(name[0]) == kRadioPrefix[0] &&
+        UppercaseChar(name[1]) == kRadioPrefix[1]) {
+        name.remove_prefix(kRadioPrefix.size());
     }
     return name.empty() ? 0 : UppercaseChar(name[0]);
 }
@@ -390,10 +392,16 @@ void DrawPanelFrame(const StripGeometry& strip) {
     }
 }
 
+// The strip's scroll arrows are one icon at the band's right end, reaching kStripArrowHeight above
+// the band's foot: its left half goes back, its right half on.
+constexpr int kStripArrowsIconSize = 32;
+constexpr int kStripArrowWidth = kStripArrowsIconSize / 2;
+constexpr int kStripArrowHeight = 16;
+
 void DrawStripArrows(const StripGeometry& strip, bool canGoBack, bool canGoOn) {
     const int right = strip.rect.right + 1;
-    const int top = strip.rect.top + strip.bandHeight - 16;
-    const Rect box{top, right - 32, top + 32, right};
+    const int top = strip.rect.top + strip.bandHeight - kStripArrowHeight;
+    const Rect box{top, right - kStripArrowsIconSize, top + kStripArrowsIconSize, right};
     const int left = canGoBack ? kArrowsIcon : kArrowsDisabledIcon;
     const int rightIcon = canGoOn ? kArrowsIcon : kArrowsDisabledIcon;
     const Rect iconArea = IconRect(left, box.left, box.top);
@@ -401,10 +409,10 @@ void DrawStripArrows(const StripGeometry& strip, bool canGoBack, bool canGoOn) {
         PlotIcon(left, iconArea);
     } else {
         {
-            const ScopedClip clip(Rect(box.top, box.left, box.bottom, box.left + 16));
+            const ScopedClip clip(Rect(box.top, box.left, box.bottom, box.left + kStripArrowWidth));
             PlotIcon(left, iconArea);
         }
-        const ScopedClip clip(Rect(box.top, box.left + 16, box.bottom, box.right));
+        const ScopedClip clip(Rect(box.top, box.left + kStripArrowWidth, box.bottom, box.right));
         PlotIcon(rightIcon, iconArea);
     }
     TbPenNormal();
@@ -455,7 +463,9 @@ Rect ComboTextRect(const ActiveObject& object, const Rect& rect) {
 }
 
 bool HitDropDownButton(const ActiveObject& object, Point point, int horizontalOffset) {
-    if (point.h < -999 || point.v < -999) return false;
+    // Callers pass a point this far off for no point at all.
+    constexpr int16_t kNearestNoPoint = -999;
+    if (point.h < kNearestNoPoint || point.v < kNearestNoPoint) return false;
     const bool greyCombo = IsGreyLook(object.lookDrawer) && object.objectType == kComboBox;
     const int h = point.h + horizontalOffset;
     return h >= object.rect.right - (greyCombo ? 25 : 16) && h < object.rect.right;
@@ -627,7 +637,7 @@ void MeasureStrip(ActiveObject& object) {
 }
 
 void DrawStrip(ActiveObject& object, const Rect& rect) {
-    if (object.runState0b == 0x0080) object.runState1 = 1;
+    if (object.runState0b == strip_state::kFromFirstItem) object.runState1 = 1;
     if ((object.runState0b & strip_state::kMeasured) == 0) MeasureStrip(object);
     const ScopedTextState textState;
     SetObjectFont(object);
@@ -669,9 +679,10 @@ bool TrackStrip(ActiveObject& object, Point point) {
     if (point.v <= rect.top + 1 || point.v >= rect.top + bandHeight) return false;
     const Rect band{rect.top, rect.left, rect.top + bandHeight + 2, rect.right};
     const bool canScroll = object.textScroll != 0 || object.runState1 > 1;
-    if (canScroll && point.v >= rect.top + bandHeight - 16 && point.h >= rect.right - 31 &&
-        point.h <= rect.right) {
-        if (point.h >= rect.right - 15) {
+    const int arrowsRight = rect.right + 1;
+    if (canScroll && point.v >= rect.top + bandHeight - kStripArrowHeight &&
+        point.h >= arrowsRight - kStripArrowsIconSize && point.h <= rect.right) {
+        if (point.h >= arrowsRight - kStripArrowWidth) {
             if (object.textScroll != 0) ++object.runState1;
         } else if (object.runState1 > 1) {
             --object.runState1;

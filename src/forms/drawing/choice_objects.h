@@ -18,6 +18,8 @@ namespace strip_state {
 constexpr int16_t kTooWide = 0x01;  // the tabs do not fit: the arrows are shown
 constexpr int16_t kIconsOnly = 0x02;
 constexpr int16_t kMeasured = 0x04;
+// A state word of exactly this value shows the strip from its first item again.
+constexpr int16_t kFromFirstItem = 0x0080;
 }  // namespace strip_state
 
 // The width that the scroll arrows take at the right of a strip that is too wide.

@@ -1,7 +1,9 @@
 #include "forms/iff/form_state_chunks.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "forms/iff/iff.h"
 #include "platform/toolbox/drawing/text.h"
 #include "ui/toolkit/looks/look_colours.h"
 
@@ -74,7 +76,7 @@ FormFontState DecodeFormFontState(ByteSpan chunk, ByteOrder order) {
     state.size = reader.I16();
     state.alignment = reader.I16();
     state.style = reader.I16();
-    if (chunk.size() <= 8) return state;
+    if (chunk.size() <= kFormFontStateWithoutSheet) return state;
     state.styleSheet = reader.I16();
     state.lineHeight = reader.I16();
     return state;
@@ -96,9 +98,9 @@ FormProperties DecodeFormProperties(ByteSpan chunk, ByteOrder order, int16_t ver
     const auto fits = [&](size_t count) { return bytes.Remaining() >= count; };
     if (!fits(1)) return properties;
     properties.keepOrder = bytes.U8() != 0;
-    if (!fits(4)) return properties;
+    if (!fits(sizeof(properties.flags))) return properties;
     properties.flags = bytes.U32();
-    if (version < 2) properties.flags &= FormProperties::kKnownFlags;
+    if (version < kFormVersionKeepingFlags) properties.flags &= FormProperties::kKnownFlags;
 
     // Past the flags, a form stores either everything up to the names or nothing.
     const int16_t unsized = reader == FormReader::Engine ? -5 : 0;
@@ -109,7 +111,7 @@ FormProperties DecodeFormProperties(ByteSpan chunk, ByteOrder order, int16_t ver
                               &properties.minimumHeight, &properties.maximumHeight,
                               &properties.width,         &properties.height};
     for (int16_t* size : sizes) {
-        if (!fits(2)) return properties;
+        if (!fits(sizeof(*size))) return properties;
         *size = bytes.I16();
     }
     bool* const flags[] = {&properties.resizable, &properties.fixedWidth, &properties.fixedHeight};
@@ -124,7 +126,7 @@ FormProperties DecodeFormProperties(ByteSpan chunk, ByteOrder order, int16_t ver
     properties.sizingObject = sizingObject;
     if (!fits(1) || !fits(1 + size_t{chunk[bytes.Position()]})) return properties;
     properties.title = bytes.ReadPString().substr(0, kMaximumName);
-    if (!fits(4)) return properties;
+    if (!fits(sizeof(properties.look))) return properties;
     properties.look = bytes.I32();
     return properties;
 }
@@ -155,7 +157,7 @@ FontMapList FontMapList::Decode(ByteSpan chunk, ByteOrder order) {
         Entry entry;
         entry.written = reader.I16();
         const PStringView name = reader.ReadPString();
-        if (name.size() % 2 == 0) reader.Skip(1);
+        if (IffStringIsPadded(name.size())) reader.Skip(1);
         if (!reader.Ok()) break;
         entry.name = name;
         entry.local = TbGetFNum(entry.name.View());
@@ -170,7 +172,7 @@ ByteVector FontMapList::Encode(ByteOrder order) const {
     for (const Entry& entry : entries_) {
         writer.I16(entry.written);
         writer.WritePString(entry.name.View());
-        if (entry.name.size() % 2 == 0) writer.U8(0);
+        if (IffStringIsPadded(entry.name.size())) writer.U8(0);
     }
     return writer.Take();
 }
@@ -178,7 +180,7 @@ ByteVector FontMapList::Encode(ByteOrder order) const {
 void FontMapList::Add(int16_t font) {
     const bool listed = std::any_of(entries_.begin(), entries_.end(),
                                     [&](const Entry& entry) { return entry.written == font; });
-    if (listed || entries_.size() >= 0x7FFF) return;
+    if (listed || entries_.size() >= std::numeric_limits<int16_t>::max()) return;
     Entry entry{.written = font, .name = TbGetFontName(font), .local = font};
     entries_.push_back(entry);
 }

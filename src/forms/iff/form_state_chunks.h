@@ -86,18 +86,22 @@ enum class FormReader { Document, Engine };
 
 constexpr int32_t kFormDrawStateSize = 32;
 constexpr int32_t kFormFontStateSize = 12;
+// The font state before forms had style sheets: font, size, alignment and style.
+constexpr int32_t kFormFontStateWithoutSheet = 8;
+// From this version of the form on, the properties keep every flag they are given.
+constexpr int16_t kFormVersionKeepingFlags = 2;
 
 // A colour stored as 0xFFFF00FF reads as white.
 FormDrawState DecodeFormDrawState(ByteSpan chunk, ByteOrder order);
 ByteVector EncodeFormDrawState(const FormDrawState& state, ByteOrder order);
 
-// Up to 12 bytes; a chunk of 8 or less has no style sheet.
+// Up to kFormFontStateSize bytes; a chunk of kFormFontStateWithoutSheet or less has no style sheet.
 FormFontState DecodeFormFontState(ByteSpan chunk, ByteOrder order);
 ByteVector EncodeFormFontState(const FormFontState& state, ByteOrder order);
 
 // Reads field by field until the chunk ends, leaving the rest as a form without sizes has them. In
-// forms of a version below 2 the unknown flags are cleared. A sizing name of more than 31
-// characters clears the name and ends the reading; a longer title is cut.
+// forms of a version below kFormVersionKeepingFlags the unknown flags are cleared. A sizing name of
+// more than 31 characters clears the name and ends the reading; a longer title is cut.
 FormProperties DecodeFormProperties(ByteSpan chunk, ByteOrder order, int16_t version,
                                     FormReader reader);
 ByteVector EncodeFormProperties(const FormProperties& properties, ByteOrder order);

@@ -40,6 +40,23 @@ constexpr FourCharCode kIffList = MakeFourCharCode("LIST");
 constexpr FourCharCode kIffCat = MakeFourCharCode("CAT ");
 constexpr FourCharCode kIffProp = MakeFourCharCode("PROP");
 
+// The layout of the interchange data: a chunk is its identifier and its size, one word each, then
+// its bytes, and a pad byte after an odd count, so that every chunk and group starts on an even
+// offset. A group's chunk opens with the word of its subtype.
+constexpr int32_t kIffWordSize = 4;
+constexpr int32_t kIffChunkHeaderSize = 2 * kIffWordSize;
+constexpr int32_t kIffAlignment = 2;
+
+constexpr bool IsIffAligned(int64_t offset) {
+    return offset % kIffAlignment == 0;
+}
+
+// A length-prefixed string in a chunk is followed by a pad byte when its length byte and its
+// characters come to an odd count.
+constexpr bool IffStringIsPadded(size_t length) {
+    return !IsIffAligned(1 + static_cast<int64_t>(length));
+}
+
 // Levels of nested groups that a reader follows before it calls the data malformed.
 constexpr int kIffMaximumDepth = 64;
 

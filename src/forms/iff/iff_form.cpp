@@ -116,8 +116,8 @@ bool WriteIffForm(std::span<const FormNodeList> pages, Handle destination,
 }
 
 bool IsIffForm(ByteSpan data) {
-    if (data.size() < 4) return false;
-    const std::string_view start = AsText(data.first(4));
+    if (data.size() < kIffWordSize) return false;
+    const std::string_view start = AsText(data.first(kIffWordSize));
     return start == "FORM" || start == "MROF";
 }
 

@@ -213,7 +213,7 @@ public:
 
     void TakeNameCounters(ByteReader& chunk) override {
         for (uint32_t& counter : form_.nameCounters) {
-            if (chunk.Remaining() < 4) break;
+            if (chunk.Remaining() < sizeof(counter)) break;
             counter = chunk.U32();
         }
     }

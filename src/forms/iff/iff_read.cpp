@@ -37,10 +37,6 @@ ResultCode Fail(IffContext& context, ResultCode result) {
     return result;
 }
 
-// A chunk's header: its identifier and its size, in the file's byte order.
-constexpr int kChunkHeaderSize = 8;
-constexpr int kSubtypeSize = 4;
-
 // The outermost chunk decides the byte order: a group identifier read reversed means the file
 // was written the other way round, and anything that is no group is no such file.
 ResultCode SettleByteOrder(IffContext& context, uint32_t& identifier, uint32_t& size) {
@@ -58,8 +54,8 @@ ResultCode SettleByteOrder(IffContext& context, uint32_t& identifier, uint32_t& 
 
 // A group's subtype follows its header.
 ResultCode ReadSubtype(IffContext& context) {
-    uint8_t subtype[kSubtypeSize];
-    if (const ResultCode read = IffReadBytes(context, subtype, kSubtypeSize); read != kIffOk) {
+    uint8_t subtype[kIffWordSize];
+    if (const ResultCode read = IffReadBytes(context, subtype, kIffWordSize); read != kIffOk) {
         return read;
     }
     context.subtype =
@@ -82,17 +78,17 @@ ResultCode ReadHeader(IffContext& context) {
         context.size = 0;
         return Fail(context, kIffEndOfGroup);
     }
-    if (remaining < kChunkHeaderSize) {
+    if (remaining < kIffChunkHeaderSize) {
         context.size = remaining < 0 ? 0 : static_cast<int32_t>(remaining);
         return kIffMalformed;
     }
-    uint8_t header[kChunkHeaderSize];
-    if (const ResultCode read = ReadExactly(*context.stream, header, kChunkHeaderSize);
+    uint8_t header[kIffChunkHeaderSize];
+    if (const ResultCode read = ReadExactly(*context.stream, header, kIffChunkHeaderSize);
         read != kIffOk) {
         return Fail(context, read);
     }
     uint32_t identifier = LittleEndianWord(header);
-    uint32_t size = LittleEndianWord(header + 4);
+    uint32_t size = LittleEndianWord(header + kIffWordSize);
     if (context.swap) {
         identifier = ReverseWord(identifier);
         size = ReverseWord(size);
@@ -102,8 +98,8 @@ ResultCode ReadHeader(IffContext& context) {
             return Fail(context, order);
         }
     }
-    context.position += kChunkHeaderSize;
-    remaining -= kChunkHeaderSize;
+    context.position += kIffChunkHeaderSize;
+    remaining -= kIffChunkHeaderSize;
     const auto signedIdentifier = static_cast<int32_t>(identifier);
     const auto signedSize = static_cast<int32_t>(size);
     if (signedIdentifier <= 0) return Fail(context, kIffMalformed);
@@ -142,7 +138,7 @@ ResultCode IffBeginRead(IffStream& stream, IffContext& context, IffHandlers* han
     context = IffContext{.handlers = handlers, .stream = &stream};
     const int32_t length = IffFileLength(stream);
     if (length < 0) return length;
-    if (length < 8) return kIffNotIff;
+    if (length < kIffChunkHeaderSize) return kIffNotIff;
     context.bound = length;
     if (IffStreamSeek(stream, 0, PositionMode::FromStart) != kNoError) return kIffStreamFailed;
     return kIffOk;
@@ -197,7 +193,7 @@ ResultCode IffReadLongs(IffContext& context, void* buffer, int32_t byteCount) {
     const ResultCode result = IffReadBytes(context, buffer, byteCount);
     if (result != kIffOk || !context.swap) return result;
     auto* bytes = static_cast<uint8_t*>(buffer);
-    for (int32_t i = 0; i + 3 < byteCount; i += 4) {
+    for (int32_t i = 0; i + kIffWordSize <= byteCount; i += kIffWordSize) {
         std::swap(bytes[i], bytes[i + 3]);
         std::swap(bytes[i + 1], bytes[i + 2]);
     }
@@ -209,7 +205,7 @@ ResultCode IffReadPaddedString(IffContext& context, std::span<uint8_t, 256> buff
         return result;
     }
     const int32_t length = buffer[0];
-    return IffReadBytes(context, buffer.data() + 1, length + (length % 2 == 0 ? 1 : 0));
+    return IffReadBytes(context, buffer.data() + 1, length + (IsIffAligned(length) ? 1 : 0));
 }
 
 ResultCode IffSkipBytes(IffContext& context, int32_t count) {
@@ -230,7 +226,7 @@ ResultCode IffOpenReadGroup(IffContext& parent, IffContext& context) {
                          .bound = static_cast<int32_t>(end),
                          .swap = parent.swap,
                          .depth = parent.depth + 1};
-    if (end > parent.bound || end % 2 != 0 || context.depth > kIffMaximumDepth) {
+    if (end > parent.bound || !IsIffAligned(end) || context.depth > kIffMaximumDepth) {
         return kIffMalformed;
     }
     return kIffOk;

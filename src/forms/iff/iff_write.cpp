@@ -21,17 +21,18 @@ bool IsGroup(FourCharCode identifier) {
 
 ResultCode WriteWord(IffStream& stream, uint32_t word, bool bigEndian) {
     if (bigEndian) word = __builtin_bswap32(word);
-    const std::array<uint8_t, 4> bytes{static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
-                                       static_cast<uint8_t>(word >> 16),
-                                       static_cast<uint8_t>(word >> 24)};
-    return IffStreamWrite(stream, bytes.data(), 4) == kNoError ? kIffOk : kIffStreamFailed;
+    const std::array<uint8_t, kIffWordSize> bytes{
+        static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+        static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)};
+    return IffStreamWrite(stream, bytes.data(), kIffWordSize) == kNoError ? kIffOk
+                                                                          : kIffStreamFailed;
 }
 
 }  // namespace
 
 ResultCode IffBeginWrite(IffStream& stream, IffContext& context, int32_t bound) {
     context = IffContext{.stream = &stream, .bound = bound};
-    if (IsKnown(bound) && bound % 2 != 0) return kIffMisuse;
+    if (IsKnown(bound) && !IsIffAligned(bound)) return kIffMisuse;
     if (IffStreamSeek(stream, 0, PositionMode::FromStart) != kNoError) return kIffStreamFailed;
     return kIffOk;
 }
@@ -43,7 +44,8 @@ ResultCode IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t s
         return kIffMisuse;
     }
     if (IsKnown(size) && size < 0) return kIffMisuse;
-    const int64_t end = int64_t{context.position} + 8 + (IsKnown(size) ? size : 0);
+    const int64_t end =
+        int64_t{context.position} + kIffChunkHeaderSize + (IsKnown(size) ? size : 0);
     if (BoundBelow(context, end)) return kIffMisuse;
     context.identifier = signedIdentifier;
     context.size = size;
@@ -53,7 +55,7 @@ ResultCode IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t s
     if (WriteWord(*context.stream, static_cast<uint32_t>(size), context.swap) != kIffOk) {
         return kIffStreamFailed;
     }
-    context.position += 8;
+    context.position += kIffChunkHeaderSize;
     return kIffOk;
 }
 
@@ -71,7 +73,8 @@ ResultCode IffEndChunk(IffContext& context) {
     if (context.identifier == 0) return kIffMisuse;
     IffStream& stream = *context.stream;
     if (!IsKnown(context.size)) {
-        if (IffStreamSeek(stream, -(context.count + 4), PositionMode::FromMark) != kNoError ||
+        if (IffStreamSeek(stream, -(context.count + kIffWordSize), PositionMode::FromMark) !=
+                kNoError ||
             WriteWord(stream, static_cast<uint32_t>(context.count), context.swap) != kIffOk ||
             IffStreamSeek(stream, context.count, PositionMode::FromMark) != kNoError) {
             return kIffStreamFailed;
@@ -79,7 +82,7 @@ ResultCode IffEndChunk(IffContext& context) {
     } else if (context.size != context.count) {
         return kIffMisuse;
     }
-    if (context.count % 2 != 0) {
+    if (!IsIffAligned(context.count)) {
         const uint8_t pad = 0;
         if (IffStreamWrite(stream, &pad, 1) != kNoError) return kIffStreamFailed;
         context.position += 1;
@@ -110,14 +113,14 @@ ResultCode IffOpenWriteContext(IffContext& parent, IffContext& context) {
                          .bound = parent.bound,
                          .swap = parent.swap,
                          .depth = parent.depth + 1};
-    if (parent.identifier == 0 || parent.position % 2 != 0) return kIffMisuse;
+    if (parent.identifier == 0 || !IsIffAligned(parent.position)) return kIffMisuse;
     if (IsKnown(parent.size)) {
         const int64_t chunkEnd = int64_t{parent.position} + parent.size - parent.count;
         if (!IsKnown(context.bound) || chunkEnd < context.bound) {
             context.bound = static_cast<int32_t>(chunkEnd);
         }
     }
-    if (IsKnown(context.bound) && context.bound % 2 != 0) return kIffMisuse;
+    if (IsKnown(context.bound) && !IsIffAligned(context.bound)) return kIffMisuse;
     return kIffOk;
 }
 
@@ -128,10 +131,11 @@ ResultCode IffBeginWriteGroup(IffContext& parent, FourCharCode group, int32_t si
     }
     parent.subtype = subtype;
     const uint32_t stored = parent.swap ? __builtin_bswap32(subtype) : subtype;
-    std::array<uint8_t, 4> word{};
-    for (int i = 0; i < 4; ++i)
+    std::array<uint8_t, kIffWordSize> word{};
+    for (int i = 0; i < kIffWordSize; ++i)
         word[static_cast<size_t>(i)] = static_cast<uint8_t>(stored >> 8 * i);
-    if (const ResultCode result = IffWriteBytes(parent, word.data(), 4); result != kIffOk) {
+    if (const ResultCode result = IffWriteBytes(parent, word.data(), kIffWordSize);
+        result != kIffOk) {
         return result;
     }
     return IffOpenWriteContext(parent, context);

@@ -140,7 +140,8 @@ void PaintVariableCell(const ActiveObject& object, ListValueCache* cache, const 
         if (const ListCachedValue* cached = NextListCachedValue(*cache)) value = &*cached->variable;
     } else {
         value = ReadObjectVariable(object).value;
-        if (cache != nullptr) static_cast<void>(AppendListVariableValue(*cache, *value, false));
+        if (cache != nullptr)
+            static_cast<void>(AppendListVariableValue(*cache, *value, ListValueMark::None));
     }
     DrawTextBox(VariableCellText(object, *value), cell, VariableCellJustification(object, *value));
 }

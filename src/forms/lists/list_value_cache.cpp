@@ -9,8 +9,6 @@
 namespace kz {
 namespace {
 
-constexpr uint16_t kAppendedFlag = 0x8000;
-
 ListCacheEntry* LastEntry(ListValueCache& cache) {
     return cache.entries.empty() ? nullptr : &cache.entries.back();
 }
@@ -71,25 +69,25 @@ bool AppendListFieldValue(ListValueCache& cache, const FieldArray& fields,
     return AppendValue(*entry, std::move(value));
 }
 
-bool AppendListVariableValue(ListValueCache& cache, const ValueCell& value, bool flag) {
+bool AppendListVariableValue(ListValueCache& cache, const ValueCell& value, ListValueMark mark) {
     ListCacheEntry* entry = LastEntry(cache);
     if (entry == nullptr) return false;
     ListCachedValue cached;
     cached.type = static_cast<uint8_t>(value.type);
     cached.source = ListValueSource::Variable;
-    cached.flags = flag ? kAppendedFlag : 0;
+    cached.flags = mark == ListValueMark::Marked ? ListCachedValue::kMarkedValue : 0;
     const bool copied = DuplicateValueCell(value, *cached.variable);
     if (!value.IsUndefined() && (!copied || cached.variable->IsUndefined())) return false;
     return AppendValue(*entry, std::move(cached));
 }
 
-const ListCachedValue* NextListCachedValue(ListValueCache& cache, bool* flag) {
+const ListCachedValue* NextListCachedValue(ListValueCache& cache, ListValueMark* mark) {
     ListCacheEntry* entry = EntryBeingRead(cache);
     if (entry == nullptr) return nullptr;
     const int32_t index = cache.currentValue++;
     if (index < 0 || static_cast<size_t>(index) >= entry->values.size()) return nullptr;
     const ListCachedValue& value = entry->values[static_cast<size_t>(index)];
-    if (flag != nullptr) *flag = value.Flag();
+    if (mark != nullptr) *mark = value.Mark();
     return &value;
 }
 

@@ -26,17 +26,23 @@ class RecordBuffer;
 
 enum class ListValueSource : uint8_t { Variable = 0, Field = 1 };
 
+// A caller's own note on a cached variable value, given back with it when the cache replays.
+enum class ListValueMark : uint8_t { None, Marked };
+
 // One cell's value. For a field `type` is its FieldType and `field` its value, whose large bytes
 // live in `bytes`; for a variable `type` is its ValueType and `variable` the owned duplicate.
 struct ListCachedValue {
     uint8_t type = 0;
     ListValueSource source = ListValueSource::Variable;
-    uint16_t flags = 0;  // bit 15: the flag given when the value was appended
+    uint16_t flags = 0;  // kMarkedValue when the value was appended marked
     FieldValue field;
     std::vector<uint8_t> bytes;
     OwnedValue variable;
 
-    bool Flag() const { return (flags & 0x8000) != 0; }
+    static constexpr uint16_t kMarkedValue = 0x8000;
+    ListValueMark Mark() const {
+        return (flags & kMarkedValue) != 0 ? ListValueMark::Marked : ListValueMark::None;
+    }
 };
 
 struct ListCacheEntry {
@@ -64,15 +70,15 @@ struct ListValueCache {
 [[nodiscard]] bool AppendListFieldValue(ListValueCache& cache, const FieldArray& fields,
                                         const RecordBuffer& record, FieldNumber field);
 
-// Appends a duplicate of the value to the last entry, remembering `flag`. False, and nothing
+// Appends a duplicate of the value to the last entry, remembering `mark`. False, and nothing
 // appended, when there is no entry, memory runs out, or the duplicate came out undefined from a
 // defined value.
 [[nodiscard]] bool AppendListVariableValue(ListValueCache& cache, const ValueCell& value,
-                                           bool flag);
+                                           ListValueMark mark);
 
 // The current entry's next value, or null when the entry or the value is missing. Moves on to the
-// following value whenever the entry exists. `flag`, when given, receives the value's flag.
-const ListCachedValue* NextListCachedValue(ListValueCache& cache, bool* flag = nullptr);
+// following value whenever the entry exists. `mark`, when given, receives the value's mark.
+const ListCachedValue* NextListCachedValue(ListValueCache& cache, ListValueMark* mark = nullptr);
 
 void NextListCacheEntry(ListValueCache& cache);
 

@@ -178,6 +178,11 @@ bool FormDocument::Load() {
     return loaded;
 }
 
+void FormDocument::KeepFirstPage() {
+    constexpr size_t kLeastPages = 2;
+    if (pages_.size() < kLeastPages) pages_.resize(kLeastPages);
+}
+
 bool FormDocument::LoadData(Handle data) {
     GlobalFormNameCounters = {};
     droppedFieldNoted_ = false;
@@ -190,7 +195,7 @@ bool FormDocument::LoadData(Handle data) {
         return false;
     }
     pages_ = std::move(read.pages);
-    if (pages_.size() < 2) pages_.resize(2);
+    KeepFirstPage();
     properties = read.properties;
     look = static_cast<int16_t>(properties.look);
     std::copy_n(read.nameCounters.begin(), 19, nameCounters.begin());
@@ -221,7 +226,7 @@ bool FormDocument::LoadOldData(ByteSpan data) {
             return false;
         }
     }
-    if (pages_.size() < 2) pages_.resize(2);
+    KeepFirstPage();
     std::copy_n(GlobalFormNameCounters.begin(), 19, nameCounters.begin());
     for (FormNodeList& page : pages_) AdoptChildren(page, nullptr);
     currentPage_ = 1;

@@ -84,6 +84,8 @@ public:
 
 private:
     [[nodiscard]] bool LoadOldData(ByteSpan data);
+    // A form has at least page 0, whose objects every page shows, and page 1.
+    void KeepFirstPage();
     void SortPage(FormNodeList& page, EntrySort sort);
 
     const FieldArray* table_ = nullptr;

@@ -31,6 +31,14 @@ namespace kz {
 
 namespace {
 
+// Forms before this version had no keyboard stops of their own: focus stood for both.
+constexpr int16_t kFormVersionWithKeyboardStops = 3;
+// A field of up to this many lines follows its style sheet's new line height.
+constexpr int kMostRefittedLines = 2;
+// What a button and a pop-up add to the line they hold, above and below it.
+constexpr int kButtonLineMargin = 2;
+constexpr int kPopUpLineMargin = 3;
+
 ResultCode Finish(const ByteReader& chunk) {
     return chunk.Ok() ? kIffOk : kIffMalformed;
 }
@@ -64,11 +72,19 @@ int16_t RefitBottom(const Rect& rect, int recorded, int now) {
     return static_cast<int16_t>(rect.top + static_cast<double>(rect.Height()) / recorded * now);
 }
 
-// A name of five characters that begins with 1 or 7 is a reference whose 32-bit number follows.
+// A name of five characters that begins with one of the reference marks is a reference whose
+// 32-bit number follows the mark.
+constexpr uint8_t kReferenceNameLength = 5;
+constexpr uint8_t kReferenceMarks[] = {1, 7};
+
 void SwapVariableReference(MutableByteSpan nameField, ByteOrder order) {
-    if (order != ByteOrder::Big || nameField.size() < 6 || nameField[0] != 5) return;
-    if (nameField[1] != 1 && nameField[1] != 7) return;
-    std::reverse(nameField.begin() + 2, nameField.begin() + 6);
+    constexpr size_t kNumberAt = 2;  // after the length byte and the mark
+    if (order != ByteOrder::Big || nameField.size() < 1 + kReferenceNameLength ||
+        nameField[0] != kReferenceNameLength) {
+        return;
+    }
+    if (std::ranges::find(kReferenceMarks, nameField[1]) == std::end(kReferenceMarks)) return;
+    std::reverse(nameField.begin() + kNumberAt, nameField.begin() + kNumberAt + sizeof(int32_t));
 }
 
 ResultCode WriteFontState(FormChunkWriter& writer, IffContext& context, FormFontState font) {
@@ -379,7 +395,7 @@ void FormActiveNode::WriteCommonBlock(ByteWriter& chunk, uint8_t secondOption) c
     chunk.I16(helpId);
     chunk.I16(methodId);
     chunk.WritePString(format);
-    if ((1 + format.size()) % 2 != 0) chunk.U8(0);
+    if (IffStringIsPadded(format.size())) chunk.U8(0);
 }
 
 void FormActiveNode::ReadCommonBlock(ByteReader& chunk, uint8_t& secondOption) {
@@ -390,7 +406,7 @@ void FormActiveNode::ReadCommonBlock(ByteReader& chunk, uint8_t& secondOption) {
     helpId = chunk.I16();
     methodId = chunk.I16();
     format = chunk.ReadPString();
-    if ((1 + format.size()) % 2 != 0) chunk.Skip(1);
+    if (IffStringIsPadded(format.size())) chunk.Skip(1);
 }
 
 // Look and border, name, attributes, entry flags, option byte, bottom band, help reference,
@@ -486,13 +502,14 @@ void RefitToStyleSheet(FormVariableNode& node, int recorded, int now) {
     switch (node.objectType) {
         case active_type::kEnterable:
         case active_type::kNonEnterable:
-            if (!IsFormatCode(node.format) && recorded > 0 && height / recorded <= 2) {
+            if (!IsFormatCode(node.format) && recorded > 0 &&
+                height / recorded <= kMostRefittedLines) {
                 rect.bottom = RefitBottom(rect, recorded, now);
             }
             break;
         case active_type::kButton:
         case active_type::kDefaultButton:
-            if (recorded < now && height - 2 < now) rect.bottom += now - recorded;
+            if (recorded < now && height - kButtonLineMargin < now) rect.bottom += now - recorded;
             break;
         case active_type::kRadioButton:
         case active_type::kCheckBox:
@@ -502,7 +519,7 @@ void RefitToStyleSheet(FormVariableNode& node, int recorded, int now) {
         case active_type::kLookPopUpMenu:
             if ((node.objectType == active_type::kPopUpMenu || node.look == look_number::kFlat ||
                  node.look == look_number::kGrey) &&
-                recorded < now && height - 3 < now) {
+                recorded < now && height - kPopUpLineMargin < now) {
                 rect.bottom += now - recorded;
             }
             break;
@@ -547,7 +564,7 @@ ResultCode FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chun
 
 void FormVariableNode::FixUpVersion(int16_t version) {
     if (version < 1) entryFlags[kEntryFlagFocus] = 1;
-    if (version > 2) return;
+    if (version >= kFormVersionWithKeyboardStops) return;
     entryFlags[kEntryFlagKeyboardStop] = entryFlags[kEntryFlagFocus];
     using namespace active_type;
     constexpr uint32_t kKeepFocus[] = {kEnterable,    kNonEnterable,     kPluginArea,
@@ -592,7 +609,7 @@ ResultCode FormFieldNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) 
     if (styleSheet == kNoStyleSheet || IsBooleanField()) return kIffOk;
     const int now = CurrentStyleLineHeight(styleSheet);
     lineHeight = static_cast<int16_t>(now);
-    if (now > 0 && recorded > 0 && rect.Height() / recorded <= 2) {
+    if (now > 0 && recorded > 0 && rect.Height() / recorded <= kMostRefittedLines) {
         rect.bottom = RefitBottom(rect, recorded, now);
     }
     return kIffOk;
@@ -600,7 +617,9 @@ ResultCode FormFieldNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) 
 
 void FormFieldNode::FixUpVersion(int16_t version) {
     if (version < 1) entryFlags[kEntryFlagFocus] = entryFlags[kEntryFlagKeyboardStop] = 1;
-    if (version <= 2) entryFlags[kEntryFlagKeyboardStop] = entryFlags[kEntryFlagFocus];
+    if (version < kFormVersionWithKeyboardStops) {
+        entryFlags[kEntryFlagKeyboardStop] = entryFlags[kEntryFlagFocus];
+    }
 }
 
 }  // namespace kz

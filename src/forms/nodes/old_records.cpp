@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forms/nodes/form_nodes.h"
+#include "forms/old_form_reader.h"
 #include "foundation/window/object_extras.h"
 #include "platform/toolbox/memory.h"
 #include "ui/toolkit/looks/look_colours.h"
@@ -51,7 +52,7 @@ void ReadShapeFields(ByteReader& in, FormShapeNode& shape) {
 // The format, the help number and the entry rules that follow a field or a variable.
 bool ReadEntryRules(ByteReader& in, FormActiveNode& node) {
     node.format = in.ReadPString();
-    if (node.format.size() % 2 == 0) in.Skip(1);
+    SkipOldFormPad(in, 1 + node.format.size());
     int16_t word = in.I16();
     if (word == kHelpNumberFollows) {
         node.helpId = in.I16();
@@ -119,7 +120,7 @@ int32_t FormTextNode::ImportOldRecord(ByteSpan record) {
     ReadColours(in, *this);
     const int16_t length = in.I16();
     const ByteSpan characters = in.Bytes(static_cast<size_t>(std::max<int16_t>(length, 0)));
-    if (length % 2 != 0) in.Skip(1);
+    SkipOldFormPad(in, characters.size());
     if (!in.Ok() || length < 0) return -1;
     filled = 1;
     return SetText(AsText(characters)) == kNoError ? Consumed(in) : -1;
@@ -185,9 +186,12 @@ int32_t FormFieldNode::ImportOldRecord(ByteSpan record) {
     attributes = attributeChoice != 0 ? kDefaultAttributesChosen : kDefaultAttributesPlain;
     if (!ReadEntryRules(in, *this)) return -1;
     // A one-character format of a code from 16 to 31 keeps its low four bits.
-    if (format.size() == 1 && static_cast<uint8_t>(format[0]) >= 16 &&
-        static_cast<uint8_t>(format[0]) <= 31) {
-        format[0] = static_cast<char>(format[0] & 0x0F);
+    constexpr uint8_t kFirstCode = 0x10;
+    constexpr uint8_t kLastCode = 0x1F;
+    constexpr uint8_t kCodeBits = 0x0F;
+    if (format.size() == 1 && static_cast<uint8_t>(format[0]) >= kFirstCode &&
+        static_cast<uint8_t>(format[0]) <= kLastCode) {
+        format[0] = static_cast<char>(format[0] & kCodeBits);
     }
     return Consumed(in);
 }

@@ -137,6 +137,39 @@ bool SplitDifCell(std::string_view line, int32_t& type, std::string_view& number
     return ParseNumber(line.substr(0, comma), type);
 }
 
+// The kinds of a data item: a mark (the start of a tuple, the end of the data), a number, a
+// string.
+constexpr int32_t kDifMark = -1;
+constexpr int32_t kDifNumber = 0;
+constexpr int32_t kDifString = 1;
+
+// The header's items up to DATA: TABLE first, and VECTORS and TUPLES somewhere before DATA.
+bool ReadDifHeader(TextLines& lines) {
+    bool sawTable = false, sawVectors = false, sawTuples = false;
+    for (;;) {
+        std::string_view topic, numbers, text;
+        if (!lines.Next(topic) || !ReadDifPair(lines, numbers, text)) return false;
+        if (!sawTable && topic != "TABLE") return false;
+        sawTable = true;
+        sawVectors = sawVectors || topic == "VECTORS";
+        sawTuples = sawTuples || topic == "TUPLES";
+        if (topic == "DATA") return sawVectors && sawTuples;
+    }
+}
+
+// The text of a number or a string item; empty for the kinds a reader does not know.
+std::string DifItemText(TextLines& lines, int32_t type, std::string_view number,
+                        std::string_view value, TextPlatform platform) {
+    // Only "V" holds a value; "NA" and "ERROR" and their like stand for none.
+    if (type == kDifNumber) return value == "V" ? std::string(number) : std::string();
+    if (type != kDifString) return {};
+    // A string that holds line ends goes on over the lines that follow.
+    std::string text(value);
+    std::string_view more;
+    while (OpensLongString(text) && lines.Next(more)) text += '\r' + std::string(more);
+    return EngineText(text.starts_with('"') ? UnquotedDifText(text) : text, platform);
+}
+
 }  // namespace
 
 void EncodeDifFile(const std::vector<TransferRow>& rows, std::span<const FieldType> types,
@@ -171,23 +204,7 @@ DecodedFile DecodeDifFile(ByteSpan bytes) {
     DecodedFile file;
     const TextPlatform platform = DetectPlatform(bytes);
     TextLines lines(bytes);
-    bool sawTable = false, sawVectors = false, sawTuples = false;
-    for (;;) {
-        std::string_view topic, numbers, text;
-        if (!lines.Next(topic) || !ReadDifPair(lines, numbers, text)) {
-            file.code = kNotThisFormat;
-            return file;
-        }
-        if (!sawTable && topic != "TABLE") {
-            file.code = kNotThisFormat;
-            return file;
-        }
-        sawTable = true;
-        sawVectors = sawVectors || topic == "VECTORS";
-        sawTuples = sawTuples || topic == "TUPLES";
-        if (topic == "DATA") break;
-    }
-    if (!sawVectors || !sawTuples) {
+    if (!ReadDifHeader(lines)) {
         file.code = kNotThisFormat;
         return file;
     }
@@ -200,27 +217,16 @@ DecodedFile DecodeDifFile(ByteSpan bytes) {
         std::string_view number;
         if (!ReadDifPair(lines, cell, value) || !SplitDifCell(cell, type, number))
             return Damaged(std::move(file), line);
-        if (type == -1) {
+        if (type == kDifMark) {
             if (inTuple) file.rows.push_back(std::move(row));
             row.clear();
             if (value == "EOD") return file;
             if (value != "BOT") return Damaged(std::move(file), line + 1);
             inTuple = true;
-        } else if (!inTuple) {
-            return Damaged(std::move(file), line);
-        } else if (type == 0) {
-            // Only "V" holds a value; "NA" and "ERROR" and their like stand for none.
-            row.push_back(value == "V" ? std::string(number) : std::string());
-        } else if (type == 1) {
-            // A string that holds line ends goes on over the lines that follow.
-            std::string text(value);
-            std::string_view more;
-            while (OpensLongString(text) && lines.Next(more)) text += '\r' + std::string(more);
-            row.push_back(
-                EngineText(text.starts_with('"') ? UnquotedDifText(text) : text, platform));
-        } else {
-            row.emplace_back();
+            continue;
         }
+        if (!inTuple) return Damaged(std::move(file), line);
+        row.push_back(DifItemText(lines, type, number, value, platform));
     }
 }
 
@@ -286,6 +292,31 @@ SylkCell ParseSylkCell(std::string_view line) {
     return cell;
 }
 
+// The cell of a line, and of the lines after it that a string holding line ends goes on over.
+// `joined` is the buffer that the lines are joined in.
+SylkCell ReadSylkCell(TextLines& lines, std::string_view line, std::string& joined) {
+    joined.assign(line);
+    SylkCell cell = ParseSylkCell(joined);
+    std::string_view more;
+    while (!cell.valueClosed && lines.Next(more)) {
+        joined += '\r';
+        joined += more;
+        cell = ParseSylkCell(joined);
+    }
+    return cell;
+}
+
+// The rows by number; a row that no cell named is empty.
+using SylkRows = std::map<int32_t, TransferRow>;
+
+void TakeSylkRows(SylkRows& cells, DecodedFile& file) {
+    const int32_t last = cells.empty() ? 0 : cells.rbegin()->first;
+    for (int32_t index = 1; index <= last; ++index) {
+        const auto found = cells.find(index);
+        file.rows.push_back(found == cells.end() ? TransferRow() : std::move(found->second));
+    }
+}
+
 }  // namespace
 
 // Cells name their row and column in either order; a cell without a row is of the row before,
@@ -299,30 +330,18 @@ DecodedFile DecodeSylkFile(ByteSpan bytes) {
         file.code = kNotThisFormat;
         return file;
     }
-    std::map<int32_t, TransferRow> cells;
+    SylkRows cells;
     int32_t row = 1;
     int32_t column = 1;
     const auto finish = [&](DecodedFile result) {
-        const int32_t last = cells.empty() ? 0 : cells.rbegin()->first;
-        for (int32_t index = 1; index <= last; ++index) {
-            const auto found = cells.find(index);
-            result.rows.push_back(found == cells.end() ? TransferRow() : std::move(found->second));
-        }
+        TakeSylkRows(cells, result);
         return result;
     };
     std::string joined;
     while (lines.Next(line)) {
         if (line.starts_with('E')) return finish(std::move(file));
         if (!line.starts_with('C')) continue;
-        joined.assign(line);
-        SylkCell cell = ParseSylkCell(joined);
-        // A string that holds line ends goes on over the lines that follow.
-        std::string_view more;
-        while (!cell.valueClosed && lines.Next(more)) {
-            joined += '\r';
-            joined += more;
-            cell = ParseSylkCell(joined);
-        }
+        const SylkCell cell = ReadSylkCell(lines, line, joined);
         if (cell.damaged || (cell.value && column > kMaxSylkColumn && cell.column == 0)) {
             // The damaged row, and any after it, are not whole.
             cells.erase(cells.lower_bound(cell.row != 0 ? cell.row : row), cells.end());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/byte_order.h"
@@ -50,61 +51,107 @@ uint32_t HashOfThree(Input input, size_t at) {
            (kCompactWindow - 1);
 }
 
-Bytes CompressCompact(Input input) {
-    Bytes output;
-    output.reserve(input.size() / 2 + 16);
-    // The last position of each hash, and for each position of the window the one before it.
-    std::vector<int64_t> heads(kCompactWindow, -1);
-    std::vector<int64_t> previous(kCompactWindow, -1);
-    const auto insert = [&](size_t at) {
-        if (at + kCompactShortest > input.size()) return;
-        const uint32_t hash = HashOfThree(input, at);
-        previous[at % kCompactWindow] = heads[hash];
-        heads[hash] = static_cast<int64_t>(at);
-    };
-    size_t flagAt = 0;
-    int items = kItemsToFlagByte;
-    for (size_t here = 0; here < input.size();) {
-        if (items == kItemsToFlagByte) {
-            flagAt = output.size();
-            output.push_back(0);
-            items = 0;
-        }
-        size_t bestLength = 0;
-        size_t bestDistance = 0;
-        if (here + kCompactShortest <= input.size()) {
-            int64_t candidate = heads[HashOfThree(input, here)];
-            for (int depth = 0; candidate >= 0 && depth < kCompactChainDepth; ++depth) {
-                const size_t distance = here - static_cast<size_t>(candidate);
-                if (distance > kCompactWindow) break;
-                const size_t length =
-                    MatchLength(input, static_cast<size_t>(candidate), here, kCompactLongest);
-                if (length > bestLength) {
-                    bestLength = length;
-                    bestDistance = distance;
-                    if (length == kCompactLongest) break;
-                }
-                const int64_t next = previous[static_cast<size_t>(candidate) % kCompactWindow];
-                if (next >= candidate) break;
-                candidate = next;
+struct Match {
+    size_t length = 0;
+    size_t distance = 0;
+};
+
+// The positions already passed, chained by the hash of their first three bytes, for finding the
+// longest earlier copy of what follows a position within the window.
+class CompactMatcher {
+public:
+    explicit CompactMatcher(Input input)
+        : input_(input), heads_(kCompactWindow, -1), previous_(kCompactWindow, -1) {}
+
+    void Insert(size_t at) {
+        if (at + kCompactShortest > input_.size()) return;
+        const uint32_t hash = HashOfThree(input_, at);
+        previous_[at % kCompactWindow] = heads_[hash];
+        heads_[hash] = static_cast<int64_t>(at);
+    }
+
+    // The longest match among the nearest kCompactChainDepth candidates; length 0 when none.
+    Match Longest(size_t here) const {
+        Match best;
+        if (here + kCompactShortest > input_.size()) return best;
+        int64_t candidate = heads_[HashOfThree(input_, here)];
+        for (int depth = 0; candidate >= 0 && depth < kCompactChainDepth; ++depth) {
+            const size_t distance = here - static_cast<size_t>(candidate);
+            if (distance > kCompactWindow) break;
+            const size_t length =
+                MatchLength(input_, static_cast<size_t>(candidate), here, kCompactLongest);
+            if (length > best.length) {
+                best = {length, distance};
+                if (length == kCompactLongest) break;
             }
+            const int64_t next = previous_[static_cast<size_t>(candidate) % kCompactWindow];
+            if (next >= candidate) break;
+            candidate = next;
         }
-        if (bestLength >= kCompactShortest) {
-            const size_t code = bestDistance - 1;
-            output.push_back(static_cast<uint8_t>(code));
-            output.push_back(
-                static_cast<uint8_t>((code >> 8) << 4 | (bestLength - kCompactShortest)));
-            for (size_t i = 0; i < bestLength; ++i) insert(here + i);
-            here += bestLength;
+        return best;
+    }
+
+private:
+    Input input_;
+    // The last position of each hash, and for each position of the window the one before it.
+    std::vector<int64_t> heads_;
+    std::vector<int64_t> previous_;
+};
+
+// The compact output: a flag byte before every eight items, whose bit n is set when item n is a
+// literal byte, and clear when it is a copy of two bytes.
+class CompactWriter {
+public:
+    explicit CompactWriter(size_t inputSize) { output_.reserve(inputSize / 2 + 16); }
+
+    void Literal(uint8_t byte) {
+        const int item = NextItem();
+        output_[flagAt_] |= static_cast<uint8_t>(1 << item);
+        output_.push_back(byte);
+    }
+
+    // Twelve bits of distance less one, then four of length less the shortest.
+    void Copy(const Match& match) {
+        NextItem();
+        const size_t code = match.distance - 1;
+        output_.push_back(static_cast<uint8_t>(code));
+        output_.push_back(
+            static_cast<uint8_t>((code >> 8) << 4 | (match.length - kCompactShortest)));
+    }
+
+    Bytes Take() { return std::move(output_); }
+
+private:
+    int NextItem() {
+        if (items_ == kItemsToFlagByte) {
+            flagAt_ = output_.size();
+            output_.push_back(0);
+            items_ = 0;
+        }
+        return items_++;
+    }
+
+    Bytes output_;
+    size_t flagAt_ = 0;
+    int items_ = kItemsToFlagByte;
+};
+
+Bytes CompressCompact(Input input) {
+    CompactMatcher matcher(input);
+    CompactWriter writer(input.size());
+    for (size_t here = 0; here < input.size();) {
+        const Match match = matcher.Longest(here);
+        if (match.length >= kCompactShortest) {
+            writer.Copy(match);
+            for (size_t i = 0; i < match.length; ++i) matcher.Insert(here + i);
+            here += match.length;
         } else {
-            output[flagAt] |= static_cast<uint8_t>(1 << items);
-            output.push_back(input[here]);
-            insert(here);
+            writer.Literal(input[here]);
+            matcher.Insert(here);
             ++here;
         }
-        ++items;
     }
-    return output;
+    return writer.Take();
 }
 
 std::optional<Bytes> ExpandCompact(Input input, size_t expandedSize) {

@@ -1,5 +1,6 @@
 #include "platform/graphics/metafile_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/metafile_records.h"
@@ -87,6 +88,91 @@ constexpr Pattern kHatches[kHatchKinds] = {
     {{0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}},  // diagonal cross
 };
 
+// The largest side of a bitmap, as of a surface.
+constexpr int32_t kWidestBitmap = 32767;
+constexpr uint16_t kBitmapDepths[] = {1, 4, 8, 24, 32};
+// Depths up to this one index a colour table; deeper ones give each pixel its colour.
+constexpr uint16_t kDeepestIndexed = 8;
+constexpr uint16_t kBitsInByte = 8;
+
+// The fields of a bitmap info header that the reader uses.
+struct BitmapHeader {
+    uint32_t headerSize = 0;
+    int32_t width = 0;
+    int32_t signedHeight = 0;  // negative when the rows come from the top
+    uint16_t depth = 0;
+    uint32_t colorsUsed = 0;
+
+    int32_t Height() const { return std::abs(signedHeight); }
+    bool BottomUp() const { return signedHeight > 0; }
+    // The bytes of a row, which are padded to 32 bits.
+    int64_t Stride() const { return (int64_t{width} * depth + 31) / 32 * 4; }
+};
+
+// The header of an uncompressed bitmap of a size and depth that can be drawn, or nothing.
+std::optional<BitmapHeader> ReadBitmapHeader(ByteReader& info, uint32_t infoSize) {
+    BitmapHeader header;
+    header.headerSize = info.U32();
+    header.width = info.I32();
+    header.signedHeight = info.I32();
+    info.Skip(2);  // planes
+    header.depth = info.U16();
+    const uint32_t compression = info.U32();
+    info.Skip(12);  // image size and resolution
+    header.colorsUsed = info.U32();
+    if (!info.Ok() || header.headerSize < kBitmapInfoSize || header.headerSize > infoSize ||
+        compression != kRgbBits || header.width <= 0 || header.signedHeight == 0 ||
+        header.signedHeight == INT32_MIN) {
+        return std::nullopt;
+    }
+    const int32_t height = header.Height();
+    if (int64_t{header.width} * height > kPixelLimit || header.width > kWidestBitmap ||
+        height > kWidestBitmap) {
+        return std::nullopt;
+    }
+    if (std::ranges::find(kBitmapDepths, header.depth) == std::end(kBitmapDepths)) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+// The colour table after the header, empty for the depths without one; nothing when it is cut.
+std::optional<std::vector<Color>> ReadColorTable(ByteReader& info, const BitmapHeader& header) {
+    std::vector<Color> table;
+    if (header.depth > kDeepestIndexed) return table;
+    const uint32_t possible = 1u << header.depth;
+    const uint32_t count =
+        header.colorsUsed == 0 || header.colorsUsed > possible ? possible : header.colorsUsed;
+    info.Seek(header.headerSize);
+    for (uint32_t index = 0; index < count; ++index) {
+        const uint8_t blue = info.U8();
+        const uint8_t green = info.U8();
+        const uint8_t red = info.U8();
+        info.Skip(1);
+        table.push_back(MakeColor(red, green, blue));
+    }
+    if (!info.Ok()) return std::nullopt;
+    return table;
+}
+
+// One row of the bits as 32-bit pixels; an index beyond the table is black.
+void ConvertBitmapRow(const uint8_t* source, const BitmapHeader& header,
+                      const std::vector<Color>& table, Color* pixel) {
+    const uint16_t depth = header.depth;
+    for (int32_t column = 0; column < header.width; ++column, ++pixel) {
+        if (depth > kDeepestIndexed) {
+            const uint8_t* at = source + int64_t{column} * (depth / kBitsInByte);
+            *pixel = MakeColor(at[2], at[1], at[0]);
+            continue;
+        }
+        const int64_t bit = int64_t{column} * depth;
+        const unsigned byte = source[bit / kBitsInByte];
+        const unsigned index =
+            (byte >> (kBitsInByte - depth - bit % kBitsInByte)) & ((1u << depth) - 1);
+        *pixel = index < table.size() ? table[index] : kBlackPixel;
+    }
+}
+
 // A bitmap info header and its colour table at `infoOffset`, and the bits at `bitsOffset`, both
 // from the record's start: a 32-bit image with its rows from the top, or nothing. `bottomUp`
 // tells whether the bits gave the rows from the bottom.
@@ -98,57 +184,21 @@ std::optional<Image> ReadBitmap(ByteSpan record, uint32_t infoOffset, uint32_t i
         return std::nullopt;
     }
     ByteReader info(record.subspan(infoOffset, infoSize), ByteOrder::Little);
-    const uint32_t headerSize = info.U32();
-    const int32_t width = info.I32();
-    const int32_t signedHeight = info.I32();
-    info.Skip(2);
-    const uint16_t depth = info.U16();
-    const uint32_t compression = info.U32();
-    info.Skip(12);
-    uint32_t colorsUsed = info.U32();
-    if (!info.Ok() || headerSize < kBitmapInfoSize || headerSize > infoSize ||
-        compression != kRgbBits || width <= 0 || signedHeight == 0 || signedHeight == INT32_MIN) {
-        return std::nullopt;
-    }
-    const int32_t height = std::abs(signedHeight);
-    if (bottomUp != nullptr) *bottomUp = signedHeight > 0;
-    if (int64_t{width} * height > kPixelLimit || width > 32767 || height > 32767) {
-        return std::nullopt;
-    }
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return std::nullopt;
-    std::vector<Color> table;
-    if (depth <= 8) {
-        if (colorsUsed == 0 || colorsUsed > (1u << depth)) colorsUsed = 1u << depth;
-        info.Seek(headerSize);
-        for (uint32_t index = 0; index < colorsUsed; ++index) {
-            const uint8_t blue = info.U8();
-            const uint8_t green = info.U8();
-            const uint8_t red = info.U8();
-            info.Skip(1);
-            table.push_back(MakeColor(red, green, blue));
-        }
-        if (!info.Ok()) return std::nullopt;
-    }
-    const int64_t stride = (int64_t{width} * depth + 31) / 32 * 4;
+    const std::optional<BitmapHeader> header = ReadBitmapHeader(info, infoSize);
+    if (!header) return std::nullopt;
+    if (bottomUp != nullptr) *bottomUp = header->BottomUp();
+    const std::optional<std::vector<Color>> table = ReadColorTable(info, *header);
+    if (!table) return std::nullopt;
+    const int32_t height = header->Height();
+    const int64_t stride = header->Stride();
     if (stride * height > bitsSize) return std::nullopt;
-    std::optional<Image> image = Image::Create(Rect(0, 0, height, width), 32);
+    std::optional<Image> image = Image::Create(Rect(0, 0, height, header->width), 32);
     if (!image) return std::nullopt;
     const uint8_t* bits = record.data() + bitsOffset;
     for (int32_t row = 0; row < height; ++row) {
-        // Rows come from the bottom unless the height is negative.
-        const uint8_t* source = bits + stride * (signedHeight < 0 ? row : height - 1 - row);
-        auto* pixel = reinterpret_cast<Color*>(image->Row(row));
-        for (int32_t column = 0; column < width; ++column, ++pixel) {
-            if (depth >= 24) {
-                const uint8_t* at = source + int64_t{column} * (depth / 8);
-                *pixel = MakeColor(at[2], at[1], at[0]);
-                continue;
-            }
-            const int64_t bit = int64_t{column} * depth;
-            const unsigned byte = source[bit / 8];
-            const unsigned index = (byte >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
-            *pixel = index < table.size() ? table[index] : kBlackPixel;
-        }
+        const int32_t sourceRow = header->BottomUp() ? height - 1 - row : row;
+        ConvertBitmapRow(bits + stride * sourceRow, *header, *table,
+                         reinterpret_cast<Color*>(image->Row(row)));
     }
     return image;
 }

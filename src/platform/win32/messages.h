@@ -80,6 +80,10 @@ enum class Message : uint32_t {
 using WindowProcedure = intptr_t (*)(Window* window, Message message, uintptr_t wParam,
                                      intptr_t lParam);
 
+// A system command's word carries the command in all but its low four bits, which the system
+// keeps for itself.
+constexpr uintptr_t kSystemCommandMask = 0xFFF0;
+
 enum class SystemCommand : uint16_t {
     Minimize = 0xF020,
     Maximize = 0xF030,

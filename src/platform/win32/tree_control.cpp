@@ -232,7 +232,10 @@ bool Expand(Window* window, TreeItem item, TreeAction action) {
     return true;
 }
 
-void EndEdit(Window* window, bool cancel) {
+// How a label's edit ends: with its text kept, or without a text for the owner.
+enum class EditEnding { Keep, Cancel };
+
+void EndEdit(Window* window, EditEnding ending) {
     Tree& tree = TreeOf(window);
     if (tree.edit == nullptr) return;
     TextEditHandle edit = tree.edit;
@@ -241,14 +244,15 @@ void EndEdit(Window* window, bool cancel) {
     tree.edit = nullptr;
     tree.edited = 0;
     TbTEDispose(edit);
-    Tell(window, TreeNotice::EndLabelEdit, item, {}, cancel ? nullptr : text.c_str());
+    Tell(window, TreeNotice::EndLabelEdit, item, {},
+         ending == EditEnding::Cancel ? nullptr : text.c_str());
     Repaint(window);
 }
 
 void BeginEdit(Window* window, TreeItem item) {
     Tree& tree = TreeOf(window);
     if ((window->style & kTreeEditLabels) == 0 || !Has(tree, item)) return;
-    EndEdit(window, false);
+    EndEdit(window, EditEnding::Keep);
     if (Tell(window, TreeNotice::BeginLabelEdit, item) != 0 || !Has(tree, item)) return;
     const std::vector<TreeItem> rows = VisibleRows(tree);
     const auto at = std::ranges::find(rows, item);
@@ -288,7 +292,7 @@ void Press(Window* window, Point point) {
     Tree& tree = TreeOf(window);
     uint32_t flags = 0;
     const TreeItem item = HitAt(window, point, flags);
-    if (tree.edit != nullptr) EndEdit(window, false);
+    if (tree.edit != nullptr) EndEdit(window, EditEnding::Keep);
     if (item == 0) return;
     if (flags == kTreeOnButton) {
         Expand(window, item, TreeAction::Toggle);
@@ -316,8 +320,9 @@ void Press(Window* window, Point point) {
 void Type(Window* window, uint8_t character) {
     Tree& tree = TreeOf(window);
     if (tree.edit != nullptr) {
-        if (character == key::kReturn || character == key::kEnter) return EndEdit(window, false);
-        if (character == key::kEscape) return EndEdit(window, true);
+        if (character == key::kReturn || character == key::kEnter)
+            return EndEdit(window, EditEnding::Keep);
+        if (character == key::kEscape) return EndEdit(window, EditEnding::Cancel);
         const ScopedPort scoped(HostPort(window));
         TbTEKey(character, tree.edit);
         return Repaint(window);
@@ -453,10 +458,131 @@ TreeItem Related(Window* window, TreeRelation relation, TreeItem item) {
     return 0;
 }
 
+// The handlers of the tree's own messages, each with the parameters its message gives.
+using TreeHandler = intptr_t (*)(Window* window, Tree& tree, uintptr_t wParam, intptr_t lParam);
+
+intptr_t DeleteItem(Window* window, Tree& tree, uintptr_t, intptr_t item) {
+    if (item == kTreeRoot) {
+        const std::vector<TreeItem> top = tree.nodes.at(kTreeRoot).children;
+        for (const TreeItem each : top) Remove(window, each);
+    } else {
+        if (!Has(tree, item)) return 0;
+        Remove(window, item);
+    }
+    Repaint(window);
+    return 1;
+}
+
+intptr_t GetItemRect(Window* window, Tree& tree, uintptr_t, intptr_t lParam) {
+    auto& request = *reinterpret_cast<TreeItemRect*>(lParam);
+    const std::vector<TreeItem> rows = VisibleRows(tree);
+    const auto at = std::ranges::find(rows, request.item);
+    if (at == rows.end()) return 0;
+    const RowPlace place = Place(window, request.item, static_cast<int>(at - rows.begin()));
+    request.rect = request.labelOnly ? place.label : place.row;
+    return 1;
+}
+
+// The narrowest indent, which still leaves room for a button's lines.
+constexpr int kLeastIndent = 4;
+
+intptr_t SetIndent(Window* window, Tree& tree, uintptr_t pixels, intptr_t) {
+    tree.indent = std::max(static_cast<int>(pixels), kLeastIndent);
+    Repaint(window);
+    return 1;
+}
+
+intptr_t SelectItem(Window* window, Tree& tree, uintptr_t, intptr_t item) {
+    if (item != 0 && !Has(tree, item)) return 0;
+    tree.selected = item;
+    Repaint(window);
+    return 1;
+}
+
+intptr_t GetItem(Window* window, Tree& tree, uintptr_t, intptr_t lParam) {
+    auto& data = *reinterpret_cast<TreeItemData*>(lParam);
+    if (!Has(tree, data.item)) return 0;
+    Read(window, data);
+    return 1;
+}
+
+intptr_t SetItem(Window* window, Tree& tree, uintptr_t, intptr_t lParam) {
+    const auto& data = *reinterpret_cast<const TreeItemData*>(lParam);
+    if (!Has(tree, data.item)) return 0;
+    Write(window, data);
+    return 1;
+}
+
+intptr_t EditLabel(Window* window, Tree& tree, uintptr_t, intptr_t item) {
+    BeginEdit(window, item);
+    return tree.edit != nullptr ? 1 : 0;
+}
+
+intptr_t EndEditLabel(Window* window, Tree&, uintptr_t cancel, intptr_t) {
+    EndEdit(window, cancel != 0 ? EditEnding::Cancel : EditEnding::Keep);
+    return 1;
+}
+
+intptr_t HitTest(Window* window, Tree&, uintptr_t, intptr_t lParam) {
+    auto& hit = *reinterpret_cast<TreeHit*>(lParam);
+    hit.item = HitAt(window, hit.point, hit.flags);
+    return hit.item;
+}
+
+// Expands the item's ancestors, then scrolls the least that brings its row into view.
+intptr_t EnsureVisible(Window* window, Tree& tree, uintptr_t, intptr_t item) {
+    if (!Has(tree, item)) return 0;
+    for (TreeItem each = tree.nodes.at(item).parent; each != kTreeRoot;
+         each = tree.nodes.at(each).parent)
+        Expand(window, each, TreeAction::Expand);
+    const std::vector<TreeItem> rows = VisibleRows(tree);
+    const int row = static_cast<int>(std::ranges::find(rows, item) - rows.begin());
+    const int fit = std::max(window->rect.Height() / kRowHeight, 1);
+    if (row < tree.top) tree.top = row;
+    if (row >= tree.top + fit) tree.top = row - fit + 1;
+    Repaint(window);
+    return 1;
+}
+
+struct TreeMessageRow {
+    Message message;
+    TreeHandler handler;
+};
+
+const TreeMessageRow kTreeMessages[] = {
+    {tree_message::kInsertItem,
+     [](Window* window, Tree&, uintptr_t, intptr_t lParam) -> intptr_t {
+         return Insert(window, *reinterpret_cast<TreeInsertion*>(lParam));
+     }},
+    {tree_message::kDeleteItem, DeleteItem},
+    {tree_message::kExpand,
+     [](Window* window, Tree&, uintptr_t action, intptr_t item) -> intptr_t {
+         return Expand(window, item, static_cast<TreeAction>(action)) ? 1 : 0;
+     }},
+    {tree_message::kGetItemRect, GetItemRect},
+    {tree_message::kGetCount,
+     [](Window*, Tree& tree, uintptr_t, intptr_t) -> intptr_t {
+         return static_cast<intptr_t>(tree.nodes.size() - 1);
+     }},
+    {tree_message::kGetIndent,
+     [](Window*, Tree& tree, uintptr_t, intptr_t) -> intptr_t { return tree.indent; }},
+    {tree_message::kSetIndent, SetIndent},
+    {tree_message::kGetNextItem,
+     [](Window* window, Tree&, uintptr_t relation, intptr_t item) -> intptr_t {
+         return Related(window, static_cast<TreeRelation>(relation), item);
+     }},
+    {tree_message::kSelectItem, SelectItem},
+    {tree_message::kGetItem, GetItem},
+    {tree_message::kSetItem, SetItem},
+    {tree_message::kEditLabel, EditLabel},
+    {tree_message::kEndEditLabel, EndEditLabel},
+    {tree_message::kHitTest, HitTest},
+    {tree_message::kEnsureVisible, EnsureVisible},
+};
+
 }  // namespace
 
 intptr_t TreeControlProcedure(Window* window, Message message, uintptr_t wParam, intptr_t lParam) {
-    namespace tm = tree_message;
     Tree& tree = TreeOf(window);
     switch (message) {
         case Message::Destroy:
@@ -470,79 +596,8 @@ intptr_t TreeControlProcedure(Window* window, Message message, uintptr_t wParam,
         case Message::KeyDown: Type(window, static_cast<uint8_t>(wParam)); return 0;
         default: break;
     }
-    if (message == tm::kInsertItem)
-        return Insert(window, *reinterpret_cast<TreeInsertion*>(lParam));
-    if (message == tm::kDeleteItem) {
-        if (lParam == kTreeRoot) {
-            const std::vector<TreeItem> top = tree.nodes.at(kTreeRoot).children;
-            for (const TreeItem item : top) Remove(window, item);
-        } else {
-            if (!Has(tree, lParam)) return 0;
-            Remove(window, lParam);
-        }
-        Repaint(window);
-        return 1;
-    }
-    if (message == tm::kExpand)
-        return Expand(window, lParam, static_cast<TreeAction>(wParam)) ? 1 : 0;
-    if (message == tm::kGetItemRect) {
-        auto& request = *reinterpret_cast<TreeItemRect*>(lParam);
-        const std::vector<TreeItem> rows = VisibleRows(tree);
-        const auto at = std::ranges::find(rows, request.item);
-        if (at == rows.end()) return 0;
-        const RowPlace place = Place(window, request.item, static_cast<int>(at - rows.begin()));
-        request.rect = request.labelOnly ? place.label : place.row;
-        return 1;
-    }
-    if (message == tm::kGetCount) return static_cast<intptr_t>(tree.nodes.size() - 1);
-    if (message == tm::kGetIndent) return tree.indent;
-    if (message == tm::kSetIndent) {
-        tree.indent = std::max(static_cast<int>(wParam), 4);
-        Repaint(window);
-        return 1;
-    }
-    if (message == tm::kGetNextItem)
-        return Related(window, static_cast<TreeRelation>(wParam), lParam);
-    if (message == tm::kSelectItem) {
-        if (lParam != 0 && !Has(tree, lParam)) return 0;
-        tree.selected = lParam;
-        Repaint(window);
-        return 1;
-    }
-    if (message == tm::kGetItem || message == tm::kSetItem) {
-        auto& data = *reinterpret_cast<TreeItemData*>(lParam);
-        if (!Has(tree, data.item)) return 0;
-        if (message == tm::kGetItem)
-            Read(window, data);
-        else
-            Write(window, data);
-        return 1;
-    }
-    if (message == tm::kEditLabel) {
-        BeginEdit(window, lParam);
-        return tree.edit != nullptr ? 1 : 0;
-    }
-    if (message == tm::kEndEditLabel) {
-        EndEdit(window, wParam != 0);
-        return 1;
-    }
-    if (message == tm::kHitTest) {
-        auto& hit = *reinterpret_cast<TreeHit*>(lParam);
-        hit.item = HitAt(window, hit.point, hit.flags);
-        return hit.item;
-    }
-    if (message == tm::kEnsureVisible) {
-        if (!Has(tree, lParam)) return 0;
-        for (TreeItem each = tree.nodes.at(lParam).parent; each != kTreeRoot;
-             each = tree.nodes.at(each).parent)
-            Expand(window, each, TreeAction::Expand);
-        const std::vector<TreeItem> rows = VisibleRows(tree);
-        const int row = static_cast<int>(std::ranges::find(rows, lParam) - rows.begin());
-        const int fit = std::max(window->rect.Height() / kRowHeight, 1);
-        if (row < tree.top) tree.top = row;
-        if (row >= tree.top + fit) tree.top = row - fit + 1;
-        Repaint(window);
-        return 1;
+    for (const TreeMessageRow& row : kTreeMessages) {
+        if (row.message == message) return row.handler(window, tree, wParam, lParam);
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

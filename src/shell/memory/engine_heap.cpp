@@ -41,7 +41,10 @@ int32_t EngineHeapSize() {
 
 int32_t ComputePurgeQuantum(int32_t heapSize) {
     constexpr int32_t kLeast = 524288;
-    if (heapSize <= 2 * kMegabyte) return heapSize / 4;
+    // A small heap purges a quarter of itself at a time.
+    constexpr int32_t kSmallHeap = 2 * kMegabyte;
+    constexpr int32_t kSmallHeapShare = 4;
+    if (heapSize <= kSmallHeap) return heapSize / kSmallHeapShare;
     const auto quantum = static_cast<int32_t>(std::log(double(heapSize) / kMegabyte) * kMegabyte);
     return std::max(quantum, kLeast);
 }

@@ -45,7 +45,7 @@ PString255 ShownText(PStringView stored) {
 // '^' and a digit in the stored text give the item an icon, as the classic menus read them.
 uint8_t IconFromText(PStringView text) {
     const size_t caret = text.find('^');
-    if (text.size() < 2 || caret == std::string_view::npos || caret + 1 >= text.size()) return 0;
+    if (caret == std::string_view::npos || caret + 1 >= text.size()) return 0;
     return static_cast<uint8_t>(text[caret + 1] - '0');
 }
 

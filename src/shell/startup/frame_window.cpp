@@ -23,6 +23,12 @@ using win32::Message;
 using win32::SystemCommand;
 
 constexpr uintptr_t kSystemCommandBits = 0xF000;
+// A command word with any of these bits names a menu item: its menu in the high byte.
+constexpr uintptr_t kMenuCommandBits = 0xFF00;
+
+SystemCommand SystemCommandOf(uintptr_t wParam) {
+    return static_cast<SystemCommand>(wParam & win32::kSystemCommandMask);
+}
 constexpr int16_t kBeepTicks = 5;
 
 intptr_t PassToLayer(win32::Window* window, Message message, uintptr_t wParam, intptr_t lParam) {
@@ -32,11 +38,12 @@ intptr_t PassToLayer(win32::Window* window, Message message, uintptr_t wParam, i
 
 intptr_t RunFrameCommand(win32::Window* window, uintptr_t wParam, intptr_t lParam) {
     if ((wParam & kSystemCommandBits) == kSystemCommandBits) {
-        const auto command = static_cast<SystemCommand>(wParam & 0xFFF0);
+        const SystemCommand command = SystemCommandOf(wParam);
         if (TbHandleSysCommand(command)) return 0;
-        return win32::DefWindowProc(window, Message::SystemCommand, wParam & 0xFFF0, lParam);
+        return win32::DefWindowProc(window, Message::SystemCommand,
+                                    wParam & win32::kSystemCommandMask, lParam);
     }
-    if ((wParam & 0xFF00) != 0) {
+    if ((wParam & kMenuCommandBits) != 0) {
         TbPostMenuCommand(static_cast<uint16_t>(wParam));
         return 0;
     }
@@ -130,10 +137,10 @@ intptr_t FrameWindowProc(win32::Window* window, Message message, uintptr_t wPara
             return 0;
         case Message::Command: return RunFrameCommand(window, wParam, lParam);
         case Message::SystemCommand:
-            if (static_cast<SystemCommand>(wParam & 0xFFF0) == SystemCommand::Close) {
+            if (SystemCommandOf(wParam) == SystemCommand::Close) {
                 return CloseFrame(window, wParam, lParam);
             }
-            if (TbHandleSysCommand(static_cast<SystemCommand>(wParam & 0xFFF0))) return 0;
+            if (TbHandleSysCommand(SystemCommandOf(wParam))) return 0;
             return win32::DefWindowProc(window, message, wParam, lParam);
         case Message::InitMenu:
         case Message::InitMenuPopup: return 1;

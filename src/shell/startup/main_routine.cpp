@@ -254,7 +254,9 @@ void ForceEndProcesses() {
 }
 
 int16_t CustSetting16(size_t offset) {
-    if (CustSettings == nullptr || offset + 2 > HandleBytes(CustSettings).size()) return 0;
+    if (CustSettings == nullptr || offset + sizeof(int16_t) > HandleBytes(CustSettings).size()) {
+        return 0;
+    }
     return ReadSetting<int16_t>(CustSettings, offset);
 }
 

@@ -28,8 +28,15 @@ constexpr Point kRescuedWindowPlace{80, 20};
 constexpr int kRescuedTopWithoutToolBar = 50;
 // A window whose bottom is at this or above it is meant to be unseen.
 constexpr int kUnseenBottom = -1000;
+// A dialog may come in larger sizes, numbered at these offsets, for screens of at least these.
 constexpr int kLargeDialogOffset = 6000;
 constexpr int kMediumDialogOffset = 5000;
+constexpr Point kLargeScreen{600, 800};
+constexpr Point kMediumScreen{480, 640};
+
+bool FrameReaches(const Rect& frame, Point size) {
+    return frame.right >= size.h && frame.bottom >= size.v;
+}
 constexpr int kGrowBoxSize = 15;
 constexpr int kStaggerStep = 10;
 constexpr int kStaggerDrop = 18;
@@ -55,10 +62,10 @@ bool DialogExists(int id) {
 
 int DialogForScreen(int id) {
     const Rect frame = GetFrameContentRect();
-    if (frame.right >= 800 && frame.bottom >= 600 && DialogExists(id + kLargeDialogOffset)) {
+    if (FrameReaches(frame, kLargeScreen) && DialogExists(id + kLargeDialogOffset)) {
         return id + kLargeDialogOffset;
     }
-    if (id < kMediumDialogOffset && frame.right >= 640 && frame.bottom >= 480 &&
+    if (id < kMediumDialogOffset && FrameReaches(frame, kMediumScreen) &&
         DialogExists(id + kMediumDialogOffset)) {
         return id + kMediumDialogOffset;
     }

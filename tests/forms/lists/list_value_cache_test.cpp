@@ -45,7 +45,7 @@ TEST(ListValueCache, ReplaysEachBandInTheOrderItWasDrawn) {
 
     // Header with one variable, footer with none, then two rows; the second row highlighted.
     ASSERT_TRUE(BeginListCacheEntry(*cache));
-    ASSERT_TRUE(AppendListVariableValue(*cache, *OwnedValue::OfLongint(42), true));
+    ASSERT_TRUE(AppendListVariableValue(*cache, *OwnedValue::OfLongint(42), ListValueMark::Marked));
     ASSERT_TRUE(BeginListCacheEntry(*cache));
     const char* names[] = {"Ada", "Grace"};
     for (int row = 0; row < 2; ++row) {
@@ -61,12 +61,12 @@ TEST(ListValueCache, ReplaysEachBandInTheOrderItWasDrawn) {
     RewindListValueCache(*cache);
     EXPECT_FALSE(cache->recording);
     EXPECT_FALSE(GetListCacheHighlight(*cache)) << "a row's highlight must not mark the header";
-    bool flag = false;
-    const ListCachedValue* total = NextListCachedValue(*cache, &flag);
+    ListValueMark mark = ListValueMark::None;
+    const ListCachedValue* total = NextListCachedValue(*cache, &mark);
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->source, ListValueSource::Variable);
     EXPECT_EQ(total->variable->longint, 42);
-    EXPECT_TRUE(flag);
+    EXPECT_EQ(mark, ListValueMark::Marked);
     EXPECT_EQ(NextListCachedValue(*cache), nullptr);
     NextListCacheEntry(*cache);
     EXPECT_EQ(NextListCachedValue(*cache), nullptr);  // the footer drew no cell
@@ -94,11 +94,11 @@ TEST(ListValueCache, AppendsNeedAnEntry) {
     const RecordPtr record = Row(fields, "Ada", "x");
     OwnedCache cache(NewListValueCache());
     EXPECT_FALSE(AppendListFieldValue(*cache, fields, *record, 1));
-    EXPECT_FALSE(AppendListVariableValue(*cache, *OwnedValue::OfText("x"), false));
+    EXPECT_FALSE(AppendListVariableValue(*cache, *OwnedValue::OfText("x"), ListValueMark::None));
     ASSERT_TRUE(BeginListCacheEntry(*cache));
     EXPECT_FALSE(AppendListFieldValue(*cache, fields, *record, 9));
     // An undefined value is a value like any other.
-    EXPECT_TRUE(AppendListVariableValue(*cache, kUndefinedValue, false));
+    EXPECT_TRUE(AppendListVariableValue(*cache, kUndefinedValue, ListValueMark::None));
     EXPECT_EQ(cache->entries[0].values.size(), 1u);
 }
 
@@ -107,7 +107,7 @@ TEST(ListValueCache, OwnsItsVariableCopies) {
     ASSERT_TRUE(BeginListCacheEntry(*cache));
     {
         const OwnedValue text = OwnedValue::OfText("a text of the row");
-        ASSERT_TRUE(AppendListVariableValue(*cache, *text, false));
+        ASSERT_TRUE(AppendListVariableValue(*cache, *text, ListValueMark::None));
     }
     RewindListValueCache(*cache);
     const ListCachedValue* value = NextListCachedValue(*cache);

@@ -39,8 +39,11 @@ std::optional<FieldValue> ExactValue(const ValueCell& cell, FieldType type) {
     return exact ? value : std::nullopt;
 }
 
+// A line of a query: a field, a comparison and a value, in that order.
+constexpr size_t kLineTerms = 3;
+
 std::optional<QueryLine> LineOf(Tokens term, TableNumber table) {
-    if (term.size() != 3 || term[0].kind != TokenKind::Field) return std::nullopt;
+    if (term.size() != kLineTerms || term[0].kind != TokenKind::Field) return std::nullopt;
     const FieldToken token = term[0].field;
     if (token.IsSubfield() || (token.table != 0 && token.table != table)) return std::nullopt;
     const FieldDescriptor* field = FindField(table, token.field);

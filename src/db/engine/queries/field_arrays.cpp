@@ -49,7 +49,9 @@ ResultCode ArrayFiller::Append(const FieldValue& value) {
     if (!array_->IsArray() || element->IsUndefined()) return kMemoryFull;
     ArrayValue& array = AsArray(*array_);
     if (count_ == array.data.count) {
-        if (const ResultCode error = ResizeArray(array, count_ + count_ / 2 + 1)) return error;
+        // Half as large again, so that filling costs a constant number of moves an element.
+        const int32_t grown = count_ + count_ / 2 + 1;
+        if (const ResultCode error = ResizeArray(array, grown)) return error;
     }
     return SetArrayElement(array, ++count_, *element) == ElementResult::Done ? kNoError
                                                                              : kMemoryFull;

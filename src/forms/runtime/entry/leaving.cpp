@@ -484,8 +484,7 @@ void RunLosingEntryEvent(FieldArray* fields, const RecordPtr& record, Handle obj
 void RedrawLeftObject(FieldArray* fields, const RecordPtr&, Handle object, int16_t area,
                       int32_t row, FormEventContext& context) {
     FormWindow& window = *context.window;
-    const auto savedH = DrawOffsetH;
-    const auto savedV = DrawOffsetV;
+    const ScopedDrawOffset keepOffsets;
     if (IncludedListArea* listArea = AreaAt(area, window)) {
         const Rect list = GetFormObjectRect(listArea->object);
         DrawOffsetH = static_cast<int16_t>(list.left - window.scrollH);
@@ -500,8 +499,6 @@ void RedrawLeftObject(FieldArray* fields, const RecordPtr&, Handle object, int16
     if (!IsBooleanField(object, fields) || area == 0) {
         TbInvalRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV).Inset(-1, -1));
     }
-    DrawOffsetH = savedH;
-    DrawOffsetV = savedV;
 }
 
 bool KeepValueAfterDataChange(Handle object, FormEventContext& context) {

@@ -20,7 +20,6 @@
 #include "platform/win32/keyboard.h"
 #include "platform/win32/system.h"
 #include "platform/win32/windows.h"
-#include "ui/classlib/commands/key_event.h"
 
 namespace kz {
 namespace {
@@ -157,31 +156,6 @@ bool SystemServices::IsAnyKeyDown(Modifiers modifiers) {
 
 void SystemServices::Beep() {
     TbSysBeep(0);
-}
-
-namespace {
-
-constexpr EventModifiers kAnyModifier = 0x1F00;
-
-std::unique_ptr<KeyEvent> TakeQueuedKey(SystemServices::IfModified modified) {
-    EventRecord event;
-    if (!TbEventAvail(kKeyDownMask, event) || event.message == 0) return nullptr;
-    if (modified == SystemServices::IfModified::Leave && (event.modifiers & kAnyModifier) != 0) {
-        return nullptr;
-    }
-    if (!TbGetNextEvent(kKeyDownMask | kAutoKeyMask, event)) return nullptr;
-    return std::unique_ptr<KeyEvent>(new KeyEvent(event));
-}
-
-}  // namespace
-
-std::unique_ptr<KeyEvent> SystemServices::TakeKeyEvent(IfModified modified) {
-    if (auto key = TakeQueuedKey(modified)) return key;
-    if (!EngineLinked()) return nullptr;
-    SuspendEngineEventPatches();
-    auto key = TakeQueuedKey(modified);
-    ResumeEngineEventPatches();
-    return key;
 }
 
 bool SystemServices::IsSameClick(Point where, uint32_t ticks) const {

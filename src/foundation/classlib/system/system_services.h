@@ -103,7 +103,8 @@ public:
     // A queued key-down whose message is not zero, taken from the queue. With Leave a key pressed
     // with any modifier stays queued. When none is found, it looks once more with the engine's
     // event patches suspended, so that a key the engine's own routines hold back is seen. Null when
-    // there is none; the caller owns the event. Takes input and presents the screen.
+    // there is none; the caller owns the event. Takes input and presents the screen. It is
+    // defined beside KeyEvent, in the class library, which owns key events.
     enum class IfModified { Take, Leave };
     static std::unique_ptr<KeyEvent> TakeKeyEvent(IfModified modified);
 

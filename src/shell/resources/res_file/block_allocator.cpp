@@ -4,6 +4,9 @@ namespace kz::res_file {
 namespace {
 
 constexpr int32_t kBlocksPerPage = kBytesPerPage / kBlockSize;
+// Each byte of a page's bitmap holds eight blocks, the first in its lowest bit.
+constexpr int32_t kBlocksPerByte = 8;
+constexpr uint8_t kEightUsed = 0xFF;
 
 int32_t FirstBlock(Extent extent) {
     return extent.offset / kBlockSize;
@@ -18,7 +21,8 @@ int32_t EndBlock(Extent extent) {
 
 bool BlockBitmap::IsUsed(int32_t block) const {
     const size_t page = block / kBlocksPerPage;
-    return page < pages_.size() && (pages_[page][block % kBlocksPerPage / 8] >> block % 8 & 1);
+    return page < pages_.size() &&
+           (pages_[page][block % kBlocksPerPage / kBlocksPerByte] >> block % kBlocksPerByte & 1);
 }
 
 bool BlockBitmap::IsAll(Extent extent, bool used) const {
@@ -32,8 +36,8 @@ void BlockBitmap::Set(Extent extent, bool used) {
     for (int32_t block = FirstBlock(extent), end = EndBlock(extent); block < end; ++block) {
         const size_t page = block / kBlocksPerPage;
         if (page >= pages_.size()) pages_.resize(page + 1);
-        uint8_t& bits = pages_[page][block % kBlocksPerPage / 8];
-        const int mask = 1 << block % 8;
+        uint8_t& bits = pages_[page][block % kBlocksPerPage / kBlocksPerByte];
+        const int mask = 1 << block % kBlocksPerByte;
         bits = static_cast<uint8_t>(used ? bits | mask : bits & ~mask);
     }
 }
@@ -43,8 +47,10 @@ int32_t BlockBitmap::FindFree(int32_t length) const {
     const int32_t end = static_cast<int32_t>(pages_.size()) * kBlocksPerPage;
     int32_t start = 0;
     for (int32_t block = 0; block < end && block - start < wanted; ++block) {
-        if (block % 8 == 0 && pages_[block / kBlocksPerPage][block % kBlocksPerPage / 8] == 0xFF) {
-            block += 7;
+        // Eight used blocks at once, when they share a byte.
+        if (block % kBlocksPerByte == 0 &&
+            pages_[block / kBlocksPerPage][block % kBlocksPerPage / kBlocksPerByte] == kEightUsed) {
+            block += kBlocksPerByte - 1;
         }
         if (IsUsed(block)) start = block + 1;
     }

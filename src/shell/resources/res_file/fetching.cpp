@@ -11,6 +11,8 @@ namespace {
 
 // The count wraps round, so a resource that has just been read is among the last to be purged.
 constexpr uint8_t kFetchCountWhenRead = 254;
+// Purging for an allocation stops once it has freed this many times what was asked.
+constexpr int64_t kPurgeOvershoot = 4;
 
 // The file may have been damaged since it was opened, so the block is checked again.
 ResultCode ReadContents(const Entry& entry, MutableByteSpan contents) {
@@ -187,7 +189,7 @@ int32_t ResFilePurge(int32_t bytesWanted) {
                 if (!MayPurge(*entry, level, beingAllocated)) continue;
                 freed += TbGetHandleSize(entry->handle);
                 DisposeLoadedHandle(*entry);
-                if (freed > int64_t{4} * bytesWanted) return freed;
+                if (freed > kPurgeOvershoot * bytesWanted) return freed;
             }
         }
     }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "foundation/classlib/containers/object_list.h"
-#include "foundation/classlib/keys/command_resources.h"
 #include "foundation/classlib/resource_files/resource_file.h"
+#include "ui/classlib/commands/command_resources.h"
 #include "ui/classlib/commands/named_command.h"
 
 namespace kz {

@@ -3,6 +3,8 @@
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/keys/key_tables.h"
 #include "foundation/classlib/resource_files/resource_file.h"
+#include "foundation/classlib/system/engine_link.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
 #include "foundation/classlib/text/strings.h"
 
@@ -95,6 +97,32 @@ void KeyEvent::Describe(String& text) const {
     Text255 name;
     GetKeyName(name);
     text.AppendText(name);
+}
+
+// The system services hand out key events, which belong to the class library.
+namespace {
+
+constexpr EventModifiers kAnyModifier = 0x1F00;
+
+std::unique_ptr<KeyEvent> TakeQueuedKey(SystemServices::IfModified modified) {
+    EventRecord event;
+    if (!TbEventAvail(kKeyDownMask, event) || event.message == 0) return nullptr;
+    if (modified == SystemServices::IfModified::Leave && (event.modifiers & kAnyModifier) != 0) {
+        return nullptr;
+    }
+    if (!TbGetNextEvent(kKeyDownMask | kAutoKeyMask, event)) return nullptr;
+    return std::unique_ptr<KeyEvent>(new KeyEvent(event));
+}
+
+}  // namespace
+
+std::unique_ptr<KeyEvent> SystemServices::TakeKeyEvent(IfModified modified) {
+    if (auto key = TakeQueuedKey(modified)) return key;
+    if (!EngineLinked()) return nullptr;
+    SuspendEngineEventPatches();
+    auto key = TakeQueuedKey(modified);
+    ResumeEngineEventPatches();
+    return key;
 }
 
 }  // namespace kz

@@ -204,7 +204,7 @@ void FrameHierListEdit(HierList* list) {
     const ScopedDrawingState saved;
     TbPenNormal();
     TbRGBForeColor(kBlackColor);
-    TbFrameRect(view.Inset(-2, -2));
+    TbFrameRect(RowEditFrame(view));
     TbRGBForeColor(kWhiteColor);
     TbFrameRect(view.Inset(-1, -1));
     TbRGBForeColor(kBlackColor);
@@ -570,7 +570,7 @@ void DrawHierList(HierList* list) {
         for (int row = list->topRow + 1; row <= list->topRow + list->visibleRows; ++row)
             DrawHierListRow(list, row, row == list->selectedRow);
         if (list->edit != nullptr &&
-            !(*list->edit)->viewRect.Inset(-2, -2).Intersection(erased).IsEmpty())
+            !RowEditFrame((*list->edit)->viewRect).Intersection(erased).IsEmpty())
             FrameHierListEdit(list);
         list->trackDrawnRows = false;
         list->drawnRows.clear();
@@ -607,9 +607,9 @@ void DrawHierListPopup(HierList* list) {
     if (text.size() > 31) text = text.substr(0, 31);
     const int baseline = box.top + 1 + info.ascent + 1;
     int left = box.left + 3;
-    const auto first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
-    if (list->font == kIconFont && first >= 160 && first <= 208) {
-        DrawSmallIcon(kSmallIconFamily, first - 160, Point(baseline - 16, left),
+    if (LeadsWithIcon(list->font, text)) {
+        const auto first = static_cast<uint8_t>(text.front());
+        DrawSmallIcon(kSmallIconFamily, first - kFirstIconCharacter, Point(baseline - 16, left),
                       IconCorner::TopLeft);
         text.remove_prefix(1);
         left += 16;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/geometry.h"
 #include "platform/pstring.h"
@@ -26,8 +27,23 @@ struct DialogRecord;
 constexpr int32_t kTriangleStyleIcon = 140;
 constexpr int32_t kTreeLineBoxIcon = 138;
 constexpr int kLevelIndent = 10;
-// In this font a leading character from 160 to 208 names a small icon rather than a letter.
+// In this font a leading character from kFirstIconCharacter to kLastIconCharacter names a small
+// icon rather than a letter: the small icon of its distance from the first.
 constexpr int16_t kIconFont = 109;
+constexpr uint8_t kFirstIconCharacter = 160;
+constexpr uint8_t kLastIconCharacter = 208;
+
+inline bool LeadsWithIcon(int16_t font, std::string_view text) {
+    if (font != kIconFont || text.empty()) return false;
+    const auto first = static_cast<uint8_t>(text.front());
+    return first >= kFirstIconCharacter && first <= kLastIconCharacter;
+}
+
+// The frame around the edit of a row's text lies this far outside the edit's view.
+constexpr int kRowEditFrame = 2;
+inline Rect RowEditFrame(const Rect& view) {
+    return view.Inset(-kRowEditFrame, -kRowEditFrame);
+}
 
 // What a draw procedure may read besides its record.
 inline int16_t CurrentHierItemKind = 0;

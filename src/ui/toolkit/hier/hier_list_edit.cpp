@@ -18,7 +18,7 @@ namespace {
 constexpr uint8_t kIconItemMark = 30;
 
 Rect EditBounds(const TextEditRecord& edit) {
-    return edit.viewRect.Inset(-2, -2);
+    return RowEditFrame(edit.viewRect);
 }
 
 void CloseEdit(HierList* list) {
@@ -160,9 +160,9 @@ void AppendItem(MenuHandle menu, const HierList* list, const HierListItem* item)
     std::string_view text = item->text.View();
     if (text.size() > 80) text = text.substr(0, 80);
     uint8_t icon = 0;
-    const auto first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
-    if (list->font == kIconFont && first >= 160 && first <= 208) {
-        icon = first == 160 ? 39 : static_cast<uint8_t>((first + 96) % 256);
+    if (LeadsWithIcon(list->font, text)) {
+        const auto first = static_cast<uint8_t>(text.front());
+        icon = first == kFirstIconCharacter ? 39 : static_cast<uint8_t>((first + 96) % 256);
         text.remove_prefix(1);
     }
     // As it stands, so that no character of the text is read as a menu instruction.

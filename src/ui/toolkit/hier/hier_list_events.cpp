@@ -376,7 +376,7 @@ HierListItem* ItemUnderClick(HierList* list, const EventRecord& event, int& item
     }
     if (!list->frame.Contains(point)) return nullptr;
     if (list->edit != nullptr) {
-        if ((*list->edit)->viewRect.Inset(-2, -2).Contains(point)) {
+        if (RowEditFrame((*list->edit)->viewRect).Contains(point)) {
             TbTEClick(point, (event.modifiers & kShiftKey) != 0, list->edit);
             return nullptr;
         }

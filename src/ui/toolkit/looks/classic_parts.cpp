@@ -283,7 +283,7 @@ void DrawFlatCheckPart(LookMessage& message) {
     message.result = CurrentPort().pen.location.h;
     const Rect box{r.top + r.Height() / 2 - 6, r.left + 4, r.top + r.Height() / 2 + 6, r.left + 16};
     const bool checkBox = message.Part() == LookPart::CheckBox;
-    if (checkBox && message.Has(look_flag::kMixedState) && message.value == 2) {
+    if (checkBox && message.Has(look_flag::kMixedState) && message.value == kMixedLookValue) {
         TbFillRect(box, kGrayPattern);
     } else if (message.value != 0) {
         if (checkBox) {

@@ -20,6 +20,11 @@ namespace kz::looks::scale_parts {
 namespace {
 
 constexpr double kRadiansPerDegree = 0.01745327777777778;
+// A dial's half disc, in the arc calls' degrees: from its left end up through the top to its right
+// end.
+constexpr int kDialStart = -90;
+constexpr int kDialSweep = 180;
+constexpr int kDialEnd = kDialStart + kDialSweep;
 
 struct DialAngles {
     Rect oval;
@@ -37,7 +42,8 @@ DialAngles DialOf(const LookMessage& message, const ScaleGeometry& scale) {
         value = 25;
     }
     const double range = maximum - minimum;
-    dial.filled = range > 0 ? (std::clamp(value, minimum, maximum) - minimum) / (range / 180) : 0;
+    dial.filled =
+        range > 0 ? (std::clamp(value, minimum, maximum) - minimum) / (range / kDialSweep) : 0;
     return dial;
 }
 
@@ -51,17 +57,17 @@ void DrawFlatDial(const LookMessage& message, int lookIndex, const DialAngles& d
     if (lookIndex == kFlatLookIndex && IsAutomatic(message)) {
         Fore(kLightBlue);
         TbRGBBackColor(kDarkBlue);
-        TbFillArc(dial.oval, -90, u, kGrayPattern);
+        TbFillArc(dial.oval, kDialStart, u, kGrayPattern);
         TbRGBBackColor(c.White);
-        if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kGrayPattern);
+        if (u < kDialSweep) TbFillArc(dial.oval, u + kDialStart, kDialSweep - u, kGrayPattern);
         Fore(c.ButtonText);
     } else {
         if (lookIndex == kRoundedLookIndex && IsAutomatic(message)) Fore(c.SelectionColour);
-        TbFillArc(dial.oval, -90, u, kBlackPattern);
-        if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kWhitePattern);
+        TbFillArc(dial.oval, kDialStart, u, kBlackPattern);
+        if (u < kDialSweep) TbFillArc(dial.oval, u + kDialStart, kDialSweep - u, kWhitePattern);
         Fore(lookIndex == kRoundedLookIndex ? c.ButtonText : TbGetForeColor());
     }
-    TbFrameArc(dial.oval, -90, 180);
+    TbFrameArc(dial.oval, kDialStart, kDialSweep);
     DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
 }
 
@@ -71,14 +77,14 @@ void DrawReliefDialRim(const Rect& r, const DialAngles& dial) {
     const RGBColor light = AverageColour(c.HighlightText, c.ButtonFace);
     TbPenSize(2, 1);
     Fore(c.ButtonText);
-    TbFrameArc(dial.oval, -90, 135);
+    TbFrameArc(dial.oval, kDialStart, 135);
     Fore(c.ButtonShadow);
     TbFrameArc(dial.oval, 40, 10);
     Fore(light);
     TbFrameArc(dial.oval, 45, 45);
     TbPenSize(1, 1);
     Fore(c.ButtonShadow);
-    TbFrameArc(dial.oval, -90, 135);
+    TbFrameArc(dial.oval, kDialStart, 135);
     Fore(AverageColour(c.ButtonShadow, c.HighlightText));
     TbFrameArc(dial.oval, 40, 10);
     Fore(c.HighlightText);
@@ -92,10 +98,10 @@ void DrawReliefDialRim(const Rect& r, const DialAngles& dial) {
 void PaintGreyDialDisc(const LookMessage& message, const DialAngles& dial, int role) {
     const int u = static_cast<int>(dial.filled);
     Fore(ScaleRole(message, role, role));
-    TbPaintArc(dial.oval, -90, u);
-    if (u < 180) {
+    TbPaintArc(dial.oval, kDialStart, u);
+    if (u < kDialSweep) {
         Grey(4);
-        TbPaintArc(dial.oval, u - 90, 180 - u);
+        TbPaintArc(dial.oval, u + kDialStart, kDialSweep - u);
     }
 }
 
@@ -105,7 +111,7 @@ void DrawDisabledGreyDial(const LookMessage& message, const DialAngles& dial) {
     const Rect& r = message.rect;
     PaintGreyDialDisc(message, dial, 3);
     Grey(9);
-    TbFrameArc(dial.oval, -90, 180);
+    TbFrameArc(dial.oval, kDialStart, kDialSweep);
     DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
 }
 
@@ -127,14 +133,14 @@ void DrawGreyDialRim(const LookMessage& message, const DialAngles& dial) {
     const int u = static_cast<int>(dial.filled);
     TbPenSize(3, 3);
     Fore(ScaleRole(message, 3, 3));
-    TbFrameArc(dial.oval, -90, u);
+    TbFrameArc(dial.oval, kDialStart, u);
     TbPenSize(2, 2);
     Grey(1);
-    TbFrameArc(dial.oval, -90, u);
+    TbFrameArc(dial.oval, kDialStart, u);
     TbPenSize(1, 1);
     if (u <= kFadeStart) {
         Grey(0);
-        TbFrameArc(dial.oval, -90, 112);
+        TbFrameArc(dial.oval, kDialStart, 112);
         Grey(9);
         TbFrameArc(dial.oval, 22, 8);
         Grey(5);
@@ -145,9 +151,9 @@ void DrawGreyDialRim(const LookMessage& message, const DialAngles& dial) {
         TbFrameArc(dial.oval, 45, 45);
         return;
     }
-    const int end = u - 90;
+    const int end = u + kDialStart;
     Grey(0);
-    TbFrameArc(dial.oval, -90, u);
+    TbFrameArc(dial.oval, kDialStart, u);
     Grey(9);
     TbFrameArc(dial.oval, end, 8);
     Grey(5);
@@ -155,7 +161,7 @@ void DrawGreyDialRim(const LookMessage& message, const DialAngles& dial) {
     Grey(2);
     TbFrameArc(dial.oval, end + 16, 8);
     Grey(1);
-    if (end + 24 < 90) TbFrameArc(dial.oval, end + 24, 90 - end - 24);
+    if (end + 24 < kDialEnd) TbFrameArc(dial.oval, end + 24, kDialEnd - end - 24);
 }
 
 // The base line, lit from the left end up to the middle, or to the right end when full.
@@ -165,7 +171,7 @@ void DrawGreyDialBase(const LookMessage& message, const DialAngles& dial, int mi
     Grey(1);
     DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
     if (u == 0) return;
-    const bool full = u >= 180;
+    const bool full = u >= kDialSweep;
     Fore(ScaleRole(message, 11, 11));
     DrawLine(r.left + 1, r.bottom - 2, full ? r.right - 2 : middle, r.bottom - 2);
     Fore(ScaleRole(message, 7, 8));
@@ -188,14 +194,14 @@ void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeome
     ScopedColors colours;
     ApplyMessageColours(message, lookIndex);
     Fore(ScaleFillColour(message));
-    TbFillArc(dial.oval, -90, u, kBlackPattern);
+    TbFillArc(dial.oval, kDialStart, u, kBlackPattern);
     TbRGBBackColor(c.ButtonFace);
-    if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kWhitePattern);
+    if (u < kDialSweep) TbFillArc(dial.oval, u + kDialStart, kDialSweep - u, kWhitePattern);
     if (!message.IsEnabled()) {
         // The embossing keeps only dark strokes, and the relief rim is light from 45 degrees on:
         // a plain dark rim keeps the whole half disc in view.
         Fore(c.ButtonText);
-        TbFrameArc(dial.oval, -90, 180);
+        TbFrameArc(dial.oval, kDialStart, kDialSweep);
         DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
         return;
     }

@@ -252,7 +252,7 @@ void DrawButtonBevel(const Rect& button, bool pressed) {
 
 int ItemIcon(LookPart part, int value, bool mixed, IconState state) {
     const int column = static_cast<int>(state);
-    if (part == LookPart::CheckBox && mixed && value == 2) {
+    if (part == LookPart::CheckBox && mixed && value == kMixedLookValue) {
         constexpr int kMixed[] = {895, 897, 896};
         return kMixed[column];
     }

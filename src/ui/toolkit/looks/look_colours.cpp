@@ -45,7 +45,10 @@ uint16_t ToChannel(double fraction) {
     return static_cast<uint16_t>(std::clamp(fraction, 0.0, 1.0) * 65535);
 }
 
-// The look's own colour for codes -1 to -6, by look index.
+// The codes of a look's own colours run from -1 down to this one.
+constexpr int32_t kLastLookShade = -6;
+
+// The look's own colour for a code of those, by look index.
 RGBColor ShadeOfLook(int32_t code, int lookIndex) {
     const InterfaceColourSet& c = InterfaceColours;
     switch (lookIndex) {
@@ -157,8 +160,8 @@ RGBColor LiteralColour(int32_t code) {
 
 std::optional<RGBColor> ColourForCode(int32_t code, int lookIndex) {
     if (code == kAutomaticBackground && IsPrintingPort()) return InterfaceColours.White;
-    if (code >= 0 || code < -6) return LiteralColour(code);
-    if (lookIndex < 0 || lookIndex > 3) return std::nullopt;
+    if (code >= 0 || code < kLastLookShade) return LiteralColour(code);
+    if (!IsLookNumber(lookIndex + 1)) return std::nullopt;
     return ShadeOfLook(code, lookIndex);
 }
 
@@ -237,7 +240,7 @@ constexpr std::array<ClassicColor, 8> kClassicConstants = {
 
 ObjectColourValues GetObjectColorValues(int32_t foreground, int32_t background) {
     ObjectColourValues values;
-    if (foreground >= 0 && foreground <= 7) {
+    if (IsClassicIndex(foreground)) {
         values.foreground = static_cast<int32_t>(kClassicColours[static_cast<size_t>(foreground)]);
     } else if (foreground == kAutomaticForegroundIndex) {
         values.foreground = kAutomaticForeground;
@@ -247,7 +250,7 @@ ObjectColourValues GetObjectColorValues(int32_t foreground, int32_t background) 
     if (background == 0 || background == 1) {
         values.background =
             static_cast<int32_t>(kClassicColours[static_cast<size_t>(1 - background)]);
-    } else if (background >= 2 && background <= 7) {
+    } else if (IsClassicIndex(background)) {
         values.background = static_cast<int32_t>(kClassicColours[static_cast<size_t>(background)]);
     } else if (background == kAutomaticBackgroundIndex) {
         values.background = kAutomaticBackground;
@@ -258,9 +261,9 @@ ObjectColourValues GetObjectColorValues(int32_t foreground, int32_t background) 
 }
 
 void SetIndexedColors(int32_t foreground, int32_t background) {
-    if (foreground >= 0 && foreground <= 7) {
+    if (IsClassicIndex(foreground)) {
         TbForeColor(kClassicConstants[static_cast<size_t>(foreground)]);
-    } else if (foreground <= 255) {
+    } else if (foreground <= kLastClassicNumber) {
         TbForeColor(static_cast<ClassicColor>(foreground));
     } else if (foreground == kAutomaticForegroundIndex) {
         TbRGBForeColor(UsesSystemButtonLook() ? InterfaceColours.ButtonText
@@ -270,9 +273,9 @@ void SetIndexedColors(int32_t foreground, int32_t background) {
     }
     if (background == 0 || background == 1) {
         TbBackColor(kClassicConstants[static_cast<size_t>(1 - background)]);
-    } else if (background >= 2 && background <= 7) {
+    } else if (IsClassicIndex(background)) {
         TbBackColor(kClassicConstants[static_cast<size_t>(background)]);
-    } else if (background <= 255) {
+    } else if (background <= kLastClassicNumber) {
         TbBackColor(static_cast<ClassicColor>(background));
     } else if (background == kAutomaticBackgroundIndex) {
         TbRGBBackColor(UsesSystemButtonLook() ? InterfaceColours.ButtonFace

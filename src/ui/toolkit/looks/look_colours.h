@@ -80,8 +80,14 @@ ObjectColourValues GetObjectColorValues(int32_t foreground, int32_t background);
 // Sets the port's colours from a form object's colour codes.
 void SetIndexedColors(int32_t foreground, int32_t background);
 
+// The classic colours, by the indices 0 to 7 of a form object's colour codes; indices up to
+// kLastClassicNumber are the classic colour numbers themselves.
+constexpr int32_t kLastClassicNumber = 255;
 constexpr std::array<Color, 8> kClassicColours = {0x000000, 0xFFFFFF, 0xDD0806, 0x008011,
                                                   0x0000D4, 0x02ABEA, 0xF20884, 0xFCF305};
+constexpr bool IsClassicIndex(int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(kClassicColours.size());
+}
 
 // Every look-4 drawing brackets its work with these, so that the port's colours stay as they were.
 class [[nodiscard]] SavedForeBackColours {

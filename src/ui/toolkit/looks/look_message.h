@@ -73,6 +73,9 @@ constexpr uint8_t kEndsOutsideArea = 0x40;
 constexpr uint8_t kMixedState = 0x80;
 }  // namespace look_flag
 
+// The value of a three-state check box in its mixed state, drawn so while kMixedState is set.
+constexpr int16_t kMixedLookValue = 2;
+
 // The bits of LookMessage::flags2, for bevel buttons.
 namespace look_flag2 {
 constexpr uint8_t kToggles = 0x01;
@@ -133,6 +136,12 @@ constexpr int kRounded = 2;
 constexpr int kRelief = 3;
 constexpr int kGrey = 4;
 }  // namespace look_number
+
+// Looks are numbered from 1, look_number::kNone aside.
+constexpr int kLookCount = 4;
+constexpr bool IsLookNumber(int number) {
+    return number >= 1 && number <= kLookCount;
+}
 
 // The byte of a structure's look setting: 0-3 looks 1 to 4, 255 the default look.
 constexpr uint8_t kDefaultLookCode = 255;

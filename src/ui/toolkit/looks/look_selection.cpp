@@ -4,6 +4,7 @@
 
 #include "platform/byte_io.h"
 
+#include "forms/form_object.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "ui/toolkit/looks/look_colours.h"
@@ -19,7 +20,7 @@ void Look2(LookMessage* message);
 void Look3(LookMessage* message);
 void Look4(LookMessage* message);
 
-constexpr std::array<LookDrawer, 4> kDrawers = {Look1, Look2, Look3, Look4};
+constexpr std::array<LookDrawer, kLookCount> kDrawers = {Look1, Look2, Look3, Look4};
 
 // A 16-bit count, then the texts packed as length-prefixed strings. Kept for the rest of the run.
 Handle MakeNamesHandle(const std::vector<int>& items) {
@@ -121,12 +122,12 @@ void SelectCurrentLook(uint8_t code) {
 
 LookDrawer LookDrawerOrDefault(int16_t number) {
     if (number == 0) return nullptr;
-    if (number >= 1 && number <= 4) return kDrawers[static_cast<size_t>(number - 1)];
+    if (IsLookNumber(number)) return kDrawers[static_cast<size_t>(number - 1)];
     return kDrawers[static_cast<size_t>(DefaultLookNumber() - 1)];
 }
 
 LookDrawer GetLookDrawer(int number) {
-    if (number >= 1 && number <= 4) return kDrawers[static_cast<size_t>(number - 1)];
+    if (IsLookNumber(number)) return kDrawers[static_cast<size_t>(number - 1)];
     return nullptr;
 }
 
@@ -162,15 +163,16 @@ void SendLookMessage(LookMessage& message, LookDrawer drawer) {
 }
 
 LookPart PartForKind(int kind) {
+    using namespace active_type;
     switch (kind) {
-        case 2:
-        case 28: return LookPart::PushButton;
-        case 3: return LookPart::RadioButton;
-        case 4: return LookPart::CheckBox;
-        case 21:
-        case 24:
-        case 26: return LookPart::PopUpList;
-        case 29: return LookPart::OrientedLine;
+        case kButton:
+        case kDefaultButton: return LookPart::PushButton;
+        case kRadioButton: return LookPart::RadioButton;
+        case kCheckBox: return LookPart::CheckBox;
+        case kDropDownList:
+        case kHierarchicalPopUp:
+        case kLookPopUpMenu: return LookPart::PopUpList;
+        case kSeparatorLine: return LookPart::OrientedLine;
         default: return LookPart::FieldFrame;
     }
 }

@@ -1,4 +1,4 @@
-#include "foundation/classlib/keys/command_resources.h"
+#include "ui/classlib/commands/command_resources.h"
 
 #include <algorithm>
 #include <string>
