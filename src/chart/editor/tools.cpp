@@ -257,8 +257,12 @@ void AddDrawnObject(ChartDocument& document, ChartObject* object) {
     options.v = page.top - object->bounds.top;
     const ChartObject& drawn = *object;
     const Rect area = ObjectInvalRect(document, drawn);
+    // An insertion makes the select tool current; the tool that drew stays until CreateShape says.
+    const uint8_t tool = document.settings.currentTool;
     WithHandlesHidden(document, [&] {
-        if (InsertObject(document, options, object) != kNoError) {
+        const ResultCode inserted = InsertObject(document, options, object);
+        document.settings.currentTool = tool;
+        if (inserted != kNoError) {
             InvalInHost(&document, area);
             return;
         }
