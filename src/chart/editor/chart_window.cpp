@@ -450,6 +450,8 @@ void OpenInEditorWindow(ChartDocument& document) {
 }
 
 void HandleChartEvent(ChartDocument& document, const EventRecord& event) {
+    // The editor draws and invalidates in the current port, which is the chart window's.
+    const ScopedPort port(document.window);
     switch (event.what) {
         case EventKind::Null: return IdleWork(document);
         case EventKind::MouseDown: return MouseDown(document, event);

@@ -16,6 +16,7 @@
 #include "chart/editor/mouse_tracking.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "platform/desktop/virtual_key.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
@@ -124,6 +125,7 @@ TEST_F(ChartWindow, TheToolsMakeARectangleAnOvalALineAndAPolygon) {
     EXPECT_EQ(objects[0]->bounds.Width(), 100 * kPixel);
     EXPECT_EQ(objects[0]->bounds.Height(), 60 * kPixel);
     EXPECT_EQ(objects[1]->bounds.Width(), 60 * kPixel);
+    EXPECT_EQ(objects[1]->As<ArcContent>().horizontalRadius, 30 * kPixel) << "an oval of its frame";
     EXPECT_EQ(objects[2]->As<LineContent>().start, At(InView(150, 40)));
     EXPECT_EQ(objects[2]->As<LineContent>().end, At(InView(150, 240)));
     EXPECT_EQ(objects[3]->As<PolygonContent>().points.size(), 3u);
@@ -183,7 +185,12 @@ TEST_F(ChartWindow, ArrowKeysMoveTheSelectionAndCommandArrowsResizeIt) {
     ChartObject* rectangle = AddRectangle(ViewCornerRect(100, 100, 40, 60));
     const DocumentRect before = rectangle->bounds;
     test::user::Click(InView(120, 130));
+    test::user::HitKey(VirtualKey::Right);
     RunWindow();
+    EXPECT_EQ(rectangle->bounds.left, before.left + kPixel) << "the arrow typed in the window";
+    test::user::HitKey(VirtualKey::Left);
+    RunWindow();
+    ASSERT_EQ(rectangle->bounds, before);
     const struct {
         uint8_t key;
         uint16_t modifiers;
