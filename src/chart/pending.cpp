@@ -8,12 +8,6 @@
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
-#include "chart/editor/chart_window.h"
-#include "chart/editor/editor_menus.h"
-#include "chart/editor/hit_tests.h"
-#include "chart/editor/mouse_tracking.h"
-#include "chart/editor/palette_menus.h"
-#include "chart/editor/tools.h"
 
 namespace kz::chart {
 
@@ -72,13 +66,6 @@ ResultCode TitlesMenuCommand(ChartDocument&, int16_t) {
 }
 ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
-}
-
-// The chart window and the editor's own menus, tools and tracks: a window cannot be opened yet, a
-// menu command does nothing, a click and a search find nothing.
-void InstallPaletteMenus(ChartGlobals&, HostKind) {}
-ChartPaint PaintFromPaletteItem(int16_t, const PatternTable&) {
-    return {};
 }
 
 // A document file the engine has open is read once its file reference reaches the file layer.

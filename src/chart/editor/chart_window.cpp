@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -133,8 +134,9 @@ void HideOtherWindows(ChartDocument& document) {
     for (WindowPtr window : document.hiddenWindows) TbHideWindow(window);
 }
 
+// Back to front, so that the window that was in front is in front again.
 void ShowHiddenWindows(ChartDocument& document) {
-    for (WindowPtr window : document.hiddenWindows) {
+    for (WindowPtr window : std::views::reverse(document.hiddenWindows)) {
         if (!TbIsWindow(window)) continue;
         TbShowWindow(window);
         TbSelectWindow(window);

@@ -17,6 +17,7 @@
 #include "chart/editor/editor_menus.h"
 #include "chart/editor/hit_tests.h"
 #include "chart/editor/mouse_tracking.h"
+#include "chart/editor/palette_menus.h"
 #include "chart/editor/rulers.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
@@ -284,6 +285,45 @@ TEST_F(EditorRules, AnArrowKeyStopsShortOfLeavingThePage) {
     EXPECT_TRUE(HandleKey(*document, key::kLeft, 0));
     EXPECT_TRUE(HandleKey(*document, key::kLeft, 0));
     EXPECT_EQ(rectangle->bounds.right, page.left - kPixel + kPixel);
+}
+
+TEST_F(EditorRules, APalettesItemIsTheCellUnderThePointerClampedToTheGrid) {
+    const Rect menu{100, 200, 100 + kPatternPaletteHeight, 200 + kPatternPaletteWidth};
+    const struct {
+        Point point;
+        int16_t item;
+    } patterns[] = {
+        {{101, 201}, 1},  // above and left of the first swatch: the first row and column
+        {{106 + 19, 206 + 34}, 8},
+        {{221, 411}, 36},  // below and right of the grid: the last
+        {{99, 250}, 0},    // outside the menu
+    };
+    for (const auto& [point, item] : patterns) {
+        EXPECT_EQ(PatternItemAt(menu, point), item) << point.v << " " << point.h;
+    }
+    const ColourGrid sixteen = ColourGridFor(16);
+    EXPECT_EQ(ColourPaletteSize(sixteen).width, 4 * 1 + 2 * 30 + 2 * 6);
+    EXPECT_EQ(ColourPaletteSize(sixteen).height, 4 * 7 + 8 * 15 + 2 * 6);
+    EXPECT_EQ(ColourPaletteSize(ColourGridFor(64)).width, 0) << "no palette for 64 colours";
+    const ColourGrid full = ColourGridFor(256);
+    const PaletteSize size = ColourPaletteSize(full);
+    const Rect colours{0, 0, size.height, size.width};
+    EXPECT_EQ(ColourItemAt(full, 256, colours, {1, 1}), 1);
+    EXPECT_EQ(ColourItemAt(full, 256, colours, {4 + 10, 4 + 10}), 18);
+    EXPECT_EQ(
+        ColourItemAt(full, 256, colours,
+                     {static_cast<int16_t>(size.height - 1), static_cast<int16_t>(size.width - 1)}),
+        256);
+}
+
+TEST_F(EditorRules, APatternPalettesItemsAreNoPaintWhiteBlackAndTheDocumentsPatterns) {
+    const PatternTable& patterns = document->settings.fillPatterns;
+    EXPECT_EQ(PaintFromPaletteItem(1, patterns).paintKind, PaintKind::None);
+    EXPECT_EQ(PaintFromPaletteItem(2, patterns), ShadePaint(kEmptyShade));
+    EXPECT_EQ(PaintFromPaletteItem(3, patterns), ShadePaint(kFullShade));
+    const ChartPaint fifth = PaintFromPaletteItem(8, patterns);
+    EXPECT_EQ(fifth.paintKind, PaintKind::Pattern);
+    EXPECT_EQ(fifth.pattern, patterns[4]);
 }
 
 }  // namespace
