@@ -221,6 +221,29 @@ void ShowHandles(ChartDocument& document) {
     if (document.active != 0) ToggleSelectionHandles(document);
 }
 
+// H and V typed while a shape is dragged hold its width or its height as it is.
+void ToggleAxisLocks(bool& lockH, bool& lockV) {
+    EventRecord key;
+    if (!TbGetNextEvent(kKeyDownMask, key)) return;
+    const int character = std::toupper(key.Character());
+    if (character == 'H') lockH = !lockH;
+    if (character == 'V') lockV = !lockV;
+}
+
+// The shape takes the dragged rectangle when it has an area and meets the page; else it goes.
+ChartObject* KeepDrawnShape(ChartDocument& document, ChartObject* object,
+                            const DocumentRect& rect) {
+    if (!HasArea(rect)) {
+        DisposeObject(object);
+        return nullptr;
+    }
+    SetObjectBounds(document, *object, rect);
+    if (FitsPage(document, *object)) return object;
+    DisposeObject(object);
+    ReportOffPage(document);
+    return nullptr;
+}
+
 }  // namespace
 
 DragStart WaitForDragStart(ChartDocument& document, Point press) {
@@ -290,12 +313,7 @@ ChartObject* TrackNewShape(ChartDocument& document, ChartObject* object, Point p
     DocumentPoint held = anchor;
     const auto hide = [&] { DrawShapeFeedback(document, *object, rect, outline); };
     const auto step = [&](Point pointer) {
-        EventRecord key;
-        if (TbGetNextEvent(kKeyDownMask, key)) {
-            const int character = std::toupper(key.Character());
-            if (character == 'H') lockH = !lockH;
-            if (character == 'V') lockV = !lockV;
-        }
+        ToggleAxisLocks(lockH, lockV);
         DocumentPoint at = MouseToDocPoint(document, pointer);
         if (lockH) at.h = held.h;
         if (lockV) at.v = held.v;
@@ -312,17 +330,7 @@ ChartObject* TrackNewShape(ChartDocument& document, ChartObject* object, Point p
     FollowWhileDown(document, step, hide, hide);
     hide();
     RaiseFeedback(document);
-    if (!HasArea(rect)) {
-        DisposeObject(object);
-        return nullptr;
-    }
-    SetObjectBounds(document, *object, rect);
-    if (!FitsPage(document, *object)) {
-        DisposeObject(object);
-        ReportOffPage(document);
-        return nullptr;
-    }
-    return object;
+    return KeepDrawnShape(document, object, rect);
 }
 
 DocumentPoint TrackLine(ChartDocument& document, Point& pointer, DocumentPoint anchor,
@@ -677,6 +685,63 @@ DocumentRect MovedEdges(DocumentRect rect, uint8_t hEdges, uint8_t vEdges, Docum
     return Normalised(rect);
 }
 
+// A handle dragged: the rectangle it gives for each pointer position, taken in the frame of a
+// single object's rotation and kept in proportion when it must be.
+struct ResizeDrag {
+    DocumentRect start;
+    uint8_t hEdges = kNoEdge;
+    uint8_t vEdges = kNoEdge;
+    DocumentPoint handle;
+    DocumentPoint opposite;
+    bool free = true;
+    bool keepsRatio = false;
+    double ratio = 0;
+    bool turned = false;
+    DrawingTransform inverse;
+
+    DocumentRect RectAt(const ChartDocument& document, Point pointer) const {
+        DocumentPoint at{PixelToUnitsV(document, pointer.v), PixelToUnitsH(document, pointer.h)};
+        if (turned) at = TransformPoint(inverse, at);
+        SnapRelative(document, handle, at);
+        DocumentUnit dh = at.h - handle.h;
+        DocumentUnit dv = at.v - handle.v;
+        if (keepsRatio && (!free || ShiftDown())) Proportion(at, dh, dv);
+        return Limited(MovedEdges(start, hEdges, vEdges, dh, dv), hEdges, vEdges);
+    }
+
+    // The larger movement relative to the opposite corner decides the other.
+    void Proportion(DocumentPoint at, DocumentUnit& dh, DocumentUnit& dv) const {
+        const DocumentUnit towardH = std::abs(at.h - opposite.h);
+        const DocumentUnit towardV = std::abs(at.v - opposite.v);
+        const double sign = (hEdges == kLeftEdge) == (vEdges == kBottomEdge) ? -1 : 1;
+        if (towardH >= towardV) {
+            dv = static_cast<DocumentUnit>(-dh * ratio * sign);
+        } else {
+            dh = static_cast<DocumentUnit>(-dv / ratio * sign);
+        }
+    }
+};
+
+ResizeDrag StartResizeDrag(ChartDocument& document, const ResizeTarget& target,
+                           const HandleHit& hit, bool free, bool corner) {
+    const DocumentRect& start = target.start;
+    ResizeDrag drag{.start = start,
+                    .hEdges = hit.hEdges,
+                    .vEdges = hit.vEdges,
+                    .handle = {hit.handleV, hit.handleH},
+                    .opposite = {hit.vEdges == kTopEdge ? start.bottom : start.top,
+                                 hit.hEdges == kLeftEdge ? start.right : start.left},
+                    .free = free};
+    drag.keepsRatio = (corner || !free) && start.Width() != 0 && start.Height() != 0;
+    if (drag.keepsRatio) drag.ratio = double(start.Height()) / double(start.Width());
+    if (target.which == Resized::Single) {
+        InstallObjectRotation(document, *target.object);
+        drag.inverse = InvertTransform(ObjectRotation(*target.object));
+        drag.turned = true;
+    }
+    return drag;
+}
+
 }  // namespace
 
 void TrackResize(ChartDocument& document, const HandleHit& hit, Point press) {
@@ -685,49 +750,19 @@ void TrackResize(ChartDocument& document, const HandleHit& hit, Point press) {
     const bool corner = hit.hEdges != kNoEdge && hit.vEdges != kNoEdge;
     if (!free && !corner) return;
     CommitUndo(document);
-    ResizeTarget target = TargetOf(document);
+    const ResizeTarget target = TargetOf(document);
     if (target.object == nullptr) return;
-    const DocumentRect start = target.start;
     const TransformState saved = SaveTransform(document);
-    DrawingTransform inverse;
-    const bool single = target.which == Resized::Single;
-    if (single) {
-        InstallObjectRotation(document, *target.object);
-        inverse = InvertTransform(ObjectRotation(*target.object));
-    }
-    const bool keepsRatio = (corner || !free) && start.Width() != 0 && start.Height() != 0;
-    const double ratio = keepsRatio ? double(start.Height()) / double(start.Width()) : 0;
-    const DocumentPoint handle{hit.handleV, hit.handleH};
-    const DocumentPoint opposite{hit.vEdges == kTopEdge ? start.bottom : start.top,
-                                 hit.hEdges == kLeftEdge ? start.right : start.left};
+    const ResizeDrag drag = StartResizeDrag(document, target, hit, free, corner);
     const ScopedPen pen;
     LowerFeedback(document);
-    DocumentRect rect = start;
-    const auto rectAt = [&](Point pointer) {
-        DocumentPoint at{PixelToUnitsV(document, pointer.v), PixelToUnitsH(document, pointer.h)};
-        if (single) at = TransformPoint(inverse, at);
-        SnapRelative(document, handle, at);
-        DocumentUnit dh = at.h - handle.h;
-        DocumentUnit dv = at.v - handle.v;
-        const bool proportional = keepsRatio && (!free || ShiftDown());
-        if (proportional) {
-            const DocumentUnit towardH = std::abs(at.h - opposite.h);
-            const DocumentUnit towardV = std::abs(at.v - opposite.v);
-            const double sign = (hit.hEdges == kLeftEdge) == (hit.vEdges == kBottomEdge) ? -1 : 1;
-            if (towardH >= towardV) {
-                dv = static_cast<DocumentUnit>(-dh * ratio * sign);
-            } else {
-                dh = static_cast<DocumentUnit>(-dv / ratio * sign);
-            }
-        }
-        return Limited(MovedEdges(start, hit.hEdges, hit.vEdges, dh, dv), hit.hEdges, hit.vEdges);
-    };
+    DocumentRect rect = target.start;
     const auto feedback = [&] { FrameFeedback(document, rect); };
     feedback();
     FollowWhileDown(
         document,
         [&](Point pointer) {
-            const DocumentRect next = rectAt(pointer);
+            const DocumentRect next = drag.RectAt(document, pointer);
             if (next == rect) return;
             feedback();
             rect = next;
@@ -737,7 +772,8 @@ void TrackResize(ChartDocument& document, const HandleHit& hit, Point press) {
     feedback();
     RaiseFeedback(document);
     RestoreTransform(document, saved);
-    if (!CommitResize(document, *target.object, target.which, rect, start) && rect != start) {
+    if (!CommitResize(document, *target.object, target.which, rect, target.start) &&
+        rect != target.start) {
         EndBusy();
         ReportOffPage(document);
     }
@@ -782,6 +818,46 @@ bool CommitResize(ChartDocument& document, ChartObject& object, Resized which,
     return true;
 }
 
+namespace {
+
+// The rubber band of a line's end, drawn with the line's own pen.
+DocumentPoint DragLineEnd(ChartDocument& document, const ChartObject& line, DocumentPoint anchor) {
+    const ScopedPen pen;
+    TbPenNormal();
+    SetPenWidth(document, line.As<LineContent>().pen.penWidth);
+    TbPenMode(TransferMode::PatternXor);
+    Point pointer = TbGetMouse();
+    return TrackLine(document, pointer, anchor, &line);
+}
+
+// An end dropped on the other leaves a line one point long, along the way the line went.
+void KeepShortestLine(DocumentPoint& end, DocumentPoint anchor, bool hadWidth) {
+    if (std::abs(end.h - anchor.h) >= kShortestLine ||
+        std::abs(end.v - anchor.v) >= kShortestLine) {
+        return;
+    }
+    if (hadWidth) {
+        end.h = anchor.h + (end.h < anchor.h ? -kShortestLine : kShortestLine);
+    } else {
+        end.v = anchor.v + (end.v < anchor.v ? -kShortestLine : kShortestLine);
+    }
+}
+
+DocumentPoint CentreOf(const DocumentRect& rect) {
+    return {(rect.top + rect.bottom) / 2, (rect.left + rect.right) / 2};
+}
+
+// A turned line turns about its centre, which moved with its end: the line moves back by the
+// difference so that the end that stayed keeps its place on the screen.
+void KeepTurnedLineInPlace(ChartObject& line, const DrawingTransform& turnBefore) {
+    if (line.angle == 0) return;
+    const DocumentPoint centre = CentreOf(line.bounds);
+    const DocumentPoint placed = TransformPoint(turnBefore, centre);
+    MoveObject(placed.h - centre.h, placed.v - centre.v, line);
+}
+
+}  // namespace
+
 void ResizeByKey(ChartDocument& document, StepSize step, uint8_t key) {
     if (SelectionMembers(document).Empty() || !FreeResizing(document)) return;
     const DocumentUnit size = step == StepSize::Grid ? document.settings.gridStep : kNudgeStep;
@@ -814,38 +890,15 @@ void TrackLineEnd(ChartDocument& document, ChartObject& line, Point press, int e
     const DocumentPoint anchor = end == 1 ? content.end : content.start;
     const DocumentPoint oldEnd = moving;
     const DocumentRect oldBounds = line.bounds;
-    const DocumentPoint oldCentre{(oldBounds.top + oldBounds.bottom) / 2,
-                                  (oldBounds.left + oldBounds.right) / 2};
-    const bool hadWidth = oldBounds.Width() != 0;
     const DrawingTransform turnBefore = ObjectRotation(line);
-    DocumentPoint next;
-    {
-        const ScopedPen pen;
-        TbPenNormal();
-        SetPenWidth(document, content.pen.penWidth);
-        TbPenMode(TransferMode::PatternXor);
-        Point pointer = TbGetMouse();
-        next = TrackLine(document, pointer, anchor, &line);
-    }
+    DocumentPoint next = DragLineEnd(document, line, anchor);
     if (next == oldEnd) return;
-    if (std::abs(next.h - anchor.h) < kShortestLine &&
-        std::abs(next.v - anchor.v) < kShortestLine) {
-        if (hadWidth) {
-            next.h = anchor.h + (next.h < anchor.h ? -kShortestLine : kShortestLine);
-        } else {
-            next.v = anchor.v + (next.v < anchor.v ? -kShortestLine : kShortestLine);
-        }
-    }
+    KeepShortestLine(next, anchor, oldBounds.Width() != 0);
     ShowHandles(document);
     InvalObject(&document, line);
     moving = next;
     UpdateObjectBounds(document, line);
-    if (line.angle != 0) {
-        const DocumentPoint centre{(line.bounds.top + line.bounds.bottom) / 2,
-                                   (line.bounds.left + line.bounds.right) / 2};
-        const DocumentPoint placed = TransformPoint(turnBefore, centre);
-        MoveObject(placed.h - centre.h, placed.v - centre.v, line);
-    }
+    KeepTurnedLineInPlace(line, turnBefore);
     if (!FitsPage(document, line)) {
         moving = oldEnd;
         line.bounds = oldBounds;
@@ -856,7 +909,7 @@ void TrackLineEnd(ChartDocument& document, ChartObject& line, Point press, int e
     ChartObjectList kept;
     kept.entries.push_back(&line);
     BeginUndoable(document, UndoKind::LineEnd, std::move(kept));
-    document.undoGeometry = GeometryUndo{.oldCentre = oldCentre,
+    document.undoGeometry = GeometryUndo{.oldCentre = CentreOf(oldBounds),
                                          .lineEnd = static_cast<uint8_t>(end == 1 ? 0 : 1),
                                          .oldEnd = oldEnd};
     line.Set(ObjectFlag::Changed, true);

@@ -204,60 +204,66 @@ int LineHeight() {
     return info.ascent + info.descent + info.leading;
 }
 
+int SampleWidth(int item) {
+    return kSampleWidths[static_cast<size_t>(std::clamp(item, 1, 6) - 1)];
+}
+
+void SizeLineWidthMenu(MenuHandle menu, int count, int height) {
+    int widest = 0;
+    for (int at = 1; at <= count; ++at) {
+        const int sample = SampleWidth(at) != 0 ? kSampleRoom : 0;
+        widest = std::max(widest, TbTextWidth(std::string(TbGetItem(menu, at))) + sample);
+    }
+    (*menu)->width = static_cast<int16_t>(widest + kTextLeft + kMarkColumnExtra);
+    (*menu)->height = static_cast<int16_t>(height * count);
+}
+
+void DrawLineWidthItem(MenuHandle menu, const Rect& menuRect, int at, int height) {
+    const int top = menuRect.top + (at - 1) * height;
+    const int baseline = top + TbGetFontInfo().ascent;
+    if (const uint8_t mark = TbGetItemMark(menu, at); mark != 0) {
+        TbMoveTo(menuRect.left + kMarkLeft, baseline);
+        TbDrawText(std::string(1, static_cast<char>(mark)));
+    }
+    const std::string text(TbGetItem(menu, at));
+    TbMoveTo(menuRect.left + kMarkLeft + kTextLeft, baseline);
+    TbDrawText(text);
+    const int sample = SampleWidth(at);
+    if (sample == 0) return;
+    const ScopedPen pen;
+    TbPenSize(1, sample);
+    const int middle = top + height / 2 - sample / 2;
+    TbMoveTo(menuRect.left + kMarkLeft + kTextLeft + TbTextWidth(text) + kMarkLeft, middle);
+    TbLineTo(menuRect.right - kMarkLeft, middle);
+}
+
+void ChooseLineWidth(const Rect& menuRect, Point hit, int count, int height, int16_t& item) {
+    int16_t now = 0;
+    if (menuRect.Contains(hit) && height > 0) {
+        now = static_cast<int16_t>((hit.v - menuRect.top) / height + 1);
+        if (now > count) now = 0;
+    }
+    if (now == item) return;
+    const auto invert = [&](int16_t which) {
+        const int top = menuRect.top + (which - 1) * height;
+        TbInvertRect({static_cast<int16_t>(top), menuRect.left, static_cast<int16_t>(top + height),
+                      menuRect.right});
+    };
+    if (item != 0) invert(item);
+    if (now != 0) invert(now);
+    item = now;
+}
+
 void LineWidthMenuProc(MenuMessage message, MenuHandle menu, Rect& menuRect, Point hit,
                        int16_t& item) {
     const int count = TbCountMItems(menu);
     const int height = LineHeight();
     switch (message) {
-        case MenuMessage::Size: {
-            int widest = 0;
-            for (int at = 1; at <= count; ++at) {
-                const int sample = kSampleWidths[static_cast<size_t>(std::min(at, 6) - 1)];
-                widest = std::max(widest, TbTextWidth(std::string(TbGetItem(menu, at))) +
-                                              (sample != 0 ? kSampleRoom : 0));
-            }
-            (*menu)->width = static_cast<int16_t>(widest + kTextLeft + kMarkColumnExtra);
-            (*menu)->height = static_cast<int16_t>(height * count);
-            return;
-        }
+        case MenuMessage::Size: return SizeLineWidthMenu(menu, count, height);
         case MenuMessage::Draw:
-            for (int at = 1; at <= count; ++at) {
-                const int top = menuRect.top + (at - 1) * height;
-                const uint8_t mark = TbGetItemMark(menu, at);
-                if (mark != 0) {
-                    TbMoveTo(menuRect.left + kMarkLeft, top + TbGetFontInfo().ascent);
-                    TbDrawText(std::string(1, static_cast<char>(mark)));
-                }
-                const std::string text(TbGetItem(menu, at));
-                TbMoveTo(menuRect.left + kMarkLeft + kTextLeft, top + TbGetFontInfo().ascent);
-                TbDrawText(text);
-                const int sample = kSampleWidths[static_cast<size_t>(std::min(at, 6) - 1)];
-                if (sample == 0) continue;
-                const ScopedPen pen;
-                TbPenSize(1, sample);
-                const int middle = top + height / 2 - sample / 2;
-                const int from = menuRect.left + kMarkLeft + kTextLeft + TbTextWidth(text) + 4;
-                TbMoveTo(from, middle);
-                TbLineTo(menuRect.right - kMarkLeft, middle);
-            }
+            for (int at = 1; at <= count; ++at) DrawLineWidthItem(menu, menuRect, at, height);
             return;
-        case MenuMessage::Choose: {
-            int16_t now = 0;
-            if (menuRect.Contains(hit) && height > 0) {
-                now = static_cast<int16_t>((hit.v - menuRect.top) / height + 1);
-                if (now > count) now = 0;
-            }
-            if (now == item) return;
-            const auto invert = [&](int16_t which) {
-                const int top = menuRect.top + (which - 1) * height;
-                TbInvertRect({static_cast<int16_t>(top), menuRect.left,
-                              static_cast<int16_t>(top + height), menuRect.right});
-            };
-            if (item != 0) invert(item);
-            if (now != 0) invert(now);
-            item = now;
-            return;
-        }
+        case MenuMessage::Choose: return ChooseLineWidth(menuRect, hit, count, height, item);
         case MenuMessage::PopUp: return;
     }
 }
@@ -276,7 +282,7 @@ int Clamped(int offset, int step, int most) {
 }  // namespace
 
 ColourGrid ColourGridFor(int screenColours) {
-    if (screenColours == 16) return {2, 8, 4, 4, 6, 6, 30, 15};
+    if (screenColours == kFewestPaletteColours) return {2, 8, 4, 4, 6, 6, 30, 15};
     if (screenColours == kLargestScreenColours) return {16, 16, 2, 2, 4, 4, 8, 8};
     return {};
 }
