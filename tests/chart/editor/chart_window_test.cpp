@@ -152,6 +152,12 @@ TEST_F(ChartWindow, ADraggedObjectStopsAtThePageEdgeAndTheMoveIsOneUndoStep) {
                                    static_cast<int16_t>(document->drawRect.left - 300)}));
     RunWindow();
     EXPECT_EQ(rectangle->bounds.left, page.left);
+    // The moved rectangle keeps the handles of its selection, once, where it now lies.
+    const Rect moved = ObjectPixelRect(*document, *rectangle);
+    EXPECT_EQ(test::ScreenColor(Global(
+                  {static_cast<int16_t>(moved.bottom + 1), static_cast<int16_t>(moved.right + 1)})),
+              Color{0x000000})
+        << test::SaveScreenshot("dragged_to_the_edge");
     EXPECT_EQ(rectangle->bounds.Width(), before.Width());
     EXPECT_EQ(rectangle->bounds.top, before.top - 10 * kPixel);
     EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
