@@ -12,11 +12,6 @@
 
 namespace kz::chart {
 
-// Documents have no window of their own yet, so a chart made from arrays cannot be shown.
-ResultCode OpenArrayChartWindow(const ArrayChartData&) {
-    return kNotAvailable;
-}
-
 // The facts of this system are the ones the globals start with.
 void ReadSystemFacts(ChartGlobals&) {}
 // Documents are not shown in windows yet.
@@ -33,20 +28,46 @@ void DrawCompactPlaceholder(const Rect&, std::string_view) {}
 void RefreshAreaRect(ChartDocument&) {}
 void CheckScreenDepth(ChartDocument&) {}
 
-// The editor: clicks, keys, menus and tools.
+// The editor: the compact label, the Edit menu's flags and the tips.
 bool TrackCompactLabel(ChartDocument&, Point) {
     return false;
 }
-void ChartMenuCommand(ChartDocument&, int16_t, int16_t) {}
 uint32_t EditMenuFlags(ChartDocument&) {
     return 0;
 }
-void OpenInEditorWindow(ChartDocument&) {}
-void EditIdle(ChartDocument&) {}
-void SetToolCursor(ChartDocument&) {}
+// Text objects are not edited in place yet: there is no caret, and clicks and keys reach nothing.
+void TextIdle(ChartDocument&) {}
+void ClickInEditedText(ChartDocument&, Point, bool) {}
+void TypeInEditedText(ChartDocument&, uint8_t) {}
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
-void TrackClickCount(ChartDocument&, uint32_t, Point) {}
+
+// The menus whose handlers are not built yet: the file menu, the edit menu, the format menus,
+// the chart menu with its axes, grid and titles submenus, and the hot links menu.
+ResultCode FileMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode EditMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode FormatMenuCommand(ChartDocument&, int, int16_t) {
+    return kNotAvailable;
+}
+ResultCode ChartMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode AxesMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode GridMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode TitlesMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
 
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {

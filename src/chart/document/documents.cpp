@@ -4,7 +4,9 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/selection.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/objects/objects.h"
+#include "chart/objects/shapes.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
 
@@ -65,9 +67,9 @@ void MakeTools(ChartGlobals& globals) {
     ChartObject* square = NewPrototype(scratch, ChartObjectKind::Rectangle);
     ChartObject* rounded = NewPrototype(scratch, ChartObjectKind::Rectangle);
     rounded->As<RectangleContent>().cornerRadius = kRoundedCorner;
-    ChartObject* oval = NewPrototype(scratch, ChartObjectKind::Arc);
-    oval->As<ArcContent>().startAngle = 0;
-    oval->As<ArcContent>().arcAngle = 360;
+    // The oval's radii and centre follow its frame, so that fitting it into a dragged rectangle
+    // gives an oval of that rectangle.
+    ChartObject* oval = NewArc(scratch, kPrototypeBounds, 0, 360);
     table[static_cast<size_t>(Tool::Rectangle)].prototype = square;
     table[static_cast<size_t>(Tool::RoundedRectangle)].prototype = rounded;
     table[static_cast<size_t>(Tool::Oval)].prototype = oval;
@@ -143,6 +145,7 @@ ResultCode StartEditor(ChartGlobals& globals, int32_t freeHeap) {
                            static_cast<int32_t>(0xFF00FF00),
                            static_cast<int32_t>(0xFFFF0000)};
     MakeTools(globals);
+    LoadEditorMenus(globals);
     globals.templateDocument = nullptr;
     ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
     if (!made.Ok()) return made.code;

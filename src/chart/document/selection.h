@@ -22,6 +22,9 @@ enum class UndoKind : uint8_t {
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
     Cut = 3,
+    Move = 4,           // the moved objects and the displacement
+    Resize = 6,         // the resized objects and their old rectangle
+    LineEnd = 7,        // the line, its old centre, which end and the end's old point
     TextEditing = 10,   // the edited text as it was
     ObjectChange = 11,  // changes to objects; kinds 11 and 12 commit alike
     ObjectChangeOther = 12,
@@ -34,8 +37,12 @@ enum class DocumentAction : uint16_t {
     None = 0,
     Pasted = 5,
     Deleted = 6,
+    CommandClick = 7,  // a click with the command key down
     Moved = 8,
+    Resized = 9,
     SelectionChanged = 11,
+    DoubleClicked = 12,
+    LineEndMoved = 13,
 };
 
 // Stores the group (or none) as the selection, disposing of the one before as a shell. The last

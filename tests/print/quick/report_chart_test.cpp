@@ -201,8 +201,9 @@ TEST_F(QuickReportChart, InvoicesByCustomerGiveAGroupForEachCustomer) {
     EXPECT_TRUE(above.empty() || isGridLine(above)) << above.size();
 }
 
-// With no window to show it in, a report gathered for a chart says so and is not reported made.
-TEST_F(QuickReportChart, TheLanguageCommandAnswersThatTheChartCannotBeShown) {
+// A report gathered for a chart shows it in a chart window; with nobody at the screen to use it,
+// the window closes again at once and the report counts as made.
+TEST_F(QuickReportChart, TheLanguageCommandShowsTheChartAndReportsItMade) {
     QuickReportDefinition definition = InvoicesByCustomer(TableNamed("Invoices"));
     definition.documentName = "customers.report";
     ASSERT_TRUE(SaveQuickReport(definition));
@@ -211,7 +212,7 @@ TEST_F(QuickReportChart, TheLanguageCommandAnswersThatTheChartCannotBeShown) {
         answer = RunMethod(std::string(kInvoicesOfAMonth) +
                            "PrintQuickReport([Invoices]; \"customers.report\"; *)\n$0 := OK\n");
     });
-    EXPECT_EQ(answer, Error(kNotAvailable));
+    EXPECT_EQ(answer, "1");
 }
 
 // Each report that lacks what a chart needs is refused with the reason, before anything is sorted.
