@@ -361,16 +361,6 @@ ResultCode SetFillAttributesFromArrays(CommandContext&) {
 
 }  // namespace kz::chart::commands
 
-namespace kz::chart {
-
-// Text objects are laid out and drawn by their own module, which is not written: until then each
-// shows where it lies, as a picture without its picture does.
-void DrawTextObject(ChartDocument& document, ChartObject& object) {
-    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
-}
-
-}  // namespace kz::chart
-
 // Text objects, their references and editing, attribute changes, arranging, the format menus and
 // the Edit menu are being built in text/ and edit/: until then they change nothing.
 #include "chart/edit/arrange.h"
@@ -379,105 +369,8 @@ void DrawTextObject(ChartDocument& document, ChartObject& object) {
 #include "chart/edit/edit_menu.h"
 #include "chart/edit/format_menus.h"
 #include "chart/graph/graph_objects.h"
-#include "chart/text/text_drawing.h"
-#include "chart/text/text_editing.h"
-#include "chart/text/text_objects.h"
-#include "chart/text/text_references.h"
 
 namespace kz::chart {
-
-ResultCode NewTextObject(ChartDocument&, ChartTextBlock, const DocumentRect&, ChartObject*&) {
-    return kNotAvailable;
-}
-bool TextObjectIsTarget(const ChartObject&) {
-    return false;
-}
-void SetTextObjectBounds(ChartDocument&, const DocumentRect&, ChartObject&) {}
-void ResizeTextObject(ChartDocument&, DocumentPoint, Fixed1616, Fixed1616, ChartObject&) {}
-void FitTextObjectHeight(ChartDocument&, ChartObject&) {}
-void SetTextRects(ChartDocument&, ChartObject&) {}
-TextFormat TextContinuousFormat(ChartDocument&, FormatOver, const ChartObject&) {
-    return {};
-}
-TextEditHandle OpenTextRecord(ChartDocument&, const ChartObject&) {
-    return nullptr;
-}
-void StoreTextRecord(TextEditHandle, ChartObject&) {}
-TextRecordOf::TextRecordOf(ChartDocument&, ChartObject& object) : object_(object) {}
-TextRecordOf::~TextRecordOf() = default;
-void TextRecordOf::Store() {}
-StyleRuns RunsOfBlock(const ChartTextBlock&) {
-    return {};
-}
-std::vector<TextStyleRecord> BlockStylesOf(const StyleRuns&) {
-    return {};
-}
-
-std::string GetRefText(const FieldReference&) {
-    return {};
-}
-void SetRefText(FieldReference&, std::string_view) {}
-std::string GetRefFormat(const FieldReference&) {
-    return {};
-}
-void SetRefFormat(FieldReference&, std::string_view) {}
-void ShiftReferences(int, int, ReferenceList&) {}
-ReferenceSpan FindReferencesInRange(int, int, const ReferenceList&) {
-    return {};
-}
-void RemoveReferences(ChartDocument&, ReferenceSpan, ReferenceList&) {}
-int ReferenceInsertIndex(int, const ReferenceList&) {
-    return 0;
-}
-TextRange WidenToReferences(TextRange range, const ReferenceList&) {
-    return range;
-}
-void SetReferenceDisplay(ChartDocument&, int, std::string_view, ChartObject&) {}
-TextChange PrepareTextChange(ChartDocument&, int, ChartObject&) {
-    return TextChange::Refused;
-}
-TextChange InsertReference(ChartDocument&, FieldReference, std::string_view, ChartObject&) {
-    return TextChange::Refused;
-}
-ReferenceList ReferencesOfRange(TextRange, const ReferenceList&) {
-    return {};
-}
-void InsertCopiedReferences(const ReferenceList&, int, ReferenceList&) {}
-
-ResultCode OpenTextEditing(ChartDocument&, ChartObject&) {
-    return kNotAvailable;
-}
-void CloseTextEditing(ChartDocument&, ChartObject&) {}
-void TypeTextKey(ChartDocument&, uint8_t) {}
-void DeleteTextWithUndo(ChartDocument&, DeleteDirection) {}
-void ClickInText(ChartDocument&, Point, ExtendSelection) {}
-void SelectTextRange(ChartDocument&, int, int) {}
-TextRange EditedSelection(const ChartDocument&) {
-    return {};
-}
-ResultCode CutText(ChartGlobals&, ChartDocument&) {
-    return kNotAvailable;
-}
-ResultCode CopyText(ChartGlobals&, ChartDocument&) {
-    return kNotAvailable;
-}
-ResultCode PasteText(ChartGlobals&, ChartDocument&) {
-    return kNotAvailable;
-}
-void InsertTextWithUndo(ChartDocument&, std::string_view) {}
-void SwapEditedText(ChartDocument&) {}
-void TextIdle(ChartDocument&) {}
-
-void DrawTextBlock(ChartDocument&, const Rect&, TextEditHandle) {}
-void DrawTextZoomed(ChartDocument&, const Rect&, const Rect&, TextEditHandle) {}
-void DrawTextFrame(ChartDocument&, const ChartObject&) {}
-ResultCode RenderTextForCache(ChartDocument&, const ChartObject&, int, ImageRecord&) {
-    return kNotAvailable;
-}
-bool WriteTextBeginComment(ChartDocument&, const ChartObject&, TextEditHandle) {
-    return false;
-}
-void WriteTextCenterComment(ChartDocument&, const Rect&, TextEditHandle) {}
 
 uint32_t ApplyToSelection(ChartDocument&, const SelectionChange&) {
     return 0;

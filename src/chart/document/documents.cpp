@@ -5,6 +5,7 @@
 #include "chart/chart_results.h"
 #include "chart/document/selection.h"
 #include "chart/objects/objects.h"
+#include "chart/text/text_editing.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
 
@@ -207,6 +208,7 @@ int32_t ReferenceOfDocument(const ChartGlobals& globals, const ChartDocument& do
 void DisposeDocumentContent(ChartDocument& document) {
     // Objects that a pending delete keeps for its undo belong to nobody else.
     CommitUndo(document);
+    ReleaseEditRecord(document);
     document.editObject = nullptr;
     DisposeGroupShell(document.selectionGroup);
     for (PublishEntry& entry : document.publishList) {

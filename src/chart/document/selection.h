@@ -77,9 +77,10 @@ void UpdateSelectionBounds(ChartDocument& document);
 // ending that leaves the block without text and references deletes the block.
 void BeginTextEditing(ChartDocument& document, ChartObject& textBlock);
 void EndTextEditing(ChartDocument& document, ChartObject& textBlock);
-// Enters the text undo, keeping the edited text as it is now, unless it is already pending;
-// `subState` says which editing (typing, cutting, copying, pasting) is to be undone.
-void BeginTextUndo(ChartDocument& document, uint8_t subState);
+// Enters the text undo (kind 10), keeping the edited text, its references and its selection as
+// they are now; typing goes on in a pending typing undo that no cut or paste has closed. Every
+// other editing (cut, copy, paste) begins a record of its own.
+void BeginTextUndo(ChartDocument& document, TextUndoKind editing);
 
 // Commits the pending undo (if any), then keeps `kept` for an action of `kind` that stands. Every
 // object of the document copies its Selected flag into SavedSelection.

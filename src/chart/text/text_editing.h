@@ -24,6 +24,10 @@ namespace kz::chart {
 // edited. Nothing when `object` is not the edited text.
 void CloseTextEditing(ChartDocument& document, ChartObject& object);
 
+// Writes the edited record back into its object and disposes of it; the document's editing
+// state is otherwise left to the caller. Nothing without a record.
+void ReleaseEditRecord(ChartDocument& document);
+
 // A typed character: printable ones replace the selection, Backspace (8) deletes the selection or
 // the character before the caret (a reference there goes whole), Delete (127) the one after it,
 // and the arrow keys, Home and End move the caret. Refused with a beep when the text would grow
