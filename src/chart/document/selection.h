@@ -22,10 +22,10 @@ enum class UndoKind : uint8_t {
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
     Cut = 3,
-    Move = 4,            // the moved objects and the distance
+    Move = 4,            // the moved objects and the displacement
     Rotate = 5,          // the turned objects and the angle
-    Resize = 6,          // the resized objects and their bounds before
-    MovePoint = 7,       // one line or polygon and its point before
+    Resize = 6,          // the resized objects and their old rectangle
+    LineEnd = 7,         // the line, its old centre, which end and the end's old point
     Attribute = 8,       // the undo snapshot
     TextStyle = 9,       // the styles of the edited text as they were
     TextEditing = 10,    // the edited text as it was

@@ -1,17 +1,16 @@
 // What a document's one undo record keeps besides its kind and its objects: the arguments of the
 // change and, for an attribute change, the values it replaced (`UndoSnapshot`).
 //
-//   kind                         undoObjects                 undoParam / undoSnapshot
+//   kind                         undoObjects                 undoParam / other fields
 //   1 objects added              the added objects           -
 //   2 clear, 3 cut               copy of the list before     option (3)
-//   4 move                       the moved objects           distance
+//   4 move                       the moved objects           undoGeometry: the displacement
 //   5 rotation                   the rotated objects         angle
-//   6 resize                     the resized objects         bounds before
-//   7 one point of a line or     that one object             centre before, pointIndex, point
-//     polygon moved
+//   6 resize                     the resized objects         undoGeometry: the old rectangle
+//   7 one end of a line moved    that one line               undoGeometry: centre, end, point
 //   8 attributes                 -                           undoSnapshot
-//   9 style of the edited text   -                           range, undoText (styles),
-//   justification 10 editing of the text       -                           subKind, range, undoText
+//   9 style of the edited text   -                           range, undoText (styles), justification
+//   10 editing of the text       -                           subKind, range, undoText
 //   11 to front or back,         copy of the list before     direction
 //   12 one step
 //   13 group, 14 ungroup         copy of the list before     -
@@ -43,12 +42,7 @@ struct UndoParameters {
     // the direction (1 to the front, or one step forward); kind 10: a TextUndoKind.
     uint8_t subKind = 0;
     uint8_t typingClosed = 0;  // kind 10: typing no longer goes on in this record
-    DocumentPoint distance;    // kind 4
     int16_t angle = 0;         // kind 5
-    DocumentRect bounds;       // kind 6
-    DocumentPoint centre;      // kind 7
-    int16_t pointIndex = 0;    // kind 7: 0 the start of a line, 1 its end; a polygon's point
-    DocumentPoint point;       // kind 7
     TextRange range;           // kinds 9 and 10
     int16_t justification = kNoJustification;  // kind 9
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "chart/chart_services.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/text_records.h"
@@ -152,7 +153,7 @@ void ReleaseEditRecord(ChartDocument& document) {
     DisposeTextRecord(document.editRecord);
 }
 
-void TypeTextKey(ChartDocument& document, uint8_t character) {
+void TypeInEditedText(ChartDocument& document, uint8_t character) {
     ChartObject* object = Edited(document);
     if (object == nullptr) return;
     if (character == kBackspace) return DeleteTextWithUndo(document, DeleteDirection::Backward);
@@ -197,12 +198,12 @@ void DeleteTextWithUndo(ChartDocument& document, DeleteDirection direction) {
     FinishTextChange(document, *object);
 }
 
-void ClickInText(ChartDocument& document, Point where, ExtendSelection extend) {
+void ClickInEditedText(ChartDocument& document, Point where, bool extend) {
     ChartObject* object = Edited(document);
     if (object == nullptr) return;
     SetTextRects(document, *object);
     InvalObject(&document, *object);
-    ClickText(where, extend == ExtendSelection::Yes, document.editRecord);
+    ClickText(where, extend, document.editRecord);
     const TextRange selection = SelectionOf(document.editRecord);
     SelectTextRange(document, selection.start, selection.end);
 }

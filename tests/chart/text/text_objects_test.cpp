@@ -3,6 +3,7 @@
 // and pasted.
 #include <gtest/gtest.h>
 
+#include "chart/chart_services.h"
 #include "chart/document/chart_globals.h"
 #include "chart/document/clipboard.h"
 #include "chart/document/selection.h"
@@ -190,13 +191,13 @@ TEST_F(ChartTextObjects, TheHeightFollowsTheLinesUnlessItIsFixed) {
     const DocumentUnit oneLine = text->bounds.Height();
     ASSERT_GT(oneLine, 0);
     ASSERT_EQ(OpenTextEditing(document, *text), kNoError);
-    TypeTextKey(document, '\r');
-    TypeTextKey(document, 'x');
+    TypeInEditedText(document, '\r');
+    TypeInEditedText(document, 'x');
     EXPECT_EQ(Characters(*text), "one\rx");
     EXPECT_EQ(text->bounds.Height(), 2 * oneLine);
 
     text->Set(ObjectFlag::FixedHeight, true);
-    TypeTextKey(document, '\r');
+    TypeInEditedText(document, '\r');
     EXPECT_EQ(text->bounds.Height(), 2 * oneLine);
 }
 
@@ -218,7 +219,7 @@ TEST_F(ChartTextObjects, EditsThatTouchAReferenceTakeTheWholeReference) {
         Refer(*text, 2, "City", 7);
         ASSERT_EQ(OpenTextEditing(document, *text), kNoError);
         SetTextSelection(c.start, c.end, TextShown::Hidden, document.editRecord);
-        TypeTextKey(document, c.key);
+        TypeInEditedText(document, c.key);
         EXPECT_EQ(Characters(*text), c.expected) << c.what;
         EXPECT_TRUE(References(*text).empty()) << c.what;
         EndTextEditing(document, *text);
@@ -290,8 +291,8 @@ TEST_F(ChartTextObjects, CutAndPasteCarryTheReferencesAlong) {
 TEST_F(ChartTextObjects, ARunOfTypingIsOneUndoStepAndUndoingAgainRedoesIt) {
     ChartObject* text = Text("ab");
     ASSERT_EQ(OpenTextEditing(document, *text), kNoError);
-    for (const char key : std::string("cde")) TypeTextKey(document, static_cast<uint8_t>(key));
-    TypeTextKey(document, kBackspace);
+    for (const char key : std::string("cde")) TypeInEditedText(document, static_cast<uint8_t>(key));
+    TypeInEditedText(document, kBackspace);
     EXPECT_EQ(Characters(*text), "abcd");
     EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::TextEditing));
     EXPECT_EQ(document.undoText.text, "ab");
@@ -304,9 +305,9 @@ TEST_F(ChartTextObjects, ARunOfTypingIsOneUndoStepAndUndoingAgainRedoesIt) {
 TEST_F(ChartTextObjects, AChangeThatWouldMakeTheTextTooLongIsRefused) {
     ChartObject* text = Text(std::string(kMaxTextLength, 'x'), Box(2, 2, 20, 110));
     ASSERT_EQ(OpenTextEditing(document, *text), kNoError);
-    TypeTextKey(document, 'y');
+    TypeInEditedText(document, 'y');
     EXPECT_EQ(Characters(*text).size(), static_cast<size_t>(kMaxTextLength));
-    TypeTextKey(document, kBackspace);
+    TypeInEditedText(document, kBackspace);
     EXPECT_EQ(Characters(*text).size(), static_cast<size_t>(kMaxTextLength - 1));
 }
 
