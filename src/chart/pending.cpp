@@ -43,7 +43,8 @@ uint32_t EditMenuFlags(ChartDocument&) {
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
 
-// The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and titles submenus, and the hot links menu.
+// The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
+// titles submenus, and the hot links menu.
 ResultCode FileMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
@@ -106,6 +107,23 @@ bool AnyRotated(const ChartObjectList&) {
 }
 ChartPaint PaintFromPaletteItem(int16_t, const PatternTable&) {
     return {};
+}
+
+// The editor's dialogs are built with the chart's other dialogs; until then none can be shown.
+ResultCode RunPreferencesDialog(ChartDocument&) {
+    return kNotAvailable;
+}
+ResultOr<int16_t> RunFontSizeDialog(ChartDocument&, int16_t) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<int16_t> RunLineWidthDialog(ChartDocument&, int16_t) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
+    return {Failure{kNotAvailable}};
 }
 
 // A document file the engine has open is read once its file reference reaches the file layer.
@@ -421,165 +439,3 @@ ResultCode SetFillAttributesFromArrays(CommandContext&) {
 }
 
 }  // namespace kz::chart::commands
-
-// Text objects, their references and editing, attribute changes, arranging, the format menus and
-// the Edit menu are being built in text/ and edit/: until then they change nothing.
-#include "chart/edit/arrange.h"
-#include "chart/edit/attribute_queries.h"
-#include "chart/edit/attributes.h"
-#include "chart/edit/edit_menu.h"
-#include "chart/edit/format_menus.h"
-#include "chart/graph/graph_objects.h"
-
-namespace kz::chart {
-
-uint32_t ApplyToSelection(ChartDocument&, const SelectionChange&) {
-    return 0;
-}
-uint32_t ApplyToSelectedObjects(ChartDocument&,
-                                const std::function<uint32_t(ChartDocument&, ChartObjectList&)>&) {
-    return 0;
-}
-void SetSelectionFont(ChartDocument&, int16_t) {}
-void SetSelectionTextSize(ChartDocument&, int16_t) {}
-void SetSelectionTextStyle(ChartDocument&, FaceChange, TextFace) {}
-void SetSelectionTextColour(ChartDocument&, int32_t) {}
-void SetSelectionTextFormat(ChartDocument&, StyleMode, const TextStyle&) {}
-void SetSelectionJustification(ChartDocument&, int16_t) {}
-void SetSelectionPenPattern(ChartDocument&, PaintKind, int) {}
-void SetSelectionPenShade(ChartDocument&, int16_t) {}
-void SetSelectionPenColour(ChartDocument&, int32_t) {}
-void SetSelectionPenWidth(ChartDocument&, int16_t) {}
-void SetSelectionArrows(ChartDocument&, LineArrows) {}
-void SetSelectionFillPattern(ChartDocument&, PaintKind, int) {}
-void SetSelectionFillShade(ChartDocument&, int16_t) {}
-void SetSelectionFillColour(ChartDocument&, int32_t) {}
-void SetSelectionCornerRadius(ChartDocument&, DocumentUnit) {}
-uint32_t ApplyPenToList(ChartDocument&, uint32_t, const ChartPen&, ChartObjectList&) {
-    return 0;
-}
-uint32_t ApplyPaintToList(ChartDocument&, uint32_t, const ChartPaint&, ChartObjectList&) {
-    return 0;
-}
-uint32_t ApplyTextToList(ChartDocument&, StyleMode, const TextStyle&, ChartObjectList&) {
-    return 0;
-}
-uint32_t ApplyJustificationToList(ChartDocument&, int16_t, ChartObjectList&) {
-    return 0;
-}
-uint32_t ApplyRadiusToList(ChartDocument&, DocumentUnit, ChartObjectList&) {
-    return 0;
-}
-uint32_t ApplyArrowsToList(ChartDocument&, LineArrows, ChartObjectList&) {
-    return 0;
-}
-void MakeUndoSnapshot(ChartDocument&, SnapshotType, SnapshotDepth, uint32_t,
-                      const ChartObjectList&) {}
-void SwapObjectAttribute(ChartDocument&, UndoSnapshot&) {}
-
-DocumentPoint AlignOffset(AlignModes, const DocumentRect&) {
-    return {};
-}
-uint32_t ApplyAlign(ChartDocument&, AlignModes, DocumentPoint, ChartObjectList&) {
-    return 0;
-}
-bool AlignStaysInPage(const ChartDocument&, AlignModes, DocumentPoint, const ChartObjectList&,
-                      const DocumentRect&) {
-    return false;
-}
-uint32_t AlignSelection(ChartDocument&, AlignModes, DocumentPoint) {
-    return 0;
-}
-uint32_t ResizeObject(ChartDocument&, SizeGiven, AlignModes, DocumentUnit, DocumentUnit,
-                      ChartObject&) {
-    return 0;
-}
-uint32_t ResizeObjects(ChartDocument&, SizeGiven, AlignModes, DocumentUnit, DocumentUnit,
-                       ChartObjectList&) {
-    return 0;
-}
-void SetWidthAnchored(DocumentUnit, AlignH, DocumentRect&) {}
-void SetHeightAnchored(DocumentUnit, AlignV, DocumentRect&) {}
-void RotateObject(ChartDocument&, ChartObject&, int, AngleGiven, std::optional<DocumentPoint>) {}
-uint32_t RotateObjects(ChartDocument&, AngleGiven, int, ChartObjectList&) {
-    return 0;
-}
-void RotateSelection(ChartDocument&, int, AngleGiven) {}
-void SnapSelectionToGrid(ChartDocument&) {}
-ResultCode GroupSelection(ChartDocument&) {
-    return kNotAvailable;
-}
-ResultCode UngroupSelection(ChartDocument&) {
-    return kNotAvailable;
-}
-ResultCode UngroupSelectionFully(ChartDocument&) {
-    return kNotAvailable;
-}
-ResultCode BringSelectionToEnd(ChartDocument&, ListEnd) {
-    return kNotAvailable;
-}
-ResultCode MoveSelectionOneStep(ChartDocument&, StepDirection) {
-    return kNotAvailable;
-}
-void DissolveSelectionLinks(ChartDocument&) {}
-
-QueryResult<int16_t> AngleQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<int32_t> UserValueQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<int16_t> TypeCodeQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<ChartPaint> FillQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<int32_t> FillColourQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<ChartPaint> PenQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<int32_t> PenColourQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<int16_t> PenWidthQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<int16_t> LineEnd1Query(const ChartObjectList&) {
-    return {};
-}
-QueryResult<int16_t> LineEnd2Query(const ChartObjectList&) {
-    return {};
-}
-QueryResult<DocumentUnit> CornerRadiusQuery(const ChartObjectList&) {
-    return {};
-}
-QueryResult<TextFormat> TextFormatQuery(ChartDocument&, const ChartObjectList&) {
-    return {};
-}
-QueryResult<int16_t> TextJustificationQuery(const ChartObjectList&) {
-    return {};
-}
-
-ResultCode FormatMenuCommand(ChartDocument&, int, int16_t) {
-    return kNotAvailable;
-}
-ResultCode EditMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode UndoLastEdit(ChartDocument&) {
-    return kNotAvailable;
-}
-void ClearSelection(ChartDocument&, ClearSource) {}
-
-void FitObjectToGraph(ChartObject&) {}
-void RefreshGraphObject(ChartDocument&, ChartObject&) {}
-void SetGraphObjectBounds(ChartDocument&, GraphLayout, const DocumentRect&, ChartObject&) {}
-void ResizeGraphObject(ChartDocument&, DocumentPoint, Fixed1616, Fixed1616, ChartObject&) {}
-bool SetGraphObjectsBounds(ChartDocument&, uint8_t, const Rect&, ChartObjectList&) {
-    return false;
-}
-
-}  // namespace kz::chart

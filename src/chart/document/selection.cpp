@@ -29,14 +29,6 @@ ChartObjectList SelectedOf(const ChartObjectList& list) {
     return selected;
 }
 
-void SaveSelectionFlags(ChartObjectList& list) {
-    for (ChartObject* object : list.entries) {
-        if (object != nullptr) {
-            object->Set(ObjectFlag::SavedSelection, object->Has(ObjectFlag::Selected));
-        }
-    }
-}
-
 // What ending text editing leaves for the view to redraw.
 constexpr uint32_t kTextChangeFlags = 0x7C0000;
 
@@ -62,6 +54,26 @@ void DisposeGroupsTakenApart(ChartObjectList& groups) {
 }
 
 }  // namespace
+
+void SaveSelectionFlags(ChartObjectList& list) {
+    for (ChartObject* object : list.entries) {
+        if (object != nullptr) {
+            object->Set(ObjectFlag::SavedSelection, object->Has(ObjectFlag::Selected));
+        }
+    }
+}
+
+bool RestoreSelectionFlags(ChartObjectList& list) {
+    bool changed = false;
+    for (ChartObject* object : list.entries) {
+        if (object == nullptr) continue;
+        const bool saved = object->Has(ObjectFlag::SavedSelection);
+        if (saved == object->Has(ObjectFlag::Selected)) continue;
+        SetObjectSelected(*object, saved);
+        changed = true;
+    }
+    return changed;
+}
 
 void SetSelection(ChartDocument& document, ChartObject* group) {
     assert(group == nullptr || group->kind == ChartObjectKind::Group);
@@ -251,6 +263,7 @@ void CommitUndo(ChartDocument& document) {
         default: break;
     }
     DisposeListShell(kept);
+    document.undoSnapshot = UndoSnapshot{};
     document.undoKind = static_cast<uint8_t>(UndoKind::None);
     document.menusDirty = 1;
 }

@@ -82,6 +82,11 @@ void EndTextEditing(ChartDocument& document, ChartObject& textBlock);
 // other editing (cut, copy, paste) begins a record of its own.
 void BeginTextUndo(ChartDocument& document, TextUndoKind editing);
 
+// Each object of the list (not inside groups) keeps its Selected flag in SavedSelection, and
+// takes it back; the second answers whether any selection changed.
+void SaveSelectionFlags(ChartObjectList& list);
+bool RestoreSelectionFlags(ChartObjectList& list);
+
 // Commits the pending undo (if any), then keeps `kept` for an action of `kind` that stands. Every
 // object of the document copies its Selected flag into SavedSelection.
 void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept);

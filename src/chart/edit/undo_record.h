@@ -9,8 +9,8 @@
 //   6 resize                     the resized objects         undoGeometry: the old rectangle
 //   7 one end of a line moved    that one line               undoGeometry: centre, end, point
 //   8 attributes                 -                           undoSnapshot
-//   9 style of the edited text   -                           range, undoText (styles), justification
-//   10 editing of the text       -                           subKind, range, undoText
+//   9 style of the edited text   -                           range, undoText (styles),
+//   justification 10 editing of the text       -                           subKind, range, undoText
 //   11 to front or back,         copy of the list before     direction
 //   12 one step
 //   13 group, 14 ungroup         copy of the list before     -
@@ -41,9 +41,9 @@ struct UndoParameters {
     // Kind 3: the cut's option (1: the scrap's picture leaves the objects out); kinds 11 and 12:
     // the direction (1 to the front, or one step forward); kind 10: a TextUndoKind.
     uint8_t subKind = 0;
-    uint8_t typingClosed = 0;  // kind 10: typing no longer goes on in this record
-    int16_t angle = 0;         // kind 5
-    TextRange range;           // kinds 9 and 10
+    uint8_t typingClosed = 0;                  // kind 10: typing no longer goes on in this record
+    int16_t angle = 0;                         // kind 5
+    TextRange range;                           // kinds 9 and 10
     int16_t justification = kNoJustification;  // kind 9
 
     static constexpr int16_t kNoJustification = -128;
@@ -71,8 +71,15 @@ struct SnapshotTextStyle {
     friend bool operator==(const SnapshotTextStyle&, const SnapshotTextStyle&) = default;
 };
 
-using SnapshotValue =
-    std::variant<ChartPaint, ChartPen, int32_t, DocumentPoint, DocumentRect, SnapshotTextStyle>;
+// An angle with the top left corner the object had at it: turning a group moves its members.
+struct SnapshotTurn {
+    int16_t angle = 0;
+    DocumentPoint corner;
+    friend bool operator==(const SnapshotTurn&, const SnapshotTurn&) = default;
+};
+
+using SnapshotValue = std::variant<ChartPaint, ChartPen, int32_t, DocumentPoint, DocumentRect,
+                                   SnapshotTextStyle, SnapshotTurn>;
 
 struct SnapshotItem {
     int32_t objectId = 0;
