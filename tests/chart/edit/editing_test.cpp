@@ -5,8 +5,12 @@
 #include "chart/chart_samples.h"
 #include "chart/chart_services.h"
 #include "chart/document/clipboard.h"
+#include "chart/document/document_files.h"
+#include "chart/document/documents.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
+#include "chart/draw/object_drawing.h"
+#include "chart/draw/view.h"
 #include "chart/edit/arrange.h"
 #include "chart/edit/attribute_queries.h"
 #include "chart/edit/attributes.h"
@@ -17,6 +21,7 @@
 #include "chart/text/text_objects.h"
 #include "platform/graphics/font_names.h"
 #include "support/drawing_samples.h"
+#include "support/test_folders.h"
 
 namespace kz::chart {
 namespace {
@@ -338,6 +343,88 @@ TEST_F(ChartEditing, TypingIntoANewTextIsUndoneAndRedoneFromTheMenu) {
     EXPECT_EQ(text->As<TextContent>().textBlock.text, "");
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
     EXPECT_EQ(text->As<TextContent>().textBlock.text, "Total");
+}
+
+// Two shapes grouped, aligned, turned and sent to the back, a text typed into: each change undone
+// and redone in order, then the document saved, opened again and drawn pixel for pixel the same.
+TEST_F(ChartEditing, AnEditedDocumentSavedAndOpenedAgainDrawsTheSamePixels) {
+    ChartObject* line = Line(5, 5, 150, 150);
+    line->As<LineContent>().pen = {ShadePaint(kFullShade), 2048};
+    ChartObject* a = Box(40, 30, 80, 90);
+    ChartObject* b = Box(60, 70, 120, 110);
+    for (ChartObject* box : {a, b}) {
+        box->As<RectangleContent>().pen = {ShadePaint(kFullShade), kHairlineWidth};
+        box->As<RectangleContent>().fill = ShadePaint(kFullShade, kRed);
+    }
+    const auto step = [&](auto change, auto check, auto checkUndone) {
+        change();
+        check();
+        ASSERT_EQ(Menu(EditItem::Undo), kNoError);
+        checkUndone();
+        ASSERT_EQ(Menu(EditItem::Undo), kNoError);
+        check();
+    };
+    Select({a, b});
+    ChartObject* group = nullptr;
+    step([&] { ASSERT_EQ(GroupSelection(*document), kNoError); },
+         [&] {
+             ASSERT_EQ(document->objectList.Count(), 2);
+             group = Order()[1];
+             EXPECT_EQ(group->kind, ChartObjectKind::Group);
+         },
+         [&] {
+             EXPECT_EQ(Order(), (std::vector{line, a, b}));
+         });
+    Select({group});
+    step(
+        [&] {
+            AlignSelection(*document, {AlignH::Left, AlignV::Top},
+                           {Pixels(20, 20, 0, 0).top, Pixels(20, 20, 0, 0).left});
+        },
+        [&] { EXPECT_EQ(group->bounds.left, Pixels(20, 20, 0, 0).left); },
+        [&] { EXPECT_EQ(a->bounds.left, Pixels(40, 30, 80, 90).left); });
+    step([&] { RotateSelection(*document, 30, AngleGiven::Relative); },
+         [&] { EXPECT_EQ(group->angle, 30); }, [&] { EXPECT_EQ(group->angle, 0); });
+    step([&] { ASSERT_EQ(BringSelectionToEnd(*document, ListEnd::Back), kNoError); },
+         [&] {
+             EXPECT_EQ(Order(), (std::vector{group, line}));
+         },
+         [&] {
+             EXPECT_EQ(Order(), (std::vector{line, group}));
+         });
+    ChartObject* text = Text("");
+    Select({text});
+    ASSERT_EQ(OpenTextEditing(*document, *text), kNoError);
+    step(
+        [&] {
+            for (const char key : std::string("Sales 2026")) TypeInEditedText(*document, key);
+        },
+        [&] { EXPECT_EQ(text->As<TextContent>().textBlock.text, "Sales 2026"); },
+        [&] { EXPECT_EQ(text->As<TextContent>().textBlock.text, ""); });
+    EndTextEditing(*document, *text);
+    DeselectAll(*document);
+
+    const std::string path = (kz::test::ScratchFolder() / "Edited.KCT").string();
+    ASSERT_EQ(SaveDocumentAs(*document, TitleChange::Keep, path), kNoError);
+    ResultOr<ChartDocument*> opened = NewOffscreenDocument(globals);
+    ASSERT_TRUE(opened.Ok());
+    ASSERT_EQ(OpenDocumentFile(*opened.value, TitleChange::Keep, FileAfterOpen::Close, path),
+              kNoError);
+    ASSERT_EQ(opened.value->objectList.Count(), 3);
+
+    const auto drawn = [&](ChartDocument& shown) {
+        auto surface = kz::test::SelectNewWorld({0, 0, 200, 200});
+        SetOriginPixel(shown, {0, 0});
+        const DocumentRect& page = shown.settings.pageBounds;
+        SetViewOrigin(shown, {page.top, page.left});
+        for (ChartObject* object : shown.objectList.entries) DrawObject(shown, *object);
+        return surface;
+    };
+    const auto before = drawn(*document);
+    const auto after = drawn(*opened.value);
+    EXPECT_EQ(kz::test::CountDifferences(before->surface, after->surface), 0);
+    EXPECT_GT(kz::test::CountDifferences(before->surface, world->surface), 500)
+        << "the document should have drawn its objects";
 }
 
 }  // namespace
