@@ -66,45 +66,7 @@ ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
 
 // The chart window and the editor's own menus, tools and tracks: a window cannot be opened yet, a
 // menu command does nothing, a click and a search find nothing.
-ResultCode OpenArrayChartWindow(const ArrayChartData&) {
-    return kNotAvailable;
-}
-void LoadEditorMenus(ChartGlobals&) {}
-void InstallEditorMenuBar(ChartDocument&) {}
-void RemoveEditorMenuBar(ChartDocument&) {}
-bool RunMenuChoice(ChartDocument&, int32_t) {
-    return false;
-}
-void SetEditingMenus(ChartDocument&, EditingMenus) {}
 void InstallPaletteMenus(ChartGlobals&, HostKind) {}
-void DocumentClick(ChartDocument&, Point) {}
-void FollowPointerWithMarkers(ChartDocument&, Point) {}
-ResultCode RunMenuCommand(ChartDocument&, int, int16_t) {
-    return kNotAvailable;
-}
-void ReportMenuFailure(ChartDocument&, ResultCode) {}
-bool HandleKey(ChartDocument&, int32_t, uint16_t) {
-    return false;
-}
-void SelectTool(ChartDocument& document, Tool tool) {
-    document.settings.currentTool = static_cast<uint8_t>(tool);
-}
-void SetHitMode(ChartDocument& document, uint8_t mode) {
-    document.settings.hitMode = mode;
-}
-ChartObject* FindObjectAt(ChartDocument&, Point, ChartObjectList&) {
-    return nullptr;
-}
-HandleHit FindHandleAt(ChartDocument&, Point, ChartObjectList&, uint8_t) {
-    return {};
-}
-ChartObject* FindTextObjectAt(ChartDocument&, DocumentPoint, ChartObject*, ChartObjectList&) {
-    return nullptr;
-}
-void MoveObjectsBy(ChartDocument&, DocumentUnit, DocumentUnit, ChartObjectList) {}
-bool AnyRotated(const ChartObjectList&) {
-    return false;
-}
 ChartPaint PaintFromPaletteItem(int16_t, const PatternTable&) {
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/selection.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/objects/objects.h"
 #include "chart/text/text_editing.h"
 #include "platform/toolbox/menu_format.h"
@@ -144,6 +145,7 @@ ResultCode StartEditor(ChartGlobals& globals, int32_t freeHeap) {
                            static_cast<int32_t>(0xFF00FF00),
                            static_cast<int32_t>(0xFFFF0000)};
     MakeTools(globals);
+    LoadEditorMenus(globals);
     globals.templateDocument = nullptr;
     ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
     if (!made.Ok()) return made.code;

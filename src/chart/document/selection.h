@@ -41,8 +41,12 @@ enum class DocumentAction : uint16_t {
     None = 0,
     Pasted = 5,
     Deleted = 6,
+    CommandClick = 7,  // a click with the command key down
     Moved = 8,
+    Resized = 9,
     SelectionChanged = 11,
+    DoubleClicked = 12,
+    LineEndMoved = 13,
 };
 
 // Stores the group (or none) as the selection, disposing of the one before as a shell. The last
