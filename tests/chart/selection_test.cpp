@@ -4,6 +4,7 @@
 
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
+#include "chart/text/text_editing.h"
 
 namespace kz::chart {
 namespace {
@@ -166,12 +167,12 @@ TEST_F(ChartSelection, AnEmptiedTextBlockGoesWhenItsEditingEnds) {
     BeginTextEditing(document, *typed);
     EXPECT_EQ(document.editObject, typed);
     EXPECT_TRUE(typed->Has(ObjectFlag::Editing));
-    BeginTextUndo(document, TextUndoKind::Typing);
-    typed->As<TextContent>().textBlock.text = "After";
+    InsertTextWithUndo(document, " After");
+    EXPECT_EQ(typed->As<TextContent>().textBlock.text, "Before After");
     BeginTextUndo(document, TextUndoKind::Typing);  // typing goes on: the first text stays kept
     EXPECT_EQ(document.undoText.text, "Before");
     BeginTextUndo(document, TextUndoKind::Cut);  // a cut is a step of its own
-    EXPECT_EQ(document.undoText.text, "After");
+    EXPECT_EQ(document.undoText.text, "Before After");
     EXPECT_EQ(document.undoParam.subKind, static_cast<uint8_t>(TextUndoKind::Cut));
     EndTextEditing(document, *typed);
     EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::None));

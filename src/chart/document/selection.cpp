@@ -176,9 +176,13 @@ void UpdateSelectionBounds(ChartDocument& document) {
 }
 
 void BeginTextEditing(ChartDocument& document, ChartObject& textBlock) {
+    if (document.editObject != nullptr && document.editObject != &textBlock) {
+        EndTextEditing(document, *document.editObject);
+    }
     document.editObject = &textBlock;
     CommitUndo(document);
     textBlock.Set(ObjectFlag::Editing, true);
+    AttachEditRecord(document, textBlock);
 }
 
 void EndTextEditing(ChartDocument& document, ChartObject& textBlock) {

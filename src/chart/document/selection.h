@@ -78,7 +78,8 @@ bool SelectInRect(ChartDocument& document, MarqueeMode mode, OtherObjects others
 void UpdateSelectionBounds(ChartDocument& document);
 
 // Text editing in place, of one text block at a time. Beginning and ending commit the undo; an
-// ending that leaves the block without text and references deletes the block.
+// ending that leaves the block without text and references deletes the block. Beginning gives the
+// block its live text record (text/text_editing.h), ending writes it back.
 void BeginTextEditing(ChartDocument& document, ChartObject& textBlock);
 void EndTextEditing(ChartDocument& document, ChartObject& textBlock);
 // Enters the text undo (kind 10), keeping the edited text, its references and its selection as

@@ -129,18 +129,22 @@ TextChange ReplaceSelection(ChartDocument& document, ChartObject& object, std::s
 }  // namespace
 
 ResultCode OpenTextEditing(ChartDocument& document, ChartObject& object) {
-    if (document.editObject == &object && document.editRecord != nullptr) return kNoError;
-    if (document.editObject != nullptr) EndTextEditing(document, *document.editObject);
+    if (document.editObject != &object || document.editRecord == nullptr) {
+        BeginTextEditing(document, object);
+    }
+    return document.editRecord != nullptr ? kNoError : kMemoryFull;
+}
+
+void AttachEditRecord(ChartDocument& document, ChartObject& object) {
+    ReleaseEditRecord(document);
     SetTextRects(document, object);
     TextEditHandle record = OpenTextRecord(document, object);
-    if (record == nullptr) return kMemoryFull;
-    BeginTextEditing(document, object);
+    if (record == nullptr) return;
     document.editRecord = record;
     const int16_t length = (*record)->length;
     SetTextSelection(length, length, TextShown::Hidden, record);
     if (document.active != 0) (*record)->active = true;
     InvalObject(&document, object);
-    return kNoError;
 }
 
 void CloseTextEditing(ChartDocument& document, ChartObject& object) {

@@ -24,6 +24,10 @@ namespace kz::chart {
 // edited. Nothing when `object` is not the edited text.
 void CloseTextEditing(ChartDocument& document, ChartObject& object);
 
+// Makes the live record of the object that editing begins in (BeginTextEditing calls it): the
+// caret at the end, active while the document is. Without memory the object is edited without a
+// record, and the editing calls do nothing.
+void AttachEditRecord(ChartDocument& document, ChartObject& object);
 // Writes the edited record back into its object and disposes of it; the document's editing
 // state is otherwise left to the caller. Nothing without a record.
 void ReleaseEditRecord(ChartDocument& document);

@@ -36,6 +36,16 @@ StyleRun RunOfStored(const TextStyleRecord& stored) {
             .ascent = stored.ascent};
 }
 
+// A text without styles of its own is in the document's text format.
+StyleRun DefaultRun(const TextFormat& format) {
+    StyleRun run;
+    run.style.font = format.font;
+    run.style.size = format.size;
+    run.style.face = static_cast<TextFace>(format.face);
+    ColourFromPacked(format.colour, run.style.color);
+    return run;
+}
+
 // The stored byte holds 0, 1 or -1.
 int JustificationOf(const ChartTextBlock& block) {
     return static_cast<int8_t>(block.justification);
@@ -141,10 +151,12 @@ TextFormat TextContinuousFormat(ChartDocument& document, FormatOver over,
     return format;
 }
 
-TextEditHandle OpenTextRecord(ChartDocument&, const ChartObject& object) {
+TextEditHandle OpenTextRecord(ChartDocument& document, const ChartObject& object) {
     const ChartTextBlock& block = object.As<TextContent>().textBlock;
     TextEditHandle record = NewTextRecord(block.destRect, block.viewRect);
-    if (record != nullptr) LoadTextRecord(object, record);
+    if (record == nullptr) return nullptr;
+    LoadTextRecord(object, record);
+    if (block.styles.empty()) (*record)->styles = {DefaultRun(document.settings.textFormat)};
     return record;
 }
 

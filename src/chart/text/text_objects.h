@@ -56,7 +56,8 @@ TextFormat TextContinuousFormat(ChartDocument& document, FormatOver over,
 
 // --- The text engine record of a text object
 
-// A record made from the object's block, in the current port: text, styles, justification and
+// A record made from the object's block, in the current port: text, styles (the document's text
+// format for a block without any), justification and
 // rectangles. Null when memory is short. The caller disposes of it (DisposeTextRecord).
 [[nodiscard]] TextEditHandle OpenTextRecord(ChartDocument& document, const ChartObject& object);
 // Puts the block's text, styles and justification into the record; the caret goes to the start.
