@@ -7,12 +7,15 @@
 #include "chart/document/current_attributes.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
+#include "chart/draw/geometry.h"
 #include "chart/edit/arrange.h"
 #include "chart/edit/attributes.h"
 #include "chart/objects/objects.h"
 #include "platform/graphics/font_names.h"
+#include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
+#include "platform/toolbox/windows.h"
 
 namespace kz::chart {
 
@@ -195,7 +198,50 @@ ResultCode RunFormatItem(ChartDocument& document, int menu, int16_t item) {
     }
 }
 
+// The rectangle in the window that the command's dialog should come near.
+std::optional<Rect> CommandRect(ChartDocument& document, CommandOrigin origin) {
+    constexpr int kSelectionMargin = 5;
+    switch (origin) {
+        case CommandOrigin::MenuWithMouse: {
+            if (document.hostKind == HostKind::OwnWindow) return std::nullopt;
+            const Point mouse = TbGetMouse();
+            return Rect(mouse.v, mouse.h, static_cast<int16_t>(mouse.v + 1),
+                        static_cast<int16_t>(mouse.h + 1));
+        }
+        case CommandOrigin::DoubleClick: {
+            const Rect selection = ListInvalRect(document, SelectionMembers(document));
+            return selection.Inset(-kSelectionMargin, -kSelectionMargin);
+        }
+        default: return document.viewRect;
+    }
+}
+
+int64_t SharedArea(const Rect& a, const Rect& b) {
+    const Rect shared = a.Intersection(b);
+    if (shared.IsEmpty()) return 0;
+    return static_cast<int64_t>(shared.Width()) * shared.Height();
+}
+
 }  // namespace
+
+const ScreenDevice* ScreenForCommand(ChartDocument& document) {
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr || globals->hasColor == 0) return nullptr;
+    const std::optional<Rect> local = CommandRect(document, globals->commandOrigin);
+    if (!local) return nullptr;
+    const Point topLeft = TbLocalToGlobal({local->top, local->left});
+    const Rect global = local->Moved(topLeft.h - local->left, topLeft.v - local->top);
+    const ScreenDevice* best = TbGetDeviceList();
+    int64_t bestArea = 0;
+    for (const ScreenDevice* device = best; device != nullptr; device = TbGetNextDevice(device)) {
+        const int64_t area = SharedArea(device->bounds, global);
+        if (area > bestArea) {
+            best = device;
+            bestArea = area;
+        }
+    }
+    return best;
+}
 
 ResultCode FormatMenuCommand(ChartDocument& document, int menu, int16_t item) {
     CommitUndo(document);

@@ -15,11 +15,13 @@
 #include "chart/edit/attribute_queries.h"
 #include "chart/edit/attributes.h"
 #include "chart/edit/edit_menu.h"
+#include "chart/edit/format_menus.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
 #include "chart/text/text_editing.h"
 #include "chart/text/text_objects.h"
 #include "platform/graphics/font_names.h"
+#include "platform/toolbox/drawing/screen.h"
 #include "support/drawing_samples.h"
 #include "support/test_folders.h"
 
@@ -343,6 +345,16 @@ TEST_F(ChartEditing, TypingIntoANewTextIsUndoneAndRedoneFromTheMenu) {
     EXPECT_EQ(text->As<TextContent>().textBlock.text, "");
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
     EXPECT_EQ(text->As<TextContent>().textBlock.text, "Total");
+}
+
+TEST_F(ChartEditing, ADialogOpensOnTheScreenOfItsCommandAndNoneWithoutColour) {
+    EXPECT_EQ(ScreenForCommand(*document), TbGetDeviceList());
+    document->hostKind = HostKind::OwnWindow;
+    globals.commandOrigin = CommandOrigin::MenuWithMouse;
+    EXPECT_EQ(ScreenForCommand(*document), nullptr);
+    globals.commandOrigin = CommandOrigin::None;
+    globals.hasColor = 0;
+    EXPECT_EQ(ScreenForCommand(*document), nullptr);
 }
 
 // Two shapes grouped, aligned, turned and sent to the back, a text typed into: each change undone
