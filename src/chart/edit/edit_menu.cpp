@@ -5,13 +5,21 @@
 #include "chart/document/insertion.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
+#include "chart/draw/areas.h"
+#include "chart/graph/graph_messages.h"
+#include "chart/graph/graph_record.h"
+#include "chart/objects/objects.h"
 #include "chart/support/chart_dialogs.h"
 #include "chart/text/text_editing.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/scrap.h"
 
 namespace kz::chart {
 
 namespace {
+
+constexpr FourCharCode kPictureScrap = "PICT"_code;
 
 bool Editing(const ChartDocument& document) {
     return document.editObject != nullptr && document.editRecord != nullptr;
@@ -47,8 +55,29 @@ ResultCode Copy(ChartGlobals& globals, ChartDocument& document) {
     return CopyObjects(globals, document, ScrapChoice());
 }
 
+// A picture on the scrap goes to the selected part of a graph selected alone, when the part takes
+// pictures; answers whether it did.
+bool PastePictureIntoGraphPart(ChartDocument& document) {
+    ChartObject* object = SingleSelected(document, AllowGroup::No);
+    if (object == nullptr || object->kind != ChartObjectKind::Graph) return false;
+    Graph* graph = object->As<GraphContent>().graph.get();
+    if (graph == nullptr || SelectedPart(*graph) == 0) return false;
+    OwnedHandle scrap(TbNewHandle(0));
+    if (scrap == nullptr || TbGetScrap(scrap.get(), kPictureScrap) <= 0) return false;
+    const std::span<uint8_t> bytes = HandleBytes(scrap.get());
+    PictureBlock block{.picture = ByteVector(bytes.begin(), bytes.end()),
+                       .part = {.useSelection = 1}};
+    if (SetGraphPicture(&document, block, *graph) != kNoError) return false;
+    InvalObject(&document, *object);
+    TouchObject(document, *object);
+    MarkModified(document);
+    return true;
+}
+
 ResultCode Paste(ChartGlobals& globals, ChartDocument& document) {
     if (Editing(document)) return PasteText(globals, document);
+    CommitUndo(document);
+    if (PastePictureIntoGraphPart(document)) return kNoError;
     return PasteObjects(globals, document);
 }
 

@@ -22,6 +22,7 @@
 #include "chart/text/text_objects.h"
 #include "platform/graphics/font_names.h"
 #include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/scrap.h"
 #include "support/drawing_samples.h"
 #include "support/test_folders.h"
 
@@ -310,6 +311,19 @@ TEST_F(ChartEditing, PasteUndoRedoTakesTheSameObjectsOutAndBackAtTheFront) {
     EXPECT_EQ(Order(), (std::vector{box}));
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
     EXPECT_EQ(Order(), (std::vector{box, pasted}));
+}
+
+TEST_F(ChartEditing, APictureThatTheSelectedGraphPartRefusesIsPastedAsAnObject) {
+    ChartObject* graph = Added(NewObject(*document, ChartObjectKind::Graph));
+    graph->As<GraphContent>().graph = test::SampleGraphRecord();
+    graph->bounds = Pixels(10, 10, 110, 160);
+    graph->As<GraphContent>().graph->selectedPart = 1;
+    Select({graph});
+    ASSERT_EQ(TbZeroScrap(), kNoError);
+    ASSERT_EQ(TbPutScrap("PICT"_code, test::SamplePicture()), kNoError);
+    ASSERT_EQ(Menu(EditItem::Paste), kNoError);
+    ASSERT_EQ(document->objectList.Count(), 2);
+    EXPECT_EQ(Order()[1]->kind, ChartObjectKind::Picture);
 }
 
 TEST_F(ChartEditing, ClearUndoRedoPutsTheObjectsBackSelectedAndClearsAgain) {
