@@ -5,16 +5,20 @@
 
 #include "chart/document/chart_globals.h"
 #include "chart/document/documents.h"
+#include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/view.h"
+#include "chart/edit/arrange.h"
+#include "chart/edit/edit_menu.h"
 #include "chart/editor/chart_window.h"
 #include "chart/editor/tools.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
@@ -142,6 +146,16 @@ TEST_F(EditingInTheChartWindow, ShapesAreGroupedSentBackAndATextTypedEachUndoneA
     test::user::Shortcut('z');
     Check([&] { EXPECT_EQ(document->editObject->As<TextContent>().textBlock.text, "Sales 2026"); });
     Shot("chart_edit_typing_redone");
+    // The Undo item says what it takes back, and Redo once it has.
+    test::user::Click(ToolButton(Tool::Select));
+    test::user::Click(InView(150, 200));
+    Check([&] {
+        RotateSelection(*document, 15, AngleGiven::Relative);
+        UpdateUndoItem(*document);
+        EXPECT_EQ(TbGetItem(ChartMenuHandle(kEditMenu), 1).View(), "Undo Rotate");
+        ASSERT_EQ(UndoLastEdit(*document), kNoError);
+        EXPECT_EQ(TbGetItem(ChartMenuHandle(kEditMenu), 1).View(), "Redo Rotate");
+    });
     RunWindow();
 }
 
