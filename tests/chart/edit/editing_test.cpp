@@ -149,6 +149,29 @@ TEST_F(ChartEditing, TextSizeAndStyleGoToTheWholeTextAndComeBackWithUndo) {
     EXPECT_EQ(text->As<TextContent>().textBlock.styles.front().face, kPlainFace);
 }
 
+TEST_F(ChartEditing, AStyleOfTheEditedTextGoesToItsSelectionAndIsOneUndoStep) {
+    ChartObject* text = Text("plain bold");
+    Select({text});
+    ASSERT_EQ(OpenTextEditing(*document, *text), kNoError);
+    SelectTextRange(*document, 6, 10);
+    SetSelectionTextStyle(*document, FaceChange::Toggle, kBoldFace);
+    const auto faceAt = [&](int32_t offset) {
+        TextFace face = kPlainFace;
+        for (const TextStyleRecord& run : text->As<TextContent>().textBlock.styles) {
+            if (run.firstCharacter <= offset) face = run.face;
+        }
+        return face;
+    };
+    EXPECT_EQ(faceAt(0), kPlainFace);
+    EXPECT_EQ(faceAt(7), kBoldFace);
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::TextStyle));
+    ASSERT_EQ(Menu(EditItem::Undo), kNoError);
+    EXPECT_EQ(faceAt(7), kPlainFace);
+    ASSERT_EQ(Menu(EditItem::Undo), kNoError);
+    EXPECT_EQ(faceAt(7), kBoldFace);
+    EXPECT_EQ(text->As<TextContent>().textBlock.text, "plain bold");
+}
+
 TEST_F(ChartEditing, AligningOnTheLeftmostEdgeMovesTheOthers) {
     ChartObject* a = Box(10, 10, 20, 20);
     ChartObject* b = Box(30, 25, 40, 40);
