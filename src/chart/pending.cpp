@@ -35,22 +35,12 @@ bool TrackCompactLabel(ChartDocument&, Point) {
 uint32_t EditMenuFlags(ChartDocument&) {
     return 0;
 }
-// Text objects are not edited in place yet: there is no caret, and clicks and keys reach nothing.
-void TextIdle(ChartDocument&) {}
-void ClickInEditedText(ChartDocument&, Point, bool) {}
-void TypeInEditedText(ChartDocument&, uint8_t) {}
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
 
-// The menus whose handlers are not built yet: the file menu, the edit menu, the format menus,
-// the chart menu with its axes, grid and titles submenus, and the hot links menu.
+// The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
+// titles submenus, and the hot links menu.
 ResultCode FileMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode EditMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode FormatMenuCommand(ChartDocument&, int, int16_t) {
     return kNotAvailable;
 }
 ResultCode ChartMenuCommand(ChartDocument&, int16_t) {
@@ -67,6 +57,23 @@ ResultCode TitlesMenuCommand(ChartDocument&, int16_t) {
 }
 ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
+}
+
+// The editor's dialogs are built with the chart's other dialogs; until then none can be shown.
+ResultCode RunPreferencesDialog(ChartDocument&) {
+    return kNotAvailable;
+}
+ResultOr<int16_t> RunFontSizeDialog(ChartDocument&, int16_t) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<int16_t> RunLineWidthDialog(ChartDocument&, int16_t) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
+    return {Failure{kNotAvailable}};
 }
 
 // A document file the engine has open is read once its file reference reaches the file layer.
@@ -327,13 +334,3 @@ ResultCode SetFillAttributesFromArrays(CommandContext&) {
 }
 
 }  // namespace kz::chart::commands
-
-namespace kz::chart {
-
-// Text objects are laid out and drawn by their own module, which is not written: until then each
-// shows where it lies, as a picture without its picture does.
-void DrawTextObject(ChartDocument& document, ChartObject& object) {
-    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
-}
-
-}  // namespace kz::chart
