@@ -43,6 +43,9 @@ constexpr int16_t kTaskNameItem = 8;
 constexpr const char* kProcessButtons[] = {"bPause", "bResume",       "bTrace", "bHide",
                                            "bShow",  "bBringToFront", "bAbort"};
 static_assert(std::size(kProcessButtons) == RuntimeInfoController::kProcessCommands);
+// The buttons that act on the row chosen in the break point list and in the catch list.
+constexpr const char* kBreakButtons[] = {"bToggleBreak", "bDeleteBreak", "bDeleteAllBreak"};
+constexpr const char* kCatchButtons[] = {"bToggleCatch", "bDeleteCatch", "bDeleteAllCatch"};
 static_assert(process_command::kAbort - process_command::kPause + 1 ==
               RuntimeInfoController::kProcessCommands);
 
@@ -229,16 +232,22 @@ RuntimeInfoController::Enabling RuntimeInfoController::WantedEnabling() {
     return wanted;
 }
 
+// The form draws a page as it enters it, and a button greyed in the same pass can keep the look it
+// was drawn with: the buttons of a new page are drawn again from what they are now.
 void RuntimeInfoController::EnableButtons() {
+    const int16_t shownPage = shown_.page;
     shown_ = WantedEnabling();
     for (size_t i = 0; i < shown_.commands.size(); ++i)
         EnableObject(kProcessButtons[i], shown_.commands[i]);
     // Break points are set in the margin of a method's source view; the page only lists them.
     EnableObject("bAddBreak", false);
-    for (const char* button : {"bToggleBreak", "bDeleteBreak", "bDeleteAllBreak"})
-        EnableObject(button, shown_.breakChosen);
-    for (const char* button : {"bToggleCatch", "bDeleteCatch", "bDeleteAllCatch"})
-        EnableObject(button, shown_.catchChosen);
+    for (const char* button : kBreakButtons) EnableObject(button, shown_.breakChosen);
+    for (const char* button : kCatchButtons) EnableObject(button, shown_.catchChosen);
+    if (shown_.page == shownPage) return;
+    for (const char* button : kProcessButtons) InvalidateObject(button);
+    InvalidateObject("bAddBreak");
+    for (const char* button : kBreakButtons) InvalidateObject(button);
+    for (const char* button : kCatchButtons) InvalidateObject(button);
 }
 
 // Entering a page enables its buttons again, so a new page is told as well.

@@ -159,6 +159,24 @@ protected:
         Click(window + Point(v, h));
     }
 
+    // The darkest colour drawn inside a rectangle of the explorer's form: the title of a button
+    // that may be pressed is darker than that of a greyed one.
+    std::string DarkestIn(const Image& picture, Rect local) {
+        const Point window = PointOf(Word(told["window"], 0), Word(told["window"], 1));
+        std::string darkest = "FFFFFF";
+        int32_t least = 3 * 255 + 1;
+        for (int16_t v = local.top; v < local.bottom; ++v) {
+            for (int16_t h = local.left; h < local.right; ++h) {
+                const std::string colour = PixelOf(picture, window + Point(v, h));
+                const uint32_t rgb = std::stoul(colour, nullptr, 16);
+                const int32_t sum =
+                    static_cast<int32_t>((rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
+                if (sum < least) least = sum, darkest = colour;
+            }
+        }
+        return darkest;
+    }
+
     static std::string Word(const std::string& words, size_t index) {
         std::istringstream stream(words);
         std::string word;
@@ -274,7 +292,12 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     for (int wait = 0; wait < 3 && told["ended"].empty(); ++wait) Until("ended ");
     ASSERT_FALSE(told["ended"].empty()) << trial->Transcript();
     const std::string samples = Word(told["counting"], 1);
-    Screenshot("explorer_processes_ended");
+    // Chosen once it ended, the count's process takes no command: Pause is greyed as Resume is.
+    // The buttons' insides, from the form's rectangles of Pause and Resume.
+    EXPECT_EQ(UntilTold("process-buttons", "0000000"), "0000000") << trial->Transcript();
+    const Image ended = Capture();
+    Keep(ended, "screen_explorer_processes_ended");
+    EXPECT_EQ(DarkestIn(ended, Rect(278, 16, 294, 88)), DarkestIn(ended, Rect(278, 98, 294, 170)));
     // What the trial tells in the next seconds, which no line ends.
     Until("\n", std::chrono::seconds(5));
     EXPECT_EQ(Word(told["counting"], 1), samples) << trial->Transcript();
