@@ -4,6 +4,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/selection.h"
+#include "chart/draw/view.h"
 #include "chart/editor/editor_menus.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
@@ -151,6 +152,7 @@ ResultCode StartEditor(ChartGlobals& globals, int32_t freeHeap) {
     ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
     if (!made.Ok()) return made.code;
     made.value->hidden = 1;
+    SetNewDocumentSettings(*made.value);
     globals.templateDocument = made.value;
     globals.ready = 1;
     return kNoError;

@@ -372,15 +372,19 @@ void LayoutRulers(ChartDocument& document) {
     rulers.leftRulerRect = {top + kRulerHeight - 1, c.left, inside.bottom, c.left + kRulerWidth};
 }
 
+void SetNewDocumentSettings(ChartDocument& document) {
+    SetNewDocumentDefaults(document);
+    LoadPatterns(document.settings.fillPatterns, kFillPatternList);
+    LoadPatterns(document.settings.penPatterns, kPenPatternList);
+}
+
 void NewDocumentView(ChartDocument& document, const Rect& content) {
     SetZoomValue(document, kFixedOne);
     ResetTransform(document);
     if (document.hostKind == HostKind::Offscreen) document.printRecord.reset();
     ReadPage(document);
     SetUpPlane(document);
-    SetNewDocumentDefaults(document);
-    LoadPatterns(document.settings.fillPatterns, kFillPatternList);
-    LoadPatterns(document.settings.penPatterns, kPenPatternList);
+    SetNewDocumentSettings(document);
     document.windowContentRect = content;
     document.scrollBarWidth = document.inWindow ? kWindowScrollBarWidth : kAreaScrollBarWidth;
     ClearZoomHistory(document);

@@ -54,6 +54,10 @@ void LayoutRulers(ChartDocument& document);
 // less 18 points of margin without one), the origin at the plane's top left corner, zoom 1.0, the
 // drawing defaults and display options of a new document; then the layout for `content`.
 void NewDocumentView(ChartDocument& document, const Rect& content);
+// The drawing defaults and display options of a new document, and the fill and pen patterns of
+// the package's resources, which a graph's series take their fills from. The package's template
+// document takes them as it is made, since every area that is cleared takes its settings.
+void SetNewDocumentSettings(ChartDocument& document);
 // Takes everything the view holds: objects, selection, zoom history, print record, hot links.
 void DisposeDocumentView(ChartDocument& document);
 

@@ -13,6 +13,7 @@
 #include "chart/graph/layout_2d.h"
 #include "chart/graph/value_labels.h"
 #include "chart/types/chart_types.h"
+#include "chart/types/picture_chart.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -337,13 +338,18 @@ int ColumnValueLabelsPass(ChartDocument& document, LabelsPass pass, Point point,
 
 // ---- Layout ----
 
+void MeasureLegend(ChartDocument& document, Graph& graph) {
+    if (graph.Type() == ChartType::Picture) return MeasurePictureLegend(document, graph);
+    DrawLegend(document, false, graph);
+}
+
 void ColumnFrame(ChartDocument& document, Graph& graph) {
     Rect frame = GraphPartsBounds(kBoundsAll, graph);
     if (graph.labelPlacement != 0) {
         ColumnValueLabelsPass(document, LabelsPass::Bounds, {}, &frame, graph);
     }
     if (graph.legend.visible == 1) {
-        DrawLegend(document, false, graph);
+        MeasureLegend(document, graph);
         PlaceLegend(frame, graph);
         const Rect legend = InsetRectForPen(graph.legend.rect, graph.legend.pen)
                                 .Moved(graph.plotRect.left, graph.plotRect.top);

@@ -167,7 +167,10 @@ void DrawPictureLegend(ChartDocument& document, bool draw, Graph& graph) {
 }
 
 void DrawPictureChart(ChartDocument& document, Graph& graph) {
-    // The column chart draws everything but the bars' insides and the legend.
+    // The layout makes room for the legend, so it is done before the legend is hidden from the
+    // column chart, which draws everything but the bars' insides and the legend.
+    if (graph.dirty)
+        LayoutColumnChart(&document, graph.plotRect.Width(), graph.plotRect.Height(), graph);
     const FillList fills = graph.seriesFills;
     const uint8_t legendShown = graph.legend.visible;
     for (ChartPaint& fill : graph.seriesFills) fill.paintKind = PaintKind::None;
@@ -179,12 +182,7 @@ void DrawPictureChart(ChartDocument& document, Graph& graph) {
     ClipToPlotArea(scope.SavedClip(), graph);
     DrawPictureBars(document, scope.SavedClip(), graph);
     ClipToRect(graph.frame, scope.SavedClip());
-    if (graph.legend.visible == 1) {
-        // The column layout measured the legend with the shared swatches; pictures take the
-        // line's height, so the legend is measured again where it stands.
-        DrawPictureLegend(document, false, graph);
-        DrawPictureLegend(document, true, graph);
-    }
+    if (graph.legend.visible == 1) DrawPictureLegend(document, true, graph);
 }
 
 // ---- Options and pictures ----
@@ -251,6 +249,10 @@ uint32_t PictureMenus(const Graph& graph) {
 }
 
 }  // namespace
+
+void MeasurePictureLegend(ChartDocument& document, Graph& graph) {
+    DrawPictureLegend(document, false, graph);
+}
 
 ResultCode PictureChartHandler(ChartDocument* document, GraphMessage message,
                                const GraphArgument& argument, GraphAnswer* answer, Graph& graph) {

@@ -25,4 +25,8 @@ ByteVector PictureSaveData(const PictureChartData& data, ByteOrder order);
 // Reads what the bytes hold: a count or a length beyond them ends the pictures there.
 PictureChartData PictureDataFromStored(ByteSpan stored, ByteOrder order);
 
+// Sizes the legend for the pictures, whose swatches are as tall as a line of its text: the column
+// layout makes room for it with this in place of the shared legend's size. Draws nothing.
+void MeasurePictureLegend(ChartDocument& document, Graph& graph);
+
 }  // namespace kz::chart

@@ -669,6 +669,12 @@ TEST_F(DrawnTypes, APictureChartsLegendShowsThePicturesAsSwatches) {
     Draw(*graph, "picture-legend");
     const Rect legend = graph->legend.rect.Moved(graph->plotRect.left, graph->plotRect.top);
     ASSERT_FALSE(legend.IsEmpty());
+    // The graph's frame, which drawing keeps to, makes room for the wider swatches: the legend's
+    // own frame shows on all four sides.
+    EXPECT_EQ(graph->frame.Union(legend), graph->frame);
+    const int middle = (legend.top + legend.bottom) / 2;
+    EXPECT_EQ(At(middle, legend.left), kBlackPixel);
+    EXPECT_EQ(At(middle, legend.right - 1), kBlackPixel);
     for (const int32_t colour : kColours) {
         int found = 0;
         for (int v = legend.top; v < legend.bottom; ++v) {

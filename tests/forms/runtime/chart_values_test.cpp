@@ -169,14 +169,22 @@ void CheckColumns(const TypeCase& type, const chart::Graph& graph,
                             kNorth[category] / total, 0.05);
                 break;
         }
-        // The series take white fills: a bar shows as its outline.
-        for (const Rect& rect : {north, south}) {
+        // The series take the package's fill patterns in turn, black and then white, so that
+        // they tell apart: a bar of the first is solid, one of the second shows as its outline.
+        // Pictures take no fills, and no picture is given here: every bar is an outline.
+        const bool picture = type.package == 3;
+        for (const int series : {0, 1}) {
+            const Rect rect = bar(category, series);
             if (rect.Height() < 4) continue;
             const Rect top(rect.top, rect.left + 1, rect.top + 1, rect.right - 1);
             const Rect inside(rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 2);
             EXPECT_GT(drawnShare(top), 0.8) << type.language << " bar " << category;
             EXPECT_GT(drawnShare(Rect(rect.top, rect.left, rect.bottom, rect.left + 1)), 0.8);
-            EXPECT_LT(drawnShare(inside), drawnShare(top));
+            if (series == 0 && !picture) {
+                EXPECT_GT(drawnShare(inside), 0.9) << type.language << " bar " << category;
+            } else {
+                EXPECT_LT(drawnShare(inside), 0.1) << type.language << " bar " << category;
+            }
         }
     }
 }
