@@ -601,6 +601,42 @@ objects:
 
 // Objects of a list form that give no place go into its detail band, a row of the list, as the
 // guide's row of an order's lines does.
+// A label goes to the left of its object, so an object placed at the margin leaves it no room: that
+// is a mistake, where one placed further right keeps its label before it.
+TEST_F(Application, ALabelNeedsRoomLeftOfAPlacedObject) {
+    const auto application = [](const std::string& place) {
+        return ApplicationFiles{{"application.yaml", R"(tables:
+  - name: Items
+    fields: [{name: Code, type: alpha}]
+    forms: [forms/item.yaml]
+)"},
+                                {"forms/item.yaml",
+                                 "name: Item\nobjects:\n"
+                                 "  - {field: Code, label: \"Code:\", " +
+                                     place + "}\n"}};
+    };
+    WriteApplication(application("at: [60, 20]"));
+    const std::string said = Compile(HostPath("app"));
+    EXPECT_NE(said.find("item.yaml:3:26: the label has no room to the left of its object; place "
+                        "the object at a left of about"),
+              std::string::npos)
+        << said;
+
+    WriteApplication(application("at: [60, 90]"));
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    Handle form = std::exchange(LoadedFormObjects, nullptr);
+    ASSERT_NE(form, nullptr);
+    const std::vector<Handle> objects = PageObjects(form, 1);
+    ASSERT_EQ(objects.size(), 2u);
+    const FormObject& label = ObjectOf(objects[0]);
+    EXPECT_EQ(label.kind, FormObjectKind::Text);
+    EXPECT_GT(label.rect.Width(), 0);
+    EXPECT_LT(label.rect.right, ObjectOf(objects[1]).rect.left);
+    DisposeFormObjectList(form);
+}
+
 TEST_F(Application, ObjectsOfAListFormArePlacedInItsDetailBand) {
     WriteApplication(GuideExample());
     ASSERT_EQ(Compile(HostPath("app")), "");

@@ -553,6 +553,15 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         const int inset = std::clamp(node->rect.Height() - height, 0, kSingleLineInset) / 2;
         const int top = node->rect.top + inset;
         labelNode->rect = Rect(top, kMargin, top + height, node->rect.left - kSpacing);
+        // An object placed at the margin would leave its label no width at all, and it would
+        // never show.
+        if (labelNode->rect.Width() <= 0) {
+            const int left = kMargin + TextWidth(label->Text(), text.points) + kSpacing;
+            label->Fail(
+                "the label has no room to the left of its object; place the object at "
+                "a left of about " +
+                std::to_string(left) + ", or leave the label out");
+        }
     }
     source.RefuseUnreadKeys();
     list.Append(std::move(node));

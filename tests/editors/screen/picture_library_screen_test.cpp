@@ -34,7 +34,8 @@ protected:
             std::istringstream words(line);
             std::string key;
             words >> key;
-            if (key == "place" || key == "row" || key == "item" || key == "entry") {
+            if (key == "place" || key == "row" || key == "item" || key == "entry" ||
+                key == "enabled") {
                 std::string name;
                 words >> name;
                 key += " " + name;
@@ -238,6 +239,34 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     EXPECT_EQ(Told("count"), "1") << trial->Transcript();
     EXPECT_EQ(Told("entry 0"), id + " 40 30 1 2 1 Harbour view") << trial->Transcript();
     EXPECT_EQ(Until("pixels 0"), "pixels 0 200") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The first stroke makes the picture editable, and from then on its changes can be discarded.
+TEST_F(PictureLibraryOnScreen, APaintedPictureCanBeDiscarded) {
+    Click(At("item 1002"));
+    AnswerFileDialog(file);
+    ASSERT_EQ(Front("ice_NewPicture"), "front ice_NewPicture") << trial->Transcript();
+    Run("sleep 1");
+    Click(At("place bOK"));
+    ASSERT_EQ(Changed("count", "0"), "1") << trial->Transcript();
+    EXPECT_EQ(told["enabled 1005"], "0");
+
+    // The picture from the file lies in the middle of the editor; painting on it asks first.
+    Run("sleep 1");
+    Click(At("place r_edit"));
+    Run("sleep 1");
+    Keys("Return");
+    Run("sleep 1");
+    Click(At("place r_edit"));
+    EXPECT_EQ(Changed("enabled 1005", "0"), "1") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("library_painted");
+
+    Click(At("item 1005"));
+    EXPECT_EQ(Changed("enabled 1005", "1"), "0") << trial->Transcript();
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 

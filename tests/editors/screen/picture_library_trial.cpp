@@ -11,6 +11,7 @@
 //   row N H V NAME         the middle of the library list's row N, from 1, and its name
 //   bar L T R B            the command bar's rectangle
 //   item N H V             the middle of the command bar's item of command N
+//   enabled N E            1 while the command bar's command N is enabled, else 0
 //   view N                 1 while the thumbnails show in the list's place, else 0
 //   focus NAME             the object of the library window with the focus
 //   clipboard N            the bytes of 'PICT' data that the clipboard holds
@@ -70,7 +71,7 @@ constexpr int32_t kFileHeader = 512;
 
 // The objects of each form that the test works.
 const std::map<std::string, std::vector<const char*>> kPlaces = {
-    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2"}},
+    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2", "r_edit"}},
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
 };
 // Into the row from its left edge, clear of any disclosure triangle.
@@ -171,10 +172,11 @@ void TellPixels() {
     }
 }
 
-void TellItems(ContainerPane& pane) {
+// `bar` holds the commands, whose enabling its items show at their next redraw.
+void TellItems(ContainerPane& pane, Pane& bar) {
     for (int32_t at = 1; at <= pane.CountChildren(); ++at) {
         Pane* child = pane.GetChildAt(at);
-        if (auto* container = dynamic_cast<ContainerPane*>(child)) TellItems(*container);
+        if (auto* container = dynamic_cast<ContainerPane*>(child)) TellItems(*container, bar);
         auto* control = dynamic_cast<Control*>(child);
         if (control == nullptr || control->GetCommandId() == 0) continue;
         int32_t h = 0;
@@ -183,6 +185,8 @@ void TellItems(ContainerPane& pane) {
         Tell("item " + std::to_string(control->GetCommandId()),
              Place(Point(static_cast<int16_t>(v + control->GetHeight() / 2),
                          static_cast<int16_t>(h + control->GetWidth() / 2))));
+        Tell("enabled " + std::to_string(control->GetCommandId()),
+             bar.IsCommandEnabled(control->GetCommandId()) ? "1" : "0");
     }
 }
 
@@ -220,7 +224,7 @@ void TellLibraryWindow() {
     if (window == nullptr) return;
     if (PictureLibraryCommandBar* bar = window->GetCommandBar()) {
         TellBar(*bar);
-        TellItems(*bar);
+        TellItems(*bar, *bar);
     }
     Text255 focus;
     window->GetFocusObjectName(focus);

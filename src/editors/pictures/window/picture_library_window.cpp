@@ -205,6 +205,7 @@ FloatingPalette* PictureLibraryWindow::CreateAreaPane(const String& area,
                                                       PaletteAreaEvent& record) {
     if (area.EqualsCString(kEditorArea)) {
         palette_ = new PictureEditorPalette(this, area, &record);
+        palette_->SetHandler(this);
         return palette_;
     }
     if (area.EqualsCString(kThumbnailArea)) {
@@ -794,6 +795,7 @@ bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
             Redraw();
             break;
         case kPlay: Play(IsPlaying() ? Playing::Stop : Playing::Start); break;
+        case picture_message::kConverted: UpdateButtons(); break;
         default: return false;
     }
     return true;

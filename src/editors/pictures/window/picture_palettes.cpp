@@ -253,7 +253,11 @@ bool PictureEditorPalette::HandleMessage(Pane* sender, int32_t code, MessageData
         dialog.DoModal(0);
         return true;
     }
-    // The canvas's own messages go on to the form; the items' commands are the palette's.
+    // The canvas's own messages go on to the form; the items' commands are the palette's. A
+    // picture that has just become editable can now be discarded, which the library's bar shows.
+    if (code == picture_message::kConverted && handler_ != nullptr) {
+        handler_->RunLibraryCommand(code, 0);
+    }
     if (code == picture_message::kMayEdit || code == picture_message::kConverted ||
         code == picture_message::kConversionDeclined || code == picture_message::kPictureChanged) {
         return FloatingPalette::HandleMessage(sender, code, data);

@@ -42,6 +42,8 @@ constexpr int32_t kContextMenu = 360;
 constexpr int32_t kToolItems = 900;
 }  // namespace picture_command
 
+class LibraryCommandHandler;
+
 class PictureEditorPalette final : public FloatingPalette {
 public:
     PictureEditorPalette(FormController* owner, const String& areaName, PaletteAreaEvent* area);
@@ -56,11 +58,15 @@ public:
     void ResizeTo(int32_t width, int32_t height) override;
     void MoveTo(int32_t h, int32_t v) override;
 
+    // The library window, told when the canvas's picture becomes editable; not owned.
+    void SetHandler(LibraryCommandHandler* handler) { handler_ = handler; }
+
 private:
     int32_t CommandLong(int32_t command);
     void SetCommandLong(int32_t command, int32_t value);
 
     PictureCanvas* canvas_ = nullptr;
+    LibraryCommandHandler* handler_ = nullptr;
 };
 
 // The commands of the library window's command bar.
