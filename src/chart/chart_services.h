@@ -43,20 +43,29 @@ bool TrackCompactLabel(ChartDocument& document, Point where);
 // A click and a key in the drawing area go to the current tool and the text being edited.
 void ViewClick(ChartDocument& document, const EventRecord& event);
 bool ViewKey(ChartDocument& document, const EventRecord& event);
-// Runs item `item` of chart menu `menu` (1 to 25).
-void ChartMenuCommand(ChartDocument& document, int16_t menu, int16_t item);
 // The enable flags of the chart's Edit menu for the document.
 uint32_t EditMenuFlags(ChartDocument& document);
-// Opens the document's chart in an editor window of its own and comes back after.
-void OpenInEditorWindow(ChartDocument& document);
 
-// Editing state: its idle task and its cursor.
-void EditIdle(ChartDocument& document);
-void SetToolCursor(ChartDocument& document);
+// The handlers of the editor's menus, each run with the item chosen (and the menu, for the
+// format menus 4, 6, 8 to 12 and 19 to 25); each answers its failure. Yield where they show a
+// dialog.
+[[nodiscard]] ResultCode FileMenuCommand(ChartDocument& document, int16_t item);
+[[nodiscard]] ResultCode EditMenuCommand(ChartDocument& document, int16_t item);
+[[nodiscard]] ResultCode FormatMenuCommand(ChartDocument& document, int menu, int16_t item);
+// Menu 5, and menus 13 and 14 with item + 1000.
+[[nodiscard]] ResultCode ChartMenuCommand(ChartDocument& document, int16_t item);
+[[nodiscard]] ResultCode AxesMenuCommand(ChartDocument& document, int16_t item);
+[[nodiscard]] ResultCode GridMenuCommand(ChartDocument& document, int16_t item);
+[[nodiscard]] ResultCode TitlesMenuCommand(ChartDocument& document, int16_t item);
+[[nodiscard]] ResultCode HotLinkMenuCommand(ChartDocument& document, int16_t item);
+
+// The text being edited in place (`editObject`): its caret blinks, a click and a key go to it.
+void TextIdle(ChartDocument& document);
+void ClickInEditedText(ChartDocument& document, Point local, bool extend);
+void TypeInEditedText(ChartDocument& document, uint8_t character);
+
 // A help tip with the text, put up near the rectangle of the host window.
 void ShowChartTip(std::string_view text, const Rect& near);
-// Counts single, double and triple clicks.
-void TrackClickCount(ChartDocument& document, uint32_t when, Point where);
 
 // A document file that the engine has open, by its reference; whether a chart was read.
 bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);

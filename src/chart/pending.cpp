@@ -9,13 +9,14 @@
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
+#include "chart/editor/chart_window.h"
+#include "chart/editor/editor_menus.h"
+#include "chart/editor/hit_tests.h"
+#include "chart/editor/mouse_tracking.h"
+#include "chart/editor/palette_menus.h"
+#include "chart/editor/tools.h"
 
 namespace kz::chart {
-
-// Documents have no window of their own yet, so a chart made from arrays cannot be shown.
-ResultCode OpenArrayChartWindow(const ArrayChartData&) {
-    return kNotAvailable;
-}
 
 // The facts of this system are the ones the globals start with.
 void ReadSystemFacts(ChartGlobals&) {}
@@ -33,20 +34,91 @@ void DrawCompactPlaceholder(const Rect&, std::string_view) {}
 void RefreshAreaRect(ChartDocument&) {}
 void CheckScreenDepth(ChartDocument&) {}
 
-// The editor: clicks, keys, menus and tools.
+// The editor: the compact label, the Edit menu's flags and the tips.
 bool TrackCompactLabel(ChartDocument&, Point) {
     return false;
 }
-void ChartMenuCommand(ChartDocument&, int16_t, int16_t) {}
 uint32_t EditMenuFlags(ChartDocument&) {
     return 0;
 }
-void OpenInEditorWindow(ChartDocument&) {}
-void EditIdle(ChartDocument&) {}
-void SetToolCursor(ChartDocument&) {}
+// Text objects are not edited in place yet: there is no caret, and clicks and keys reach nothing.
+void TextIdle(ChartDocument&) {}
+void ClickInEditedText(ChartDocument&, Point, bool) {}
+void TypeInEditedText(ChartDocument&, uint8_t) {}
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
-void TrackClickCount(ChartDocument&, uint32_t, Point) {}
+
+// The menus whose handlers are not built yet: the file menu, the edit menu, the format menus,
+// the chart menu with its axes, grid and titles submenus, and the hot links menu.
+ResultCode FileMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode EditMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode FormatMenuCommand(ChartDocument&, int, int16_t) {
+    return kNotAvailable;
+}
+ResultCode ChartMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode AxesMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode GridMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode TitlesMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+
+// The chart window and the editor's own menus, tools and tracks: a window cannot be opened yet, a
+// menu command does nothing, a click and a search find nothing.
+ResultCode OpenArrayChartWindow(const ArrayChartData&) {
+    return kNotAvailable;
+}
+void LoadEditorMenus(ChartGlobals&) {}
+void InstallEditorMenuBar(ChartDocument&) {}
+void RemoveEditorMenuBar(ChartDocument&) {}
+bool RunMenuChoice(ChartDocument&, int32_t) {
+    return false;
+}
+void SetEditingMenus(ChartDocument&, EditingMenus) {}
+void InstallPaletteMenus(ChartGlobals&, HostKind) {}
+void DocumentClick(ChartDocument&, Point) {}
+void FollowPointerWithMarkers(ChartDocument&, Point) {}
+ResultCode RunMenuCommand(ChartDocument&, int, int16_t) {
+    return kNotAvailable;
+}
+void ReportMenuFailure(ChartDocument&, ResultCode) {}
+bool HandleKey(ChartDocument&, int32_t, uint16_t) {
+    return false;
+}
+void SelectTool(ChartDocument& document, Tool tool) {
+    document.settings.currentTool = static_cast<uint8_t>(tool);
+}
+void SetHitMode(ChartDocument& document, uint8_t mode) {
+    document.settings.hitMode = mode;
+}
+ChartObject* FindObjectAt(ChartDocument&, Point, ChartObjectList&) {
+    return nullptr;
+}
+HandleHit FindHandleAt(ChartDocument&, Point, ChartObjectList&, uint8_t) {
+    return {};
+}
+ChartObject* FindTextObjectAt(ChartDocument&, DocumentPoint, ChartObject*, ChartObjectList&) {
+    return nullptr;
+}
+void MoveObjectsBy(ChartDocument&, DocumentUnit, DocumentUnit, ChartObjectList) {}
+bool AnyRotated(const ChartObjectList&) {
+    return false;
+}
+ChartPaint PaintFromPaletteItem(int16_t, const PatternTable&) {
+    return {};
+}
 
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {

@@ -84,6 +84,16 @@ struct PublishEntry {
     std::string name;  // at most 31 characters
 };
 
+// What a move, a resize and a line end drag keep for their undo besides the objects.
+struct GeometryUndo {
+    DocumentUnit dh = 0;  // the move's displacement
+    DocumentUnit dv = 0;
+    DocumentRect oldRect;     // the rectangle before a resize
+    DocumentPoint oldCentre;  // the line's centre before its end moved
+    uint8_t lineEnd = 0;      // 0 the first end, 1 the second
+    DocumentPoint oldEnd;
+};
+
 // Where the reader and writer of the document's streams left off.
 struct StreamStatus {
     ResultCode readError = kNoError;
@@ -133,6 +143,7 @@ struct ChartDocument {
     std::array<uint8_t, 2> undoParam{};  // undoParam[0]: what text editing is being undone
     ChartTextBlock undoText;             // the edited text as it was, for a text undo
     std::vector<FieldReference> undoReferences;
+    GeometryUndo undoGeometry;  // of a move, a resize or a line end drag
 
     uint8_t redrawPending = 0;
     uint8_t rulersRedrawPending = 0;

@@ -22,6 +22,9 @@ enum class UndoKind : uint8_t {
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
     Cut = 3,
+    Move = 4,           // the moved objects and the displacement
+    Resize = 6,         // the resized objects and their old rectangle
+    LineEnd = 7,        // the line, its old centre, which end and the end's old point
     TextEditing = 10,   // the edited text as it was
     ObjectChange = 11,  // changes to objects; kinds 11 and 12 commit alike
     ObjectChangeOther = 12,

@@ -201,6 +201,8 @@ bool DefaultsAllowCompact() {
     return globals != nullptr && (globals->optionFlags & kCompactOption) != 0;
 }
 
+}  // namespace
+
 void MakeScrollBars(ChartDocument& document, WindowPtr window) {
     if (window == nullptr) return;
     document.verticalScrollBar =
@@ -210,8 +212,6 @@ void MakeScrollBars(ChartDocument& document, WindowPtr window) {
         TbNewControl(window, HorizontalScrollBarRect(document), "",
                      ShowsHorizontalScrollBar(document), 0, 0, kNewBarMaximum, kScrollBar, 1);
 }
-
-}  // namespace
 
 Rect AreaMenuBarRect(const ChartDocument& document) {
     const Rect& a = document.frameRect;
@@ -458,7 +458,8 @@ void LayoutAreaDocument(ChartDocument& document) {
 }
 
 void RefreshWindowRect(ChartDocument& document) {
-    if (document.inWindow && document.window != nullptr) {
+    const bool ownWindow = document.inWindow || document.hostKind == HostKind::OwnWindow;
+    if (ownWindow && document.window != nullptr) {
         document.viewRect = document.window->portRect;
         return;
     }

@@ -31,6 +31,8 @@ Rect GrowCornerHitRect(const ChartDocument& document);
 // What a click in an area meets.
 enum class AreaPart : uint8_t { None, MenuBar, OpenBox, ScrollCorner, ScrollBars, View };
 AreaPart HitTestArea(const ChartDocument& document, Point where);
+// The document's two scroll bars, made in the window as the options show them.
+void MakeScrollBars(ChartDocument& document, WindowRecord* window);
 // A click that one of the document's scroll bars takes, tracked; false when neither does. Yields.
 bool ClickScrollBars(ChartDocument& document, Point where);
 

@@ -13,6 +13,8 @@
 #include "chart/document/hot_links.h"
 #include "chart/document/menu_state.h"
 #include "chart/draw/tool_row.h"
+#include "chart/editor/chart_window.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "chart/support/busy_cursor.h"
@@ -238,14 +240,14 @@ void UpdateArea(ChartGlobals& globals, ChartDocument& document, const KZAreaEven
 void ClickInEditMode(ChartGlobals& globals, ChartDocument& document, const EventRecord& event) {
     const bool editable = Editable(document);
     if (document.settings.editingAllowed == 0 && document.offscreenWindow != nullptr) return;
-    TrackClickCount(document, event.when, event.where);
+    CountClicks(document, event.when, event.where);
     const Point where = event.where;
     switch (HitTestArea(document, where)) {
         case AreaPart::MenuBar: {
             const MenuPick choice = TrackAreaMenuBar(document);
             if (choice.menu == 0) return;
             globals.commandOrigin = CommandOrigin::MenuWithMouse;
-            return ChartMenuCommand(document, choice.menu, choice.item);
+            return ReportMenuFailure(document, RunMenuCommand(document, choice.menu, choice.item));
         }
         case AreaPart::OpenBox:
             if (TrackOpenBox(document, where)) document.openInWindowRequest = 1;
@@ -306,7 +308,7 @@ void EditEvent(ChartDocument& document, int16_t what) {
     const auto found = std::ranges::find(kEditEvents, what, &EditEventItem::event);
     if (found == std::end(kEditEvents)) return;
     if (what != KZAreaCopy && !Editable(document)) return;
-    ChartMenuCommand(document, kEditMenu, found->item);
+    ReportMenuFailure(document, RunMenuCommand(document, kEditMenu, found->item));
 }
 
 void HandleEditModeEvent(ChartGlobals& globals, ChartDocument& document, KZAreaEvent& event) {

@@ -1,0 +1,470 @@
+#include "chart/editor/chart_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "chart/chart_services.h"
+#include "chart/document/clipboard.h"
+#include "chart/document/menu_state.h"
+#include "chart/document/selection.h"
+#include "chart/draw/areas.h"
+#include "chart/draw/tool_row.h"
+#include "chart/draw/view.h"
+#include "chart/editor/editor_menus.h"
+#include "chart/editor/palette_menus.h"
+#include "chart/editor/rulers.h"
+#include "chart/editor/tools.h"
+#include "chart/support/busy_cursor.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/scrap.h"
+#include "platform/toolbox/windows.h"
+
+namespace kz::chart {
+namespace {
+
+ChartDocument* CurrentEventDocument = nullptr;
+
+// The window's place: the desktop below the menu bar, less room for the title bar, inset.
+constexpr int kWindowInset = 10;
+constexpr int kTitleBarHeight = 20;
+// A dragged window keeps this far inside the desktop.
+constexpr int kDragInset = 4;
+constexpr uint32_t kNoSleepLimit = 0x7FFFFFFF;
+// With a ruler shown the loop comes back every tick, so that the markers follow the pointer.
+constexpr uint32_t kRulerSleep = 1;
+
+constexpr int16_t kDefaultPaletteFontSize = 12;
+constexpr uint8_t kTextPointerMode = 1;
+
+void ShowCursor(int id) {
+    const Cursor* cursor = TbGetCursor(id);
+    TbSetCursor(cursor != nullptr ? *cursor : ArrowCursor());
+}
+
+// What the document had in its host, given back when the window closes.
+struct HostLayout {
+    ChartDocument* document = nullptr;
+    Port* port = nullptr;
+    Rect frameRect;
+    Rect viewRect;
+    Rect windowContentRect;
+    int16_t scrollBarWidth = 0;
+    uint8_t toolStripShown = 0;
+    ControlRecord** verticalScrollBar = nullptr;
+    ControlRecord** horizontalScrollBar = nullptr;
+};
+std::vector<HostLayout> HostLayouts;
+
+HostLayout TakeHostLayout(ChartDocument& document) {
+    const auto found = std::ranges::find(HostLayouts, &document, &HostLayout::document);
+    if (found == HostLayouts.end()) return {};
+    HostLayout layout = *found;
+    HostLayouts.erase(found);
+    return layout;
+}
+
+void HideHostScrollBars(const ChartDocument& document) {
+    for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
+        if (bar != nullptr) TbHideControl(bar);
+    }
+}
+
+void KeepHostLayout(ChartDocument& document) {
+    HostLayouts.push_back({.document = &document,
+                           .port = document.port,
+                           .frameRect = document.frameRect,
+                           .viewRect = document.viewRect,
+                           .windowContentRect = document.windowContentRect,
+                           .scrollBarWidth = document.scrollBarWidth,
+                           .toolStripShown = document.settings.toolStripShown,
+                           .verticalScrollBar = document.verticalScrollBar,
+                           .horizontalScrollBar = document.horizontalScrollBar});
+    HideHostScrollBars(document);
+    document.verticalScrollBar = document.horizontalScrollBar = nullptr;
+}
+
+void GiveBackHostLayout(ChartDocument& document, const HostLayout& layout) {
+    document.port = layout.port;
+    document.frameRect = layout.frameRect;
+    document.viewRect = layout.viewRect;
+    document.windowContentRect = layout.windowContentRect;
+    document.scrollBarWidth = layout.scrollBarWidth;
+    document.settings.toolStripShown = layout.toolStripShown;
+    document.verticalScrollBar = layout.verticalScrollBar;
+    document.horizontalScrollBar = layout.horizontalScrollBar;
+}
+
+Rect ChartWindowBounds() {
+    const Rect desktop = TbGetGrayRgn().Bounds();
+    Rect bounds = desktop.Inset(kWindowInset, kWindowInset);
+    bounds.top = static_cast<int16_t>(bounds.top + kTitleBarHeight);
+    return bounds;
+}
+
+// The view fills the window: the content is its port rectangle, with no in-area menu bar.
+void LayOutInWindow(ChartDocument& document) {
+    const Rect port = document.window->portRect;
+    document.viewRect = port;
+    document.frameRect = port.Inset(-1, -1);
+    document.settings.toolStripShown = 0;
+    ApplyDisplayOptions(document);
+}
+
+void HideOtherWindows(ChartDocument& document) {
+    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+        if (window == document.window || window->visible == 0) continue;
+        document.hiddenWindows.push_back(window);
+    }
+    for (WindowPtr window : document.hiddenWindows) TbHideWindow(window);
+}
+
+void ShowHiddenWindows(ChartDocument& document) {
+    for (WindowPtr window : document.hiddenWindows) {
+        if (!TbIsWindow(window)) continue;
+        TbShowWindow(window);
+        TbSelectWindow(window);
+    }
+    document.hiddenWindows.clear();
+}
+
+// The editor's clipboard is emptied when the system's changed behind it.
+void FollowSystemClipboard(ChartGlobals& globals) {
+    const int16_t count = TbInfoScrap().count;
+    if (count == globals.scrapCount) return;
+    ClearChartClipboard(globals);
+    globals.scrapCount = count;
+}
+
+bool IsChartWindow(const ChartDocument& document, const WindowRecord* window) {
+    return window != nullptr && window == document.window;
+}
+
+void ActivateChartWindow(ChartDocument& document, bool active, WindowPtr window) {
+    TbHiliteWindow(window, active);
+    if (!IsChartWindow(document, window)) return;
+    const ScopedPort port(window);
+    document.inBackground = active ? 0 : 1;
+    if (active != (document.active != 0)) {
+        EnterEditState(document, active ? EditState::Enter : EditState::Leave);
+    }
+    if (active) {
+        document.menusDirty = 1;
+        UpdateMenus(document);
+    }
+}
+
+void UpdateChartWindow(ChartDocument& document, WindowPtr window) {
+    const ScopedPort port(window);
+    TbBeginUpdate(window);
+    {
+        const ScopedClip clip(window->portRect);
+        TbEraseRect(window->portRect);
+        DrawArea(document);
+    }
+    TbEndUpdate(window);
+}
+
+// A new size or place of the window: the view follows and is drawn again.
+void WindowResized(ChartDocument& document) {
+    const ScopedPort port(document.window);
+    TbInvalRect(document.window->portRect);
+    LayOutInWindow(document);
+}
+
+void GrowChartWindow(ChartDocument& document, Point where) {
+    const Rect desktop = TbGetGrayRgn().Bounds();
+    const Rect limits{kMinimumWindowHeight, kMinimumWindowWidth, desktop.Height(), desktop.Width()};
+    const Point size = TbGrowWindow(document.window, where, limits);
+    if (size.h == 0 && size.v == 0) return;
+    TbSizeWindow(document.window, size.h, size.v, true);
+    WindowResized(document);
+}
+
+void ContentClick(ChartDocument& document, WindowPtr window, Point where) {
+    if (!IsChartWindow(document, window)) return TbSelectWindow(window);
+    if (TbFrontWindow() != window) return TbSelectWindow(window);
+    const ScopedPort port(window);
+    const Point local = TbGlobalToLocal(where);
+    if (ClickScrollBars(document, local)) return;
+    DocumentClick(document, local);
+}
+
+bool HasScrollBar(const ChartDocument& document) {
+    return ShowsHorizontalScrollBar(document) || ShowsVerticalScrollBar(document);
+}
+
+void MouseDown(ChartDocument& document, const EventRecord& event) {
+    ChartGlobals* globals = CurrentGlobals();
+    const WindowHit hit = TbFindWindow(event.where);
+    switch (hit.part) {
+        case WindowPart::MenuBar:
+            if (globals != nullptr) globals->commandOrigin = CommandOrigin::MenuWithMouse;
+            if (const MenuChoice choice = TbMenuSelect(event.where)) {
+                RunMenuChoice(document, static_cast<int32_t>(choice.menuId) << 16 | choice.item);
+            }
+            return;
+        case WindowPart::Content:
+            if (!IsChartWindow(document, hit.window)) return;
+            CountClicks(document, event.when, event.where);
+            return ContentClick(document, hit.window, event.where);
+        case WindowPart::Drag:
+            TbDragWindow(hit.window, event.where,
+                         TbGetGrayRgn().Bounds().Inset(kDragInset, kDragInset));
+            return;
+        case WindowPart::Grow:
+            if (!IsChartWindow(document, hit.window)) return;
+            if (!HasScrollBar(document)) {
+                CountClicks(document, event.when, event.where);
+                return ContentClick(document, hit.window, event.where);
+            }
+            return GrowChartWindow(document, event.where);
+        case WindowPart::GoAway:
+            if (!TbTrackGoAway(hit.window, event.where)) return;
+            if (IsChartWindow(document, hit.window)) {
+                document.running = 0;
+            } else {
+                TbCloseWindow(hit.window);
+            }
+            return;
+        case WindowPart::ZoomIn:
+        case WindowPart::ZoomOut:
+            if (!TbTrackBox(hit.window, event.where, hit.part)) return;
+            TbZoomWindow(hit.window, hit.part, false);
+            if (IsChartWindow(document, hit.window)) WindowResized(document);
+            return;
+        default: return;
+    }
+}
+
+void FollowFrontWindow(ChartDocument& document) {
+    const WindowPtr front = TbFrontWindow();
+    const int16_t kind = front != nullptr ? front->kind : 0;
+    if (kind == document.frontWindowKind) return;
+    document.frontWindowKind = kind;
+    SetEditingMenus(document, kind == kChartWindowKind ? EditingMenus::On : EditingMenus::Off);
+}
+
+void FinishEvent(ChartDocument& document) {
+    if (document.redrawPending != 0) {
+        document.redrawPending = 0;
+        const ScopedPort port(document.window);
+        TbInvalRect(document.drawRect);
+    }
+    if (document.selectionChanged[0] != 0 || document.selectionChanged[1] != 0) {
+        document.selectionChanged = {};
+        document.menusDirty = 1;
+    }
+    UpdateMenus(document);
+    FollowFrontWindow(document);
+}
+
+// The cursor over the window: the tool's inside the drawing area, else the arrow.
+void TrackCursor(ChartDocument& document) {
+    if (document.inBackground != 0 || TbFrontWindow() != document.window) return;
+    const ScopedPort port(document.window);
+    const Point pointer = TbGetMouse();
+    if (!document.window->portRect.Contains(pointer)) return;
+    FollowPointerWithMarkers(document, pointer);
+    if (document.drawRect.Contains(pointer)) return SetToolCursor(document);
+    TbSetCursor(ArrowCursor());
+}
+
+void IdleWork(ChartDocument& document) {
+    if (document.inBackground != 0) return;
+    const ScopedPort port(document.window);
+    TrackTips(document, std::nullopt);
+    EditIdle(document);
+}
+
+// The window's place in the host and its menus; what OpenInChartWindow sets up.
+void EnterChartWindow(ChartDocument& document, WindowPtr window) {
+    KeepHostLayout(document);
+    document.savedHostKind = document.hostKind;
+    document.hostKind = HostKind::OwnWindow;
+    window->kind = kChartWindowKind;
+    document.window = window;
+    document.port = window;
+    document.scrollBarWidth = kWindowScrollBarWidth;
+    const ScopedPort port(window);
+    LayOutInWindow(document);
+    MakeScrollBars(document, window);
+    PlaceScrollBars(document);
+    SetUpScrollBars(document);
+    LayOutInWindow(document);
+}
+
+}  // namespace
+
+ChartDocument* EventDocument() {
+    return CurrentEventDocument;
+}
+
+void SetEventDocument(ChartDocument* document) {
+    CurrentEventDocument = document;
+}
+
+ResultCode OpenInChartWindow(ChartDocument& document) {
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return kNotAvailable;
+    if (document.hostKind == HostKind::OwnWindow) return kNoError;
+    WindowPtr window = TbNewCWindow(nullptr, ChartWindowBounds(), PString255(document.fileName),
+                                    false, kZoomDocumentWindow, kInFrontOfAll, true, 0);
+    if (window == nullptr) return kNoWindow;
+    document.activeBeforeWindow = document.active;
+    globals->paletteFont = 0;
+    globals->paletteFontSize = 0;
+    EnterChartWindow(document, window);
+    InstallPaletteMenus(*globals, HostKind::OwnWindow);
+    InstallEditorMenuBar(document);
+    document.frontWindowKind = kChartWindowKind;
+    document.inBackground = 0;
+    document.active = 1;
+    document.menusDirty = 1;
+    HideOtherWindows(document);
+    TbShowWindow(window);
+    TbSelectWindow(window);
+    {
+        const ScopedPort port(window);
+        TbInvalRect(window->portRect);
+    }
+    UpdateMenus(document);
+    return kNoError;
+}
+
+void CloseChartWindow(ChartDocument& document) {
+    if (document.hostKind != HostKind::OwnWindow || document.window == nullptr) return;
+    ChartGlobals* globals = CurrentGlobals();
+    document.hostKind = document.savedHostKind;
+    RemoveEditorMenuBar(document);
+    if (globals != nullptr) {
+        globals->paletteFont = globals->appFont;
+        globals->paletteFontSize = kDefaultPaletteFontSize;
+        InstallPaletteMenus(*globals, document.hostKind);
+    }
+    WindowPtr window = std::exchange(document.window, nullptr);
+    for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
+        if (bar != nullptr) TbDisposeControl(bar);
+    }
+    TbDisposeWindow(window);
+    GiveBackHostLayout(document, TakeHostLayout(document));
+    ShowHiddenWindows(document);
+    if (document.port != nullptr) {
+        const ScopedPort port(document.port);
+        for (ControlRecord** bar : {document.verticalScrollBar, document.horizontalScrollBar}) {
+            if (bar != nullptr) TbShowControl(bar);
+        }
+        ApplyDisplayOptions(document);
+        TbInvalRect(document.frameRect);
+    }
+    document.active = document.activeBeforeWindow;
+    if (CurrentEventDocument == &document) CurrentEventDocument = nullptr;
+}
+
+void RunChartWindow(ChartDocument& document) {
+    ChartGlobals* globals = CurrentGlobals();
+    document.running = document.window != nullptr ? 1 : 0;
+    while (document.running != 0) {
+        // Nobody can answer: the window is shown and closed again at once.
+        if (!TbUserCanAnswer()) {
+            document.running = 0;
+            break;
+        }
+        if (globals != nullptr) FollowSystemClipboard(*globals);
+        SetEventDocument(&document);
+        EventRecord event;
+        if (TbWaitNextEvent(kEveryEvent, event, SleepTime(document))) {
+            document.lastAction = 0;
+            HandleChartEvent(document, event);
+            if (document.window == nullptr) break;
+            FinishEvent(document);
+        } else {
+            IdleWork(document);
+            TrackCursor(document);
+        }
+    }
+    SetEventDocument(nullptr);
+}
+
+void OpenInEditorWindow(ChartDocument& document) {
+    if (OpenInChartWindow(document) != kNoError) return;
+    RunChartWindow(document);
+    CloseChartWindow(document);
+}
+
+void HandleChartEvent(ChartDocument& document, const EventRecord& event) {
+    switch (event.what) {
+        case EventKind::Null: return IdleWork(document);
+        case EventKind::MouseDown: return MouseDown(document, event);
+        case EventKind::KeyDown:
+        case EventKind::AutoKey: HandleKey(document, event.message, event.modifiers); return;
+        case EventKind::Update: {
+            WindowPtr window = event.Window();
+            if (IsChartWindow(document, window)) return UpdateChartWindow(document, window);
+            // The program's other windows are hidden while the chart window runs: their
+            // updates are taken without drawing.
+            if (!TbIsWindow(window)) return;
+            TbBeginUpdate(window);
+            TbEndUpdate(window);
+            return;
+        }
+        case EventKind::Activate: {
+            WindowPtr window = event.Window();
+            if (!TbIsWindow(window)) return;
+            return ActivateChartWindow(document, (event.modifiers & kActivating) != 0, window);
+        }
+        default: return;
+    }
+}
+
+void CountClicks(ChartDocument& document, uint32_t when, Point where) {
+    (void)document;
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return;
+    const Point last = globals->lastClickPoint;
+    const bool near =
+        std::abs(where.h - last.h) <= kClickSlop && std::abs(where.v - last.v) <= kClickSlop;
+    const bool within = near && when - globals->lastClickTime <= TbGetDblTime();
+    const bool wasTriple = globals->tripleClick != 0 && within;
+    const bool triple = globals->doubleClick != 0 && within && !wasTriple;
+    globals->tripleClick = triple ? 1 : 0;
+    globals->doubleClick = within && !triple && !wasTriple ? 1 : 0;
+    globals->lastClickTime = when;
+    globals->lastClickPoint = where;
+}
+
+uint32_t SleepTime(const ChartDocument& document) {
+    if (document.inBackground != 0) return kNoSleepLimit;
+    const auto& rulers = document.settings.rulersShown;
+    if (rulers[0] != 0 || rulers[1] != 0) return kRulerSleep;
+    if (document.editObject != nullptr) return TbGetCaretTime() / 2;
+    return kNoSleepLimit;
+}
+
+void SetToolCursor(ChartDocument& document) {
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return;
+    const auto tool = static_cast<size_t>(document.settings.currentTool);
+    if (tool >= globals->toolTable.size()) return TbSetCursor(ArrowCursor());
+    const ToolEntry& entry = globals->toolTable[tool];
+    if (entry.toolClass != ToolClass::Pointer) return ShowCursor(kCrossCursor);
+    if (entry.pointerMode == kTextPointerMode) return ShowCursor(kIBeamCursor);
+    TbSetCursor(ArrowCursor());
+}
+
+void EditIdle(ChartDocument& document) {
+    if (document.editObject != nullptr) TextIdle(document);
+    if (document.window == nullptr) return;
+    const Point pointer = TbGetMouse();
+    if (document.window->portRect.Contains(pointer)) FollowPointerWithMarkers(document, pointer);
+}
+
+}  // namespace kz::chart
