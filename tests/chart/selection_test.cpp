@@ -65,7 +65,7 @@ TEST_F(ChartSelection, ADeleteStandsUntilTheNextActionDisposesOfIt) {
     EXPECT_EQ(document.undoObjects.entries, (std::vector{kept, deleted}));
     EXPECT_TRUE(deleted->Has(ObjectFlag::SavedSelection));
 
-    BeginUndoable(document, UndoKind::ObjectChange, ChartObjectList{});
+    BeginUndoable(document, UndoKind::ToFrontOrBack, ChartObjectList{});
     EXPECT_TRUE(document.undoObjects.Empty());
     EXPECT_EQ(document.objectList.entries, (std::vector{kept}));
     CommitUndo(document);
@@ -170,7 +170,7 @@ TEST_F(ChartSelection, AnEmptiedTextBlockGoesWhenItsEditingEnds) {
     typed->As<TextContent>().textBlock.text = "After";
     BeginTextUndo(document, 2);  // already pending: the text kept stays the first one
     EXPECT_EQ(document.undoText.text, "Before");
-    EXPECT_EQ(document.undoParam[0], 2);
+    EXPECT_EQ(document.undoParam.subKind, 2);
     EndTextEditing(document, *typed);
     EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::None));
     EXPECT_TRUE(document.undoText.text.empty());

@@ -186,7 +186,7 @@ void BeginTextUndo(ChartDocument& document, uint8_t subState) {
         }
         document.undoReferences.clear();
     }
-    document.undoParam[0] = subState;
+    document.undoParam.subKind = subState;
 }
 
 void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept) {
@@ -217,8 +217,8 @@ void CommitUndo(ChartDocument& document) {
                 PurgeEmptyLinks(document);
             }
             break;
-        case UndoKind::ObjectChange:
-        case UndoKind::ObjectChangeOther:
+        case UndoKind::ToFrontOrBack:
+        case UndoKind::OneStep:
             if (stands) PurgeEmptyLinks(document);
             break;
         case UndoKind::Group:

@@ -16,20 +16,24 @@
 
 namespace kz::chart {
 
-// What the pending undo keeps (`ChartDocument::undoKind`).
+// What the pending undo keeps (`ChartDocument::undoKind`; edit/undo_record.h has the details).
 enum class UndoKind : uint8_t {
     None = 0,
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
     Cut = 3,
-    Move = 4,           // the moved objects and the displacement
-    Resize = 6,         // the resized objects and their old rectangle
-    LineEnd = 7,        // the line, its old centre, which end and the end's old point
-    TextEditing = 10,   // the edited text as it was
-    ObjectChange = 11,  // changes to objects; kinds 11 and 12 commit alike
-    ObjectChangeOther = 12,
+    Move = 4,            // the moved objects and the distance
+    Rotate = 5,          // the turned objects and the angle
+    Resize = 6,          // the resized objects and their bounds before
+    MovePoint = 7,       // one line or polygon and its point before
+    Attribute = 8,       // the undo snapshot
+    TextStyle = 9,       // the styles of the edited text as they were
+    TextEditing = 10,    // the edited text as it was
+    ToFrontOrBack = 11,  // a snapshot of the document list; kinds 11 and 12 commit alike
+    OneStep = 12,
     Group = 13,
-    Ungroup = 14,  // the groups taken apart, flagged pending removal
+    Ungroup = 14,         // the groups taken apart, flagged pending removal
+    GraphAttribute = 15,  // kept by the graph itself
 };
 
 // Codes of `ChartDocument::lastAction`.
