@@ -562,5 +562,52 @@ TEST_F(ChartCommands, SetChartOptionsSetsScalesGridsAndLegendTexts) {
               "done");
 }
 
+TEST_F(ChartCommands, EachStepOfADateScaleFollowsItsOwnAutomaticFlag) {
+    // Three months of dates as two series of days.
+    const std::string make = std::string(kRegions) +
+                             "DeclareDateArray(Start; 3)\nDeclareDateArray(End; 3)\n"
+                             "For ($i; 1; 3)\nStart{$i} := AddToDate(GetCurrentDate; 0; $i; 0)\n"
+                             "End{$i} := AddToDate(Start{$i}; 0; 0; 10)\nEndFor\n"
+                             "ChartFromValues($area; 1; $months; Start; End)\n";
+    // The major step left to the values, the minor one set by hand to 7 days; then the other
+    // way round.
+    const struct {
+        const char* flags;
+        int autoMajor, autoMinor;
+        int16_t majorUnit, minorUnit;
+        double majorStep, minorStep;
+    } cases[] = {
+        {"-1; -1; 1; 0", 1, 0, -1, 2, -1, 7},
+        {"-1; -1; 0; 1", 0, 1, 4, -1, 3, -1},
+    };
+    for (const auto& step : cases) {
+        const int32_t area = std::stoi(
+            OnOffscreenChart(make + "Chart set date scale($area; 1; " + step.flags +
+                             "; Start{1}; End{3}; 4; 3; 2; 7)\n$0 := ConvertToText($area)"));
+        const chart::Graph* graph = GraphOf(area, 1);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->valueKind, 2) << "dates";
+        EXPECT_EQ(graph->autoMajor, step.autoMajor) << step.flags;
+        EXPECT_EQ(graph->autoMinor, step.autoMinor) << step.flags;
+        if (step.minorUnit > 0) {
+            EXPECT_EQ(graph->unitA, step.minorUnit) << step.flags;
+            EXPECT_EQ(graph->stepA, step.minorStep) << step.flags;
+        }
+        if (step.majorUnit > 0) {
+            EXPECT_EQ(graph->unitB, step.majorUnit) << step.flags;
+            EXPECT_EQ(graph->stepB, step.majorStep) << step.flags;
+        }
+    }
+    // A scale of plain numbers has no date scale, and its steps must be above 0.
+    EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                               "ChartFromValues($area; 1; $months; North; South)\n"
+                               "Chart set date scale($area; 1; 0; 0; 0; 0; GetCurrentDate; "
+                               "GetCurrentDate; 1; 1; 1; 1)\n$a := Chart last error($t)\n"
+                               "Chart set value scale($area; 1; 0; 0; 0; 0; 0; 10; 0; 1)\n"
+                               "$0 := ConvertToText($a) + \" \" + "
+                               "ConvertToText(Chart last error($t))"),
+              "55 34");
+}
+
 }  // namespace
 }  // namespace kz::test
