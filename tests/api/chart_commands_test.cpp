@@ -609,5 +609,27 @@ TEST_F(ChartCommands, EachStepOfADateScaleFollowsItsOwnAutomaticFlag) {
               "55 34");
 }
 
+TEST_F(ChartCommands, ChartSelectionChecksItsFieldsBeforeItOpensAWindow) {
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Sales]Amount)", "done"},
+        {"ChartSelection([Sales]; 7; [Sales]Region; [Sales]Amount; [Sales]Amount)", "done"},
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Sales]Note)", "error 28"},
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Sales]Paid)", "error 28"},
+        {"ChartSelection([Sales]; 1; [Sales]Shot; [Sales]Amount)", "error 47"},
+        {"ChartSelection([Sales]; 1; [Empty]Label; [Sales]Amount)", "error 47"},
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Empty]Count)", "error 22"},
+        {"ChartSelection([Sales]; 1; [Sales]Month)", "error 45"},
+    };
+    const size_t documents = chart::CurrentGlobals()->documentList.size();
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(RunMethodText(FillSales() + call + "\n$0 := \"done\""), answer) << call;
+        EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
+            << "the window's chart is gone with the window";
+    }
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -6,6 +6,8 @@
 
 #include "commands/charts/chart_package_calls.h"
 #include "commands/command_handlers.h"
+#include "db/files/structure.h"
+#include "debugger/process_hooks.h"
 #include "language/values/arrays.h"
 
 namespace kz {
@@ -20,10 +22,6 @@ constexpr int kFirstSeriesParameter = 4;
 
 // A new graph fills the part of the page that the area shows.
 constexpr int16_t kPlacementInView = 2;
-// The column options that stack the series: not lying, the stacking, bars overlapping wholly,
-// half a bar's width between categories.
-constexpr int16_t kStackedOverlap = 100;
-constexpr int16_t kStackedGap = 50;
 // Pies label each slice with its category and share.
 constexpr int16_t kPieType = 6;
 constexpr int16_t kPieLabelPlacement = 1;
@@ -31,7 +29,6 @@ constexpr int16_t kPieLabelContent = 2;
 constexpr int16_t kPieLabelOption = 0;
 // Object references of the package: every object, and the first of a set.
 constexpr int32_t kAllObjects = -1;
-constexpr int16_t kDeselect = 0;
 
 // Whether the series hold numbers, one value each or one per label, or dates.
 enum class SeriesShape : uint8_t { Single, Arrays };
@@ -156,18 +153,6 @@ struct ChartArrays {
     return true;
 }
 
-// The stacking of columns, given to the graph's options as the type's variant.
-void SetStacking(int32_t area, int32_t graph, int16_t variant) {
-    OwnedValue options;
-    if (CreateArrayValue(*options, ValueType::IntegerArray, 4) != kNoError) return;
-    const int16_t values[] = {0, variant, kStackedOverlap, kStackedGap};
-    for (int32_t index = 1; index <= 4; ++index) {
-        static_cast<void>(
-            SetArrayElement(AsArray(*options), index, *OwnedValue::OfReal(values[index - 1])));
-    }
-    ChartPackageCall(area).Long(graph).Cell(*options).Run(ChartCommand::SetChartOptions);
-}
-
 void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
     ChartArrays arrays;
     if (!MakeChartArrays(gathered, arrays)) return RaiseRuntimeError(kArrayErrorItem, kMemoryFull);
@@ -180,7 +165,7 @@ void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
                               .Cell(*arrays.names)
                               .Cell(*arrays.values)
                               .Run(ChartCommand::ChartFromArrays);
-    if (type.variant != 0) SetStacking(area, graph, type.variant);
+    if (type.variant != 0) SetColumnStacking(area, graph, type.variant);
     if (type.type == kPieType) {
         ChartPackageCall(area)
             .Long(graph)
@@ -190,7 +175,7 @@ void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
             .NoString()
             .Run(ChartCommand::SetValueLabels);
     }
-    ChartPackageCall(area).Long(kAllObjects).Short(kDeselect).Run(ChartCommand::SelectObjects);
+    DeselectAll(area);
 }
 
 // ChartFromValues(area; type; labels; series; series...): labels and series are variables of
@@ -241,20 +226,6 @@ struct Bounds {
     double maximum = 0;
 };
 
-// An integer array that holds the numbers, for the package's options lists.
-OwnedValue IntegerArray(std::span<const int16_t> numbers) {
-    OwnedValue array;
-    if (CreateArrayValue(*array, ValueType::IntegerArray, static_cast<int32_t>(numbers.size())) !=
-        kNoError) {
-        return array;
-    }
-    for (size_t index = 0; index < numbers.size(); ++index) {
-        static_cast<void>(SetArrayElement(AsArray(*array), static_cast<int32_t>(index + 1),
-                                          *OwnedValue::OfReal(numbers[index])));
-    }
-    return array;
-}
-
 // Sets a scale from its bounds, or from the values when both are 0. The steps stay as they are:
 // the package takes a step only where the scale's own flag says it is set by hand.
 void SetScale(int32_t area, int32_t graph, ChartCommand get, ChartCommand set, Bounds bounds) {
@@ -292,7 +263,7 @@ void MatchHorizontalValues(int32_t area, int32_t graph, bool xValues) {
     if ((type == kLineType || type == kPointsType) && xValues) {
         SetChartType(area, graph, kXYAgainstCategories);
         if (type == kLineType && ChartTypeOf(area, graph) == kXYType) {
-            OwnedValue options = IntegerArray(kXYLineOptions);
+            OwnedValue options = IntegerArrayOf(kXYLineOptions);
             ChartPackageCall(area).Long(graph).Cell(*options).Run(ChartCommand::SetChartOptions);
         }
     } else if (type == kXYType && !xValues) {
@@ -344,7 +315,61 @@ void SetChartOptions(Frame frame) {
     }
 }
 
+// ---- ChartSelection ----
+
+// The field types that label categories, and those that give values.
+bool CanLabel(FieldType type) {
+    switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Real:
+        case FieldType::Text:
+        case FieldType::Date:
+        case FieldType::Boolean:
+        case FieldType::Integer:
+        case FieldType::Longint:
+        case FieldType::Time: return true;
+        default: return false;
+    }
+}
+bool GivesValues(FieldType type) {
+    return type == FieldType::Real || type == FieldType::Integer || type == FieldType::Longint;
+}
+
+// The field of the parameter when it is one of the table's, itself no subfield.
+const FieldDescriptor* TableField(Frame frame, int index, int16_t table) {
+    const FieldToken field = GetParamField(frame, index);
+    if (field.IsTable() || field.IsSubfield() || field.table != table) return nullptr;
+    return FindField(table, field.field);
+}
+
+// ChartSelection([table;] type; label field; value field; value field...)
+void ChartSelection(Frame frame) {
+    const TableParam table = GetOptionalParamTable(frame);
+    if (table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
+    const int typeIndex = table.next;
+    const int labelIndex = typeIndex + 1;
+    if (!HasParam(frame, labelIndex + 1)) return RaiseSyntaxError(SyntaxError::ChartFieldsMissing);
+    const FieldDescriptor* label = TableField(frame, labelIndex, table.table);
+    if (label == nullptr || !CanLabel(label->type)) {
+        return RaiseSyntaxError(SyntaxError::BadLabelField);
+    }
+    std::vector<int16_t> values;
+    for (int index = labelIndex + 1; index <= frame.ParameterCount(); ++index) {
+        const FieldDescriptor* field = TableField(frame, index, table.table);
+        if (field == nullptr) return RaiseSyntaxError(SyntaxError::SubfieldExpected);
+        if (!GivesValues(field->type)) return RaiseSyntaxError(SyntaxError::NumericFieldMissing);
+        values.push_back(GetParamField(frame, index).field);
+    }
+    if (ErrorVariable != 0) return;
+    const std::optional<PackageChartType> type =
+        TranslateChartType(GetParamShort(frame, typeIndex));
+    if (!type) return;
+    HideDebuggerWindow();
+    OpenSelectionChartWindow(table.table, *type, GetParamField(frame, labelIndex).field, values);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
+    {Command::ChartSelection, ChartSelection},
     {Command::ChartFromValues, ChartFromValues},
     {Command::SetChartOptions, SetChartOptions},
 };
