@@ -31,6 +31,17 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Note, type: text}
       - {name: Paid, type: boolean}
       - {name: Shot, type: picture}
+  - name: Shops
+    fields:
+      - {name: Town, type: alpha, length: 20}
+      - name: Weeks
+        type: subtable
+        fields:
+          - {name: Week, type: alpha, length: 10}
+          - {name: Sold, type: real}
+          - {name: Kept, type: integer}
+          - {name: Seen, type: date}
+          - {name: Photo, type: picture}
   - name: Empty
     fields:
       - {name: Label, type: alpha, length: 20}
@@ -628,6 +639,54 @@ TEST_F(ChartCommands, ChartSelectionChecksItsFieldsBeforeItOpensAWindow) {
         EXPECT_EQ(RunMethodText(FillSales() + call + "\n$0 := \"done\""), answer) << call;
         EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
             << "the window's chart is gone with the window";
+    }
+}
+
+TEST_F(ChartCommands, ChartFromValuesReadsTheSubfieldsOfTheCurrentSubselection) {
+    // One shop of three weeks: sold 12, 9, 15 and kept 4, 6, 2.
+    const std::string shop = R"(CreateRecord([Shops])
+[Shops]Town := "Lyon"
+CreateSubrecord([Shops]Weeks)
+[Shops]Weeks.Week := "W1"
+[Shops]Weeks.Sold := 12
+[Shops]Weeks.Kept := 4
+CreateSubrecord([Shops]Weeks)
+[Shops]Weeks.Week := "W2"
+[Shops]Weeks.Sold := 9
+[Shops]Weeks.Kept := 6
+CreateSubrecord([Shops]Weeks)
+[Shops]Weeks.Week := "W3"
+[Shops]Weeks.Sold := 15
+[Shops]Weeks.Kept := 2
+AllSubrecords([Shops]Weeks)
+)";
+    const int32_t area = std::stoi(
+        OnOffscreenChart(shop + "ChartFromValues($area; 1; [Shops]Weeks.Week; [Shops]Weeks.Sold; "
+                                "[Shops]Weeks.Kept)\n$0 := ConvertToText($area)"));
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"W1", "W2", "W3"}));
+    EXPECT_EQ(Texts(graph->seriesNames), (std::vector<std::string>{"Sold", "Kept"}));
+    ASSERT_EQ(graph->seriesList.size(), 2u);
+    EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{12, 9, 15}));
+    EXPECT_EQ(Values(graph->seriesList[1].values), (std::vector<double>{4, 6, 2}));
+
+    const struct {
+        const char* arguments;
+        const char* answer;
+    } cases[] = {
+        {"[Shops]Weeks.Photo; [Shops]Weeks.Sold", "error 41"},
+        {"[Shops]Town; [Shops]Weeks.Sold", "error 6"},
+        {"[Shops]Weeks.Week; [Shops]Town", "error 22"},
+        {"[Shops]Weeks.Week; $n", "error 22"},
+        {"[Shops]Weeks.Week; [Shops]Weeks.Week", "error 18"},
+        {"[Shops]Weeks.Week; [Shops]Weeks.Seen; [Shops]Weeks.Sold", "error 18"},
+    };
+    for (const auto& [arguments, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(shop + "$n := 1\nChartFromValues($area; 1; " + arguments +
+                                   ")\n$0 := \"done\""),
+                  answer)
+            << arguments;
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include "commands/charts/chart_package_calls.h"
 #include "commands/command_handlers.h"
+#include "db/engine/records/record_buffer.h"
 #include "db/files/structure.h"
 #include "debugger/process_hooks.h"
+#include "language/fields/field_access.h"
 #include "language/values/arrays.h"
 
 namespace kz {
@@ -94,7 +96,116 @@ bool SeriesOfParameter(Frame frame, int index, const GatheredSeries& gathered, O
     return array != nullptr && DuplicateArray(*array, AsArray(*value));
 }
 
+// ---- Series from the subfields of a subtable ----
+
+// The label texts that a subfield gives are cut to this length.
+constexpr size_t kLongestSubfieldLabel = 80;
+
+struct SubfieldColumn {
+    FieldType type = FieldType::None;
+    std::string name;
+    std::vector<OwnedValue> values;
+};
+
+enum class SubfieldFailure : uint8_t { NotASubfield, NoSubtable };
+
+// The subfield's values over the subselection of its subtable in the current record, the
+// current subrecord put back after.
+std::optional<SubfieldFailure> ReadSubfield(Frame frame, int index, SubfieldColumn& column) {
+    const FieldToken token = GetParamField(frame, index);
+    if (!token.IsSubfield()) {
+        return token.field != 0 ? SubfieldFailure::NoSubtable : SubfieldFailure::NotASubfield;
+    }
+    const ResolvedField owner = ResolveFieldTokenInRecord(FieldToken::Of(token.table, token.field));
+    if (owner.fields == nullptr || owner.number == 0 ||
+        owner.Descriptor().type != FieldType::Subtable || !owner.Descriptor().subtable ||
+        token.pathLength != 1) {
+        return SubfieldFailure::NoSubtable;
+    }
+    const FieldArray& subfields = *owner.Descriptor().subtable;
+    if (!subfields.HasField(token.path[0])) return SubfieldFailure::NoSubtable;
+    const FieldDescriptor& subfield = subfields.Field(token.path[0]);
+    column.type = subfield.type;
+    column.name = std::string(subfield.name.View());
+    Subtable* list = owner.record != nullptr ? GetSubtable(*owner.record, owner.number) : nullptr;
+    if (list == nullptr) return std::nullopt;
+    const RecordPtr current = list->current;
+    for (const RecordPtr& subrecord : list->selection) {
+        list->current = subrecord;
+        OwnedValue value;
+        if (FetchFieldValue(token, *value)) column.values.push_back(std::move(value));
+    }
+    list->current = current;
+    return std::nullopt;
+}
+
+bool LabelsSubfield(FieldType type) {
+    switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Text:
+        case FieldType::Real:
+        case FieldType::Date:
+        case FieldType::Integer:
+        case FieldType::Longint:
+        case FieldType::Time: return true;
+        default: return false;
+    }
+}
+
+bool IsNumberField(FieldType type) {
+    return type == FieldType::Real || type == FieldType::Integer || type == FieldType::Longint;
+}
+
+// An array of the column's values: texts cut to the label length, dates, or numbers.
+[[nodiscard]] bool ColumnToArray(const SubfieldColumn& column, OwnedValue& array) {
+    const bool texts = column.type == FieldType::Alpha || column.type == FieldType::Text;
+    const ValueType type = texts                            ? ValueType::TextArray
+                           : column.type == FieldType::Date ? ValueType::DateArray
+                                                            : ValueType::RealArray;
+    const auto count = static_cast<int32_t>(column.values.size());
+    if (CreateArrayValue(*array, type, count) != kNoError) return false;
+    for (int32_t index = 1; index <= count; ++index) {
+        const ValueCell& value = *column.values[static_cast<size_t>(index - 1)];
+        const OwnedValue element =
+            texts ? OwnedValue::OfText(GetValueCellText(value).substr(0, kLongestSubfieldLabel))
+            : type == ValueType::DateArray ? OwnedValue::CopyOf(value)
+                                           : OwnedValue::OfReal(GetValueCellQuantity(value));
+        if (SetArrayElement(AsArray(*array), index, *element) != ElementResult::Done) return false;
+    }
+    return true;
+}
+
+std::optional<SyntaxError> GatherSubfields(Frame frame, GatheredSeries& gathered) {
+    SubfieldColumn labels;
+    if (const auto failure = ReadSubfield(frame, kLabelsParameter, labels)) {
+        return *failure == SubfieldFailure::NoSubtable ? SyntaxError::SubtableExpected
+                                                       : SyntaxError::WrongOperands;
+    }
+    if (!LabelsSubfield(labels.type)) return SyntaxError::WrongOperands;
+    gathered.shape = SeriesShape::Arrays;
+    if (!ColumnToArray(labels, gathered.ownLabels)) return SyntaxError::WrongSeriesType;
+    gathered.labels = &*gathered.ownLabels;
+    gathered.labelCount = static_cast<int32_t>(labels.values.size());
+    for (int index = kFirstSeriesParameter; index <= frame.ParameterCount(); ++index) {
+        SubfieldColumn series;
+        if (ReadSubfield(frame, index, series)) return SyntaxError::SubfieldExpected;
+        const bool dates = series.type == FieldType::Date;
+        if (index == kFirstSeriesParameter) {
+            gathered.values = dates ? SeriesValues::Dates : SeriesValues::Numbers;
+        }
+        const bool fits =
+            gathered.values == SeriesValues::Dates ? dates : IsNumberField(series.type);
+        if (!fits) return SyntaxError::ValueDoesNotSuitField;
+        OwnedValue array;
+        if (!ColumnToArray(series, array)) return SyntaxError::WrongSeriesType;
+        gathered.names.push_back(series.name);
+        gathered.series.push_back(std::move(array));
+    }
+    return std::nullopt;
+}
+
 std::optional<SyntaxError> GatherSeries(Frame frame, GatheredSeries& gathered) {
+    if (IsFieldParam(frame, kLabelsParameter)) return GatherSubfields(frame, gathered);
     if (const auto error = StartSeries(frame, gathered)) return error;
     for (int index = kFirstSeriesParameter; index <= frame.ParameterCount(); ++index) {
         const std::optional<VariableRef> variable = GetParamVariable(frame, index);
@@ -179,7 +290,8 @@ void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
 }
 
 // ChartFromValues(area; type; labels; series; series...): labels and series are variables of
-// numbers (or dates), one value each, or arrays, one value per label.
+// numbers (or dates), one value each, or arrays, one value per label, or subfields of one
+// subtable, one value per subrecord of the current record's subselection.
 void ChartFromValues(Frame frame) {
     const int32_t area = GetParamVariableNumber(frame, kAreaParameter).value_or(0);
     if (area == 0) return RaiseSyntaxError(SyntaxError::NoChartArea);
