@@ -31,6 +31,10 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Note, type: text}
       - {name: Paid, type: boolean}
       - {name: Shot, type: picture}
+  - name: Empty
+    fields:
+      - {name: Label, type: alpha, length: 20}
+      - {name: Count, type: integer}
   - name: Shops
     fields:
       - {name: Town, type: alpha, length: 20}
@@ -42,10 +46,6 @@ constexpr std::string_view kApplication = R"(tables:
           - {name: Kept, type: integer}
           - {name: Seen, type: date}
           - {name: Photo, type: picture}
-  - name: Empty
-    fields:
-      - {name: Label, type: alpha, length: 20}
-      - {name: Count, type: integer}
 )";
 
 // Six sales: January 10 north and 5 south, February 7 north, March 1 north, 2 and 4 south.
@@ -205,7 +205,7 @@ TEST_F(ChartCommands, AGraphFromFieldsChecksTheTableAndEachField) {
         int code;
     } cases[] = {
         {"1; 1; 0; 1; 1", "2", 0},  // one object per record without the sum
-        {"1; 1; 0; 3; 1", "2", 6},  // no such table
+        {"1; 1; 0; 9; 1", "2", 6},  // no such table
         {"1; 1; 0; 0; 1", "2", 6},       {"1; 1; 0; 1; 0", "2", 7},  // no label field
         {"1; 1; 0; 1; 9", "2", 7},       {"1; 1; 0; 1; 2", "2", 0},  // reals label categories too
         {"1; 1; 0; 1; 1", "4", 34},                                  // a text gives no values
