@@ -178,18 +178,6 @@ ResultCode PrintMerge(CommandContext&) {
 ResultCode UpdateGraphFromSource(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisStyle(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode SetPartPen(CommandContext&) {
     return kNotAvailable;
 }
@@ -197,30 +185,6 @@ ResultCode SetPartFill(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLegend(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetLegend(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisTitle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisTitle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDepthOffsets(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetDepthOffsets(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode Get3DView(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode Set3DView(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetSelectedPart(CommandContext&) {

@@ -690,5 +690,65 @@ AllSubrecords([Shops]Weeks)
     }
 }
 
+TEST_F(ChartCommands, AxisLabelsTitlesStyleAndLegendAnswerWhatWasSet) {
+    // A column chart: the category axis lies along the bottom (first side below, 3; second
+    // above, 1), the value axis up the left (first side left, 2; second right, 4).
+    const struct {
+        const char* body;
+        const char* answer;
+    } cases[] = {
+        {"Chart set axis labels($area; 1; 0; 1; 2; \"\"; -1)\n"
+         "Chart axis labels($area; 1; 0; $s; $o; $f; $i)",
+         "1 2 -1 0"},
+        {"Chart set axis labels($area; 1; 0; 3; 9; \"\"; 0)\n"
+         "Chart axis labels($area; 1; 0; $s; $o; $f; $i)",
+         "3 0 1 0"},
+        // A side that does not match how the axis lies leaves it as it was.
+        {"Chart set axis labels($area; 1; 2; 1; 0; \"\"; 1)\n"
+         "Chart axis labels($area; 1; 2; $s; $o; $f; $i)",
+         "2 0 -32000 0"},
+        {"Chart set axis labels($area; 1; 2; 4; 0; \"\"; 1)\n"
+         "Chart axis labels($area; 1; 2; $s; $o; $f; $i)",
+         "4 0 -32000 0"},
+        {"Chart axis labels($area; 1; 1; $s; $o; $f; $i)", "-32000 -32000 -32000 47"},
+        {"Chart set axis title($area; 1; 2; 4; 3; \"Sales\")\n"
+         "Chart axis title($area; 1; 2; $s; $o; $f)\n$i := 0",
+         "4 3 0 0"},
+        {"Chart set axis style($area; 1; 2; 3; 9; 2; 1)\n"
+         "Chart axis style($area; 1; 2; $s; $o; $r; $i)\n$f := \"\"",
+         "3 3 1 0"},  // a major style of 9 leaves the value axis's own
+        {"Chart set legend($area; 1; 1; 0; -1; 1; 8; 0; 0)\n"
+         "Chart legend($area; 1; $s; $o; $r; $i; $p; $h; $v)\n$i := $p",
+         "1 0 8 0"},
+        {"Chart 3D view($area; 1; $r; $r)\n$s := 0\n$o := 0\n$i := 0", "0 0 0 55"},
+    };
+    for (const auto& [body, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                                   "ChartFromValues($area; 1; $months; North; South)\n"
+                                   "$s := 0\n$o := 0\n$i := 0\n$r := 0.0\n$p := 0\n$h := 0\n"
+                                   "$v := 0\n$f := \"\"\n" +
+                                   body + "\n$e := Chart last error($t)\n" +
+                                   "$0 := ConvertToText($s) + \" \" + ConvertToText($o) + \" \" + "
+                                   "ConvertToText($i) + \" \" + ConvertToText($e)"),
+                  answer)
+            << body;
+    }
+    // The title's text, the crossing and the legend moved by hand 10 right and 20 down.
+    const int32_t area = std::stoi(OnOffscreenChart(
+        std::string(kRegions) + "ChartFromValues($area; 1; $months; North; South)\n" +
+        "Chart set axis title($area; 1; 2; 2; 1; \"Sales\")\n"
+        "Chart set axis style($area; 1; 2; -1; -1; 2.7; -1)\n"
+        "Chart set legend($area; 1; -1; -1; -1; -1; 0; 10; 20)\n$0 := ConvertToText($area)"));
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->axisTitles[1].text.has_value());
+    EXPECT_EQ(std::string(graph->axisTitles[1].text->begin(), graph->axisTitles[1].text->end()),
+              "Sales");
+    EXPECT_EQ(graph->crossMode, 2) << "truncated";
+    EXPECT_EQ(graph->legend.placeH, 0);
+    EXPECT_EQ(graph->legend.rect.left - graph->plotRect.left, 10);
+    EXPECT_EQ(graph->legend.rect.top - graph->plotRect.top, 20);
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -80,7 +80,7 @@ ChartPackageCall& ChartPackageCall::String(std::string_view text) {
     std::array<uint8_t, kMaxPStringLength + 1> bytes{};
     const size_t length = std::min(text.size(), kMaxPStringLength);
     bytes[0] = static_cast<uint8_t>(length);
-    std::memcpy(bytes.data() + 1, text.data(), length);
+    if (length > 0) std::memcpy(bytes.data() + 1, text.data(), length);
     Store(bytes.data(), bytes.size());
     return *this;
 }
