@@ -175,43 +175,10 @@ ResultCode PrintMerge(CommandContext&) {
 }
 
 // Graphs: axes, scales, titles, legends, series data and chart type.
-ResultCode UpdateGraphFromSource(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartPen(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartFill(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetSelectedPart(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartPen(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartFill(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetPartPicture(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetPartPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPieExplodeCommand(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetGraphRect(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetGraphRect(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetTipSettings(CommandContext&) {

@@ -750,5 +750,39 @@ TEST_F(ChartCommands, AxisLabelsTitlesStyleAndLegendAnswerWhatWasSet) {
     EXPECT_EQ(graph->legend.rect.top - graph->plotRect.top, 20);
 }
 
+TEST_F(ChartCommands, APartsPenFillAndTextTakeOnlyWhatIsGiven) {
+    const std::string make = std::string(kRegions) +
+                             "ChartFromValues($area; 1; $months; North; South)\n"
+                             "$p := 0\n$c := 0\n$w := 0.0\n$f := 0\n$z := 0\n$s := 0\n";
+    const auto answer = [&](const std::string& body) {
+        return OnOffscreenChart(make + body + "\n$e := Chart last error($t)\n$0 := " +
+                                "ConvertToText($p) + \" \" + ConvertToText($c) + \" \" + " +
+                                "ConvertToText($w) + \" \" + ConvertToText($e)");
+    };
+    // The second series (part index 200: series count by hundreds) and its pen: a solid shade, its
+    // colour and width as they were; then a colour (0x0000FF at the language is red) and a width of
+    // 2 points; then nothing to set.
+    EXPECT_EQ(answer("Chart set part pen($area; 1; 8; 200; 3; -1; -1)\n"
+                     "Chart part pen($area; 1; 8; 200; $p; $c; $w)"),
+              "3 0 0.25 0");
+    EXPECT_EQ(answer("Chart set part pen($area; 1; 8; 200; 1; 255; 2)\n"
+                     "Chart part pen($area; 1; 8; 200; $p; $c; $w)"),
+              "1 255 2 0");
+    EXPECT_EQ(answer("Chart set part pen($area; 1; 8; 200; 37; -1; 17)"), "0 0 0 45");
+    EXPECT_EQ(answer("Chart set part fill($area; 1; 8; 100; 2; 65280)\n"
+                     "Chart part fill($area; 1; 8; 100; $p; $c)"),
+              "2 65280 0 0");
+    EXPECT_EQ(answer("Chart set part text style($area; 1; 2; 0; 3; 14; 1; -1)\n"
+                     "Chart part text style($area; 1; 2; 0; $p; $c; $f; $z)\n$w := $f"),
+              "3 14 1 0");
+    // A part that the chart has no pen for answers -32000 and changes nothing.
+    EXPECT_EQ(answer("Chart part pen($area; 1; 99; 1; $p; $c; $w)"), "-32000 -32000 -32000 0");
+    EXPECT_EQ(answer("Chart explode slice($area; 1; 0; 10)"), "0 0 0 55");
+    EXPECT_EQ(answer("Chart set graph rectangle($area; 1; 5; 6; 205; 106)\n"
+                     "Chart graph rectangle($area; 1; $p; $c; $f; $z)\n$w := $z"),
+              "5 6 106 0");
+    EXPECT_EQ(answer("Chart selected part($area; 1; $p; $c)"), "0 0 0 0");
+}
+
 }  // namespace
 }  // namespace kz::test
