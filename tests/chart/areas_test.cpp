@@ -161,10 +161,10 @@ protected:
         EnterEditState(document, EditState::Enter);
     }
 
-    // A click a pixel inside the top left corner of the object.
+    // A click inside the top left corner of the object, beyond the reach of its handle there.
     void ClickOn(const ChartObject* object, EventModifiers modifiers = 0) {
         const Rect rect = ObjectPixelRect(document, *object);
-        ClickAt({static_cast<int16_t>(rect.top + 1), static_cast<int16_t>(rect.left + 1)},
+        ClickAt({static_cast<int16_t>(rect.top + 4), static_cast<int16_t>(rect.left + 4)},
                 modifiers);
     }
     void ClickAt(Point where, EventModifiers modifiers = 0) {
@@ -191,7 +191,8 @@ TEST_F(ChartAreaPointer, AClickSelectsTheObjectInFrontAndShiftAddsOrTakesOut) {
     EXPECT_EQ(Selected(), std::vector{objects[1]});
     EXPECT_NE(document.selectionChanged[0], 0);
     // Bare paper selects nothing.
-    ClickAt({static_cast<int16_t>(ObjectPixelRect(document, *objects[0]).bottom + 20), 5});
+    const Rect first = ObjectPixelRect(document, *objects[0]);
+    ClickAt({static_cast<int16_t>(first.bottom + 20), first.left});
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(document.writeBackPending, 0) << "selecting changes nothing to save";
 }

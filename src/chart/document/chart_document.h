@@ -203,7 +203,7 @@ struct ChartDocument {
     std::array<int32_t, 3> paletteColours{-3, -3, -3};  // text, fill and pen colour menus
     std::array<int16_t, 5> paletteChoice{};  // checked items of menus 11, 19, 20, 21 and 22
     std::array<std::array<int16_t, 2>, 6> menuStripTitles{};  // left and right of each title
-    MenuRecord** savedMenuBar = nullptr;
+    Handle savedMenuBar = nullptr;  // the program's menu bar while the chart window has its own
     std::vector<WindowRecord*> hiddenWindows;
     int16_t frontWindowKind = 0;
     uint8_t menusActive = 0;

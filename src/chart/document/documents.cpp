@@ -4,7 +4,9 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/selection.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/objects/objects.h"
+#include "chart/text/text_editing.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
 
@@ -143,6 +145,7 @@ ResultCode StartEditor(ChartGlobals& globals, int32_t freeHeap) {
                            static_cast<int32_t>(0xFF00FF00),
                            static_cast<int32_t>(0xFFFF0000)};
     MakeTools(globals);
+    LoadEditorMenus(globals);
     globals.templateDocument = nullptr;
     ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
     if (!made.Ok()) return made.code;
@@ -207,6 +210,7 @@ int32_t ReferenceOfDocument(const ChartGlobals& globals, const ChartDocument& do
 void DisposeDocumentContent(ChartDocument& document) {
     // Objects that a pending delete keeps for its undo belong to nobody else.
     CommitUndo(document);
+    ReleaseEditRecord(document);
     document.editObject = nullptr;
     DisposeGroupShell(document.selectionGroup);
     for (PublishEntry& entry : document.publishList) {

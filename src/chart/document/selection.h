@@ -22,10 +22,10 @@ enum class UndoKind : uint8_t {
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
     Cut = 3,
-    Move = 4,            // the moved objects and the distance
+    Move = 4,            // the moved objects and the displacement
     Rotate = 5,          // the turned objects and the angle
-    Resize = 6,          // the resized objects and their bounds before
-    MovePoint = 7,       // one line or polygon and its point before
+    Resize = 6,          // the resized objects and their old rectangle
+    LineEnd = 7,         // the line, its old centre, which end and the end's old point
     Attribute = 8,       // the undo snapshot
     TextStyle = 9,       // the styles of the edited text as they were
     TextEditing = 10,    // the edited text as it was
@@ -41,8 +41,12 @@ enum class DocumentAction : uint16_t {
     None = 0,
     Pasted = 5,
     Deleted = 6,
+    CommandClick = 7,  // a click with the command key down
     Moved = 8,
+    Resized = 9,
     SelectionChanged = 11,
+    DoubleClicked = 12,
+    LineEndMoved = 13,
 };
 
 // Stores the group (or none) as the selection, disposing of the one before as a shell. The last
@@ -77,9 +81,15 @@ void UpdateSelectionBounds(ChartDocument& document);
 // ending that leaves the block without text and references deletes the block.
 void BeginTextEditing(ChartDocument& document, ChartObject& textBlock);
 void EndTextEditing(ChartDocument& document, ChartObject& textBlock);
-// Enters the text undo, keeping the edited text as it is now, unless it is already pending;
-// `subState` says which editing (typing, cutting, copying, pasting) is to be undone.
-void BeginTextUndo(ChartDocument& document, uint8_t subState);
+// Enters the text undo (kind 10), keeping the edited text, its references and its selection as
+// they are now; typing goes on in a pending typing undo that no cut or paste has closed. Every
+// other editing (cut, copy, paste) begins a record of its own.
+void BeginTextUndo(ChartDocument& document, TextUndoKind editing);
+
+// Each object of the list (not inside groups) keeps its Selected flag in SavedSelection, and
+// takes it back; the second answers whether any selection changed.
+void SaveSelectionFlags(ChartObjectList& list);
+bool RestoreSelectionFlags(ChartObjectList& list);
 
 // Commits the pending undo (if any), then keeps `kept` for an action of `kind` that stands. Every
 // object of the document copies its Selected flag into SavedSelection.

@@ -11,6 +11,7 @@
 #include "chart/draw/pen.h"
 #include "chart/draw/tool_row.h"
 #include "chart/draw/transform.h"
+#include "chart/editor/rulers.h"
 #include "chart/objects/objects.h"
 #include "platform/graphics/font_names.h"
 #include "platform/graphics/image_resources.h"
@@ -218,16 +219,17 @@ void DrawObjectsForUpdate(ChartDocument& document, const Rect& area) {
     }
 }
 
-void EraseRulers(const ChartDocument& document, const Rect& update) {
+void DrawRulers(ChartDocument& document, const Rect& update) {
     const RulerSettings& rulers = document.settings.rulerSettings;
     const std::array<uint8_t, 2>& shown = document.settings.rulersShown;
-    if (shown[0] && RectsTouch(update, rulers.leftRulerRect)) {
+    if ((shown[0] || shown[1]) && RectsTouch(update, rulers.cornerRect)) {
         TbEraseRect(rulers.cornerRect);
-        TbEraseRect(rulers.leftRulerRect);
+    }
+    if (shown[0] && RectsTouch(update, rulers.leftRulerRect)) {
+        DrawVRuler(document, rulers.leftRulerRect);
     }
     if (shown[1] && RectsTouch(update, rulers.topRulerRect)) {
-        TbEraseRect(rulers.cornerRect);
-        TbEraseRect(rulers.topRulerRect);
+        DrawHRuler(document, rulers.topRulerRect);
     }
 }
 
@@ -423,7 +425,7 @@ void UpdateView(ChartDocument& document, const Rect& update) {
         DrawObjectsForUpdate(document, area);
         LowerFeedback(document);
     }
-    EraseRulers(document, update);
+    DrawRulers(document, update);
 }
 
 void DrawPageFrame(ChartDocument& document, const Rect& update) {

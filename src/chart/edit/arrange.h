@@ -21,6 +21,10 @@ namespace kz::chart {
 constexpr DocumentUnit kSmallestObjectSize = 1024;
 constexpr DocumentUnit kLargestObjectSize = 7962624;
 
+// Fits an object into the rectangle by its kind: text is laid out again, a graph afresh; polygons,
+// arcs, lines and groups are moved and scaled to it; the others take it as their bounds.
+void SetObjectRect(ChartDocument& document, const DocumentRect& rect, ChartObject& object);
+
 enum class AlignH : int16_t { None = 0, Left = 1, Centre = 2, Right = 3 };
 enum class AlignV : int16_t { None = 0, Top = 1, Centre = 2, Bottom = 3 };
 struct AlignModes {

@@ -83,7 +83,7 @@ void SetSelectionTextSize(ChartDocument& document, int16_t size);
 void SetSelectionTextStyle(ChartDocument& document, FaceChange change, TextFace face);
 void SetSelectionTextColour(ChartDocument& document, int32_t packedColour);
 // The attributes of `style` that `mode` names, at once.
-void SetSelectionTextFormat(ChartDocument& document, StyleMode mode, const TextStyle& style);
+void SetSelectionTextFormat(ChartDocument& document, StyleMode mode, const kz::TextStyle& style);
 // 0 left, 1 centre, -1 right.
 void SetSelectionJustification(ChartDocument& document, int16_t justification);
 // Paint kind None or Pattern; a pattern index from 1 takes that pattern of the document's table.
@@ -106,7 +106,7 @@ uint32_t ApplyPenToList(ChartDocument& document, uint32_t flags, const ChartPen&
 uint32_t ApplyPaintToList(ChartDocument& document, uint32_t flags, const ChartPaint& paint,
                           ChartObjectList& list);
 // `mode` names the attributes of `style`: of text objects (the whole text) and graphs' parts.
-uint32_t ApplyTextToList(ChartDocument& document, StyleMode mode, const TextStyle& style,
+uint32_t ApplyTextToList(ChartDocument& document, StyleMode mode, const kz::TextStyle& style,
                          ChartObjectList& list);
 uint32_t ApplyJustificationToList(ChartDocument& document, int16_t justification,
                                   ChartObjectList& list);

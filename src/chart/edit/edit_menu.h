@@ -28,10 +28,10 @@ enum class EditItem : int16_t {
     Preferences = 11,
 };
 
-// Runs the item. Answers the failure of a cut, copy, paste or duplicate (and has shown it to the
-// user, unless the command came from a method), or kNoError. Other items do nothing. Yields while
-// the preferences dialog is up.
-[[nodiscard]] ResultCode EditMenuCommand(ChartDocument& document, int16_t item);
+// EditMenuCommand (declared with the other menu handlers, chart_services.h) runs an item. It
+// answers the failure of a cut, copy, paste or duplicate (and has shown it to the user, unless the
+// command came from a method), or kNoError; other items do nothing. It yields while the
+// preferences dialog is up.
 
 // Undoes the pending change, or redoes it when it was undone; nothing without one. Answers the
 // result of the command that a redo runs again, else kNoError.

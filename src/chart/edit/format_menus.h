@@ -13,10 +13,10 @@
 
 namespace kz::chart {
 
-// Item `item` of editor menu `menu`. Answers kNoError for a menu that is not one of the above
-// (nothing happens), and the failure of an arrangement or a dialog otherwise; a cancelled dialog
-// changes nothing and answers kNoError.
-[[nodiscard]] ResultCode FormatMenuCommand(ChartDocument& document, int16_t menu, int16_t item);
+// FormatMenuCommand (declared with the other menu handlers, chart_services.h) runs item `item` of
+// editor menu `menu`. It answers kNoError for a menu that is not one of the above (nothing
+// happens), and the failure of an arrangement or a dialog otherwise; a cancelled dialog changes
+// nothing and answers kNoError.
 
 // The values of the line width menu's items 1 to 5.
 inline constexpr int16_t kLineWidths[] = {256, 1024, 2048, 4096, 6144};

@@ -1,14 +1,13 @@
 // What a document's one undo record keeps besides its kind and its objects: the arguments of the
 // change and, for an attribute change, the values it replaced (`UndoSnapshot`).
 //
-//   kind                         undoObjects                 undoParam / undoSnapshot
+//   kind                         undoObjects                 undoParam / other fields
 //   1 objects added              the added objects           -
 //   2 clear, 3 cut               copy of the list before     option (3)
-//   4 move                       the moved objects           distance
+//   4 move                       the moved objects           undoGeometry: the displacement
 //   5 rotation                   the rotated objects         angle
-//   6 resize                     the resized objects         bounds before
-//   7 one point of a line or     that one object             centre before, pointIndex, point
-//     polygon moved
+//   6 resize                     the resized objects         undoGeometry: the old rectangle
+//   7 one end of a line moved    that one line               undoGeometry: centre, end, point
 //   8 attributes                 -                           undoSnapshot
 //   9 style of the edited text   -                           range, undoText (styles),
 //   justification 10 editing of the text       -                           subKind, range, undoText
@@ -42,14 +41,9 @@ struct UndoParameters {
     // Kind 3: the cut's option (1: the scrap's picture leaves the objects out); kinds 11 and 12:
     // the direction (1 to the front, or one step forward); kind 10: a TextUndoKind.
     uint8_t subKind = 0;
-    uint8_t typingClosed = 0;  // kind 10: typing no longer goes on in this record
-    DocumentPoint distance;    // kind 4
-    int16_t angle = 0;         // kind 5
-    DocumentRect bounds;       // kind 6
-    DocumentPoint centre;      // kind 7
-    int16_t pointIndex = 0;    // kind 7: 0 the start of a line, 1 its end; a polygon's point
-    DocumentPoint point;       // kind 7
-    TextRange range;           // kinds 9 and 10
+    uint8_t typingClosed = 0;                  // kind 10: typing no longer goes on in this record
+    int16_t angle = 0;                         // kind 5
+    TextRange range;                           // kinds 9 and 10
     int16_t justification = kNoJustification;  // kind 9
 
     static constexpr int16_t kNoJustification = -128;
@@ -77,8 +71,15 @@ struct SnapshotTextStyle {
     friend bool operator==(const SnapshotTextStyle&, const SnapshotTextStyle&) = default;
 };
 
-using SnapshotValue =
-    std::variant<ChartPaint, ChartPen, int32_t, DocumentPoint, DocumentRect, SnapshotTextStyle>;
+// An angle with the top left corner the object had at it: turning a group moves its members.
+struct SnapshotTurn {
+    int16_t angle = 0;
+    DocumentPoint corner;
+    friend bool operator==(const SnapshotTurn&, const SnapshotTurn&) = default;
+};
+
+using SnapshotValue = std::variant<ChartPaint, ChartPen, int32_t, DocumentPoint, DocumentRect,
+                                   SnapshotTextStyle, SnapshotTurn>;
 
 struct SnapshotItem {
     int32_t objectId = 0;

@@ -6,8 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "chart/array_chart.h"
+#include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/document/clipboard.h"
+#include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
@@ -17,6 +21,8 @@
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/rulers.h"
 #include "chart/editor/tools.h"
+#include "chart/graph/array_graph.h"
+#include "chart/graph/graph_messages.h"
 #include "chart/support/busy_cursor.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/cursors.h"
@@ -189,13 +195,14 @@ void GrowChartWindow(ChartDocument& document, Point where) {
     WindowResized(document);
 }
 
-void ContentClick(ChartDocument& document, WindowPtr window, Point where) {
+void ContentClick(ChartDocument& document, WindowPtr window, const EventRecord& event) {
+    const Point where = event.where;
     if (!IsChartWindow(document, window)) return TbSelectWindow(window);
     if (TbFrontWindow() != window) return TbSelectWindow(window);
     const ScopedPort port(window);
     const Point local = TbGlobalToLocal(where);
     if (ClickScrollBars(document, local)) return;
-    DocumentClick(document, local);
+    DocumentClick(document, local, ClickKeysOf(event.modifiers));
 }
 
 bool HasScrollBar(const ChartDocument& document) {
@@ -215,7 +222,7 @@ void MouseDown(ChartDocument& document, const EventRecord& event) {
         case WindowPart::Content:
             if (!IsChartWindow(document, hit.window)) return;
             CountClicks(document, event.when, event.where);
-            return ContentClick(document, hit.window, event.where);
+            return ContentClick(document, hit.window, event);
         case WindowPart::Drag:
             TbDragWindow(hit.window, event.where,
                          TbGetGrayRgn().Bounds().Inset(kDragInset, kDragInset));
@@ -224,7 +231,7 @@ void MouseDown(ChartDocument& document, const EventRecord& event) {
             if (!IsChartWindow(document, hit.window)) return;
             if (!HasScrollBar(document)) {
                 CountClicks(document, event.when, event.where);
-                return ContentClick(document, hit.window, event.where);
+                return ContentClick(document, hit.window, event);
             }
             return GrowChartWindow(document, event.where);
         case WindowPart::GoAway:
@@ -302,7 +309,49 @@ void EnterChartWindow(ChartDocument& document, WindowPtr window) {
     LayOutInWindow(document);
 }
 
+// A chart made for a window of its own shows everything that edits it.
+void ShowEditingDecorations(ChartDocument& document) {
+    ChartSettings& settings = document.settings;
+    settings.viewFlag2 = 1;
+    settings.viewFlag3 = 1;
+    settings.scrollBarsShown = {1, 1};
+    settings.scrollBarsEnabled = 1;
+    settings.rulersShown = {1, 1};
+}
+
+ResultCode AddArrayGraph(ChartDocument& document, const ArrayChartData& data) {
+    GraphFromData graph = GraphDataOfArrays(data);
+    ResultOr<ChartObject*> made = MakeGraphObject(document, graph);
+    if (!made.Ok()) return made.code;
+    return AddGraphObject(document, GraphPlacement::Once, made.value);
+}
+
 }  // namespace
+
+ResultCode OpenArrayChartWindow(const ArrayChartData& data) {
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr || globals->ready == 0) return kNotAvailable;
+    if (data.groupLabels.empty() || data.seriesNames.empty() || !data.IsComplete()) {
+        return kNotEnoughData;
+    }
+    ResultOr<ChartDocument*> made = NewOffscreenDocument(*globals);
+    if (!made.Ok()) return made.code;
+    ChartDocument* document = made.value;
+    document->hostKind = HostKind::Host;
+    document->frameRect = ChartWindowBounds();
+    NewDocumentView(*document, ContentFromArea(*document));
+    ShowEditingDecorations(*document);
+    ResultCode code = OpenInChartWindow(*document);
+    if (code == kNoError) {
+        SetDocumentTitle(*document, WindowTitle::Keep);
+        const ScopedPort port(document->window);
+        code = AddArrayGraph(*document, data);
+    }
+    if (code == kNoError) RunChartWindow(*document);
+    CloseChartWindow(*document);
+    CloseDocumentRecord(*globals, document);
+    return code;
+}
 
 ChartDocument* EventDocument() {
     return CurrentEventDocument;

@@ -21,6 +21,11 @@ constexpr int kHandleSlop = 2;
 // A text object is found this much outside its bounds.
 constexpr DocumentUnit kTextSlop = 6144;
 
+// The hit mode in which the selection's handles are shown and tested: the bounding handles, or
+// the shape handles (polygon vertices, arc ends) where a kind has them.
+constexpr uint8_t kBoundsHitMode = 2;
+constexpr uint8_t kShapeHitMode = 3;
+
 enum class HitKind : uint8_t { None = 0, Object = 1, BoundsHandle = 2, ShapeHandle = 3 };
 // Which edges a bounding handle moves.
 enum HandleEdge : uint8_t {

@@ -10,16 +10,10 @@
 
 #include "chart/document/chart_document.h"
 #include "chart/document/chart_globals.h"
+#include "chart/editor/hit_tests.h"
 #include "platform/geometry.h"
 
 namespace kz::chart {
-
-struct HandleHit;
-
-// The hit mode in which the selection's handles are shown and tested: 2 the bounding handles,
-// 3 the shape handles (polygon vertices, arc ends) where a kind has them.
-constexpr uint8_t kBoundsHitMode = 2;
-constexpr uint8_t kShapeHitMode = 3;
 
 // The marquee's eight dashes, each one step on from the one before; a new one every 4 ticks.
 constexpr int kMarqueePatternCount = 8;
@@ -41,10 +35,11 @@ struct ClickKeys {
     bool control = false;
 };
 ClickKeys ReadClickKeys();
+ClickKeys ClickKeysOf(uint16_t modifiers);
 
-// A click at a point of the window (local pixels): the current tool inside the drawing area,
-// else the chart-type button, the tool buttons or the rulers' corner.
-void DocumentClick(ChartDocument& document, Point point);
+// A click at a point of the window (local pixels) with the keys held: the current tool inside
+// the drawing area, else the chart-type button, the tool buttons or the rulers' corner.
+void DocumentClick(ChartDocument& document, Point point, ClickKeys keys);
 // The tool buttons follow the mouse while it is down; the one let go over becomes current (and
 // stays after one use when double-clicked). The chosen tool, or -1 for none.
 int TrackToolButtons(ChartDocument& document);

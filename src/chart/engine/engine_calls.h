@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -191,6 +192,12 @@ void SetLongintCell(KZValueCell& cell, int32_t value);
 void SetStringCell(KZValueCell& cell, std::string_view text);
 // A value cell in the chart's form; a type the chart does not take gives None.
 ChartValue ValueCellToChartValue(const KZValueCell& cell);
+
+// Calls the application's method `name` with long integer parameters: by its number from engine
+// version kModernEngineVersion on, else as the text "name(v1;v2;...)" executed as a formula. A
+// method that cannot be found is not called. The method reports its own errors.
+void CallMethodWithLongs(uint16_t interfaceVersion, std::string_view name,
+                         std::span<const int32_t> values);
 
 // Names of the structure as the chart shows them. `BuildTableFieldName` puts the table's name
 // between the package's bracket characters, "??" for a name that cannot be read;

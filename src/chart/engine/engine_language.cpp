@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 
+#include "chart/document/chart_globals.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/engine/engine_gate.h"
 #include "platform/toolbox/memory.h"
@@ -180,6 +182,28 @@ ResultCode ChartEpCallMethod(int32_t method, Handle cells, int32_t count) {
     call.Block().reference = Ref32<void>(static_cast<void*>(cells));
     call.Block().number2 = count;
     return call.Run(KZEpCallMethod);
+}
+
+void CallMethodWithLongs(uint16_t interfaceVersion, std::string_view name,
+                         std::span<const int32_t> values) {
+    const auto count = static_cast<int32_t>(values.size());
+    if (interfaceVersion < kModernEngineVersion) {
+        std::string statement = std::string(name) + "(";
+        for (int32_t at = 0; at < count; ++at) {
+            statement += (at > 0 ? ";" : "") + std::to_string(values[static_cast<size_t>(at)]);
+        }
+        DiscardResult(ChartEpExecuteText(statement + ")"), "the method reports for itself");
+        return;
+    }
+    int32_t method = 0;
+    if (ChartEpGetMethodNumber(name, method) != kNoError || method < 1) return;
+    Handle cells = nullptr;
+    if (NewValueCellArray(count, cells) != kNoError) return;
+    for (int32_t at = 0; at < count; ++at) {
+        SetLongintCell(*ValueCellArrayAt(at + 1, cells), values[static_cast<size_t>(at)]);
+    }
+    DiscardResult(ChartEpCallMethod(method, cells, count), "the method reports for itself");
+    TbDisposeHandle(cells);
 }
 
 bool ChartEpFormulaEditor(std::string& formula) {

@@ -30,6 +30,15 @@ SeriesList SeriesOf(const ArrayChartData& data) {
 
 }  // namespace
 
+GraphFromData GraphDataOfArrays(const ArrayChartData& data) {
+    GraphFromData graph;
+    if (data.groupLabels.empty() || data.seriesNames.empty() || !data.IsComplete()) return graph;
+    graph.series = SeriesOf(data);
+    graph.categories = TextsOf(data.groupLabels);
+    graph.seriesNames = TextsOf(data.seriesNames);
+    return graph;
+}
+
 ResultOr<GraphPointer> NewArrayGraph(ChartDocument* document, const ArrayChartData& data,
                                      const Rect& bounds) {
     if (data.groupLabels.empty() || data.seriesNames.empty() || !data.IsComplete()) {

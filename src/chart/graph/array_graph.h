@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/array_chart.h"
+#include "chart/document/graph_creation.h"
 #include "chart/graph/graph_record.h"
 
 namespace kz::chart {
@@ -11,5 +12,9 @@ namespace kz::chart {
 // every group, else with the code of the type's initialisation.
 [[nodiscard]] ResultOr<GraphPointer> NewArrayGraph(ChartDocument* document,
                                                    const ArrayChartData& data, const Rect& bounds);
+
+// The arrays as the data of a graph of the default chart type, placed once; empty series and
+// categories for arrays that do not fill every group.
+GraphFromData GraphDataOfArrays(const ArrayChartData& data);
 
 }  // namespace kz::chart

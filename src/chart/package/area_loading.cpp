@@ -70,24 +70,7 @@ void CallEventMethod(const ChartGlobals& globals, const ChartDocument& document,
     const int32_t values[kEventMethodParameters] = {
         ReferenceOfDocument(globals, document), static_cast<int32_t>(bit), TableForMethod(document),
         FieldForMethod(document)};
-    if (globals.interfaceVersion < kModernEngineVersion) {
-        std::string statement = globals.actionMethod + "(";
-        for (int32_t at = 0; at < kEventMethodParameters; ++at) {
-            statement += (at > 0 ? ";" : "") + std::to_string(values[at]);
-        }
-        DiscardResult(ChartEpExecuteText(statement + ")"), "the method reports for itself");
-        return;
-    }
-    int32_t method = 0;
-    if (ChartEpGetMethodNumber(globals.actionMethod, method) != kNoError || method < 1) return;
-    Handle cells = nullptr;
-    if (NewValueCellArray(kEventMethodParameters, cells) != kNoError) return;
-    for (int32_t at = 0; at < kEventMethodParameters; ++at) {
-        SetLongintCell(*ValueCellArrayAt(at + 1, cells), values[at]);
-    }
-    DiscardResult(ChartEpCallMethod(method, cells, kEventMethodParameters),
-                  "the method reports for itself");
-    TbDisposeHandle(cells);
+    CallMethodWithLongs(globals.interfaceVersion, globals.actionMethod, values);
 }
 
 }  // namespace

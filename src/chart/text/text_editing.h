@@ -5,7 +5,7 @@
 // as it was with the text as it is, references and styles included.
 //
 // Every call does nothing when no text is being edited. Drawing goes to the current port, which
-// must show the document. Only ClickInText yields (while it follows the mouse).
+// must show the document. Only ClickInEditedText yields (while it follows the mouse).
 #pragma once
 
 #include <cstdint>
@@ -24,20 +24,20 @@ namespace kz::chart {
 // edited. Nothing when `object` is not the edited text.
 void CloseTextEditing(ChartDocument& document, ChartObject& object);
 
-// A typed character: printable ones replace the selection, Backspace (8) deletes the selection or
-// the character before the caret (a reference there goes whole), Delete (127) the one after it,
-// and the arrow keys, Home and End move the caret. Refused with a beep when the text would grow
-// beyond kMaxTextLength.
-void TypeTextKey(ChartDocument& document, uint8_t character);
+// Writes the edited record back into its object and disposes of it; the document's editing
+// state is otherwise left to the caller. Nothing without a record.
+void ReleaseEditRecord(ChartDocument& document);
+
+// TypeInEditedText, ClickInEditedText and TextIdle are declared with the package's services
+// (chart_services.h). A typed character: printable ones replace the selection, Backspace (8)
+// deletes the selection or the character before the caret (a reference there goes whole), Delete
+// (127) the one after it, and the arrow keys, Home and End move the caret; refused with a beep
+// when the text would grow beyond kMaxTextLength. A click at a pixel of the view follows the mouse
+// while it is down (and yields meanwhile), then widens the selection to whole references.
 
 enum class DeleteDirection : uint8_t { Backward, Forward };
 // The selection is deleted; an empty one takes the character before (or after) the caret.
 void DeleteTextWithUndo(ChartDocument& document, DeleteDirection direction);
-
-enum class ExtendSelection : uint8_t { No, Yes };
-// A click in the edited text at a pixel of the view; follows the mouse while it is down, then
-// widens the selection to whole references. Yields.
-void ClickInText(ChartDocument& document, Point where, ExtendSelection extend);
 
 // Sets the selection, kept within the text and widened to whole references.
 void SelectTextRange(ChartDocument& document, int start, int end);
@@ -61,8 +61,5 @@ void InsertTextWithUndo(ChartDocument& document, std::string_view text);
 // Undo and redo of kind 10: the text kept and the edited text exchange places. Nothing when the
 // text that was edited is no longer open.
 void SwapEditedText(ChartDocument& document);
-
-// Caret blinking, while the document is active.
-void TextIdle(ChartDocument& document);
 
 }  // namespace kz::chart

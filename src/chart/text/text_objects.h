@@ -59,6 +59,8 @@ TextFormat TextContinuousFormat(ChartDocument& document, FormatOver over,
 // A record made from the object's block, in the current port: text, styles, justification and
 // rectangles. Null when memory is short. The caller disposes of it (DisposeTextRecord).
 [[nodiscard]] TextEditHandle OpenTextRecord(ChartDocument& document, const ChartObject& object);
+// Puts the block's text, styles and justification into the record; the caret goes to the start.
+void LoadTextRecord(const ChartObject& object, TextEditHandle record);
 // Writes the record's text, styles and justification back into the object's block, and drops
 // the rotation cache.
 void StoreTextRecord(TextEditHandle record, ChartObject& object);

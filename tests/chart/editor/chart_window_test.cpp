@@ -1,0 +1,235 @@
+// The chart's own window with a scripted user: the tools make objects, the select tool drags,
+// resizes and nudges them, and the loop hands every event to the editor until it is told to end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "chart/document/chart_globals.h"
+#include "chart/document/documents.h"
+#include "chart/document/selection.h"
+#include "chart/draw/coordinates.h"
+#include "chart/draw/geometry.h"
+#include "chart/draw/view.h"
+#include "chart/editor/chart_window.h"
+#include "chart/editor/editor_menus.h"
+#include "chart/editor/mouse_tracking.h"
+#include "chart/objects/objects.h"
+#include "chart/objects/shapes.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz::chart {
+namespace {
+
+constexpr DocumentUnit kPixel = kUnitsPerPoint;
+
+class ChartWindow : public test::DesktopTest {
+protected:
+    ChartWindow() {
+        test::UseProgramResources();
+        globals.interfaceVersion = kOldestEngineVersion;
+        SetCurrentGlobals(&globals);
+        EXPECT_EQ(StartEditor(globals, INT32_MAX), kNoError);
+        ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
+        document = made.value;
+        document->hostKind = HostKind::Host;
+        document->frameRect = {40, 20, 600, 800};
+        NewDocumentView(*document, ContentFromArea(*document));
+        ChartSettings& settings = document->settings;
+        settings.viewFlag3 = 1;
+        settings.scrollBarsShown = {1, 1};
+        EXPECT_EQ(OpenInChartWindow(*document), kNoError);
+        TbSetPort(document->window);
+        RunEventLoop();
+    }
+    ~ChartWindow() override {
+        if (document != nullptr) {
+            CloseChartWindow(*document);
+            CloseDocumentRecord(globals, document);
+        }
+        StopEditor(globals);
+        SetCurrentGlobals(nullptr);
+    }
+
+    Point Global(Point local) const { return TbLocalToGlobal(local); }
+    Point ToolButton(Tool tool) const {
+        const Rect& rect = document->toolRects[static_cast<size_t>(tool)];
+        return Global({static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                       static_cast<int16_t>((rect.left + rect.right) / 2)});
+    }
+    // A point of the drawing area, `dv` and `dh` pixels from its top left corner.
+    Point InView(int dv, int dh) const {
+        const Rect& area = document->drawRect;
+        return Global({static_cast<int16_t>(area.top + dv), static_cast<int16_t>(area.left + dh)});
+    }
+    void DragIn(Point from, Point to) {
+        test::user::Drag(
+            {from,
+             {static_cast<int16_t>((from.v + to.v) / 2), static_cast<int16_t>((from.h + to.h) / 2)},
+             to});
+    }
+    // Plays the script in the chart window's own loop, which the end of the script closes.
+    void RunWindow() {
+        test::user::Then([this] { document->running = 0; });
+        test::user::MoveTo(InView(1, 1));
+        RunChartWindow(*document);
+    }
+    // The document point of a pixel of the drawing area.
+    DocumentPoint At(Point global) const {
+        const Point local = TbGlobalToLocal(global);
+        return {PixelToUnitsV(*document, local.v), PixelToUnitsH(*document, local.h)};
+    }
+    std::vector<ChartObjectKind> Kinds() const {
+        std::vector<ChartObjectKind> kinds;
+        for (const ChartObject* object : document->objectList.entries)
+            kinds.push_back(object->kind);
+        return kinds;
+    }
+    ChartObject* AddRectangle(const DocumentRect& bounds) {
+        ChartObject* rectangle = NewRectangleObject(*document, bounds, 0);
+        EXPECT_EQ(AddObject(*document, rectangle), kNoError);
+        return rectangle;
+    }
+    DocumentRect ViewCornerRect(int dv, int dh, int height, int width) const {
+        const DocumentPoint corner = At(InView(dv, dh));
+        return {corner.v, corner.h, corner.v - height * kPixel, corner.h + width * kPixel};
+    }
+
+    ChartGlobals globals;
+    ChartDocument* document = nullptr;
+};
+
+TEST_F(ChartWindow, TheToolsMakeARectangleAnOvalALineAndAPolygon) {
+    test::user::Click(ToolButton(Tool::Rectangle));
+    DragIn(InView(40, 40), InView(100, 140));
+    test::user::Click(ToolButton(Tool::Oval));
+    DragIn(InView(40, 200), InView(100, 260));
+    test::user::Click(ToolButton(Tool::Line));
+    DragIn(InView(150, 40), InView(150, 240));
+    // A polygon: a click for each vertex, the last on the first one, which closes it.
+    test::user::Click(ToolButton(Tool::Polygon));
+    test::user::Click(InView(200, 40));
+    test::user::Click(InView(200, 140));
+    test::user::Click(InView(260, 90));
+    test::user::Click(InView(200, 40));
+    RunWindow();
+
+    ASSERT_EQ(Kinds(), (std::vector{ChartObjectKind::Rectangle, ChartObjectKind::Arc,
+                                    ChartObjectKind::Line, ChartObjectKind::Polygon}));
+    const auto& objects = document->objectList.entries;
+    EXPECT_EQ(objects[0]->bounds.Width(), 100 * kPixel);
+    EXPECT_EQ(objects[0]->bounds.Height(), 60 * kPixel);
+    EXPECT_EQ(objects[1]->bounds.Width(), 60 * kPixel);
+    EXPECT_EQ(objects[2]->As<LineContent>().start, At(InView(150, 40)));
+    EXPECT_EQ(objects[2]->As<LineContent>().end, At(InView(150, 240)));
+    EXPECT_EQ(objects[3]->As<PolygonContent>().points.size(), 3u);
+    EXPECT_TRUE(objects[3]->Has(ObjectFlag::Closed));
+    // After each shape the select tool is current again, and the last shape is selected.
+    EXPECT_EQ(document->settings.currentTool, static_cast<uint8_t>(Tool::Select));
+    EXPECT_EQ(SelectionMembers(*document).entries, std::vector{objects[3]});
+}
+
+TEST_F(ChartWindow, AClickWithoutDraggingMakesNoRectangle) {
+    test::user::Click(ToolButton(Tool::Rectangle));
+    test::user::Click(InView(40, 40));
+    RunWindow();
+    EXPECT_TRUE(document->objectList.Empty());
+}
+
+TEST_F(ChartWindow, ADraggedObjectStopsAtThePageEdgeAndTheMoveIsOneUndoStep) {
+    const DocumentRect& page = document->settings.pageBounds;
+    ChartObject* rectangle = AddRectangle(ViewCornerRect(30, 30, 40, 60));
+    const DocumentRect before = rectangle->bounds;
+    ASSERT_GT(before.left - page.left, 0);
+    // Pressed inside it, dragged far beyond the page's left edge and a little down.
+    DragIn(InView(50, 60), Global({static_cast<int16_t>(TbGlobalToLocal(InView(60, 0)).v),
+                                   static_cast<int16_t>(document->drawRect.left - 300)}));
+    RunWindow();
+    EXPECT_EQ(rectangle->bounds.left, page.left);
+    EXPECT_EQ(rectangle->bounds.Width(), before.Width());
+    EXPECT_EQ(rectangle->bounds.top, before.top - 10 * kPixel);
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->undoGeometry.dh, page.left - before.left);
+    EXPECT_EQ(document->undoGeometry.dv, -10 * kPixel);
+}
+
+TEST_F(ChartWindow, ABottomRightHandleResizesAndFlipsPastTheOppositeCorner) {
+    ChartObject* rectangle = AddRectangle(ViewCornerRect(100, 100, 40, 60));
+    const DocumentRect before = rectangle->bounds;
+    // Selected by a click, then its bottom right handle dragged 20 pixels out each way.
+    test::user::Click(InView(120, 130));
+    DragIn(InView(140, 160), InView(160, 180));
+    RunWindow();
+    EXPECT_EQ(rectangle->bounds.left, before.left);
+    EXPECT_EQ(rectangle->bounds.top, before.top);
+    EXPECT_EQ(rectangle->bounds.Width(), 80 * kPixel);
+    EXPECT_EQ(rectangle->bounds.Height(), 60 * kPixel);
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Resize));
+    EXPECT_EQ(document->undoGeometry.oldRect, before);
+
+    // Past the top left corner the rectangle turns over and stays in order.
+    DragIn(InView(160, 180), InView(80, 60));
+    RunWindow();
+    EXPECT_EQ(rectangle->bounds.right, before.left);
+    EXPECT_EQ(rectangle->bounds.left, before.left - 40 * kPixel);
+    EXPECT_GE(rectangle->bounds.top, rectangle->bounds.bottom);
+}
+
+TEST_F(ChartWindow, ArrowKeysMoveTheSelectionAndCommandArrowsResizeIt) {
+    ChartObject* rectangle = AddRectangle(ViewCornerRect(100, 100, 40, 60));
+    const DocumentRect before = rectangle->bounds;
+    test::user::Click(InView(120, 130));
+    RunWindow();
+    const struct {
+        uint8_t key;
+        uint16_t modifiers;
+        DocumentRect expected;
+    } steps[] = {
+        {key::kUp, 0, {before.top + kPixel, before.left, before.bottom + kPixel, before.right}},
+        {key::kRight,
+         0,
+         {before.top + kPixel, before.left + kPixel, before.bottom + kPixel,
+          before.right + kPixel}},
+        {key::kRight,
+         kCommandKey,
+         {before.top + kPixel, before.left + kPixel, before.bottom + kPixel,
+          before.right + 2 * kPixel}},
+        {key::kDown,
+         kCommandKey,
+         {before.top + kPixel, before.left + kPixel, before.bottom, before.right + 2 * kPixel}},
+    };
+    for (const auto& [key, modifiers, expected] : steps) {
+        EXPECT_TRUE(HandleKey(*document, key, modifiers)) << int(key);
+        EXPECT_EQ(rectangle->bounds, expected) << int(key) << " " << modifiers;
+    }
+    // With the grid on, a step is the grid's.
+    document->settings.gridSnap = 1;
+    document->settings.gridStep = 10 * kPixel;
+    const DocumentRect gridded = rectangle->bounds;
+    EXPECT_TRUE(HandleKey(*document, key::kLeft, 0));
+    EXPECT_EQ(rectangle->bounds.left, gridded.left - 10 * kPixel);
+}
+
+TEST_F(ChartWindow, ADoubleClickOnADrawingToolKeepsItAfterAShape) {
+    test::user::DoubleClick(ToolButton(Tool::Rectangle));
+    DragIn(InView(40, 40), InView(100, 140));
+    RunWindow();
+    EXPECT_EQ(document->objectList.Count(), 1);
+    EXPECT_EQ(document->settings.currentTool, static_cast<uint8_t>(Tool::Rectangle));
+}
+
+TEST_F(ChartWindow, AMarqueeSelectsWhatItEncloses) {
+    ChartObject* inside = AddRectangle(ViewCornerRect(50, 50, 20, 20));
+    ChartObject* outside = AddRectangle(ViewCornerRect(50, 200, 20, 20));
+    DragIn(InView(30, 30), InView(100, 100));
+    RunWindow();
+    EXPECT_EQ(SelectionMembers(*document).entries, std::vector{inside});
+    EXPECT_FALSE(outside->Has(ObjectFlag::Selected));
+}
+
+}  // namespace
+}  // namespace kz::chart
