@@ -103,8 +103,6 @@ bool IsEditingAllowed(const ChartDocument&) {
     return false;
 }
 void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
-void ApplyPenToObjects(ChartDocument&, int16_t, int32_t, int32_t, ChartObjectList&) {}
-void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
 
 }  // namespace kz::chart
 
@@ -234,46 +232,16 @@ ResultCode InsertTextReference(CommandContext&) {
 }
 
 // Object queries, attributes and selection.
-ResultCode GetObjectType(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetUserValue(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetUserValue(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetObjectsBounds(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetPenAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPenAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetFillAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetFillAttributes(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode MoveObjectsTo(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode ResizeObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPenAttributesFromArrays(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetFillAttributesFromArrays(CommandContext&) {
     return kNotAvailable;
 }
 

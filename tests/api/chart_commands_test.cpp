@@ -784,5 +784,43 @@ TEST_F(ChartCommands, APartsPenFillAndTextTakeOnlyWhatIsGiven) {
     EXPECT_EQ(answer("Chart selected part($area; 1; $p; $c)"), "0 0 0 0");
 }
 
+TEST_F(ChartCommands, PropertiesOfObjectsAndOfTheDefaults) {
+    const std::string make = std::string(kRegions) +
+                             "ChartFromValues($area; 1; $months; North; South)\n"
+                             "$p := 0\n$c := 0\n$w := 0.0\n";
+    const struct {
+        const char* body;
+        const char* answer;
+    } cases[] = {
+        {"$0 := ConvertToText(Chart object type($area; 1))", "5"},
+        {"Chart set user value($area; -1; 77)\n$0 := ConvertToText(Chart user value($area; 1))",
+         "77"},
+        {"Chart set user value($area; -2; 5)\n$0 := ConvertToText(Chart user value($area; -2))",
+         "5"},
+        {"Chart set user value($area; 1; -32000)\n$0 := ConvertToText(Chart last error($t))", "45"},
+        // The defaults' pen: width 0.25 points is 256 units, a quarter point again.
+        {"Chart set pen($area; -2; 3; 255; 0.25)\nChart pen($area; -2; $p; $c; $w)\n"
+         "$0 := ConvertToText($p) + \" \" + ConvertToText($c) + \" \" + ConvertToText($w)",
+         "3 255 0.25"},
+        {"Chart set pen($area; -2; 37; -1; 17)\n$0 := ConvertToText(Chart last error($t))", "45"},
+        {"Chart set fill($area; -2; 4; -1)\nChart fill($area; -2; $p; $c)\n"
+         "$0 := ConvertToText($p)",
+         "4"},
+        // A graph has no pen of its own.
+        {"Chart pen($area; 1; $p; $c; $w)\n$0 := ConvertToText(Chart last error($t)) + \" \" + "
+         "ConvertToText($p)",
+         "52 -32000"},
+        {"DeclareIntegerArray($o; 1)\nDeclareIntegerArray($q; 2)\n"
+         "Chart set pens($area; $o; $q; $o; $o)\n$0 := ConvertToText(Chart last error($t))",
+         "35"},
+        {"DeclareIntegerArray($o; 1)\nDeclareTextArray($q; 1)\n"
+         "Chart set fills($area; $o; $q; $o)\n$0 := ConvertToText(Chart last error($t))",
+         "35"},
+    };
+    for (const auto& [body, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(make + body), answer) << body;
+    }
+}
+
 }  // namespace
 }  // namespace kz::test
