@@ -96,13 +96,6 @@ bool ReadDocumentFile(ChartDocument&, int16_t) {
 void PrepareLinkedDocument(ChartDocument&) {}
 
 // The operations the commands share with the editor's menus.
-bool MenuCodeToMenuItem(const ChartDocument&, int32_t, int16_t&, int16_t&) {
-    return false;
-}
-bool IsEditingAllowed(const ChartDocument&) {
-    return false;
-}
-void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
 
 }  // namespace kz::chart
 
@@ -110,30 +103,6 @@ void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
 namespace kz::chart::commands {
 
 // User actions, menus, view options and printing.
-ResultCode SetActionMask(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetActionMethod(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLastAction(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetMenuMethod(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode DoMenuCommand(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetMenuItemState(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode RestrictMenus(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode EnableMenuItem(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode PrintDocument(CommandContext&) {
     return kNotAvailable;
 }

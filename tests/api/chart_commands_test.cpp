@@ -822,5 +822,38 @@ TEST_F(ChartCommands, PropertiesOfObjectsAndOfTheDefaults) {
     }
 }
 
+TEST_F(ChartCommands, MenuCodesToolsAndRestrictions) {
+    const struct {
+        const char* body;
+        const char* answer;
+    } cases[] = {
+        {"Chart do menu($area; 99999)", "3"},
+        {"Chart do menu($area; 0)", "3"},
+        {"Chart do menu($area; 4)\n$0 := ConvertToText(Chart last error($t))", "0"},
+        {"Chart enable menu item($area; 1; 1)", "3"},  // the pointer cannot be restricted
+        {"$q := -1\nChart restrict menus($area; $q)\n$0 := ConvertToText($q)", "0"},
+        {"Chart restrict menus($area; 1)\n$q := -1\nChart restrict menus($area; $q)\n"
+         "$0 := ConvertToText($q)",
+         "1"},
+        {"Chart enable menu item($area; 3; 1)\n$q := -1\nChart enable menu item($area; 3; $q)\n"
+         "$0 := ConvertToText($q)",
+         "0"},
+        {"$q := -1\nChart enable menu item($area; 3; $q)\n$0 := ConvertToText($q)", "1"},
+        {"$c := 0\n$n := 0\n$s := \"\"\nChart menu item state($area; 4; $c; $n; $s)\n"
+         "$0 := ConvertToText($c) + \" \" + ConvertToText($n)",
+         "0 1"},  // the rectangle tool, enabled and not the current one
+        {"ChartFromValues($area; 1; $months; North; South)\n"
+         "$0 := ConvertToText(Chart last action($area))",
+         "1024"},  // the selection changed, as the new chart was deselected
+    };
+    for (const auto& [body, answer] : cases) {
+        std::string text = std::string(kRegions) + body;
+        if (text.find("$0 :=") == std::string::npos) {
+            text += "\n$0 := ConvertToText(Chart last error($t))";
+        }
+        EXPECT_EQ(OnOffscreenChart(text), answer) << body;
+    }
+}
+
 }  // namespace
 }  // namespace kz::test
