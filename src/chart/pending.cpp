@@ -169,15 +169,6 @@ ResultCode FontNumber(CommandContext&) {
 ResultCode NewTextObjectAt(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode NewLineAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewRectangleAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewOvalAt(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode NewPolygonAt(CommandContext&) {
     return kNotAvailable;
 }
@@ -205,12 +196,6 @@ ResultCode GetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetTextAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode MoveObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ResizeObjectsTo(CommandContext&) {
     return kNotAvailable;
 }
 

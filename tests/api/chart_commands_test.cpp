@@ -855,5 +855,43 @@ TEST_F(ChartCommands, MenuCodesToolsAndRestrictions) {
     }
 }
 
+TEST_F(ChartCommands, ShapesMadeMovedAndResizedAtPoints) {
+    // A rectangle 100 by 50 points at (20, 30) from the rulers' zero point, moved to (40, 10)
+    // and made 60 by 20; its bounds follow.
+    const std::string shown = OnOffscreenChart(
+        "$r := Chart new rectangle($area; 20; 30; 120; 80; 5)\n"
+        "$l := $r\n$t := 0.0\n$w := 0.0\n$b := 0.0\n"
+        "Chart objects bounds($area; $r; $l; $t; $w; $b)\n"
+        "$before := ConvertToText($l) + \" \" + ConvertToText($t) + \" \" + ConvertToText($w) + "
+        "\" \" + ConvertToText($b)\n"
+        "Chart move objects($area; $r; 40; 10)\nChart resize objects($area; $r; 60; 20)\n"
+        "Chart objects bounds($area; $r; $l; $t; $w; $b)\n"
+        "$0 := ConvertToText($r) + \" | \" + $before + \" | \" + ConvertToText($l) + \" \" + "
+        "ConvertToText($t) + \" \" + ConvertToText($w) + \" \" + ConvertToText($b) + \" \" + "
+        "ConvertToText(Chart object type($area; $r))");
+    EXPECT_EQ(shown, "1 | 20 30 120 80 | 40 10 100 30 6");
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"Chart new line($area; 0; 0; 10; 10; 3)", "1 0"},
+        {"Chart new oval($area; 0; 0; 10; 10)", "1 0"},
+        {"Chart new oval($area; 0; 0; 0.5; 10)", "-32000 39"},  // under a point wide
+        {"Chart new rectangle($area; 0; 0; 10; 10; 101)", "-32000 40"},
+        {"Chart new rectangle($area; -9000; -9000; -8000; -8000; 0)", "-32000 39"},
+    };
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart("$o := " + std::string(call) +
+                                   "\n$0 := ConvertToText($o) + \" \" + "
+                                   "ConvertToText(Chart last error($t))"),
+                  answer)
+            << call;
+    }
+    EXPECT_EQ(OnOffscreenChart("$r := Chart new rectangle($area; 20; 30; 120; 80; 0)\n"
+                               "Chart move objects($area; $r; 90000; 0)\n"
+                               "$0 := ConvertToText(Chart last error($t))"),
+              "23");
+}
+
 }  // namespace
 }  // namespace kz::test
