@@ -169,9 +169,6 @@ ResultCode FontNumber(CommandContext&) {
 ResultCode NewTextObjectAt(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode NewPolygonAt(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode NewPictureAt(CommandContext&) {
     return kNotAvailable;
 }

@@ -879,9 +879,18 @@ TEST_F(ChartCommands, ShapesMadeMovedAndResizedAtPoints) {
         {"Chart new oval($area; 0; 0; 0.5; 10)", "-32000 39"},  // under a point wide
         {"Chart new rectangle($area; 0; 0; 10; 10; 101)", "-32000 40"},
         {"Chart new rectangle($area; -9000; -9000; -8000; -8000; 0)", "-32000 39"},
+        // A triangle closed by its fourth point, given in reals that are cut to whole points.
+        {"DeclareRealArray($x; 4)\nDeclareRealArray($y; 4)\n$x{2} := 50.7\n$y{2} := 10\n"
+         "$x{3} := 20\n$y{3} := 40\nChart new polygon($area; $x; $y)",
+         "1 0"},
+        {"DeclareRealArray($x; 2)\nChart new polygon($area; $x; $x)", "-32000 49"},
+        {"DeclareTextArray($x; 3)\nChart new polygon($area; $x; $x)", "-32000 35"},
     };
     for (const auto& [call, answer] : cases) {
-        EXPECT_EQ(OnOffscreenChart("$o := " + std::string(call) +
+        // What comes before the last line prepares the call.
+        const std::string text(call);
+        const size_t last = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+        EXPECT_EQ(OnOffscreenChart(text.substr(0, last) + "$o := " + text.substr(last) +
                                    "\n$0 := ConvertToText($o) + \" \" + "
                                    "ConvertToText(Chart last error($t))"),
                   answer)

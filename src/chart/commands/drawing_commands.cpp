@@ -1,13 +1,16 @@
-// The commands that draw in a chart area without the mouse: lines, rectangles and ovals made at
-// given coordinates, and objects moved and resized to given places and sizes.
+// The commands that draw in a chart area without the mouse: lines, rectangles, ovals and polygons
+// made at given coordinates, and objects moved and resized to given places and sizes.
 //
 // Coordinates are points from the rulers' zero point with the vertical axis pointing down; the
 // document's units are 1024 to a point with the vertical axis pointing up.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
+#include "api/entry_block.h"
 #include "chart/chart_results.h"
 #include "chart/commands/command_handlers.h"
+#include "chart/commands/data_charts.h"
 #include "chart/document/documents.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
@@ -86,10 +89,70 @@ ResultCode AddCommandObject(CommandContext& command, ChartObject* object) {
     return kNoError;
 }
 
+constexpr ResultCode kBadPointCount = 49;
+constexpr int32_t kMostPolygonPoints = 32760;
+constexpr int32_t kFewestPolygonPoints = 3;
+
+bool IsNumberArray(const KZValueCell& array) {
+    return array.type >= 14 && array.type <= 16;
+}
+
+// An element as a whole number of points, in document units.
+DocumentUnit ArrayPointToUnits(int32_t index, const KZValueCell& array) {
+    return static_cast<DocumentUnit>(std::trunc(ArrayElementAsNumber(index, array))) *
+           kUnitsPerPoint;
+}
+
+// A side of 1 point to the largest; one side may be 0 while the other is valid.
+bool RectSizeValid(const DocumentRect& rect) {
+    const auto valid = [](DocumentUnit side) {
+        return side >= kUnitsPerPoint && side <= kLargestSide;
+    };
+    const DocumentUnit width = std::abs(rect.Width());
+    const DocumentUnit height = std::abs(rect.Height());
+    return (valid(width) && (valid(height) || height == 0)) || (width == 0 && valid(height));
+}
+
+DocumentRect PointsBounds(const std::vector<DocumentPoint>& points) {
+    DocumentRect bounds{points.front().v, points.front().h, points.front().v, points.front().h};
+    for (const DocumentPoint& point : points) {
+        bounds.top = std::max(bounds.top, point.v);
+        bounds.bottom = std::min(bounds.bottom, point.v);
+        bounds.left = std::min(bounds.left, point.h);
+        bounds.right = std::max(bounds.right, point.h);
+    }
+    return bounds;
+}
+
 }  // namespace
 }  // namespace kz::chart
 
 namespace kz::chart::commands {
+
+ResultCode NewPolygonAt(CommandContext& command) {
+    *command.result = kNoAnswer;
+    const KZValueCell& xs = command.ArrayArgument(2);
+    const KZValueCell& ys = command.ArrayArgument(3);
+    if (!IsNumberArray(xs) || !IsNumberArray(ys)) return kBadArrayKind;
+    const int32_t count = xs.value.array.count;
+    const int32_t yCount = ys.value.array.count;
+    if (count > kMostPolygonPoints || count < kFewestPolygonPoints || count != yCount) {
+        return kBadPointCount;
+    }
+    const DocumentPoint origin = RulerOrigin(command.document);
+    std::vector<DocumentPoint> points;
+    for (int32_t index = 1; index <= count; ++index) {
+        points.push_back(
+            {origin.v - ArrayPointToUnits(index, ys), origin.h + ArrayPointToUnits(index, xs)});
+    }
+    const bool closed = points.back() == points.front();
+    if (closed) points.pop_back();
+    const DocumentRect bounds = PointsBounds(points);
+    if (!RectSizeValid(bounds) || !RectInPage(command.document, bounds)) {
+        return kOutsideThePage;
+    }
+    return AddCommandObject(command, NewPolygon(command.document, std::move(points), closed));
+}
 
 ResultCode NewLineAt(CommandContext& command) {
     *command.result = kNoAnswer;
