@@ -96,8 +96,9 @@ TEST_F(EditorRules, QuickClicksCountSingleDoubleTripleAndAgain) {
 TEST_F(EditorRules, AMenuCommandAnswersItsHandlersFailureAndAMenuOutsideTheRangeIsRefused) {
     EXPECT_EQ(RunMenuCommand(*document, 0, 1), kNoSuchMenu);
     EXPECT_EQ(RunMenuCommand(*document, 26, 1), kNoSuchMenu);
-    // The edit menu's handler cannot undo here, and says so rather than reporting success.
-    EXPECT_EQ(RunMenuCommand(*document, kEditMenu, 1), kNotAvailable);
+    // The file menu's handler cannot open a file here, and says so rather than reporting
+    // success.
+    EXPECT_EQ(RunMenuCommand(*document, kFileMenu, 1), kNotAvailable);
     // The view menu's fifth item shows the rulers.
     ASSERT_EQ(RunMenuCommand(*document, kOptionMenu, 5), kNoError);
     EXPECT_EQ(document->settings.rulersShown, (std::array<uint8_t, 2>{1, 1}));
