@@ -111,12 +111,6 @@ ResultCode PrintMerge(CommandContext&) {
 }
 
 // Graphs: axes, scales, titles, legends, series data and chart type.
-ResultCode GetPartPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartPicture(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetTipSettings(CommandContext&) {
     return kNotAvailable;
 }

@@ -902,5 +902,23 @@ TEST_F(ChartCommands, ShapesMadeMovedAndResizedAtPoints) {
               "23");
 }
 
+TEST_F(ChartCommands, AGraphPartTakesAPictureAndGivesItBackWithItsTrailer) {
+    // The picture chart's first series takes the chart's own picture (which ends with a
+    // trailer); the part gives back the picture without it, then a trailer of its own.
+    const std::string shown = OnOffscreenChart(
+        std::string(kRegions) + "ChartFromValues($area; 8; $months; North; South)\n" +
+        "$pic := Chart document picture($area; -1)\n"
+        "Chart set part picture($area; 1; 8; 100; $pic)\n$e := Chart last error($t)\n"
+        "$back := Chart part picture($area; 1; 8; 100)\n"
+        "$0 := ConvertToText($e) + \" \" + "
+        "ConvertToText(PictureByteSize($back) - PictureByteSize($pic))");
+    EXPECT_EQ(shown, "0 0");
+    EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                               "ChartFromValues($area; 8; $months; North; South)\n"
+                               "Chart set part picture($area; 1; 8; 100; $nothing)\n"
+                               "$0 := ConvertToText(Chart last error($t))"),
+              "8");
+}
+
 }  // namespace
 }  // namespace kz::test

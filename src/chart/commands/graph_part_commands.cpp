@@ -11,6 +11,7 @@
 #include "chart/commands/command_operations.h"
 #include "chart/commands/data_charts.h"
 #include "chart/commands/pattern_codes.h"
+#include "chart/document/clipboard.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
@@ -19,6 +20,7 @@
 #include "chart/objects/document_units.h"
 #include "chart/objects/objects.h"
 #include "chart/types/pie_chart.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz::chart {
 namespace {
@@ -112,6 +114,7 @@ void PartChanged(ChartDocument& document, ChartObject& object, int16_t applied) 
     RecalcGraph(document, object);
 }
 
+constexpr size_t kPictureTrailerSize = 6;
 constexpr int16_t kLastStyleBits = 31;
 constexpr int16_t kSmallestTextSize = 4;
 constexpr int16_t kPieType = 6;
@@ -404,6 +407,41 @@ ResultCode SetGraphRect(CommandContext& command) {
     bounds.right = command.Argument<int16_t>(5);
     bounds.bottom = command.Argument<int16_t>(6);
     RecalcGraph(command.document, *target.object);
+    return kNoError;
+}
+
+ResultCode GetPartPicture(CommandContext& command) {
+    *command.result = 0;
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    const PartArguments part = PartOf(command);
+    PictureBlock block{.picture = {}, .mode = 0, .part = {.kind = part.kind, .index = part.index}};
+    const ResultCode got = GetGraphPicture(&command.document, block, *target.graph);
+    if (got != kNoError) return got;
+    if (block.picture.empty()) return kNoError;
+    // Pictures handed to methods end with a trailer of three zero words.
+    block.picture.resize(block.picture.size() + kPictureTrailerSize, 0);
+    const Handle handle = NewHandleFrom(block.picture);
+    if (handle != nullptr) *command.result = Ref32<void>(static_cast<void*>(handle)).Value();
+    return kNoError;
+}
+
+ResultCode SetPartPicture(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    const auto handle =
+        static_cast<Handle>(Ref32<void>::FromValue(command.Argument<int32_t>(5)).Get());
+    if (handle == nullptr) return kNoPicture;
+    auto [copied, picture] = CopyPictureWithoutTrailer(HandleBytes(handle));
+    if (copied != kNoError) return copied;
+    const PartArguments part = PartOf(command);
+    PictureBlock block{
+        .picture = std::move(picture), .mode = 0, .part = {.kind = part.kind, .index = part.index}};
+    ChartDocument& document = command.document;
+    InvalObject(&document, *target.object);
+    const ResultCode set = SetGraphPicture(&document, block, *target.graph);
+    if (set != kNoError) return set;
+    RecalcGraph(document, *target.object);
     return kNoError;
 }
 
