@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/host/print_queues.h"
 #include "support/test_folders.h"
 
 extern char** environ;
@@ -130,6 +131,7 @@ PrivatePrintServer::PrivatePrintServer()
         daemon_ = 0;
     }
     setenv("CUPS_SERVER", kServer.c_str(), 1);
+    host::UsePrintServer(kServer);
 }
 
 PrivatePrintServer::~PrivatePrintServer() {
@@ -138,6 +140,7 @@ PrivatePrintServer::~PrivatePrintServer() {
         waitpid(daemon_, nullptr, 0);
     }
     unsetenv("CUPS_SERVER");
+    host::UsePrintServer("");
 }
 
 bool PrivatePrintServer::AddQueue(const std::string& queue, const std::string& driver) const {
