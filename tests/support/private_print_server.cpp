@@ -91,6 +91,9 @@ bool CanStartPrintServer() {
 
 PrivatePrintServer::PrivatePrintServer()
     : root_(ScratchFolder() / "print server"), kept_(ScratchFolder() / "kept") {
+    // An earlier server of the same run leaves its folders, and documents that are not this one's.
+    fs::remove_all(root_);
+    fs::remove_all(kept_);
     fs::create_directories(root_ / "backend");
     for (const char* folder : {"spool", "cache", "state", "log"}) {
         fs::create_directories(root_ / folder);
