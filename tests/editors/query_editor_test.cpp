@@ -215,6 +215,13 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
              EditLine(kCustomerRow, kEqualRow, "Cy", kOr);
          },
          3, "Bea:10 Bea:40 "},
+        // With no line selected, Insert adds one at the end.
+        {[] {
+             Press("bClearAll");
+             Press("bins");
+             EditLine(kCustomerRow, kEqualRow, "Cy");
+         },
+         1, "Cy:1 "},
     };
     for (const auto& [script, lines, found] : cases) {
         script();

@@ -149,8 +149,8 @@ struct LineField {
 
 class QueryEditor : private QueryLists, public DialogController {
 public:
-    QueryEditor(TableNumber table, std::vector<QueryLine> start)
-        : DialogController(kSearchForm), table_(table), lines_(std::move(start)) {
+    QueryEditor(TableNumber table, std::vector<QueryLine> start, QueryScope asked)
+        : DialogController(kSearchForm), table_(table), asked_(asked), lines_(std::move(start)) {
         if (lines_.empty()) lines_.push_back(BlankLine(QueryConjunction::None));
     }
 
@@ -217,8 +217,9 @@ private:
             RefreshNow();
             return 0;
         }
-        scope_ = NameEqualsCString(object, kSelectionSearchButton) ? QueryScope::Selection
-                                                                   : QueryScope::Table;
+        const bool inSelection =
+            asked_ == QueryScope::Selection || NameEqualsCString(object, kSelectionSearchButton);
+        scope_ = inSelection ? QueryScope::Selection : QueryScope::Table;
         return 1;
     }
 
@@ -681,8 +682,9 @@ private:
         SelectQueryLine(LineCount());
     }
 
-    // Before the row selected; a line put first has no conjunction, and the line it moves down
-    // keeps its own. After the insertion the line numbered as the former count is current.
+    // Before the row selected, or at the end when none is; a line put first has no conjunction,
+    // and the line it moves down keeps its own. After the insertion the line numbered as the
+    // former count is current.
     void InsertQueryLine() {
         if (!StoreCurrentLineValue(Alert::Always)) return;
         const int row = SelectedRow();
@@ -755,12 +757,12 @@ private:
     }
 
     // The search buttons stay dimmed, whatever the form makes of their action, until the first
-    // line has a field and a comparison.
+    // line has a field and a comparison; the search of the whole table stays dimmed when the
+    // caller asked for a search in the selection.
     void UpdateQueryButtons() {
         const bool offered = SearchIsOffered();
-        EnableObject(kSearchButton, offered);
+        EnableObject(kSearchButton, offered && asked_ == QueryScope::Table);
         EnableObject(kSelectionSearchButton, offered);
-        EnableObject(kInsertButton, SelectedRow() != 0);
         EnableObject(kDeleteButton, SelectedRow() != 0);
         EnableObject(kClearButton, !lines_.empty());
     }
@@ -779,6 +781,7 @@ private:
     }
 
     const TableNumber table_;
+    const QueryScope asked_;
     std::vector<QueryLine> lines_;
     int current_ = 0;
     QueryScope scope_ = QueryScope::Table;
@@ -796,15 +799,15 @@ private:
 
 }  // namespace
 
-std::optional<AcceptedQuery> RunQueryEditor(TableNumber table,
-                                            const std::vector<QueryLine>& start) {
+std::optional<AcceptedQuery> RunQueryEditor(TableNumber table, const std::vector<QueryLine>& start,
+                                            QueryScope asked) {
     if (!IsTableNumber(table)) return std::nullopt;
     if (!DialogCanBeAnswered()) {
         RaiseNotAvailable();
         return std::nullopt;
     }
     if (ServesBrowser()) return WebQueryForm(table);
-    QueryEditor dialog(table, start);
+    QueryEditor dialog(table, start, asked);
     if (dialog.DoModal() == 0) return std::nullopt;
     return dialog.Accepted();
 }
