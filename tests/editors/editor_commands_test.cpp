@@ -57,7 +57,8 @@ TEST_F(EditorCommands, OKSaysWhetherTheEditorWasAccepted) {
         Then([] { DoubleClick(test::ListRowPoint("tFields", kTotalRow, 30)); });
         test::ClickDialogObjectWhenShown("bOK");
     };
-    // Opened to search the selection, the editor offers only its second search button.
+    // Opened to search the selection, the editor offers only its second search button, which
+    // Return presses: Return in the value goes on to a new line, and Return there searches.
     bool tableSearchOffered = true;
     const std::function<void()> searchAmongThem = [&tableSearchOffered] {
         ClickRow("lfields", kCustomerRow);
@@ -65,12 +66,13 @@ TEST_F(EditorCommands, OKSaysWhetherTheEditorWasAccepted) {
         test::ClickDialogObjectWhenShown("rechval");
         Then([&tableSearchOffered] {
             test::user::Type("Ada");
+            test::user::HitKey(VirtualKey::Return);
             Then([&tableSearchOffered] {
                 tableSearchOffered =
                     IsDialogVariableEnabled(*DialogOfWindow(TbFrontWindow()), "bOK");
+                test::user::HitKey(VirtualKey::Return);
             });
         });
-        test::ClickDialogObjectWhenShown("bOK2");
     };
     const std::function<void()> cancel = [] { test::ClickDialogObjectWhenShown("bCancel"); };
     const struct {

@@ -163,7 +163,10 @@ public:
         BindLists();
     }
 
+    // Return searches as the search offered does.
     void OnOpened() override {
+        if (asked_ == QueryScope::Selection)
+            MakeDialogDefaultButton(*dialog_, kSelectionSearchButton);
         SelectQueryLine(1);
         UpdateQueryButtons();
     }
