@@ -315,6 +315,24 @@ TEST_F(QueryEditor, LinesAreAddedAndSearchedWithTheKeyboardAlone) {
     EXPECT_TRUE(lineDrawn);
 }
 
+// Return in the value goes on to a new line even before the search is offered, while the search
+// button that Return would press is dimmed: the comparison chosen afterwards completes the first.
+TEST_F(QueryEditor, ReturnInTheValueAddsALineBeforeTheSearchIsOffered) {
+    ClickRow("lfields", kCustomerRow);
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([] {
+        test::user::Type("Ada");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    ClickLine(1);
+    ClickRow("lcomp", kEqualRow);
+    Press("bOK");
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 2u);
+    EXPECT_EQ(outcome.found, "Ada:5 Ada:25 ");
+}
+
 // A total typed as "2x" is told, and no line is added after it; the user mends it and the search
 // runs on 20.
 TEST_F(QueryEditor, AValueThatItsFieldCannotReadIsRefused) {

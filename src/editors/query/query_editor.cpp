@@ -200,6 +200,12 @@ public:
             if (ApplyListChoices()) RefreshNow();
         } else if (formEvent == FormEvent::DataChange && NameEqualsCString(object, kValueEntry)) {
             if (StoreCurrentLineValue(Alert::OncePerText)) RefreshNow();
+        } else if (formEvent == FormEvent::LosingFocus && IsValueEntry(object) &&
+                   IsReturnKey(event) && !SearchIsOffered()) {
+            // Return presses the search while it is offered, which goes on to the next line in
+            // OnObjectEvent; while it is dimmed Return leaves the value as Tab would.
+            GoToNextLine();
+            RefreshNow();
         }
         return handled;
     }
@@ -268,16 +274,22 @@ private:
         return field || comparison;
     }
 
+    static bool IsReturnKey(const EventRecord& event) {
+        return (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) &&
+               event.Character() == key::kReturn;
+    }
+
+    static bool IsValueEntry(PStringView object) {
+        return NameEqualsCString(object, kValueEntry) || NameEqualsCString(object, kChoiceEntry);
+    }
+
     // Return typed in the value entry stores the value and goes on to the next line, adding one
     // after the last, and back to the fields for it; anywhere else it searches.
     bool ReturnInValueEntry() const {
-        const EventRecord& event = LastDialogEvent;
-        if (event.what != EventKind::KeyDown && event.what != EventKind::AutoKey) return false;
-        if (event.Character() != key::kReturn) return false;
+        if (!IsReturnKey(LastDialogEvent)) return false;
         const Handle entered = dialog_->formWindow->previousEntryObject;
         if (entered == nullptr || ObjectOf(entered).kind != FormObjectKind::Active) return false;
-        const PStringView name = ObjectAs<ActiveObject>(entered).variableName;
-        return NameEqualsCString(name, kValueEntry) || NameEqualsCString(name, kChoiceEntry);
+        return IsValueEntry(ObjectAs<ActiveObject>(entered).variableName);
     }
 
     void GoToNextLine() {
