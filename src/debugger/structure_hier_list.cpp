@@ -121,6 +121,7 @@ bool AddAllTables(StructureListBuilder& builder) {
 void FillStructureHierList(const FieldArray* table, StructureListKind kind, uint16_t flags,
                            HierList& list) {
     if (table == nullptr) kind = StructureListKind::AllTables;
+    ClearHierList(&list);
 
     StructureListBuilder builder(list, flags);
     bool titledTables = false;

@@ -86,6 +86,17 @@ TEST_F(StructureHierList, EveryTableWithItsFields) {
     EXPECT_EQ(sorted.substr(0, sorted.find(' ')), "[Customers](Name)");
 }
 
+// An editor that changes the kind of its list fills the same list again: the rows of the last
+// kind go.
+TEST_F(StructureHierList, FillingAgainReplacesTheRows) {
+    OpenOrders();
+    FillStructureHierList(&TableFields(1), StructureListKind::FieldList, 0, list);
+    FillStructureHierList(&TableFields(1), StructureListKind::AllTables, 0, list);
+    EXPECT_EQ(Show(list.firstItem), "[Orders](*Total [Lines](Quantity) Note) [Customers](Name)");
+    FillStructureHierList(&TableFields(2), StructureListKind::TableFields, 0, list);
+    EXPECT_EQ(Show(list.firstItem), "Name");
+}
+
 TEST_F(StructureHierList, TheFieldListFollowsRelationsAndLeavesOutBlobs) {
     // A related field is indexed.
     OpenOrders("relation: {table: Customers, field: Name}");
