@@ -8,6 +8,7 @@ namespace kz {
 
 struct FieldArray;
 struct HierList;
+struct HierListItem;
 
 enum class StructureListKind { TableFields = 1, FieldList = 2, AllTables = 3 };
 
@@ -27,5 +28,8 @@ enum StructureListFlags : uint16_t {
 // and a little room.
 void FillStructureHierList(const FieldArray* table, StructureListKind kind, uint16_t flags,
                            HierList& list);
+
+// Whether the row stands for a table, whose fields are its children, rather than for a field.
+bool IsStructureTableRow(const HierListItem& item);
 
 }  // namespace kz

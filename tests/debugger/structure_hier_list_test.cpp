@@ -97,6 +97,16 @@ TEST_F(StructureHierList, FillingAgainReplacesTheRows) {
     EXPECT_EQ(Show(list.firstItem), "Name");
 }
 
+// Rows that the list's font made taller than the table icon keep that height when it is filled
+// again, so that they do not overlap.
+TEST_F(StructureHierList, FillingAgainKeepsTheRowsAsTallAsTheirFont) {
+    OpenOrders();
+    constexpr int16_t kFontRowHeight = 40;
+    list.rowHeight = kFontRowHeight;
+    FillStructureHierList(nullptr, StructureListKind::AllTables, 0, list);
+    EXPECT_EQ(list.rowHeight, kFontRowHeight);
+}
+
 TEST_F(StructureHierList, TheFieldListFollowsRelationsAndLeavesOutBlobs) {
     // A related field is indexed.
     OpenOrders("relation: {table: Customers, field: Name}");

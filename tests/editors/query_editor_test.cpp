@@ -260,6 +260,38 @@ TEST_F(QueryEditor, TheSearchIsOfferedOnceTheFirstLineHasAFieldAndAComparison) {
     EXPECT_EQ(outcome.found, "Cy:1 ");
 }
 
+// Shown by table, the field list has a row for each table, which is no field of the line: the
+// search that a field and a comparison offer stays dimmed with a table's row and a comparison.
+TEST_F(QueryEditor, ATablesRowInTheFieldListIsNoField) {
+    std::vector<bool> offered;
+    // Once the user has gone on to type the value.
+    const auto noteOffered = [&] {
+        test::ClickDialogObjectWhenShown("rechval");
+        Then([&] {
+            test::user::Type("5");
+            Then([&] { offered.push_back(IsDialogVariableEnabled(FrontDialog(), "bOK")); });
+        });
+    };
+    ClickRow("lfields", kCustomerRow);
+    ClickRow("lcomp", kEqualRow);
+    noteOffered();
+    Press("bClearAll");
+    Press("bins");
+    Then([] {
+        const Point at = test::CentreOfDialogObject("tListKind");
+        const Point to{static_cast<int16_t>(at.v + theme::kMenuRowHeight), at.h};  // all tables
+        test::user::Press(at);
+        test::user::MoveTo(to);
+        test::user::Release(to);
+    });
+    ClickRow("lfields", 1);
+    ClickRow("lcomp", kGreaterRow);
+    noteOffered();
+    Press("bCancel");
+    EXPECT_FALSE(RunEditor().accepted);
+    EXPECT_EQ(offered, (std::vector<bool>{true, false}));
+}
+
 // By the button or by Escape.
 TEST_F(QueryEditor, CancellingChangesNothing) {
     const std::function<void()> cancels[] = {

@@ -606,12 +606,13 @@ private:
         return true;
     }
 
-    // The choice shown in the field list becomes the line's field: a subtable is refused, and so
-    // is a table that no relation leads to. True when the line changed.
+    // The choice shown in the field list becomes the line's field: a table's own row is none, a
+    // subtable is refused, and so is a table that no relation leads to. True when the line changed.
     bool ApplyFieldChoice() {
         if (current_ == 0) return false;
         const HierListItem* item = GetSelectedHierListItem(&fields);
-        const FieldArray* owner = item != nullptr ? FieldListItemFields(*item) : nullptr;
+        if (item == nullptr || IsStructureTableRow(*item)) return false;
+        const FieldArray* owner = FieldListItemFields(*item);
         if (owner == nullptr || item->reference < 1 || item->reference > owner->FieldCount())
             return false;
         const auto number = static_cast<FieldNumber>(item->reference);
