@@ -121,6 +121,7 @@ bool AddAllTables(StructureListBuilder& builder) {
 void FillStructureHierList(const FieldArray* table, StructureListKind kind, uint16_t flags,
                            HierList& list) {
     if (table == nullptr) kind = StructureListKind::AllTables;
+    ClearHierList(&list);
 
     StructureListBuilder builder(list, flags);
     bool titledTables = false;
@@ -143,10 +144,15 @@ void FillStructureHierList(const FieldArray* table, StructureListKind kind, uint
         case StructureListKind::AllTables: titledTables = AddAllTables(builder); break;
     }
     if (builder.Has(kSortStructureRows) && !titledTables) SortHierList(&list, SortOrder::Ascending);
+    // Rows already measured for the list's font stay at least that tall.
     const int16_t height = static_cast<int16_t>(GetItemIconSize(kTableIcon).v + kRowRoom);
-    list.rowHeight = height;
+    list.rowHeight = std::max(list.rowHeight, height);
     list.minimumRowHeight = height;
     MarkHierListChanged(&list);
+}
+
+bool IsStructureTableRow(const HierListItem& item) {
+    return item.icon == kTableIcon;
 }
 
 }  // namespace kz

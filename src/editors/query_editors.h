@@ -23,8 +23,10 @@ struct AcceptedQuery {
 };
 
 // Starts from `start` and gives what the user accepted; none when cancelled, or after raising an
-// error.
-std::optional<AcceptedQuery> RunQueryEditor(TableNumber table, const std::vector<QueryLine>& start);
+// error. Opened for a search in the selection (`asked`), the editor offers only its button for
+// that, and what it accepts searches the selection.
+std::optional<AcceptedQuery> RunQueryEditor(TableNumber table, const std::vector<QueryLine>& start,
+                                            QueryScope asked = QueryScope::Table);
 
 // The search by the table's indexed fields, which replaces its selection when the user accepts.
 void RunIndexedSearchDialog(TableNumber table);

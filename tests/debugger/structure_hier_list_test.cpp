@@ -86,6 +86,27 @@ TEST_F(StructureHierList, EveryTableWithItsFields) {
     EXPECT_EQ(sorted.substr(0, sorted.find(' ')), "[Customers](Name)");
 }
 
+// An editor that changes the kind of its list fills the same list again: the rows of the last
+// kind go.
+TEST_F(StructureHierList, FillingAgainReplacesTheRows) {
+    OpenOrders();
+    FillStructureHierList(&TableFields(1), StructureListKind::FieldList, 0, list);
+    FillStructureHierList(&TableFields(1), StructureListKind::AllTables, 0, list);
+    EXPECT_EQ(Show(list.firstItem), "[Orders](*Total [Lines](Quantity) Note) [Customers](Name)");
+    FillStructureHierList(&TableFields(2), StructureListKind::TableFields, 0, list);
+    EXPECT_EQ(Show(list.firstItem), "Name");
+}
+
+// Rows that the list's font made taller than the table icon keep that height when it is filled
+// again, so that they do not overlap.
+TEST_F(StructureHierList, FillingAgainKeepsTheRowsAsTallAsTheirFont) {
+    OpenOrders();
+    constexpr int16_t kFontRowHeight = 40;
+    list.rowHeight = kFontRowHeight;
+    FillStructureHierList(nullptr, StructureListKind::AllTables, 0, list);
+    EXPECT_EQ(list.rowHeight, kFontRowHeight);
+}
+
 TEST_F(StructureHierList, TheFieldListFollowsRelationsAndLeavesOutBlobs) {
     // A related field is indexed.
     OpenOrders("relation: {table: Customers, field: Name}");

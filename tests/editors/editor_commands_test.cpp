@@ -6,6 +6,9 @@
 #include <string>
 
 #include "editors/invoice_dialogs.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "platform/toolbox/windows.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -54,6 +57,23 @@ TEST_F(EditorCommands, OKSaysWhetherTheEditorWasAccepted) {
         Then([] { DoubleClick(test::ListRowPoint("tFields", kTotalRow, 30)); });
         test::ClickDialogObjectWhenShown("bOK");
     };
+    // Opened to search the selection, the editor offers only its second search button, which
+    // Return presses: Return in the value goes on to a new line, and Return there searches.
+    bool tableSearchOffered = true;
+    const std::function<void()> searchAmongThem = [&tableSearchOffered] {
+        ClickRow("lfields", kCustomerRow);
+        ClickRow("lcomp", kEqualRow);
+        test::ClickDialogObjectWhenShown("rechval");
+        Then([&tableSearchOffered] {
+            test::user::Type("Ada");
+            test::user::HitKey(VirtualKey::Return);
+            Then([&tableSearchOffered] {
+                tableSearchOffered =
+                    IsDialogVariableEnabled(*DialogOfWindow(TbFrontWindow()), "bOK");
+                test::user::HitKey(VirtualKey::Return);
+            });
+        });
+    };
     const std::function<void()> cancel = [] { test::ClickDialogObjectWhenShown("bCancel"); };
     const struct {
         const char* source;
@@ -63,7 +83,7 @@ TEST_F(EditorCommands, OKSaysWhetherTheEditorWasAccepted) {
     } cases[] = {
         {"Query([Invoices])", searchForAda, "1", "Ada:5 Ada:25 "},
         {"Query([Invoices])", cancel, "0", "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 "},
-        {"QueryInSelection([Invoices])", searchForAda, "1", "Ada:5 Ada:25 "},
+        {"QueryInSelection([Invoices])", searchAmongThem, "1", "Ada:5 Ada:25 "},
         {"RunQueryEditor([Invoices])", searchForAda, "1", "Ada:5 Ada:25 "},
         {"RunQueryEditor([Invoices])", cancel, "0", "Bea:10 Ada:5 Bea:40 Ada:25 Cy:1 "},
         {"OrderBy([Invoices])", sortByTotal, "1", "Cy:1 Ada:5 Bea:10 Ada:25 Bea:40 "},
@@ -76,6 +96,7 @@ TEST_F(EditorCommands, OKSaysWhetherTheEditorWasAccepted) {
         EXPECT_EQ(outcome.ok, ok) << source;
         EXPECT_EQ(outcome.selection, selection) << source;
     }
+    EXPECT_FALSE(tableSearchOffered);
 }
 
 }  // namespace

@@ -215,6 +215,13 @@ TEST_F(QueryEditor, TheAcceptedLinesSelectTheirRecords) {
              EditLine(kCustomerRow, kEqualRow, "Cy", kOr);
          },
          3, "Bea:10 Bea:40 "},
+        // With no line selected, Insert adds one at the end.
+        {[] {
+             Press("bClearAll");
+             Press("bins");
+             EditLine(kCustomerRow, kEqualRow, "Cy");
+         },
+         1, "Cy:1 "},
     };
     for (const auto& [script, lines, found] : cases) {
         script();
@@ -251,6 +258,38 @@ TEST_F(QueryEditor, TheSearchIsOfferedOnceTheFirstLineHasAFieldAndAComparison) {
     EXPECT_EQ(seen, (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.found, "Cy:1 ");
+}
+
+// Shown by table, the field list has a row for each table, which is no field of the line: the
+// search that a field and a comparison offer stays dimmed with a table's row and a comparison.
+TEST_F(QueryEditor, ATablesRowInTheFieldListIsNoField) {
+    std::vector<bool> offered;
+    // Once the user has gone on to type the value.
+    const auto noteOffered = [&] {
+        test::ClickDialogObjectWhenShown("rechval");
+        Then([&] {
+            test::user::Type("5");
+            Then([&] { offered.push_back(IsDialogVariableEnabled(FrontDialog(), "bOK")); });
+        });
+    };
+    ClickRow("lfields", kCustomerRow);
+    ClickRow("lcomp", kEqualRow);
+    noteOffered();
+    Press("bClearAll");
+    Press("bins");
+    Then([] {
+        const Point at = test::CentreOfDialogObject("tListKind");
+        const Point to{static_cast<int16_t>(at.v + theme::kMenuRowHeight), at.h};  // all tables
+        test::user::Press(at);
+        test::user::MoveTo(to);
+        test::user::Release(to);
+    });
+    ClickRow("lfields", 1);
+    ClickRow("lcomp", kGreaterRow);
+    noteOffered();
+    Press("bCancel");
+    EXPECT_FALSE(RunEditor().accepted);
+    EXPECT_EQ(offered, (std::vector<bool>{true, false}));
 }
 
 // By the button or by Escape.
@@ -306,6 +345,24 @@ TEST_F(QueryEditor, LinesAreAddedAndSearchedWithTheKeyboardAlone) {
     EXPECT_EQ(outcome.lines, 3u);  // the last one added by Return, without a field
     EXPECT_EQ(outcome.found, "Ada:25 ");
     EXPECT_TRUE(lineDrawn);
+}
+
+// Return in the value goes on to a new line even before the search is offered, while the search
+// button that Return would press is dimmed: the comparison chosen afterwards completes the first.
+TEST_F(QueryEditor, ReturnInTheValueAddsALineBeforeTheSearchIsOffered) {
+    ClickRow("lfields", kCustomerRow);
+    test::ClickDialogObjectWhenShown("rechval");
+    Then([] {
+        test::user::Type("Ada");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    ClickLine(1);
+    ClickRow("lcomp", kEqualRow);
+    Press("bOK");
+    const Outcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.lines, 2u);
+    EXPECT_EQ(outcome.found, "Ada:5 Ada:25 ");
 }
 
 // A total typed as "2x" is told, and no line is added after it; the user mends it and the search

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "support/database_fixture.h"
+#include "support/faulty_file_system.h"
 #include "support/test_folders.h"
 
 namespace kz {
@@ -72,6 +73,29 @@ TEST_F(QueryFile, SavedLinesLoadAsTheyWere) {
     ExpectSameLines(loaded, Sample());
     EXPECT_EQ(std::filesystem::file_size(path),
               kCountSize + Sample().size() * (kLineSize + kPathSize));
+}
+
+// A save that fails at any step leaves a whole file: the one that was there, or once the new one
+// has taken its name (a failure to sync the folder after that), the new one.
+TEST_F(QueryFile, AFailedSaveLeavesAWholeFile) {
+    const std::string path = File("kept.fnd");
+    ASSERT_EQ(SaveQueryFile(path, table, Sample()), kNoError);
+    for (int nth = 1;; ++nth) {
+        test::FaultyFileSystem disk;
+        disk.FailNth(nth, test::FileOperations::Changes);
+        const ResultCode saved = SaveQueryFile(path, table, {{.field = 1}});
+        const bool failed = disk.HasFailed();
+        disk.StopFailing();
+        std::vector<QueryLine> loaded;
+        ASSERT_EQ(LoadQueryFile(path, loaded), kNoError) << nth;
+        if (!failed) {
+            EXPECT_EQ(saved, kNoError);
+            EXPECT_EQ(loaded.size(), 1u);
+            break;
+        }
+        EXPECT_NE(saved, kNoError) << nth;
+        if (loaded.size() != 1u) ExpectSameLines(loaded, Sample());
+    }
 }
 
 // The same lines always give the same bytes: nothing of the memory they came from gets in.

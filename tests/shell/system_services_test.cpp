@@ -49,6 +49,23 @@ TEST_F(SystemServices, AFilterHasAnEntryForEachTypeAndOneForAllOfThem) {
     EXPECT_TRUE(BuildTypeFilter(none).empty());
 }
 
+// The program's own types stay known once the table is built from the resources, so that file
+// dialogs still offer their files only and names still give their types.
+TEST_F(SystemServices, TheProgramsTypesOutliveTheTableBuiltFromResources) {
+    const FileTypeRow programTypes[] = {{"RECH"_code, "FND", "Search file"}};
+    TbSetFileTypeTable(programTypes);
+    AddFileTypeRow("Tst1"_code, "AAA", "First kind");
+    RebuildFileTypeTable();
+
+    FileTypeRow row;
+    ASSERT_TRUE(FindFileTypeEntry("RECH"_code, row));
+    EXPECT_EQ(row.extension, "FND");
+    EXPECT_EQ(FileTypeOfName("seeds.fnd"), "RECH"_code);
+    const FourCharCode search[] = {"RECH"_code};
+    ASSERT_EQ(BuildTypeFilter(search).size(), 1u);
+    EXPECT_EQ(BuildTypeFilter(search)[0].patterns, "*.FND");
+}
+
 TEST_F(SystemServices, DocumentTypesAreRegisteredAndOnlyStructuresOpenWithTheProgram) {
     TbCreateResFile("Texts.RSR");
     TbOpenResFile("Texts.RSR");

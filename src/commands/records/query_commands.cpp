@@ -115,9 +115,10 @@ QueryLine MakeQueryLine(const FieldToken& token, TableNumber searched) {
 
 // The user's answer in the query editor is the method's OK: 1 accepted, 0 cancelled. An error
 // leaves OK as it was. Yields.
-std::optional<AcceptedQuery> EditQuery(TableNumber table, const std::vector<QueryLine>& start) {
+std::optional<AcceptedQuery> EditQuery(TableNumber table, const std::vector<QueryLine>& start,
+                                       QueryScope asked) {
     HideDebuggerWindow();
-    std::optional<AcceptedQuery> accepted = RunQueryEditor(table, start);
+    std::optional<AcceptedQuery> accepted = RunQueryEditor(table, start, asked);
     if (ErrorVariable == 0) SetOKVariable(accepted.has_value());
     return accepted;
 }
@@ -127,10 +128,10 @@ std::optional<AcceptedQuery> EditQuery(TableNumber table, const std::vector<Quer
 void RunQueryLines(TableNumber table, QueryScope scope) {
     QueryLines& lines = TableStateOf(table).queryLines;
     if (lines.lines.empty()) {
-        std::optional<AcceptedQuery> edited = EditQuery(table, lines.lines);
+        std::optional<AcceptedQuery> edited = EditQuery(table, lines.lines, scope);
         if (!edited) return;
         lines.lines = std::move(edited->lines);
-        if (edited->scope == QueryScope::Selection) scope = QueryScope::Selection;
+        scope = edited->scope;
     }
     lines.used = true;
     if (!RunQuery(table, lines.lines, scope)) return;
@@ -204,7 +205,8 @@ void QueryByFormula(Frame frame) {
 void RunQueryEditorCommand(Frame frame) {
     const TableNumber table = GetParamTable(frame).table;
     if (table == 0) return;
-    std::optional<AcceptedQuery> accepted = EditQuery(table, TableStateOf(table).queryLines.lines);
+    std::optional<AcceptedQuery> accepted =
+        EditQuery(table, TableStateOf(table).queryLines.lines, QueryScope::Table);
     if (!accepted) return;
     TableStateOf(table).queryLines = {std::move(accepted->lines), true};
     if (RunQuery(table, TableStateOf(table).queryLines.lines, accepted->scope) && GoesToSelection())

@@ -149,8 +149,8 @@ struct LineField {
 
 class QueryEditor : private QueryLists, public DialogController {
 public:
-    QueryEditor(TableNumber table, std::vector<QueryLine> start)
-        : DialogController(kSearchForm), table_(table), lines_(std::move(start)) {
+    QueryEditor(TableNumber table, std::vector<QueryLine> start, QueryScope asked)
+        : DialogController(kSearchForm), table_(table), asked_(asked), lines_(std::move(start)) {
         if (lines_.empty()) lines_.push_back(BlankLine(QueryConjunction::None));
     }
 
@@ -163,7 +163,10 @@ public:
         BindLists();
     }
 
+    // Return searches as the search offered does.
     void OnOpened() override {
+        if (asked_ == QueryScope::Selection)
+            MakeDialogDefaultButton(*dialog_, kSelectionSearchButton);
         SelectQueryLine(1);
         UpdateQueryButtons();
     }
@@ -197,6 +200,12 @@ public:
             if (ApplyListChoices()) RefreshNow();
         } else if (formEvent == FormEvent::DataChange && NameEqualsCString(object, kValueEntry)) {
             if (StoreCurrentLineValue(Alert::OncePerText)) RefreshNow();
+        } else if (formEvent == FormEvent::LosingFocus && IsValueEntry(object) &&
+                   IsReturnKey(event) && !SearchIsOffered()) {
+            // Return presses the search while it is offered, which goes on to the next line in
+            // OnObjectEvent; while it is dimmed Return leaves the value as Tab would.
+            GoToNextLine();
+            RefreshNow();
         }
         return handled;
     }
@@ -217,8 +226,9 @@ private:
             RefreshNow();
             return 0;
         }
-        scope_ = NameEqualsCString(object, kSelectionSearchButton) ? QueryScope::Selection
-                                                                   : QueryScope::Table;
+        const bool inSelection =
+            asked_ == QueryScope::Selection || NameEqualsCString(object, kSelectionSearchButton);
+        scope_ = inSelection ? QueryScope::Selection : QueryScope::Table;
         return 1;
     }
 
@@ -264,16 +274,22 @@ private:
         return field || comparison;
     }
 
+    static bool IsReturnKey(const EventRecord& event) {
+        return (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) &&
+               event.Character() == key::kReturn;
+    }
+
+    static bool IsValueEntry(PStringView object) {
+        return NameEqualsCString(object, kValueEntry) || NameEqualsCString(object, kChoiceEntry);
+    }
+
     // Return typed in the value entry stores the value and goes on to the next line, adding one
     // after the last, and back to the fields for it; anywhere else it searches.
     bool ReturnInValueEntry() const {
-        const EventRecord& event = LastDialogEvent;
-        if (event.what != EventKind::KeyDown && event.what != EventKind::AutoKey) return false;
-        if (event.Character() != key::kReturn) return false;
+        if (!IsReturnKey(LastDialogEvent)) return false;
         const Handle entered = dialog_->formWindow->previousEntryObject;
         if (entered == nullptr || ObjectOf(entered).kind != FormObjectKind::Active) return false;
-        const PStringView name = ObjectAs<ActiveObject>(entered).variableName;
-        return NameEqualsCString(name, kValueEntry) || NameEqualsCString(name, kChoiceEntry);
+        return IsValueEntry(ObjectAs<ActiveObject>(entered).variableName);
     }
 
     void GoToNextLine() {
@@ -590,12 +606,13 @@ private:
         return true;
     }
 
-    // The choice shown in the field list becomes the line's field: a subtable is refused, and so
-    // is a table that no relation leads to. True when the line changed.
+    // The choice shown in the field list becomes the line's field: a table's own row is none, a
+    // subtable is refused, and so is a table that no relation leads to. True when the line changed.
     bool ApplyFieldChoice() {
         if (current_ == 0) return false;
         const HierListItem* item = GetSelectedHierListItem(&fields);
-        const FieldArray* owner = item != nullptr ? FieldListItemFields(*item) : nullptr;
+        if (item == nullptr || IsStructureTableRow(*item)) return false;
+        const FieldArray* owner = FieldListItemFields(*item);
         if (owner == nullptr || item->reference < 1 || item->reference > owner->FieldCount())
             return false;
         const auto number = static_cast<FieldNumber>(item->reference);
@@ -681,8 +698,9 @@ private:
         SelectQueryLine(LineCount());
     }
 
-    // Before the row selected; a line put first has no conjunction, and the line it moves down
-    // keeps its own. After the insertion the line numbered as the former count is current.
+    // Before the row selected, or at the end when none is; a line put first has no conjunction,
+    // and the line it moves down keeps its own. After the insertion the line numbered as the
+    // former count is current.
     void InsertQueryLine() {
         if (!StoreCurrentLineValue(Alert::Always)) return;
         const int row = SelectedRow();
@@ -755,12 +773,12 @@ private:
     }
 
     // The search buttons stay dimmed, whatever the form makes of their action, until the first
-    // line has a field and a comparison.
+    // line has a field and a comparison; the search of the whole table stays dimmed when the
+    // caller asked for a search in the selection.
     void UpdateQueryButtons() {
         const bool offered = SearchIsOffered();
-        EnableObject(kSearchButton, offered);
+        EnableObject(kSearchButton, offered && asked_ == QueryScope::Table);
         EnableObject(kSelectionSearchButton, offered);
-        EnableObject(kInsertButton, SelectedRow() != 0);
         EnableObject(kDeleteButton, SelectedRow() != 0);
         EnableObject(kClearButton, !lines_.empty());
     }
@@ -779,6 +797,7 @@ private:
     }
 
     const TableNumber table_;
+    const QueryScope asked_;
     std::vector<QueryLine> lines_;
     int current_ = 0;
     QueryScope scope_ = QueryScope::Table;
@@ -796,15 +815,15 @@ private:
 
 }  // namespace
 
-std::optional<AcceptedQuery> RunQueryEditor(TableNumber table,
-                                            const std::vector<QueryLine>& start) {
+std::optional<AcceptedQuery> RunQueryEditor(TableNumber table, const std::vector<QueryLine>& start,
+                                            QueryScope asked) {
     if (!IsTableNumber(table)) return std::nullopt;
     if (!DialogCanBeAnswered()) {
         RaiseNotAvailable();
         return std::nullopt;
     }
     if (ServesBrowser()) return WebQueryForm(table);
-    QueryEditor dialog(table, start);
+    QueryEditor dialog(table, start, asked);
     if (dialog.DoModal() == 0) return std::nullopt;
     return dialog.Accepted();
 }

@@ -270,6 +270,21 @@ void SetDialogObjectWords(DialogContext& dialog, PStringView variable, int16_t f
     });
 }
 
+void MakeDialogDefaultButton(DialogContext& dialog, PStringView variable) {
+    if (!IsDialogName(variable)) return;
+    // The ring drawn around a default button reaches this far outside its rectangle.
+    constexpr int kRingMargin = 4;
+    ForEachObject(dialog, [&](Handle object) {
+        if (ObjectOf(object).kind != FormObjectKind::Active) return;
+        auto& button = ObjectAs<ActiveObject>(object);
+        const bool named = ShowsVariable(object, variable);
+        const bool isDefault = button.objectType == active_type::kDefaultButton;
+        if (named == isDefault || (named && button.objectType != active_type::kButton)) return;
+        button.objectType = named ? active_type::kDefaultButton : active_type::kButton;
+        Invalidate(dialog, button.rect, kRingMargin);
+    });
+}
+
 void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t option) {
     ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
         object.threeState = option;

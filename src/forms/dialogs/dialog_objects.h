@@ -60,6 +60,10 @@ void SetDialogObjectFont(DialogContext& dialog, PStringView variable, const Dial
 // Of the last object showing the variable in walking order; `font` stays as it was when none does.
 void GetDialogObjectFont(DialogContext& dialog, PStringView variable, DialogObjectFont& font);
 
+// The buttons showing the variable become the default buttons, which Return and Enter press, and
+// the former default buttons ordinary ones.
+void MakeDialogDefaultButton(DialogContext& dialog, PStringView variable);
+
 // The run-time words that plug-in and built-in dialogs set for the form runtime.
 void SetDialogObjectWords(DialogContext& dialog, PStringView variable, int16_t first,
                           int16_t second);

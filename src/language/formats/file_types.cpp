@@ -22,10 +22,19 @@ constexpr size_t kLongestDescription = 31;
 
 std::vector<FileTypeRow> Table;
 bool TableBuilt = false;
+// The types that the program registered before the table was first built; the resources add to
+// them and may describe them again, but never take them away.
+std::vector<FileTypeRow> ProgramRows;
 
 std::string StoredDescription(std::string_view description) {
     const std::string_view cut = description.substr(0, kLongestDescription);
     return TwoByteTables ? std::string(cut) : MacToWindowsText(cut);
+}
+
+void AddUnlessKnown(FileTypeRow row) {
+    if (std::ranges::find(Table, row.type, &FileTypeRow::type) == Table.end()) {
+        Table.push_back(std::move(row));
+    }
 }
 
 void ReadRows(Handle resource) {
@@ -38,20 +47,23 @@ void ReadRows(Handle resource) {
         entry.extension = extension.substr(0, std::min(extension.find('\0'), kLongestExtension));
         entry.description = StoredDescription(row.ReadPStringField(kDescriptionSize));
         if (entry.type == 0) break;
-        if (std::ranges::find(Table, entry.type, &FileTypeRow::type) == Table.end()) {
-            Table.push_back(std::move(entry));
-        }
+        AddUnlessKnown(std::move(entry));
     }
 }
 
 }  // namespace
 
 void RebuildFileTypeTable() {
+    if (!TableBuilt) {
+        const std::span<const FileTypeRow> registered = RegisteredFileTypes();
+        ProgramRows.assign(registered.begin(), registered.end());
+    }
     Table.clear();
     for (int index = 1; index <= TbCountResources(kFileTypesResource); ++index) {
         const Handle resource = TbGetIndResource(kFileTypesResource, index);
         if (resource != nullptr) ReadRows(resource);
     }
+    for (const FileTypeRow& row : ProgramRows) AddUnlessKnown(row);
     TableBuilt = true;
     TbSetFileTypeTable(Table);
 }

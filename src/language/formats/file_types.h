@@ -11,7 +11,8 @@
 
 namespace kz {
 
-// Rebuilds the table from every 'ExtW' resource and registers it.
+// Rebuilds the table from every 'ExtW' resource, then the types that the program had registered
+// before the first build, and registers it.
 void RebuildFileTypeTable();
 
 // Built on first use.
