@@ -2,6 +2,7 @@
 
 #include "db/engine/data_file.h"
 #include "db/engine/records/current_record.h"
+#include "db/engine/records/record_locks.h"
 #include "debugger/explorer/category_items.h"
 #include "debugger/explorer/explorer_rows.h"
 #include "debugger/explorer/process_items.h"
@@ -12,6 +13,7 @@
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 #include "shell/memory/engine_heap.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/scheduler_timing.h"
 #include "shell/shell_services.h"
 #include "support/sample_commands.h"
@@ -276,6 +278,29 @@ TEST_F(ExplorerItems, ShowTheCacheAsSharesOfTheEngineHeap) {
     const HeapFigures inUse = MeasureHandleHeap();
     EXPECT_GE(inUse.bytes, records.bytes) << "the cache's frames are blocks of the heap";
     EXPECT_LT(inUse.bytes, heap);
+}
+
+// The row tells the watched process's own locks: a record that another process holds is not
+// locked by this one, which has no current record.
+TEST_F(ExplorerItems, CountTheLocksOfTheProcessWatched) {
+    const TableNumber table = DefineTable("Parcels", {{"Code", FieldType::Alpha}});
+    OpenData();
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NE(AddRecord(table, {test::Alpha(std::to_string(n))}), kNoRecord);
+    LockedRecordsItem locks(table);
+    EXPECT_EQ(locks.GetValueText({}), "0");
+    const auto asAnotherProcess = [&](const auto& work) {
+        const ScopedValue other(CurrentProcess->number, decltype(CurrentProcess->number){7});
+        work();
+    };
+    asAnotherProcess([&] { ASSERT_TRUE(LockRecord(2, table)); });
+    EXPECT_EQ(locks.GetValueText({}), "0") << "held by another process";
+    ASSERT_TRUE(LoadRecord(1, table));
+    EXPECT_EQ(locks.GetValueText({}), "1") << "its current record";
+    UnloadCurrentRecord(table);
+    EXPECT_EQ(locks.GetValueText({}), "0");
+    EXPECT_EQ(CountLockedRecords(table), 1);
+    asAnotherProcess([&] { ReleaseRecordLock(2, table); });
 }
 
 TEST_F(ExplorerItems, CountNoHitsWithoutLookups) {
