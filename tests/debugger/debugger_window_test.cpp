@@ -29,6 +29,7 @@
 #include "platform/toolbox/scrap.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/slot_desktop.h"
+#include "shell/startup/menu_bars.h"
 #include "support/desktop_fixture.h"
 #include "support/fake_clock.h"
 #include "support/program_resources.h"
@@ -36,6 +37,7 @@
 #include "support/scratch_structure.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/pane_base.h"
 #include "ui/toolkit/kit/window_event_handler.h"
 
 namespace kz {
@@ -431,6 +433,55 @@ TEST_F(DebuggerWindows, TheStopWaitsUntilACommandResumes) {
     RunDebuggerStop(StopSkip::No, &context_);
     EXPECT_EQ(window->GetState(), 1);
     EXPECT_EQ(ErrorVariable, 0);
+}
+
+TEST_F(DebuggerWindows, AKeyTypedBehindItOnlyBringsItToTheFront) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    const WindowPtr other = TbNewCWindow(nullptr, Rect(40, 40, 200, 300), PString255("Other"), true,
+                                         kZoomDocumentWindow, kInFrontOfAll, true, 0);
+    ASSERT_EQ(TbFrontWindow(), other);
+    const EventRecord go{.what = EventKind::KeyDown, .message = 'R', .modifiers = kCommandKey};
+    window->HandleKey(go);
+    EXPECT_EQ(window->GetState(), 0) << "the key did not resume the process";
+    EXPECT_EQ(TbFrontWindow(), window->GetToolboxWindow());
+    window->HandleKey(go);
+    EXPECT_EQ(window->GetState(), 1);
+    TbDisposeWindow(other);
+}
+
+// Stands in the window as its focus and notes the edits it is asked for.
+class EditProbe final : public PaneBase {
+public:
+    bool CanFocus() const override { return true; }
+    bool Cut() override { return Note('X'); }
+    bool Copy() override { return Note('C'); }
+    bool Paste() override { return Note('V'); }
+    bool Clear() override { return Note('D'); }
+    bool SelectAll() override { return Note('A'); }
+    std::string asked;
+
+private:
+    bool Note(char edit) {
+        asked += edit;
+        return true;
+    }
+};
+
+TEST_F(DebuggerWindows, TheEditMenuEditsTheFocusedPane) {
+    DebuggerWindow* window = OpenDebuggerWindow(&context_);
+    ASSERT_NE(window, nullptr);
+    auto* probe = new EditProbe;
+    {
+        const ScopedPort port(window->GetToolboxWindow());
+        ASSERT_GE(probe->Attach(window, Rect(0, 0, 10, 10), true, PString255(""), nullptr, -1), 0);
+    }
+    ASSERT_TRUE(window->SetFocusItem(probe));
+    for (int16_t item = 1; item <= 8; ++item)
+        static_cast<void>(window->DoMenuCommand(kEditMenuId, item, 0));
+    EXPECT_EQ(probe->asked, "XCVDA") << "items 3 to 7, and neither undo nor what follows";
+    EXPECT_FALSE(window->DoMenuCommand(kEditMenuId + 1, 4, 0));
+    EXPECT_EQ(probe->asked, "XCVDA");
 }
 
 TEST_F(DebuggerWindows, ItsBarsAreDraggedAndItsListsScroll) {

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "db/engine/data_file.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/record_locks.h"
 #include "debugger/explorer/category_items.h"
 #include "debugger/explorer/explorer_rows.h"
 #include "debugger/explorer/process_items.h"
 #include "debugger/explorer/value_items.h"
+#include "debugger/value_text.h"
 #include "foundation/swap_stream.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
+#include "shell/memory/engine_heap.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler_timing.h"
+#include "shell/shell_services.h"
 #include "support/sample_commands.h"
 
 namespace kz {
@@ -201,6 +210,101 @@ TEST_F(ExplorerItems, MeasureTheHeapAsItsBlocksChange) {
     EXPECT_EQ(now.handles, before.handles);
     EXPECT_EQ(now.bytes, before.bytes);
     EXPECT_NE(HandleHeapItem().GetValueText({}), "");
+}
+
+// The cache lives in the engine's heap, and the memory rows are shares of that heap as it was
+// made, whether timings are collected or not.
+TEST_F(ExplorerItems, ShowTheCacheAsSharesOfTheEngineHeap) {
+    AllocateEngineHeap("");
+    // The cache goes before the heap it lives in.
+    const ScopeExit releaseHeap([] {
+        AbandonDataFile();
+        ReleaseEngineHeap();
+    });
+    ASSERT_GT(EngineHeapSize(), 0);
+    const TableNumber table = DefineTable("Parcels", {{"Code", FieldType::Alpha}});
+    OpenData();
+    for (int n = 0; n < 200; ++n)
+        ASSERT_NE(AddRecord(table, {test::Alpha(std::to_string(n))}), kNoRecord);
+    // Read again from the file: the first lookups miss.
+    ReopenData();
+    for (const RecordNumber record : {5, 150, 6}) {
+        ASSERT_TRUE(LoadRecord(record, table));
+        UnloadCurrentRecord(table);
+    }
+
+    const int64_t heap = EngineHeapSize();
+    const CacheCounters all = CacheStatistics(CacheGroup::All);
+    const CacheCounters records = CacheStatistics(CacheGroup::Records);
+    ASSERT_GT(records.pages, 0);
+    ASSERT_GT(all.lookups, all.hits);
+    ASSERT_GT(all.hits, 0u);
+    const auto percent = [&](int64_t part, int64_t whole) {
+        return std::to_string(part * 100 / whole) + "%";
+    };
+
+    const ScopedValue timingsOff(CollectTimings, false);
+    const ExplorerRow memory =
+        tree.AppendItemRow(kTopLevel, NewCategoryItem(ExplorerCategory::Memory));
+    tree.ExpandRow(memory);
+    EXPECT_EQ(tree.ChildNames(memory), (std::vector<std::string>{"Cache hits", "Record pages",
+                                                                 "Index pages", "Transactions"}));
+    const std::string summary = Value(memory);
+    EXPECT_EQ(summary.substr(summary.find(" / ")),
+              " / " + FormatByteSize(static_cast<int32_t>(heap)) + " (" + percent(all.bytes, heap) +
+                  "), " + std::to_string(all.pages) + " handles")
+        << summary;
+    const ExplorerRow hits = tree.FirstChildRow(memory);
+    EXPECT_EQ(Value(hits),
+              percent(static_cast<int64_t>(all.hits), static_cast<int64_t>(all.lookups)));
+    const ExplorerRow recordPages = tree.NextSiblingRow(hits);
+    EXPECT_EQ(Value(recordPages), percent(records.bytes, heap));
+    tree.ExpandRow(recordPages);
+    EXPECT_EQ(tree.ChildNames(recordPages), std::vector<std::string>{"Record page hits"});
+    EXPECT_EQ(Value(tree.NextSiblingRow(tree.NextSiblingRow(recordPages))), "0%")
+        << "no transaction";
+
+    // With details while timings are collected: the heap's own row, and the counts themselves.
+    const ScopedValue timingsOn(CollectTimings, true);
+    ExplorerRowTree detailed{[] { return ExplorerContext{nullptr, display_flag::kDetails}; }};
+    const ExplorerRow shown =
+        detailed.AppendItemRow(kTopLevel, NewCategoryItem(ExplorerCategory::Memory));
+    detailed.ExpandRow(shown);
+    EXPECT_EQ(detailed.ChildNames(shown).at(1), "Handle heap");
+    const ExplorerRow detailedHits = detailed.FirstChildRow(shown);
+    EXPECT_EQ(detailed.RowItem(detailedHits)->GetValueText(detailed.Context()),
+              std::to_string(all.hits) + " / " + std::to_string(all.lookups) + " (" +
+                  percent(static_cast<int64_t>(all.hits), static_cast<int64_t>(all.lookups)) + ")");
+    const HeapFigures inUse = MeasureHandleHeap();
+    EXPECT_GE(inUse.bytes, records.bytes) << "the cache's frames are blocks of the heap";
+    EXPECT_LT(inUse.bytes, heap);
+}
+
+// The row tells the watched process's own locks: a record that another process holds is not
+// locked by this one, which has no current record.
+TEST_F(ExplorerItems, CountTheLocksOfTheProcessWatched) {
+    const TableNumber table = DefineTable("Parcels", {{"Code", FieldType::Alpha}});
+    OpenData();
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NE(AddRecord(table, {test::Alpha(std::to_string(n))}), kNoRecord);
+    LockedRecordsItem locks(table);
+    EXPECT_EQ(locks.GetValueText({}), "0");
+    const auto asAnotherProcess = [&](const auto& work) {
+        const ScopedValue other(CurrentProcess->number, decltype(CurrentProcess->number){7});
+        work();
+    };
+    asAnotherProcess([&] { ASSERT_TRUE(LockRecord(2, table)); });
+    EXPECT_EQ(locks.GetValueText({}), "0") << "held by another process";
+    ASSERT_TRUE(LoadRecord(1, table));
+    EXPECT_EQ(locks.GetValueText({}), "1") << "its current record";
+    UnloadCurrentRecord(table);
+    EXPECT_EQ(locks.GetValueText({}), "0");
+    EXPECT_EQ(CountLockedRecords(table), 1);
+    asAnotherProcess([&] { ReleaseRecordLock(2, table); });
+}
+
+TEST_F(ExplorerItems, CountNoHitsWithoutLookups) {
+    EXPECT_EQ(CacheHitsItem(CacheGroup::Indexes).GetValueText({}), "0%");
 }
 
 TEST_F(ExplorerItems, ListTheApplicationUnderTheirCategories) {

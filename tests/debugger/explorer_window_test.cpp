@@ -20,6 +20,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "support/sample_commands.h"
+#include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/port_variants.h"
 #include "ui/classlib/menus/menu.h"
@@ -379,6 +380,28 @@ TEST_F(DebugListLooks, TheMenusOfTheListsGiveTheirCommands) {
     EXPECT_TRUE(Catches().empty());
     breakMenu.Choose(1);
     EXPECT_TRUE(Breakpoints().empty());
+}
+
+// Items 1 to 3 of the catch menu: add, delete all, turn off or on.
+TEST_F(DebugListLooks, TheCatchMenuDimsWhatHasNothingToActOn) {
+    CatchListPane catches(nullptr);
+    const auto enabledItems = [&catches] {
+        const std::unique_ptr<ResourceMenu> menu = catches.MakeMenu(nullptr);
+        std::string states;
+        for (int16_t item = 1; item <= 3; ++item) {
+            const NamedCommand* command =
+                static_cast<MenuItem*>(menu->GetEntry(item))->GetCommand();
+            states += command != nullptr && command->IsEnabled() ? '1' : '0';
+        }
+        return states;
+    };
+    EXPECT_EQ(enabledItems(), "100") << "an empty list";
+    catches.ObeyCommand(break_command::kAddCatch);
+    EXPECT_EQ(enabledItems(), "111") << "the new catch is chosen";
+    catches.SelectRow(-1);
+    EXPECT_EQ(enabledItems(), "110") << "a catch, none chosen";
+    catches.ObeyCommand(break_command::kDeleteAll);
+    EXPECT_EQ(enabledItems(), "100");
 }
 
 TEST_F(DebugListLooks, TheCatchMenuListsTheCommandsByThemeAndCatchesTheOneChosen) {

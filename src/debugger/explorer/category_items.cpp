@@ -104,7 +104,10 @@ RefreshRule RefreshRuleOf(ExplorerCategory category) {
         case ProcessInformation: return RefreshRule::Descend;
         case Variables:
         case Tables:
-        case Memory: return RefreshRule::DescendWhenExpanded;
+        case Memory:
+        case RecordCache:
+        case IndexCache:
+        case TransactionMemory: return RefreshRule::DescendWhenExpanded;
         case InterprocessVariableList:
         case ProcessVariableList:
         case LocalVariables:
@@ -140,14 +143,17 @@ ExplorerItemRef ExplorerCounterItem::Clone() const {
 }
 
 std::string ExplorerCounterItem::GetNameText(const ExplorerContext& /*context*/) {
+    if (IsMemoryPart(category_)) return MemoryPartName(category_);
     return ExplorerText(explorer_text::kCategoryNames, static_cast<int16_t>(category_));
 }
 
-std::string ExplorerCounterItem::GetValueText(const ExplorerContext& /*context*/) {
-    return category_ == Memory ? MemorySummaryText() : std::string();
+std::string ExplorerCounterItem::GetValueText(const ExplorerContext& context) {
+    if (category_ == Memory) return MemorySummaryText();
+    return IsMemoryPart(category_) ? MemoryPartValue(category_, context.flags) : std::string();
 }
 
 uint32_t ExplorerCounterItem::FillRowInfo(const ExplorerContext& /*context*/) {
+    if (category_ == TransactionMemory) return 0;
     return row_flag::kHasChildren | row_flag::kExpandable;
 }
 
@@ -161,7 +167,10 @@ int16_t ExplorerCounterItem::GetIconNumber() const {
         case NamedSelections: return 872;
         case Plugins: return 664;
         case ProcessInformation:
-        case Memory: return 877;
+        case Memory:
+        case RecordCache:
+        case IndexCache:
+        case TransactionMemory: return 877;
         default: return 866;
     }
 }
@@ -199,6 +208,8 @@ void ExplorerCounterItem::AddChildren(ExplorerTree& tree, ExplorerRow row) {
             break;
         case Processes: AddProcessRows(tree, row); break;
         case Memory: AddMemoryRows(tree, row); break;
+        case RecordCache:
+        case IndexCache: AddMemoryPartRows(tree, row, category_); break;
         case LineObjects: {
             const MethodContext* locals = FrameLocals(context);
             const MethodCode* line = locals != nullptr ? locals->CurrentLineCode() : nullptr;

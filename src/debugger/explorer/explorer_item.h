@@ -237,6 +237,10 @@ enum class ExplorerCategory : int32_t {
     ProcessInformation = 12,
     Plugins = 13,
     Memory = 14,
+    // The parts of the memory that the memory category shows at all times.
+    RecordCache = 16,
+    IndexCache = 17,
+    TransactionMemory = 24,
 };
 
 class ExplorerCounterItem : public ExplorerItem {

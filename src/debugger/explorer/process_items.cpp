@@ -1,14 +1,20 @@
 #include "debugger/explorer/process_items.h"
 
+#include "db/engine/data_file.h"
 #include "db/engine/process_state.h"
+#include "db/engine/store/transaction.h"
 #include "debugger/break_points.h"
 #include "debugger/call_chain.h"
+#include "debugger/explorer/category_items.h"
 #include "debugger/explorer/explorer_texts.h"
 #include "debugger/explorer/value_items.h"
 #include "debugger/value_text.h"
+#include "foundation/memory/handle_heap.h"
 #include "foundation/swap_stream.h"
 #include "language/formats/number_formats.h"
 #include "platform/toolbox/memory.h"
+#include "shell/memory/engine_heap.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/scheduler_timing.h"
 #include "web/net/net_components.h"
 
@@ -29,15 +35,35 @@ constexpr const char* kSchedulerCategoryNames[] = {
     "sch_DirectUpdate", "sch_ToolBar", "sch_KillTask",
 };
 
-// The allocator's heap as its description in memory.h gives it, and the header each of its
-// blocks carries.
-constexpr int64_t kNominalHeapBytes = int64_t{1} << 30;
+// The layer's heap as its description in memory.h gives it, which the engine's handles come from
+// while the engine has no heap of its own; and the header each of its blocks carries.
+constexpr int64_t kLayerHeapBytes = int64_t{1} << 30;
 constexpr int64_t kBlockHeaderBytes = 16;
 
 // Items of the memory names.
 constexpr int16_t kHandleHeapName = 3;
 constexpr int16_t kPositiveCount = 28;
 constexpr int16_t kNegativeCount = 29;
+
+// The cache groups whose hit rates are shown, and the item of the memory names of each.
+constexpr struct {
+    CacheGroup group;
+    int16_t name;
+} kShownCacheGroups[] = {
+    {CacheGroup::All, 2},
+    {CacheGroup::Records, 15},
+    {CacheGroup::Indexes, 17},
+};
+
+// The item of the memory names of each part of the memory category.
+constexpr struct {
+    ExplorerCategory category;
+    int16_t name;
+} kMemoryParts[] = {
+    {ExplorerCategory::RecordCache, 5},
+    {ExplorerCategory::IndexCache, 6},
+    {ExplorerCategory::TransactionMemory, 7},
+};
 
 // The grow-zone runs in the last counted minute that each text of the pressure list stands for.
 constexpr int16_t kPressureTexts = 871;
@@ -87,12 +113,24 @@ int16_t InformationNameItem(ExplorerKind kind) {
     }
 }
 
+// The heap that the memory rows are shares of: the engine's own, fixed when it was made.
+int64_t EngineHeapBytes() {
+    return HandleHeapBase != nullptr ? EngineHeapSize() : kLayerHeapBytes;
+}
+
+std::string ByteSizeText(int64_t bytes) {
+    return FormatByteSize(static_cast<int32_t>(std::min<int64_t>(bytes, INT32_MAX)));
+}
+
+bool ShowsDetails(uint32_t displayFlags) {
+    return (displayFlags & display_flag::kDetails) != 0 && CollectTimings;
+}
+
 std::string FormatMemoryCount(int64_t bytes, int64_t count, uint32_t displayFlags) {
-    const int32_t percent = FormatPercent(bytes, kNominalHeapBytes);
-    if ((displayFlags & display_flag::kDetails) == 0 || !CollectTimings)
-        return std::to_string(percent) + "%";
-    return FormatByteSize(static_cast<int32_t>(std::min<int64_t>(bytes, INT32_MAX))) + " (" +
-           std::to_string(percent) + "%), " + std::to_string(count < 0 ? -count : count) +
+    const int32_t percent = FormatPercent(bytes, EngineHeapBytes());
+    if (!ShowsDetails(displayFlags)) return std::to_string(percent) + "%";
+    return ByteSizeText(bytes) + " (" + std::to_string(percent) + "%), " +
+           std::to_string(count < 0 ? -count : count) +
            ExplorerText(explorer_text::kMemoryNames, count < 0 ? kNegativeCount : kPositiveCount);
 }
 
@@ -188,10 +226,61 @@ std::string TimingItem::GetValueText(const ExplorerContext& /*context*/) {
 
 // Memory -----------------------------------------------------------------------------------------
 
-HeapFigures MeasureHandleHeap() {
+namespace {
+
+HeapFigures MeasureEngineHeap() {
+    HeapFigures figures;
+    for (HeapBlockInfo block = HeapFirstSegment(); block.data; block = HeapNextBlock(block)) {
+        if (!block.inUse) continue;
+        figures.bytes += block.size + kHeapBlockHeaderSize;
+        ++figures.handles;
+    }
+    return figures;
+}
+
+HeapFigures MeasureLayerHeap() {
     const auto handles = static_cast<int64_t>(LiveHandleCount());
-    return {.bytes = kNominalHeapBytes - TbFreeMem() + handles * kBlockHeaderBytes,
+    return {.bytes = kLayerHeapBytes - TbFreeMem() + handles * kBlockHeaderBytes,
             .handles = handles};
+}
+
+HeapFigures CachedPages(CacheGroup group) {
+    const CacheCounters counters = CacheStatistics(group);
+    return {.bytes = counters.bytes, .handles = counters.pages};
+}
+
+// What the touched-record maps of every transaction under way hold.
+HeapFigures TransactionMaps() {
+    HeapFigures figures;
+    for (const ProcessRecord* process : ProcessList) {
+        if (process == nullptr || process->ended) continue;
+        const DatabaseProcessState* database = process->database.IfMade();
+        if (database == nullptr || database->transaction == nullptr) continue;
+        for (const auto& [table, changes] : database->transaction->Tables()) {
+            for (const RecordBitmap* map : {&changes.superseded, &changes.saved}) {
+                const size_t bytes = map->MemoryBytes();
+                if (bytes == 0) continue;
+                figures.bytes += static_cast<int64_t>(bytes);
+                ++figures.handles;
+            }
+        }
+    }
+    return figures;
+}
+
+HeapFigures MeasureMemoryPart(ExplorerCategory category) {
+    switch (category) {
+        case ExplorerCategory::RecordCache: return CachedPages(CacheGroup::Records);
+        case ExplorerCategory::IndexCache: return CachedPages(CacheGroup::Indexes);
+        case ExplorerCategory::TransactionMemory: return TransactionMaps();
+        default: return {};
+    }
+}
+
+}  // namespace
+
+HeapFigures MeasureHandleHeap() {
+    return HandleHeapBase != nullptr ? MeasureEngineHeap() : MeasureLayerHeap();
 }
 
 int32_t FormatPercent(int64_t part, int64_t whole) {
@@ -212,18 +301,68 @@ std::string HandleHeapItem::GetValueText(const ExplorerContext& context) {
     return FormatMemoryCount(heap.bytes, -heap.handles, context.flags);
 }
 
+ExplorerItemRef CacheHitsItem::Clone() const {
+    return MakeExplorerItem<CacheHitsItem>(group_);
+}
+
+bool CacheHitsItem::IsSameAs(const ExplorerItem& other) const {
+    return other.Kind() == Kind() && static_cast<const CacheHitsItem&>(other).group_ == group_;
+}
+
+std::string CacheHitsItem::GetNameText(const ExplorerContext& /*context*/) {
+    for (const auto& [group, name] : kShownCacheGroups) {
+        if (group == group_) return ExplorerText(explorer_text::kMemoryNames, name);
+    }
+    return {};
+}
+
+std::string CacheHitsItem::GetValueText(const ExplorerContext& context) {
+    const CacheCounters counters = CacheStatistics(group_);
+    const auto hits = static_cast<int64_t>(counters.hits);
+    const auto lookups = static_cast<int64_t>(counters.lookups);
+    const std::string percent = std::to_string(FormatPercent(hits, lookups)) + "%";
+    if (!ShowsDetails(context.flags)) return percent;
+    return std::to_string(hits) + " / " + std::to_string(lookups) + " (" + percent + ")";
+}
+
+bool IsMemoryPart(ExplorerCategory category) {
+    return std::ranges::any_of(kMemoryParts,
+                               [&](const auto& part) { return part.category == category; });
+}
+
+std::string MemoryPartName(ExplorerCategory category) {
+    for (const auto& [part, name] : kMemoryParts) {
+        if (part == category) return ExplorerText(explorer_text::kMemoryNames, name);
+    }
+    return {};
+}
+
+std::string MemoryPartValue(ExplorerCategory category, uint32_t displayFlags) {
+    const HeapFigures figures = MeasureMemoryPart(category);
+    return FormatMemoryCount(figures.bytes, figures.handles, displayFlags);
+}
+
+void AddMemoryPartRows(ExplorerTree& tree, ExplorerRow row, ExplorerCategory category) {
+    const CacheGroup group =
+        category == ExplorerCategory::RecordCache ? CacheGroup::Records : CacheGroup::Indexes;
+    tree.AppendItemRow(row, MakeExplorerItem<CacheHitsItem>(group));
+}
+
 void AddMemoryRows(ExplorerTree& tree, ExplorerRow row) {
-    tree.AppendItemRow(row, MakeExplorerItem<HandleHeapItem>());
+    SuspendedRedraw quiet(tree);
+    tree.AppendItemRow(row, MakeExplorerItem<CacheHitsItem>(CacheGroup::All));
+    if (CollectTimings) tree.AppendItemRow(row, MakeExplorerItem<HandleHeapItem>());
+    for (const auto& part : kMemoryParts) {
+        if (ExplorerItemRef item = NewCategoryItem(part.category)) tree.AppendItemRow(row, item);
+    }
 }
 
 std::string MemorySummaryText() {
-    const HeapFigures heap = MeasureHandleHeap();
-    const auto size = [](int64_t bytes) {
-        return FormatByteSize(static_cast<int32_t>(std::min<int64_t>(bytes, INT32_MAX)));
-    };
-    return size(heap.bytes) + " / " + size(kNominalHeapBytes) + " (" +
-           std::to_string(FormatPercent(heap.bytes, kNominalHeapBytes)) + "%), " +
-           std::to_string(heap.handles) + " handles";
+    const HeapFigures cache = CachedPages(CacheGroup::All);
+    const int64_t heap = EngineHeapBytes();
+    return ByteSizeText(cache.bytes) + " / " + ByteSizeText(heap) + " (" +
+           std::to_string(FormatPercent(cache.bytes, heap)) + "%), " +
+           std::to_string(cache.handles) + " handles";
 }
 
 }  // namespace kz

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "db/engine/data_file.h"
 #include "debugger/explorer/explorer_item.h"
 
 namespace kz {
@@ -43,7 +44,8 @@ private:
 // nanoseconds overflows 32 bits in little more than two seconds.
 std::string FormatTimingValue(int64_t nanoseconds, int64_t calls, int windowSeconds);
 
-// Kind 36: every block of the engine's handle heap in use.
+// Kind 36: every block of the engine's handle heap in use (of the layer's while the engine has no
+// heap of its own).
 class HandleHeapItem final : public ExplorerItem {
 public:
     HandleHeapItem() : ExplorerItem(ExplorerKind::HandleHeap) {}
@@ -61,10 +63,36 @@ HeapFigures MeasureHandleHeap();
 // `part` in percent of `whole`, truncated; 0 for a whole of 0.
 int32_t FormatPercent(int64_t part, int64_t whole);
 
+// Kind 37: how often a group of the data file's cache had the page asked for.
+class CacheHitsItem final : public ExplorerItem {
+public:
+    explicit CacheHitsItem(CacheGroup group)
+        : ExplorerItem(ExplorerKind::CacheHits), group_(group) {}
+    ExplorerItemRef Clone() const override;
+    bool IsSameAs(const ExplorerItem& other) const override;
+    std::string GetNameText(const ExplorerContext& context) override;
+    // The percentage of lookups that were hits; with details while timings are collected, the
+    // hits and the lookups too.
+    std::string GetValueText(const ExplorerContext& context) override;
+
+private:
+    CacheGroup group_;
+};
+
+// The parts of the memory category: the record and index pages in the cache, and the maps of
+// the records that transactions under way have touched. Each is a share of the engine's heap.
+bool IsMemoryPart(ExplorerCategory category);
+std::string MemoryPartName(ExplorerCategory category);
+std::string MemoryPartValue(ExplorerCategory category, uint32_t displayFlags);
+// The hit rate of the part's cache group.
+void AddMemoryPartRows(ExplorerTree& tree, ExplorerRow row, ExplorerCategory category);
+
 // The rows that the process information category shows from its insertion on.
 void AddInformationRows(ExplorerTree& tree, ExplorerRow row);
-// The memory category's children.
+// The memory category's children: the hit rate of the whole cache, the handle heap while timings
+// are collected, and the parts.
 void AddMemoryRows(ExplorerTree& tree, ExplorerRow row);
+// The pages in the cache against the engine's heap, as bytes, a percentage and a count.
 std::string MemorySummaryText();
 
 }  // namespace kz

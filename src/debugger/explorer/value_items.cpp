@@ -529,7 +529,7 @@ std::string LockedRecordsItem::GetNameText(const ExplorerContext& /*context*/) {
 }
 
 std::string LockedRecordsItem::GetValueText(const ExplorerContext& /*context*/) {
-    return IsTableNumber(table_) ? std::to_string(CountLockedRecords(table_)) : std::string();
+    return IsTableNumber(table_) ? std::to_string(CountOwnRecordLocks(table_)) : std::string();
 }
 
 // Expressions ------------------------------------------------------------------------------------

@@ -213,7 +213,9 @@ private:
     std::string text_;
 };
 
-// Kind 29: how many records of the table are locked.
+// Kind 29: how many records of the table the process holds locked, as the other rows tell the
+// process that the pane watches: its current record, its record stack and what its transaction
+// changed. Another process's locks are not this process's.
 class LockedRecordsItem final : public ExplorerItem {
 public:
     explicit LockedRecordsItem(int16_t table)

@@ -135,8 +135,25 @@ NamedCommand* DebugListPane::GetCommandAt(int32_t commandId) {
     return RowListPane::GetCommandAt(commandId);
 }
 
+void DebugListPane::DimCommandsThatCannotAct() {
+    const bool chosen = SelectedId() != 0;
+    const struct {
+        int32_t command;
+        bool canAct;
+    } states[] = {
+        {break_command::kDeleteAll, !ids_.empty()},
+        {break_command::kDelete, chosen},
+        {break_command::kToggle, chosen},
+    };
+    for (const auto& [command, canAct] : states) {
+        if (NamedCommand* named = commands_.GetAt(command))
+            named->SetEnabled(canAct, Redraw::Later);
+    }
+}
+
 std::unique_ptr<ResourceMenu> DebugListPane::MakeMenu(GdiPort* port) {
     if (ApplicationResources == nullptr) return nullptr;
+    DimCommandsThatCannotAct();
     auto menu = std::make_unique<ResourceMenu>(this, port, 0, ApplicationResources, MenuId());
     AddMenuEntries(*menu, port);
     menu->SetFontRole(kMenuFontRole);

@@ -56,7 +56,8 @@ public:
     void Rebuild();
     // Chooses the row under the point, then pops up the list's menu. Yields while it is up.
     void ContextClick(const PanePoint& point) override;
-    // The list's menu, owned by the pane; null without the program's resources.
+    // The list's menu, owned by the pane; null without the program's resources. Deleting and
+    // turning off or on are dimmed while there is nothing for them to act on.
     std::unique_ptr<ResourceMenu> MakeMenu(GdiPort* port);
     // The menu's commands, which it sends to the pane.
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
@@ -76,6 +77,8 @@ protected:
     virtual void AddMenuEntries(ResourceMenu& /*menu*/, GdiPort* /*port*/) {}
 
 private:
+    void DimCommandsThatCannotAct();
+
     std::vector<int32_t> ids_;
     CommandTable commands_{nullptr, 0};
 };

@@ -21,10 +21,12 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
 #include "shell/preferences.h"
 #include "shell/processes/process_record.h"
+#include "shell/startup/menu_bars.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/kit/simple_items.h"
@@ -113,6 +115,16 @@ struct FunctionKeyCommand {
 };
 constexpr FunctionKeyCommand kFunctionKeys[] = {
     {5, 'R'}, {6, 'K'}, {7, 'U'}, {8, 'T'}, {9, '*'}, {10, 'S'}, {2, 'E'}, {3, kSaveKey},
+};
+
+// The Edit menu's items from Cut to Select All, each an edit of the focused pane.
+struct EditItem {
+    int16_t item;
+    bool (KitWindow::*edit)();
+};
+constexpr EditItem kEditItems[] = {
+    {3, &KitWindow::CutFocus},   {4, &KitWindow::CopyFocus},      {5, &KitWindow::PasteFocus},
+    {6, &KitWindow::ClearFocus}, {7, &KitWindow::SelectAllFocus},
 };
 
 struct ProcessWindows {
@@ -559,6 +571,11 @@ void DebuggerWindow::Obey(int32_t command, intptr_t value) {
 }
 
 void DebuggerWindow::HandleKey(const EventRecord& event) {
+    // A key typed while another window is in front only brings this one forward.
+    if (TbFrontWindow() != GetToolboxWindow()) {
+        TbSelectWindow(GetToolboxWindow());
+        return;
+    }
     auto character = static_cast<uint8_t>(event.Character());
     bool commandKey = (event.modifiers & kCommandKey) != 0;
     if (character == key::kFunction) {
@@ -579,6 +596,16 @@ void DebuggerWindow::HandleKey(const EventRecord& event) {
         }
     }
     KitWindow::HandleKey(event);
+}
+
+bool DebuggerWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) {
+    if (menu != kEditMenuId) return KitWindow::DoMenuCommand(menu, item, modifiers);
+    // The system's own edit items, numbered from 0, go first.
+    if (TbSystemEdit(item - 1)) return true;
+    for (const auto& [number, edit] : kEditItems) {
+        if (number == item) return (this->*edit)();
+    }
+    return false;
 }
 
 void DebuggerWindow::DebugListsChanged(int32_t /*message*/) {

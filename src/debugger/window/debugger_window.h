@@ -68,7 +68,10 @@ public:
 
     int16_t GetResourceId() const override;
     bool ObeyCommand(int32_t command, intptr_t value, Listener* source) override;
+    // Only while the window is in front; otherwise a key brings it to the front.
     void HandleKey(const EventRecord& event) override;
+    // Cut, Copy, Paste, Clear and Select All of the Edit menu act on the focused pane.
+    bool DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) override;
     void CloseBoxClicked() override { Obey(debugger_command::kGo); }
     void Layout() override;
     // Where the layout puts it.

@@ -15,6 +15,7 @@
 #include "language/compiled_code.h"
 #include "platform/byte_io.h"
 #include "shell/preferences.h"
+#include "shell/processes/process_bodies.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -332,7 +333,10 @@ const String* TaskName() {
 
 DebuggerTask::DebuggerTask() : EngineTask(nullptr, TaskName(), kTaskStack, ProcessScope::Listed) {}
 
+// The process has the menus of a menu item's process: while the window is in front the
+// application's menus stay, and the Edit menu reaches the window.
 void DebuggerTask::OnStart() {
+    GiveProcessItsMenus();
     ExplorerPlace place = ReadExplorerPlace();
     const Rect area = SystemServices::GetMainClientArea();
     if (!area.IsEmpty() && (place.window.left >= area.right || place.window.top >= area.bottom)) {

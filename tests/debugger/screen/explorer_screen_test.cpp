@@ -198,6 +198,10 @@ TEST_F(ExplorerOnScreen, ShowsTheApplicationWhileItRunsAndChangesWhatTheUserType
     EXPECT_EQ(told["offered"].find("Explorer"), told["offered"].find("Explorer watcher"))
         << told["offered"];
     EXPECT_NE(told["offered"].find("Long count"), std::string::npos) << told["offered"];
+    // In front, the explorer leaves the application's menus in the menu bar.
+    for (int wait = 0; wait < 3 && told["menus"].empty(); ++wait) Until("menus");
+    EXPECT_NE(told["menus"].find("Order book"), std::string::npos) << told["menus"];
+    EXPECT_NE(told["menus"].find("Edit"), std::string::npos) << told["menus"];
     Screenshot("explorer_watch_page");
 
     GoToPage(2);

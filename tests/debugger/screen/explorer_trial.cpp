@@ -67,11 +67,15 @@
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/processes/slot_desktop.h"
+#include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/startup/program.h"
 #include "shell/startup/user_process.h"
@@ -191,9 +195,20 @@ void TellChoices(RuntimeInfoController& explorer) {
          Enabled(*dialog, {"bAddBreak", "bToggleBreak", "bDeleteBreak", "bDeleteAllBreak"}));
 }
 
+// The titles of the menu bar shown: that of the process whose window is in front.
+std::string ShownMenuTitles() {
+    const Handle bar = GetProcessMenuBar(FrontProcessNumber);
+    const ScopedValue shown(CurrentMenuList, bar != nullptr ? bar : DefaultMenuBar);
+    std::string titles;
+    for (const MenuHandle menu : TbGetBarMenus())
+        titles += (titles.empty() ? "" : ", ") + std::string(TbGetMenuTitle(menu).View());
+    return titles;
+}
+
 void TellExplorer(RuntimeInfoController& explorer) {
     if (!Opened) Say("explorer");
     Opened = true;
+    Tell("menus", ShownMenuTitles());
     const int16_t page = ExplorerPage;
     Tell("page", std::to_string(page));
     const Placed window = WindowPlace(explorer);

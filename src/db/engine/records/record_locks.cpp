@@ -142,6 +142,10 @@ int32_t CountLockedRecords(TableNumber table, int16_t process) {
     return static_cast<int32_t>(LocksOf(table).HeldBy(process).size());
 }
 
+int32_t CountOwnRecordLocks(TableNumber table) {
+    return CountLockedRecords(table, Self());
+}
+
 void AllocateRecordLockMaps(TableNumber first) {
     for (TableNumber table = std::max<TableNumber>(first, 0) + 1; table <= kMaxTables; ++table) {
         LocksOf(table) = {};

@@ -26,6 +26,8 @@ void ReleaseProcessRecordLocks(TableNumber table);
 int16_t GetRecordLockingProcess(TableNumber table, RecordNumber record);
 
 int32_t CountLockedRecords(TableNumber table, int16_t process = kAllProcesses);
+// The records of the table that the running process holds.
+int32_t CountOwnRecordLocks(TableNumber table);
 
 // Starts over with nothing locked for the tables after `first`, as when a data file is opened or
 // has gained tables: each map has a slot for every 512 record numbers that its table has given

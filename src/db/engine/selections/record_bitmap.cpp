@@ -159,6 +159,13 @@ int32_t RecordBitmap::Count() const {
     return count_;
 }
 
+size_t RecordBitmap::MemoryBytes() const {
+    size_t words = 0;
+    for (const Bits* bits : {&stored_, &created_})
+        words += bits->words.capacity() + bits->summary.capacity();
+    return words * sizeof(uint64_t);
+}
+
 RecordNumber RecordBitmap::NextFrom(RecordNumber from) const {
     if (!IsTransactionRecord(from)) {
         const RecordNumber stored = stored_.NextFrom(BitOf(std::max(from, 0)));

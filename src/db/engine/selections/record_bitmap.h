@@ -26,6 +26,8 @@ public:
     void Reserve(RecordNumber end);
 
     int32_t Count() const;
+    // What its words take in memory.
+    size_t MemoryBytes() const;
     // The lowest member that is `from` or more; kNoRecord when there is none.
     RecordNumber NextFrom(RecordNumber from) const;
 
