@@ -13,6 +13,9 @@
 //   item N H V             the middle of the command bar's item of command N
 //   enabled N E            1 while the command bar's command N is enabled, else 0
 //   view N                 1 while the thumbnails show in the list's place, else 0
+//   window W H             the library window's size
+//   panel P W H            the stored settings: 1 while the editor shows, and the window's size
+//                          with it
 //   focus NAME             the object of the library window with the focus
 //   clipboard N            the bytes of 'PICT' data that the clipboard holds
 //   count N                how many pictures the library has
@@ -34,6 +37,7 @@
 #include "editors/pictures/picture_pixels.h"
 #include "editors/pictures/window/picture_library_window.h"
 #include "editors/pictures/window/picture_palettes.h"
+#include "editors/users/current_user.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
@@ -71,7 +75,7 @@ constexpr int32_t kFileHeader = 512;
 
 // The objects of each form that the test works.
 const std::map<std::string, std::vector<const char*>> kPlaces = {
-    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2", "r_edit"}},
+    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2", "plus", "r_edit"}},
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
 };
 // Into the row from its left edge, clear of any disclosure triangle.
@@ -137,6 +141,11 @@ Settings SettingsOf(PictureLibraryStore& store, int index) {
 }
 
 void TellLibrary() {
+    const LibraryWindowSettings settings =
+        ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
+    Tell("panel", std::to_string(static_cast<int>(settings.panel)) + " " +
+                      std::to_string(settings.expandedWidth) + " " +
+                      std::to_string(settings.expandedHeight));
     PictureLibraryStore store(StructureResourceFile);
     const CurrentResFileScope scope(StructureResourceFile);
     Tell("count", std::to_string(store.Count()));
@@ -208,6 +217,8 @@ void TellForm(DialogContext& dialog, const std::string& form) {
     }
     if (form != "ice_PictureLibrary") return;
     Tell("view", std::to_string(GetDialogVariableLong(dialog, "gopage2")));
+    const Rect window = dialog.formWindow->window->portRect;
+    Tell("window", std::to_string(window.Width()) + " " + std::to_string(window.Height()));
     HierList* list = HierListFromReference(GetDialogVariableLong(dialog, "tList1"));
     for (int row = 1; list != nullptr && HierListRowItem(list, row) != nullptr; ++row) {
         const Rect rect = HierListRowRect(list, row);
