@@ -309,6 +309,18 @@ TEST_F(PictureLibraryOnScreen, HidingTheEditorLeavesTheWindowToTheList) {
     ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
     EXPECT_EQ(Changed("panel", told["panel"]), "0 " + full) << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+
+    // Opened again, the window shows the list alone until the editor is asked for.
+    told.clear();
+    StartProgram("picture_library_trial", {structure, "reopen"});
+    ASSERT_EQ(Front("ice_PictureLibrary"), "front ice_PictureLibrary") << trial->Transcript();
+    EXPECT_EQ(Told("window"), "218 546") << trial->Transcript();
+    Click(At("place plus"));
+    EXPECT_EQ(Changed("window", "218 546"), full) << trial->Transcript();
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(Changed("panel", told["panel"]), "1 " + full) << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
 // The first stroke makes the picture editable, and from then on its changes can be discarded.

@@ -1,7 +1,8 @@
 // The picture library window on a display, for a test to work it as a user on the sample order
 // book: a picture file waits in the structure's folder, and the window opens over the structure's
 // library until the user closes it. Started again with the path of the structure that an earlier
-// run changed, it only tells that structure's library and ends.
+// run changed, it only tells that structure's library and ends; with "reopen" after the path, it
+// opens the window over that structure again.
 //
 // It tells what happens on standard output, points in global coordinates:
 //   structure PATH         the structure that this run opened
@@ -258,12 +259,14 @@ bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     return got;
 }
 
-void UserBody(const fs::path& structure, bool again) {
+enum class Run { Fresh, TellOnly, Reopen };
+
+void UserBody(const fs::path& structure, Run run) {
     const fs::path folder = structure.parent_path();
     OpenStartupStructure();
     Say("structure " + structure.string());
     CurrentProcess->startupPending = false;
-    if (again) {
+    if (run == Run::TellOnly) {
         TellLibrary();
         TellPixels();
         ExitProgram(0);
@@ -294,16 +297,19 @@ extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }
 
-// With an argument, the structure to open again.
+// With an argument, the structure to open again; with "reopen" after it, to work again.
 int main(int count, char** arguments) {
-    const bool again = count > 1;
+    using kz::Run;
+    const Run run = count > 2 && std::string(arguments[2]) == "reopen" ? Run::Reopen
+                    : count > 1                                        ? Run::TellOnly
+                                                                       : Run::Fresh;
     const kz::fs::path structure =
-        again ? kz::fs::path(arguments[1])
-              : kz::test::CopyTrialStructure(KZ_PICTURE_LIBRARY_TRIAL_STRUCTURE,
-                                             "picture_library_trial");
+        run != Run::Fresh ? kz::fs::path(arguments[1])
+                          : kz::test::CopyTrialStructure(KZ_PICTURE_LIBRARY_TRIAL_STRUCTURE,
+                                                         "picture_library_trial");
     if (structure.empty()) return 6;
     std::string program = "picture_library_trial";
     std::string path = structure.string();
     char* passed[] = {program.data(), path.data()};
-    return kz::RunProgram(passed, [structure, again] { kz::UserBody(structure, again); });
+    return kz::RunProgram(passed, [structure, run] { kz::UserBody(structure, run); });
 }
