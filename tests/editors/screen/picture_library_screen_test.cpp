@@ -83,6 +83,29 @@ protected:
         Run("sleep 1");
     }
 
+    // Every command of the bar lies inside it, in as many rows as it takes.
+    void ExpectItemsInsideTheBar() {
+        const Bar bar = TheBar();
+        int items = 0;
+        for (const auto& [key, value] : told) {
+            if (!key.starts_with("item ")) continue;
+            ++items;
+            int h = 0, v = 0;
+            std::istringstream(value) >> h >> v;
+            EXPECT_TRUE(h > bar.left && h < bar.right && v > bar.top && v < bar.bottom)
+                << key << " at " << value << " outside the bar " << told["bar"];
+        }
+        EXPECT_EQ(items, 17) << trial->Transcript();
+    }
+    struct Bar {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Bar TheBar() {
+        Bar bar;
+        std::istringstream(told["bar"]) >> bar.left >> bar.top >> bar.right >> bar.bottom;
+        return bar;
+    }
+
     std::map<std::string, std::string> told;
     std::string structure;
     std::string file;
@@ -93,19 +116,7 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     ASSERT_EQ(before, "0") << trial->Transcript();
     Screenshot("library_opened");
 
-    // Every command of the bar lies inside it, in as many rows as it takes.
-    int barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;
-    std::istringstream(told["bar"]) >> barLeft >> barTop >> barRight >> barBottom;
-    int items = 0;
-    for (const auto& [key, value] : told) {
-        if (!key.starts_with("item ")) continue;
-        ++items;
-        int h = 0, v = 0;
-        std::istringstream(value) >> h >> v;
-        EXPECT_TRUE(h > barLeft && h < barRight && v > barTop && v < barBottom)
-            << key << " at " << value << " outside the bar " << told["bar"];
-    }
-    EXPECT_EQ(items, 17) << trial->Transcript();
+    ExpectItemsInsideTheBar();
 
     // From the file: the dialog proposes the file's name and the picture's size.
     Click(At("item 1002"));
@@ -151,6 +162,23 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     Screenshot("library_insert");
     Keys("Escape");
     ASSERT_EQ(Front("ice_PictureLibrary"), "front ice_PictureLibrary") << trial->Transcript();
+
+    // Playing the cells of the cell view: the moves and the cell view itself stand still, and only
+    // Play stays to stop them.
+    Click(At("item 2002"));
+    EXPECT_EQ(Changed("enabled 921", "0"), "1") << trial->Transcript();
+    EXPECT_EQ(Changed("enabled 916", "0"), "1") << trial->Transcript();
+    EXPECT_EQ(told["enabled 915"], "0");
+    Click(At("item 921"));
+    EXPECT_EQ(Changed("enabled 2002", "1"), "0") << trial->Transcript();
+    EXPECT_EQ(Changed("enabled 916", "1"), "0") << trial->Transcript();
+    EXPECT_EQ(told["enabled 921"], "1");
+    Run("sleep 1");
+    Screenshot("library_cells_playing");
+    Click(At("item 921"));
+    EXPECT_EQ(Changed("enabled 2002", "0"), "1") << trial->Transcript();
+    Click(At("item 2002"));
+    EXPECT_EQ(Changed("enabled 921", "1"), "0") << trial->Transcript();
 
     // Copied from the list and pasted as a second picture, which the list then selects.
     Click(At("row 1"));
@@ -239,6 +267,59 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
     EXPECT_EQ(Told("count"), "1") << trial->Transcript();
     EXPECT_EQ(Told("entry 0"), id + " 40 30 1 2 1 Harbour view") << trial->Transcript();
     EXPECT_EQ(Until("pixels 0"), "pixels 0 200") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// Hidden, the editor leaves the window as wide as the list, the command bar in rows of that width;
+// shown again, the window and the bar are as they were. The window closed with the editor hidden
+// keeps that, and the size to show it at.
+TEST_F(PictureLibraryOnScreen, HidingTheEditorLeavesTheWindowToTheList) {
+    const std::string full = Told("window");
+    EXPECT_EQ(full, "800 546");
+    const Bar wide = TheBar();
+    const std::string list = told["place tList1"];
+
+    Click(At("place plus"));
+    EXPECT_EQ(Changed("window", full), "218 546") << trial->Transcript();
+    Changed("bar", told["bar"]);
+    Run("sleep 1");
+    Until("window");
+    Screenshot("library_editor_hidden");
+    const Bar narrow = TheBar();
+    EXPECT_EQ(narrow.left, wide.left);
+    EXPECT_EQ(narrow.right - narrow.left, 218 - 16);
+    EXPECT_GT(narrow.bottom, wide.bottom);
+    ExpectItemsInsideTheBar();
+    // The list moved down below the taller bar, and its buttons stayed where they were.
+    EXPECT_NE(told["place tList1"], list);
+
+    Click(At("place plus"));
+    EXPECT_EQ(Changed("window", "218 546"), full) << trial->Transcript();
+    Changed("bar", told["bar"]);
+    Run("sleep 1");
+    Until("window");
+    Screenshot("library_editor_shown");
+    EXPECT_EQ(TheBar().right, wide.right);
+    EXPECT_EQ(TheBar().bottom, wide.bottom);
+    ExpectItemsInsideTheBar();
+
+    Click(At("place plus"));
+    EXPECT_EQ(Changed("window", full), "218 546") << trial->Transcript();
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(Changed("panel", told["panel"]), "0 " + full) << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+
+    // Opened again, the window shows the list alone until the editor is asked for.
+    told.clear();
+    StartProgram("picture_library_trial", {structure, "reopen"});
+    ASSERT_EQ(Front("ice_PictureLibrary"), "front ice_PictureLibrary") << trial->Transcript();
+    EXPECT_EQ(Told("window"), "218 546") << trial->Transcript();
+    Click(At("place plus"));
+    EXPECT_EQ(Changed("window", "218 546"), full) << trial->Transcript();
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(Changed("panel", told["panel"]), "1 " + full) << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 

@@ -1,7 +1,8 @@
 // The picture library window on a display, for a test to work it as a user on the sample order
 // book: a picture file waits in the structure's folder, and the window opens over the structure's
 // library until the user closes it. Started again with the path of the structure that an earlier
-// run changed, it only tells that structure's library and ends.
+// run changed, it only tells that structure's library and ends; with "reopen" after the path, it
+// opens the window over that structure again.
 //
 // It tells what happens on standard output, points in global coordinates:
 //   structure PATH         the structure that this run opened
@@ -13,6 +14,9 @@
 //   item N H V             the middle of the command bar's item of command N
 //   enabled N E            1 while the command bar's command N is enabled, else 0
 //   view N                 1 while the thumbnails show in the list's place, else 0
+//   window W H             the library window's size
+//   panel P W H            the stored settings: 1 while the editor shows, and the window's size
+//                          with it
 //   focus NAME             the object of the library window with the focus
 //   clipboard N            the bytes of 'PICT' data that the clipboard holds
 //   count N                how many pictures the library has
@@ -34,6 +38,7 @@
 #include "editors/pictures/picture_pixels.h"
 #include "editors/pictures/window/picture_library_window.h"
 #include "editors/pictures/window/picture_palettes.h"
+#include "editors/users/current_user.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
@@ -71,7 +76,7 @@ constexpr int32_t kFileHeader = 512;
 
 // The objects of each form that the test works.
 const std::map<std::string, std::vector<const char*>> kPlaces = {
-    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2", "r_edit"}},
+    {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2", "plus", "r_edit"}},
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
 };
 // Into the row from its left edge, clear of any disclosure triangle.
@@ -137,6 +142,11 @@ Settings SettingsOf(PictureLibraryStore& store, int index) {
 }
 
 void TellLibrary() {
+    const LibraryWindowSettings settings =
+        ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
+    Tell("panel", std::to_string(static_cast<int>(settings.panel)) + " " +
+                      std::to_string(settings.expandedWidth) + " " +
+                      std::to_string(settings.expandedHeight));
     PictureLibraryStore store(StructureResourceFile);
     const CurrentResFileScope scope(StructureResourceFile);
     Tell("count", std::to_string(store.Count()));
@@ -208,6 +218,8 @@ void TellForm(DialogContext& dialog, const std::string& form) {
     }
     if (form != "ice_PictureLibrary") return;
     Tell("view", std::to_string(GetDialogVariableLong(dialog, "gopage2")));
+    const Rect window = dialog.formWindow->window->portRect;
+    Tell("window", std::to_string(window.Width()) + " " + std::to_string(window.Height()));
     HierList* list = HierListFromReference(GetDialogVariableLong(dialog, "tList1"));
     for (int row = 1; list != nullptr && HierListRowItem(list, row) != nullptr; ++row) {
         const Rect rect = HierListRowRect(list, row);
@@ -247,12 +259,14 @@ bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     return got;
 }
 
-void UserBody(const fs::path& structure, bool again) {
+enum class Run { Fresh, TellOnly, Reopen };
+
+void UserBody(const fs::path& structure, Run run) {
     const fs::path folder = structure.parent_path();
     OpenStartupStructure();
     Say("structure " + structure.string());
     CurrentProcess->startupPending = false;
-    if (again) {
+    if (run == Run::TellOnly) {
         TellLibrary();
         TellPixels();
         ExitProgram(0);
@@ -283,16 +297,19 @@ extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }
 
-// With an argument, the structure to open again.
+// With an argument, the structure to open again; with "reopen" after it, to work again.
 int main(int count, char** arguments) {
-    const bool again = count > 1;
+    using kz::Run;
+    const Run run = count > 2 && std::string(arguments[2]) == "reopen" ? Run::Reopen
+                    : count > 1                                        ? Run::TellOnly
+                                                                       : Run::Fresh;
     const kz::fs::path structure =
-        again ? kz::fs::path(arguments[1])
-              : kz::test::CopyTrialStructure(KZ_PICTURE_LIBRARY_TRIAL_STRUCTURE,
-                                             "picture_library_trial");
+        run != Run::Fresh ? kz::fs::path(arguments[1])
+                          : kz::test::CopyTrialStructure(KZ_PICTURE_LIBRARY_TRIAL_STRUCTURE,
+                                                         "picture_library_trial");
     if (structure.empty()) return 6;
     std::string program = "picture_library_trial";
     std::string path = structure.string();
     char* passed[] = {program.data(), path.data()};
-    return kz::RunProgram(passed, [structure, again] { kz::UserBody(structure, again); });
+    return kz::RunProgram(passed, [structure, run] { kz::UserBody(structure, run); });
 }

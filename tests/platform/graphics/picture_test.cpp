@@ -151,6 +151,51 @@ TEST(Pictures, AreTakenFromTheirDocuments) {
     for (const auto& [what, bytes] : refused) EXPECT_TRUE(PictureOfDocument(bytes).empty()) << what;
 }
 
+// A 64 x 3 direct-colour picture file of another program, whose rows are 256 bytes wide but
+// whose packed rows each give their length in one byte: white, red over columns 8-23 of rows
+// 0-1, blue over columns 40-63 of rows 1-2, and a green pixel at column 2 of row 2.
+constexpr const char* kOneByteLengthsInWideRows =
+    "02000000000000030040001102ff0c00fffe000000000000000000000000000000030040000000000001000a00"
+    "00000000030040009a000000ff810000000000000300400000000400000000000000000000000000100020000300"
+    "080000000000000000000000000000000000030040000000000003004000400ab9fff100d1fff100d9ff12d9ffe9"
+    "00f9fff100f1ffe900f9fff100d9ff1202ffff00dcffe900d9ffe90002ffff00c4ff0000ff";
+// Where the third row's length lies in the picture.
+constexpr size_t kThirdRowLength = 0x98;
+
+ByteVector DocumentOf(ByteVector picture) {
+    ByteVector document(kPictureDocumentHeader, 0);
+    document.insert(document.end(), picture.begin(), picture.end());
+    return document;
+}
+
+TEST(Pictures, WhoseWideRowsGiveOneByteLengthsAreUnderstood) {
+    const ByteVector picture = PictureOfDocument(DocumentOf(FromHex(kOneByteLengthsInWideRows)));
+    ASSERT_FALSE(picture.empty());
+    const auto world = SelectNewWorld({0, 0, 3, 64});
+    Draw(picture, world->portRect);
+    EXPECT_EQ(TbQDError(), kNoError);
+    const auto expected = [](int v, int h) {
+        if (h >= 8 && h <= 23 && v <= 1) return MakeColor(255, 0, 0);
+        if (h >= 40 && v >= 1) return MakeColor(0, 0, 255);
+        if (h == 2 && v == 2) return MakeColor(0, 255, 0);
+        return kWhitePixel;
+    };
+    int wrong = 0;
+    for (int v = 0; v < 3; ++v) {
+        for (int h = 0; h < 64; ++h) wrong += world->surface.ColorAt({v, h}) != expected(v, h);
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // A length that neither reading makes a row of is still damage.
+    ByteVector damaged = FromHex(kOneByteLengthsInWideRows);
+    ASSERT_EQ(damaged[kThirdRowLength], 0x12);
+    damaged[kThirdRowLength] = 0x11;
+    EXPECT_TRUE(PictureOfDocument(DocumentOf(damaged)).empty());
+    SwapPictureHeader(damaged);
+    Draw(damaged, world->portRect);
+    EXPECT_EQ(TbQDError(), kDamagedPicture);
+}
+
 TEST(Pictures, ThatLostBytesDoNotPassForWhole) {
     const ByteVector picture = Record(kSampleSceneBounds, [] {
         FailNthAllocation(1);

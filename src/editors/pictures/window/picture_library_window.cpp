@@ -50,6 +50,8 @@ constexpr const char* kNewButton = "bNew";
 constexpr const char* kDeleteButton = "bDelete";
 constexpr const char* kThumbnailArea = "ext_ListImage";
 constexpr const char* kThumbnailView = "gopage2";
+constexpr const char* kPanelBox = "plus";
+constexpr const char* kSeparator = "oSeparator";
 // Below the command bar, what only moves as the bar grows; the rest keeps its bottom.
 constexpr const char* kBelowBarMoved[] = {"tPictures", kThumbnailView};
 constexpr int16_t kNameLength = 31;
@@ -233,11 +235,21 @@ bool PictureLibraryWindow::OnLoad() {
     SetLong(kNewButton, 0);
     SetLong(kDeleteButton, 0);
     SetLong(kNameList, 0);
+    SetLong(kPanelBox, settings_.panel == EditorPanel::Shown ? 1 : 0);
     return true;
 }
 
 bool PictureLibraryWindow::OnLoadDone() {
-    FitCommandBar();
+    // The window opens at the form's size, which is the size with the editor until the user has
+    // hidden it once.
+    int32_t width = 0;
+    int32_t height = 0;
+    GetWindowSize(width, height);
+    if (settings_.expandedWidth <= NarrowWidth() || settings_.expandedHeight <= 0) {
+        settings_.expandedWidth = width;
+        settings_.expandedHeight = height;
+    }
+    ShowEditorPanel(settings_.panel);
     BuildNameList();
     ShowView();
     const int requested = store_.IndexOfId(requestedId_);
@@ -313,8 +325,9 @@ void PictureLibraryWindow::SetView(LibraryView view) {
     }
 }
 
-// The bar's commands take as many rows as its width asks; the objects below move by the change
-// of its height, those beside the editor keeping their bottoms.
+// The bar spans the window within its margins, its commands in as many rows as that width asks;
+// the objects below move by the change of its height, those beside the editor keeping their
+// bottoms.
 void PictureLibraryWindow::FitCommandBar() {
     if (commandBar_ == nullptr) return;
     int32_t left = 0;
@@ -322,13 +335,23 @@ void PictureLibraryWindow::FitCommandBar() {
     int32_t width = 0;
     int32_t height = 0;
     GetObjectRect(kCommandArea, left, top, width, height);
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    GetWindowSize(windowWidth, windowHeight);
+    if (const int32_t fitted = windowWidth - 2 * left; fitted > 0 && fitted != width) {
+        width = fitted;
+        SetObjectRect(kCommandArea, left, top, width, height);
+        commandBar_->ResizeTo(width, commandBar_->GetHeight());
+    }
     const int32_t change = commandBar_->NeededHeight() - commandBar_->GetHeight();
     if (change == 0 || height + change <= 0) return;
     SetObjectRect(kCommandArea, left, top, width, height + change);
     // An area's palette takes the place of its area, but its size only from its own.
     commandBar_->ResizeTo(commandBar_->GetWidth(), commandBar_->GetHeight() + change);
-    const std::pair<const char*, Pane*> stretched[] = {
-        {kEditorArea, palette_}, {kThumbnailArea, thumbnailBar_}, {kNameList, nullptr}};
+    const std::pair<const char*, Pane*> stretched[] = {{kEditorArea, palette_},
+                                                       {kThumbnailArea, thumbnailBar_},
+                                                       {kNameList, nullptr},
+                                                       {kSeparator, nullptr}};
     for (const auto& [object, pane] : stretched) {
         GetObjectRect(object, left, top, width, height);
         const int32_t shorter = std::max(height - change, 1);
@@ -339,6 +362,37 @@ void PictureLibraryWindow::FitCommandBar() {
         GetObjectRect(object, left, top, width, height);
         SetObjectRect(object, left, top + change, width, height);
     }
+}
+
+// The list and its buttons lie left of the separator.
+int32_t PictureLibraryWindow::NarrowWidth() {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    GetObjectRect(kSeparator, left, top, width, height);
+    return left + width + 1;
+}
+
+// Hidden, the editor leaves the window to the list, and the window's size with the editor is kept
+// to show it again at.
+void PictureLibraryWindow::ShowEditorPanel(EditorPanel panel) {
+    const bool shown = panel == EditorPanel::Shown;
+    if (!shown && settings_.panel == EditorPanel::Shown) {
+        GetWindowSize(settings_.expandedWidth, settings_.expandedHeight);
+    }
+    settings_.panel = panel;
+    ShowByVariable(kEditorArea, shown);
+    int32_t width = 0;
+    int32_t height = 0;
+    GetWindowSize(width, height);
+    const int32_t wanted = shown ? settings_.expandedWidth : NarrowWidth();
+    if (wanted > 0 && wanted != width) SetWindowSize(wanted, -1);
+    SetFlagA(shown ? 1 : 0);
+    SetLong(kPanelBox, shown ? 1 : 0);
+    FitCommandBar();
+    if (commandBar_ != nullptr) commandBar_->InvalidateAll(false);
+    if (shown && palette_ != nullptr) palette_->InvalidateAll(false);
 }
 
 int PictureLibraryWindow::SelectedIndex() {
@@ -362,6 +416,10 @@ void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
     }
     if (object.EqualsCString(kThumbnailView)) {
         return SetView(GetLong(kThumbnailView) != 0 ? LibraryView::Thumbnails : LibraryView::Names);
+    }
+    if (object.EqualsCString(kPanelBox)) {
+        ShowEditorPanel(GetLong(kPanelBox) != 0 ? EditorPanel::Shown : EditorPanel::Hidden);
+        return Redraw();
     }
     if (object.EqualsCString(kNewButton)) return NewPicture();
     if (object.EqualsCString(kDeleteButton)) return DeleteEntry();
@@ -483,20 +541,21 @@ void PictureLibraryWindow::UpdateButtons() {
     const bool editable = document_ != nullptr && !document_->IsReadOnly();
     commandBar_->EnableCommand(kDiscard, document_ != nullptr && document_->IsEditing());
     commandBar_->EnableCommand(kProperties, editable);
-    commandBar_->EnableCommand(kCellView, editable && document_->IsMatrixDefined());
     commandBar_->EnableCommand(kMatrix, editable && cellView_);
     commandBar_->EnableCommand(kInsert, editable && document_->IsMatrixDefined());
     commandBar_->EnableCommand(kRemove, editable && document_->IsMatrixDefined());
     UpdateCellCommands();
 }
 
-// The moves follow the matrix, except while the cells play, which only the cell view can do.
+// The cell view and the moves follow the matrix, and stand still while the cells play; Play is
+// offered in the cell view. Outside it the document has no cell to move from.
 void PictureLibraryWindow::UpdateCellCommands() {
     using namespace library_command;
-    const bool playing = IsPlaying();
-    const bool matrix = document_ != nullptr && document_->IsMatrixDefined();
-    const CellMoves moves =
-        matrix && !playing && cellView_ ? document_->GetCellMoves() : CellMoves{};
+    const bool matrix =
+        document_ != nullptr && !document_->IsReadOnly() && document_->IsMatrixDefined();
+    const bool still = matrix && !IsPlaying();
+    const CellMoves moves = still ? document_->GetCellMoves() : CellMoves{};
+    commandBar_->EnableCommand(kCellView, still);
     commandBar_->EnableCommand(kPlay, matrix && cellView_);
     commandBar_->EnableCommand(kPreviousColumn, moves.left);
     commandBar_->EnableCommand(kNextColumn, moves.right);

@@ -8,7 +8,9 @@
 // The window runs the engine form "ice_PictureLibrary" modelessly in a process of its own, beside
 // the other windows, until the user is done with it; at most one is open. Its objects: the list
 // "tList1" of the names, the areas "xmenu" (the command bar) and "r_edit" (the editor palette), the
-// buttons "bNew" and "bDelete". Opening and every command can yield.
+// buttons "bNew" and "bDelete", the check box "plus" that shows or hides the editor, and the line
+// "oSeparator" right of the list, where the window ends while the editor is hidden. Opening and
+// every command can yield.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +84,9 @@ private:
     void ShowView();
     void SetView(LibraryView view);
     void FitCommandBar();
+    // The window's width with the editor hidden.
+    int32_t NarrowWidth();
+    void ShowEditorPanel(EditorPanel panel);
     // The names typed into the list's rows go to the store.
     void TakeEditedNames();
     void EndNameEdit();

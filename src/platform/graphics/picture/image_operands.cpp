@@ -2,6 +2,7 @@
 // colour table, if it is an indexed pixel map; the source and destination rectangles; the mode; a
 // region, if it is masked; its rows. A packed row starts with its length.
 #include <algorithm>
+#include <optional>
 
 #include "platform/graphics/picture/operands.h"
 #include "platform/graphics/pixel_format.h"
@@ -51,32 +52,57 @@ struct RowCoding {
     int channelStep = 1;
 };
 
-// The same runs as TbUnpackBits reads, but of two-byte units.
-bool UnpackWords(ByteSpan packed, MutableByteSpan row) {
+// The same runs as TbUnpackBits reads, but of two-byte units; it answers likewise.
+std::optional<size_t> UnpackWords(ByteSpan packed, MutableByteSpan row) {
     ByteReader reader(packed);
     while (!row.empty()) {
         const int flag = reader.I8();
         const ByteSpan run = reader.Bytes(flag < 0 ? 2 : 2 * (flag + 1));
         const size_t copies = flag < 0 ? 1 - flag : 1;
-        if (!reader.Ok() || copies * run.size() > row.size()) return false;
+        if (!reader.Ok() || copies * run.size() > row.size()) return std::nullopt;
         for (size_t copy = 0; copy < copies; ++copy, row = row.subspan(run.size())) {
             std::ranges::copy(run, row.begin());
         }
     }
-    return true;
+    return reader.Position();
 }
 
-// Empty if the row is damaged.
+enum class LengthSize { Byte, Word };
+// Exact: the packed bytes make the row and nothing is left over; Loose: some are left over.
+enum class RowFit { Exact, Loose };
+
+// The row packed at the reader's place, unpacked into `row`, and the reader after it; nothing
+// when it does not make a row that fits as asked. The reader itself does not move.
+std::optional<ByteReader> UnpackRow(ByteReader reader, const RowCoding& coding, LengthSize length,
+                                    RowFit fit, MutableByteSpan row) {
+    const size_t count = length == LengthSize::Word ? reader.U16() : reader.U8();
+    const ByteSpan packed = reader.Bytes(count);
+    if (!reader.Ok()) return std::nullopt;
+    const std::optional<size_t> used =
+        coding.depth == 16 ? UnpackWords(packed, row) : TbUnpackBits(packed, row);
+    if (!used || (fit == RowFit::Exact && *used != packed.size())) return std::nullopt;
+    return reader;
+}
+
+// A packed row begins with its length, of one byte in rows of up to 250 bytes and of two beyond.
+// Some writers give one byte to the length of every row that packs into fewer than 251 bytes,
+// whatever the image's row width, so a two-byte length that does not make exactly one row is
+// read again as one byte. Empty if the row is damaged.
 ByteSpan ReadRow(ByteReader& reader, const RowCoding& coding, ByteVector& buffer) {
     if (!coding.isPacked) return reader.Bytes(coding.size);
-    const ByteSpan packed = reader.Bytes(coding.HasWordCount() ? reader.U16() : reader.U8());
     buffer.resize(coding.size);
-    if (coding.depth == 16 ? UnpackWords(packed, buffer)
-                           : TbUnpackBits(packed, buffer).has_value()) {
-        return buffer;
+    const LengthSize length = coding.HasWordCount() ? LengthSize::Word : LengthSize::Byte;
+    std::optional<ByteReader> after = UnpackRow(reader, coding, length, RowFit::Exact, buffer);
+    if (!after && length == LengthSize::Word) {
+        after = UnpackRow(reader, coding, LengthSize::Byte, RowFit::Exact, buffer);
     }
-    reader.Fail();
-    return {};
+    if (!after) after = UnpackRow(reader, coding, length, RowFit::Loose, buffer);
+    if (!after) {
+        reader.Fail();
+        return {};
+    }
+    reader = *after;
+    return buffer;
 }
 
 void StoreRow(ByteSpan stored, const RowCoding& coding, uint8_t* row) {
