@@ -27,8 +27,16 @@ constexpr int16_t kFirstImportFieldItem = 3;
 // A press that moves less than this sideways selects the header instead of moving it.
 constexpr int kMoveThreshold = 4;
 constexpr int kMarkWidth = 3;
+constexpr int kRefusalBeepTicks = 5;
+// The right button comes as a press with Control (the keyboard's Control is Command).
+constexpr EventModifiers kRightButton = kControlKey;
 
 }  // namespace
+
+Point ImportExportDialog::GlobalOfStripPoint(const Rect& strip, Point local) {
+    const ScopedPort port(GetWindow());
+    return TbLocalToGlobal(Point(strip.top + local.v, strip.left + local.h));
+}
 
 Rect ImportExportDialog::StripRect() {
     int32_t left = 0, top = 0, width = 0, height = 0;
@@ -99,14 +107,45 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
     }
 }
 
+void ImportExportDialog::FinishTypingWidth() {
+    const int header = palette_.TypingHeader();
+    if (header < 0) return;
+    const std::string typed = palette_.TypedWidthText();
+    palette_.StopTypingWidth();
+    if (typed.empty()) return;
+    if (palette_.TypeWidth(header, std::stoi(typed)) == TypedWidth::Refused) {
+        TbSysBeep(kRefusalBeepTicks);
+        return;
+    }
+    RebuildColumns();
+}
+
+bool ImportExportDialog::TakeWidthKey(uint8_t character) {
+    if (palette_.TypingHeader() < 0) return false;
+    switch (character) {
+        case key::kReturn:
+        case key::kEnter:
+        case key::kTab: FinishTypingWidth(); break;
+        case key::kEscape: palette_.StopTypingWidth(); break;
+        default: palette_.TypeWidthCharacter(character); break;
+    }
+    UpdateOkButton();
+    RefreshStrip();
+    RedrawChangedObjects();
+    return true;
+}
+
 void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     SuspendRedraw();
+    FinishTypingWidth();
     const Rect strip = StripRect();
     // The press in the headers' own places, which the strip shows scrolled.
     const int h = local.h + palette_.Offset();
     const int header = palette_.HeaderAt(h);
     if (header < 0) {
         palette_.SelectAll(false);
+    } else if ((modifiers & kRightButton) != 0) {
+        ChooseHeaderFormat(header, GlobalOfStripPoint(strip, local));
     } else {
         const HeaderPart part =
             palette_.HitPart(header, Point(local.v, h - palette_.HeaderLeft(header)));
@@ -116,11 +155,12 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
             TrackResize(header, strip, local);
         } else if (part == HeaderPart::Chooser) {
             ChooseField(header, strip, local);
+        } else if (part == HeaderPart::WidthBox) {
+            palette_.StartTypingWidth(header);
         } else {
-            const SelectionClick click = (modifiers & kShiftKey) != 0 ? SelectionClick::Range
-                                         : (modifiers & (kCommandKey | kControlKey)) != 0
-                                             ? SelectionClick::Toggle
-                                             : SelectionClick::Alone;
+            const SelectionClick click = (modifiers & kShiftKey) != 0     ? SelectionClick::Range
+                                         : (modifiers & kCommandKey) != 0 ? SelectionClick::Toggle
+                                                                          : SelectionClick::Alone;
             TrackHeader(header, strip, local, click);
         }
     }
@@ -151,11 +191,7 @@ void ImportExportDialog::ChooseField(int header, const Rect& strip, Point press)
         TbAppendMenuItem(
             menu, {.text = std::string(TableFields(field.table).Field(field.fieldNumber).name)});
     }
-    Point global;
-    {
-        const ScopedPort port(GetWindow());
-        global = TbLocalToGlobal(Point(strip.top + press.v, strip.left + press.h));
-    }
+    const Point global = GlobalOfStripPoint(strip, press);
     const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, shown);
     TbDisposeMenu(menu);
     if (!choice) return;
@@ -178,12 +214,14 @@ void ImportExportDialog::NoteListPress(const EventRecord& event) {
     lastListPress_ = second ? EventRecord{} : event;
 }
 
-bool ImportExportDialog::TakeMouseDown(const EventRecord& event) {
+bool ImportExportDialog::TakeStripEvent(const EventRecord& event) {
     WindowRecord* window = GetWindow();
-    if (window == nullptr || event.what != EventKind::MouseDown) return false;
+    if (window == nullptr || TbFrontWindow() != window) return false;
+    if (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey)
+        return TakeWidthKey(event.Character());
+    if (event.what != EventKind::MouseDown) return false;
     const WindowHit hit = TbFindWindow(event.where);
-    if (hit.window != window || hit.part != WindowPart::Content || TbFrontWindow() != window)
-        return false;
+    if (hit.window != window || hit.part != WindowPart::Content) return false;
     Point local;
     {
         const ScopedPort port(window);
@@ -193,21 +231,28 @@ bool ImportExportDialog::TakeMouseDown(const EventRecord& event) {
     GetObjectRect("l_Fields", left, top, width, height);
     if (Rect(top, left, top + height, left + width).Contains(local)) NoteListPress(event);
     const Rect strip = StripRect();
-    if (!strip.Contains(local)) return false;
+    if (!strip.Contains(local)) {
+        // A press anywhere else takes the width typed, as leaving an entry would.
+        if (palette_.TypingHeader() >= 0) {
+            FinishTypingWidth();
+            RefreshStrip();
+        }
+        return false;
+    }
     PressStrip(Point(local.v - strip.top, local.h - strip.left), event.modifiers);
     return true;
 }
 
 namespace {
 
-// The editor whose strip takes the presses meant for it, while it runs, and the event routine it
-// wraps. The engine's dialog has no area routine of ours to hand them to.
+// The editor whose strip takes the presses (and keys) meant for it, while it runs, and the event
+// routine it wraps. The engine's dialog has no area routine of ours to hand them to.
 ImportExportDialog* PressedDialog = nullptr;
 decltype(&TbWaitNextEvent) WrappedWaitNextEvent = nullptr;
 
 bool WaitNextEventForStrip(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = WrappedWaitNextEvent(mask, event, sleepTicks);
-    if (!got || PressedDialog == nullptr || !PressedDialog->TakeMouseDown(event)) return got;
+    if (!got || PressedDialog == nullptr || !PressedDialog->TakeStripEvent(event)) return got;
     event = EventRecord{};
     return false;
 }
