@@ -235,6 +235,15 @@ TEST_F(ColumnStrip, TheWidthBoxTakesDigitsOnly) {
     EXPECT_NE(delimited.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
 }
 
+TEST_F(ColumnStrip, ATipNamesTheTableAndTheLengthOfAnAlpha) {
+    session.importColumns[2].variable = "vNote";
+    FormatPalette palette(session, TransferDirection::Import);
+    // Name is an alpha of the default length.
+    EXPECT_EQ(palette.TipText(0), "People Name (20)");
+    EXPECT_EQ(palette.TipText(1), "People Age");
+    EXPECT_EQ(palette.TipText(2), "vNote");
+}
+
 TEST_F(ColumnStrip, SelectionsByClickToggleAndRangeInListOrder) {
     FormatPalette palette(session, TransferDirection::Import);
     palette.Select(2, SelectionClick::Alone);

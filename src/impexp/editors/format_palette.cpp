@@ -416,6 +416,17 @@ std::string FormatPalette::Title(int header) const {
     return title;
 }
 
+std::string FormatPalette::TipText(int header) const {
+    const TransferColumn& column = Columns()[static_cast<size_t>(header)];
+    const FieldDescriptor* field =
+        column.IsFieldSource() ? FindField(column.table, column.fieldNumber) : nullptr;
+    if (field == nullptr || (direction_ == TransferDirection::Import && session_.createTable))
+        return Title(header);
+    std::string tip = std::string(TableName(column.table)) + " " + ColumnTitle(column);
+    if (field->type == FieldType::Alpha) tip += " (" + std::to_string(field->alphaLength) + ")";
+    return tip;
+}
+
 void FormatPalette::DrawHeader(int header, const Rect& rect) const {
     TbRGBForeColor(Header(header).selected ? kSelectedColour : kHeaderColour);
     TbPaintRect(rect);

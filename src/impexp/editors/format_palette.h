@@ -130,6 +130,9 @@ public:
     // The header's title: its field's or variable's name, or the text of a column that is not
     // imported.
     std::string Title(int header) const;
+    // The header's tip: its field with the table's name always in front and, for an alpha field,
+    // its length in parentheses; otherwise its title.
+    std::string TipText(int header) const;
 
     // Draws the strip in `frame` of the current port.
     void Draw(const Rect& frame) const;

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "db/files/structure.h"
+#include "editors/tip_window.h"
 #include "foundation/resources.h"
 #include "impexp/editors/transfer_dialogs.h"
+#include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
@@ -28,6 +30,7 @@ constexpr int16_t kFirstImportFieldItem = 3;
 constexpr int kMoveThreshold = 4;
 constexpr int kMarkWidth = 3;
 constexpr int kRefusalBeepTicks = 5;
+constexpr int kEdgeCursor = 9008;
 // The right button comes as a press with Control (the keyboard's Control is Command).
 constexpr EventModifiers kRightButton = kControlKey;
 
@@ -243,6 +246,37 @@ bool ImportExportDialog::TakeStripEvent(const EventRecord& event) {
     return true;
 }
 
+void ImportExportDialog::FollowMouseOverStrip() {
+    WindowRecord* window = GetWindow();
+    if (window == nullptr || TbFrontWindow() != window) return;
+    const ScopedPort port(window);
+    const Point local = TbGlobalToLocal(TbGetGlobalMouse());
+    const Rect strip = StripRect();
+    const int h = local.h - strip.left + palette_.Offset();
+    const int header = strip.Contains(local) ? palette_.HeaderAt(h) : -1;
+    const HeaderPart part =
+        header < 0
+            ? HeaderPart::Inside
+            : palette_.HitPart(header, Point(local.v - strip.top, h - palette_.HeaderLeft(header)));
+    const bool onEdge = header >= 0 && (part == HeaderPart::RightEdge ||
+                                        (part == HeaderPart::LeftEdge && header > 0));
+    if (onEdge != edgeCursorShown_) {
+        const Cursor* edge = onEdge ? TbGetCursor(kEdgeCursor) : nullptr;
+        if (edge != nullptr) {
+            TbSetCursor(*edge);
+        } else {
+            TbInitCursor();
+        }
+        edgeCursorShown_ = onEdge;
+    }
+    if (header < 0 || (part != HeaderPart::Title && part != HeaderPart::Inside)) return;
+    if (!TipsEnabled || !MouseRestedForTip(window)) return;
+    const int left = strip.left - palette_.Offset() + palette_.HeaderLeft(header);
+    Rect anchor(strip.top, std::max<int>(left, strip.left), strip.bottom,
+                std::min<int>(left + palette_.Header(header).width, strip.right));
+    static_cast<void>(ShowTipWindow(PString255(palette_.TipText(header)), anchor));
+}
+
 namespace {
 
 // The editor whose strip takes the presses (and keys) meant for it, while it runs, and the event
@@ -252,6 +286,9 @@ decltype(&TbWaitNextEvent) WrappedWaitNextEvent = nullptr;
 
 bool WaitNextEventForStrip(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = WrappedWaitNextEvent(mask, event, sleepTicks);
+    if (PressedDialog != nullptr && event.what != EventKind::MouseDown &&
+        event.what != EventKind::KeyDown && event.what != EventKind::AutoKey)
+        PressedDialog->FollowMouseOverStrip();
     if (!got || PressedDialog == nullptr || !PressedDialog->TakeStripEvent(event)) return got;
     event = EventRecord{};
     return false;

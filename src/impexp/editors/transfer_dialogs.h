@@ -40,6 +40,9 @@ public:
     // keys are the strip's too: digits and Backspace edit it, Return, Enter or Tab take it, Escape
     // gives it up. The engine does not see what the strip takes. False for any other event.
     bool TakeStripEvent(const EventRecord& event);
+    // Between events, over the strip: the resize cursor on an edge that a drag moves, and after a
+    // rest the tip of the header under the mouse.
+    void FollowMouseOverStrip();
     // The settings document of the session, at the path, as the Save button writes it.
     [[nodiscard]] ResultCode SaveSettingsTo(PStringView path);
     // Reads a settings document into the session and shows it, as the Load button does.
@@ -155,6 +158,7 @@ private:
     std::vector<std::vector<std::string>> formatItems_;
     EventRecord lastListPress_{};
     bool listDoubleClicked_ = false;
+    bool edgeCursorShown_ = false;
 };
 
 class ImportDialog final : public ImportExportDialog {
