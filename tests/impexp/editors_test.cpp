@@ -111,6 +111,33 @@ TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
     EXPECT_EQ(imported, kept);
 }
 
+// The settings cut the name too short; the width typed into its header moves the cut.
+TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
+    ImportExportSession settings(false);
+    settings.tableNumber = people_;
+    settings.formatKind = FormatKind::FormatTextFixed;
+    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
+                              {.table = people_, .fieldNumber = 2, .width = 5}};
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ImportView", 6, 24));
+        test::user::Type("3");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    std::string imported;
+    RunInProcess([&] {
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
+    });
+    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
+}
+
 // The settings that an accepted editor leaves in the command's BLOB run the same import again
 // without the editor; the settings document that its Save button wrote holds the same settings.
 TEST_F(Editors, SettingsMadeInTheImportEditorRunTheImportAgainAndLoadBackEqual) {
