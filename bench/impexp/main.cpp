@@ -19,11 +19,11 @@
 #include "db/files/structure.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
+#include "shell/memory/engine_heap.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/shell_services.h"
-#include "shell/startup/engine_heap.h"
 
 namespace kz::bench {
 namespace {

@@ -173,6 +173,77 @@ TEST_F(ColumnStrip, AFixedWidthImportMovesTheCutBetweenTwoColumns) {
     EXPECT_EQ(palette.Header(2).width, character * 9 + 8);
 }
 
+TEST_F(ColumnStrip, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
+    session.formatKind = FormatKind::FormatTextFixed;
+    using enum TypedWidth;
+    const struct {
+        int header;
+        int characters;
+        TypedWidth outcome;
+        const char* widths;
+        const char* bindings;
+    } cases[] = {
+        {0, 8, Taken, "8 7 5 ", "120"},
+        // The next column must keep a character.
+        {0, 15, Refused, "10 5 5 ", "120"},
+        {0, 14, Taken, "14 1 5 ", "120"},
+        // The last column, made narrower, leaves the rest of the line to a new one.
+        {2, 3, Taken, "10 5 3 2 ", "1200"},
+        {2, 9, Taken, "10 5 9 ", "120"},
+        // 0 removes the column; its characters go to the next, or to the previous for the last.
+        {1, 0, ColumnRemoved, "10 10 ", "10"},
+        {2, 0, ColumnRemoved, "10 10 ", "12"},
+    };
+    for (const auto& [header, characters, outcome, widths, bindings] : cases) {
+        session.importColumns = {{.table = people_, .fieldNumber = 1, .width = 10},
+                                 {.table = people_, .fieldNumber = 2, .width = 5},
+                                 {.width = 5}};
+        FormatPalette palette(session, TransferDirection::Import);
+        EXPECT_EQ(palette.TypeWidth(header, characters), outcome) << header << " " << characters;
+        std::string shown;
+        for (const TransferColumn& column : session.importColumns)
+            shown += std::to_string(column.width) + " ";
+        EXPECT_EQ(shown, widths) << header << " " << characters;
+        EXPECT_EQ(Bindings(), bindings) << header << " " << characters;
+        EXPECT_EQ(palette.HeaderCount(), static_cast<int>(session.importColumns.size()));
+    }
+
+    // An export's column takes any width but none, and its header snaps to the characters.
+    FormatPalette palette(session, TransferDirection::Export);
+    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 1}));
+    EXPECT_EQ(palette.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
+    EXPECT_EQ(palette.TypeWidth(0, 12), Taken);
+    EXPECT_EQ(session.exportColumns[0].width, 12);
+    EXPECT_EQ(palette.Header(0).width, PreviewCharacterWidth() * 12 + 8);
+    EXPECT_EQ(palette.TypeWidth(0, 0), Refused);
+    EXPECT_EQ(session.exportColumns[0].width, 12);
+}
+
+TEST_F(ColumnStrip, TheWidthBoxTakesDigitsOnly) {
+    session.formatKind = FormatKind::FormatTextFixed;
+    FormatPalette palette(session, TransferDirection::Import);
+    palette.StartTypingWidth(1);
+    EXPECT_EQ(palette.TypingHeader(), 1);
+    for (const char character : {'1', 'x', '2', '\b', '7', '0', '0', '0', '0'})
+        palette.TypeWidthCharacter(static_cast<uint8_t>(character));
+    EXPECT_EQ(palette.TypedWidthText(), "1700");
+    // Delimited text has no widths to type.
+    session.formatKind = FormatKind::FormatTextDelimited;
+    FormatPalette delimited(session, TransferDirection::Import);
+    delimited.StartTypingWidth(0);
+    EXPECT_EQ(delimited.TypingHeader(), -1);
+    EXPECT_NE(delimited.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
+}
+
+TEST_F(ColumnStrip, ATipNamesTheTableAndTheLengthOfAnAlpha) {
+    session.importColumns[2].variable = "vNote";
+    FormatPalette palette(session, TransferDirection::Import);
+    // Name is an alpha of the default length.
+    EXPECT_EQ(palette.TipText(0), "People Name (20)");
+    EXPECT_EQ(palette.TipText(1), "People Age");
+    EXPECT_EQ(palette.TipText(2), "vNote");
+}
+
 TEST_F(ColumnStrip, SelectionsByClickToggleAndRangeInListOrder) {
     FormatPalette palette(session, TransferDirection::Import);
     palette.Select(2, SelectionClick::Alone);

@@ -42,6 +42,7 @@ Point InFrontDialog(const char* object, int h, int v) {
 }
 
 constexpr int kListRowHeight = 15;
+constexpr int kMenuDrop = 64;
 Point FieldRow(int row) {
     return InFrontDialog("l_Fields", 20, kListRowHeight * (row - 1) + kListRowHeight / 2);
 }
@@ -108,6 +109,33 @@ TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
     for (std::string line; std::getline(lines, line);)
         kept += line.substr(0, line.rfind('|')) + "|x\n";
     EXPECT_EQ(imported, kept);
+}
+
+// The settings cut the name too short; the width typed into its header moves the cut.
+TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
+    ImportExportSession settings(false);
+    settings.tableNumber = people_;
+    settings.formatKind = FormatKind::FormatTextFixed;
+    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
+                              {.table = people_, .fieldNumber = 2, .width = 5}};
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ImportView", 6, 24));
+        test::user::Type("3");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    std::string imported;
+    RunInProcess([&] {
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
+    });
+    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
 }
 
 // The settings that an accepted editor leaves in the command's BLOB run the same import again
@@ -210,6 +238,42 @@ TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "Ann\t1,234.50\r\n");
+}
+
+// A right click on a header offers the formats of its column's kind; a width typed into a
+// fixed-width header is the one the file is written in.
+TEST_F(Editors, AHeaderTakesAFormatByItsMenuAndAWidthTypedIntoIt) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}, Date{}, false, 1234.5});
+    ImportExportSession settings(false);
+    settings.tableNumber = people_;
+    settings.formatKind = FormatKind::FormatTextFixed;
+    settings.exportColumns = {
+        {.table = people_, .fieldNumber = 1, .width = 8},
+        {.table = people_, .fieldNumber = 5, .type = FieldType::Real, .width = 10}};
+    // Under the press the menu shows Default, a line, then the formats of the pop-up: the fourth
+    // row is the second number format.
+    test::user::Then([] {
+        const Point header = InFrontDialog("ExportView", 110, 10);
+        test::user::Drag({header, header + Point(20, 0), header + Point(kMenuDrop, 0)},
+                         kControlKey);
+    });
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ExportView", 6, 24));
+        test::user::Type("5");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        PutSettings(settings, TransferDirection::Export);
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" + PathLiteral("typed.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    std::ifstream file(FileNamed("typed.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    // Numbers stand at the right of their column.
+    EXPECT_EQ(text.str(), "Ann    1,234.50\r\n");
 }
 
 // While an editor is shown only the Edit menu is offered; afterwards each menu is as it was, a

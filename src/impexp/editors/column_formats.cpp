@@ -5,12 +5,16 @@
 #include "foundation/resources.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "language/formats/number_formats.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/windows.h"
 
 namespace kz {
 namespace {
 
 constexpr int16_t kTransferTexts = 440;
 constexpr int16_t kDefaultFormatItem = 11;
+constexpr int16_t kFormatMenuId = 430;
 
 bool IsAlphaKind(FieldType type) {
     return type == FieldType::Alpha || type == FieldType::Text;
@@ -127,6 +131,39 @@ bool ImportExportDialog::ApplyFormat(const std::string& object) {
         return true;
     }
     return false;
+}
+
+// The menu of the formats of the header's kind, under the press: a text kind's default comes
+// first, set apart by a line, then the rest of its pop-up's items. The column alone takes the one
+// chosen. An export's only, and not while the columns follow a form.
+void ImportExportDialog::ChooseHeaderFormat(int header, Point global) {
+    if (direction_ != TransferDirection::Export || transfer_.useForm) return;
+    TransferColumn& column = palette_.Columns()[static_cast<size_t>(header)];
+    const auto found = std::ranges::find_if(
+        FormatPopUps(), [&](const FormatPopUp& popUp) { return popUp.fits(column.type); });
+    if (found == FormatPopUps().end()) return;
+    const FormatPopUp& popUp = *found;
+    const std::vector<std::string>& items =
+        formatItems_[static_cast<size_t>(found - FormatPopUps().begin())];
+    // Menu items past the default are one further on, for the line.
+    const int16_t apart = popUp.byNumber ? 0 : 1;
+    MenuHandle menu = TbNewMenu(kFormatMenuId, PString31());
+    for (size_t item = 0; item < items.size(); ++item) {
+        TbAppendMenuItem(menu, {.text = items[item]});
+        if (item == 0 && apart != 0) TbAppendMenuItem(menu, {.text = "-"});
+    }
+    const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
+    TbDisposeMenu(menu);
+    if (!choice) return;
+    if (popUp.byNumber) {
+        column.formatNumber = choice.item;
+    } else if (choice.item == 1) {
+        column.formatText.clear();
+    } else if (choice.item > 1 + apart &&
+               static_cast<size_t>(choice.item - apart) <= items.size()) {
+        column.formatText = items[static_cast<size_t>(choice.item - apart - 1)];
+    }
+    RebuildColumns();
 }
 
 }  // namespace kz

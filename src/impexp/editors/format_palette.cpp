@@ -12,6 +12,7 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
@@ -30,6 +31,15 @@ constexpr int kChooserInset = 3;
 constexpr int kCellInset = 4;
 // A fixed-width header holds its characters and this much of margins.
 constexpr int kFixedMargin = 8;
+// The box of a fixed-width header's width, under its title: wider for two digits or more.
+constexpr int kWidthBoxLeft = 2;
+constexpr int kWidthBoxTop = 18;
+constexpr int kWidthBoxHeight = 14;
+constexpr int kNarrowWidthBox = 15;
+constexpr int kWideWidthBox = 30;
+constexpr int kWidestBoxedWidth = 9;
+constexpr size_t kMostWidthDigits = 4;
+constexpr int kWidthBoxBaseline = 11;
 
 constexpr int kHeaderPoints = 9;
 constexpr int kPreviewPoints = 12;
@@ -157,6 +167,7 @@ HeaderPart FormatPalette::HitPart(int header, Point local) const {
     if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
     if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
     if (local.v >= kHeaderHeight) return HeaderPart::Inside;
+    if (IsFixedWidth() && WidthBox(header).Contains(local)) return HeaderPart::WidthBox;
     if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kHeaderHeight / 2)
         return HeaderPart::Chooser;
     return HeaderPart::Title;
@@ -217,6 +228,72 @@ int FormatPalette::ResizeHeader(int header, int width) {
     }
     headers_[static_cast<size_t>(header)].width = static_cast<int16_t>(width);
     return width;
+}
+
+Rect FormatPalette::WidthBox(int header) const {
+    const int characters = Columns()[static_cast<size_t>(header)].width;
+    const int wanted = characters > kWidestBoxedWidth ? kWideWidthBox : kNarrowWidthBox;
+    const int right = std::min(kWidthBoxLeft + wanted, Header(header).width - kEdgeSlop);
+    return Rect(kWidthBoxTop, kWidthBoxLeft, kWidthBoxTop + kWidthBoxHeight, right);
+}
+
+TypedWidth FormatPalette::TypeWidth(int header, int characters) {
+    if (!IsFixedWidth() || header < 0 || header >= HeaderCount() || characters < 0 ||
+        characters > INT16_MAX)
+        return TypedWidth::Refused;
+    std::vector<TransferColumn>& columns = Columns();
+    const size_t index = static_cast<size_t>(header);
+    if (direction_ == TransferDirection::Export) {
+        if (characters == 0) return TypedWidth::Refused;
+        columns[index].width = static_cast<int16_t>(characters);
+        Rebuild();
+        return TypedWidth::Taken;
+    }
+    if (characters == 0) {
+        RemoveFixedImportColumn(index);
+        return TypedWidth::ColumnRemoved;
+    }
+    const int old = columns[index].width;
+    if (index + 1 < columns.size()) {
+        const int both = old + columns[index + 1].width;
+        if (characters >= both) return TypedWidth::Refused;
+        columns[index + 1].width = static_cast<int16_t>(both - characters);
+    } else if (characters < old) {
+        // The rest of the line becomes a column of its own, bound to nothing yet.
+        columns.push_back({.width = static_cast<int16_t>(old - characters)});
+        headers_.push_back({.width = kDefaultHeaderWidth});
+    }
+    columns[index].width = static_cast<int16_t>(characters);
+    Rebuild();
+    return TypedWidth::Taken;
+}
+
+// The line is cut in one place fewer: the removed column's characters join its neighbour.
+void FormatPalette::RemoveFixedImportColumn(size_t index) {
+    std::vector<TransferColumn>& columns = Columns();
+    if (columns.size() < 2) return;
+    const size_t neighbour = index + 1 < columns.size() ? index + 1 : index - 1;
+    columns[neighbour].width =
+        static_cast<int16_t>(columns[neighbour].width + columns[index].width);
+    columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(index));
+    headers_.erase(headers_.begin() + static_cast<std::ptrdiff_t>(index));
+    SelectAll(false);
+    anchor_ = -1;
+    Rebuild();
+}
+
+void FormatPalette::StartTypingWidth(int header) {
+    if (!IsFixedWidth() || header < 0 || header >= HeaderCount()) return;
+    typingHeader_ = header;
+    typedWidth_.clear();
+}
+
+void FormatPalette::TypeWidthCharacter(uint8_t character) {
+    if (character == key::kBackspace) {
+        if (!typedWidth_.empty()) typedWidth_.pop_back();
+    } else if (character >= '0' && character <= '9' && typedWidth_.size() < kMostWidthDigits) {
+        typedWidth_.push_back(static_cast<char>(character));
+    }
 }
 
 void FormatPalette::MoveColumn(int from, int to) {
@@ -297,6 +374,10 @@ void FormatPalette::DeleteSelectedColumns() {
     std::vector<TransferColumn>& columns = Columns();
     for (int header = HeaderCount() - 1; header >= 0; --header) {
         if (!headers_[static_cast<size_t>(header)].selected) continue;
+        if (direction_ == TransferDirection::Import && IsFixedWidth()) {
+            RemoveFixedImportColumn(static_cast<size_t>(header));
+            continue;
+        }
         if (direction_ == TransferDirection::Export) {
             columns.erase(columns.begin() + header);
             headers_.erase(headers_.begin() + header);
@@ -335,6 +416,17 @@ std::string FormatPalette::Title(int header) const {
     return title;
 }
 
+std::string FormatPalette::TipText(int header) const {
+    const TransferColumn& column = Columns()[static_cast<size_t>(header)];
+    const FieldDescriptor* field =
+        column.IsFieldSource() ? FindField(column.table, column.fieldNumber) : nullptr;
+    if (field == nullptr || (direction_ == TransferDirection::Import && session_.createTable))
+        return Title(header);
+    std::string tip = std::string(TableName(column.table)) + " " + ColumnTitle(column);
+    if (field->type == FieldType::Alpha) tip += " (" + std::to_string(field->alphaLength) + ")";
+    return tip;
+}
+
 void FormatPalette::DrawHeader(int header, const Rect& rect) const {
     TbRGBForeColor(Header(header).selected ? kSelectedColour : kHeaderColour);
     TbPaintRect(rect);
@@ -351,13 +443,34 @@ void FormatPalette::DrawHeader(int header, const Rect& rect) const {
     DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleBaseline, width);
     // An import header also names the file's own column, which it reads.
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
-    const std::string below = direction_ == TransferDirection::Import
-                                  ? column.name
-                                  : (IsFixedWidth() ? std::to_string(column.width) : std::string());
-    if (below.empty()) return;
+    int belowLeft = rect.left + kCellInset;
+    if (IsFixedWidth()) {
+        DrawWidthBox(header, rect);
+        belowLeft = rect.left + WidthBox(header).right + kCellInset;
+    }
+    if (direction_ == TransferDirection::Export || column.name.empty()) return;
     TbRGBForeColor(kQuietColour);
-    DrawTextIn(below, rect.left + kCellInset, rect.top + kFileNameBaseline, width);
+    DrawTextIn(column.name, belowLeft, rect.top + kFileNameBaseline, rect.right - belowLeft);
     TbRGBForeColor(kBlackColor);
+}
+
+void FormatPalette::DrawWidthBox(int header, const Rect& rect) const {
+    const Rect local = WidthBox(header);
+    const Rect box(rect.top + local.top, rect.left + local.left, rect.top + local.bottom,
+                   rect.left + local.right);
+    const bool typing = header == typingHeader_;
+    TbRGBForeColor(kWhiteColor);
+    TbPaintRect(box);
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(box);
+    const std::string shown =
+        typing ? typedWidth_ : std::to_string(Columns()[static_cast<size_t>(header)].width);
+    DrawTextIn(shown, box.left + 2, box.top + kWidthBoxBaseline, box.Width() - 3);
+    if (!typing) return;
+    // The insertion point after the digits typed.
+    const int caret = box.left + 2 + MeasureText(shown);
+    TbMoveTo(caret, box.top + 2);
+    TbLineTo(caret, box.bottom - 3);
 }
 
 void FormatPalette::DrawSamples(const Rect& frame) const {

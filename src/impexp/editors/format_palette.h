@@ -23,8 +23,19 @@
 namespace kz {
 
 // Where a point lies in a header: on an edge that a drag moves, on its title, on the mark at its
-// right that opens the menu of fields, or elsewhere.
-enum class HeaderPart : uint8_t { LeftEdge = 0, RightEdge = 1, Title = 2, Chooser = 3, Inside = 4 };
+// right that opens the menu of fields, on the box of its width in characters (fixed-width text
+// only), or elsewhere.
+enum class HeaderPart : uint8_t {
+    LeftEdge = 0,
+    RightEdge = 1,
+    Title = 2,
+    Chooser = 3,
+    Inside = 4,
+    WidthBox = 5,
+};
+
+// What a width typed into a fixed-width header did to the columns.
+enum class TypedWidth : uint8_t { Taken, ColumnRemoved, Refused };
 
 // How a click on a header changes the selection: alone, toggled (Control), or up to it from the
 // header clicked before (Shift).
@@ -81,6 +92,22 @@ public:
     // column takes the characters that fit, and the header snaps to them, and in an import the
     // next column gives up those characters. Answers the width.
     int ResizeHeader(int header, int width);
+    // A fixed-width column takes the width typed into its header, in characters. An export's
+    // column takes any width but 0. An import's columns cut one line of the file, so the next
+    // column gives or takes the difference and must keep a character; the last column, made
+    // narrower, leaves the rest to a new column after it; 0 removes the column and gives its
+    // characters to the next one (the previous one for the last). Refused leaves all as it was.
+    TypedWidth TypeWidth(int header, int characters);
+    // The width box of a fixed-width header being typed into: its header, or -1, and the digits
+    // typed so far, which the box shows in place of the width.
+    void StartTypingWidth(int header);
+    void StopTypingWidth() { typingHeader_ = -1; }
+    int TypingHeader() const { return typingHeader_; }
+    // A digit adds to the text, up to four of them; Backspace takes the last away; other
+    // characters are ignored.
+    void TypeWidthCharacter(uint8_t character);
+    const std::string& TypedWidthText() const { return typedWidth_; }
+
     // The header's column goes to the place of header `to`, the ones between shift over by one.
     // An import moves the column's field or variable, an export the column itself.
     void MoveColumn(int from, int to);
@@ -103,6 +130,9 @@ public:
     // The header's title: its field's or variable's name, or the text of a column that is not
     // imported.
     std::string Title(int header) const;
+    // The header's tip: its field with the table's name always in front and, for an alpha field,
+    // its length in parentheses; otherwise its title.
+    std::string TipText(int header) const;
 
     // Draws the strip in `frame` of the current port.
     void Draw(const Rect& frame) const;
@@ -112,6 +142,9 @@ public:
 private:
     int FixedWidthPixels(const TransferColumn& column) const;
     bool IsFixedWidth() const;
+    Rect WidthBox(int header) const;
+    void RemoveFixedImportColumn(size_t index);
+    void DrawWidthBox(int header, const Rect& rect) const;
     void DrawHeader(int header, const Rect& rect) const;
     void DrawSamples(const Rect& frame) const;
 
@@ -122,6 +155,8 @@ private:
     int lastSelected_ = -1;
     int anchor_ = -1;
     int firstShown_ = 0;
+    int typingHeader_ = -1;
+    std::string typedWidth_;
 };
 
 // The width of one character of the preview's font, with which fixed-width columns are shown.

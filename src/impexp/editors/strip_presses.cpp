@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "db/files/structure.h"
+#include "editors/tip_window.h"
 #include "foundation/resources.h"
 #include "impexp/editors/transfer_dialogs.h"
+#include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
@@ -27,8 +29,17 @@ constexpr int16_t kFirstImportFieldItem = 3;
 // A press that moves less than this sideways selects the header instead of moving it.
 constexpr int kMoveThreshold = 4;
 constexpr int kMarkWidth = 3;
+constexpr int kRefusalBeepTicks = 5;
+constexpr int kEdgeCursor = 9008;
+// The right button comes as a press with Control (the keyboard's Control is Command).
+constexpr EventModifiers kRightButton = kControlKey;
 
 }  // namespace
+
+Point ImportExportDialog::GlobalOfStripPoint(const Rect& strip, Point local) {
+    const ScopedPort port(GetWindow());
+    return TbLocalToGlobal(Point(strip.top + local.v, strip.left + local.h));
+}
 
 Rect ImportExportDialog::StripRect() {
     int32_t left = 0, top = 0, width = 0, height = 0;
@@ -99,14 +110,45 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
     }
 }
 
+void ImportExportDialog::FinishTypingWidth() {
+    const int header = palette_.TypingHeader();
+    if (header < 0) return;
+    const std::string typed = palette_.TypedWidthText();
+    palette_.StopTypingWidth();
+    if (typed.empty()) return;
+    if (palette_.TypeWidth(header, std::stoi(typed)) == TypedWidth::Refused) {
+        TbSysBeep(kRefusalBeepTicks);
+        return;
+    }
+    RebuildColumns();
+}
+
+bool ImportExportDialog::TakeWidthKey(uint8_t character) {
+    if (palette_.TypingHeader() < 0) return false;
+    switch (character) {
+        case key::kReturn:
+        case key::kEnter:
+        case key::kTab: FinishTypingWidth(); break;
+        case key::kEscape: palette_.StopTypingWidth(); break;
+        default: palette_.TypeWidthCharacter(character); break;
+    }
+    UpdateOkButton();
+    RefreshStrip();
+    RedrawChangedObjects();
+    return true;
+}
+
 void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     SuspendRedraw();
+    FinishTypingWidth();
     const Rect strip = StripRect();
     // The press in the headers' own places, which the strip shows scrolled.
     const int h = local.h + palette_.Offset();
     const int header = palette_.HeaderAt(h);
     if (header < 0) {
         palette_.SelectAll(false);
+    } else if ((modifiers & kRightButton) != 0) {
+        ChooseHeaderFormat(header, GlobalOfStripPoint(strip, local));
     } else {
         const HeaderPart part =
             palette_.HitPart(header, Point(local.v, h - palette_.HeaderLeft(header)));
@@ -116,11 +158,12 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
             TrackResize(header, strip, local);
         } else if (part == HeaderPart::Chooser) {
             ChooseField(header, strip, local);
+        } else if (part == HeaderPart::WidthBox) {
+            palette_.StartTypingWidth(header);
         } else {
-            const SelectionClick click = (modifiers & kShiftKey) != 0 ? SelectionClick::Range
-                                         : (modifiers & (kCommandKey | kControlKey)) != 0
-                                             ? SelectionClick::Toggle
-                                             : SelectionClick::Alone;
+            const SelectionClick click = (modifiers & kShiftKey) != 0     ? SelectionClick::Range
+                                         : (modifiers & kCommandKey) != 0 ? SelectionClick::Toggle
+                                                                          : SelectionClick::Alone;
             TrackHeader(header, strip, local, click);
         }
     }
@@ -151,11 +194,7 @@ void ImportExportDialog::ChooseField(int header, const Rect& strip, Point press)
         TbAppendMenuItem(
             menu, {.text = std::string(TableFields(field.table).Field(field.fieldNumber).name)});
     }
-    Point global;
-    {
-        const ScopedPort port(GetWindow());
-        global = TbLocalToGlobal(Point(strip.top + press.v, strip.left + press.h));
-    }
+    const Point global = GlobalOfStripPoint(strip, press);
     const MenuChoice choice = TbPopUpMenuSelect(menu, global.v, global.h, shown);
     TbDisposeMenu(menu);
     if (!choice) return;
@@ -178,12 +217,14 @@ void ImportExportDialog::NoteListPress(const EventRecord& event) {
     lastListPress_ = second ? EventRecord{} : event;
 }
 
-bool ImportExportDialog::TakeMouseDown(const EventRecord& event) {
+bool ImportExportDialog::TakeStripEvent(const EventRecord& event) {
     WindowRecord* window = GetWindow();
-    if (window == nullptr || event.what != EventKind::MouseDown) return false;
+    if (window == nullptr || TbFrontWindow() != window) return false;
+    if (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey)
+        return TakeWidthKey(event.Character());
+    if (event.what != EventKind::MouseDown) return false;
     const WindowHit hit = TbFindWindow(event.where);
-    if (hit.window != window || hit.part != WindowPart::Content || TbFrontWindow() != window)
-        return false;
+    if (hit.window != window || hit.part != WindowPart::Content) return false;
     Point local;
     {
         const ScopedPort port(window);
@@ -193,21 +234,62 @@ bool ImportExportDialog::TakeMouseDown(const EventRecord& event) {
     GetObjectRect("l_Fields", left, top, width, height);
     if (Rect(top, left, top + height, left + width).Contains(local)) NoteListPress(event);
     const Rect strip = StripRect();
-    if (!strip.Contains(local)) return false;
+    if (!strip.Contains(local)) {
+        // A press anywhere else takes the width typed, as leaving an entry would.
+        if (palette_.TypingHeader() >= 0) {
+            FinishTypingWidth();
+            RefreshStrip();
+        }
+        return false;
+    }
     PressStrip(Point(local.v - strip.top, local.h - strip.left), event.modifiers);
     return true;
 }
 
+void ImportExportDialog::FollowMouseOverStrip() {
+    WindowRecord* window = GetWindow();
+    if (window == nullptr || TbFrontWindow() != window) return;
+    const ScopedPort port(window);
+    const Point local = TbGlobalToLocal(TbGetGlobalMouse());
+    const Rect strip = StripRect();
+    const int h = local.h - strip.left + palette_.Offset();
+    const int header = strip.Contains(local) ? palette_.HeaderAt(h) : -1;
+    const HeaderPart part =
+        header < 0
+            ? HeaderPart::Inside
+            : palette_.HitPart(header, Point(local.v - strip.top, h - palette_.HeaderLeft(header)));
+    const bool onEdge = header >= 0 && (part == HeaderPart::RightEdge ||
+                                        (part == HeaderPart::LeftEdge && header > 0));
+    if (onEdge != edgeCursorShown_) {
+        const Cursor* edge = onEdge ? TbGetCursor(kEdgeCursor) : nullptr;
+        if (edge != nullptr) {
+            TbSetCursor(*edge);
+        } else {
+            TbInitCursor();
+        }
+        edgeCursorShown_ = onEdge;
+    }
+    if (header < 0 || (part != HeaderPart::Title && part != HeaderPart::Inside)) return;
+    if (!TipsEnabled || !MouseRestedForTip(window)) return;
+    const int left = strip.left - palette_.Offset() + palette_.HeaderLeft(header);
+    Rect anchor(strip.top, std::max<int>(left, strip.left), strip.bottom,
+                std::min<int>(left + palette_.Header(header).width, strip.right));
+    static_cast<void>(ShowTipWindow(PString255(palette_.TipText(header)), anchor));
+}
+
 namespace {
 
-// The editor whose strip takes the presses meant for it, while it runs, and the event routine it
-// wraps. The engine's dialog has no area routine of ours to hand them to.
+// The editor whose strip takes the presses (and keys) meant for it, while it runs, and the event
+// routine it wraps. The engine's dialog has no area routine of ours to hand them to.
 ImportExportDialog* PressedDialog = nullptr;
 decltype(&TbWaitNextEvent) WrappedWaitNextEvent = nullptr;
 
 bool WaitNextEventForStrip(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = WrappedWaitNextEvent(mask, event, sleepTicks);
-    if (!got || PressedDialog == nullptr || !PressedDialog->TakeMouseDown(event)) return got;
+    if (PressedDialog != nullptr && event.what != EventKind::MouseDown &&
+        event.what != EventKind::KeyDown && event.what != EventKind::AutoKey)
+        PressedDialog->FollowMouseOverStrip();
+    if (!got || PressedDialog == nullptr || !PressedDialog->TakeStripEvent(event)) return got;
     event = EventRecord{};
     return false;
 }

@@ -6,9 +6,9 @@
 // The dialogs know their objects by name: pop-ups of arrays begin with a_, entries and displays
 // with v_, check boxes with ck_, radio buttons with r_ and rb_, buttons with b_, lists with l_.
 // The column strip is the picture variable named after the form, which shows the strip as the
-// dialog last drew it; while RunModal runs the dialog, every press on it goes to the strip before
-// the engine's dialog sees one. Everything here runs in the process that shows the editor; the
-// controller's calls can yield.
+// dialog last drew it; while RunModal runs the dialog, every press on it (and every key while a
+// width is typed into a header) goes to the strip before the engine's dialog sees it. Everything
+// here runs in the process that shows the editor; the controller's calls can yield.
 #pragma once
 
 #include <memory>
@@ -36,8 +36,13 @@ public:
     // Runs the dialog; true when the user accepted. Yields.
     bool RunModal();
     // A press in the strip is the strip's: it selects, moves or resizes columns until the button
-    // comes up, and the engine does not see it. False for any other event.
-    bool TakeMouseDown(const EventRecord& event);
+    // comes up, or starts typing into a fixed-width header's width; while a width is typed, the
+    // keys are the strip's too: digits and Backspace edit it, Return, Enter or Tab take it, Escape
+    // gives it up. The engine does not see what the strip takes. False for any other event.
+    bool TakeStripEvent(const EventRecord& event);
+    // Between events, over the strip: the resize cursor on an edge that a drag moves, and after a
+    // rest the tip of the header under the mouse.
+    void FollowMouseOverStrip();
     // The settings document of the session, at the path, as the Save button writes it.
     [[nodiscard]] ResultCode SaveSettingsTo(PStringView path);
     // Reads a settings document into the session and shows it, as the Load button does.
@@ -105,6 +110,8 @@ private:
     void ShowSelectedFormats();
     // True when the object was a pop-up of formats, which its selected columns took.
     bool ApplyFormat(const std::string& object);
+    // A right click on an export header: the header's column takes a format of its kind.
+    void ChooseHeaderFormat(int header, Point global);
 
     // What a change of each object does, by its name.
     void ReactTo(const std::string& object);
@@ -133,12 +140,16 @@ private:
     void FormChosen();
 
     Rect StripRect();
+    Point GlobalOfStripPoint(const Rect& strip, Point local);
     void DrawStripNow(const Rect& strip);
     // From the press, at a point of the strip, until the button comes up.
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void PressStrip(Point local, EventModifiers modifiers);
     void ChooseField(int header, const Rect& strip, Point press);
+    bool TakeWidthKey(uint8_t character);
+    // The width typed so far goes to the column; a width the columns cannot take beeps.
+    void FinishTypingWidth();
     void NoteListPress(const EventRecord& event);
 
     std::string separator_;
@@ -147,6 +158,7 @@ private:
     std::vector<std::vector<std::string>> formatItems_;
     EventRecord lastListPress_{};
     bool listDoubleClicked_ = false;
+    bool edgeCursorShown_ = false;
 };
 
 class ImportDialog final : public ImportExportDialog {

@@ -65,6 +65,7 @@ protected:
     }
 
     static constexpr int kRowHeight = 15;
+    static constexpr int kMenuDrop = 64;
     Point FieldRow(int row) const { return fields + Point(kRowHeight * (row - 1) + 7, 20); }
     Point InStrip(int h, int v) const { return strip + Point(v, h); }
 
@@ -112,12 +113,21 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Drag(InStrip(150, 10), Point(0, -100));
     Drag(InStrip(99, 20), Point(0, 30));
     ScreenshotShowing("export_editor_arranged", {{InStrip(129, 120), "C0C0C0", "the new rule"}});
+    // Resting on Name's title brings its tip.
+    Run("xdotool mousemove " + At(InStrip(180, 12)) + " sleep 1.5");
+    Screenshot("export_editor_tip");
+    // The right button on Age's header opens the formats of numbers: Default, a line, then the
+    // pop-up's formats, of which the fourth row is the one with two decimals.
+    Run("xdotool mousemove " + At(InStrip(40, 10)) + " mousedown 3 mousemove " +
+        At(InStrip(40, 40)) + " sleep 0.5");
+    Screenshot("export_editor_format_menu");
+    Run("xdotool mousemove " + At(InStrip(40, 10 + kMenuDrop)) + " sleep 0.3 mouseup 3");
     Click(ok);
     EXPECT_EQ(trial->WaitForLine("exported "), "exported 1") << trial->Transcript();
     std::vector<std::string> expected;
     for (const std::string& row : file) {
         const std::vector<std::string> cells = Cells(row);
-        expected.push_back(cells[0] + "|" + cells[1]);
+        expected.push_back(cells[0] + ".00|" + cells[1]);
     }
     EXPECT_EQ(RowsByPython(output, "cp1252"), expected);
 
