@@ -6,6 +6,7 @@
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
 
@@ -78,6 +79,42 @@ TEST(Pictures, ScaleToTheirRectangleAndObeyThePortsClip) {
     TbClipRect({0, 0, 3, 8});
     Draw(picture, {0, 1, 3, 9});
     EXPECT_EQ(SketchOf(world->surface), (Sketch{".#######..", ".##....#..", ".#######.."}));
+}
+
+// The rightmost column with any ink, or `bounds.left - 1` when there is none.
+int RightmostInk(const Surface& surface) {
+    for (int h = surface.bounds.right - 1; h >= surface.bounds.left; --h) {
+        for (int v = surface.bounds.top; v < surface.bounds.bottom; ++v) {
+            if (surface.ColorAt({v, h}) != kWhitePixel) return h;
+        }
+    }
+    return surface.bounds.left - 1;
+}
+
+// A text set flush against a column on the page must end at that column in a reduced view too,
+// however the small size rounds the width of each letter.
+TEST(Pictures, KeepTheRightEdgeOfTheirTextsWhenScaled) {
+    const Rect page{0, 0, 40, 600};
+    constexpr int kColumn = 560;
+    const std::string_view line = "Balance carried forward to the next quarter 1,234,567.89";
+    const auto full = SelectNewWorld(page);
+    const ByteVector picture = Record(page, [&] {
+        TbTextFont(kApplicationFont);
+        TbTextSize(12);
+        TbMoveTo(kColumn - TbTextWidth(line), 30);
+        TbDrawText(line);
+    });
+    Draw(picture, page);
+    const int fullRight = RightmostInk(full->surface);
+    ASSERT_GT(fullRight, kColumn - 4);
+    for (const int width : {270, 333, 451}) {
+        const Rect reduced{0, 0, static_cast<int16_t>(40 * width / 600),
+                           static_cast<int16_t>(width)};
+        const auto world = SelectNewWorld(reduced);
+        Draw(picture, reduced);
+        const double expected = (fullRight + 1) * width / 600.0 - 1;
+        EXPECT_NEAR(RightmostInk(world->surface), expected, 1.0) << width;
+    }
 }
 
 TEST(Pictures, FromOtherWritersAreUnderstood) {

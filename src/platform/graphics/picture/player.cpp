@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/graphics/font.h"
 #include "platform/graphics/picture/operands.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/graphics/scaling.h"
@@ -203,13 +204,14 @@ private:
         if (target_) target_->DrawLine(state_, scaling_.Map(to));
     }
 
-    TextState ScaledText() const {
+    // The text state for the picture drawn `across` and `down` times its own size.
+    TextState TextAt(double across, double down) const {
         const auto ratio = [](int numerator, int denominator) {
             return numerator > 0 && denominator > 0 ? static_cast<double>(numerator) / denominator
                                                     : 1;
         };
-        const double across = scaling_.Horizontal() * ratio(textNumerator_.h, textDenominator_.h);
-        const double down = scaling_.Vertical() * ratio(textNumerator_.v, textDenominator_.v);
+        across *= ratio(textNumerator_.h, textDenominator_.h);
+        down *= ratio(textNumerator_.v, textDenominator_.v);
         TextState text = text_;
         if (const auto local = localFonts_.find(text.font); local != localFonts_.end()) {
             text.font = local->second;
@@ -224,9 +226,24 @@ private:
         textStart_ = start;
         const PStringView text = reader_.ReadPString();
         if (!target_) return;
-        state_.pen.location = scaling_.Map(start);
-        state_.text = ScaledText();
-        target_->DrawText(state_, text);
+        state_.text = TextAt(scaling_.Horizontal(), scaling_.Vertical());
+        const TextState ownText = TextAt(1, 1);
+        if (state_.text == ownText) {
+            state_.pen.location = scaling_.Map(start);
+            target_->DrawText(state_, text);
+            return;
+        }
+        // Letters are whole pixels wide at every size, so a reduced text would be short or long by
+        // the rounding of each letter and miss the column that it was set against. Each letter
+        // goes where the picture at its own size puts it instead.
+        const TextMeasurer measurer(ownText);
+        int h = start.h;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto at = static_cast<int16_t>(std::clamp<int>(h, INT16_MIN, INT16_MAX));
+            state_.pen.location = scaling_.Map(Point(start.v, at));
+            target_->DrawText(state_, text.substr(i, 1));
+            h += measurer.Width(text[i]);
+        }
     }
 
     void PlayBits(PictureOp op) {
