@@ -24,6 +24,8 @@
 #include "print/quick/report_document.h"
 #include "print/quick/report_editor.h"
 #include "print/quick/report_run.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/slot_desktop.h"
 #include "support/application_text.h"
@@ -302,6 +304,32 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     EXPECT_FALSE(RunQuickReportEditor(invoices));
     EXPECT_EQ(columns, 1);
     EXPECT_NE(mark, 0) << "the text file is checked";
+}
+
+// A menu item's method that runs in a process of its own opens the editor with the editor's
+// menus in the bar: its window coming to the front must not put the process's own bar back.
+TEST_F(QuickReportEditor, InAProcessOfItsOwnTheEditorShowsItsMenus) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    constexpr int16_t kReportMenu = 331;
+    constexpr int16_t kCloseItem = 4;
+    InitScheduler();
+    bool shown = false;
+    RunInProcess([&] {
+        RunInProcess([&] {
+            GiveProcessItsMenus();
+            ASSERT_NE(CurrentProcess->menuBarNumber, 0) << "the process has a bar of its own";
+            Then([&] {
+                const std::vector<MenuHandle> bar = TbGetBarMenus();
+                shown = std::ranges::any_of(
+                    bar, [](MenuHandle menu) { return menu == TbGetMHandle(kReportMenu); });
+                KitWindow::FromToolboxWindow(TbFrontWindow())
+                    ->DoMenuCommand(kReportMenu, kCloseItem, 0);
+            });
+            EXPECT_FALSE(RunQuickReportEditor(invoices));
+        });
+    });
+    EXPECT_TRUE(shown);
 }
 
 // The style menu acts on the whole column that a field double-clicked into the grid became, the
