@@ -24,6 +24,7 @@
 #include "print/quick/report_document.h"
 #include "print/quick/report_editor.h"
 #include "print/quick/report_run.h"
+#include "shell/processes/main_loop.h"
 #include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
