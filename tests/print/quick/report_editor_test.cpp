@@ -333,6 +333,56 @@ TEST_F(QuickReportEditor, InAProcessOfItsOwnTheEditorShowsItsMenus) {
     EXPECT_TRUE(shown);
 }
 
+// The grid's context menus, opened with the right button and worked with the keys: the column's
+// sorts it and makes all its rows bold, the cell's puts a sum in a total cell, and the detail
+// cell's gives the column a display format.
+TEST_F(QuickReportEditor, TheContextMenusActOnTheSelection) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber total = FieldNamed(invoices, "Total");
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    constexpr uint8_t kBoldFace = 1;
+    // Down to an item, into its submenu and down to an item of that, and chosen.
+    const auto downAndChoose = [](int steps, int submenuSteps = 0) {
+        for (int step = 0; step < steps; ++step) HitKey(VirtualKey::Down);
+        if (submenuSteps > 0) HitKey(VirtualKey::Right);
+        for (int step = 1; step < submenuSteps; ++step) HitKey(VirtualKey::Down);
+        HitKey(VirtualKey::Return);
+    };
+    QuickReportDefinition seen;
+    Then([&] {
+        const Editor editor = Editor::InFront();
+        DoubleClick(editor.FieldRow(total));
+        Then([&] {
+            const Editor shown = Editor::InFront();
+            Click(shown.Header(1), kControlKey);
+            downAndChoose(5);  // insert, delete, hide, edit, then sort
+            Click(shown.Header(1), kControlKey);
+            // past sort, repeat values, automatic width and font, size, alignment to style: bold
+            downAndChoose(11, 2);
+            Click(shown.CellOf(1, 3), kControlKey);
+            downAndChoose(1);  // sum
+            Click(shown.CellOf(1, kDetailRow), kControlKey);
+            // the totals are dimmed: font, size, alignment, style, then the first format
+            downAndChoose(5, 1);
+            Then([&] {
+                seen = Editor::InFront().grid->Layout().Definition();
+                Shortcut('W');
+            });
+        });
+    });
+    static_cast<void>(RunQuickReportEditor(invoices));
+    ASSERT_EQ(seen.ColumnCount(), 1);
+    const QuickReportColumn& column = seen.columns[0];
+    EXPECT_EQ(seen.sortEntries, std::vector<int16_t>{1});
+    EXPECT_EQ(column.titleLook.face & kBoldFace, kBoldFace);
+    EXPECT_EQ(column.valueLook.face & kBoldFace, kBoldFace);
+    ASSERT_FALSE(column.totals.empty());
+    EXPECT_EQ(column.totals.back().kinds & total_kind::kSum, total_kind::kSum);
+    EXPECT_FALSE(column.displayFormat.empty()) << "a number format was chosen";
+}
+
 // The style menu acts on the whole column that a field double-clicked into the grid became, the
 // hide command then offers to show it again, and the headers and footers dialog opens from the
 // report menu and leaves the report alone when cancelled.

@@ -60,8 +60,6 @@ constexpr int16_t kAscendingItem = 10;
 constexpr int16_t kDescendingItem = 11;
 constexpr int16_t kTotalKindNames = 135;
 // Items of the program's texts: what the hide-or-show command does to the selection.
-constexpr int16_t kShowItem = 34;
-constexpr int16_t kHideItem = 35;
 
 // The menus, by resource number, and their items.
 constexpr int16_t kReportMenu = 331;
@@ -470,10 +468,9 @@ void QuickReportWindow::AdjustLayoutMenu() {
     enable(layout_item::kDeleteTotalRow, totalRow && !grandTotal);
     enable(layout_item::kHideOrShow, column || selection.IsRow());
     enable(layout_item::kPageBreakAfterRow, totalRow);
-    const bool hidden = column ? layout.Column(selection.column).hidden
-                               : selection.IsRow() && definition_.IsRowHidden(selection.row);
-    TbSetItem(menu, layout_item::kHideOrShow,
-              GetIndStringCached(kProgramTextsList, hidden ? kShowItem : kHideItem));
+    TbSetItem(
+        menu, layout_item::kHideOrShow,
+        GetIndStringCached(kProgramTextsList, layout.IsHidden(selection) ? kShowItem : kHideItem));
 }
 
 void QuickReportWindow::ChangeLook(const ReportLayout::LookChange& change) {
