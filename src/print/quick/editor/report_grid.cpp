@@ -590,6 +590,12 @@ int16_t ContextMenuList(const GridSelection& selection) {
 }  // namespace
 
 void QuickReportGridPane::RunContextMenu(Point point) {
+    {
+        // The selection that the menu acts on shows before the menu covers the grid.
+        const ScopedPort port(GetWindowPort());
+        const ScopedDrawingState state;
+        DrawSelf();
+    }
     const int16_t list = ContextMenuList(selection_);
     int16_t kind = format_choice::kNone;
     const int32_t choice = RunFormatMenu(point, list, kind);
