@@ -24,6 +24,9 @@
 #include "print/quick/report_document.h"
 #include "print/quick/report_editor.h"
 #include "print/quick/report_run.h"
+#include "shell/processes/main_loop.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/slot_desktop.h"
 #include "support/application_text.h"
@@ -302,6 +305,82 @@ TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
     EXPECT_FALSE(RunQuickReportEditor(invoices));
     EXPECT_EQ(columns, 1);
     EXPECT_NE(mark, 0) << "the text file is checked";
+}
+
+// A menu item's method that runs in a process of its own opens the editor with the editor's
+// menus in the bar: its window coming to the front must not put the process's own bar back.
+TEST_F(QuickReportEditor, InAProcessOfItsOwnTheEditorShowsItsMenus) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    constexpr int16_t kReportMenu = 331;
+    constexpr int16_t kCloseItem = 4;
+    InitScheduler();
+    bool shown = false;
+    RunInProcess([&] {
+        RunInProcess([&] {
+            GiveProcessItsMenus();
+            ASSERT_NE(CurrentProcess->menuBarNumber, 0) << "the process has a bar of its own";
+            Then([&] {
+                const std::vector<MenuHandle> bar = TbGetBarMenus();
+                shown = std::ranges::any_of(
+                    bar, [](MenuHandle menu) { return menu == TbGetMHandle(kReportMenu); });
+                KitWindow::FromToolboxWindow(TbFrontWindow())
+                    ->DoMenuCommand(kReportMenu, kCloseItem, 0);
+            });
+            EXPECT_FALSE(RunQuickReportEditor(invoices));
+        });
+    });
+    EXPECT_TRUE(shown);
+}
+
+// The grid's context menus, opened with the right button and worked with the keys: the column's
+// sorts it and makes all its rows bold, the cell's puts a sum in a total cell, and the detail
+// cell's gives the column a display format.
+TEST_F(QuickReportEditor, TheContextMenusActOnTheSelection) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber total = FieldNamed(invoices, "Total");
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    constexpr uint8_t kBoldFace = 1;
+    // Down to an item, into its submenu and down to an item of that, and chosen.
+    const auto downAndChoose = [](int steps, int submenuSteps = 0) {
+        for (int step = 0; step < steps; ++step) HitKey(VirtualKey::Down);
+        if (submenuSteps > 0) HitKey(VirtualKey::Right);
+        for (int step = 1; step < submenuSteps; ++step) HitKey(VirtualKey::Down);
+        HitKey(VirtualKey::Return);
+    };
+    QuickReportDefinition seen;
+    Then([&] {
+        const Editor editor = Editor::InFront();
+        DoubleClick(editor.FieldRow(total));
+        Then([&] {
+            const Editor shown = Editor::InFront();
+            Click(shown.Header(1), kControlKey);
+            downAndChoose(5);  // insert, delete, hide, edit, then sort
+            Click(shown.Header(1), kControlKey);
+            // past sort, repeat values, automatic width and font, size, alignment to style: bold
+            downAndChoose(11, 2);
+            Click(shown.CellOf(1, 3), kControlKey);
+            downAndChoose(1);  // sum
+            Click(shown.CellOf(1, kDetailRow), kControlKey);
+            // the totals are dimmed: font, size, alignment, style, then the first format
+            downAndChoose(5, 1);
+            Then([&] {
+                seen = Editor::InFront().grid->Layout().Definition();
+                Shortcut('W');
+            });
+        });
+    });
+    static_cast<void>(RunQuickReportEditor(invoices));
+    ASSERT_EQ(seen.ColumnCount(), 1);
+    const QuickReportColumn& column = seen.columns[0];
+    EXPECT_EQ(seen.sortEntries, std::vector<int16_t>{1});
+    EXPECT_EQ(column.titleLook.face & kBoldFace, kBoldFace);
+    EXPECT_EQ(column.valueLook.face & kBoldFace, kBoldFace);
+    ASSERT_FALSE(column.totals.empty());
+    EXPECT_EQ(column.totals.back().kinds & total_kind::kSum, total_kind::kSum);
+    EXPECT_FALSE(column.displayFormat.empty()) << "a number format was chosen";
 }
 
 // The style menu acts on the whole column that a field double-clicked into the grid became, the

@@ -1,7 +1,8 @@
 // The quick report editor on a real display, worked with a real mouse and keyboard on the sample
 // order book: opened by a method that names no document, fields put into the grid by a double
 // click and by drags, one dropped onto a column to take its place, two sorted and their order
-// turned round by dragging in the sort list, a column widened by its edge and the total summed;
+// turned round by dragging in the sort list and then through the column's context menu, a column
+// widened by its edge and the total summed;
 // the report then saved, read back and printed, and its totals checked against the invoices.
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,12 @@ protected:
             "mousemove " + VirtualDisplayTest::At(to) + " mouseup 1");
     }
 
+    // Held longer than the grid waits before it opens the menu, and let go in place.
+    void HeldPress(Point where) {
+        Run("xdotool mousemove " + VirtualDisplayTest::At(where) + " mousedown 1 sleep 0.9 " +
+            "mouseup 1");
+    }
+
     static constexpr int kFillingWaits = 6;
     static constexpr int kWidened = 40;
     // The dialog's wait lets no other process run, the trial's watcher neither, so the test gives
@@ -124,6 +131,16 @@ TEST_F(QuickReportEditorOnScreen, AReportLaidOutWithTheMousePrintsTheTotalsOfIts
     ASSERT_FALSE(Until("sortrow 2 ").empty()) << trial->Transcript();
     // The customer's row, held and moved above the status's, puts the customer first.
     HeldDrag(At("sortrow 2"), At("sortrow 1"));
+    ASSERT_EQ(Until("sorts "), "sorts 3 2") << trial->Transcript();
+    // A press held on a header opens the column's menu, which stays open when the button is let
+    // go where it was pressed; its sort item takes the status out of the sort order, and the same
+    // item of the menu that the right button opens puts it back at the end.
+    HeldPress(At("header 2"));
+    Screenshot("quick_report_column_menu");
+    Keys("Down Down Down Down Down Return");
+    ASSERT_EQ(Until("sorts "), "sorts 3") << trial->Transcript();
+    Run("xdotool mousemove " + VirtualDisplayTest::At(At("header 2")) + " click 3");
+    Keys("Down Down Down Down Down Return");
     ASSERT_EQ(Until("sorts "), "sorts 3 2") << trial->Transcript();
 
     Click(At("header 1"));

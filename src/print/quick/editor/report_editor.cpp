@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
@@ -32,6 +33,7 @@
 #include "print/quick/editor/sort_order_pane.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_run.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
 #include "ui/toolkit/kit/control_items.h"
@@ -58,8 +60,6 @@ constexpr int16_t kAscendingItem = 10;
 constexpr int16_t kDescendingItem = 11;
 constexpr int16_t kTotalKindNames = 135;
 // Items of the program's texts: what the hide-or-show command does to the selection.
-constexpr int16_t kShowItem = 34;
-constexpr int16_t kHideItem = 35;
 
 // The menus, by resource number, and their items.
 constexpr int16_t kReportMenu = 331;
@@ -132,10 +132,14 @@ QuickReportDefinition LastReportOf(TableNumber table) {
 }
 
 // The editor's menus in place of the program's, while it lives. The font menu lists the fonts
-// installed now.
+// installed now. The process's own bar is not put back when the editor's window, or any other of
+// the process's, comes to the front.
 class EditorMenus {
 public:
-    EditorMenus() : saved_(TbGetMenuBar()) {
+    EditorMenus()
+        : process_(CurrentProcess),
+          wasDeferred_(process_ != nullptr && std::exchange(process_->menuBarDeferred, true)),
+          saved_(TbGetMenuBar()) {
         TbClearMenuBar();
         for (const int16_t id : {kReportMenu, kLayoutMenu}) {
             if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
@@ -153,11 +157,14 @@ public:
         TbDisposeMenu(fonts_);
         if (saved_ != nullptr) TbSetMenuBar(saved_);
         TbDrawMenuBar();
+        if (process_ != nullptr) process_->menuBarDeferred = wasDeferred_;
     }
     EditorMenus(const EditorMenus&) = delete;
     EditorMenus& operator=(const EditorMenus&) = delete;
 
 private:
+    ProcessRecord* process_;
+    bool wasDeferred_;
     Handle saved_;
     MenuHandle fonts_ = nullptr;
 };
@@ -461,10 +468,9 @@ void QuickReportWindow::AdjustLayoutMenu() {
     enable(layout_item::kDeleteTotalRow, totalRow && !grandTotal);
     enable(layout_item::kHideOrShow, column || selection.IsRow());
     enable(layout_item::kPageBreakAfterRow, totalRow);
-    const bool hidden = column ? layout.Column(selection.column).hidden
-                               : selection.IsRow() && definition_.IsRowHidden(selection.row);
-    TbSetItem(menu, layout_item::kHideOrShow,
-              GetIndStringCached(kProgramTextsList, hidden ? kShowItem : kHideItem));
+    TbSetItem(
+        menu, layout_item::kHideOrShow,
+        GetIndStringCached(kProgramTextsList, layout.IsHidden(selection) ? kShowItem : kHideItem));
 }
 
 void QuickReportWindow::ChangeLook(const ReportLayout::LookChange& change) {

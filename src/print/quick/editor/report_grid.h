@@ -8,6 +8,10 @@
 // in place, drags a column's right edge to resize it, and drops fields of the field list on it to
 // add columns. Everything changes the definition at once; heights and automatic widths are then
 // worked out again. Positions in the definition are page units, shown one to one as pixels.
+//
+// A press held on the selection, or any press with the control key, opens the selection's context
+// menu: the column's, the row's or the cell's commands, then its font, size, alignment and style
+// and, for a column or a cell, the column's display format.
 #pragma once
 
 #include <functional>
@@ -70,6 +74,8 @@ public:
     // Gives the bars the ranges of the content as it is now and shown in the frame.
     void UpdateScrollBars();
     bool CanFocus() const override { return true; }
+    // Sets the items of the context menu being opened for the selection.
+    void PrepareFormatMenu() override;
 
 private:
     int HeaderHeight() const;
@@ -82,6 +88,12 @@ private:
     // The column whose right edge is under the point, 0 for none.
     int ResizeEdgeAt(Point point) const;
     void TrackResize(int column);
+    // After a press that selected: opens the context menu at once with the control key, else when
+    // the button is held on a selection that the press changed or on a cell showing totals.
+    void OfferContextMenu(Point point, EventModifiers modifiers, bool pressChanged);
+    void RunContextMenu(Point point);
+    void ObeyContextItem(int16_t list, int16_t item);
+    void ApplyFormatChoice(int32_t value, int16_t kind);
     bool ScrollByKey(uint8_t character);
     void EndEdit();
     void EditColumnContent(int column);

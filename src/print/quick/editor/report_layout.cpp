@@ -49,6 +49,27 @@ bool ReportLayout::CanSort(const QuickReportColumn& column) {
     return column.field >= 1 && column.subfield == 0;
 }
 
+bool ReportLayout::IsHidden(const GridSelection& selection) const {
+    if (selection.IsColumn() && selection.column <= ColumnCount()) {
+        return definition_.columns[selection.column - 1].hidden;
+    }
+    return selection.IsRow() && definition_.IsRowHidden(selection.row);
+}
+
+int16_t ReportLayout::ColumnValueType(int column) const {
+    constexpr int16_t kAnyType = 12;
+    if (column < 1 || column > ColumnCount()) return kAnyType;
+    const QuickReportColumn& shown = definition_.columns[column - 1];
+    const TableNumber table = shown.fieldTable == 0 ? definition_.table : shown.fieldTable;
+    if (shown.IsFormula() || !IsTableNumber(table) || !TableFields(table).HasField(shown.field)) {
+        return kAnyType;
+    }
+    const FieldDescriptor& field = TableFields(table).Field(shown.field);
+    if (field.type != FieldType::Subtable) return static_cast<int16_t>(field.type);
+    if (field.subtable == nullptr || !field.subtable->HasField(shown.subfield)) return kAnyType;
+    return static_cast<int16_t>(field.subtable->Field(shown.subfield).type);
+}
+
 int ReportLayout::SortEntryOf(int column) const {
     const auto& entries = definition_.sortEntries;
     for (size_t entry = 0; entry < entries.size(); ++entry) {

@@ -54,6 +54,11 @@ public:
     int AddFieldColumn(TableNumber table, FieldNumber field, int position, Reuse reuse);
 
     static bool CanSort(const QuickReportColumn& column);
+    // Whether the whole column or whole row selected is hidden; a cell or nothing is not.
+    bool IsHidden(const GridSelection& selection) const;
+    // The type of what the column shows, as the format menus take it: its field's (or subfield's)
+    // type; a formula column, whose result is not known before it runs, any type.
+    int16_t ColumnValueType(int column) const;
     // The sort entry (from 1) that names the column, or 0.
     int SortEntryOf(int column) const;
     void SetColumnSorted(int column, bool sorted);
@@ -112,6 +117,9 @@ private:
 };
 
 constexpr int kMinimumColumnWidth = 10;
+// The program's texts of the hide-or-show command, in the menus and the grid's context menus.
+constexpr int16_t kShowItem = 34;
+constexpr int16_t kHideItem = 35;
 constexpr int kLongestCellText = 50;
 
 // The field reference that the grid's header shows, as a method writes it: [Table]Field, with the

@@ -184,7 +184,8 @@ void UpdateFrontProcess() {
     if (std::exchange(FrontProcessNumber, front) == front) return;
     const ProcessRecord* const record = FindLiveProcess(front);
     if (record == nullptr) return DrawMenuBarOf(front);
-    if (!record->menuBarDeferred) ShowMenusOf(*record);
+    if (record->menuBarDeferred) return DrawMenuBarOf(front);
+    ShowMenusOf(*record);
 }
 
 void UpdateWindowHiliting() {
