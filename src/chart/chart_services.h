@@ -23,8 +23,6 @@ namespace kz::chart {
 
 // The facts of the system the globals start from: colour, the screen, the number format.
 void ReadSystemFacts(ChartGlobals& globals);
-// Closes the window that shows the document, if any, at the package's end.
-void CloseDocumentWindow(ChartDocument& document);
 
 // The document becomes the globals' current document, with its drawing port and scroll origin.
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
@@ -77,10 +75,5 @@ void TypeInEditedText(ChartDocument& document, uint8_t character);
 
 // A help tip with the text, put up near the rectangle of the host window.
 void ShowChartTip(std::string_view text, const Rect& near);
-
-// A document file that the engine has open, by its reference; whether a chart was read.
-bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);
-// Sets up the view of a document read for a link and computes its links.
-void PrepareLinkedDocument(ChartDocument& document);
 
 }  // namespace kz::chart
