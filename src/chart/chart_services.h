@@ -43,8 +43,6 @@ bool TrackCompactLabel(ChartDocument& document, Point where);
 // A click and a key in the drawing area go to the current tool and the text being edited.
 void ViewClick(ChartDocument& document, const EventRecord& event);
 bool ViewKey(ChartDocument& document, const EventRecord& event);
-// The enable flags of the chart's Edit menu for the document.
-uint32_t EditMenuFlags(ChartDocument& document);
 
 // The handlers of the editor's menus, each run with the item chosen (and the menu, for the
 // format menus 4, 6, 8 to 12 and 19 to 25); each answers its failure. Yield where they show a

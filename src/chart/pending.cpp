@@ -30,9 +30,6 @@ void CheckScreenDepth(ChartDocument&) {}
 bool TrackCompactLabel(ChartDocument&, Point) {
     return false;
 }
-uint32_t EditMenuFlags(ChartDocument&) {
-    return 0;
-}
 
 // The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
 // titles submenus, and the hot links menu.
