@@ -26,7 +26,7 @@ void DrawCompactPlaceholder(const Rect&, std::string_view) {}
 void RefreshAreaRect(ChartDocument&) {}
 void CheckScreenDepth(ChartDocument&) {}
 
-// The editor: the compact label, the Edit menu's flags and the tips.
+// The compact label is not tracked yet: a click on it opens nothing.
 bool TrackCompactLabel(ChartDocument&, Point) {
     return false;
 }
@@ -68,8 +68,6 @@ ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
 ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
     return {Failure{kNotAvailable}};
 }
-
-// The operations the commands share with the editor's menus.
 
 }  // namespace kz::chart
 
