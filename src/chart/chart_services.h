@@ -23,8 +23,6 @@ namespace kz::chart {
 
 // The facts of the system the globals start from: colour, the screen, the number format.
 void ReadSystemFacts(ChartGlobals& globals);
-// Closes the window that shows the document, if any, at the package's end.
-void CloseDocumentWindow(ChartDocument& document);
 
 // The document becomes the globals' current document, with its drawing port and scroll origin.
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
@@ -45,8 +43,6 @@ bool TrackCompactLabel(ChartDocument& document, Point where);
 // A click and a key in the drawing area go to the current tool and the text being edited.
 void ViewClick(ChartDocument& document, const EventRecord& event);
 bool ViewKey(ChartDocument& document, const EventRecord& event);
-// The enable flags of the chart's Edit menu for the document.
-uint32_t EditMenuFlags(ChartDocument& document);
 
 // The handlers of the editor's menus, each run with the item chosen (and the menu, for the
 // format menus 4, 6, 8 to 12 and 19 to 25); each answers its failure. Yield where they show a
@@ -77,10 +73,5 @@ void TypeInEditedText(ChartDocument& document, uint8_t character);
 
 // A help tip with the text, put up near the rectangle of the host window.
 void ShowChartTip(std::string_view text, const Rect& near);
-
-// A document file that the engine has open, by its reference; whether a chart was read.
-bool ReadDocumentFile(ChartDocument& document, int16_t fileReference);
-// Sets up the view of a document read for a link and computes its links.
-void PrepareLinkedDocument(ChartDocument& document);
 
 }  // namespace kz::chart

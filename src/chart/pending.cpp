@@ -14,8 +14,6 @@ namespace kz::chart {
 
 // The facts of this system are the ones the globals start with.
 void ReadSystemFacts(ChartGlobals&) {}
-// Documents are not shown in windows yet.
-void CloseDocumentWindow(ChartDocument&) {}
 
 // Without the view, a document has no scroll origin to set up.
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document) {
@@ -28,15 +26,10 @@ void DrawCompactPlaceholder(const Rect&, std::string_view) {}
 void RefreshAreaRect(ChartDocument&) {}
 void CheckScreenDepth(ChartDocument&) {}
 
-// The editor: the compact label, the Edit menu's flags and the tips.
+// The compact label is not tracked yet: a click on it opens nothing.
 bool TrackCompactLabel(ChartDocument&, Point) {
     return false;
 }
-uint32_t EditMenuFlags(ChartDocument&) {
-    return 0;
-}
-// Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
-void ShowChartTip(std::string_view, const Rect&) {}
 
 // The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
 // titles submenus, and the hot links menu.
@@ -75,14 +68,6 @@ ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
 ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
     return {Failure{kNotAvailable}};
 }
-
-// A document file the engine has open is read once its file reference reaches the file layer.
-bool ReadDocumentFile(ChartDocument&, int16_t) {
-    return false;
-}
-void PrepareLinkedDocument(ChartDocument&) {}
-
-// The operations the commands share with the editor's menus.
 
 }  // namespace kz::chart
 

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "chart/document/document_files.h"
+#include "chart/document/document_stream.h"
+#include "chart/document/hot_links.h"
 #include "chart/document/selection.h"
 #include "chart/draw/geometry.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
 #include "chart/package/area_events.h"
 #include "chart_package_fixture.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
+#include "support/test_folders.h"
 
 namespace kz::chart {
 namespace {
@@ -46,13 +51,14 @@ protected:
     ChartDocument* DocumentOf(const AreaCallSlots& area) {
         return DocumentFromReference(*globals, area.word);
     }
-    int32_t AskForLink(int32_t source, std::string_view name) {
+    int32_t AskForLink(int32_t source, std::string_view name,
+                       int32_t selector = KZPackSubscriberLinkData) {
         KZHotLinkRequest request{};
         request.kind = "PICT"_code;
         request.name[0] = static_cast<uint8_t>(name.size());
         std::copy(name.begin(), name.end(), request.name + 1);
         int32_t result = Ref32<void>(&request).Value();
-        ChartPackageEntry(KZPackSubscriberLinkData, static_cast<uint32_t>(source), &slot, &result);
+        ChartPackageEntry(selector, static_cast<uint32_t>(source), &slot, &result);
         return result;
     }
 };
@@ -198,6 +204,40 @@ TEST_F(BoundChartArea, AnEditedChartGoesBackIntoItsFieldWhenTheAreaLosesTheEntry
     Send(area, KZAreaDeselect);
     EXPECT_EQ(stores, 1) << "what is saved is not saved again";
     Send(area, KZAreaRelease);
+}
+
+TEST_F(BoundChartArea, ALinkPublishedInAChartFileIsAnsweredFromTheOpenFile) {
+    AreaCallSlots area("Sketch", 400, 300);
+    Send(area, KZAreaInitialise);
+    ChartDocument* document = DocumentOf(area);
+    ASSERT_NE(document, nullptr);
+    const DocumentRect& page = document->settings.pageBounds;
+    ChartObject* rectangle = NewRectangleObject(
+        *document,
+        {page.top, page.left, page.top - 40 * kUnitsPerPoint, page.left + 60 * kUnitsPerPoint}, 0);
+    ASSERT_EQ(AddObject(*document, rectangle), kNoError);
+    PublishEntry entry;
+    entry.name = "Totals";
+    entry.linkKind = "PICT"_code;
+    entry.objects.entries = {rectangle};
+    AddHotLinkEntry(*document, std::move(entry));
+    const std::string path = (kz::test::ScratchFolder() / "published.chart").string();
+    ASSERT_EQ(WriteDocumentFile(*document, path), kNoError);
+    Send(area, KZAreaRelease);
+
+    const ResultOr<FileRef> file = TbPBHOpen(path, kDefaultVolume, FilePermission::ReadWrite);
+    ASSERT_TRUE(file.Ok());
+    // Read from its start, wherever the engine left the file's mark.
+    ASSERT_EQ(TbSetFPos(file.value, PositionMode::FromEnd, 0), kNoError);
+    const int32_t answer = AskForLink(file.value, "Totals", KZPackFileLinkData);
+    ASSERT_NE(answer, 0) << "the file holds a chart";
+    ASSERT_NE(answer, -1) << "the chart publishes the link";
+    OwnedHandle picture(static_cast<Handle>(Ref32<void>::FromValue(answer).Get()));
+    // The 40 by 60 rectangle with the margin that its redraw covers all round.
+    EXPECT_EQ(PictureFrame(HandleBytes(picture.get())), (Rect{0, 0, 51, 71}));
+    EXPECT_EQ(AskForLink(file.value, "Other", KZPackFileLinkData), -1);
+    EXPECT_EQ(TbFSClose(file.value), kNoError);
+    EXPECT_EQ(AskForLink(file.value, "Totals", KZPackFileLinkData), 0) << "a closed file";
 }
 
 TEST_F(ChartAreas, AnInnerCallGivesTheOuterCommandItsDocumentBack) {

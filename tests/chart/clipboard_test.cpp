@@ -1,10 +1,14 @@
 // Objects inserted, duplicated, copied, cut and pasted, and charts saved into their picture field.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "chart/document/chart_data_block.h"
 #include "chart/document/clipboard.h"
 #include "chart/document/document_files.h"
+#include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
+#include "chart/document/hot_links.h"
 #include "chart/document/insertion.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
@@ -14,6 +18,7 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/scrap.h"
 #include "support/drawing_samples.h"
+#include "support/test_folders.h"
 
 namespace kz::chart {
 namespace {
@@ -34,13 +39,27 @@ public:
     }
     int16_t AskAutoSaveError(ChartDocument&, int16_t value) override {
         asked.push_back(value);
-        return 0;
+        if (answers.empty()) return 0;
+        const int16_t answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    ResultCode PublishLink(ChartDocument&, const Publication& publication) override {
+        published.emplace_back(publication.table, publication.field);
+        return kNoError;
+    }
+    ResultOr<std::string> AskPutFile(const std::string&, FourCharCode,
+                                     const std::string&) override {
+        return keptIn;
     }
 
     ByteVector field;
     bool refuse = false;
     std::pair<int16_t, int16_t> stored{};
     std::vector<int16_t> asked;
+    std::vector<int16_t> answers;
+    std::vector<std::pair<int16_t, int16_t>> published;
+    std::string keptIn = (kz::test::ScratchFolder() / "kept.chart").string();
 };
 
 class ChartClipboard : public ::testing::Test {
@@ -180,25 +199,33 @@ TEST_F(ChartClipboard, ACutLeavesTheObjectsOnTheClipboardAndTheUndo) {
 }
 
 TEST_F(ChartClipboard, AutoSaveWritesWhatTheModeAsks) {
-    Added(Box(10, 10, 20, 20));
+    ChartObject* box = Added(Box(10, 10, 20, 20));
+    PublishEntry entry;
+    entry.name = "Box";
+    entry.objects.entries = {box};
+    AddHotLinkEntry(*document, std::move(entry));
     document->tableNumber = 3;
     document->fieldNumber = 2;
     host.field = ByteVector(40, 0);
     std::copy_n("TRAILR", 6, host.field.end() - 6);
+    using Published = std::vector<std::pair<int16_t, int16_t>>;
     const struct {
         AutoSaveMode mode;
         bool hasObjects;
         bool emptyPicture;
-    } cases[] = {{AutoSaveMode::Picture, false, false},
-                 {AutoSaveMode::Data, true, true},
-                 {AutoSaveMode::PictureAndData, true, false}};
-    for (const auto& [mode, hasObjects, emptyPicture] : cases) {
+        Published published;  // the links published again from the field
+    } cases[] = {{AutoSaveMode::Picture, false, false, {}},
+                 {AutoSaveMode::Data, true, true, {{3, 2}}},
+                 {AutoSaveMode::PictureAndData, true, false, {{3, 2}}}};
+    for (const auto& [mode, hasObjects, emptyPicture, published] : cases) {
         SCOPED_TRACE(static_cast<int>(mode));
         document->settings.autoSaveMode = mode;
         document->writeBackPending = 1;
+        host.published.clear();
         ASSERT_TRUE(AutoSave(*document));
         EXPECT_EQ(document->writeBackPending, 0);
         EXPECT_EQ(host.stored, (std::pair<int16_t, int16_t>{3, 2}));
+        EXPECT_EQ(host.published, published);
         EXPECT_EQ(ByteVector(host.field.end() - 6, host.field.end()),
                   ByteVector("TRAILR", "TRAILR" + 6));
         ChartData data;
@@ -220,6 +247,27 @@ TEST_F(ChartClipboard, AutoSaveWritesWhatTheModeAsks) {
     // Nothing is saved for a chart bound to no field.
     document->fieldNumber = 0;
     EXPECT_FALSE(AutoSave(*document));
+}
+
+TEST_F(ChartClipboard, AFailedAutoSaveTriesWhatTheUserChoosesAndCanKeepTheChartInAFile) {
+    Added(Box(10, 10, 20, 20));
+    document->tableNumber = 3;
+    document->fieldNumber = 2;
+    document->settings.autoSaveMode = AutoSaveMode::PictureAndData;
+    host.refuse = true;
+    std::filesystem::remove(host.keptIn);
+
+    // Each choice is tried in turn, and the question is told what has been tried so far.
+    host.answers = {1, 2, 4};
+    document->writeBackPending = 1;
+    EXPECT_FALSE(AutoSave(*document));
+    EXPECT_EQ(host.asked, (std::vector<int16_t>{0, 1, 3}));
+    EXPECT_EQ(document->writeBackPending, 1);
+
+    // The last choice put the chart into the file the user named, whole.
+    ChartDocument kept;
+    ASSERT_EQ(ReadDocumentFile(kept, host.keptIn), kNoError);
+    EXPECT_EQ(kept.objectList.Count(), 1);
 }
 
 TEST_F(ChartClipboard, FieldPicturesLoseTheirTrailer) {

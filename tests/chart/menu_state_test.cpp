@@ -118,6 +118,17 @@ TEST_F(ChartMenus, AGroupAddsItsMembersAndItsOwnUngroupItem) {
     EXPECT_FALSE(CopyEnables(document, kFont.menu, kFont.item));
 }
 
+TEST_F(ChartMenus, TheEditMenuFlagsFollowTheSelection) {
+    constexpr uint32_t kCutCopyClear = 1u << 3 | 1u << 4 | 1u << 6;
+    ChartObject* line = Add(ChartObjectKind::Line);
+    Recompute();
+    EXPECT_EQ(EditMenuFlags(document) & kCutCopyClear, 0u);
+    Select({line});
+    document.menusDirty = 1;
+    EXPECT_EQ(EditMenuFlags(document) & kCutCopyClear, kCutCopyClear);
+    EXPECT_NE(EditMenuFlags(document) & 1u, 0u) << "the menu itself";
+}
+
 TEST_F(ChartMenus, EditingTextTurnsTheArrangeMenuOffAndTheEditItemOn) {
     ChartObject* text = Add(ChartObjectKind::Text);
     Add(ChartObjectKind::Line);

@@ -8,7 +8,9 @@
 #include "chart/document/menu_state.h"
 #include "chart/draw/own_port.h"
 #include "chart/draw/tool_row.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/support/busy_cursor.h"
+#include "chart_engine_fake.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -169,6 +171,8 @@ protected:
     void Wait(int ticks) { clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60)); }
 
     test::FakeClock clock;
+    FakeEngine engine;
+    FakeEngineScope engineScope{engine};
     ChartGlobals globals;
     ChartDocument document;
 };
@@ -183,10 +187,17 @@ TEST_F(ChartTips, RestingOnAToolShowsItsMessageAtOnceAndItsTipAfterADelay) {
     Wait(10);
     RestAt(onLineTool);
     EXPECT_EQ(document.tipShown, 0);
+    EXPECT_EQ(engine.Count(KZEpShowTip), 0);
     Wait(11);
     RestAt(onLineTool);
     EXPECT_EQ(document.tipShown, 1);
     EXPECT_TRUE(document.tipText.empty());
+    // The engine's tip window is asked for it, over the tool's own rectangle.
+    const FakeEngine::Call* shown = engine.Last(KZEpShowTip);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(shown->block.alpha + 1, shown->block.alpha + 1 + shown->block.alpha[0]),
+              "Line");
+    EXPECT_EQ(engine.Count(KZEpShowTip), 1);
 
     // Off the row, the message box empties and no tip waits.
     RestAt({120, 150});

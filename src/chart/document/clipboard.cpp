@@ -2,7 +2,9 @@
 
 #include "chart/chart_results.h"
 #include "chart/document/chart_data_block.h"
+#include "chart/document/document_files.h"
 #include "chart/document/document_host.h"
+#include "chart/document/hot_links.h"
 #include "chart/document/insertion.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
@@ -92,6 +94,12 @@ ResultCode TrySave(ChartDocument& document, int16_t mode, const ByteVector& trai
     picture.value.insert(picture.value.end(), trailer.begin(), trailer.end());
     return ChartHost().StoreFieldPicture(document, document.tableNumber, document.fieldNumber,
                                          picture.value);
+}
+
+// What the field could not take is kept in a file the user names; the write-back stays pending.
+void KeepInFile(ChartDocument& document) {
+    const ResultCode saved = SaveDocumentAsDialog(document, TitleChange::Keep);
+    if (saved != kNoError && saved != kCancelled) ChartHost().ShowError(saved, ErrorAlert::File);
 }
 
 // The stored auto-save mode as the bits of what to save.
@@ -205,12 +213,15 @@ bool AutoSave(ChartDocument& document) {
     for (int attempt = 0; attempt < kMostSaveAttempts; ++attempt) {
         if (TrySave(document, mode, trailer) == kNoError) {
             document.writeBackPending = 0;
+            // Subscribers to the chart's links read them from the field they are now kept in.
+            if ((mode & kSaveObjects) != 0) {
+                RepublishForField(document, document.tableNumber, document.fieldNumber);
+            }
             return true;
         }
         const int16_t answer = ChartHost().AskAutoSaveError(document, asked);
-        if (answer == kGiveUp || answer == kGiveUpAndFallBack || answer < 0 || answer > kSaveBoth) {
-            return false;
-        }
+        if (answer == kGiveUpAndFallBack) KeepInFile(document);
+        if (answer <= kGiveUp || answer > kSaveBoth) return false;
         mode = answer;
         asked = static_cast<int16_t>(asked + answer);
     }

@@ -1,6 +1,7 @@
 #include "chart/document/document_stream.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "chart/chart_results.h"
 #include "chart/document/documents.h"
@@ -188,6 +189,31 @@ ResultCode ReadDocumentFrom(ChartDocument& document, ByteSpan bytes, StreamSourc
     return kNoError;
 }
 
+// A file's bytes, or why they could not be had, read into the document.
+ResultCode ReadFileBytes(ChartDocument& document, const ResultOr<ByteVector>& bytes) {
+    if (!bytes.Ok()) {
+        document.stream.readError = bytes.code;
+        return bytes.code;
+    }
+    return ReadDocumentFrom(document, bytes.value, StreamSource::File);
+}
+
+// All of an open file from its start; a file too long for memory is kMemoryFull.
+ResultOr<ByteVector> ReadOpenFile(FileRef file) {
+    const ResultOr<int64_t> length = TbGetEOF(file);
+    if (!length.Ok()) return {Failure{length.code}};
+    if (length.value > std::numeric_limits<int32_t>::max()) return {Failure{kMemoryFull}};
+    if (const ResultCode moved = TbSetFPos(file, PositionMode::FromStart, 0); moved != kNoError) {
+        return {Failure{moved}};
+    }
+    ByteVector bytes(static_cast<size_t>(length.value));
+    int32_t count = static_cast<int32_t>(length.value);
+    if (const ResultCode read = TbFSRead(file, count, bytes.data()); read != kNoError) {
+        return {Failure{read}};
+    }
+    return bytes;
+}
+
 }  // namespace
 
 ResultCode ReadDocument(ChartDocument& document, ByteSpan bytes) {
@@ -203,12 +229,11 @@ ResultCode WriteDocumentFile(ChartDocument& document, const std::string& path, B
 }
 
 ResultCode ReadDocumentFile(ChartDocument& document, const std::string& path) {
-    ResultOr<ByteVector> bytes = host::ReadWholeFile(path);
-    if (!bytes.Ok()) {
-        document.stream.readError = bytes.code;
-        return bytes.code;
-    }
-    return ReadDocumentFrom(document, bytes.value, StreamSource::File);
+    return ReadFileBytes(document, host::ReadWholeFile(path));
+}
+
+ResultCode ReadDocumentFile(ChartDocument& document, FileRef file) {
+    return ReadFileBytes(document, ReadOpenFile(file));
 }
 
 }  // namespace kz::chart

@@ -26,6 +26,7 @@
 #include "platform/byte_io.h"
 #include "platform/four_char_code.h"
 #include "platform/result_or.h"
+#include "platform/toolbox/files.h"
 
 namespace kz::chart {
 
@@ -51,6 +52,8 @@ constexpr ResultCode kUnknownPublishedObject = kIoError;
 [[nodiscard]] ResultCode WriteDocumentFile(ChartDocument& document, const std::string& path,
                                            ByteOrder order = kNativeOrder);
 [[nodiscard]] ResultCode ReadDocumentFile(ChartDocument& document, const std::string& path);
+// The same for a file that is open already, read whole from its start; the file stays open.
+[[nodiscard]] ResultCode ReadDocumentFile(ChartDocument& document, FileRef file);
 
 // The parts the chart data block and the clipboard put together. Each reads or writes one section
 // and fails the stream on damage.

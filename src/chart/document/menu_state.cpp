@@ -640,6 +640,11 @@ void UpdateMenus(ChartDocument& document) {
     if (ApplyMenuState(document, wanted)) RedrawMenuBars(document);
 }
 
+uint32_t EditMenuFlags(ChartDocument& document) {
+    UpdateMenus(document);
+    return static_cast<uint32_t>(document.menuStates[kEditMenu].enableFlags);
+}
+
 bool ApplyMenuState(ChartDocument& document, const WantedMenus& wanted) {
     bool titleChanged = false;
     for (int menu = 1; menu <= kMenuCount; ++menu) {

@@ -105,6 +105,9 @@ bool CopyEnables(const ChartDocument& document, int menu, int item);
 
 // Recomputes the wanted state from the selection and applies it; only while menus are dirty.
 void UpdateMenus(ChartDocument& document);
+// The enable bits of the document's Edit menu (bit i for item i, bit 0 the whole menu), brought up
+// to date first.
+uint32_t EditMenuFlags(ChartDocument& document);
 // The wanted state for the document's selection and objects, starting from `wanted`.
 void ComputeWantedMenus(ChartDocument& document, WantedMenus& wanted);
 // Enables and disables what differs from `wanted`; whether a menu title changed.

@@ -7,6 +7,7 @@
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/view.h"
+#include "chart/engine/engine_calls.h"
 #include "foundation/resources.h"
 #include "platform/graphics/font_names.h"
 #include "platform/toolbox/date_time.h"
@@ -206,6 +207,10 @@ void TrackIdleTips(ChartDocument& document) {
 }
 
 }  // namespace
+
+void ShowChartTip(std::string_view text, const Rect& near) {
+    DiscardResult(ChartEpShowTip(text, near), "a tip the engine cannot show is simply not seen");
+}
 
 Rect ChartButtonRect(const ChartDocument& document) {
     const Rect& c = document.windowContentRect;

@@ -2,6 +2,7 @@
 // holding a chart. The answer is a picture of the objects published under the link's name.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "api/entry_block.h"
 #include "chart/chart_services.h"
@@ -32,6 +33,13 @@ int32_t PictureOfLink(ChartDocument& document, const KZHotLinkRequest& request) 
     return picture != nullptr ? Ref32<void>(static_cast<void*>(picture)).Value() : kNoPublication;
 }
 
+// A document read from a file for a link is laid out as it would be shown, and its linked
+// content follows the current record, so the picture published is the one a user would see.
+void PrepareLinkedDocument(ChartDocument& document) {
+    ChartHost().ContentReplaced(document);
+    RefreshLinkedContent(document, document.objectList);
+}
+
 // A hidden document read from the file or the value, asked for the link, and disposed of.
 int32_t ServeFromStoredChart(ChartGlobals& globals, int32_t selector, int32_t parameter,
                              const KZHotLinkRequest& request) {
@@ -43,7 +51,8 @@ int32_t ServeFromStoredChart(ChartGlobals& globals, int32_t selector, int32_t pa
     SetCurrentDocument(globals, *document);
     bool read = false;
     if (selector == KZPackFileLinkData) {
-        read = ReadDocumentFile(*document, static_cast<int16_t>(parameter));
+        read = parameter > 0 && parameter <= std::numeric_limits<FileRef>::max() &&
+               ReadDocumentFile(*document, static_cast<FileRef>(parameter)) == kNoError;
         if (read) PrepareLinkedDocument(*document);
     } else if (const Handle value = LiveHandleFromValue(parameter)) {
         read = ReadDocument(*document, HandleBytes(value)) == kNoError;

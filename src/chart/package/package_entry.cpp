@@ -6,6 +6,7 @@
 #include "chart/commands/command_dispatch.h"
 #include "chart/document/clipboard.h"
 #include "chart/document/documents.h"
+#include "chart/editor/chart_window.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "chart/package/area_events.h"
@@ -128,7 +129,7 @@ void CloseAllDocuments(ChartGlobals& globals) {
     while (!globals.documentList.empty()) {
         ChartDocument* document = globals.documentList.front().get();
         SetCurrentDocument(globals, *document);
-        CloseDocumentWindow(*document);
+        CloseChartWindow(*document);
         if (document->hidden != 0 && document != globals.templateDocument) {
             offscreenLeftOpen = true;
         }

@@ -16,6 +16,7 @@
 #include "chart/editor/mouse_tracking.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "chart/package/package_entry.h"
 #include "platform/desktop/virtual_key.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
@@ -133,6 +134,15 @@ TEST_F(ChartWindow, TheToolsMakeARectangleAnOvalALineAndAPolygon) {
     // After each shape the select tool is current again, and the last shape is selected.
     EXPECT_EQ(document->settings.currentTool, static_cast<uint8_t>(Tool::Select));
     EXPECT_EQ(SelectionMembers(*document).entries, std::vector{objects[3]});
+}
+
+TEST_F(ChartWindow, ThePackagesEndClosesAChartWindowLeftOpen) {
+    const WindowPtr window = document->window;
+    ASSERT_TRUE(TbIsWindow(window));
+    CloseAllDocuments(globals);
+    document = nullptr;
+    EXPECT_FALSE(TbIsWindow(window));
+    EXPECT_TRUE(globals.documentList.empty());
 }
 
 TEST_F(ChartWindow, AClickWithoutDraggingMakesNoRectangle) {
