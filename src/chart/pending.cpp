@@ -83,15 +83,6 @@ bool ReadDocumentFile(ChartDocument&, int16_t) {
 void PrepareLinkedDocument(ChartDocument&) {}
 
 // The operations the commands share with the editor's menus.
-bool MenuCodeToMenuItem(const ChartDocument&, int32_t, int16_t&, int16_t&) {
-    return false;
-}
-bool IsEditingAllowed(const ChartDocument&) {
-    return false;
-}
-void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
-void ApplyPenToObjects(ChartDocument&, int16_t, int32_t, int32_t, ChartObjectList&) {}
-void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
 
 }  // namespace kz::chart
 
@@ -99,30 +90,6 @@ void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
 namespace kz::chart::commands {
 
 // User actions, menus, view options and printing.
-ResultCode SetActionMask(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetActionMethod(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLastAction(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetMenuMethod(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode DoMenuCommand(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetMenuItemState(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode RestrictMenus(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode EnableMenuItem(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode PrintDocument(CommandContext&) {
     return kNotAvailable;
 }
@@ -131,81 +98,6 @@ ResultCode PrintMerge(CommandContext&) {
 }
 
 // Graphs: axes, scales, titles, legends, series data and chart type.
-ResultCode UpdateGraphFromSource(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartPen(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartFill(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLegend(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetLegend(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisTitle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisTitle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDepthOffsets(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetDepthOffsets(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode Get3DView(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode Set3DView(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetSelectedPart(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartPen(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartFill(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPieExplodeCommand(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetGraphRect(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetGraphRect(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetTipSettings(CommandContext&) {
     return kNotAvailable;
 }
@@ -258,18 +150,6 @@ ResultCode FontNumber(CommandContext&) {
 ResultCode NewTextObjectAt(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode NewLineAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewRectangleAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewOvalAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewPolygonAt(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode NewPictureAt(CommandContext&) {
     return kNotAvailable;
 }
@@ -290,46 +170,10 @@ ResultCode InsertTextReference(CommandContext&) {
 }
 
 // Object queries, attributes and selection.
-ResultCode GetObjectType(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetUserValue(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetUserValue(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetObjectsBounds(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetTextAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPenAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPenAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetFillAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetFillAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode MoveObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ResizeObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPenAttributesFromArrays(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetFillAttributesFromArrays(CommandContext&) {
     return kNotAvailable;
 }
 

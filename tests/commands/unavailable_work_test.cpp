@@ -72,7 +72,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     const std::string refused =
         "This is not available in this engine. | error " + std::to_string(kNotAvailable);
     for (const char* statement : {
-             "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
              "EditUsersAndGroups",
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
