@@ -97,14 +97,6 @@ ResultCode PrintMerge(CommandContext&) {
     return kNotAvailable;
 }
 
-// Graphs: axes, scales, titles, legends, series data and chart type.
-ResultCode GetTipSettings(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetTipSettings(CommandContext&) {
-    return kNotAvailable;
-}
-
 // Hot links, colours and palettes, pictures through the clipboard, fonts.
 ResultCode PublishObjects(CommandContext&) {
     return kNotAvailable;
@@ -146,34 +138,11 @@ ResultCode FontNumber(CommandContext&) {
     return kNotAvailable;
 }
 
-// Creating drawing objects and text objects.
-ResultCode NewTextObjectAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewPictureAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode AlignObjects(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetTextSelection(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetTextSelection(CommandContext&) {
-    return kNotAvailable;
-}
+// References put into texts by methods.
 ResultCode InsertFieldReferenceAt(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode InsertTextReference(CommandContext&) {
-    return kNotAvailable;
-}
-
-// Object queries, attributes and selection.
-ResultCode GetTextAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
 
