@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
 #include "chart/draw/coordinates.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
@@ -282,6 +283,8 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     std::vector<double> values;
     std::vector<std::string> names;
     int chartType = 0;
+    std::pair<chart::DocumentUnit, chart::DocumentUnit> graphSize;
+    std::pair<chart::DocumentUnit, chart::DocumentUnit> viewSize{-1, -1};
     user::Click({760, 1015});
     user::Then([&] {
         chart::ChartDocument* document = shown();
@@ -293,6 +296,12 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
         names = {std::string(chart::SeriesText(1, graph.categories)),
                  std::string(chart::SeriesText(2, graph.categories))};
         if (!graph.seriesList.empty()) values = Values(graph.seriesList[0].values);
+        // The graph fills the part of the page that the window shows.
+        const Rect view = chart::NewGraphFrame(*document, chart::GraphPlacement::FitView);
+        graphSize = {document->objectList.entries[0]->bounds.Width(),
+                     document->objectList.entries[0]->bounds.Height()};
+        viewSize = {chart::PixelsToLength(*document, view.Width()),
+                    chart::PixelsToLength(*document, view.Height())};
         SaveScreenshot("chart_selection_window");
         document->running = 0;
     });
@@ -306,6 +315,7 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     EXPECT_EQ(chartType, 2);
     EXPECT_EQ(names, (std::vector<std::string>{"Pen", "Pad"}));
     EXPECT_EQ(values, (std::vector<double>{10, 25}));
+    EXPECT_EQ(graphSize, viewSize);
     EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
         << "the chart went with its window";
     EXPECT_EQ(shown(), nullptr);
