@@ -138,12 +138,4 @@ ResultCode FontNumber(CommandContext&) {
     return kNotAvailable;
 }
 
-// References put into texts by methods.
-ResultCode InsertFieldReferenceAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode InsertTextReference(CommandContext&) {
-    return kNotAvailable;
-}
-
 }  // namespace kz::chart::commands

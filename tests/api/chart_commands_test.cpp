@@ -9,8 +9,10 @@
 #include "chart/chart_results.h"
 #include "chart/commands/data_charts.h"
 #include "chart/document/documents.h"
+#include "chart/document/field_references.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/text/text_editing.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
 #include "package_host_fixture.h"
@@ -1059,6 +1061,64 @@ TEST_F(ChartCommands, AGraphsTipsAnswerWhatWasSet) {
         EXPECT_EQ(OnOffscreenChart(make + set + "\n$e := Chart last error($t)\n" + read), answer)
             << set;
     }
+}
+
+TEST_F(ChartCommands, ReferencesToFieldsAndFormulasGoIntoATextInPlaceOfARange) {
+    const std::string make = "$o := Chart new text($area; 10; 20; 200; 60; \"Sales of May\")\n";
+    const struct {
+        const char* call;
+        ResultCode code;
+    } refused[] = {
+        {"Chart insert field reference($area; $o; 0; 5; 0; 2; \"\")", 6},
+        {"Chart insert field reference($area; $o; 0; 5; 1; 0; \"\")", 7},
+        {"Chart insert field reference($area; $o; 0; 5; 1; 6; \"\")", 54},  // a picture
+        {"Chart insert field reference($area; $o; 5; 0; 1; 2; \"\")", 58},
+        {"Chart insert field reference($area; -3; 0; 5; 1; 2; \"\")", 46},
+        {"Chart insert reference($area; 99; 0; 5; \"[Sales]Amount\"; \"\")", 12},
+    };
+    for (const auto& [call, code] : refused) {
+        EXPECT_EQ(OnOffscreenChart(make + call + "\n$0 := ConvertToText(Chart last error($t))"),
+                  std::to_string(code))
+            << call;
+    }
+    // "Sales" becomes the amount with the first date format; "May" a formula with a format of
+    // its own. Both show their names between the reference marks.
+    const int32_t area =
+        std::stoi(OnOffscreenChart(
+            make + "Chart insert reference($area; $o; 9; 12; \"Amount * 2\"; \"###.00\")\n"
+                   "$a := Chart last error($t)\n"
+                   "Chart insert field reference($area; $o; 0; 5; 1; 2; \"19\")\n"
+                   "$b := Chart last error($t)\n"
+                   "Chart insert reference($area; $o; 0; 0; \"[Sales]Region\"; \"\")\n"
+                   "$0 := ConvertToText($area) + \" \" + ConvertToText($a + $b + Chart last "
+                   "error($t))"));
+    const chart::ChartGlobals* globals = chart::CurrentGlobals();
+    ASSERT_NE(globals, nullptr);
+    chart::ChartDocument* document = chart::DocumentFromReference(*globals, area);
+    ASSERT_NE(document, nullptr);
+    const chart::ChartObject* text =
+        chart::FindObjectById(document->objectList, 1, chart::SearchGroups::No);
+    ASSERT_NE(text, nullptr);
+    if (document->editObject != nullptr) chart::CloseTextEditing(*document, *document->editObject);
+    const auto& content = text->As<chart::TextContent>();
+    ASSERT_EQ(content.references.size(), 3U);
+    const std::string open(1, static_cast<char>(0xC7));
+    const std::string close(1, static_cast<char>(0xC8));
+    const chart::FieldReference& region = content.references[0];
+    const chart::FieldReference& amount = content.references[1];
+    const chart::FieldReference& formula = content.references[2];
+    EXPECT_EQ(std::make_pair(region.table, region.field), std::make_pair(int16_t{1}, int16_t{3}));
+    EXPECT_EQ(std::make_pair(amount.table, amount.field), std::make_pair(int16_t{1}, int16_t{2}));
+    EXPECT_EQ(amount.formatKind, 1) << "the first date format";
+    EXPECT_TRUE(formula.IsFormula());
+    EXPECT_EQ(formula.formatKind, 0);
+    EXPECT_EQ(formula.formatName, "###.00");
+    // An off-screen chart shows the values of its references: none without a current record.
+    EXPECT_EQ(content.textBlock.text, "   of  ");
+    EXPECT_EQ(chart::ReferenceText(*globals, region), open + "[Sales]Region" + close);
+    EXPECT_EQ(chart::ReferenceText(*globals, amount), open + "[Sales]Amount" + close);
+    EXPECT_EQ((std::vector<int16_t>{region.start, amount.start, formula.start}),
+              (std::vector<int16_t>{1, 2, 7}));
 }
 
 }  // namespace

@@ -1,24 +1,30 @@
 // The commands on the texts of a chart: the text attributes of objects, of the document's defaults
-// for new objects (object number -2) or of the text being edited in place (-3), and the selection
-// inside a text object.
+// for new objects (object number -2) or of the text being edited in place (-3), the selection
+// inside a text object, and the references to fields and formulas put into a text.
 //
 // Justification travels as 0 left, 1 centre, 2 right; texts keep right as -1.
 #include <cstdint>
 
 #include "chart/chart_results.h"
 #include "chart/commands/command_handlers.h"
+#include "chart/commands/command_operations.h"
 #include "chart/commands/pattern_codes.h"
 #include "chart/document/documents.h"
+#include "chart/document/field_references.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/text_records.h"
 #include "chart/edit/attribute_queries.h"
 #include "chart/edit/attributes.h"
 #include "chart/editor/tools.h"
+#include "chart/engine/engine_calls.h"
+#include "chart/graph/graph_record.h"
 #include "chart/objects/chart_paint.h"
+#include "chart/objects/objects.h"
 #include "chart/support/chart_platform.h"
 #include "chart/text/text_editing.h"
 #include "chart/text/text_objects.h"
+#include "chart/text/text_references.h"
 
 namespace kz::chart {
 namespace {
@@ -33,6 +39,11 @@ constexpr int16_t kLanguageRight = 2;
 constexpr int16_t kStoredRight = -1;
 constexpr int16_t kLargestFace = 31;
 constexpr int16_t kSmallestSize = 4;
+// Fields whose values no text can show.
+constexpr int32_t kPictureField = 3;
+constexpr int32_t kBlobField = 30;
+// A reference whose run would make the text longer than a text object holds.
+constexpr ResultCode kTextTooLong = 2;
 
 // The arguments of the text attributes, from argument 3 on.
 enum TextArgument : int { kFont = 3, kSize, kStyle, kColour, kJustification };
@@ -151,10 +162,72 @@ void StartEditingOf(ChartDocument& document, ChartObject& object) {
     RebuildSelection(document);
 }
 
+// The text object and the range of arguments 2 to 4, the object then edited and the range selected
+// in it (widened to whole references).
+ResultOr<ChartObject*> EditedRange(CommandContext& command) {
+    ChartDocument& document = command.document;
+    const auto [code, object] = CommandTextObject(document, command.Argument<int32_t>(2));
+    if (code != kNoError) return Failure{code};
+    const int16_t start = command.Argument<int16_t>(3);
+    const int16_t end = command.Argument<int16_t>(4);
+    if (start < 0 || end < start) return Failure{kBadTextRange};
+    StartEditingOf(document, *object);
+    SelectTextRange(document, start, end);
+    return object;
+}
+
+// The reference takes the format argument, and its run replaces the range.
+ResultCode InsertWithFormat(CommandContext& command, FieldReference reference,
+                            std::string_view format, ChartObject& object) {
+    ChartDocument& document = command.document;
+    MarkModified(document);
+    const NumberFormat parsed = ParseFormatArgument(format);
+    reference.formatKind = parsed.dateFormat;
+    reference.format = parsed.timeFormat;
+    SetRefFormat(reference,
+                 parsed.text ? std::string_view(reinterpret_cast<const char*>(parsed.text->data()),
+                                                parsed.text->size())
+                             : std::string_view());
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return kNotAvailable;
+    const std::string shown = document.settings.showValues != 0
+                                  ? ReferenceValue(reference)
+                                  : ReferenceText(*globals, reference);
+    if (InsertReference(document, std::move(reference), shown, object) == TextChange::Refused) {
+        return kTextTooLong;
+    }
+    return kNoError;
+}
+
 }  // namespace
 }  // namespace kz::chart
 
 namespace kz::chart::commands {
+
+ResultCode InsertFieldReferenceAt(CommandContext& command) {
+    const int16_t table = command.Argument<int16_t>(5);
+    const int16_t field = command.Argument<int16_t>(6);
+    if (table < 1) return kBadTable;
+    if (field < 1) return kBadField;
+    int32_t type = 0;
+    if (const ResultCode code = ChartEpGetFieldType(table, field, type); code != kNoError) {
+        return code;
+    }
+    if (type == kPictureField || type == kBlobField) return kNotAPictureField;
+    const auto [code, object] = EditedRange(command);
+    if (code != kNoError) return code;
+    return InsertWithFormat(command, NewFieldReference(table, field, 0, 0),
+                            command.StringArgument(7), *object);
+}
+
+ResultCode InsertTextReference(CommandContext& command) {
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return kNotAvailable;
+    const auto [code, object] = EditedRange(command);
+    if (code != kNoError) return code;
+    return InsertWithFormat(command, NewReferenceFromText(*globals, command.StringArgument(5)),
+                            command.StringArgument(6), *object);
+}
 
 ResultCode GetTextAttributes(CommandContext& command) {
     for (int index = kFont; index <= kJustification; ++index) {
@@ -220,15 +293,7 @@ ResultCode GetTextSelection(CommandContext& command) {
 }
 
 ResultCode SetTextSelection(CommandContext& command) {
-    ChartDocument& document = command.document;
-    const auto [code, object] = CommandTextObject(document, command.Argument<int32_t>(2));
-    if (code != kNoError) return code;
-    const int16_t start = command.Argument<int16_t>(3);
-    const int16_t end = command.Argument<int16_t>(4);
-    if (start < 0 || end < start) return kBadTextRange;
-    StartEditingOf(document, *object);
-    SelectTextRange(document, start, end);
-    return kNoError;
+    return EditedRange(command).code;
 }
 
 }  // namespace kz::chart::commands
