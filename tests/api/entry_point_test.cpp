@@ -355,8 +355,7 @@ TEST_F(EntryQueryEditor, AQueryOrASortWithoutCriteriaAsksTheUserForThem) {
     user::Then([] {
         user::Type("a");
         user::HitKey(VirtualKey::Tab);
-        for (int down = 0; down < 2; ++down) user::HitKey(VirtualKey::Down);
-        user::HitKey(VirtualKey::Tab);
+        for (int down = 0; down < 3; ++down) user::HitKey(VirtualKey::Down);
         user::HitKey(VirtualKey::Tab);
         user::Type("30");
         user::HitKey(VirtualKey::Return);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/host/print_queues.h"
 #include "support/test_folders.h"
 
 extern char** environ;
@@ -90,6 +91,9 @@ bool CanStartPrintServer() {
 
 PrivatePrintServer::PrivatePrintServer()
     : root_(ScratchFolder() / "print server"), kept_(ScratchFolder() / "kept") {
+    // An earlier server of the same run leaves its folders, and documents that are not this one's.
+    fs::remove_all(root_);
+    fs::remove_all(kept_);
     fs::create_directories(root_ / "backend");
     for (const char* folder : {"spool", "cache", "state", "log"}) {
         fs::create_directories(root_ / folder);
@@ -130,6 +134,7 @@ PrivatePrintServer::PrivatePrintServer()
         daemon_ = 0;
     }
     setenv("CUPS_SERVER", kServer.c_str(), 1);
+    host::UsePrintServer(kServer);
 }
 
 PrivatePrintServer::~PrivatePrintServer() {
@@ -138,6 +143,7 @@ PrivatePrintServer::~PrivatePrintServer() {
         waitpid(daemon_, nullptr, 0);
     }
     unsetenv("CUPS_SERVER");
+    host::UsePrintServer("");
 }
 
 bool PrivatePrintServer::AddQueue(const std::string& queue, const std::string& driver) const {

@@ -45,6 +45,10 @@ std::vector<std::string> PrintQueueNames() {
     return names;
 }
 
+void UsePrintServer(const std::string& address) {
+    cupsSetServer(address.empty() ? nullptr : address.c_str());
+}
+
 std::vector<QueuePaper> PrintQueuePapers(const std::string& queue) {
     std::vector<QueuePaper> papers;
     cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);

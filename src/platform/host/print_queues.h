@@ -14,6 +14,11 @@ namespace kz::host {
 // In the server's order; empty without a server. Asks the server, which may take a moment.
 std::vector<std::string> PrintQueueNames();
 
+// The settings are read once, at the first call that asks a server. From now on the calls ask the
+// server at `address` (a host and port, or a socket's path); an empty one goes back to the server
+// that the settings name, read again.
+void UsePrintServer(const std::string& address);
+
 // A sheet that a queue takes, upright, in points (72 to an inch), with the borders of it that the
 // printer cannot print on.
 struct QueuePaper {

@@ -8,6 +8,7 @@
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/win32/frame_menu.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/windows.h"
 
 namespace kz::win32 {
@@ -220,7 +221,11 @@ std::vector<MenuRow> BarTitles() {
 bool TrackPopupMenuEx(Menu* menu, Point screen, Window* owner) {
     if (menu == nullptr) return false;
     PopupTracking popup{.owner = owner};
-    TrackPopUpMenu(ModelOf(*menu, &popup), {.topLeft = screen});
+    TrackPopUpMenu(ModelOf(*menu, &popup), {.topLeft = screen}, [owner] {
+        SendMessage(owner, Message::EnterIdle, kIdleInMenu);
+        return IsMessagePosted(owner, Message::LeftDown) ? MenuIdleAnswer::Close
+                                                         : MenuIdleAnswer::KeepOpen;
+    });
     return popup.chosen;
 }
 

@@ -90,8 +90,9 @@ void DrawMenuBar();
 
 // Opens the menu with its top left corner at the screen point and lets the user choose until a
 // choice is made or the menu closes. The chosen item's id is posted to `owner` as a Command; true
-// when something was chosen. The owner's procedure measures and draws the owner-drawn items. Owns
-// the input until the menu closes; does not yield.
+// when something was chosen. The owner's procedure measures and draws the owner-drawn items, and
+// gets EnterIdle whenever the menu waits for the user; a press posted to the owner then closes the
+// menu with nothing chosen. Owns the input until the menu closes; does not yield.
 bool TrackPopupMenuEx(Menu* menu, Point screen, Window* owner);
 
 }  // namespace kz::win32

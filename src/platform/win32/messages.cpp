@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/desktop/menus/menu_bar.h"
+#include "platform/desktop/menus/menu_tracking.h"
 #include "platform/desktop/pointer.h"
 #include "platform/host/display.h"
 #include "platform/toolbox/character_sets.h"
@@ -189,6 +190,12 @@ void PostMessage(Window* window, Message message, uintptr_t wParam, intptr_t lPa
     posted.push_back({window, message, wParam, lParam});
 }
 
+bool IsMessagePosted(const Window* window, Message message) {
+    return std::ranges::any_of(posted, [&](const PostedMessage& one) {
+        return one.window == window && one.message == message;
+    });
+}
+
 bool PeekMessage(Window* window, Message message, uintptr_t& wParam, intptr_t& lParam) {
     const auto found = std::ranges::find_if(posted, [&](const PostedMessage& one) {
         return one.window == window && one.message == message;
@@ -237,8 +244,9 @@ bool GetAsyncKeyState(VirtualKey key) {
     return IsKeyDown(key);
 }
 
+// An open menu owns the input, and its owner may ask from inside its loop.
 Point GetCursorPos() {
-    PumpInput(InputPace::Poll);
+    if (!IsTrackingMenu()) PumpInput(InputPace::Poll);
     return MousePosition();
 }
 

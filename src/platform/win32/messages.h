@@ -59,7 +59,7 @@ enum class Message : uint32_t {
     InitMenuPopup = 0x117,
     MenuSelect = 0x11F,
     MenuCharacter = 0x120,
-    EnterIdle = 0x121,
+    EnterIdle = 0x121,  // wParam: kIdleInMenu, sent to the owner of an open pop-up menu
     MouseMove = 0x200,  // wParam: MouseKey bits; lParam: a client point
     LeftDown = 0x201,
     LeftUp = 0x202,
@@ -94,6 +94,9 @@ enum class SystemCommand : uint16_t {
 
 enum class ClickActivation : intptr_t { Activate = 1, NoActivate = 3 };
 
+// What EnterIdle's wParam says is idle.
+constexpr uintptr_t kIdleInMenu = 2;
+
 // MouseKey bits.
 constexpr uintptr_t kLeftButtonHeld = 0x1;
 constexpr uintptr_t kRightButtonHeld = 0x2;
@@ -124,6 +127,8 @@ constexpr Point UnpackPoint(intptr_t packed) {
 intptr_t SendMessage(Window* window, Message message, uintptr_t wParam = 0, intptr_t lParam = 0);
 // Sends it when the program next fetches an event.
 void PostMessage(Window* window, Message message, uintptr_t wParam = 0, intptr_t lParam = 0);
+// Whether one of that kind waits in the queue for the window.
+bool IsMessagePosted(const Window* window, Message message);
 // Takes the first message of that kind posted to the window out of the queue, unsent. False when
 // there is none.
 bool PeekMessage(Window* window, Message message, uintptr_t& wParam, intptr_t& lParam);

@@ -23,7 +23,9 @@ bool IsDark(const Image& page, int v, int h) {
 
 class Printer : public testing::Test {
 protected:
+    // Each test starts from an empty folder, whatever an earlier one of the run printed.
     Printer() {
+        std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         TbPrSetDestination(pdf_.string());
         TbPrOpen();

@@ -10,6 +10,8 @@
 #include "foundation/classlib/arrays/object_array.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/windows.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
@@ -42,6 +44,9 @@ public:
     FixedPane(ContainerPane* parent, int16_t id) : Pane(parent, nullptr) {
         ResizeTo(id / 100, id % 100);
     }
+    void MouseExited(const PanePoint&) override { ++exited; }
+
+    int exited = 0;
 };
 
 class TestToolBar final : public ToolBar {
@@ -75,6 +80,16 @@ ByteVector DockBytes(int16_t menuBar, int16_t status, const std::vector<int16_t>
     return bytes.Bytes();
 }
 
+// The nth (from 1) child of that kind.
+template <class Kind>
+Kind* ChildOfKind(const ContainerPane& container, int nth) {
+    for (int32_t position = 1; position <= container.CountChildren(); ++position) {
+        auto* child = dynamic_cast<Kind*>(container.GetChildAt(position));
+        if (child != nullptr && --nth == 0) return child;
+    }
+    return nullptr;
+}
+
 constexpr uint8_t kShownRow = row_flag::kShown;
 constexpr int16_t kDock = 500;
 
@@ -92,6 +107,15 @@ protected:
         bar = new TestToolBar(window.get());
         EXPECT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
         return *bar;
+    }
+
+    // The menu bar row 9, whose buttons measure their titles in the window's port.
+    void LoadMenuButtons() {
+        AddResource("XDOK"_code, kDock, ResourceBytes(6, ByteOrder::Big).Short(0, 9).Bytes());
+        bar = new TestToolBar(window.get());
+        GdiPort* port = window->GetPort();
+        EXPECT_EQ(bar->LoadDock(port, &file, kDock), 1);
+        window->ReleasePort();
     }
 
     TestToolBar* bar = nullptr;
@@ -393,6 +417,102 @@ TEST_F(ToolBars, AMenuBarRowKeepsItsTextsAndShowsItsCloseButtonOnlyOnALine) {
     const auto saved = ReadMenuBarDescription(CopyResourceBytes(file, "XMBA"_code, 9));
     EXPECT_EQ(saved->side, static_cast<uint8_t>(DockSide::Left));
     EXPECT_EQ(saved->firstText, "first");
+}
+
+// With a menu button's menu open, the mouse moved over another menu button of the bar posts a
+// press there, which closes the menu; once the press arrives the other button's menu opens.
+TEST_F(ToolBars, TheMouseSlidesFromOneOpenMenuToTheNextButtonsMenu) {
+    const struct {
+        int16_t button;
+        int16_t menu;
+        int32_t command;
+        int32_t entry;
+        const char* title;
+    } buttons[] = {{410, 420, 40, 41, "File"}, {411, 421, 50, 51, "Edit"}};
+    ResourceBytes menuBar(108 + 6 * 2, ByteOrder::Big);
+    menuBar.Byte(0, static_cast<uint8_t>(DockSide::Top)).Byte(1, row_flag::kShown).Short(106, 2);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& one = buttons[i];
+        window->Add(one.command, one.title);
+        window->Add(one.entry, "Entry");
+        MenuResource entries{.title = one.title};
+        entries.items.push_back({.text = "One", .commandId = one.entry, .kind = menu_kind::kText});
+        AddResource("XMNU"_code, one.menu, WriteMenuResource(entries, kNativeOrder));
+        AddResource("XMBU"_code, one.button,
+                    ResourceBytes(62)
+                        .Long(0, one.command)
+                        .Title(20, one.title)
+                        .Long(56, "TEXT"_code)
+                        .Short(60, one.menu)
+                        .Bytes());
+        menuBar.Long(108 + 6 * i, static_cast<int32_t>("XMBU"_code)).Short(112 + 6 * i, one.button);
+    }
+    AddResource("XMBA"_code, 9, menuBar.Bytes());
+    LoadMenuButtons();
+    DockBar* menus = bar->GetDockBar();
+    ASSERT_NE(menus, nullptr);
+    auto* file = ChildOfKind<MenuButtonControl>(*menus, 1);
+    auto* edit = ChildOfKind<MenuButtonControl>(*menus, 2);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_GE(edit->GetH(), file->GetH() + file->GetWidth()) << "laid out side by side";
+
+    const Point onEdit = Global(*menus, edit->GetH() + 4, edit->GetV() + 4);
+    user::Press(Global(*menus, file->GetH() + 4, file->GetV() + 4));
+    static_cast<void>(NextEvent(kMouseDownMask));
+    user::MoveTo(onEdit);
+    menus->TrackMenuButton(PanePoint(file->GetH() + 4, file->GetV() + 4));
+    EXPECT_TRUE(window->sent.empty()) << "the slide chooses nothing";
+    EXPECT_EQ(menus->GetLastMenuButton(), nullptr) << "the other button's press is not refused";
+
+    win32::Window* hwnd = window->GetHwnd();
+    uintptr_t keys = 0;
+    intptr_t where = 0;
+    EXPECT_TRUE(win32::PeekMessage(hwnd, win32::Message::LeftUp, keys, where));
+    ASSERT_TRUE(win32::PeekMessage(hwnd, win32::Message::LeftDown, keys, where));
+    const Point pressed = win32::UnpackPoint(where);
+    EXPECT_EQ(pressed, win32::ScreenToClient(hwnd, onEdit));
+
+    int32_t originH = 0;
+    int32_t originV = 0;
+    menus->GetAbsoluteOrigin(originH, originV);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    menus->TrackMenuButton(PanePoint(pressed.h - originH, pressed.v - originV));
+    ASSERT_EQ(window->sent.size(), 1u);
+    EXPECT_EQ(window->sent[0].first, 51) << "the press opened the other button's menu";
+}
+
+TEST_F(ToolBars, ThePaneUnderTheMouseIsLeftWhenAMenuButtonsMenuCloses) {
+    window->Add(40, "Menu");
+    window->Add(41, "Entry");
+    MenuResource entries{.title = "Menu"};
+    entries.items.push_back({.text = "One", .commandId = 41, .kind = menu_kind::kText});
+    AddResource("XMNU"_code, 420, WriteMenuResource(entries, kNativeOrder));
+    AddResource("XMBU"_code, 410,
+                ResourceBytes(62)
+                    .Long(0, 40)
+                    .Title(20, "Menu")
+                    .Long(56, "TEXT"_code)
+                    .Short(60, 420)
+                    .Bytes());
+    ResourceBytes menuBar(108 + 6 * 2, ByteOrder::Big);
+    menuBar.Byte(0, static_cast<uint8_t>(DockSide::Top)).Byte(1, row_flag::kShown).Short(106, 2);
+    menuBar.Long(108, static_cast<int32_t>("XMBU"_code)).Short(112, 410);
+    menuBar.Long(114, static_cast<int32_t>(kFixedKind)).Short(118, Fixed(30, 18));
+    AddResource("XMBA"_code, 9, menuBar.Bytes());
+    LoadMenuButtons();
+    DockBar* menus = bar->GetDockBar();
+    ASSERT_NE(menus, nullptr);
+    auto* button = ChildOfKind<MenuButtonControl>(*menus, 1);
+    auto* fixed = ChildOfKind<FixedPane>(*menus, 1);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(fixed, nullptr);
+
+    window->TrackMouseAt(PanePoint(fixed->GetWindowH() + 2, fixed->GetWindowV() + 2));
+    user::HitKey(VirtualKey::Escape);
+    menus->TrackMenuButton(PanePoint(button->GetH() + 4, button->GetV() + 4));
+    EXPECT_EQ(fixed->exited, 1);
 }
 
 // The status group --------------------------------------------------------------------------------

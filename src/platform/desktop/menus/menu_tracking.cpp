@@ -19,10 +19,21 @@ constexpr int kRowsPerWheelNotch = 3;
 // A menu can name itself as its own submenu.
 constexpr size_t kDeepestNesting = 12;
 
+int trackingDepth = 0;
+
+class TrackingScope {
+public:
+    TrackingScope() { ++trackingDepth; }
+    ~TrackingScope() { --trackingDepth; }
+    TrackingScope(const TrackingScope&) = delete;
+    TrackingScope& operator=(const TrackingScope&) = delete;
+};
+
 class MenuTracker {
 public:
     // Null for a pop-up menu.
-    explicit MenuTracker(const std::vector<MenuRow>* titles) : titles_(titles) {}
+    explicit MenuTracker(const std::vector<MenuRow>* titles, MenuIdleHook idle = {})
+        : titles_(titles), idle_(std::move(idle)) {}
 
     void OpenTitle(int index, MenuOpener opener);
     void Open(MenuModel menu, const MenuPlacement& placement);
@@ -30,6 +41,7 @@ public:
 
 private:
     void Handle(const InputEvent& event);
+    void AskOwnerWhenIdle(const InputEvent& handled);
     void FollowMouse(Point mouse);
     bool IsHeadingForSubmenu(size_t level, Point from, Point to) const;
     void Press(Point mouse);
@@ -43,6 +55,7 @@ private:
     std::optional<int> TitleAt(Point mouse) const;
 
     const std::vector<MenuRow>* titles_;
+    MenuIdleHook idle_;
     std::optional<int> openTitle_;
     std::vector<std::unique_ptr<MenuPanel>> panels_;  // each a submenu of the one before
     Point pressPoint_ = MousePosition();
@@ -69,11 +82,13 @@ void MenuTracker::Open(MenuModel menu, const MenuPlacement& placement) {
 }
 
 void MenuTracker::Run() {
+    const TrackingScope scope;
     SetAreaUnderPointer(HitArea::Menu);
     while (!done_) {
         const std::optional<InputEvent> event = AwaitUserInput();
         if (!event) break;
         Handle(*event);
+        AskOwnerWhenIdle(*event);
     }
     panels_.clear();
     if (titles_ != nullptr) HighlightMenuTitle(std::nullopt);
@@ -100,6 +115,16 @@ void MenuTracker::Handle(const InputEvent& event) {
             if (followPostponed_) FollowMouse(lastMouse_);
             return panels_.back()->ScrollUnder(lastMouse_);
         default: return;
+    }
+}
+
+// The owner may watch the mouse while the menu is open, and close it to act on what it sees.
+void MenuTracker::AskOwnerWhenIdle(const InputEvent& handled) {
+    if (!idle_ || done_) return;
+    if (handled.kind != InputKind::MouseMove && handled.kind != InputKind::Tick) return;
+    if (idle_() == MenuIdleAnswer::Close) {
+        chosen_ = nullptr;
+        done_ = true;
     }
 }
 
@@ -218,6 +243,10 @@ void MenuTracker::ChooseHotRow() {
 
 }  // namespace
 
+bool IsTrackingMenu() {
+    return trackingDepth > 0;
+}
+
 void TrackMenuBar(const std::vector<MenuRow>& titles, int firstTitle, MenuOpener opener) {
     if (firstTitle < 0 || firstTitle >= std::ssize(titles)) return;
     ShowMenuBar(titles);
@@ -226,9 +255,9 @@ void TrackMenuBar(const std::vector<MenuRow>& titles, int firstTitle, MenuOpener
     tracker.Run();
 }
 
-void TrackPopUpMenu(MenuModel menu, const MenuPlacement& placement) {
+void TrackPopUpMenu(MenuModel menu, const MenuPlacement& placement, MenuIdleHook idle) {
     if (menu.rows.empty() && !menu.canvas) return;
-    MenuTracker tracker(nullptr);
+    MenuTracker tracker(nullptr, std::move(idle));
     tracker.Open(std::move(menu), placement);
     tracker.Run();
 }

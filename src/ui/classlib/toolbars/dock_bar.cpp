@@ -4,6 +4,8 @@
 
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/system/system_services.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/windows.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/control_resources.h"
@@ -30,7 +32,87 @@ bool IsLine(DockSide side) {
     return side == DockSide::Top || side == DockSide::Bottom;
 }
 
+// What the bar whose menu is open shares with its window's procedure.
+struct MenuSliding {
+    std::vector<MenuButtonControl*> otherButtons;
+    int32_t originH = 0;
+    int32_t originV = 0;
+    win32::Window* window = nullptr;
+    win32::WindowProcedure savedProcedure = nullptr;
+    bool switched = false;
+};
+
+MenuSliding sliding;
+
+// Installs the idle procedure on the bar's window for as long as a button's menu is open.
+class SlidingScope {
+public:
+    SlidingScope(DockBar& bar, std::vector<MenuButtonControl*> otherButtons)
+        : window_(bar.GetHwnd()) {
+        sliding = {.otherButtons = std::move(otherButtons), .window = window_};
+        bar.GetAbsoluteOrigin(sliding.originH, sliding.originV);
+        if (window_ != nullptr)
+            sliding.savedProcedure = win32::SetWindowProcedure(window_, DockBarMenuIdleProc);
+    }
+    ~SlidingScope() {
+        if (window_ != nullptr) win32::SetWindowProcedure(window_, sliding.savedProcedure);
+        sliding = {};
+    }
+    SlidingScope(const SlidingScope&) = delete;
+    SlidingScope& operator=(const SlidingScope&) = delete;
+
+    bool Switched() const { return sliding.switched; }
+
+private:
+    win32::Window* window_;
+};
+
+bool IsLeftKeyDown() {
+    return win32::GetKeyState(VirtualKey::LeftButton).down;
+}
+
+// Older systems report the button's state only while it is down.
+bool LooksAtIdle(win32::Message message, uintptr_t wParam) {
+    if (message != win32::Message::EnterIdle || wParam != win32::kIdleInMenu) return false;
+    const int32_t osKind = TheSystem != nullptr ? TheSystem->GetOsKind() : os_kind::kNt5;
+    return osKind > os_kind::kNt3 || IsLeftKeyDown();
+}
+
+MenuButtonControl* OtherButtonAt(const PanePoint& inBar) {
+    for (MenuButtonControl* button : sliding.otherButtons) {
+        if (button->ContainsPoint(inBar)) return button;
+    }
+    return nullptr;
+}
+
+// The press closes the open menu; arriving through the window it opens the other button's.
+void PostSlideTo(Point inWindow) {
+    sliding.switched = true;
+    const intptr_t where = win32::PackPoint(inWindow);
+    if (IsLeftKeyDown())
+        win32::PostMessage(sliding.window, win32::Message::LeftUp, win32::kLeftButtonHeld, where);
+    win32::PostMessage(sliding.window, win32::Message::LeftDown, win32::kLeftButtonHeld, where);
+}
+
+bool SlideToButtonUnderMouse() {
+    const Point cursor = win32::GetCursorPos();
+    if (sliding.window == nullptr || win32::WindowFromPoint(cursor) != sliding.window) return false;
+    const Point inWindow = win32::ScreenToClient(sliding.window, cursor);
+    const PanePoint inBar(inWindow.h - sliding.originH, inWindow.v - sliding.originV);
+    if (OtherButtonAt(inBar) == nullptr) return false;
+    PostSlideTo(inWindow);
+    return true;
+}
+
 }  // namespace
+
+intptr_t DockBarMenuIdleProc(win32::Window* window, win32::Message message, uintptr_t wParam,
+                             intptr_t lParam) {
+    if (LooksAtIdle(message, wParam) && SlideToButtonUnderMouse()) return 0;
+    if (sliding.savedProcedure == nullptr)
+        return win32::DefWindowProc(window, message, wParam, lParam);
+    return sliding.savedProcedure(window, message, wParam, lParam);
+}
 
 DockBar::DockBar(ToolBar* toolBar, GdiPort* port, ResourceFile* file, int16_t resourceId)
     : ToolBarRow(toolBar, resourceId, Unfilled{}) {
@@ -175,13 +257,35 @@ void DockBar::TrackMenuButton(const PanePoint& point) {
         return;
     }
     if (hit == last) return;
-    hit->Click(PanePoint(point.GetH() - hit->GetH(), point.GetV() - hit->GetV()));
+    std::vector<MenuButtonControl*> others = DisplayedMenuButtons();
+    std::erase(others, hit);
+    {
+        const SlidingScope scope(*this, std::move(others));
+        hit->Click(PanePoint(point.GetH() - hit->GetH(), point.GetV() - hit->GetV()));
+        int32_t h = 0;
+        int32_t v = 0;
+        GetLocalMouse(h, v);
+        if (SystemServices::IsLeftButtonDown() && !scope.Switched() &&
+            hit->ContainsPoint(PanePoint(h, v)))
+            lastMenuButton_ = hit;
+    }
+    if (TheTipController != nullptr) TheTipController->SetTipFlag(1);
+    LeaveHoverPane();
+}
+
+// The mouse may have gone anywhere while the menu owned it; the pane it was over is left, so that
+// no tip of it shows late.
+void DockBar::LeaveHoverPane() {
+    ToolBar* toolBar = GetToolBar();
+    Pane* hovered = nullptr;
+    if (toolBar == nullptr ||
+        !toolBar->HandleMessage(this, message::kGetHoverPane, AsMessageData(&hovered)) ||
+        hovered == nullptr)
+        return;
     int32_t h = 0;
     int32_t v = 0;
-    GetLocalMouse(h, v);
-    if (SystemServices::IsLeftButtonDown() && hit->ContainsPoint(PanePoint(h, v)))
-        lastMenuButton_ = hit;
-    if (TheTipController != nullptr) TheTipController->SetTipFlag(1);
+    hovered->GetLocalMouse(h, v);
+    hovered->MouseExited(PanePoint(h, v));
 }
 
 // The application's menu bar ----------------------------------------------------------------------

@@ -5,12 +5,18 @@
 // A press on a menu button whose menu the same press has just closed does not reopen it: the
 // button over which the left button was still down when its menu closed is remembered.
 //
+// While a button's menu is open the user may slide to the bar's other menu buttons: the bar's
+// window runs DockBarMenuIdleProc, which, when the menu waits with the mouse over another menu
+// button, posts a press there. The press closes the open menu, and once it arrives through the
+// window the bar tracks the other button. One bar tracks at a time.
+//
 // Nothing here yields; a menu's choice may run code that does.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/win32/messages.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
 
 namespace kz {
@@ -45,6 +51,8 @@ public:
     void TrackMenuButton(const PanePoint& point);
     const Text255& GetFirstText() const { return firstText_; }
     const Text255& GetSecondText() const { return secondText_; }
+    // The button over which the left button was still down when its menu closed.
+    const MenuButtonControl* GetLastMenuButton() const { return lastMenuButton_; }
 
 protected:
     bool IsCountedItem(const Pane* child) const override;
@@ -52,6 +60,7 @@ protected:
 private:
     std::vector<MenuButtonControl*> DisplayedMenuButtons() const;
     bool HasOtherItems() const;
+    void LeaveHoverPane();
 
     bool closeButtonFlag_ = false;
     ButtonControl* closeButton_ = nullptr;
@@ -62,5 +71,10 @@ private:
     bool hiddenWhole_ = false;
     MenuButtonControl* lastMenuButton_ = nullptr;
 };
+
+// The procedure of the tracking bar's window while a menu button's menu is open; every message it
+// does not take goes on to the window's own procedure.
+intptr_t DockBarMenuIdleProc(win32::Window* window, win32::Message message, uintptr_t wParam,
+                             intptr_t lParam);
 
 }  // namespace kz
