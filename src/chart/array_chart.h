@@ -2,6 +2,7 @@
 // chart package to show. Light on purpose, so that callers outside the chart need not see graphs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ struct ArrayChartData {
 // shows the chart the package makes from the arrays. Fails, showing nothing, with the package's
 // code. Yields.
 [[nodiscard]] ResultCode OpenArrayChartWindow(const ArrayChartData& data);
+
+// Shows the chart document that the reference names in a chart window of its own until the user
+// closes it; the document is left as the user left it. kNoSuchDocument for a reference that names
+// no open document, or the window's code. Yields.
+[[nodiscard]] ResultCode ShowChartInWindow(int32_t reference);
 
 }  // namespace kz::chart

@@ -10,8 +10,10 @@
 #include "chart/document/chart_globals.h"
 #include "chart/document/document_files.h"
 #include "chart/draw/areas.h"
+#include "chart/edit/arrange.h"
 #include "platform/geometry.h"
 #include "platform/result_code.h"
+#include "platform/result_or.h"
 
 namespace kz {
 struct EventRecord;
@@ -63,6 +65,15 @@ uint32_t EditMenuFlags(ChartDocument& document);
 void TextIdle(ChartDocument& document);
 void ClickInEditedText(ChartDocument& document, Point local, bool extend);
 void TypeInEditedText(ChartDocument& document, uint8_t character);
+
+// The editor's dialogs that the menus open. Each starts from the value given and answers the one
+// chosen, kCancelled when the user cancelled. Yield while they are up.
+[[nodiscard]] ResultCode RunPreferencesDialog(ChartDocument& document);
+[[nodiscard]] ResultOr<int16_t> RunFontSizeDialog(ChartDocument& document, int16_t size);
+[[nodiscard]] ResultOr<int16_t> RunLineWidthDialog(ChartDocument& document, int16_t width);
+[[nodiscard]] ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument& document,
+                                                           DocumentUnit radius);
+[[nodiscard]] ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument& document);
 
 // A help tip with the text, put up near the rectangle of the host window.
 void ShowChartTip(std::string_view text, const Rect& near);

@@ -35,22 +35,12 @@ bool TrackCompactLabel(ChartDocument&, Point) {
 uint32_t EditMenuFlags(ChartDocument&) {
     return 0;
 }
-// Text objects are not edited in place yet: there is no caret, and clicks and keys reach nothing.
-void TextIdle(ChartDocument&) {}
-void ClickInEditedText(ChartDocument&, Point, bool) {}
-void TypeInEditedText(ChartDocument&, uint8_t) {}
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
 
-// The menus whose handlers are not built yet: the file menu, the edit menu, the format menus,
-// the chart menu with its axes, grid and titles submenus, and the hot links menu.
+// The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
+// titles submenus, and the hot links menu.
 ResultCode FileMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode EditMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode FormatMenuCommand(ChartDocument&, int, int16_t) {
     return kNotAvailable;
 }
 ResultCode ChartMenuCommand(ChartDocument&, int16_t) {
@@ -69,6 +59,23 @@ ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
+// The editor's dialogs are built with the chart's other dialogs; until then none can be shown.
+ResultCode RunPreferencesDialog(ChartDocument&) {
+    return kNotAvailable;
+}
+ResultOr<int16_t> RunFontSizeDialog(ChartDocument&, int16_t) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<int16_t> RunLineWidthDialog(ChartDocument&, int16_t) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
+    return {Failure{kNotAvailable}};
+}
+ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
+    return {Failure{kNotAvailable}};
+}
+
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {
     return false;
@@ -76,15 +83,6 @@ bool ReadDocumentFile(ChartDocument&, int16_t) {
 void PrepareLinkedDocument(ChartDocument&) {}
 
 // The operations the commands share with the editor's menus.
-bool MenuCodeToMenuItem(const ChartDocument&, int32_t, int16_t&, int16_t&) {
-    return false;
-}
-bool IsEditingAllowed(const ChartDocument&) {
-    return false;
-}
-void UpdateMenuItem(ChartDocument&, int16_t, int16_t) {}
-void ApplyPenToObjects(ChartDocument&, int16_t, int32_t, int32_t, ChartObjectList&) {}
-void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
 
 }  // namespace kz::chart
 
@@ -92,30 +90,6 @@ void ApplyFillToObjects(ChartDocument&, int16_t, int32_t, ChartObjectList&) {}
 namespace kz::chart::commands {
 
 // User actions, menus, view options and printing.
-ResultCode SetActionMask(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetActionMethod(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLastAction(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetMenuMethod(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode DoMenuCommand(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetMenuItemState(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode RestrictMenus(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode EnableMenuItem(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode PrintDocument(CommandContext&) {
     return kNotAvailable;
 }
@@ -124,79 +98,10 @@ ResultCode PrintMerge(CommandContext&) {
 }
 
 // Graphs: axes, scales, titles, legends, series data and chart type.
-ResultCode UpdateGraphFromSource(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisLabels(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartPen(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartFill(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetLegend(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetLegend(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetAxisTitle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetAxisTitle(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetDepthOffsets(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetDepthOffsets(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode Get3DView(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode Set3DView(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetSelectedPart(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartPen(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartFill(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetPartTextStyle(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetPartPicture(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetPartPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPieExplodeCommand(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetGraphRect(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetGraphRect(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode GetTipSettings(CommandContext&) {
@@ -251,18 +156,6 @@ ResultCode FontNumber(CommandContext&) {
 ResultCode NewTextObjectAt(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode NewLineAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewRectangleAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewOvalAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewPolygonAt(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode NewPictureAt(CommandContext&) {
     return kNotAvailable;
 }
@@ -283,57 +176,11 @@ ResultCode InsertTextReference(CommandContext&) {
 }
 
 // Object queries, attributes and selection.
-ResultCode GetObjectType(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetUserValue(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetUserValue(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetObjectsBounds(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode GetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode SetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode GetPenAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPenAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetFillAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetFillAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode MoveObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ResizeObjectsTo(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetPenAttributesFromArrays(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetFillAttributesFromArrays(CommandContext&) {
-    return kNotAvailable;
-}
 
 }  // namespace kz::chart::commands
-
-namespace kz::chart {
-
-// Text objects are laid out and drawn by their own module, which is not written: until then each
-// shows where it lies, as a picture without its picture does.
-void DrawTextObject(ChartDocument& document, ChartObject& object) {
-    DrawCachePlaceholder(document, object, PlaceholderParts::Frame);
-}
-
-}  // namespace kz::chart

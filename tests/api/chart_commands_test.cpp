@@ -35,6 +35,17 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Label, type: alpha, length: 20}
       - {name: Count, type: integer}
+  - name: Shops
+    fields:
+      - {name: Town, type: alpha, length: 20}
+      - name: Weeks
+        type: subtable
+        fields:
+          - {name: Week, type: alpha, length: 10}
+          - {name: Sold, type: real}
+          - {name: Kept, type: integer}
+          - {name: Seen, type: date}
+          - {name: Photo, type: picture}
 )";
 
 // Six sales: January 10 north and 5 south, February 7 north, March 1 north, 2 and 4 south.
@@ -194,7 +205,7 @@ TEST_F(ChartCommands, AGraphFromFieldsChecksTheTableAndEachField) {
         int code;
     } cases[] = {
         {"1; 1; 0; 1; 1", "2", 0},  // one object per record without the sum
-        {"1; 1; 0; 3; 1", "2", 6},  // no such table
+        {"1; 1; 0; 9; 1", "2", 6},  // no such table
         {"1; 1; 0; 0; 1", "2", 6},       {"1; 1; 0; 1; 0", "2", 7},  // no label field
         {"1; 1; 0; 1; 9", "2", 7},       {"1; 1; 0; 1; 2", "2", 0},  // reals label categories too
         {"1; 1; 0; 1; 1", "4", 34},                                  // a text gives no values
@@ -560,6 +571,335 @@ TEST_F(ChartCommands, SetChartOptionsSetsScalesGridsAndLegendTexts) {
                                "$none := 0\nSetChartOptions($none; 0; 0; 0; 0; True; True; True)\n"
                                "$0 := \"done\""),
               "done");
+}
+
+TEST_F(ChartCommands, EachStepOfADateScaleFollowsItsOwnAutomaticFlag) {
+    // Three months of dates as two series of days.
+    const std::string make = std::string(kRegions) +
+                             "DeclareDateArray(Start; 3)\nDeclareDateArray(End; 3)\n"
+                             "For ($i; 1; 3)\nStart{$i} := AddToDate(GetCurrentDate; 0; $i; 0)\n"
+                             "End{$i} := AddToDate(Start{$i}; 0; 0; 10)\nEndFor\n"
+                             "ChartFromValues($area; 1; $months; Start; End)\n";
+    // The major step left to the values, the minor one set by hand to 7 days; then the other
+    // way round.
+    const struct {
+        const char* flags;
+        int autoMajor, autoMinor;
+        int16_t majorUnit, minorUnit;
+        double majorStep, minorStep;
+    } cases[] = {
+        {"-1; -1; 1; 0", 1, 0, -1, 2, -1, 7},
+        {"-1; -1; 0; 1", 0, 1, 4, -1, 3, -1},
+    };
+    for (const auto& step : cases) {
+        const int32_t area = std::stoi(
+            OnOffscreenChart(make + "Chart set date scale($area; 1; " + step.flags +
+                             "; Start{1}; End{3}; 4; 3; 2; 7)\n$0 := ConvertToText($area)"));
+        const chart::Graph* graph = GraphOf(area, 1);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->valueKind, 2) << "dates";
+        EXPECT_EQ(graph->autoMajor, step.autoMajor) << step.flags;
+        EXPECT_EQ(graph->autoMinor, step.autoMinor) << step.flags;
+        if (step.minorUnit > 0) {
+            EXPECT_EQ(graph->unitA, step.minorUnit) << step.flags;
+            EXPECT_EQ(graph->stepA, step.minorStep) << step.flags;
+        }
+        if (step.majorUnit > 0) {
+            EXPECT_EQ(graph->unitB, step.majorUnit) << step.flags;
+            EXPECT_EQ(graph->stepB, step.majorStep) << step.flags;
+        }
+    }
+    // A scale of plain numbers has no date scale, and its steps must be above 0.
+    EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                               "ChartFromValues($area; 1; $months; North; South)\n"
+                               "Chart set date scale($area; 1; 0; 0; 0; 0; GetCurrentDate; "
+                               "GetCurrentDate; 1; 1; 1; 1)\n$a := Chart last error($t)\n"
+                               "Chart set value scale($area; 1; 0; 0; 0; 0; 0; 10; 0; 1)\n"
+                               "$0 := ConvertToText($a) + \" \" + "
+                               "ConvertToText(Chart last error($t))"),
+              "55 34");
+}
+
+TEST_F(ChartCommands, ChartSelectionChecksItsFieldsBeforeItOpensAWindow) {
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Sales]Amount)", "done"},
+        {"ChartSelection([Sales]; 7; [Sales]Region; [Sales]Amount; [Sales]Amount)", "done"},
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Sales]Note)", "error 28"},
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Sales]Paid)", "error 28"},
+        {"ChartSelection([Sales]; 1; [Sales]Shot; [Sales]Amount)", "error 47"},
+        {"ChartSelection([Sales]; 1; [Empty]Label; [Sales]Amount)", "error 47"},
+        {"ChartSelection([Sales]; 1; [Sales]Month; [Empty]Count)", "error 22"},
+        {"ChartSelection([Sales]; 1; [Sales]Month)", "error 45"},
+    };
+    const size_t documents = chart::CurrentGlobals()->documentList.size();
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(RunMethodText(FillSales() + call + "\n$0 := \"done\""), answer) << call;
+        EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
+            << "the window's chart is gone with the window";
+    }
+}
+
+TEST_F(ChartCommands, ChartFromValuesReadsTheSubfieldsOfTheCurrentSubselection) {
+    // One shop of three weeks: sold 12, 9, 15 and kept 4, 6, 2.
+    const std::string shop = R"(CreateRecord([Shops])
+[Shops]Town := "Lyon"
+CreateSubrecord([Shops]Weeks)
+[Shops]Weeks.Week := "W1"
+[Shops]Weeks.Sold := 12
+[Shops]Weeks.Kept := 4
+CreateSubrecord([Shops]Weeks)
+[Shops]Weeks.Week := "W2"
+[Shops]Weeks.Sold := 9
+[Shops]Weeks.Kept := 6
+CreateSubrecord([Shops]Weeks)
+[Shops]Weeks.Week := "W3"
+[Shops]Weeks.Sold := 15
+[Shops]Weeks.Kept := 2
+AllSubrecords([Shops]Weeks)
+)";
+    const int32_t area = std::stoi(
+        OnOffscreenChart(shop + "ChartFromValues($area; 1; [Shops]Weeks.Week; [Shops]Weeks.Sold; "
+                                "[Shops]Weeks.Kept)\n$0 := ConvertToText($area)"));
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"W1", "W2", "W3"}));
+    EXPECT_EQ(Texts(graph->seriesNames), (std::vector<std::string>{"Sold", "Kept"}));
+    ASSERT_EQ(graph->seriesList.size(), 2u);
+    EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{12, 9, 15}));
+    EXPECT_EQ(Values(graph->seriesList[1].values), (std::vector<double>{4, 6, 2}));
+
+    const struct {
+        const char* arguments;
+        const char* answer;
+    } cases[] = {
+        {"[Shops]Weeks.Photo; [Shops]Weeks.Sold", "error 41"},
+        {"[Shops]Town; [Shops]Weeks.Sold", "error 6"},
+        {"[Shops]Weeks.Week; [Shops]Town", "error 22"},
+        {"[Shops]Weeks.Week; $n", "error 22"},
+        {"[Shops]Weeks.Week; [Shops]Weeks.Week", "error 18"},
+        {"[Shops]Weeks.Week; [Shops]Weeks.Seen; [Shops]Weeks.Sold", "error 18"},
+    };
+    for (const auto& [arguments, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(shop + "$n := 1\nChartFromValues($area; 1; " + arguments +
+                                   ")\n$0 := \"done\""),
+                  answer)
+            << arguments;
+    }
+}
+
+TEST_F(ChartCommands, AxisLabelsTitlesStyleAndLegendAnswerWhatWasSet) {
+    // A column chart: the category axis lies along the bottom (first side below, 3; second
+    // above, 1), the value axis up the left (first side left, 2; second right, 4).
+    const struct {
+        const char* body;
+        const char* answer;
+    } cases[] = {
+        {"Chart set axis labels($area; 1; 0; 1; 2; \"\"; -1)\n"
+         "Chart axis labels($area; 1; 0; $s; $o; $f; $i)",
+         "1 2 -1 0"},
+        {"Chart set axis labels($area; 1; 0; 3; 9; \"\"; 0)\n"
+         "Chart axis labels($area; 1; 0; $s; $o; $f; $i)",
+         "3 0 1 0"},
+        // A side that does not match how the axis lies leaves it as it was.
+        {"Chart set axis labels($area; 1; 2; 1; 0; \"\"; 1)\n"
+         "Chart axis labels($area; 1; 2; $s; $o; $f; $i)",
+         "2 0 -32000 0"},
+        {"Chart set axis labels($area; 1; 2; 4; 0; \"\"; 1)\n"
+         "Chart axis labels($area; 1; 2; $s; $o; $f; $i)",
+         "4 0 -32000 0"},
+        {"Chart axis labels($area; 1; 1; $s; $o; $f; $i)", "-32000 -32000 -32000 47"},
+        {"Chart set axis title($area; 1; 2; 4; 3; \"Sales\")\n"
+         "Chart axis title($area; 1; 2; $s; $o; $f)\n$i := 0",
+         "4 3 0 0"},
+        {"Chart set axis style($area; 1; 2; 3; 9; 2; 1)\n"
+         "Chart axis style($area; 1; 2; $s; $o; $r; $i)\n$f := \"\"",
+         "3 3 1 0"},  // a major style of 9 leaves the value axis's own
+        {"Chart set legend($area; 1; 1; 0; -1; 1; 8; 0; 0)\n"
+         "Chart legend($area; 1; $s; $o; $r; $i; $p; $h; $v)\n$i := $p",
+         "1 0 8 0"},
+        {"Chart 3D view($area; 1; $r; $r)\n$s := 0\n$o := 0\n$i := 0", "0 0 0 55"},
+    };
+    for (const auto& [body, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                                   "ChartFromValues($area; 1; $months; North; South)\n"
+                                   "$s := 0\n$o := 0\n$i := 0\n$r := 0.0\n$p := 0\n$h := 0\n"
+                                   "$v := 0\n$f := \"\"\n" +
+                                   body + "\n$e := Chart last error($t)\n" +
+                                   "$0 := ConvertToText($s) + \" \" + ConvertToText($o) + \" \" + "
+                                   "ConvertToText($i) + \" \" + ConvertToText($e)"),
+                  answer)
+            << body;
+    }
+    // The title's text, the crossing and the legend moved by hand 10 right and 20 down.
+    const int32_t area = std::stoi(OnOffscreenChart(
+        std::string(kRegions) + "ChartFromValues($area; 1; $months; North; South)\n" +
+        "Chart set axis title($area; 1; 2; 2; 1; \"Sales\")\n"
+        "Chart set axis style($area; 1; 2; -1; -1; 2.7; -1)\n"
+        "Chart set legend($area; 1; -1; -1; -1; -1; 0; 10; 20)\n$0 := ConvertToText($area)"));
+    const chart::Graph* graph = GraphOf(area, 1);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->axisTitles[1].text.has_value());
+    EXPECT_EQ(std::string(graph->axisTitles[1].text->begin(), graph->axisTitles[1].text->end()),
+              "Sales");
+    EXPECT_EQ(graph->crossMode, 2) << "truncated";
+    EXPECT_EQ(graph->legend.placeH, 0);
+    EXPECT_EQ(graph->legend.rect.left - graph->plotRect.left, 10);
+    EXPECT_EQ(graph->legend.rect.top - graph->plotRect.top, 20);
+}
+
+TEST_F(ChartCommands, APartsPenFillAndTextTakeOnlyWhatIsGiven) {
+    const std::string make = std::string(kRegions) +
+                             "ChartFromValues($area; 1; $months; North; South)\n"
+                             "$p := 0\n$c := 0\n$w := 0.0\n$f := 0\n$z := 0\n$s := 0\n";
+    const auto answer = [&](const std::string& body) {
+        return OnOffscreenChart(make + body + "\n$e := Chart last error($t)\n$0 := " +
+                                "ConvertToText($p) + \" \" + ConvertToText($c) + \" \" + " +
+                                "ConvertToText($w) + \" \" + ConvertToText($e)");
+    };
+    // The second series (part index 200: series count by hundreds) and its pen: a solid shade, its
+    // colour and width as they were; then a colour (0x0000FF at the language is red) and a width of
+    // 2 points; then nothing to set.
+    EXPECT_EQ(answer("Chart set part pen($area; 1; 8; 200; 3; -1; -1)\n"
+                     "Chart part pen($area; 1; 8; 200; $p; $c; $w)"),
+              "3 0 0.25 0");
+    EXPECT_EQ(answer("Chart set part pen($area; 1; 8; 200; 1; 255; 2)\n"
+                     "Chart part pen($area; 1; 8; 200; $p; $c; $w)"),
+              "1 255 2 0");
+    EXPECT_EQ(answer("Chart set part pen($area; 1; 8; 200; 37; -1; 17)"), "0 0 0 45");
+    EXPECT_EQ(answer("Chart set part fill($area; 1; 8; 100; 2; 65280)\n"
+                     "Chart part fill($area; 1; 8; 100; $p; $c)"),
+              "2 65280 0 0");
+    EXPECT_EQ(answer("Chart set part text style($area; 1; 2; 0; 3; 14; 1; -1)\n"
+                     "Chart part text style($area; 1; 2; 0; $p; $c; $f; $z)\n$w := $f"),
+              "3 14 1 0");
+    // A part that the chart has no pen for answers -32000 and changes nothing.
+    EXPECT_EQ(answer("Chart part pen($area; 1; 99; 1; $p; $c; $w)"), "-32000 -32000 -32000 0");
+    EXPECT_EQ(answer("Chart explode slice($area; 1; 0; 10)"), "0 0 0 55");
+    EXPECT_EQ(answer("Chart set graph rectangle($area; 1; 5; 6; 205; 106)\n"
+                     "Chart graph rectangle($area; 1; $p; $c; $f; $z)\n$w := $z"),
+              "5 6 106 0");
+    EXPECT_EQ(answer("Chart selected part($area; 1; $p; $c)"), "0 0 0 0");
+}
+
+TEST_F(ChartCommands, PropertiesOfObjectsAndOfTheDefaults) {
+    const std::string make = std::string(kRegions) +
+                             "ChartFromValues($area; 1; $months; North; South)\n"
+                             "$p := 0\n$c := 0\n$w := 0.0\n";
+    const struct {
+        const char* body;
+        const char* answer;
+    } cases[] = {
+        {"$0 := ConvertToText(Chart object type($area; 1))", "5"},
+        {"Chart set user value($area; -1; 77)\n$0 := ConvertToText(Chart user value($area; 1))",
+         "77"},
+        {"Chart set user value($area; -2; 5)\n$0 := ConvertToText(Chart user value($area; -2))",
+         "5"},
+        {"Chart set user value($area; 1; -32000)\n$0 := ConvertToText(Chart last error($t))", "45"},
+        // The defaults' pen: width 0.25 points is 256 units, a quarter point again.
+        {"Chart set pen($area; -2; 3; 255; 0.25)\nChart pen($area; -2; $p; $c; $w)\n"
+         "$0 := ConvertToText($p) + \" \" + ConvertToText($c) + \" \" + ConvertToText($w)",
+         "3 255 0.25"},
+        {"Chart set pen($area; -2; 37; -1; 17)\n$0 := ConvertToText(Chart last error($t))", "45"},
+        {"Chart set fill($area; -2; 4; -1)\nChart fill($area; -2; $p; $c)\n"
+         "$0 := ConvertToText($p)",
+         "4"},
+        // A graph has no pen of its own.
+        {"Chart pen($area; 1; $p; $c; $w)\n$0 := ConvertToText(Chart last error($t)) + \" \" + "
+         "ConvertToText($p)",
+         "52 -32000"},
+        {"DeclareIntegerArray($o; 1)\nDeclareIntegerArray($q; 2)\n"
+         "Chart set pens($area; $o; $q; $o; $o)\n$0 := ConvertToText(Chart last error($t))",
+         "35"},
+        {"DeclareIntegerArray($o; 1)\nDeclareTextArray($q; 1)\n"
+         "Chart set fills($area; $o; $q; $o)\n$0 := ConvertToText(Chart last error($t))",
+         "35"},
+    };
+    for (const auto& [body, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(make + body), answer) << body;
+    }
+}
+
+TEST_F(ChartCommands, MenuCodesToolsAndRestrictions) {
+    const struct {
+        const char* body;
+        const char* answer;
+    } cases[] = {
+        {"Chart do menu($area; 99999)", "3"},
+        {"Chart do menu($area; 0)", "3"},
+        {"Chart do menu($area; 4)\n$0 := ConvertToText(Chart last error($t))", "0"},
+        {"Chart enable menu item($area; 1; 1)", "3"},  // the pointer cannot be restricted
+        {"$q := -1\nChart restrict menus($area; $q)\n$0 := ConvertToText($q)", "0"},
+        {"Chart restrict menus($area; 1)\n$q := -1\nChart restrict menus($area; $q)\n"
+         "$0 := ConvertToText($q)",
+         "1"},
+        {"Chart enable menu item($area; 3; 1)\n$q := -1\nChart enable menu item($area; 3; $q)\n"
+         "$0 := ConvertToText($q)",
+         "0"},
+        {"$q := -1\nChart enable menu item($area; 3; $q)\n$0 := ConvertToText($q)", "1"},
+        {"$c := 0\n$n := 0\n$s := \"\"\nChart menu item state($area; 4; $c; $n; $s)\n"
+         "$0 := ConvertToText($c) + \" \" + ConvertToText($n)",
+         "0 1"},  // the rectangle tool, enabled and not the current one
+        {"ChartFromValues($area; 1; $months; North; South)\n"
+         "$0 := ConvertToText(Chart last action($area))",
+         "1024"},  // the selection changed, as the new chart was deselected
+    };
+    for (const auto& [body, answer] : cases) {
+        std::string text = std::string(kRegions) + body;
+        if (text.find("$0 :=") == std::string::npos) {
+            text += "\n$0 := ConvertToText(Chart last error($t))";
+        }
+        EXPECT_EQ(OnOffscreenChart(text), answer) << body;
+    }
+}
+
+TEST_F(ChartCommands, ShapesMadeMovedAndResizedAtPoints) {
+    // A rectangle 100 by 50 points at (20, 30) from the rulers' zero point, moved to (40, 10)
+    // and made 60 by 20; its bounds follow.
+    const std::string shown = OnOffscreenChart(
+        "$r := Chart new rectangle($area; 20; 30; 120; 80; 5)\n"
+        "$l := $r\n$t := 0.0\n$w := 0.0\n$b := 0.0\n"
+        "Chart objects bounds($area; $r; $l; $t; $w; $b)\n"
+        "$before := ConvertToText($l) + \" \" + ConvertToText($t) + \" \" + ConvertToText($w) + "
+        "\" \" + ConvertToText($b)\n"
+        "Chart move objects($area; $r; 40; 10)\nChart resize objects($area; $r; 60; 20)\n"
+        "Chart objects bounds($area; $r; $l; $t; $w; $b)\n"
+        "$0 := ConvertToText($r) + \" | \" + $before + \" | \" + ConvertToText($l) + \" \" + "
+        "ConvertToText($t) + \" \" + ConvertToText($w) + \" \" + ConvertToText($b) + \" \" + "
+        "ConvertToText(Chart object type($area; $r))");
+    EXPECT_EQ(shown, "1 | 20 30 120 80 | 40 10 100 30 6");
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"Chart new line($area; 0; 0; 10; 10; 3)", "1 0"},
+        {"Chart new oval($area; 0; 0; 10; 10)", "1 0"},
+        {"Chart new oval($area; 0; 0; 0.5; 10)", "-32000 39"},  // under a point wide
+        {"Chart new rectangle($area; 0; 0; 10; 10; 101)", "-32000 40"},
+        {"Chart new rectangle($area; -9000; -9000; -8000; -8000; 0)", "-32000 39"},
+        // A triangle closed by its fourth point, given in reals that are cut to whole points.
+        {"DeclareRealArray($x; 4)\nDeclareRealArray($y; 4)\n$x{2} := 50.7\n$y{2} := 10\n"
+         "$x{3} := 20\n$y{3} := 40\nChart new polygon($area; $x; $y)",
+         "1 0"},
+        {"DeclareRealArray($x; 2)\nChart new polygon($area; $x; $x)", "-32000 49"},
+        {"DeclareTextArray($x; 3)\nChart new polygon($area; $x; $x)", "-32000 35"},
+    };
+    for (const auto& [call, answer] : cases) {
+        // What comes before the last line prepares the call.
+        const std::string text(call);
+        const size_t last = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+        EXPECT_EQ(OnOffscreenChart(text.substr(0, last) + "$o := " + text.substr(last) +
+                                   "\n$0 := ConvertToText($o) + \" \" + "
+                                   "ConvertToText(Chart last error($t))"),
+                  answer)
+            << call;
+    }
+    EXPECT_EQ(OnOffscreenChart("$r := Chart new rectangle($area; 20; 30; 120; 80; 0)\n"
+                               "Chart move objects($area; $r; 90000; 0)\n"
+                               "$0 := ConvertToText(Chart last error($t))"),
+              "23");
 }
 
 }  // namespace

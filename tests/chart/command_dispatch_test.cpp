@@ -19,9 +19,12 @@ namespace {
 constexpr int32_t kReachedPending = kNotAvailable;
 constexpr int32_t kNoDocument = kNoSuchDocument;
 // The commands that are built read arguments these probes do not give them.
-constexpr int32_t kBuilt[] = {2,  3,  4,  5,   6,   7,   8,   9,   10,  11,  12,  23,  24,  25,
-                              26, 27, 28, 32,  40,  41,  42,  43,  64,  75,  86,  87,  88,  92,
-                              93, 94, 95, 104, 105, 106, 107, 108, 109, 112, 113, 114, 115, 500};
+constexpr int32_t kBuilt[] = {
+    2,  3,  4,   5,   6,   7,   8,   9,   10,  11,  12,  15,  16,  17,  18,  19,  20, 21,
+    22, 23, 24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38, 39,
+    40, 41, 42,  43,  44,  45,  46,  47,  48,  49,  50,  59,  60,  61,  62,  64,  65, 66,
+    67, 68, 71,  72,  73,  74,  75,  76,  77,  86,  87,  88,  89,  90,  91,  92,  93, 94,
+    95, 98, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 118, 119, 500};
 
 TEST_F(ChartPackage, EveryCommandNumberReachesItsHandlerOrNothing) {
     const struct {

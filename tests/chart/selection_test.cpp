@@ -65,7 +65,7 @@ TEST_F(ChartSelection, ADeleteStandsUntilTheNextActionDisposesOfIt) {
     EXPECT_EQ(document.undoObjects.entries, (std::vector{kept, deleted}));
     EXPECT_TRUE(deleted->Has(ObjectFlag::SavedSelection));
 
-    BeginUndoable(document, UndoKind::ObjectChange, ChartObjectList{});
+    BeginUndoable(document, UndoKind::ToFrontOrBack, ChartObjectList{});
     EXPECT_TRUE(document.undoObjects.Empty());
     EXPECT_EQ(document.objectList.entries, (std::vector{kept}));
     CommitUndo(document);
@@ -166,11 +166,13 @@ TEST_F(ChartSelection, AnEmptiedTextBlockGoesWhenItsEditingEnds) {
     BeginTextEditing(document, *typed);
     EXPECT_EQ(document.editObject, typed);
     EXPECT_TRUE(typed->Has(ObjectFlag::Editing));
-    BeginTextUndo(document, 4);
+    BeginTextUndo(document, TextUndoKind::Typing);
     typed->As<TextContent>().textBlock.text = "After";
-    BeginTextUndo(document, 2);  // already pending: the text kept stays the first one
+    BeginTextUndo(document, TextUndoKind::Typing);  // typing goes on: the first text stays kept
     EXPECT_EQ(document.undoText.text, "Before");
-    EXPECT_EQ(document.undoParam[0], 2);
+    BeginTextUndo(document, TextUndoKind::Cut);  // a cut is a step of its own
+    EXPECT_EQ(document.undoText.text, "After");
+    EXPECT_EQ(document.undoParam.subKind, static_cast<uint8_t>(TextUndoKind::Cut));
     EndTextEditing(document, *typed);
     EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::None));
     EXPECT_TRUE(document.undoText.text.empty());

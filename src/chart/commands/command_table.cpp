@@ -168,7 +168,7 @@ void WriteStringArgument(const Ref32<void>* arguments, int index, std::string_vi
     auto* slot = static_cast<uint8_t*>(arguments[index - 1].Get());
     const size_t length = std::min(text.size(), kMaxPStringLength);
     slot[0] = static_cast<uint8_t>(length);
-    std::memcpy(slot + 1, text.data(), length);
+    if (length > 0) std::memcpy(slot + 1, text.data(), length);
 }
 
 void LookUpCommand(int32_t number, CommandHandler& plainHandler, CommandHandler& documentHandler) {

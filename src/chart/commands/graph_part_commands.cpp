@@ -10,12 +10,15 @@
 #include "chart/commands/command_handlers.h"
 #include "chart/commands/command_operations.h"
 #include "chart/commands/data_charts.h"
+#include "chart/commands/pattern_codes.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/objects/document_units.h"
 #include "chart/objects/objects.h"
+#include "chart/types/pie_chart.h"
 
 namespace kz::chart {
 namespace {
@@ -52,6 +55,66 @@ std::optional<int16_t> OptionElement(int32_t index, const KZValueCell& array) {
     }
     return static_cast<int16_t>(number);
 }
+
+// The part that arguments 3 (kind) and 4 (index) name.
+struct PartArguments {
+    GraphPartKind kind;
+    int32_t index;
+};
+PartArguments PartOf(CommandContext& command) {
+    return {static_cast<GraphPartKind>(command.Argument<int16_t>(3)), command.Argument<int32_t>(4)};
+}
+
+// A pen or fill to set from a pattern code, a colour and, for pens, a width; the flags of what
+// is given.
+struct PartPaint {
+    int16_t flags = 0;
+    ChartPen pen;
+};
+
+PartPaint PaintChangeOf(int16_t code, int32_t colour, std::optional<double> width,
+                        const PatternTable& patterns) {
+    PartPaint change;
+    if (IsPatternCode(code)) {
+        change.pen.paint = PaintFromPatternCode(code, patterns);
+        change.flags |= IsShadeCode(code) ? kChangeShade : kChangePattern;
+    }
+    if (colour >= 0) {
+        change.pen.paint.colour = ColourFromLanguage(colour);
+        change.flags |= kChangeColour;
+    }
+    if (width) {
+        if (const auto units = PenWidthFromPoints(*width)) {
+            change.pen.penWidth = *units;
+            change.flags |= kChangeWidth;
+        }
+    }
+    return change;
+}
+
+std::array<uint16_t, 3> RgbOf(int32_t packed) {
+    const auto bits = static_cast<uint32_t>(packed);
+    const auto component = [bits](int shift) {
+        return static_cast<uint16_t>(((bits >> shift) & 0xFF) * 257);
+    };
+    return {component(24), component(16), component(8)};
+}
+
+int32_t PackedOf(const std::array<uint16_t, 3>& rgb) {
+    return static_cast<int32_t>(static_cast<uint32_t>(rgb[0] >> 8) << 24 |
+                                static_cast<uint32_t>(rgb[1] >> 8) << 16 |
+                                static_cast<uint32_t>(rgb[2] >> 8) << 8);
+}
+
+// After a part of the graph took a change.
+void PartChanged(ChartDocument& document, ChartObject& object, int16_t applied) {
+    if (applied == 0) return;
+    RecalcGraph(document, object);
+}
+
+constexpr int16_t kLastStyleBits = 31;
+constexpr int16_t kSmallestTextSize = 4;
+constexpr int16_t kPieType = 6;
 
 }  // namespace
 
@@ -179,6 +242,168 @@ ResultCode SetValueLabels(CommandContext& command) {
     const ResultCode set = SetGraphValueLabels(&document, block, *target.graph);
     if (set != kNoError) return set;
     RecalcGraph(document, *target.object);
+    return kNoError;
+}
+
+ResultCode SetPartPen(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    ChartDocument& document = command.document;
+    const PartPaint change =
+        PaintChangeOf(command.Argument<int16_t>(5), command.Argument<int32_t>(6),
+                      command.Argument<double>(7), document.settings.penPatterns);
+    if (change.flags == 0) return kNothingToChange;
+    const PartArguments part = PartOf(command);
+    InvalObject(&document, *target.object);
+    PartChanged(
+        document, *target.object,
+        SetGraphPartPen(&document, part.kind, part.index, change.flags, change.pen, *target.graph));
+    return kNoError;
+}
+
+ResultCode SetPartFill(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    ChartDocument& document = command.document;
+    const PartPaint change =
+        PaintChangeOf(command.Argument<int16_t>(5), command.Argument<int32_t>(6), std::nullopt,
+                      document.settings.fillPatterns);
+    if (change.flags == 0) return kNothingToChange;
+    const PartArguments part = PartOf(command);
+    InvalObject(&document, *target.object);
+    PartChanged(document, *target.object,
+                SetGraphPartPaint(&document, part.kind, part.index, change.flags, change.pen.paint,
+                                  *target.graph));
+    return kNoError;
+}
+
+ResultCode SetPartTextStyle(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    TextStyle style;
+    int16_t flags = 0;
+    const int16_t font = command.Argument<int16_t>(5);
+    const int16_t size = command.Argument<int16_t>(6);
+    const int16_t bits = command.Argument<int16_t>(7);
+    const int32_t colour = command.Argument<int32_t>(8);
+    if (font >= 1) style.font = font, flags |= kChangeFont;
+    if (size >= kSmallestTextSize) style.size = size, flags |= kChangeSize;
+    if (bits >= 0 && bits <= kLastStyleBits) style.style = bits, flags |= kChangeStyle;
+    if (colour >= 0) style.rgb = RgbOf(ColourFromLanguage(colour)), flags |= kChangeTextColour;
+    if (flags == 0) return kNothingToChange;
+    ChartDocument& document = command.document;
+    const PartArguments part = PartOf(command);
+    InvalObject(&document, *target.object);
+    PartChanged(document, *target.object,
+                SetGraphPartText(&document, part.kind, part.index, flags, style, *target.graph));
+    return kNoError;
+}
+
+ResultCode GetPartPen(CommandContext& command) {
+    command.SetArgument(5, kNoAnswer);
+    command.SetArgument<int32_t>(6, kNoAnswer);
+    command.SetArgument(7, kNoRealAnswer);
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    const PartArguments part = PartOf(command);
+    ChartPen pen;
+    if (!GetGraphPartPen(&command.document, part.kind, part.index, pen, *target.graph)) {
+        return kNoError;
+    }
+    command.SetArgument(5, PaintToPatternCode(pen.paint, command.document.settings.penPatterns));
+    command.SetArgument(6, ColourToLanguage(pen.paint.colour));
+    command.SetArgument(7, pen.penWidth / double{kUnitsPerPoint});
+    return kNoError;
+}
+
+ResultCode GetPartFill(CommandContext& command) {
+    command.SetArgument(5, kNoAnswer);
+    command.SetArgument<int32_t>(6, kNoAnswer);
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    const PartArguments part = PartOf(command);
+    ChartPaint paint;
+    if (!GetGraphPartPaint(&command.document, part.kind, part.index, paint, *target.graph)) {
+        return kNoError;
+    }
+    command.SetArgument(5, PaintToPatternCode(paint, command.document.settings.fillPatterns));
+    command.SetArgument(6, ColourToLanguage(paint.colour));
+    return kNoError;
+}
+
+ResultCode GetPartTextStyle(CommandContext& command) {
+    for (int index = 5; index <= 7; ++index) command.SetArgument(index, kNoAnswer);
+    command.SetArgument<int32_t>(8, kNoAnswer);
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    const PartArguments part = PartOf(command);
+    TextStyle style;
+    if (!GetGraphPartText(&command.document, part.kind, part.index, style, *target.graph)) {
+        return kNoError;
+    }
+    command.SetArgument(5, style.font);
+    command.SetArgument(6, style.size);
+    command.SetArgument(7, static_cast<int16_t>(style.style & 0xFF));
+    command.SetArgument(8, ColourToLanguage(PackedOf(style.rgb)));
+    return kNoError;
+}
+
+ResultCode GetSelectedPart(CommandContext& command) {
+    command.SetArgument(3, kNoAnswer);
+    command.SetArgument(4, kNoAnswer);
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    GraphPartKind kind = GraphPartKind::None;
+    int32_t index = 0;
+    GetGraphSelection(&command.document, kind, index, *target.graph);
+    command.SetArgument(3, static_cast<int16_t>(kind));
+    command.SetArgument(4, static_cast<int16_t>(index));
+    return kNoError;
+}
+
+ResultCode UpdateGraphFromSource(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    ChartDocument& document = command.document;
+    if (document.editObject != nullptr) EndTextEditing(document, *document.editObject);
+    const AskFirst ask = command.Argument<int16_t>(3) != 0 ? AskFirst::Yes : AskFirst::No;
+    return ReloadGraphData(document, ask, *target.object);
+}
+
+ResultCode SetPieExplodeCommand(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    if (target.graph->chartType != kPieType) return kGraphNotHandled;
+    ChartDocument& document = command.document;
+    InvalObject(&document, *target.object);
+    const ResultCode set = SetPieExplode(&document, command.Argument<int16_t>(3),
+                                         command.Argument<int16_t>(4), *target.graph);
+    if (set != kNoError) return set;
+    RecalcGraph(document, *target.object);
+    return kNoError;
+}
+
+ResultCode GetGraphRect(CommandContext& command) {
+    for (int index = 3; index <= 6; ++index) command.SetArgument<int16_t>(index, 0);
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    const Rect& bounds = target.graph->bounds;
+    command.SetArgument(3, bounds.left);
+    command.SetArgument(4, bounds.top);
+    command.SetArgument(5, bounds.right);
+    command.SetArgument(6, bounds.bottom);
+    return kNoError;
+}
+
+ResultCode SetGraphRect(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    Rect& bounds = target.graph->bounds;
+    bounds.left = command.Argument<int16_t>(3);
+    bounds.top = command.Argument<int16_t>(4);
+    bounds.right = command.Argument<int16_t>(5);
+    bounds.bottom = command.Argument<int16_t>(6);
+    RecalcGraph(command.document, *target.object);
     return kNoError;
 }
 

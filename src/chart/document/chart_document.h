@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "chart/document/chart_settings.h"
+#include "chart/edit/undo_record.h"
 #include "chart/objects/chart_object.h"
 #include "platform/geometry.h"
 #include "platform/ref32.h"
@@ -28,6 +29,7 @@ struct Port;
 struct WindowRecord;
 struct ControlRecord;
 struct MenuRecord;
+struct TextEditRecord;
 }  // namespace kz
 
 namespace kz::chart {
@@ -136,12 +138,13 @@ struct ChartDocument {
     std::array<Rect, kToolCount> toolRects{};
     Rect chartTypeRect;
 
-    // The pending undo.
+    // The pending undo (edit/undo_record.h says what each kind keeps).
     uint8_t undoKind = 0;
-    uint8_t undoActive = 0;
+    uint8_t undoActive = 0;  // 1 while the change is in force, 0 once undone
     ChartObjectList undoObjects;
-    std::array<uint8_t, 2> undoParam{};  // undoParam[0]: what text editing is being undone
-    ChartTextBlock undoText;             // the edited text as it was, for a text undo
+    UndoParameters undoParam;
+    UndoSnapshot undoSnapshot;
+    ChartTextBlock undoText;  // the edited text as it was, for a text undo
     std::vector<FieldReference> undoReferences;
     GeometryUndo undoGeometry;  // of a move, a resize or a line end drag
 
@@ -163,7 +166,10 @@ struct ChartDocument {
     uint16_t lastAction = 0;  // of the current event: 1 created, 2 closing, 3 activated, ...
     uint32_t actionMask = 0;  // bit k-1: action k is reported and left to the application
     std::string menuMethod;   // at most 31 characters; empty: none
-    ChartObject* editObject = nullptr;      // the text object being edited in place
+    ChartObject* editObject = nullptr;  // the text object being edited in place
+    TextEditRecord** editRecord =
+        nullptr;                    // its text engine record, owned; made by the text module
+    uint8_t referencesChanged = 0;  // references to be evaluated again at the next idle
     ChartObject* selectionGroup = nullptr;  // its members are the selected objects
     std::vector<PublishEntry> publishList;
     ChartObjectList objectList;  // back to front

@@ -7,6 +7,7 @@
 #include "chart/editor/editor_menus.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "chart/text/text_editing.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
 
@@ -210,6 +211,7 @@ int32_t ReferenceOfDocument(const ChartGlobals& globals, const ChartDocument& do
 void DisposeDocumentContent(ChartDocument& document) {
     // Objects that a pending delete keeps for its undo belong to nobody else.
     CommitUndo(document);
+    ReleaseEditRecord(document);
     document.editObject = nullptr;
     DisposeGroupShell(document.selectionGroup);
     for (PublishEntry& entry : document.publishList) {

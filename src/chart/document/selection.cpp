@@ -5,6 +5,8 @@
 #include "chart/document/hot_links.h"
 #include "chart/draw/geometry.h"
 #include "chart/graph/graph_record.h"
+#include "chart/text/text_editing.h"
+#include "chart/text/text_objects.h"
 
 namespace kz::chart {
 
@@ -25,14 +27,6 @@ ChartObjectList SelectedOf(const ChartObjectList& list) {
         }
     }
     return selected;
-}
-
-void SaveSelectionFlags(ChartObjectList& list) {
-    for (ChartObject* object : list.entries) {
-        if (object != nullptr) {
-            object->Set(ObjectFlag::SavedSelection, object->Has(ObjectFlag::Selected));
-        }
-    }
 }
 
 // What ending text editing leaves for the view to redraw.
@@ -60,6 +54,26 @@ void DisposeGroupsTakenApart(ChartObjectList& groups) {
 }
 
 }  // namespace
+
+void SaveSelectionFlags(ChartObjectList& list) {
+    for (ChartObject* object : list.entries) {
+        if (object != nullptr) {
+            object->Set(ObjectFlag::SavedSelection, object->Has(ObjectFlag::Selected));
+        }
+    }
+}
+
+bool RestoreSelectionFlags(ChartObjectList& list) {
+    bool changed = false;
+    for (ChartObject* object : list.entries) {
+        if (object == nullptr) continue;
+        const bool saved = object->Has(ObjectFlag::SavedSelection);
+        if (saved == object->Has(ObjectFlag::Selected)) continue;
+        SetObjectSelected(*object, saved);
+        changed = true;
+    }
+    return changed;
+}
 
 void SetSelection(ChartDocument& document, ChartObject* group) {
     assert(group == nullptr || group->kind == ChartObjectKind::Group);
@@ -168,7 +182,10 @@ void BeginTextEditing(ChartDocument& document, ChartObject& textBlock) {
 }
 
 void EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
-    if (document.editObject == &textBlock) document.editObject = nullptr;
+    if (document.editObject == &textBlock) {
+        ReleaseEditRecord(document);
+        document.editObject = nullptr;
+    }
     CommitUndo(document);
     textBlock.Set(ObjectFlag::Editing, false);
     SetObjectChanged(textBlock, true);
@@ -176,17 +193,26 @@ void EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
     if (TextBlockEmpty(textBlock)) DeleteEmptyTextBlock(document, textBlock);
 }
 
-void BeginTextUndo(ChartDocument& document, uint8_t subState) {
-    if (document.undoKind != static_cast<uint8_t>(UndoKind::TextEditing)) {
-        CommitUndo(document);
-        document.undoKind = static_cast<uint8_t>(UndoKind::TextEditing);
-        document.undoActive = 1;
-        if (document.editObject != nullptr) {
-            document.undoText = document.editObject->As<TextContent>().textBlock;
-        }
-        document.undoReferences.clear();
+void BeginTextUndo(ChartDocument& document, TextUndoKind editing) {
+    UndoParameters& param = document.undoParam;
+    const bool goesOn = document.undoKind == static_cast<uint8_t>(UndoKind::TextEditing) &&
+                        document.undoActive != 0 && editing == TextUndoKind::Typing &&
+                        param.subKind == static_cast<uint8_t>(TextUndoKind::Typing) &&
+                        param.typingClosed == 0;
+    if (goesOn) return;
+    CommitUndo(document);
+    document.undoKind = static_cast<uint8_t>(UndoKind::TextEditing);
+    document.undoActive = 1;
+    param.subKind = static_cast<uint8_t>(editing);
+    param.typingClosed = editing == TextUndoKind::Typing ? 0 : 1;
+    document.undoReferences.clear();
+    if (ChartObject* edited = document.editObject) {
+        if (document.editRecord != nullptr) StoreTextRecord(document.editRecord, *edited);
+        document.undoText = edited->As<TextContent>().textBlock;
+        document.undoReferences = edited->As<TextContent>().references;
+        param.range = EditedSelection(document);
     }
-    document.undoParam[0] = subState;
+    document.menusDirty = 1;
 }
 
 void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept) {
@@ -217,8 +243,8 @@ void CommitUndo(ChartDocument& document) {
                 PurgeEmptyLinks(document);
             }
             break;
-        case UndoKind::ObjectChange:
-        case UndoKind::ObjectChangeOther:
+        case UndoKind::ToFrontOrBack:
+        case UndoKind::OneStep:
             if (stands) PurgeEmptyLinks(document);
             break;
         case UndoKind::Group:
@@ -237,6 +263,7 @@ void CommitUndo(ChartDocument& document) {
         default: break;
     }
     DisposeListShell(kept);
+    document.undoSnapshot = UndoSnapshot{};
     document.undoKind = static_cast<uint8_t>(UndoKind::None);
     document.menusDirty = 1;
 }

@@ -16,20 +16,24 @@
 
 namespace kz::chart {
 
-// What the pending undo keeps (`ChartDocument::undoKind`).
+// What the pending undo keeps (`ChartDocument::undoKind`; edit/undo_record.h has the details).
 enum class UndoKind : uint8_t {
     None = 0,
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
     Cut = 3,
-    Move = 4,           // the moved objects and the displacement
-    Resize = 6,         // the resized objects and their old rectangle
-    LineEnd = 7,        // the line, its old centre, which end and the end's old point
-    TextEditing = 10,   // the edited text as it was
-    ObjectChange = 11,  // changes to objects; kinds 11 and 12 commit alike
-    ObjectChangeOther = 12,
+    Move = 4,            // the moved objects and the displacement
+    Rotate = 5,          // the turned objects and the angle
+    Resize = 6,          // the resized objects and their old rectangle
+    LineEnd = 7,         // the line, its old centre, which end and the end's old point
+    Attribute = 8,       // the undo snapshot
+    TextStyle = 9,       // the styles of the edited text as they were
+    TextEditing = 10,    // the edited text as it was
+    ToFrontOrBack = 11,  // a snapshot of the document list; kinds 11 and 12 commit alike
+    OneStep = 12,
     Group = 13,
-    Ungroup = 14,  // the groups taken apart, flagged pending removal
+    Ungroup = 14,         // the groups taken apart, flagged pending removal
+    GraphAttribute = 15,  // kept by the graph itself
 };
 
 // Codes of `ChartDocument::lastAction`.
@@ -77,9 +81,15 @@ void UpdateSelectionBounds(ChartDocument& document);
 // ending that leaves the block without text and references deletes the block.
 void BeginTextEditing(ChartDocument& document, ChartObject& textBlock);
 void EndTextEditing(ChartDocument& document, ChartObject& textBlock);
-// Enters the text undo, keeping the edited text as it is now, unless it is already pending;
-// `subState` says which editing (typing, cutting, copying, pasting) is to be undone.
-void BeginTextUndo(ChartDocument& document, uint8_t subState);
+// Enters the text undo (kind 10), keeping the edited text, its references and its selection as
+// they are now; typing goes on in a pending typing undo that no cut or paste has closed. Every
+// other editing (cut, copy, paste) begins a record of its own.
+void BeginTextUndo(ChartDocument& document, TextUndoKind editing);
+
+// Each object of the list (not inside groups) keeps its Selected flag in SavedSelection, and
+// takes it back; the second answers whether any selection changed.
+void SaveSelectionFlags(ChartObjectList& list);
+bool RestoreSelectionFlags(ChartObjectList& list);
 
 // Commits the pending undo (if any), then keeps `kept` for an action of `kind` that stands. Every
 // object of the document copies its Selected flag into SavedSelection.

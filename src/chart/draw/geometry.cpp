@@ -69,14 +69,6 @@ DocumentPoint ScaledPoint(DocumentPoint point, DocumentPoint origin, Fixed1616 s
             ScaledCoordinate(point.h, origin.h, scaleH)};
 }
 
-DocumentRect ScaledRect(const DocumentRect& rect, DocumentPoint origin, Fixed1616 scaleH,
-                        Fixed1616 scaleV) {
-    const DocumentPoint first = ScaledPoint({rect.top, rect.left}, origin, scaleH, scaleV);
-    const DocumentPoint second = ScaledPoint({rect.bottom, rect.right}, origin, scaleH, scaleV);
-    return {std::max(first.v, second.v), std::min(first.h, second.h), std::min(first.v, second.v),
-            std::max(first.h, second.h)};
-}
-
 void MovePoint(DocumentPoint& point, DocumentUnit h, DocumentUnit v) {
     point.h += h;
     point.v += v;
@@ -132,13 +124,13 @@ bool ScaleContent(const ChartDocument& document, DocumentPoint origin, Fixed1616
             if (changed) {
                 UpdateObjectBounds(document, object);
             } else {
-                object.bounds = ScaledRect(object.bounds, origin, scaleH, scaleV);
+                object.bounds = ScaleBoundsAbout(object.bounds, origin, scaleH, scaleV);
             }
             return changed;
         }
         default: break;
     }
-    object.bounds = ScaledRect(object.bounds, origin, scaleH, scaleV);
+    object.bounds = ScaleBoundsAbout(object.bounds, origin, scaleH, scaleV);
     DropImageCache(object);
     // Text blocks and graphs lay themselves out again in their new bounds.
     return object.kind == ChartObjectKind::Text || object.kind == ChartObjectKind::Graph;
@@ -324,6 +316,14 @@ void SetObjectBounds(const ChartDocument& document, ChartObject& object, Documen
     }
     object.bounds = bounds;
     DropImageCache(object);
+}
+
+DocumentRect ScaleBoundsAbout(const DocumentRect& rect, DocumentPoint origin, Fixed1616 scaleH,
+                              Fixed1616 scaleV) {
+    const DocumentPoint first = ScaledPoint({rect.top, rect.left}, origin, scaleH, scaleV);
+    const DocumentPoint second = ScaledPoint({rect.bottom, rect.right}, origin, scaleH, scaleV);
+    return {std::max(first.v, second.v), std::min(first.h, second.h), std::min(first.v, second.v),
+            std::max(first.h, second.h)};
 }
 
 bool ScaleObject(const ChartDocument& document, DocumentPoint origin, Fixed1616 scaleH,

@@ -54,6 +54,10 @@ void MoveObjects(DocumentUnit h, DocumentUnit v, ChartObjectList& list);
 // a zero width or height becoming 576 units.
 void SetObjectBounds(const ChartDocument& document, ChartObject& object, DocumentRect bounds);
 
+// Each edge's distance from `origin` multiplied by the 16.16 factor of its direction; the result
+// is in order (top >= bottom, left <= right).
+DocumentRect ScaleBoundsAbout(const DocumentRect& rect, DocumentPoint origin, Fixed1616 scaleH,
+                              Fixed1616 scaleV);
 // Scales about `origin` by 16.16 factors; a rectangle comes back in order. Answers whether the
 // object changed more than its geometry: text blocks and graphs are laid out again, and so are
 // groups that hold them.

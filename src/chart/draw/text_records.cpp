@@ -166,6 +166,15 @@ void DeleteText(TextShown shown, TextEditHandle edit) {
     TbTEDelete(edit);
 }
 
+void InsertStyledText(std::string_view text, const StyleRuns& runs, TextShown shown,
+                      TextEditHandle edit) {
+    const LentPort port(edit);
+    const EditingOutOfSight away(edit, shown);
+    TbTEDelete(edit);
+    OwnedHandle styles(runs.empty() ? nullptr : NewHandleFrom(EncodeStyleScrap(runs)));
+    TbTEStyleInsert(text, styles.get(), edit);
+}
+
 void CutText(TextShown shown, TextEditHandle edit) {
     const LentPort port(edit);
     const EditingOutOfSight away(edit, shown);

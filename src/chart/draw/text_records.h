@@ -37,6 +37,10 @@ int TextHeightOf(int firstLine, int lastLine, TextEditHandle edit);
 void SetTextSelection(int start, int end, TextShown shown, TextEditHandle edit);
 void InsertText(std::string_view text, TextShown shown, TextEditHandle edit);
 void DeleteText(TextShown shown, TextEditHandle edit);
+// Replaces the selection with text in the runs' styles (runs counted from the text's start); the
+// caret ends after it.
+void InsertStyledText(std::string_view text, const StyleRuns& runs, TextShown shown,
+                      TextEditHandle edit);
 void CutText(TextShown shown, TextEditHandle edit);
 void CopyTextSelection(TextShown shown, TextEditHandle edit);
 void PasteText(TextShown shown, TextEditHandle edit);

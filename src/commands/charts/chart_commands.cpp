@@ -6,6 +6,10 @@
 
 #include "commands/charts/chart_package_calls.h"
 #include "commands/command_handlers.h"
+#include "db/engine/records/record_buffer.h"
+#include "db/files/structure.h"
+#include "debugger/process_hooks.h"
+#include "language/fields/field_access.h"
 #include "language/values/arrays.h"
 
 namespace kz {
@@ -20,10 +24,6 @@ constexpr int kFirstSeriesParameter = 4;
 
 // A new graph fills the part of the page that the area shows.
 constexpr int16_t kPlacementInView = 2;
-// The column options that stack the series: not lying, the stacking, bars overlapping wholly,
-// half a bar's width between categories.
-constexpr int16_t kStackedOverlap = 100;
-constexpr int16_t kStackedGap = 50;
 // Pies label each slice with its category and share.
 constexpr int16_t kPieType = 6;
 constexpr int16_t kPieLabelPlacement = 1;
@@ -31,7 +31,6 @@ constexpr int16_t kPieLabelContent = 2;
 constexpr int16_t kPieLabelOption = 0;
 // Object references of the package: every object, and the first of a set.
 constexpr int32_t kAllObjects = -1;
-constexpr int16_t kDeselect = 0;
 
 // Whether the series hold numbers, one value each or one per label, or dates.
 enum class SeriesShape : uint8_t { Single, Arrays };
@@ -97,7 +96,116 @@ bool SeriesOfParameter(Frame frame, int index, const GatheredSeries& gathered, O
     return array != nullptr && DuplicateArray(*array, AsArray(*value));
 }
 
+// ---- Series from the subfields of a subtable ----
+
+// The label texts that a subfield gives are cut to this length.
+constexpr size_t kLongestSubfieldLabel = 80;
+
+struct SubfieldColumn {
+    FieldType type = FieldType::None;
+    std::string name;
+    std::vector<OwnedValue> values;
+};
+
+enum class SubfieldFailure : uint8_t { NotASubfield, NoSubtable };
+
+// The subfield's values over the subselection of its subtable in the current record, the
+// current subrecord put back after.
+std::optional<SubfieldFailure> ReadSubfield(Frame frame, int index, SubfieldColumn& column) {
+    const FieldToken token = GetParamField(frame, index);
+    if (!token.IsSubfield()) {
+        return token.field != 0 ? SubfieldFailure::NoSubtable : SubfieldFailure::NotASubfield;
+    }
+    const ResolvedField owner = ResolveFieldTokenInRecord(FieldToken::Of(token.table, token.field));
+    if (owner.fields == nullptr || owner.number == 0 ||
+        owner.Descriptor().type != FieldType::Subtable || !owner.Descriptor().subtable ||
+        token.pathLength != 1) {
+        return SubfieldFailure::NoSubtable;
+    }
+    const FieldArray& subfields = *owner.Descriptor().subtable;
+    if (!subfields.HasField(token.path[0])) return SubfieldFailure::NoSubtable;
+    const FieldDescriptor& subfield = subfields.Field(token.path[0]);
+    column.type = subfield.type;
+    column.name = std::string(subfield.name.View());
+    Subtable* list = owner.record != nullptr ? GetSubtable(*owner.record, owner.number) : nullptr;
+    if (list == nullptr) return std::nullopt;
+    const RecordPtr current = list->current;
+    for (const RecordPtr& subrecord : list->selection) {
+        list->current = subrecord;
+        OwnedValue value;
+        if (FetchFieldValue(token, *value)) column.values.push_back(std::move(value));
+    }
+    list->current = current;
+    return std::nullopt;
+}
+
+bool LabelsSubfield(FieldType type) {
+    switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Text:
+        case FieldType::Real:
+        case FieldType::Date:
+        case FieldType::Integer:
+        case FieldType::Longint:
+        case FieldType::Time: return true;
+        default: return false;
+    }
+}
+
+bool IsNumberField(FieldType type) {
+    return type == FieldType::Real || type == FieldType::Integer || type == FieldType::Longint;
+}
+
+// An array of the column's values: texts cut to the label length, dates, or numbers.
+[[nodiscard]] bool ColumnToArray(const SubfieldColumn& column, OwnedValue& array) {
+    const bool texts = column.type == FieldType::Alpha || column.type == FieldType::Text;
+    const ValueType type = texts                            ? ValueType::TextArray
+                           : column.type == FieldType::Date ? ValueType::DateArray
+                                                            : ValueType::RealArray;
+    const auto count = static_cast<int32_t>(column.values.size());
+    if (CreateArrayValue(*array, type, count) != kNoError) return false;
+    for (int32_t index = 1; index <= count; ++index) {
+        const ValueCell& value = *column.values[static_cast<size_t>(index - 1)];
+        const OwnedValue element =
+            texts ? OwnedValue::OfText(GetValueCellText(value).substr(0, kLongestSubfieldLabel))
+            : type == ValueType::DateArray ? OwnedValue::CopyOf(value)
+                                           : OwnedValue::OfReal(GetValueCellQuantity(value));
+        if (SetArrayElement(AsArray(*array), index, *element) != ElementResult::Done) return false;
+    }
+    return true;
+}
+
+std::optional<SyntaxError> GatherSubfields(Frame frame, GatheredSeries& gathered) {
+    SubfieldColumn labels;
+    if (const auto failure = ReadSubfield(frame, kLabelsParameter, labels)) {
+        return *failure == SubfieldFailure::NoSubtable ? SyntaxError::SubtableExpected
+                                                       : SyntaxError::WrongOperands;
+    }
+    if (!LabelsSubfield(labels.type)) return SyntaxError::WrongOperands;
+    gathered.shape = SeriesShape::Arrays;
+    if (!ColumnToArray(labels, gathered.ownLabels)) return SyntaxError::WrongSeriesType;
+    gathered.labels = &*gathered.ownLabels;
+    gathered.labelCount = static_cast<int32_t>(labels.values.size());
+    for (int index = kFirstSeriesParameter; index <= frame.ParameterCount(); ++index) {
+        SubfieldColumn series;
+        if (ReadSubfield(frame, index, series)) return SyntaxError::SubfieldExpected;
+        const bool dates = series.type == FieldType::Date;
+        if (index == kFirstSeriesParameter) {
+            gathered.values = dates ? SeriesValues::Dates : SeriesValues::Numbers;
+        }
+        const bool fits =
+            gathered.values == SeriesValues::Dates ? dates : IsNumberField(series.type);
+        if (!fits) return SyntaxError::ValueDoesNotSuitField;
+        OwnedValue array;
+        if (!ColumnToArray(series, array)) return SyntaxError::WrongSeriesType;
+        gathered.names.push_back(series.name);
+        gathered.series.push_back(std::move(array));
+    }
+    return std::nullopt;
+}
+
 std::optional<SyntaxError> GatherSeries(Frame frame, GatheredSeries& gathered) {
+    if (IsFieldParam(frame, kLabelsParameter)) return GatherSubfields(frame, gathered);
     if (const auto error = StartSeries(frame, gathered)) return error;
     for (int index = kFirstSeriesParameter; index <= frame.ParameterCount(); ++index) {
         const std::optional<VariableRef> variable = GetParamVariable(frame, index);
@@ -156,18 +264,6 @@ struct ChartArrays {
     return true;
 }
 
-// The stacking of columns, given to the graph's options as the type's variant.
-void SetStacking(int32_t area, int32_t graph, int16_t variant) {
-    OwnedValue options;
-    if (CreateArrayValue(*options, ValueType::IntegerArray, 4) != kNoError) return;
-    const int16_t values[] = {0, variant, kStackedOverlap, kStackedGap};
-    for (int32_t index = 1; index <= 4; ++index) {
-        static_cast<void>(
-            SetArrayElement(AsArray(*options), index, *OwnedValue::OfReal(values[index - 1])));
-    }
-    ChartPackageCall(area).Long(graph).Cell(*options).Run(ChartCommand::SetChartOptions);
-}
-
 void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
     ChartArrays arrays;
     if (!MakeChartArrays(gathered, arrays)) return RaiseRuntimeError(kArrayErrorItem, kMemoryFull);
@@ -180,7 +276,7 @@ void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
                               .Cell(*arrays.names)
                               .Cell(*arrays.values)
                               .Run(ChartCommand::ChartFromArrays);
-    if (type.variant != 0) SetStacking(area, graph, type.variant);
+    if (type.variant != 0) SetColumnStacking(area, graph, type.variant);
     if (type.type == kPieType) {
         ChartPackageCall(area)
             .Long(graph)
@@ -190,11 +286,12 @@ void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
             .NoString()
             .Run(ChartCommand::SetValueLabels);
     }
-    ChartPackageCall(area).Long(kAllObjects).Short(kDeselect).Run(ChartCommand::SelectObjects);
+    DeselectAll(area);
 }
 
 // ChartFromValues(area; type; labels; series; series...): labels and series are variables of
-// numbers (or dates), one value each, or arrays, one value per label.
+// numbers (or dates), one value each, or arrays, one value per label, or subfields of one
+// subtable, one value per subrecord of the current record's subselection.
 void ChartFromValues(Frame frame) {
     const int32_t area = GetParamVariableNumber(frame, kAreaParameter).value_or(0);
     if (area == 0) return RaiseSyntaxError(SyntaxError::NoChartArea);
@@ -241,20 +338,6 @@ struct Bounds {
     double maximum = 0;
 };
 
-// An integer array that holds the numbers, for the package's options lists.
-OwnedValue IntegerArray(std::span<const int16_t> numbers) {
-    OwnedValue array;
-    if (CreateArrayValue(*array, ValueType::IntegerArray, static_cast<int32_t>(numbers.size())) !=
-        kNoError) {
-        return array;
-    }
-    for (size_t index = 0; index < numbers.size(); ++index) {
-        static_cast<void>(SetArrayElement(AsArray(*array), static_cast<int32_t>(index + 1),
-                                          *OwnedValue::OfReal(numbers[index])));
-    }
-    return array;
-}
-
 // Sets a scale from its bounds, or from the values when both are 0. The steps stay as they are:
 // the package takes a step only where the scale's own flag says it is set by hand.
 void SetScale(int32_t area, int32_t graph, ChartCommand get, ChartCommand set, Bounds bounds) {
@@ -292,7 +375,7 @@ void MatchHorizontalValues(int32_t area, int32_t graph, bool xValues) {
     if ((type == kLineType || type == kPointsType) && xValues) {
         SetChartType(area, graph, kXYAgainstCategories);
         if (type == kLineType && ChartTypeOf(area, graph) == kXYType) {
-            OwnedValue options = IntegerArray(kXYLineOptions);
+            OwnedValue options = IntegerArrayOf(kXYLineOptions);
             ChartPackageCall(area).Long(graph).Cell(*options).Run(ChartCommand::SetChartOptions);
         }
     } else if (type == kXYType && !xValues) {
@@ -344,7 +427,61 @@ void SetChartOptions(Frame frame) {
     }
 }
 
+// ---- ChartSelection ----
+
+// The field types that label categories, and those that give values.
+bool CanLabel(FieldType type) {
+    switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Real:
+        case FieldType::Text:
+        case FieldType::Date:
+        case FieldType::Boolean:
+        case FieldType::Integer:
+        case FieldType::Longint:
+        case FieldType::Time: return true;
+        default: return false;
+    }
+}
+bool GivesValues(FieldType type) {
+    return type == FieldType::Real || type == FieldType::Integer || type == FieldType::Longint;
+}
+
+// The field of the parameter when it is one of the table's, itself no subfield.
+const FieldDescriptor* TableField(Frame frame, int index, int16_t table) {
+    const FieldToken field = GetParamField(frame, index);
+    if (field.IsTable() || field.IsSubfield() || field.table != table) return nullptr;
+    return FindField(table, field.field);
+}
+
+// ChartSelection([table;] type; label field; value field; value field...)
+void ChartSelection(Frame frame) {
+    const TableParam table = GetOptionalParamTable(frame);
+    if (table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
+    const int typeIndex = table.next;
+    const int labelIndex = typeIndex + 1;
+    if (!HasParam(frame, labelIndex + 1)) return RaiseSyntaxError(SyntaxError::ChartFieldsMissing);
+    const FieldDescriptor* label = TableField(frame, labelIndex, table.table);
+    if (label == nullptr || !CanLabel(label->type)) {
+        return RaiseSyntaxError(SyntaxError::BadLabelField);
+    }
+    std::vector<int16_t> values;
+    for (int index = labelIndex + 1; index <= frame.ParameterCount(); ++index) {
+        const FieldDescriptor* field = TableField(frame, index, table.table);
+        if (field == nullptr) return RaiseSyntaxError(SyntaxError::SubfieldExpected);
+        if (!GivesValues(field->type)) return RaiseSyntaxError(SyntaxError::NumericFieldMissing);
+        values.push_back(GetParamField(frame, index).field);
+    }
+    if (ErrorVariable != 0) return;
+    const std::optional<PackageChartType> type =
+        TranslateChartType(GetParamShort(frame, typeIndex));
+    if (!type) return;
+    HideDebuggerWindow();
+    OpenSelectionChartWindow(table.table, *type, GetParamField(frame, labelIndex).field, values);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
+    {Command::ChartSelection, ChartSelection},
     {Command::ChartFromValues, ChartFromValues},
     {Command::SetChartOptions, SetChartOptions},
 };

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstring>
 
+#include "chart/array_chart.h"
 #include "chart/package/package_entry.h"
 #include "language/runtime/package_routines.h"
+#include "language/values/arrays.h"
 #include "language/values/value_cell.h"
 #include "platform/pstring.h"
 
@@ -28,7 +30,29 @@ constexpr ChartTypeRow kChartTypes[] = {
 constexpr int16_t kHiddenViewOptions[] = {1, 2, 3, 6, 9};
 constexpr int16_t kHide = 0;
 
+// The column options that stack the series: not lying, the stacking, bars overlapping wholly,
+// half a bar's width between categories.
+constexpr int16_t kStackedOverlap = 100;
+constexpr int16_t kStackedGap = 50;
+
+// A chart of a selection fills the part of its page in view, and sums the values of equal labels.
+constexpr int16_t kPlacementInView = 2;
+constexpr int16_t kSumEqualLabels = 1;
+
 }  // namespace
+
+OwnedValue IntegerArrayOf(std::span<const int16_t> numbers) {
+    OwnedValue array;
+    const auto count = static_cast<int32_t>(numbers.size());
+    if (CreateArrayValue(*array, ValueType::IntegerArray, count, ErrorReport::Quiet) != kNoError) {
+        return array;
+    }
+    for (int32_t index = 1; index <= count; ++index) {
+        static_cast<void>(SetArrayElement(AsArray(*array), index,
+                                          *OwnedValue::OfReal(numbers[size_t(index - 1)])));
+    }
+    return array;
+}
 
 void* ChartPackageCall::Store(const void* bytes, size_t size) {
     std::vector<uint8_t>& slot = storage_.emplace_back(std::max<size_t>(size, 1));
@@ -56,7 +80,7 @@ ChartPackageCall& ChartPackageCall::String(std::string_view text) {
     std::array<uint8_t, kMaxPStringLength + 1> bytes{};
     const size_t length = std::min(text.size(), kMaxPStringLength);
     bytes[0] = static_cast<uint8_t>(length);
-    std::memcpy(bytes.data() + 1, text.data(), length);
+    if (length > 0) std::memcpy(bytes.data() + 1, text.data(), length);
     Store(bytes.data(), bytes.size());
     return *this;
 }
@@ -98,6 +122,38 @@ void ResetChartArea(int32_t area) {
     for (const int16_t option : kHiddenViewOptions) {
         ChartPackageCall(area).Short(option).Short(kHide).Run(ChartCommand::SetViewOption);
     }
+}
+
+void DeselectAll(int32_t area) {
+    constexpr int32_t kAllObjects = -1;
+    constexpr int16_t kDeselect = 0;
+    ChartPackageCall(area).Long(kAllObjects).Short(kDeselect).Run(ChartCommand::SelectObjects);
+}
+
+void SetColumnStacking(int32_t area, int32_t graph, int16_t variant) {
+    const int16_t options[] = {0, variant, kStackedOverlap, kStackedGap};
+    OwnedValue list = IntegerArrayOf(options);
+    ChartPackageCall(area).Long(graph).Cell(*list).Run(ChartCommand::SetChartOptions);
+}
+
+void OpenSelectionChartWindow(int16_t table, PackageChartType type, int16_t labelField,
+                              std::span<const int16_t> valueFields) {
+    int32_t area = ChartPackageCall().Run(ChartCommand::NewOffscreenDocument);
+    if (area == 0) return;
+    OwnedValue fields = IntegerArrayOf(valueFields);
+    const int32_t graph = ChartPackageCall(area)
+                              .Short(type.type)
+                              .Short(kPlacementInView)
+                              .Short(kSumEqualLabels)
+                              .Short(table)
+                              .Short(labelField)
+                              .Cell(*fields)
+                              .Run(ChartCommand::ChartFromFields);
+    if (graph > 0 && type.variant != 0) SetColumnStacking(area, graph, type.variant);
+    DeselectAll(area);
+    DiscardResult(chart::ShowChartInWindow(area), "a chart that cannot be shown shows nothing");
+    ChartPackageCall call;
+    call.Long(area).Run(ChartCommand::DisposeOffscreenDocument);
 }
 
 std::optional<PackageChartType> TranslateChartType(int languageType) {

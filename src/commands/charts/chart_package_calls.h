@@ -10,20 +10,23 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "language/values/value_cell.h"
 #include "platform/ref32.h"
 
 namespace kz {
 
-struct ValueCell;
-
 // The chart package's commands that the language's chart commands use.
 enum class ChartCommand : int16_t {
     NewDocument = 4,
+    NewOffscreenDocument = 10,
+    DisposeOffscreenDocument = 11,
     SetViewOption = 24,
     SetEventFlags = 25,
+    ChartFromFields = 26,
     ChartFromArrays = 27,
     ShowGrid = 32,
     GetValueScale = 40,
@@ -42,7 +45,8 @@ enum class ChartCommand : int16_t {
 
 class ChartPackageCall {
 public:
-    // Every chart command acts on an area first.
+    // A document command acts on an area first; a plain command has none.
+    ChartPackageCall() = default;
     explicit ChartPackageCall(int32_t area) { Long(area); }
 
     ChartPackageCall& Long(int32_t number);
@@ -79,5 +83,21 @@ struct PackageChartType {
     int16_t variant = 0;
 };
 std::optional<PackageChartType> TranslateChartType(int languageType);
+
+// An integer array of the numbers, as the package's options lists take them; undefined without
+// memory.
+OwnedValue IntegerArrayOf(std::span<const int16_t> numbers);
+
+// Deselects every object of the area, as a chart that a method made is shown. Can yield.
+void DeselectAll(int32_t area);
+
+// Sets the stacking of a column graph from the variant of its chart type. Can yield.
+void SetColumnStacking(int32_t area, int32_t graph, int16_t variant);
+
+// Opens a chart window, until the user closes it, on a chart of the table's current selection:
+// the label field's values along the categories, a series for each value field, the values of
+// equal labels summed. Can yield.
+void OpenSelectionChartWindow(int16_t table, PackageChartType type, int16_t labelField,
+                              std::span<const int16_t> valueFields);
 
 }  // namespace kz

@@ -53,6 +53,9 @@ struct TextEditRecord {
     // A secret such as a password: each character is shown and measured as a bullet, and Cut and
     // Copy leave both the record and the scrap as they were. The text itself is kept as typed.
     bool concealed = false;
+    // How the characters reach the pixels: or'd in, inverted for feedback that undoes itself, or
+    // kept for a picture alone.
+    TransferMode transferMode = TransferMode::SourceOr;
 
     // Of plain text. Whoever changes the font sets the two measures to match.
     int16_t font = 0;

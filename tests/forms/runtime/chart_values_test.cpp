@@ -70,6 +70,12 @@ protected:
         files["methods/Stock.txt"] = kStock;
         files["methods/OpenProduct.txt"] = kOpenProduct;
         files["forms/product.txt"] = kProductMethod;
+        files["methods/AddPad.txt"] =
+            "CreateRecord([Products])\n[Products]Code := \"PAD\"\n[Products]Name := \"Pad\"\n"
+            "[Products]Price := 25\nSaveRecord([Products])\n";
+        files["methods/ChartPrices.txt"] =
+            "AllRecords([Products])\nChartSelection([Products]; 1; [Products]Name; "
+            "[Products]Price)\n";
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
@@ -249,6 +255,52 @@ TEST_F(ChartValues, EachChartTypeOfTheLanguageDrawsTheTwoSeriesWhereTheirValuesP
         user::HitKey(VirtualKey::Escape);
         RunUntil([&] { return FindLiveProcess(product) == nullptr; });
     }
+}
+
+// ChartSelection shows the products' prices, one column for each name, in a chart window of its
+// own, and the chart goes with the window.
+TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("AddPad")); });
+    const auto shown = []() -> chart::ChartDocument* {
+        const chart::ChartGlobals* globals = chart::CurrentGlobals();
+        if (globals == nullptr) return nullptr;
+        for (const auto& document : globals->documentList) {
+            if (document->hostKind == chart::HostKind::OwnWindow) return document.get();
+        }
+        return nullptr;
+    };
+    // The window waits for the user, who clicks beside the chart and then leaves it: the test
+    // ends the window's loop as its close box does.
+    std::vector<double> values;
+    std::vector<std::string> names;
+    int chartType = 0;
+    user::Click({760, 1015});
+    user::Then([&] {
+        chart::ChartDocument* document = shown();
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->objectList.Count(), 1);
+        const chart::Graph& graph =
+            *document->objectList.entries[0]->As<chart::GraphContent>().graph;
+        chartType = graph.chartType;
+        names = {std::string(chart::SeriesText(1, graph.categories)),
+                 std::string(chart::SeriesText(2, graph.categories))};
+        if (!graph.seriesList.empty()) values = Values(graph.seriesList[0].values);
+        SaveScreenshot("chart_selection_window");
+        document->running = 0;
+    });
+    user::Click({760, 1015});
+    const size_t documents = chart::CurrentGlobals()->documentList.size();
+    const ProcessNumber charting = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("ChartPrices"));
+        EXPECT_EQ(ErrorVariable, 0);
+    });
+    RunUntil([&] { return FindLiveProcess(charting) == nullptr; });
+    EXPECT_EQ(chartType, 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"Pen", "Pad"}));
+    EXPECT_EQ(values, (std::vector<double>{10, 25}));
+    EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
+        << "the chart went with its window";
+    EXPECT_EQ(shown(), nullptr);
 }
 
 }  // namespace

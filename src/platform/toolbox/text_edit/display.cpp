@@ -81,7 +81,7 @@ void DrawLine(const TextEditRecord& record, int line, int top) {
         state.font = style.font;
         state.size = style.size;
         state.face = style.face;
-        state.mode = TransferMode::SourceOr;
+        state.mode = record.transferMode;
         TbRGBForeColor(IsStyled(record) ? style.color : record.foreColor);
         TbDrawText(text.substr(offset, stop - offset));
         offset = stop;

@@ -1,0 +1,22 @@
+// A chart that the engine made through the chart's commands, shown in a window of its own.
+#include "chart/array_chart.h"
+#include "chart/chart_results.h"
+#include "chart/chart_services.h"
+#include "chart/document/documents.h"
+#include "chart/editor/chart_window.h"
+
+namespace kz::chart {
+
+ResultCode ShowChartInWindow(int32_t reference) {
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return kNotAvailable;
+    ChartDocument* document = DocumentFromReference(*globals, reference);
+    if (document == nullptr || document == globals->templateDocument) return kNoSuchDocument;
+    SetCurrentDocument(*globals, *document);
+    if (const ResultCode code = OpenInChartWindow(*document); code != kNoError) return code;
+    RunChartWindow(*document);
+    CloseChartWindow(*document);
+    return kNoError;
+}
+
+}  // namespace kz::chart
