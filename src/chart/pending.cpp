@@ -6,6 +6,7 @@
 #include "chart/chart_services.h"
 #include "chart/commands/command_handlers.h"
 #include "chart/commands/command_operations.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
@@ -38,26 +39,25 @@ uint32_t EditMenuFlags(ChartDocument&) {
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
 
-// The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
-// titles submenus, and the hot links menu.
+// The menus whose handlers are not built yet: the file menu and the hot links menu.
 ResultCode FileMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode ChartMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode AxesMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode GridMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode TitlesMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
+
+// The graph creation dialog, the axis dialogs and the 3D view and depth dialogs are not built
+// yet: a new graph cannot be made from the menu, and the others show nothing.
+ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
+void RunAxis2DCategoryDialog(ChartDocument&, ChartObject&) {}
+void RunAxis2DValuesDialog(ChartDocument&, ChartObject&, FlatScaleAxis) {}
+void RunAxis3DCatSeriesDialog(ChartDocument&, GraphAxisIndex, ChartObject&) {}
+void RunAxis3DValuesDialog(ChartDocument&, ChartObject&) {}
+void Run3DViewDialog(ChartDocument&, ChartObject&) {}
+void RunDepthDialog(ChartDocument&, ChartObject&) {}
 
 // The editor's dialogs are built with the chart's other dialogs; until then none can be shown.
 ResultCode RunPreferencesDialog(ChartDocument&) {

@@ -6,6 +6,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/document/documents.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
@@ -29,7 +30,6 @@ constexpr int kAboutMenu = 1;
 constexpr int kViewMenu = 18;
 constexpr int k2DTypeMenu = 13;
 constexpr int k3DTypeMenu = 14;
-constexpr int16_t kTypeMenuItemOffset = 1000;
 constexpr int16_t kAboutItem = 1;
 // The about box's text, in the package's list of notes.
 constexpr int16_t kAboutText = 9;
@@ -126,8 +126,7 @@ ResultCode RunHandler(ChartDocument& document, int menu, int16_t item) {
         case kGraphMenu: return ChartMenuCommand(document, item);
         case kObjectMenu: return HotLinkMenuCommand(document, item);
         case k2DTypeMenu:
-        case k3DTypeMenu:
-            return ChartMenuCommand(document, static_cast<int16_t>(item + kTypeMenuItemOffset));
+        case k3DTypeMenu: return ChartTypeMenuCommand(document, static_cast<int16_t>(menu), item);
         case kFirstGraphPartMenu: return AxesMenuCommand(document, item);
         case kFirstGraphPartMenu + 1: return GridMenuCommand(document, item);
         case kLastGraphPartMenu: return TitlesMenuCommand(document, item);

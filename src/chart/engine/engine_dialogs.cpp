@@ -29,7 +29,7 @@ DialogRunResult RunDialog(int32_t dialog, DialogFilter filter) {
     DialogCall call(dialog);
     call.Block().number2 = filter;
     call.Send(KZEpDialogRun);
-    return {call.Alpha(), call.Block().flag2};
+    return {call.Alpha(), call.Block().flag2 != 0, call.Block().flag1 != 0};
 }
 
 }  // namespace

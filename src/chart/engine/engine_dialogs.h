@@ -17,9 +17,12 @@
 
 namespace kz::chart {
 
+// One round of a dialog: the object that acted, whether the dialog ended and whether it was
+// cancelled.
 struct DialogRunResult {
-    std::string objectName;  // the object that ended the dialog
-    uint8_t result = 0;      // the byte the engine answered
+    std::string objectName;
+    bool finished = false;
+    bool cancelled = false;
 };
 
 // A procedure that sees the dialog's events first; the engine's form, in the block's slot.
