@@ -285,8 +285,9 @@ void RunLegendDialog(ChartDocument& document, ChartObject& object) {
             placement = digit;
             dialog.Change([&] { dialog.SetLong("vDisplay", 1); });
         } else if (object == "vDisplay") {
+            // The placement shows chosen while the legend is shown, as a pick of one shows it.
             const bool shown = dialog.GetLong("vDisplay") != 0;
-            dialog.Change([&] { dialog.SetLong(Numbered("vrb", placement), shown ? 0 : 1); });
+            dialog.Change([&] { dialog.SetLong(Numbered("vrb", placement), shown ? 1 : 0); });
         } else if (object == "vList") {
             const int32_t chosen = dialog.GetLong("vList");
             dialog.Change([&] {
