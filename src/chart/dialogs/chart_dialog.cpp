@@ -102,17 +102,15 @@ ChartDialog::~ChartDialog() {
 }
 
 bool ChartDialog::Open(std::string_view form, DialogTitle title, TitleVariable titleVariable) {
-    if (inContext_) ChartEpDialogLeaveContext(context_, entered_);
-    inContext_ = false;
     const std::string titleText =
         title == DialogTitle::None
             ? std::string()
             : std::string(TbGetIndString(kDialogTitles, static_cast<int>(title)).View());
+    if (titleVariable == TitleVariable::Set) SetText("vTitle", titleText);
+    if (inContext_) ChartEpDialogLeaveContext(context_, entered_);
+    inContext_ = false;
     open_ =
         ChartEpDialogOpen(form, &titleText, kOwnPlace, kModalWindowKind, kShowWindow, 0, context_);
-    if (open_ != 0 && titleVariable == TitleVariable::Set) {
-        Change([&] { SetText("vTitle", titleText); });
-    }
     return open_ != 0;
 }
 

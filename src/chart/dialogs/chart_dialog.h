@@ -4,7 +4,7 @@
 //
 //   ChartDialog dialog;                             // a context, entered: variables are made
 //   dialog.SetLong("vMajor", 1);
-//   dialog.Open("ct_GridLines", DialogTitle::ValueAxis);
+//   dialog.Open("ct_GridLines", DialogTitle::ValueAxis, ChartDialog::TitleVariable::Set);
 //   const bool accepted = dialog.Run([&](std::string_view object) { ...react... });
 //   if (accepted) Apply(dialog.GetLong("vMajor"));
 //   // the form closes and the caller's port comes back when `dialog` goes

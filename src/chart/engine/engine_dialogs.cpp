@@ -20,7 +20,7 @@ constexpr int32_t kPictureTrailer = 6;
 struct DialogCall : EngineCall {
     DialogCall(int32_t dialog, std::string_view name = {}) {
         Block().number1 = dialog;
-        if (!name.empty()) SetAlphaTerminated(name);
+        if (!name.empty()) SetAlpha(name);
     }
     void Send(int16_t selector) { DiscardResult(Run(selector), "the dialog calls have no code"); }
 };
@@ -300,10 +300,10 @@ DialogEventInfo ChartEpDialogGetEventInfo(int32_t dialog, int32_t value, int32_t
             call.Name().substr(0, kLongestBlockAlpha)};
 }
 
-bool ChartEpNamesEqual(std::string_view name, std::string_view terminatedName) {
+bool ChartEpNamesEqual(std::string_view name, std::string_view pattern) {
     EngineCall call;
     call.SetName(name);
-    call.SetAlphaTerminated(terminatedName);
+    call.SetAlpha(pattern);
     DiscardResult(call.Run(KZEpNamesEqual), "the byte is the answer");
     return call.Block().flag1 != 0;
 }

@@ -55,7 +55,7 @@ struct FakeForm {
     void Cancel() { rounds.push_back({{}, "bCancel", true, true}); }
 
     void Answer(int32_t selector, EntryParamBlock& block) {
-        const std::string name(reinterpret_cast<const char*>(block.alpha));
+        const std::string name = Counted(block.alpha);
         switch (selector) {
             case KZEpDialogNew: block.number1 = kDialogNumber; break;
             case KZEpDialogOpen:

@@ -1,0 +1,124 @@
+// The chart's dialogs as the engine shows them: each form opens by its name with the objects that
+// the chart sets and reads, and one dialog is worked by a scripted user from the chart's menu.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_results.h"
+#include "chart/chart_services.h"
+#include "chart/dialogs/chart_menu.h"
+#include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
+#include "chart/document/selection.h"
+#include "chart/draw/coordinates.h"
+#include "chart/graph/data_series.h"
+#include "chart/objects/objects.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz::test {
+namespace {
+
+class ChartForms : public EngineTest {
+protected:
+    ChartForms() { UseProgramResources(); }
+};
+
+// The screenshots are for looking at: even margins, aligned labels, texts that fit.
+TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
+    const struct {
+        const char* form;
+        std::vector<const char*> objects;
+    } forms[] = {
+        {"ct_ChartType", {"type1", "type2", "type3", "type4", "type5", "type6", "type7"}},
+        {"ct_Titles", {"vTitle", "vName", "vPos", "vOrient"}},
+        {"ct_GridLines", {"vTitle", "vMajor", "vMinor"}},
+        {"ct_Legend", {"vTab", "vDisplay", "vrb0", "vrb1", "vrb5", "vrb8", "vOrder", "vKey"}},
+        {"ct_Values", {"vPosition", "vDisplay", "vOrient", "vName", "vFormat"}},
+        {"ct_Tips", {"vMode", "vInTB", "vCat", "vSer", "vVal", "vDisplay", "vName", "vFormat"}},
+        {"ct_TipsXY", {"vVal", "vDisplay", "vName", "vFormat", "vXName", "vXFormat"}},
+        {"ct_About", {}},
+    };
+    for (const auto& [form, objects] : forms) {
+        const std::string name = form;
+        std::vector<std::string> missing;
+        user::Then([&, name] {
+            SaveScreenshot("chart_" + name);
+            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            for (const char* object : objects) {
+                if (GetDialogVariableObjectRect(dialog, object).IsEmpty())
+                    missing.push_back(object);
+            }
+            user::Click(CentreOfDialogObject("bOK"));
+        });
+        bool opened = false;
+        RunInProcess([&] {
+            DialogContext* dialog = OpenFormDialog(form, {}, NewDialogContext());
+            if (dialog == nullptr) return;
+            opened = true;
+            DialogRound round;
+            do round = RunDialogModal(*dialog);
+            while (!round.ended);
+            CloseFormDialog(dialog);
+        });
+        ASSERT_TRUE(opened) << form;
+        EXPECT_TRUE(missing.empty()) << form << " lacks " << (missing.empty() ? "" : missing[0]);
+        EXPECT_EQ(TbGetWindowList(), nullptr) << form;
+    }
+}
+
+// The chart reaches the engine's dialogs through its entry points, as a package does.
+TEST_F(ChartForms, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
+    using namespace chart;
+    ChartGlobals globals;
+    globals.interfaceVersion = 1624;
+    ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
+    ChartDocument& document = *NewOffscreenDocument(globals).value;
+    document.settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
+    document.drawRect = {0, 0, 300, 400};
+    GraphFromData data;
+    data.placement = GraphPlacement::FitView;
+    data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
+    data.categories = RealSeries(std::vector<double>{1, 2});
+    const std::string_view names[] = {"sales"};
+    data.seriesNames = TextSeries(names);
+    ChartObject* object = MakeGraphObject(document, data).value;
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(AddObject(document, object), kNoError);
+    object->Set(ObjectFlag::Selected, true);
+    RebuildSelection(document);
+
+    // The chart sets the title and the boxes once the form is open: the user waits for them.
+    std::string title;
+    int polls = 0;
+    std::function<void()> whenFilled = [&] {
+        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+        const bool filled = GetDialogVariableLong(dialog, "vMajor") == 1;
+        if (!filled && ++polls < 10000) return user::Then(whenFilled);
+        title = GetDialogVariableString(dialog, "vTitle").View();
+        SaveScreenshot("chart_grid_of_values");
+        user::Click(CentreOfDialogObject("vMinor"));
+        ClickDialogObjectWhenShown("bOK");
+    };
+    user::Then(whenFilled);
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = GridMenuCommand(document, 2); });
+    EXPECT_EQ(code, kNoError);
+    EXPECT_EQ(title, "Value Axis");
+    const Graph& graph = *object->As<GraphContent>().graph;
+    EXPECT_EQ(graph.grids[1].showA, 1);
+    EXPECT_EQ(graph.grids[1].showB, 1) << "a new graph's value grid is on, and was left so";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    StopEditor(globals);
+}
+
+}  // namespace
+}  // namespace kz::test
