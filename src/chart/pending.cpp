@@ -59,23 +59,6 @@ void RunAxis3DValuesDialog(ChartDocument&, ChartObject&) {}
 void Run3DViewDialog(ChartDocument&, ChartObject&) {}
 void RunDepthDialog(ChartDocument&, ChartObject&) {}
 
-// The editor's dialogs are built with the chart's other dialogs; until then none can be shown.
-ResultCode RunPreferencesDialog(ChartDocument&) {
-    return kNotAvailable;
-}
-ResultOr<int16_t> RunFontSizeDialog(ChartDocument&, int16_t) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<int16_t> RunLineWidthDialog(ChartDocument&, int16_t) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
-    return {Failure{kNotAvailable}};
-}
-
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {
     return false;

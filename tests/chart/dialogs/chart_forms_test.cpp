@@ -46,6 +46,11 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_Tips", {"vMode", "vInTB", "vCat", "vSer", "vVal", "vDisplay", "vName", "vFormat"}},
         {"ct_TipsXY", {"vVal", "vDisplay", "vName", "vFormat", "vXName", "vXFormat"}},
         {"ct_About", {}},
+        {"ct_FontSize", {"vSize"}},
+        {"ct_LineWidth", {"vWidth"}},
+        {"ct_RoundCorners", {"vRound"}},
+        {"ct_AlignObjects", {"h1", "h2", "h3", "v1", "v2", "v3"}},
+        {"ct_Preferences", {"vAlert", "vWidth", "vHeight", "vList", "vPrintV", "vPrintH"}},
     };
     for (const auto& [form, objects] : forms) {
         const std::string name = form;
