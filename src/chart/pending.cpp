@@ -47,8 +47,8 @@ ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
-// The graph creation dialog, the axis dialogs and the 3D view and depth dialogs are not built
-// yet: a new graph cannot be made from the menu, and the others show nothing.
+// The graph creation dialog and the axis dialogs are not built yet: a new graph cannot be made
+// from the menu, and the axis items show nothing.
 ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
@@ -56,8 +56,6 @@ void RunAxis2DCategoryDialog(ChartDocument&, ChartObject&) {}
 void RunAxis2DValuesDialog(ChartDocument&, ChartObject&, FlatScaleAxis) {}
 void RunAxis3DCatSeriesDialog(ChartDocument&, GraphAxisIndex, ChartObject&) {}
 void RunAxis3DValuesDialog(ChartDocument&, ChartObject&) {}
-void Run3DViewDialog(ChartDocument&, ChartObject&) {}
-void RunDepthDialog(ChartDocument&, ChartObject&) {}
 
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {

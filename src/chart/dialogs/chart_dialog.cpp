@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "chart/document/selection.h"
+#include "chart/draw/areas.h"
 #include "chart/engine/engine_dialogs.h"
+#include "chart/graph/graph_objects.h"
+#include "chart/objects/objects.h"
 #include "platform/four_char_code.h"
 #include "platform/toolbox/resources.h"
 
@@ -89,6 +93,18 @@ int DigitAfter(std::string_view object, std::string_view stem) {
     if (object.size() <= stem.size() || object.substr(0, stem.size()) != stem) return -1;
     const unsigned char digit = static_cast<unsigned char>(object[stem.size()]);
     return std::isdigit(digit) != 0 ? digit - '0' : -1;
+}
+
+void BeginGraphChange(ChartDocument& document, ChartObject& object) {
+    MarkModified(document);
+    CommitUndo(document);
+    TouchObject(document, object);
+}
+
+void RedrawChangedGraph(ChartDocument& document, ChartObject& object) {
+    InvalObject(&document, object);
+    RefreshGraphObject(document, object);
+    InvalObject(&document, object);
 }
 
 ChartDialog::ChartDialog() : context_(ChartEpDialogNew()) {

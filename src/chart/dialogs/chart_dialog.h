@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/document/chart_document.h"
 #include "chart/graph/graph_record.h"
 #include "platform/toolbox/drawing/guards.h"
 
@@ -86,6 +87,12 @@ NumberFormat NumberFormatFromText(std::string_view text);
 // A text handle's text, and the handle of a text (none for an empty one).
 std::string TextOfHandle(const StoredHandle& handle);
 StoredHandle HandleOfText(std::string_view text);
+
+// An accepted change of a graph: the document is marked changed, the pending undo made final
+// (a change made in a dialog cannot be undone) and the object marked changed; after writing, the
+// old extent and the new one are drawn again with the graph fitted to its data.
+void BeginGraphChange(ChartDocument& document, ChartObject& object);
+void RedrawChangedGraph(ChartDocument& document, ChartObject& object);
 
 class ChartDialog {
 public:

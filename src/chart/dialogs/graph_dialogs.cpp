@@ -58,19 +58,6 @@ Graph& GraphOf(ChartObject& object) {
     return *object.As<GraphContent>().graph;
 }
 
-void BeginGraphChange(ChartDocument& document, ChartObject& object) {
-    MarkModified(document);
-    CommitUndo(document);
-    TouchObject(document, object);
-}
-
-// The old extent and the new one are both drawn again.
-void RedrawChangedGraph(ChartDocument& document, ChartObject& object) {
-    InvalObject(&document, object);
-    RefreshGraphObject(document, object);
-    InvalObject(&document, object);
-}
-
 void RelayoutChangedGraph(ChartDocument& document, ChartObject& object) {
     InvalObject(&document, object);
     RelayoutGraph(&document, GraphOf(object));

@@ -47,6 +47,8 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_TipsXY", {"vVal", "vDisplay", "vName", "vFormat", "vXName", "vXFormat"}},
         {"ct_About", {}},
         {"ct_FontSize", {"vSize"}},
+        {"ct_3DView", {"vHoriz", "vVert", "rulh", "rulv"}},
+        {"ct_Depth", {"vHoriz", "vVert"}},
         {"ct_LineWidth", {"vWidth"}},
         {"ct_RoundCorners", {"vRound"}},
         {"ct_AlignObjects", {"h1", "h2", "h3", "v1", "v2", "v3"}},

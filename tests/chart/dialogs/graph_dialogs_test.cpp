@@ -282,5 +282,30 @@ TEST_F(GraphDialogs, TipsOfA3DGraphKeepThePlainValueAndAClearedValueDimsItsForma
     EXPECT_EQ(FormatText(GraphOf(xy).tipSettings.secondFormat), "0.0");
 }
 
+TEST_F(GraphDialogs, TheDepthItemOpensTheDepthOfAFlatGraphAndTheViewOfA3DOne) {
+    ChartObject& flat = Select(ChartType::Column);
+    form.Then("vHoriz", [](FakeForm& f) {
+        f.longs["vHoriz"] = 250;
+        f.longs["vVert"] = -6;
+    });
+    form.Accept();
+    ASSERT_EQ(ChartMenuCommand(*document, 6), kNoError);
+    EXPECT_EQ(form.opened, "ct_Depth");
+    EXPECT_EQ(GraphOf(flat).depthH, 100) << "as far as a face may stand out";
+    EXPECT_EQ(GraphOf(flat).depthV, -6);
+
+    // 22.6 degrees shows as 23 and is kept as exactly 23; a ruler's value shows in its field.
+    ChartObject& deep = Select(ChartType::Column3D);
+    GraphOf(deep).viewElevation = static_cast<Fixed1616>(22.6 * 65536);
+    form = {};
+    form.Then("rulh", [](FakeForm& f) { f.longs["rulh"] = 40; });
+    form.Accept();
+    ASSERT_EQ(ChartMenuCommand(*document, 6), kNoError);
+    EXPECT_EQ(form.opened, "ct_3DView");
+    EXPECT_EQ(form.longs["vHoriz"], 40);
+    EXPECT_EQ(GraphOf(deep).viewRotation, 40 * 65536);
+    EXPECT_EQ(GraphOf(deep).viewElevation, 23 * 65536);
+}
+
 }  // namespace
 }  // namespace kz::chart
