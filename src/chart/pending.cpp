@@ -39,10 +39,7 @@ uint32_t EditMenuFlags(ChartDocument&) {
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
 
-// The menus whose handlers are not built yet: the file menu and the hot links menu.
-ResultCode FileMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
+// The hot links menu's handler is not built yet.
 ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
