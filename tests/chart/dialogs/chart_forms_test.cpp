@@ -82,49 +82,101 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
     }
 }
 
-// The chart reaches the engine's dialogs through its entry points, as a package does.
-TEST_F(ChartForms, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
-    using namespace chart;
-    ChartGlobals globals;
-    globals.interfaceVersion = 1624;
-    ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
-    ChartDocument& document = *NewOffscreenDocument(globals).value;
-    document.settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
-    document.drawRect = {0, 0, 300, 400};
-    GraphFromData data;
-    data.placement = GraphPlacement::FitView;
-    data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
-    data.categories = RealSeries(std::vector<double>{1, 2});
-    const std::string_view names[] = {"sales"};
-    data.seriesNames = TextSeries(names);
-    ChartObject* object = MakeGraphObject(document, data).value;
-    ASSERT_NE(object, nullptr);
-    ASSERT_EQ(AddObject(document, object), kNoError);
-    object->Set(ObjectFlag::Selected, true);
-    RebuildSelection(document);
+// A chart editor with a document whose one graph is selected; the chart reaches the engine's
+// dialogs through its entry points, as a package does.
+class ChartFormsOfAGraph : public ChartForms {
+protected:
+    ChartFormsOfAGraph() {
+        using namespace chart;
+        globals.interfaceVersion = 1624;
+        EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
+        document = NewOffscreenDocument(globals).value;
+        document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
+        document->drawRect = {0, 0, 300, 400};
+        GraphFromData data;
+        data.placement = GraphPlacement::FitView;
+        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
+        data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
+        data.categories = RealSeries(std::vector<double>{1, 2});
+        const std::string_view names[] = {"north", "south"};
+        data.seriesNames = TextSeries(names);
+        object = MakeGraphObject(*document, data).value;
+        EXPECT_EQ(AddObject(*document, object), kNoError);
+        object->Set(ObjectFlag::Selected, true);
+        RebuildSelection(*document);
+    }
+    ~ChartFormsOfAGraph() override { StopEditor(globals); }
+    chart::Graph& Graph() { return *object->As<chart::GraphContent>().graph; }
 
-    // The chart sets the title and the boxes once the form is open: the user waits for them.
+    // The user acts once the chart has filled the open form: `filled` tells when.
+    void WhenFilled(std::function<bool(DialogContext&)> filled, std::function<void()> act) {
+        step_ = [this, filled = std::move(filled), act = std::move(act)] {
+            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            if (!filled(dialog) && ++polls_ < 10000) return user::Then(step_);
+            act();
+        };
+        user::Then(step_);
+    }
+
+    chart::ChartGlobals globals;
+    chart::ChartDocument* document = nullptr;
+    chart::ChartObject* object = nullptr;
+
+private:
+    std::function<void()> step_;
+    int polls_ = 0;
+};
+
+TEST_F(ChartFormsOfAGraph, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
     std::string title;
-    int polls = 0;
-    std::function<void()> whenFilled = [&] {
-        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
-        const bool filled = GetDialogVariableLong(dialog, "vMajor") == 1;
-        if (!filled && ++polls < 10000) return user::Then(whenFilled);
-        title = GetDialogVariableString(dialog, "vTitle").View();
-        SaveScreenshot("chart_grid_of_values");
-        user::Click(CentreOfDialogObject("vMinor"));
-        ClickDialogObjectWhenShown("bOK");
-    };
-    user::Then(whenFilled);
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vMajor") == 1; },
+               [&] {
+                   title =
+                       GetDialogVariableString(*DialogOfWindow(TbFrontWindow()), "vTitle").View();
+                   SaveScreenshot("chart_grid_of_values");
+                   user::Click(CentreOfDialogObject("vMinor"));
+                   ClickDialogObjectWhenShown("bOK");
+               });
     ResultCode code = kNotAvailable;
-    RunInProcess([&] { code = GridMenuCommand(document, 2); });
+    RunInProcess([&] { code = chart::GridMenuCommand(*document, 2); });
     EXPECT_EQ(code, kNoError);
     EXPECT_EQ(title, "Value Axis");
-    const Graph& graph = *object->As<GraphContent>().graph;
-    EXPECT_EQ(graph.grids[1].showA, 1);
-    EXPECT_EQ(graph.grids[1].showB, 1) << "a new graph's value grid is on, and was left so";
+    EXPECT_EQ(Graph().grids[1].showA, 1);
+    EXPECT_EQ(Graph().grids[1].showB, 1) << "a new graph's value grid is on, and was left so";
     EXPECT_EQ(TbGetWindowList(), nullptr);
-    StopEditor(globals);
+}
+
+// The placement buttons are one group: a click on one turns the legend on and is the place kept.
+TEST_F(ChartFormsOfAGraph, TheLegendTakesThePlaceClickedAndItsTabsFromTheChartsTexts) {
+    Graph().legend.visible = 0;
+    int32_t pages = 0;
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vrb8") == 1; },
+               [&] {
+                   pages = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "vTab");
+                   user::Click(CentreOfDialogObject("vrb5"));
+                   user::Then([] { SaveScreenshot("chart_legend_below"); });
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::ChartMenuCommand(*document, 5); });
+    EXPECT_EQ(code, kNoError);
+    EXPECT_EQ(pages, 1) << "the first page is shown";
+    const chart::GraphLegend& legend = Graph().legend;
+    EXPECT_EQ(legend.visible, 1);
+    EXPECT_EQ(legend.placeH, 2);
+    EXPECT_EQ(legend.placeV, 5);
+    EXPECT_EQ(legend.vertical, 0) << "a legend below the plot has its items in a row";
+}
+
+// The value labels' format list holds "no format" and the formats the chart offers.
+TEST_F(ChartFormsOfAGraph, TheValueLabelsListTheNumberFormats) {
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vFormat") == 1; },
+               [&] {
+                   SaveScreenshot("chart_values");
+                   ClickDialogObjectWhenShown("bCancel");
+               });
+    RunInProcess([&] { static_cast<void>(chart::ChartMenuCommand(*document, 7)); });
+    EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
 }  // namespace
