@@ -44,15 +44,14 @@ ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
-// The graph creation dialog and the axis dialogs are not built yet: a new graph cannot be made
-// from the menu, and the axis items show nothing.
+// The graph creation dialog and the axis dialogs are not built yet: neither a new graph from the
+// chart menu nor an axis's scale can be asked for.
 ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
-void RunAxis2DCategoryDialog(ChartDocument&, ChartObject&) {}
-void RunAxis2DValuesDialog(ChartDocument&, ChartObject&, FlatScaleAxis) {}
-void RunAxis3DCatSeriesDialog(ChartDocument&, GraphAxisIndex, ChartObject&) {}
-void RunAxis3DValuesDialog(ChartDocument&, ChartObject&) {}
+ResultCode AxesMenuCommand(ChartDocument&, int16_t) {
+    return kNotAvailable;
+}
 
 // A document file the engine has open is read once its file reference reaches the file layer.
 bool ReadDocumentFile(ChartDocument&, int16_t) {

@@ -87,25 +87,6 @@ ResultCode ChartTypeMenuCommand(ChartDocument& document, int16_t menu, int16_t i
     return PickChartType(document, *object, menu, item);
 }
 
-ResultCode AxesMenuCommand(ChartDocument& document, int16_t item) {
-    ChartObject* object = SelectedGraph(document);
-    if (object == nullptr) return kNoError;
-    if (IsFlat(*object)) {
-        if (item == 1 && IsXY(*object)) {
-            RunAxis2DValuesDialog(document, *object, FlatScaleAxis::XAxisOfXY);
-        } else if (item == 1) {
-            RunAxis2DCategoryDialog(document, *object);
-        } else if (item == 2) {
-            RunAxis2DValuesDialog(document, *object, FlatScaleAxis::Values);
-        }
-        return kNoError;
-    }
-    if (item == 1) RunAxis3DCatSeriesDialog(document, GraphAxisIndex::Category, *object);
-    if (item == 2) RunAxis3DCatSeriesDialog(document, GraphAxisIndex::Series, *object);
-    if (item == 3) RunAxis3DValuesDialog(document, *object);
-    return kNoError;
-}
-
 ResultCode GridMenuCommand(ChartDocument& document, int16_t item) {
     ChartObject* object = SelectedGraph(document);
     if (object == nullptr) return kNoError;

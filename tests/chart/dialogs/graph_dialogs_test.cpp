@@ -114,7 +114,6 @@ TEST_F(GraphDialogs, TheChartMenuChangesTheSelectedGraphsTypeThroughItsDialog) {
 TEST_F(GraphDialogs, WithoutASelectedGraphOnlyTheFirstItemActs) {
     for (const int16_t item : {5, 6, 7, 8, 9, 11}) {
         EXPECT_EQ(ChartMenuCommand(*document, item), kNoError) << item;
-        EXPECT_EQ(AxesMenuCommand(*document, 1), kNoError);
         EXPECT_EQ(GridMenuCommand(*document, 1), kNoError);
         EXPECT_EQ(TitlesMenuCommand(*document, 2), kNoError);
     }
