@@ -25,10 +25,6 @@ bool IsFlat(const ChartObject& object) {
     return object.As<GraphContent>().graph->is2D == 1;
 }
 
-bool IsXY(const ChartObject& object) {
-    return object.As<GraphContent>().graph->Type() == ChartType::XY;
-}
-
 // Editing in place ends before a graph changes under it.
 void EndEditing(ChartDocument& document) {
     if (document.editObject != nullptr) EndTextEditing(document, *document.editObject);
