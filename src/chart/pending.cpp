@@ -44,12 +44,8 @@ ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
-// The graph creation dialog and the axis dialogs are not built yet: neither a new graph from the
-// chart menu nor an axis's scale can be asked for.
+// The graph creation dialog is not built yet: a new graph cannot be made from the chart menu.
 ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode AxesMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 

@@ -7,6 +7,7 @@
 #include "chart/draw/areas.h"
 #include "chart/engine/engine_dialogs.h"
 #include "chart/graph/graph_objects.h"
+#include "chart/graph/value_scale.h"
 #include "chart/objects/objects.h"
 #include "platform/four_char_code.h"
 #include "platform/toolbox/resources.h"
@@ -151,6 +152,24 @@ void ChartDialog::SetLong(std::string_view name, int32_t value) {
 
 int32_t ChartDialog::GetLong(std::string_view name) const {
     return ChartEpDialogGetLong(Number(), name);
+}
+
+void ChartDialog::SetReal(std::string_view name, double value) {
+    ChartEpDialogSetReal(Number(), name, value);
+}
+
+double ChartDialog::GetReal(std::string_view name) const {
+    return ChartEpDialogGetReal(Number(), name);
+}
+
+void ChartDialog::SetDate(std::string_view name, int32_t dayNumber) {
+    const CalendarDate date = DayNumberToDate(dayNumber);
+    ChartEpDialogSetDate(Number(), name, KZDate{date.day, date.month, date.year});
+}
+
+int32_t ChartDialog::GetDate(std::string_view name) const {
+    const KZDate date = ChartEpDialogGetDate(Number(), name);
+    return DateToDayNumber(date.day, date.month, date.year);
 }
 
 void ChartDialog::SetText(std::string_view name, std::string_view text) {

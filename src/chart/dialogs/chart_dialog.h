@@ -116,6 +116,11 @@ public:
     // Variables, by name: of the context while filling, of the form once open.
     void SetLong(std::string_view name, int32_t value);
     int32_t GetLong(std::string_view name) const;
+    void SetReal(std::string_view name, double value);
+    double GetReal(std::string_view name) const;
+    // Dates as day numbers.
+    void SetDate(std::string_view name, int32_t dayNumber);
+    int32_t GetDate(std::string_view name) const;
     void SetText(std::string_view name, std::string_view text);
     std::string GetText(std::string_view name) const;
     void SetPicture(std::string_view name, int16_t pictureId);

@@ -83,6 +83,23 @@ ResultCode ChartTypeMenuCommand(ChartDocument& document, int16_t menu, int16_t i
     return PickChartType(document, *object, menu, item);
 }
 
+// The value axes' dialogs (and an XY graph's X axis, a scale of its own) are not available yet.
+ResultCode AxesMenuCommand(ChartDocument& document, int16_t item) {
+    ChartObject* object = SelectedGraph(document);
+    if (object == nullptr) return kNoError;
+    const Graph& graph = *object->As<GraphContent>().graph;
+    if (IsFlat(*object)) {
+        if (item == 1 && graph.Type() != ChartType::XY) {
+            RunAxis2DCategoryDialog(document, *object);
+            return kNoError;
+        }
+        return item == 1 || item == 2 ? kNotAvailable : kNoError;
+    }
+    if (item == 1) RunAxis3DCatSeriesDialog(document, GraphAxisIndex::Category, *object);
+    if (item == 2) RunAxis3DCatSeriesDialog(document, GraphAxisIndex::Series, *object);
+    return item == 3 ? kNotAvailable : kNoError;
+}
+
 ResultCode GridMenuCommand(ChartDocument& document, int16_t item) {
     ChartObject* object = SelectedGraph(document);
     if (object == nullptr) return kNoError;

@@ -35,6 +35,10 @@ enum class ChartMenuItem : int16_t {
 // The options dialog of the graph's type; when accepted the graph is fitted and drawn again.
 void GraphOptionsCommand(ChartDocument& document, ChartObject& object);
 
+// The dialogs of a flat graph's category axis (not an XY graph's), and of a 3D graph's category
+// or series axis. The value axes' dialogs are not built yet.
+void RunAxis2DCategoryDialog(ChartDocument& document, ChartObject& object);
+void RunAxis3DCatSeriesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObject& object);
 // The view of a 3D graph, and the depth of a flat one.
 void Run3DViewDialog(ChartDocument& document, ChartObject& object);
 void RunDepthDialog(ChartDocument& document, ChartObject& object);

@@ -33,6 +33,7 @@ struct FakeForm {
     };
     std::string opened;
     std::map<std::string, int32_t> longs;
+    std::map<std::string, double> reals;
     std::map<std::string, std::string> texts;
     std::map<std::string, std::vector<std::string>> lists;
     std::map<std::string, int32_t> filledFrom;
@@ -57,6 +58,8 @@ struct FakeForm {
             case KZEpDialogRun: Play(block); break;
             case KZEpDialogSetLong: longs[name] = block.longint; break;
             case KZEpDialogGetLong: block.longint = longs[name]; break;
+            case KZEpDialogSetReal: reals[name] = block.real; break;
+            case KZEpDialogGetReal: block.real = reals[name]; break;
             case KZEpDialogSetText: texts[name] = Counted(block.name.text); break;
             case KZEpDialogGetText: WriteCounted(block.name.text, texts[name]); break;
             case KZEpDialogNewStringArray: lists[name].clear(); break;

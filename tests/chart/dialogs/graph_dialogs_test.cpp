@@ -306,5 +306,43 @@ TEST_F(GraphDialogs, TheDepthItemOpensTheDepthOfAFlatGraphAndTheViewOfA3DOne) {
     EXPECT_EQ(GraphOf(deep).viewElevation, 23 * 65536);
 }
 
+TEST_F(GraphDialogs, TheCategoryAxisDialogsSetTheLabelsAndKeepTheCrossing) {
+    ChartObject& flat = Select(ChartType::Column);
+    Graph& graph = GraphOf(flat);
+    graph.autoLabelStep[0] = 1;
+    form.Then("vFreq", [](FakeForm& f) { f.longs["vFreq"] = 3; });
+    form.Then("vMarks", [](FakeForm& f) {
+        f.longs["vMarks"] = 4;
+        f.longs["vOrientation"] = 3;  // the third item is code 3, turned left
+        f.reals["vCross"] = 2.5;
+        f.longs["vReverse"] = 1;
+    });
+    form.Accept();
+    ASSERT_EQ(AxesMenuCommand(*document, 1), kNoError);
+    EXPECT_EQ(form.opened, "ct_2DAxisCategory");
+    EXPECT_EQ(form.texts["vTitle"], "Category Axis");
+    EXPECT_EQ(graph.labelStep[0], 3);
+    EXPECT_EQ(graph.autoLabelStep[0], 0) << "a typed frequency is no longer automatic";
+    EXPECT_EQ(graph.axes[0].tickStyleB, 3);
+    EXPECT_EQ(graph.axes[0].fixedCross, 5);
+    EXPECT_EQ(graph.axes[0].reversed, 1);
+    EXPECT_EQ(graph.axisLabels[0].orientation, 3);
+    EXPECT_EQ(graph.crossValue, 2.5);
+    EXPECT_EQ(AxesMenuCommand(*document, 2), kNotAvailable) << "the value axis has no dialog yet";
+
+    // A 3D series axis: a stored place 2 has no item of the two and stays.
+    ChartObject& deep = Select(ChartType::Column3D);
+    GraphOf(deep).axisLabels[2].placement = 2;
+    form = {};
+    form.Then("vFreq", [](FakeForm& f) { f.longs["vFreq"] = 2; });
+    form.Accept();
+    ASSERT_EQ(AxesMenuCommand(*document, 2), kNoError);
+    EXPECT_EQ(form.opened, "ct_3DAxisCatSeries");
+    EXPECT_EQ(form.texts["vTitle"], "Series Axis");
+    EXPECT_EQ(form.longs["vPosition"], 0);
+    EXPECT_EQ(GraphOf(deep).axisLabels[2].placement, 2);
+    EXPECT_EQ(GraphOf(deep).labelStep[1], 2);
+}
+
 }  // namespace
 }  // namespace kz::chart
