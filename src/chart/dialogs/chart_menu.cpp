@@ -83,21 +83,20 @@ ResultCode ChartTypeMenuCommand(ChartDocument& document, int16_t menu, int16_t i
     return PickChartType(document, *object, menu, item);
 }
 
-// The value axes' dialogs (and an XY graph's X axis, a scale of its own) are not available yet.
 ResultCode AxesMenuCommand(ChartDocument& document, int16_t item) {
     ChartObject* object = SelectedGraph(document);
     if (object == nullptr) return kNoError;
-    const Graph& graph = *object->As<GraphContent>().graph;
+    const bool xy = object->As<GraphContent>().graph->Type() == ChartType::XY;
     if (IsFlat(*object)) {
-        if (item == 1 && graph.Type() != ChartType::XY) {
-            RunAxis2DCategoryDialog(document, *object);
-            return kNoError;
-        }
-        return item == 1 || item == 2 ? kNotAvailable : kNoError;
+        if (item == 1 && xy) RunAxis2DValuesDialog(document, *object, FlatScaleAxis::XAxisOfXY);
+        if (item == 1 && !xy) RunAxis2DCategoryDialog(document, *object);
+        if (item == 2) RunAxis2DValuesDialog(document, *object, FlatScaleAxis::Values);
+        return kNoError;
     }
     if (item == 1) RunAxis3DCatSeriesDialog(document, GraphAxisIndex::Category, *object);
     if (item == 2) RunAxis3DCatSeriesDialog(document, GraphAxisIndex::Series, *object);
-    return item == 3 ? kNotAvailable : kNoError;
+    if (item == 3) RunAxis3DValuesDialog(document, *object);
+    return kNoError;
 }
 
 ResultCode GridMenuCommand(ChartDocument& document, int16_t item) {

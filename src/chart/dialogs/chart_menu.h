@@ -35,10 +35,13 @@ enum class ChartMenuItem : int16_t {
 // The options dialog of the graph's type; when accepted the graph is fitted and drawn again.
 void GraphOptionsCommand(ChartDocument& document, ChartObject& object);
 
-// The dialogs of a flat graph's category axis (not an XY graph's), and of a 3D graph's category
-// or series axis. The value axes' dialogs are not built yet.
+// The axis dialogs: of a flat graph's category axis (not an XY graph's), of its value axis or an
+// XY graph's X axis, and of a 3D graph's category or series axis and its value axis.
+enum class FlatScaleAxis : uint8_t { XAxisOfXY = 0, Values = 1 };
 void RunAxis2DCategoryDialog(ChartDocument& document, ChartObject& object);
+void RunAxis2DValuesDialog(ChartDocument& document, ChartObject& object, FlatScaleAxis which);
 void RunAxis3DCatSeriesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObject& object);
+void RunAxis3DValuesDialog(ChartDocument& document, ChartObject& object);
 // The view of a 3D graph, and the depth of a flat one.
 void Run3DViewDialog(ChartDocument& document, ChartObject& object);
 void RunDepthDialog(ChartDocument& document, ChartObject& object);

@@ -2,6 +2,8 @@
 // runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chart/chart_package_fixture.h"
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
@@ -328,7 +330,6 @@ TEST_F(GraphDialogs, TheCategoryAxisDialogsSetTheLabelsAndKeepTheCrossing) {
     EXPECT_EQ(graph.axes[0].reversed, 1);
     EXPECT_EQ(graph.axisLabels[0].orientation, 3);
     EXPECT_EQ(graph.crossValue, 2.5);
-    EXPECT_EQ(AxesMenuCommand(*document, 2), kNotAvailable) << "the value axis has no dialog yet";
 
     // A 3D series axis: a stored place 2 has no item of the two and stays.
     ChartObject& deep = Select(ChartType::Column3D);
@@ -342,6 +343,46 @@ TEST_F(GraphDialogs, TheCategoryAxisDialogsSetTheLabelsAndKeepTheCrossing) {
     EXPECT_EQ(form.longs["vPosition"], 0);
     EXPECT_EQ(GraphOf(deep).axisLabels[2].placement, 2);
     EXPECT_EQ(GraphOf(deep).labelStep[1], 2);
+}
+
+TEST_F(GraphDialogs, TheValueAxisShowsALogarithmicScaleInItsOwnUnitsAndFixesWhatIsTyped) {
+    ChartObject& object = Select(ChartType::Column);
+    Graph& graph = GraphOf(object);
+    graph.valueKind = static_cast<uint8_t>(ValueKind::Logarithmic);
+    graph.autoMin = 0;
+    graph.axisMin = std::log10(0.5);
+    graph.autoMajor = 1;
+    graph.crossMode = 1;
+    form.Accept();
+    ASSERT_EQ(AxesMenuCommand(*document, 2), kNoError);
+    EXPECT_EQ(form.opened, "ct_2DAxisValues");
+    EXPECT_DOUBLE_EQ(form.reals["vEdMin"], 0.5);
+    EXPECT_EQ(form.longs["vLog"], 1);
+    EXPECT_DOUBLE_EQ(graph.axisMin, std::log10(0.5)) << "accepted unchanged, the same logarithm";
+
+    // On a plain scale a typed step is fixed; the crossing category is truncated.
+    form = {};
+    form.Then("vLog", [](FakeForm& f) { f.longs["vLog"] = 0; });
+    form.Then("vEdMajor", [](FakeForm& f) { f.reals["vEdMajor"] = 20; });
+    form.Then("vLiMinor", [](FakeForm& f) {
+        f.longs["vLiMinor"] = 3;
+        f.reals["vCross"] = 2.9;
+    });
+    form.Accept();
+    ASSERT_EQ(AxesMenuCommand(*document, 2), kNoError);
+    EXPECT_EQ(graph.valueKind, static_cast<uint8_t>(ValueKind::Numbers));
+    EXPECT_EQ(graph.autoMajor, 0);
+    EXPECT_EQ(graph.stepB, 20);
+    EXPECT_EQ(graph.axes[1].tickStyleA, 2);
+    EXPECT_EQ(graph.crossMode, 2);
+
+    // An XY graph's X axis has a scale of its own, and its crossing becomes 0.
+    Select(ChartType::XY);
+    form = {};
+    form.Accept();
+    ASSERT_EQ(AxesMenuCommand(*document, 1), kNoError);
+    EXPECT_EQ(form.opened, "ct_2DAxisValues");
+    EXPECT_EQ(form.texts["vTitle"], "X Axis");
 }
 
 }  // namespace
