@@ -31,8 +31,6 @@ constexpr int kViewMenu = 18;
 constexpr int k2DTypeMenu = 13;
 constexpr int k3DTypeMenu = 14;
 constexpr int16_t kAboutItem = 1;
-// The about box's text, in the package's list of notes.
-constexpr int16_t kAboutText = 9;
 
 // Menu codes handed to a menu method.
 constexpr int32_t kAboutMenuCodes = 50000;
@@ -406,9 +404,8 @@ bool HandleKey(ChartDocument& document, int32_t message, uint16_t modifiers) {
     return character == key::kFunction && FunctionKeyUsed(document, keyCode);
 }
 
-ResultCode AboutOrDeskAccessory(ChartDocument& document, int16_t item) {
-    if (item != kAboutItem) return kNoError;
-    ChartAlertString(&document, kNoteAlert, kAboutText);
+ResultCode AboutOrDeskAccessory(ChartDocument&, int16_t item) {
+    if (item == kAboutItem) RunAboutDialog();
     return kNoError;
 }
 

@@ -13,6 +13,7 @@
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/graph/data_series.h"
 #include "chart/objects/objects.h"
 #include "support/program_resources.h"
@@ -121,6 +122,9 @@ TEST_F(GraphDialogs, WithoutASelectedGraphOnlyTheFirstItemActs) {
     }
     EXPECT_EQ(ChartTypeMenuCommand(*document, kFlatTypeMenu, 1), kNoError);
     EXPECT_TRUE(form.opened.empty()) << form.opened;
+    form.Accept();
+    EXPECT_EQ(RunMenuCommand(*document, 1, 1), kNoError);
+    EXPECT_EQ(form.opened, "ct_About");
 }
 
 TEST_F(GraphDialogs, TheLegendDialogKeepsItsChangesUntilAccepted) {
