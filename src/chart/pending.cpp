@@ -6,6 +6,7 @@
 #include "chart/chart_services.h"
 #include "chart/commands/command_handlers.h"
 #include "chart/commands/command_operations.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
@@ -38,42 +39,14 @@ uint32_t EditMenuFlags(ChartDocument&) {
 // Tips are put up by the engine's tip window, which is not there yet: a tip reaches nobody.
 void ShowChartTip(std::string_view, const Rect&) {}
 
-// The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
-// titles submenus, and the hot links menu.
-ResultCode FileMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode ChartMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode AxesMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode GridMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode TitlesMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
+// The hot links menu's handler is not built yet.
 ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
-// The editor's dialogs are built with the chart's other dialogs; until then none can be shown.
-ResultCode RunPreferencesDialog(ChartDocument&) {
+// The graph creation dialog is not built yet: a new graph cannot be made from the chart menu.
+ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
     return kNotAvailable;
-}
-ResultOr<int16_t> RunFontSizeDialog(ChartDocument&, int16_t) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<int16_t> RunLineWidthDialog(ChartDocument&, int16_t) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
-    return {Failure{kNotAvailable}};
 }
 
 // A document file the engine has open is read once its file reference reaches the file layer.

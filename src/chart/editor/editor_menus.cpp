@@ -6,6 +6,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/document/documents.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
@@ -29,10 +30,7 @@ constexpr int kAboutMenu = 1;
 constexpr int kViewMenu = 18;
 constexpr int k2DTypeMenu = 13;
 constexpr int k3DTypeMenu = 14;
-constexpr int16_t kTypeMenuItemOffset = 1000;
 constexpr int16_t kAboutItem = 1;
-// The about box's text, in the package's list of notes.
-constexpr int16_t kAboutText = 9;
 
 // Menu codes handed to a menu method, and read back from methods: the file and chart menus have
 // codes of their own. A row that is only read (`Use::Read`) is a further code by which a method
@@ -157,8 +155,7 @@ ResultCode RunHandler(ChartDocument& document, int menu, int16_t item) {
         case kGraphMenu: return ChartMenuCommand(document, item);
         case kObjectMenu: return HotLinkMenuCommand(document, item);
         case k2DTypeMenu:
-        case k3DTypeMenu:
-            return ChartMenuCommand(document, static_cast<int16_t>(item + kTypeMenuItemOffset));
+        case k3DTypeMenu: return ChartTypeMenuCommand(document, static_cast<int16_t>(menu), item);
         case kFirstGraphPartMenu: return AxesMenuCommand(document, item);
         case kFirstGraphPartMenu + 1: return GridMenuCommand(document, item);
         case kLastGraphPartMenu: return TitlesMenuCommand(document, item);
@@ -446,9 +443,8 @@ bool HandleKey(ChartDocument& document, int32_t message, uint16_t modifiers) {
     return character == key::kFunction && FunctionKeyUsed(document, keyCode);
 }
 
-ResultCode AboutOrDeskAccessory(ChartDocument& document, int16_t item) {
-    if (item != kAboutItem) return kNoError;
-    ChartAlertString(&document, kNoteAlert, kAboutText);
+ResultCode AboutOrDeskAccessory(ChartDocument&, int16_t item) {
+    if (item == kAboutItem) RunAboutDialog();
     return kNoError;
 }
 

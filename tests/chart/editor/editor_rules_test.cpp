@@ -97,8 +97,9 @@ TEST_F(EditorRules, QuickClicksCountSingleDoubleTripleAndAgain) {
 TEST_F(EditorRules, AMenuCommandAnswersItsHandlersFailureAndAMenuOutsideTheRangeIsRefused) {
     EXPECT_EQ(RunMenuCommand(*document, 0, 1), kNoSuchMenu);
     EXPECT_EQ(RunMenuCommand(*document, 26, 1), kNoSuchMenu);
-    // The file menu's handler cannot run here, and says so rather than reporting success.
-    EXPECT_EQ(RunMenuCommand(*document, kFileMenu, 1), kNotAvailable);
+    // A new chart from the chart menu needs the graph creation dialog, which this engine cannot
+    // show yet: the handler says so rather than reporting success.
+    EXPECT_EQ(RunMenuCommand(*document, kGraphMenu, 1), kNotAvailable);
     // The view menu's fifth item shows the rulers.
     ASSERT_EQ(RunMenuCommand(*document, kOptionMenu, 5), kNoError);
     EXPECT_EQ(document->settings.rulersShown, (std::array<uint8_t, 2>{1, 1}));
