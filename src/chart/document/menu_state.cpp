@@ -510,7 +510,8 @@ void UpdateFontMenus(ChartDocument& document, const TextFormat& style, int16_t j
 std::optional<int32_t> MenuColor(int item, ColourPick pick) {
     const ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr || pick == ColourPick::OwnColour) return std::nullopt;
-    if (globals->screenColors >= kFewestColourScreen) return PaletteEntry(globals->palette, item - 1);
+    if (globals->screenColors >= kFewestColourScreen)
+        return PaletteEntry(globals->palette, item - 1);
     if (item < 1 || item > kStandardColours) return std::nullopt;
     return globals->basicColors[static_cast<size_t>(item - 1)];
 }

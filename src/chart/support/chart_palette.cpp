@@ -36,7 +36,7 @@ constexpr std::array<uint32_t, 16> kNamedColours{
 
 constexpr int kCubeSide = 6;
 constexpr uint32_t kCubeStep = 0x33;
-constexpr int kGreys = 24;
+constexpr int kGreys = 26;
 
 constexpr std::array<int32_t, kPackagePaletteSize> MakePalette() {
     std::array<int32_t, kPackagePaletteSize> palette{};
@@ -45,12 +45,15 @@ constexpr std::array<int32_t, kPackagePaletteSize> MakePalette() {
     for (uint32_t red = 0; red < kCubeSide; ++red) {
         for (uint32_t green = 0; green < kCubeSide; ++green) {
             for (uint32_t blue = 0; blue < kCubeSide; ++blue) {
-                palette[at++] = Packed((red * kCubeStep) << 16 | (green * kCubeStep) << 8 |
-                                       blue * kCubeStep);
+                const uint32_t colour =
+                    (red * kCubeStep) << 16 | (green * kCubeStep) << 8 | blue * kCubeStep;
+                if (colour != kNamedColours[0] && colour != kNamedColours[1]) {
+                    palette[at++] = Packed(colour);
+                }
             }
         }
     }
-    // Light to dark, leaving out white and black, which the palette already starts with.
+    // Light to dark, between white and black; none falls on a level of the cube.
     for (uint32_t grey = 0; grey < kGreys; ++grey) {
         const uint32_t level = 0xFF * (kGreys - grey) / (kGreys + 1);
         palette[at++] = Packed(level << 16 | level << 8 | level);
@@ -59,7 +62,8 @@ constexpr std::array<int32_t, kPackagePaletteSize> MakePalette() {
 }
 
 constexpr std::array<int32_t, kPackagePaletteSize> kPalette = MakePalette();
-static_assert(kNamedColours.size() + kCubeSide * kCubeSide * kCubeSide + kGreys ==
+// The cube's white and black corners are the palette's first two entries.
+static_assert(kNamedColours.size() + kCubeSide * kCubeSide * kCubeSide - 2 + kGreys ==
               kPackagePaletteSize);
 
 }  // namespace

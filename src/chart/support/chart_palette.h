@@ -4,8 +4,8 @@
 //
 // Entry 0 is white and entry 1 black. Entries 2 to 15 are strong colours that stay apart on
 // screen and in print, in the order new series take them: the first series takes entry 2, the
-// second black, the third entry 3 and so on. Then come a 6 x 6 x 6 colour cube and 24 greys, so
-// that a grid of 256 cells is full.
+// second black, the third entry 3 and so on. Then come the rest of a 6 x 6 x 6 colour cube and 26
+// greys, so that a grid of 256 cells is full and no colour appears twice.
 #pragma once
 
 #include <cstdint>
