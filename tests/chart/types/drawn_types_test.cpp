@@ -383,8 +383,6 @@ TEST_F(DrawnTypes, XYPointsLieAtTheirTwoValues) {
             const int v = plot.bottom -
                           static_cast<int>(std::max(
                               std::trunc((ys[index] - graph->axisMin) * graph->valueScale), 0.0));
-            // Markers are cut at the plot's edges.
-            if (!plot.Inset(3, 3).Contains({v, h})) continue;
             bool covered = false;
             for (size_t later = index + 1; later < count; ++later) {
                 covered = covered || (xs[later] == xs[index] && ys[later] == ys[index]) ||
@@ -392,9 +390,15 @@ TEST_F(DrawnTypes, XYPointsLieAtTheirTwoValues) {
                            std::fabs((ys[later] - ys[index]) * graph->valueScale) < 7);
             }
             if (covered) continue;
-            EXPECT_EQ(At(v, h), PixelOf(kColours[1]))
-                << set.name << " point " << index << " at " << v << ", " << h << " in " << plot.top
-                << ", " << plot.left << ", " << plot.bottom << ", " << plot.right;
+            // The fill's outermost pixels inside the marker's frame, whole even at the plot's
+            // edges: a marker at an axis's end is not cut.
+            const Point fill[] = {{v, h},     {v - 2, h},     {v + 1, h},
+                                  {v, h - 2}, {v - 1, h + 1}, {v - 1, h - 2}};
+            for (const Point& at : fill) {
+                EXPECT_EQ(At(at.v, at.h), PixelOf(kColours[1]))
+                    << set.name << " point " << index << " at " << at.v << ", " << at.h << " in "
+                    << plot.top << ", " << plot.left << ", " << plot.bottom << ", " << plot.right;
+            }
         }
     }
 }
