@@ -124,6 +124,8 @@ void UpdateFontMenus(ChartDocument& document, const TextFormat& style, int16_t j
 void UpdateShapeMenus(ChartDocument& document);
 // The items those menus mark: 0 for none.
 int PatternItem(const ChartPaint& paint, const PatternTable& patterns);
+// A colour menu's item for the paint's colour: on a screen of more than 8 colours its palette
+// entry plus 1 (0 when the palette lacks it), else its classic colour, or 8 for any other.
 int ColourItem(const ChartPaint& paint);
 int LineWidthItem(int32_t width);
 
