@@ -176,9 +176,9 @@ void CheckColumns(const TypeCase& type, const chart::Graph& graph,
                             kNorth[category] / total, 0.05);
                 break;
         }
-        // The series take the package's fill patterns in turn, black and then white, so that
-        // they tell apart: a bar of the first is solid, one of the second shows as its outline.
-        // Pictures take no fills, and no picture is given here: every bar is an outline.
+        // On this colour screen the series take the package palette's colours in turn, blue
+        // and then black: every bar is solid. Pictures take no fills, and no picture is given
+        // here: every bar is an outline.
         const bool picture = type.package == 3;
         for (const int series : {0, 1}) {
             const Rect rect = bar(category, series);
@@ -187,7 +187,7 @@ void CheckColumns(const TypeCase& type, const chart::Graph& graph,
             const Rect inside(rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 2);
             EXPECT_GT(drawnShare(top), 0.8) << type.language << " bar " << category;
             EXPECT_GT(drawnShare(Rect(rect.top, rect.left, rect.bottom, rect.left + 1)), 0.8);
-            if (series == 0 && !picture) {
+            if (!picture) {
                 EXPECT_GT(drawnShare(inside), 0.9) << type.language << " bar " << category;
             } else {
                 EXPECT_LT(drawnShare(inside), 0.1) << type.language << " bar " << category;
