@@ -113,10 +113,8 @@ int16_t Set3DPartFill(GraphPartKind kind, int index, int16_t flags, const ChartP
                       Graph& graph);
 // An axis title's style can be set but is not answered.
 bool Get3DPartText(GraphPartKind kind, int index, TextStyle& style, const Graph& graph);
-inline int16_t Set3DPartText(GraphPartKind kind, int index, int16_t flags, const TextStyle& style,
-                             Graph& graph) {
-    return SetPartText2D(kind, index, flags, style, graph);
-}
+int16_t Set3DPartText(GraphPartKind kind, int index, int16_t flags, const TextStyle& style,
+                      Graph& graph);
 bool Undo3DPart(Graph& graph);
 // A surface stored with one attribute a series gets three blocks, its old entries becoming the
 // front face's.

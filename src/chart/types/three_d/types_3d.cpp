@@ -495,7 +495,7 @@ private:
     // One quadrilateral of a strip (series j) or of the front (j 0).
     bool Piece(const std::array<ModelPoint3D, 4>& quad, int at, int j) {
         if (Marking()) {
-            MarkPiece(sink_, quad, at + 1 == n_ - 1, graph_);
+            MarkPiece(sink_, quad, at + 1 == n_, graph_);
             return false;
         }
         return sink_.Face(quad, j == 0 ? FrontEntry() : j);
