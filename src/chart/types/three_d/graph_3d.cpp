@@ -429,9 +429,17 @@ std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessa
             Relayout3DCurrent(document, graph);
             changed = true;
             return kNoError;
-        case GraphMsgOptionsDialog:
-            // The options forms of the chart types are not among this engine's forms yet.
-            return kNotAvailable;
+        case GraphMsgOptionsDialog: {
+            if (document == nullptr) return kNotAvailable;
+            bool accepted = false;
+            const ResultCode code = Run3DOptionsDialog(*document, type, graph, accepted);
+            if (code != kNoError || !accepted) return code;
+            if (type.optionsRescale) ComputeDataRange(StackingMode::None, graph);
+            Relayout3DCurrent(document, graph);
+            changed = true;
+            Answer(answer, 1);
+            return kNoError;
+        }
         case GraphMsgBoundsChanged: changed = true; return kNoError;
         case GraphMsgDataChanged:
             ComputeDataRange(StackingMode::None, graph);

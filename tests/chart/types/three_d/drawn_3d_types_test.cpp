@@ -314,8 +314,7 @@ TEST_F(Drawn3DTypes, EachTypeDrawsItsFrontFacesWhereTheyProject) {
                 Draw(*graph, name);
                 const RealView view(graph->plotRect, angles);
                 // A category whose item stands clear of the floor in both sets.
-                const int category = type == ChartType::Spike3D ? 2 : 2;
-                const Sample sample = FrontSample(type, category, view, *graph);
+                const Sample sample = FrontSample(type, 2, view, *graph);
                 EXPECT_EQ(At(sample.point), PixelOf(kFaceColours[0]))
                     << name << " at " << sample.point.h << "," << sample.point.v;
                 // The back wall shows at its top left, behind everything.
