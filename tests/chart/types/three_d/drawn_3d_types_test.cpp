@@ -418,6 +418,33 @@ TEST_F(Drawn3DTypes, HitTestsFindThePartUnderThePoint) {
     EXPECT_EQ(graph->seriesFills[4], grey);
 }
 
+TEST_F(Drawn3DTypes, EveryThirdCategoryLabelIsShownAndTheLastOne) {
+    DataSet ten{"ten", {{}, {}}};
+    for (int index = 1; index <= 10; ++index) {
+        ten.series[0].push_back(index);
+        ten.series[1].push_back(11 - index);
+    }
+    GraphPointer graph = Make(ChartType::Column3D, ten);
+    ASSERT_NE(graph, nullptr);
+    graph->autoLabelStep[0] = 0;
+    graph->labelStep[0] = 3;
+    RelayoutGraph(&document, *graph);
+    const RealView view(graph->plotRect, kAngles[0]);
+    const double slot = (view.right - view.left) / 10;
+    for (int category = 1; category <= 10; ++category) {
+        // The label stands centred under its slot of the floor's front edge.
+        const Point from = view.Screen(view.left + (category - 1) * slot, view.bottom, 0);
+        const Point to = view.Screen(view.left + category * slot, view.bottom, 0);
+        const Point label{static_cast<int16_t>(std::max(from.v, to.v) + 10),
+                          static_cast<int16_t>((from.h + to.h) / 2)};
+        const bool shown = category == 1 || category == 4 || category == 7 || category == 10;
+        EXPECT_EQ(HitGraphPart(document, label, *graph) ==
+                      MakePartCode(GraphPartKind::AxisLabels, kCategoryAxis),
+                  shown)
+            << category;
+    }
+}
+
 TEST_F(Drawn3DTypes, TipsNameTheItemUnderThePointAndWallChangesUndoTwiceAsARedo) {
     GraphPointer graph = Make(ChartType::Column3D, Small());
     ASSERT_NE(graph, nullptr);
