@@ -11,10 +11,13 @@
 #include "chart/document/insertion.h"
 #include "chart/document/menu_state.h"
 #include "chart/draw/coordinates.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/graph/data_series.h"
 #include "chart/objects/objects.h"
 #include "chart/support/chart_palette.h"
 #include "chart_package_fixture.h"
+#include "platform/toolbox/menus.h"
+#include "support/program_resources.h"
 
 namespace kz::chart {
 namespace {
@@ -135,6 +138,30 @@ TEST(PackagePalette, StartsWhiteAndBlackAndHoldsEachColourOnce) {
     } screens[] = {{0, 2}, {1, 2}, {2, 4}, {4, 16}, {8, 256}, {16, 256}, {32, 256}};
     for (const auto& [depth, colours] : screens) {
         EXPECT_EQ(ScreenColourCount(depth), colours) << depth;
+TEST_F(GraphCreation, TheItemsOfTheTypeMenusNameTheTypesTheyPick) {
+    test::UseProgramResources();
+    LoadEditorMenus(*globals);
+    struct TypeName {
+        int type;
+        const char* name;
+    };
+    const TypeName names[] = {{1, "Area"},      {2, "Column"},       {3, "Picture"},
+                              {4, "Line"},      {6, "Pie"},          {7, "Polar"},
+                              {8, "XY"},        {100, "3D Column"},  {101, "3D Line"},
+                              {102, "3D Area"}, {103, "3D Surface"}, {104, "3D Triangle"},
+                              {105, "3D Spike"}};
+    for (const int16_t menu : {kFlatTypeMenu, k3DTypeMenu}) {
+        MenuHandle handle = globals->menus[static_cast<size_t>(menu - 1)];
+        ASSERT_NE(handle, nullptr) << menu;
+        const int items = TbCountMItems(handle);
+        EXPECT_EQ(items, menu == kFlatTypeMenu ? 7 : 6);
+        for (int16_t item = 1; item <= items; ++item) {
+            const int type = ChartTypeOfMenuItem(menu, item);
+            const auto named = std::ranges::find(names, type, &TypeName::type);
+            ASSERT_NE(named, std::end(names)) << menu << " " << item;
+            EXPECT_EQ(TbGetItem(handle, item).View(), std::string_view(named->name))
+                << menu << " " << item;
+        }
     }
 }
 
