@@ -1116,7 +1116,8 @@ TEST_F(ChartCommands, ReferencesToFieldsAndFormulasGoIntoATextInPlaceOfARange) {
     // An off-screen chart shows the values of its references: none without a current record.
     EXPECT_EQ(content.textBlock.text, "   of  ");
     EXPECT_EQ(chart::ReferenceText(*globals, region), open + "[Sales]Region" + close);
-    EXPECT_EQ(chart::ReferenceText(*globals, amount), open + "[Sales]Amount" + close);
+    EXPECT_EQ(chart::ReferenceText(*globals, amount), open + "[Sales]Amount;Short date" + close)
+        << "format 19 takes the text of the format list's item";
     EXPECT_EQ((std::vector<int16_t>{region.start, amount.start, formula.start}),
               (std::vector<int16_t>{1, 2, 7}));
 }

@@ -138,6 +138,9 @@ TEST(PackagePalette, StartsWhiteAndBlackAndHoldsEachColourOnce) {
     } screens[] = {{0, 2}, {1, 2}, {2, 4}, {4, 16}, {8, 256}, {16, 256}, {32, 256}};
     for (const auto& [depth, colours] : screens) {
         EXPECT_EQ(ScreenColourCount(depth), colours) << depth;
+    }
+}
+
 TEST_F(GraphCreation, TheItemsOfTheTypeMenusNameTheTypesTheyPick) {
     test::UseProgramResources();
     LoadEditorMenus(*globals);
