@@ -50,7 +50,7 @@ bool ViewKey(ChartDocument& document, const EventRecord& event);
 [[nodiscard]] ResultCode FileMenuCommand(ChartDocument& document, int16_t item);
 [[nodiscard]] ResultCode EditMenuCommand(ChartDocument& document, int16_t item);
 [[nodiscard]] ResultCode FormatMenuCommand(ChartDocument& document, int menu, int16_t item);
-// Menu 5, and menus 13 and 14 with item + 1000.
+// Menu 5; its chart-type submenus go to ChartTypeMenuCommand (dialogs/chart_menu.h).
 [[nodiscard]] ResultCode ChartMenuCommand(ChartDocument& document, int16_t item);
 [[nodiscard]] ResultCode AxesMenuCommand(ChartDocument& document, int16_t item);
 [[nodiscard]] ResultCode GridMenuCommand(ChartDocument& document, int16_t item);

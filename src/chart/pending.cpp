@@ -6,6 +6,7 @@
 #include "chart/chart_services.h"
 #include "chart/commands/command_handlers.h"
 #include "chart/commands/command_operations.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/draw/rotation.h"
 #include "chart/draw/shape_drawing.h"
@@ -31,42 +32,14 @@ bool TrackCompactLabel(ChartDocument&, Point) {
     return false;
 }
 
-// The menus whose handlers are not built yet: the file menu, the chart menu with its axes, grid and
-// titles submenus, and the hot links menu.
-ResultCode FileMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode ChartMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode AxesMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode GridMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-ResultCode TitlesMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
+// The hot links menu's handler is not built yet.
 ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
-// The editor's dialogs are built with the chart's other dialogs; until then none can be shown.
-ResultCode RunPreferencesDialog(ChartDocument&) {
+// The graph creation dialog is not built yet: a new graph cannot be made from the chart menu.
+ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
     return kNotAvailable;
-}
-ResultOr<int16_t> RunFontSizeDialog(ChartDocument&, int16_t) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<int16_t> RunLineWidthDialog(ChartDocument&, int16_t) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit) {
-    return {Failure{kNotAvailable}};
-}
-ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
-    return {Failure{kNotAvailable}};
 }
 
 }  // namespace kz::chart
@@ -79,14 +52,6 @@ ResultCode PrintDocument(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode PrintMerge(CommandContext&) {
-    return kNotAvailable;
-}
-
-// Graphs: axes, scales, titles, legends, series data and chart type.
-ResultCode GetTipSettings(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetTipSettings(CommandContext&) {
     return kNotAvailable;
 }
 
@@ -128,37 +93,6 @@ ResultCode FontName(CommandContext&) {
     return kNotAvailable;
 }
 ResultCode FontNumber(CommandContext&) {
-    return kNotAvailable;
-}
-
-// Creating drawing objects and text objects.
-ResultCode NewTextObjectAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NewPictureAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode AlignObjects(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetTextSelection(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetTextSelection(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode InsertFieldReferenceAt(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode InsertTextReference(CommandContext&) {
-    return kNotAvailable;
-}
-
-// Object queries, attributes and selection.
-ResultCode GetTextAttributes(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SetTextAttributes(CommandContext&) {
     return kNotAvailable;
 }
 

@@ -9,8 +9,10 @@
 #include "chart/chart_results.h"
 #include "chart/commands/data_charts.h"
 #include "chart/document/documents.h"
+#include "chart/document/field_references.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/text/text_editing.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
 #include "package_host_fixture.h"
@@ -918,6 +920,206 @@ TEST_F(ChartCommands, AGraphPartTakesAPictureAndGivesItBackWithItsTrailer) {
                                "Chart set part picture($area; 1; 8; 100; $nothing)\n"
                                "$0 := ConvertToText(Chart last error($t))"),
               "8");
+}
+
+TEST_F(ChartCommands, TextsMadeAtPointsTakeAttributesAndASelection) {
+    // A text with no width is 216 points wide; its height follows its lines.
+    EXPECT_EQ(OnOffscreenChart("$o := Chart new text($area; 10; 20; 10; 60; \"Sales\")\n"
+                               "$l := 0.0\n$u := 0.0\n$r := 0.0\n$b := 0.0\n"
+                               "Chart objects bounds($area; $o; $l; $u; $r; $b)\n"
+                               "$0 := ConvertToText($o) + \" \" + ConvertToText($l) + \" \" + "
+                               "ConvertToText($r) + \" \" + ConvertToText(Chart object type($area; "
+                               "$o))"),
+              "1 10 226 1");
+    const std::string make =
+        "$o := Chart new text($area; 10; 20; 200; 60; \"Sales\")\n"
+        "$f := 0\n$z := 0\n$s := 0\n$c := 0\n$j := 0\n";
+    const std::string attributes = "Chart text attributes($area; $o; $f; $z; $s; $c; $j)\n";
+    const struct {
+        const char* body;
+        const char* answer;  // size, style, justification, then the last error
+    } cases[] = {
+        {"Chart set text attributes($area; $o; -1; 18; 1; -1; 2)\n", "18 1 2 0"},
+        // Only the justification: right, then centre.
+        {"Chart set text attributes($area; $o; 0; 0; -1; -1; 1)\n", "12 0 1 0"},
+        {"Chart set text attributes($area; $o; 0; 0; 32; -1; 7)\n", "12 0 0 45"},
+        // The defaults for new texts.
+        {"Chart set text attributes($area; -2; -1; 24; 2; -1; 2)\n$o := -2\n", "24 2 2 0"},
+        // No text is being edited until a selection is set in one.
+        {"Chart set text attributes($area; -3; -1; 24; -1; -1; -1)\n$o := -3\n",
+         "-32000 -32000 -32000 46"},
+        {"Chart set text selection($area; $o; 0; 0)\n"
+         "Chart set text attributes($area; -3; -1; 20; 4; -1; -1)\n$o := -3\n",
+         "20 4 0 0"},
+    };
+    for (const auto& [body, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(make + body + "$e := Chart last error($t)\n" + attributes +
+                                   "$0 := ConvertToText($z) + \" \" + ConvertToText($s) + \" \" + "
+                                   "ConvertToText($j) + \" \" + ConvertToText($e)"),
+                  answer)
+            << body;
+    }
+    const struct {
+        const char* body;
+        const char* answer;  // start, end, then the last error
+    } selections[] = {
+        {"Chart text selection($area; $a; $z)\n", "-32000 -32000 46"},
+        {"Chart set text selection($area; $o; 1; 3)\nChart text selection($area; $a; $z)\n",
+         "1 3 0"},
+        // The end is kept within the text, and -3 names the text being edited.
+        {"Chart set text selection($area; $o; 0; 0)\nChart set text selection($area; -3; 2; 90)\n"
+         "Chart text selection($area; $a; $z)\n",
+         "2 5 0"},
+        {"Chart set text selection($area; $o; 3; 1)\n$a := -1\n$z := -1\n", "-1 -1 58"},
+        {"Chart set text selection($area; -3; 0; 1)\n$a := -1\n$z := -1\n", "-1 -1 46"},
+    };
+    for (const auto& [body, answer] : selections) {
+        EXPECT_EQ(OnOffscreenChart(make + "$a := 0\n" + body + "$e := Chart last error($t)\n" +
+                                   "$0 := ConvertToText($a) + \" \" + ConvertToText($z) + \" \" + "
+                                   "ConvertToText($e)"),
+                  answer)
+            << body;
+    }
+    EXPECT_EQ(OnOffscreenChart("$o := Chart new text($area; 10; 20; 200; 60; \"\")\n"
+                               "$0 := ConvertToText($o) + \" \" + "
+                               "ConvertToText(Chart last error($t))"),
+              "-32000 38");
+}
+
+TEST_F(ChartCommands, ObjectsAlignOnTheirCommonBoxAndAPictureIsPlacedAtAPoint) {
+    // Rectangles 20-120 and 50-70 wide: aligned left, both start at 20; right, both end at 120;
+    // centred vertically on 30-120, both centres lie at 75.
+    const std::string make =
+        "$a := Chart new rectangle($area; 20; 30; 120; 80; 0)\n"
+        "$b := Chart new rectangle($area; 50; 100; 70; 120; 0)\n"
+        "$l := 0.0\n$u := 0.0\n$r := 0.0\n$d := 0.0\n";
+    const struct {
+        const char* align;
+        const char* answer;  // the second's left, top, right, bottom, then the last error
+    } cases[] = {
+        {"Chart align objects($area; -1; 1; 0)", "20 100 40 120 0"},
+        {"Chart align objects($area; -1; 3; 0)", "100 100 120 120 0"},
+        {"Chart align objects($area; -1; 0; 2)", "50 65 70 85 0"},
+        {"Chart align objects($area; -1; 9; 9)", "50 100 70 120 0"},
+        {"Chart align objects($area; 77; 1; 1)", "50 100 70 120 12"},
+    };
+    for (const auto& [align, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(make + align + "\n$e := Chart last error($t)\n" +
+                                   "Chart objects bounds($area; $b; $l; $u; $r; $d)\n"
+                                   "$0 := ConvertToText($l) + \" \" + ConvertToText($u) + \" \" + "
+                                   "ConvertToText($r) + \" \" + ConvertToText($d) + \" \" + "
+                                   "ConvertToText($e)"),
+                  answer)
+            << align;
+    }
+    // The chart's own picture, placed with its top left corner at (30, 40), is as large as its
+    // frame.
+    EXPECT_EQ(OnOffscreenChart("$a := Chart new rectangle($area; 20; 30; 120; 80; 0)\n"
+                               "$pic := Chart document picture($area; -1)\n"
+                               "$p := Chart new picture($area; $pic; 30; 40)\n"
+                               "$l := 0.0\n$u := 0.0\n$r := 0.0\n$d := 0.0\n"
+                               "$w := 0\n$h := 0\n$x := 0\n$y := 0\n$z := 0\n"
+                               "GetPictureProperties($pic; $w; $h; $x; $y; $z)\n"
+                               "Chart objects bounds($area; $p; $l; $u; $r; $d)\n"
+                               "$0 := ConvertToText($p) + \" \" + "
+                               "ConvertToText(Chart object type($area; $p)) + \" \" + "
+                               "ConvertToText($l) + \" \" + ConvertToText($u) + \" \" + "
+                               "ConvertToText(($r - $l) - $w) + \" \" + "
+                               "ConvertToText(($d - $u) - $h)"),
+              "2 3 30 40 0 0");
+    EXPECT_EQ(OnOffscreenChart("$p := Chart new picture($area; $nothing; 30; 40)\n"
+                               "$0 := ConvertToText($p) + \" \" + "
+                               "ConvertToText(Chart last error($t))"),
+              "-32000 8");
+}
+
+TEST_F(ChartCommands, AGraphsTipsAnswerWhatWasSet) {
+    const std::string make = std::string(kRegions) +
+                             "ChartFromValues($area; 1; $months; North; South)\n"
+                             "$c := 0\n$i := 0\n$m := 0\n$v := 0\n$f := \"x\"\n$g := \"x\"\n"
+                             "$n := \"x\"\n";
+    const std::string read =
+        "Chart tips($area; 1; $c; $i; $m; $v; $f; $g; $n)\n"
+        "$0 := ConvertToText($c) + \" \" + ConvertToText($i) + \" \" + "
+        "ConvertToText($m) + \" \" + ConvertToText($v) + \" [\" + $f + "
+        "\"] [\" + $g + \"] [\" + $n + \"] \" + ConvertToText($e)";
+    const struct {
+        const char* set;
+        const char* answer;
+    } cases[] = {
+        // A new graph's tips show category, series and value, in no format and by no method.
+        {"", "7 1 0 0 [] [] [] 0"},
+        {"Chart set tips($area; 1; 3; 1; 1; 2; \"\"; \"\"; \"Show sales tip\")",
+         "3 1 1 2 [] [] [Show sales tip] 0"},
+        // Settings a graph cannot keep are brought back: contents past 7 show the value alone,
+        // a mode past 2 shows none; the method's name keeps 15 characters.
+        {"Chart set tips($area; 1; 9; 1; 5; 0; \"\"; \"\"; \"A very long method name\")",
+         "4 1 0 0 [] [] [A very long met] 0"},
+        {"Chart set tips($area; 5; 3; 1; 1; 0; \"\"; \"\"; \"\")", "7 1 0 0 [] [] [] 12"},
+    };
+    for (const auto& [set, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(make + set + "\n$e := Chart last error($t)\n" + read), answer)
+            << set;
+    }
+}
+
+TEST_F(ChartCommands, ReferencesToFieldsAndFormulasGoIntoATextInPlaceOfARange) {
+    const std::string make = "$o := Chart new text($area; 10; 20; 200; 60; \"Sales of May\")\n";
+    const struct {
+        const char* call;
+        ResultCode code;
+    } refused[] = {
+        {"Chart insert field reference($area; $o; 0; 5; 0; 2; \"\")", 6},
+        {"Chart insert field reference($area; $o; 0; 5; 1; 0; \"\")", 7},
+        {"Chart insert field reference($area; $o; 0; 5; 1; 6; \"\")", 54},  // a picture
+        {"Chart insert field reference($area; $o; 5; 0; 1; 2; \"\")", 58},
+        {"Chart insert field reference($area; -3; 0; 5; 1; 2; \"\")", 46},
+        {"Chart insert reference($area; 99; 0; 5; \"[Sales]Amount\"; \"\")", 12},
+    };
+    for (const auto& [call, code] : refused) {
+        EXPECT_EQ(OnOffscreenChart(make + call + "\n$0 := ConvertToText(Chart last error($t))"),
+                  std::to_string(code))
+            << call;
+    }
+    // "Sales" becomes the amount with the first date format; "May" a formula with a format of
+    // its own. Both show their names between the reference marks.
+    const int32_t area =
+        std::stoi(OnOffscreenChart(
+            make + "Chart insert reference($area; $o; 9; 12; \"Amount * 2\"; \"###.00\")\n"
+                   "$a := Chart last error($t)\n"
+                   "Chart insert field reference($area; $o; 0; 5; 1; 2; \"19\")\n"
+                   "$b := Chart last error($t)\n"
+                   "Chart insert reference($area; $o; 0; 0; \"[Sales]Region\"; \"\")\n"
+                   "$0 := ConvertToText($area) + \" \" + ConvertToText($a + $b + Chart last "
+                   "error($t))"));
+    const chart::ChartGlobals* globals = chart::CurrentGlobals();
+    ASSERT_NE(globals, nullptr);
+    chart::ChartDocument* document = chart::DocumentFromReference(*globals, area);
+    ASSERT_NE(document, nullptr);
+    const chart::ChartObject* text =
+        chart::FindObjectById(document->objectList, 1, chart::SearchGroups::No);
+    ASSERT_NE(text, nullptr);
+    if (document->editObject != nullptr) chart::CloseTextEditing(*document, *document->editObject);
+    const auto& content = text->As<chart::TextContent>();
+    ASSERT_EQ(content.references.size(), 3U);
+    const std::string open(1, static_cast<char>(0xC7));
+    const std::string close(1, static_cast<char>(0xC8));
+    const chart::FieldReference& region = content.references[0];
+    const chart::FieldReference& amount = content.references[1];
+    const chart::FieldReference& formula = content.references[2];
+    EXPECT_EQ(std::make_pair(region.table, region.field), std::make_pair(int16_t{1}, int16_t{3}));
+    EXPECT_EQ(std::make_pair(amount.table, amount.field), std::make_pair(int16_t{1}, int16_t{2}));
+    EXPECT_EQ(amount.formatKind, 1) << "the first date format";
+    EXPECT_TRUE(formula.IsFormula());
+    EXPECT_EQ(formula.formatKind, 0);
+    EXPECT_EQ(formula.formatName, "###.00");
+    // An off-screen chart shows the values of its references: none without a current record.
+    EXPECT_EQ(content.textBlock.text, "   of  ");
+    EXPECT_EQ(chart::ReferenceText(*globals, region), open + "[Sales]Region" + close);
+    EXPECT_EQ(chart::ReferenceText(*globals, amount), open + "[Sales]Amount;Short date" + close)
+        << "format 19 takes the text of the format list's item";
+    EXPECT_EQ((std::vector<int16_t>{region.start, amount.start, formula.start}),
+              (std::vector<int16_t>{1, 2, 7}));
 }
 
 }  // namespace

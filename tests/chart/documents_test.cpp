@@ -4,6 +4,7 @@
 #include "chart/chart_results.h"
 #include "chart/document/documents.h"
 #include "chart/objects/objects.h"
+#include "support/program_resources.h"
 
 namespace kz::chart {
 namespace {
@@ -45,9 +46,11 @@ TEST(ChartStart, MakesTheToolsAndTheTemplate) {
 }
 
 TEST(ChartDocuments, StartFromTheMenusAndTheTemplate) {
+    // The program's resources stay open once any test has opened them, so this test opens them
+    // itself rather than depend on the order it runs in.
+    test::UseProgramResources();
     ChartGlobals globals;
     globals.interfaceVersion = 1624;
-    globals.menuEnableDefaults[2] = 0x1F;
     ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
     globals.templateDocument->menuMethod = "ChartMenus";
     globals.templateDocument->actionMask = 0x800;
@@ -56,7 +59,8 @@ TEST(ChartDocuments, StartFromTheMenusAndTheTemplate) {
     EXPECT_EQ(globals.currentDocument, document);
     EXPECT_EQ(document->hostKind, HostKind::Unshown);
     EXPECT_EQ(document->menuStates[0], (MenuState{0xFFFFFFFF, -1, 0}));
-    EXPECT_EQ(document->menuStates[3], (MenuState{0x1F, -1, 0}));
+    // The Edit menu with its separators (items 2, 8 and 10) disabled.
+    EXPECT_EQ(document->menuStates[3], (MenuState{0xFFFFFAFB, -1, 0}));
     EXPECT_EQ(document->menuMethod, "ChartMenus");
     EXPECT_EQ(document->actionMask, 0x800u);
     EXPECT_EQ(document->settings.zoom, kFixedOne);

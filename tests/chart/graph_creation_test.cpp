@@ -1,14 +1,23 @@
 // New graphs' frames and the chart-type submenus of a graph object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "chart/chart_results.h"
 #include "chart/document/chart_document.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/insertion.h"
+#include "chart/document/menu_state.h"
 #include "chart/draw/coordinates.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/graph/data_series.h"
 #include "chart/objects/objects.h"
+#include "chart/support/chart_palette.h"
 #include "chart_package_fixture.h"
+#include "platform/toolbox/menus.h"
+#include "support/program_resources.h"
 
 namespace kz::chart {
 namespace {
@@ -22,11 +31,15 @@ protected:
         document->settings.pageBounds = {0, 0, -400 * kUnitsPerPoint, 600 * kUnitsPerPoint};
         document->drawRect = {0, 0, 300, 500};
     }
-    ChartObject* MakeColumns() {
+    ChartObject* MakeColumns() { return MakeGraph(ChartType::Column, 1); }
+    ChartObject* MakeGraph(ChartType type, int seriesCount) {
         GraphFromData data;
-        data.chartType = static_cast<int>(ChartType::Column);
+        data.chartType = static_cast<int>(type);
         data.placement = GraphPlacement::FitView;
-        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
+        for (int series = 0; series < seriesCount; ++series) {
+            data.series.push_back(
+                SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
+        }
         data.categories = RealSeries(std::vector<double>{1, 2});
         const std::string_view names[] = {"a"};
         data.seriesNames = TextSeries(names);
@@ -73,6 +86,86 @@ TEST_F(GraphCreation, TheSubmenusChangeTheTypeOnceAndAskWhenTheDocumentSaysSo) {
         EXPECT_EQ(ChartTypeOfMenuItem(menu, item), type) << menu << " " << item;
     }
     DisposeObject(object);
+}
+
+TEST_F(GraphCreation, SeriesTakeThePaletteOnAColourScreenAndPatternsOnAScreenOfFewColours) {
+    // The screen of this system has 32 bits a pixel, counted as the palette's 256 colours.
+    EXPECT_EQ(globals->screenColors, 256);
+    ChartObject* coloured = MakeGraph(ChartType::Line, 4);
+    ASSERT_NE(coloured, nullptr);
+    // Blue, then black, then red and green: palette entries 2, 1, 3 and 4.
+    const int32_t expected[] = {0x1F6FD000, 0x00000000, static_cast<int32_t>(0xE0402A00),
+                                0x2A9D4A00};
+    const FillList& fills = coloured->As<GraphContent>().graph->seriesFills;
+    ASSERT_EQ(fills.size(), std::size(expected));
+    for (size_t series = 0; series < fills.size(); ++series) {
+        EXPECT_EQ(fills[series].paintKind, PaintKind::Shade) << series;
+        EXPECT_EQ(fills[series].Shade(), kFullShade) << series;
+        EXPECT_EQ(fills[series].colour, expected[series]) << series;
+    }
+    EXPECT_EQ(MenuColor(3, ColourPick::Item), 0x1F6FD000) << "the colour menus show the palette";
+    DisposeObject(coloured);
+
+    globals->screenColors = 8;
+    ChartObject* patterned = MakeGraph(ChartType::Line, 2);
+    ASSERT_NE(patterned, nullptr);
+    const FillList& patterns = patterned->As<GraphContent>().graph->seriesFills;
+    ASSERT_EQ(patterns.size(), 2u);
+    for (size_t series = 0; series < patterns.size(); ++series) {
+        EXPECT_EQ(patterns[series].paintKind, PaintKind::Pattern) << series;
+        EXPECT_EQ(patterns[series].pattern, document->settings.fillPatterns[series]) << series;
+    }
+    EXPECT_EQ(MenuColor(3, ColourPick::Item), 0x00FF0000) << "green, the third classic colour";
+    DisposeObject(patterned);
+}
+
+TEST(PackagePalette, StartsWhiteAndBlackAndHoldsEachColourOnce) {
+    const std::span<const int32_t> palette = PackagePalette();
+    ASSERT_EQ(palette.size(), 256u);
+    EXPECT_EQ(palette[0], static_cast<int32_t>(0xFFFFFF00));
+    EXPECT_EQ(palette[1], 0);
+    std::vector<int32_t> sorted(palette.begin(), palette.end());
+    std::ranges::sort(sorted);
+    EXPECT_EQ(std::ranges::adjacent_find(sorted), sorted.end());
+    for (const int32_t colour : palette) EXPECT_EQ(colour & 0xFF, 0) << std::hex << colour;
+    EXPECT_EQ(PaletteEntry(palette, 255), palette[255]);
+    EXPECT_EQ(PaletteEntry(palette, 256), std::nullopt);
+    EXPECT_EQ(PaletteEntry(palette, -1), std::nullopt);
+
+    const struct {
+        int depth;
+        int16_t colours;
+    } screens[] = {{0, 2}, {1, 2}, {2, 4}, {4, 16}, {8, 256}, {16, 256}, {32, 256}};
+    for (const auto& [depth, colours] : screens) {
+        EXPECT_EQ(ScreenColourCount(depth), colours) << depth;
+    }
+}
+
+TEST_F(GraphCreation, TheItemsOfTheTypeMenusNameTheTypesTheyPick) {
+    test::UseProgramResources();
+    LoadEditorMenus(*globals);
+    struct TypeName {
+        int type;
+        const char* name;
+    };
+    const TypeName names[] = {{1, "Area"},      {2, "Column"},       {3, "Picture"},
+                              {4, "Line"},      {6, "Pie"},          {7, "Polar"},
+                              {8, "XY"},        {100, "3D Column"},  {101, "3D Line"},
+                              {102, "3D Area"}, {103, "3D Surface"}, {104, "3D Triangle"},
+                              {105, "3D Spike"}};
+    for (const int16_t menu : {kFlatTypeMenu, k3DTypeMenu}) {
+        MenuHandle handle = globals->menus[static_cast<size_t>(menu - 1)];
+        ASSERT_NE(handle, nullptr) << menu;
+        const int items = TbCountMItems(handle);
+        EXPECT_EQ(items, menu == kFlatTypeMenu ? 7 : 6);
+        for (int16_t item = 1; item <= items; ++item) {
+            const int type = ChartTypeOfMenuItem(menu, item);
+            const auto named = std::ranges::find(names, type, &TypeName::type);
+            ASSERT_NE(named, std::end(names)) << menu << " " << item;
+            EXPECT_EQ(TbGetItem(handle, item).View(), std::string_view(named->name))
+                << menu << " " << item;
+        }
+    }
 }
 
 }  // namespace

@@ -289,6 +289,16 @@ TEST_F(ChartMenus, ColourItemsAreTheSevenStandardColoursThenYourOwn) {
     EXPECT_EQ(ColourItem(paint), 8);
     paint.paintKind = PaintKind::None;
     EXPECT_EQ(ColourItem(paint), 0);
+
+    // A screen of more colours shows the package palette: item k is entry k - 1.
+    globals.screenColors = 256;
+    EXPECT_EQ(MenuColor(1, ColourPick::Item), static_cast<int32_t>(0xFFFFFF00)) << "white";
+    EXPECT_EQ(MenuColor(3, ColourPick::Item), 0x1F6FD000);
+    EXPECT_EQ(MenuColor(257, ColourPick::Item), std::nullopt);
+    paint = ShadePaint(kFullShade, 0x1F6FD000);
+    EXPECT_EQ(ColourItem(paint), 3);
+    paint.colour = 0x12345600;
+    EXPECT_EQ(ColourItem(paint), 0) << "not in the palette";
 }
 
 TEST(ChartMenuNumbers, AreOneToFiveDigitsUpTo32767) {

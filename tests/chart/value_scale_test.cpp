@@ -69,6 +69,35 @@ TEST(ValueScale, LinearStepsGrowUntilTheyAreFarEnoughApart) {
     EXPECT_EQ(zeros.axisMax, 1);
 }
 
+// A bar starts from the axis's end when 0 is off the axis, so the value nearest 0 must not fall on
+// that end, and equal values sit in the middle of the axis rather than on its edge.
+TEST(ValueScale, TheValueNearestZeroAndEqualValuesKeepOffTheAxissEnd) {
+    const struct {
+        std::initializer_list<double> values;
+        double low;
+        double high;
+        double step;
+    } cases[] = {
+        // 0.5 puts 6.5 units into 200 pixels, 15.4 pixels a step; steps of 1 from 1 go down to 0.
+        {{4, 2, 7, 1}, 0, 7, 1},
+        // All below 0: the top end moves up from -3 by a step of 0.5 (18.2 pixels).
+        {{-3, -8}, -8, -2.5, 0.5},
+        // Widened by the base step of 1 on both sides; steps of 0.1 are 10 pixels, 0.2 are 20.
+        {{5, 5, 5}, 4, 6, 0.2},
+        {{300, 300}, 200, 400, 20},
+        // A lowest value that is no multiple of the step stays where the step puts it.
+        {{12, 47, 95}, 10, 100, 10},
+    };
+    for (const auto& [values, low, high, step] : cases) {
+        Graph graph = GraphOf({values});
+        ComputeDataRange(StackingMode::None, graph);
+        Scale(graph, 200);
+        EXPECT_NEAR(graph.axisMin, low, 1e-9) << *values.begin();
+        EXPECT_NEAR(graph.axisMax, high, 1e-9) << *values.begin();
+        EXPECT_NEAR(graph.stepB, step, 1e-9) << *values.begin();
+    }
+}
+
 TEST(ValueScale, StepsTheUserSetThatCannotMoveAreReplaced) {
     // A step of 0, a negative one, one that is not a number, and units outside the list.
     const struct {

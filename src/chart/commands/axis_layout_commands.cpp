@@ -94,47 +94,6 @@ std::string_view TextOf(const StoredHandle& text) {
     return {reinterpret_cast<const char*>(text->data()), text->size()};
 }
 
-StoredHandle StoredText(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    return ByteVector(text.begin(), text.end());
-}
-
-// A format argument: one or two digits name an item of the format list, as its text does; items
-// 19 to 24 are the date formats 1 to 6 and 25 to 29 the time formats 1 to 5. Any other text is
-// the format itself.
-constexpr int16_t kFormatList = 14511;
-constexpr int kFormatItems = 29;
-constexpr int kFirstDateItem = 19;
-constexpr int kLastDateItem = 24;
-constexpr int kFirstTimeItem = 25;
-
-int FindFormatItem(std::string_view text) {
-    const bool digits = !text.empty() && text.size() <= 2 &&
-                        std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-    if (digits) return std::stoi(std::string(text));
-    for (int item = 1; item <= kFormatItems; ++item) {
-        const PString255 entry = TbGetIndString(kFormatList, item);
-        if (!entry.empty() && entry.View() == text) return item;
-    }
-    return 0;
-}
-
-NumberFormat ParseFormatArgument(std::string_view text) {
-    NumberFormat format;
-    const int item = FindFormatItem(text);
-    if (item < 1 || item > kFormatItems) {
-        format.text = StoredText(text);
-        return format;
-    }
-    if (item >= kFirstDateItem && item <= kLastDateItem) {
-        format.dateFormat = static_cast<uint8_t>(item - kFirstDateItem + 1);
-    } else if (item >= kFirstTimeItem) {
-        format.timeFormat = static_cast<uint8_t>(item - kFirstTimeItem + 1);
-    }
-    format.text = StoredText(TbGetIndString(kFormatList, item).View());
-    return format;
-}
-
 // Which axes keep a label interval: the category axis, and the series axis of a 3D graph.
 bool HasLabelInterval(const Graph& graph, int axis) {
     return axis == 0 || (axis == 1 && graph.is2D != 1);
@@ -164,7 +123,49 @@ void AnswerEach(CommandContext& command, int first, int last, int16_t value) {
     for (int index = first; index <= last; ++index) command.SetArgument(index, value);
 }
 
+StoredHandle StoredText(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return ByteVector(text.begin(), text.end());
+}
+
+// A format argument: one or two digits name an item of the format list, as its text does; items
+// 19 to 24 are the date formats 1 to 6 and 25 to 29 the time formats 1 to 5. Any other text is
+// the format itself.
+constexpr int16_t kFormatList = 14511;
+constexpr int kFormatItems = 29;
+constexpr int kFirstDateItem = 19;
+constexpr int kLastDateItem = 24;
+constexpr int kFirstTimeItem = 25;
+
+int FindFormatItem(std::string_view text) {
+    const bool digits = !text.empty() && text.size() <= 2 &&
+                        std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) return std::stoi(std::string(text));
+    for (int item = 1; item <= kFormatItems; ++item) {
+        const PString255 entry = TbGetIndString(kFormatList, item);
+        if (!entry.empty() && entry.View() == text) return item;
+    }
+    return 0;
+}
+
 }  // namespace
+
+NumberFormat ParseFormatArgument(std::string_view text) {
+    NumberFormat format;
+    const int item = FindFormatItem(text);
+    if (item < 1 || item > kFormatItems) {
+        format.text = StoredText(text);
+        return format;
+    }
+    if (item >= kFirstDateItem && item <= kLastDateItem) {
+        format.dateFormat = static_cast<uint8_t>(item - kFirstDateItem + 1);
+    } else if (item >= kFirstTimeItem) {
+        format.timeFormat = static_cast<uint8_t>(item - kFirstTimeItem + 1);
+    }
+    format.text = StoredText(TbGetIndString(kFormatList, item).View());
+    return format;
+}
+
 }  // namespace kz::chart
 
 namespace kz::chart::commands {

@@ -4,16 +4,21 @@
 #include "chart/chart_services.h"
 #include "chart/document/documents.h"
 #include "chart/editor/chart_window.h"
+#include "platform/toolbox/drawing/guards.h"
 
 namespace kz::chart {
 
-ResultCode ShowChartInWindow(int32_t reference) {
+ResultCode ShowChartInWindow(int32_t reference, const std::function<void()>& makeChart) {
     ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr) return kNotAvailable;
     ChartDocument* document = DocumentFromReference(*globals, reference);
     if (document == nullptr || document == globals->templateDocument) return kNoSuchDocument;
     SetCurrentDocument(*globals, *document);
     if (const ResultCode code = OpenInChartWindow(*document); code != kNoError) return code;
+    if (makeChart) {
+        const ScopedPort port(document->window);
+        makeChart();
+    }
     RunChartWindow(*document);
     CloseChartWindow(*document);
     return kNoError;

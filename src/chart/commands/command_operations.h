@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "chart/document/chart_document.h"
 #include "platform/geometry.h"
@@ -13,6 +14,7 @@
 namespace kz::chart {
 
 struct Graph;
+struct NumberFormat;
 
 // ---- Menus and view options ----
 
@@ -52,6 +54,14 @@ void ApplyPenToObjects(ChartDocument& document, int16_t patternCode, int32_t col
                        ChartObjectList& objects);
 void ApplyFillToObjects(ChartDocument& document, int16_t patternCode, int32_t colour,
                         ChartObjectList& objects);
+
+// ---- Formats ----
+
+// A format argument of the language: one or two digits name an item of the chart's format list,
+// as the item's text does; items 19 to 24 give the date formats 1 to 6, items 25 to 29 the time
+// formats 1 to 5, and the format takes the item's text. Any other text is the format's text, with
+// no date or time format.
+NumberFormat ParseFormatArgument(std::string_view text);
 
 // ---- Graphs ----
 

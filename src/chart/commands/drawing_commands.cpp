@@ -1,5 +1,5 @@
-// The commands that draw in a chart area without the mouse: lines, rectangles, ovals and polygons
-// made at given coordinates, and objects moved and resized to given places and sizes.
+// The commands that draw in a chart area without the mouse: texts, lines, rectangles, ovals,
+// polygons and pictures made at given coordinates, and objects moved, resized and aligned.
 //
 // Coordinates are points from the rulers' zero point with the vertical axis pointing down; the
 // document's units are 1024 to a point with the vertical axis pointing up.
@@ -11,7 +11,9 @@
 #include "chart/chart_results.h"
 #include "chart/commands/command_handlers.h"
 #include "chart/commands/data_charts.h"
+#include "chart/document/clipboard.h"
 #include "chart/document/documents.h"
+#include "chart/document/insertion.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/view.h"
@@ -19,6 +21,9 @@
 #include "chart/editor/mouse_tracking.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "chart/text/text_objects.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz::chart {
 namespace {
@@ -30,6 +35,10 @@ constexpr DocumentUnit kLargestSide = 7962624;
 constexpr DocumentUnit kLargestCornerRadius = 102400;
 constexpr int16_t kLastArrows = 3;
 constexpr int16_t kFullCircle = 360;
+constexpr ResultCode kEmptyText = 38;
+constexpr ResultCode kTextNotWhole = 2;
+// A text whose rectangle has no width or no height is given this much in that direction.
+constexpr DocumentUnit kDefaultTextSide = 221184;
 
 enum class Minimum : DocumentUnit { None = 0, OnePoint = kUnitsPerPoint };
 
@@ -124,10 +133,79 @@ DocumentRect PointsBounds(const std::vector<DocumentPoint>& points) {
     return bounds;
 }
 
+// A zero side of a text's rectangle becomes kDefaultTextSide, to the right or downward.
+DocumentRect TextRect(DocumentRect rect) {
+    rect = NormaliseRect(rect);
+    if (rect.Width() == 0) rect.right = rect.left + kDefaultTextSide;
+    if (rect.Height() == 0) rect.bottom = rect.top - kDefaultTextSide;
+    return rect;
+}
+
+// Aligns the objects' reference points on that of their common box; refused when one would leave
+// the page.
+ResultCode AlignObjectList(ChartDocument& document, AlignModes modes, ChartObjectList& list) {
+    const DocumentPoint target = AlignOffset(modes, ListBounds(list));
+    if (!AlignStaysInPage(document, modes, target, list, document.settings.pageBounds)) {
+        return kWouldLeaveThePage;
+    }
+    InvalObjects(&document, list);
+    const uint32_t changed = ApplyAlign(document, modes, target, list);
+    if (changed == 0) return kNoError;
+    MarkModified(document);
+    document.changeFlags |= changed;
+    InvalObjects(&document, list);
+    return kNoError;
+}
+
+// A mode outside the anchors aligns nothing in its direction.
+AlignModes AlignModesOf(int16_t horizontal, int16_t vertical) {
+    const auto within = [](int16_t mode) { return mode >= 0 && mode <= 3 ? mode : int16_t{0}; };
+    return {static_cast<AlignH>(within(horizontal)), static_cast<AlignV>(within(vertical))};
+}
+
 }  // namespace
 }  // namespace kz::chart
 
 namespace kz::chart::commands {
+
+ResultCode NewTextObjectAt(CommandContext& command) {
+    *command.result = kNoAnswer;
+    const auto [code, given] = CommandRect(command, Minimum::None);
+    if (code != kNoError) return code;
+    std::string text = command.TextArgument(6);
+    if (text.empty()) return kEmptyText;
+    if (text.size() > static_cast<size_t>(kMaxTextLength)) return kTextNotWhole;
+    ChartDocument& document = command.document;
+    ChartObject* object = MakeTextBlock(document, std::move(text));
+    if (object == nullptr) return AddCommandObject(command, object);
+    SetTextObjectBounds(document, TextRect(given), *object);
+    return AddCommandObject(command, object);
+}
+
+ResultCode NewPictureAt(CommandContext& command) {
+    *command.result = kNoAnswer;
+    const auto handle = LiveHandleFromValue(command.Argument<int32_t>(2));
+    if (handle == nullptr) return kNoPicture;
+    auto [copied, picture] = CopyPictureWithoutTrailer(HandleBytes(handle));
+    if (copied != kNoError) return copied;
+    const Rect frame = PictureFrame(picture);
+    const DocumentPoint corner =
+        CommandPoint(command.document, command.Argument<double>(3), command.Argument<double>(4));
+    const DocumentRect bounds{corner.v, corner.h,
+                              corner.v - static_cast<DocumentUnit>(frame.Height()) * kUnitsPerPoint,
+                              corner.h + static_cast<DocumentUnit>(frame.Width()) * kUnitsPerPoint};
+    OwnedHandle owned(NewHandleFrom(picture));
+    if (owned == nullptr) return kMemoryFull;
+    return AddCommandObject(command, NewPictureObject(command.document, std::move(owned), bounds));
+}
+
+ResultCode AlignObjects(CommandContext& command) {
+    ChartDocument& document = command.document;
+    auto [code, list] = GetCommandObjects(document, SearchGroups::No, command.Argument<int32_t>(2));
+    if (code != kNoError) return code;
+    return AlignObjectList(
+        document, AlignModesOf(command.Argument<int16_t>(3), command.Argument<int16_t>(4)), list);
+}
 
 ResultCode NewPolygonAt(CommandContext& command) {
     *command.result = kNoAnswer;

@@ -445,4 +445,52 @@ ResultCode SetPartPicture(CommandContext& command) {
     return kNoError;
 }
 
+// The tip settings: contents, the second byte, mode and value mode travel as s16 arguments 3 to 6;
+// then three strings: the value format's text, the second format's text and the tip method's name.
+constexpr int kFirstTipByte = 3;
+constexpr int kTipValueFormat = 7;
+constexpr int kTipSecondFormat = 8;
+constexpr int kTipMethod = 9;
+
+ResultCode GetTipSettings(CommandContext& command) {
+    command.SetStringArgument(kTipValueFormat, GetTemplateString());
+    command.SetStringArgument(kTipSecondFormat, GetTemplateString());
+    command.SetStringArgument(kTipMethod, "");
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    TipSettingsBlock block;
+    const ResultCode got = GraphDispatch(&command.document, GraphMsgGetTipSettings,
+                                         GraphArgument{&block}, nullptr, *target.graph);
+    if (got != kNoError) return got;
+    const uint8_t bytes[] = {block.contents, block.inTB, block.mode, block.valueMode};
+    for (int at = 0; at < static_cast<int>(std::size(bytes)); ++at) {
+        command.SetArgument<int16_t>(kFirstTipByte + at, bytes[at]);
+    }
+    command.SetStringArgument(kTipValueFormat, block.valueFormat);
+    command.SetStringArgument(kTipSecondFormat, block.secondFormat);
+    command.SetStringArgument(kTipMethod, block.methodName);
+    return kNoError;
+}
+
+ResultCode SetTipSettings(CommandContext& command) {
+    const auto [code, target] = CommandGraph(command);
+    if (code != kNoError) return code;
+    const auto byte = [&command](int index) {
+        return static_cast<uint8_t>(command.Argument<int16_t>(index));
+    };
+    TipSettingsBlock block{.contents = byte(kFirstTipByte),
+                           .inTB = byte(kFirstTipByte + 1),
+                           .mode = byte(kFirstTipByte + 2),
+                           .valueMode = byte(kFirstTipByte + 3),
+                           .valueFormat = command.StringArgument(kTipValueFormat),
+                           .secondFormat = command.StringArgument(kTipSecondFormat),
+                           .methodName = command.StringArgument(kTipMethod)};
+    const ResultCode set = GraphDispatch(&command.document, GraphMsgSetTipSettings,
+                                         GraphArgument{&block}, nullptr, *target.graph);
+    if (set != kNoError) return set;
+    MarkModified(command.document);
+    TouchObject(command.document, *target.object);
+    return kNoError;
+}
+
 }  // namespace kz::chart::commands

@@ -40,20 +40,6 @@ constexpr int16_t kLastUnshiftedItem = 3;
 constexpr int kPaletteFillMenu = 19;
 constexpr int kPaletteLastMenu = 22;
 
-struct CodeRow {
-    int32_t code;
-    int16_t menu;
-    int16_t item;
-};
-// The codes that name another item than their number says.
-constexpr CodeRow kCodeRows[] = {
-    {1001, 2, 1},  {1002, 2, 2},  {1003, 2, 4},  {1004, 2, 5}, {1006, 2, 8}, {1008, 2, 10},
-    {1009, 2, 11}, {1010, 2, 12}, {1012, 2, 14}, {1013, 2, 3}, {1014, 2, 7}, {1015, 2, 6},
-    {4001, 5, 1},  {4002, 5, 1},  {4003, 5, 2},  {4004, 5, 3}, {4005, 5, 4}, {4006, 5, 5},
-    {4007, 5, 5},  {4008, 5, 6},  {4012, 5, 6},  {4009, 5, 7}, {4010, 5, 9}, {4014, 5, 11},
-    {4016, 3, 12}, {4017, 5, 8},
-};
-
 bool IsToolCode(int32_t code) {
     return code >= kFirstToolCode && code <= kLastToolCode;
 }
@@ -97,14 +83,10 @@ bool MenuCodeToMenuItem(const ChartDocument& document, int32_t code, int16_t& me
     if (code < 1 || code > kLastMenuCode) return false;
     int16_t foundMenu = 0;
     int16_t foundItem = 0;
-    const auto row = std::ranges::find(kCodeRows, code, &CodeRow::code);
     if (code >= kFirstAboutCode) {
         foundMenu = kAboutMenu;
         foundItem = static_cast<int16_t>(code - kFirstAboutCode);
-    } else if (row != std::end(kCodeRows)) {
-        foundMenu = row->menu;
-        foundItem = row->item;
-    } else {
+    } else if (!MenuItemOfTableCode(code, foundMenu, foundItem)) {
         foundMenu = static_cast<int16_t>(code / kCodesPerMenu + 1);
         foundItem = static_cast<int16_t>(code % kCodesPerMenu);
     }

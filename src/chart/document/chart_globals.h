@@ -8,11 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "chart/document/chart_document.h"
 #include "chart/objects/chart_object.h"
+#include "chart/support/chart_palette.h"
 #include "platform/geometry.h"
 
 namespace kz::chart {
@@ -91,7 +93,8 @@ struct ChartGlobals {
     // Characters 4, 5, 6, 7, 3 and 1 of the package's character list: the table brackets, the
     // reference delimiters, the quote around document names, the current-value mark.
     std::array<int16_t, 6> localChars{};
-    void* palette = nullptr;
+    // The package palette while `useColorMenus` is set; empty otherwise.
+    std::span<const int32_t> palette = PackagePalette();
     uint8_t optionFlags = 0;           // of the package's defaults
     std::string titleSuffix = "(CT)";  // ends the title of a chart window; at most 15 characters
     MenuStyle menuStyle;

@@ -1,5 +1,7 @@
 #include "chart/document/document_files.h"
 
+#include "chart/chart_services.h"
+
 #include "chart/chart_results.h"
 #include "chart/document/chart_data_block.h"
 #include "chart/document/document_stream.h"
@@ -379,6 +381,14 @@ void FileMenuCommand(ChartGlobals& globals, ChartDocument& document, int item) {
         default: return;
     }
     ShowUnlessCancelled(result);
+}
+
+// The editor's menu: the handler shows its own failures.
+ResultCode FileMenuCommand(ChartDocument& document, int16_t item) {
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return kNotAvailable;
+    FileMenuCommand(*globals, document, item);
+    return kNoError;
 }
 
 std::string AreaFileName(const ChartDocument& document) {

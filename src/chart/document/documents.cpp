@@ -148,6 +148,7 @@ ResultCode StartEditor(ChartGlobals& globals, int32_t freeHeap) {
                            static_cast<int32_t>(0xFFFF0000)};
     MakeTools(globals);
     LoadEditorMenus(globals);
+    if (globals.hasColor != 0) globals.screenColors = MainScreenColours();
     globals.templateDocument = nullptr;
     ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
     if (!made.Ok()) return made.code;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "chart/chart_results.h"
+#include "chart/document/chart_globals.h"
 #include "chart/document/insertion.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
@@ -50,9 +51,10 @@ Rect NewGraphPlace(const ChartDocument& document, GraphPlacement placement) {
 }  // namespace
 
 void PrepareSeriesFills(ChartDocument& document) {
-    // The package keeps no palette of its own yet, so every screen takes the patterns, as one of
-    // few colours does.
-    SetDefaultSeriesFills(document, document.settings.fillPatterns, {});
+    const ChartGlobals* globals = CurrentGlobals();
+    const bool colours = globals != nullptr && globals->screenColors >= kFewestColourScreen;
+    SetDefaultSeriesFills(document, document.settings.fillPatterns,
+                          colours ? globals->palette : std::span<const int32_t>{});
 }
 
 ValueFieldKind ValueFieldClass(int32_t fieldType) {

@@ -433,6 +433,13 @@ int ColourItem(const ChartPaint& paint) {
     if (paint.paintKind == PaintKind::None) return 0;
     const ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr) return kOtherColourItem;
+    if (globals->screenColors >= kFewestColourScreen) {
+        // A colour the palette lacks has no cell to check.
+        const auto found = std::ranges::find(globals->palette, paint.colour);
+        return found == globals->palette.end()
+                   ? 0
+                   : static_cast<int>(found - globals->palette.begin()) + 1;
+    }
     const auto& basic = globals->basicColors;
     const auto found = std::find(basic.begin(), basic.begin() + kStandardColours, paint.colour);
     if (found == basic.begin() + kStandardColours) return kOtherColourItem;
@@ -510,6 +517,8 @@ void UpdateFontMenus(ChartDocument& document, const TextFormat& style, int16_t j
 std::optional<int32_t> MenuColor(int item, ColourPick pick) {
     const ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr || pick == ColourPick::OwnColour) return std::nullopt;
+    if (globals->screenColors >= kFewestColourScreen)
+        return PaletteEntry(globals->palette, item - 1);
     if (item < 1 || item > kStandardColours) return std::nullopt;
     return globals->basicColors[static_cast<size_t>(item - 1)];
 }

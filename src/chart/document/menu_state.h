@@ -127,12 +127,15 @@ void UpdateFontMenus(ChartDocument& document, const TextFormat& style, int16_t j
 void UpdateShapeMenus(ChartDocument& document);
 // The items those menus mark: 0 for none.
 int PatternItem(const ChartPaint& paint, const PatternTable& patterns);
+// A colour menu's item for the paint's colour: on a screen of more than 8 colours its palette
+// entry plus 1 (0 when the palette lacks it), else its classic colour, or 8 for any other.
 int ColourItem(const ChartPaint& paint);
 int LineWidthItem(int32_t width);
 
-// The colour of an item of a colour menu: 1 black, 2 red, 3 green, 4 blue, 5 cyan, 6 magenta,
-// 7 yellow. Item 8 (or any item with the option key) asks for a colour of the user's choosing,
-// which this engine has no picker for: no choice.
+// The colour of an item of a colour menu: on a screen of more than 8 colours, entry (item - 1) of
+// the package palette (none past its end); else 1 black, 2 red, 3 green, 4 blue, 5 cyan,
+// 6 magenta, 7 yellow. Item 8 (or any item with the option key) asks for a colour of the user's
+// choosing, which this engine has no picker for: no choice.
 enum class ColourPick : uint8_t { Item, OwnColour };
 std::optional<int32_t> MenuColor(int item, ColourPick pick);
 // A new size of the colour menus (11, 20 and 22): stored, and their current colours marked again.

@@ -6,6 +6,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/document/documents.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
@@ -29,27 +30,51 @@ constexpr int kAboutMenu = 1;
 constexpr int kViewMenu = 18;
 constexpr int k2DTypeMenu = 13;
 constexpr int k3DTypeMenu = 14;
-constexpr int16_t kTypeMenuItemOffset = 1000;
 constexpr int16_t kAboutItem = 1;
-// The about box's text, in the package's list of notes.
-constexpr int16_t kAboutText = 9;
 
-// Menu codes handed to a menu method.
+// Menu codes handed to a menu method, and read back from methods: the file and chart menus have
+// codes of their own. A row that is only read (`Use::Read`) is a further code by which a method
+// may name an item; a menu method never receives it.
 constexpr int32_t kAboutMenuCodes = 50000;
-struct ItemCode {
-    int16_t item;
+enum class Use : uint8_t { Both, Read };
+struct CodeRow {
     int32_t code;
-};
-constexpr ItemCode kFileMenuCodes[] = {
-    {1, 1001}, {2, 1002}, {3, 1013},  {4, 1003},  {5, 1004},  {6, 1015},
-    {7, 1014}, {8, 1006}, {10, 1008}, {11, 1009}, {12, 1010}, {14, 1012},
-};
-constexpr ItemCode kChartMenuCodes[] = {
-    {1, 4001}, {5, 4006}, {8, 4017}, {9, 4010}, {11, 4014},
+    int16_t menu;
+    int16_t item;
+    Use use = Use::Both;
 };
 constexpr int16_t kDepthItem = 6;
 constexpr int32_t kDepthCode2D = 4008;
 constexpr int32_t kDepthCode3D = 4012;
+constexpr CodeRow kCodeRows[] = {
+    {1001, kFileMenu, 1},
+    {1002, kFileMenu, 2},
+    {1013, kFileMenu, 3},
+    {1003, kFileMenu, 4},
+    {1004, kFileMenu, 5},
+    {1015, kFileMenu, 6},
+    {1014, kFileMenu, 7},
+    {1006, kFileMenu, 8},
+    {1008, kFileMenu, 10},
+    {1009, kFileMenu, 11},
+    {1010, kFileMenu, 12},
+    {1012, kFileMenu, 14},
+    {4016, kEditMenu, 12, Use::Read},
+    {4001, kGraphMenu, 1},
+    {4002, kGraphMenu, 1, Use::Read},
+    {4003, kGraphMenu, 2},
+    {4004, kGraphMenu, 3},
+    {4005, kGraphMenu, 4},
+    {4006, kGraphMenu, 5},
+    {4007, kGraphMenu, 5, Use::Read},
+    // The depth item's code tells a flat graph from one in 3D (DepthCode).
+    {kDepthCode2D, kGraphMenu, kDepthItem, Use::Read},
+    {kDepthCode3D, kGraphMenu, kDepthItem, Use::Read},
+    {4009, kGraphMenu, 7},
+    {4017, kGraphMenu, 8},
+    {4010, kGraphMenu, 9},
+    {4014, kGraphMenu, 11},
+};
 
 // The items that only make sense while the chart window is in front.
 constexpr std::array<int16_t, 4> kFileEditingItems{4, 5, 10, 11};
@@ -90,9 +115,13 @@ void SetItemState(MenuHandle menu, int item, bool on) {
     }
 }
 
-int32_t CodeFromTable(std::span<const ItemCode> table, int16_t item) {
-    const auto found = std::ranges::find(table, item, &ItemCode::item);
-    return found != table.end() ? found->code : item;
+// An item of the file or chart menu without a code of its own is handed on as its number: the
+// codes near it name other items.
+int32_t CodeFromTable(int menu, int16_t item) {
+    const auto found = std::ranges::find_if(kCodeRows, [menu, item](const CodeRow& row) {
+        return row.use == Use::Both && row.menu == menu && row.item == item;
+    });
+    return found != std::end(kCodeRows) ? found->code : item;
 }
 
 int32_t DepthCode(const ChartDocument& document) {
@@ -126,8 +155,7 @@ ResultCode RunHandler(ChartDocument& document, int menu, int16_t item) {
         case kGraphMenu: return ChartMenuCommand(document, item);
         case kObjectMenu: return HotLinkMenuCommand(document, item);
         case k2DTypeMenu:
-        case k3DTypeMenu:
-            return ChartMenuCommand(document, static_cast<int16_t>(item + kTypeMenuItemOffset));
+        case k3DTypeMenu: return ChartTypeMenuCommand(document, static_cast<int16_t>(menu), item);
         case kFirstGraphPartMenu: return AxesMenuCommand(document, item);
         case kFirstGraphPartMenu + 1: return GridMenuCommand(document, item);
         case kLastGraphPartMenu: return TitlesMenuCommand(document, item);
@@ -300,12 +328,20 @@ void RemoveEditorMenuBar(ChartDocument& document) {
 int32_t MenuChoiceCode(const ChartDocument& document, int menu, int16_t item) {
     switch (menu) {
         case kAboutMenu: return kAboutMenuCodes + item;
-        case kFileMenu: return CodeFromTable(kFileMenuCodes, item);
+        case kFileMenu: return CodeFromTable(menu, item);
         case kGraphMenu:
             if (item == kDepthItem) return DepthCode(document);
-            return CodeFromTable(kChartMenuCodes, item);
+            return CodeFromTable(menu, item);
         default: return (menu - 1) * 1000 + item;
     }
+}
+
+bool MenuItemOfTableCode(int32_t code, int16_t& menu, int16_t& item) {
+    const auto found = std::ranges::find(kCodeRows, code, &CodeRow::code);
+    if (found == std::end(kCodeRows)) return false;
+    menu = found->menu;
+    item = found->item;
+    return true;
 }
 
 int32_t ModifierWord(uint16_t modifiers) {
@@ -407,9 +443,8 @@ bool HandleKey(ChartDocument& document, int32_t message, uint16_t modifiers) {
     return character == key::kFunction && FunctionKeyUsed(document, keyCode);
 }
 
-ResultCode AboutOrDeskAccessory(ChartDocument& document, int16_t item) {
-    if (item != kAboutItem) return kNoError;
-    ChartAlertString(&document, kNoteAlert, kAboutText);
+ResultCode AboutOrDeskAccessory(ChartDocument&, int16_t item) {
+    if (item == kAboutItem) RunAboutDialog();
     return kNoError;
 }
 

@@ -32,6 +32,10 @@ void RemoveEditorMenuBar(ChartDocument& document);
 // The code a menu method receives for item `item` of menu `menu`: 50000 + n for menu 1, the
 // table's codes for menus 2 and 5, else (menu - 1) x 1000 + item.
 int32_t MenuChoiceCode(const ChartDocument& document, int menu, int16_t item);
+// The menu and item of a code of that table (the codes of menus 2 and 5, and the further codes by
+// which methods name some of their items); false, leaving both as they were, for a code the table
+// does not hold.
+[[nodiscard]] bool MenuItemOfTableCode(int32_t code, int16_t& menu, int16_t& item);
 // The modifier word a menu method receives: bit 0 command, 1 shift, 2 option, 3 control.
 int32_t ModifierWord(uint16_t modifiers);
 

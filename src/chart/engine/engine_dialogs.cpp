@@ -20,7 +20,7 @@ constexpr int32_t kPictureTrailer = 6;
 struct DialogCall : EngineCall {
     DialogCall(int32_t dialog, std::string_view name = {}) {
         Block().number1 = dialog;
-        if (!name.empty()) SetAlphaTerminated(name);
+        if (!name.empty()) SetAlpha(name);
     }
     void Send(int16_t selector) { DiscardResult(Run(selector), "the dialog calls have no code"); }
 };
@@ -29,7 +29,7 @@ DialogRunResult RunDialog(int32_t dialog, DialogFilter filter) {
     DialogCall call(dialog);
     call.Block().number2 = filter;
     call.Send(KZEpDialogRun);
-    return {call.Alpha(), call.Block().flag2};
+    return {call.Alpha(), call.Block().flag2 != 0, call.Block().flag1 != 0};
 }
 
 }  // namespace
@@ -300,10 +300,10 @@ DialogEventInfo ChartEpDialogGetEventInfo(int32_t dialog, int32_t value, int32_t
             call.Name().substr(0, kLongestBlockAlpha)};
 }
 
-bool ChartEpNamesEqual(std::string_view name, std::string_view terminatedName) {
+bool ChartEpNamesEqual(std::string_view name, std::string_view pattern) {
     EngineCall call;
     call.SetName(name);
-    call.SetAlphaTerminated(terminatedName);
+    call.SetAlpha(pattern);
     DiscardResult(call.Run(KZEpNamesEqual), "the byte is the answer");
     return call.Block().flag1 != 0;
 }

@@ -1,7 +1,7 @@
 // The chart's dialogs are forms of the engine run as dialogs: these calls open, run and close one
 // and read and write its variables and objects by name. A dialog is the engine's number for it;
-// `name` is a dialog variable or object name, sent zero-terminated. Calls that run a dialog, redraw
-// it or validate its entry may yield.
+// `name` is a dialog variable or object name, sent length-prefixed at +310 as the engine reads
+// every text there. Calls that run a dialog, redraw it or validate its entry may yield.
 //
 //   const int32_t context = ChartEpDialogNew();
 //   const int32_t dialog = ChartEpDialogOpen("ct_SaveChanges", nullptr, place, kind, 0, 0,
@@ -17,9 +17,12 @@
 
 namespace kz::chart {
 
+// One round of a dialog: the object that acted, whether the dialog ended and whether it was
+// cancelled.
 struct DialogRunResult {
-    std::string objectName;  // the object that ended the dialog
-    uint8_t result = 0;      // the byte the engine answered
+    std::string objectName;
+    bool finished = false;
+    bool cancelled = false;
 };
 
 // A procedure that sees the dialog's events first; the engine's form, in the block's slot.
@@ -89,6 +92,6 @@ struct DialogEventInfo {
 };
 DialogEventInfo ChartEpDialogGetEventInfo(int32_t dialog, int32_t value, int32_t secondValue);
 // Whether the engine takes the two names for the same one.
-bool ChartEpNamesEqual(std::string_view name, std::string_view terminatedName);
+bool ChartEpNamesEqual(std::string_view name, std::string_view pattern);
 
 }  // namespace kz::chart

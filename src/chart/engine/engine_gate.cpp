@@ -57,12 +57,6 @@ void EngineCall::SetAlpha(std::string_view text) {
     WriteLengthPrefixed(frame_.block.alpha, text, kLongestBlockAlpha);
 }
 
-void EngineCall::SetAlphaTerminated(std::string_view text) {
-    const size_t length = std::min(text.size(), sizeof frame_.block.alpha - 1);
-    std::memcpy(frame_.block.alpha, text.data(), length);
-    frame_.block.alpha[length] = 0;
-}
-
 std::string EngineCall::Name() const {
     return ReadLengthPrefixed(frame_.block.name.text, kMaxPStringLength);
 }

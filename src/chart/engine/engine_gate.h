@@ -46,11 +46,9 @@ public:
 
     EntryParamBlock& Block() { return frame_.block; }
 
-    // Length-prefixed texts into and out of the two name slots, cut to what each holds. The
-    // zero-terminated form writes a C string into +310, as dialog variable names travel.
+    // Length-prefixed texts into and out of the two name slots, cut to what each holds.
     void SetName(std::string_view text);
     void SetAlpha(std::string_view text);
-    void SetAlphaTerminated(std::string_view text);
     std::string Name() const;
     std::string Alpha() const;
 

@@ -111,6 +111,37 @@ LinearBase FirstEstimate(ScaleRequest& request) {
     return estimate;
 }
 
+// The values the round ends of the axis are found for. Equal values would leave no range, and
+// the empty range's fix would put them on the axis's edge: they are widened by the base step on
+// both sides instead, so that they sit in the middle of the axis.
+struct DataEnds {
+    double low = 0;
+    double high = 0;
+    bool widened = false;
+};
+
+DataEnds TrialEnds(const ScaleRequest& request, double base) {
+    if (request.dataMin != request.dataMax || !std::isfinite(base) || base <= 0) {
+        return {request.dataMin, request.dataMax};
+    }
+    return {request.dataMin - base, request.dataMax + base, true};
+}
+
+// A round end that falls on the lowest value of data above 0 (or the highest of data below 0)
+// would leave that value's bar, which starts from the axis's end, without height: the end moves
+// out by one step, never past 0.
+double LowEnd(const DataEnds& ends, double step) {
+    const double end = std::floor(ends.low / step) * step;
+    if (ends.widened || ends.low <= 0 || end < ends.low) return end;
+    return std::max(end - step, 0.0);
+}
+
+double HighEnd(const DataEnds& ends, double step) {
+    const double end = std::ceil(ends.high / step) * step;
+    if (ends.widened || ends.high >= 0 || end > ends.high) return end;
+    return std::min(end + step, 0.0);
+}
+
 bool StepUsable(double step) {
     return std::isfinite(step) && step > 0;
 }
@@ -149,6 +180,7 @@ void KeepStepsUsable(double automaticMajor, ScaleRequest& request) {
 void ScaleLinear(ChartDocument& document, ValueLabelRoutine labels, Rect* extent, int length,
                  int minimumSpacing, Graph& graph, ScaleRequest& request) {
     const LinearBase estimate = FirstEstimate(request);
+    const DataEnds ends = TrialEnds(request, estimate.base);
     const bool measure = labels != nullptr && LabelsVisible(request);
     if (!request.autoMajor) KeepStepsUsable(estimate.base, request);
     for (const double multiplier : kLinearMultipliers) {
@@ -157,8 +189,8 @@ void ScaleLinear(ChartDocument& document, ValueLabelRoutine labels, Rect* extent
             *request.stepB = estimate.base * multiplier;
         }
         const double step = *request.stepB;
-        if (request.autoMax) *request.axisMax = std::ceil(request.dataMax / step) * step;
-        if (request.autoMin) *request.axisMin = std::floor(request.dataMin / step) * step;
+        if (request.autoMax) *request.axisMax = HighEnd(ends, step);
+        if (request.autoMin) *request.axisMin = LowEnd(ends, step);
         FixEmptyRange(request);
         SetScale(length, request);
         const bool tooDense = measure ? LabelsOverlap(document, labels, extent, graph)

@@ -122,6 +122,7 @@ void StartPackageValues(ChartGlobals& globals) {
     ClearChartClipboard(globals);
     globals.scrapCount = TbInfoScrap().count;
     globals.busyNesting = 0;
+    globals.palette = globals.useColorMenus != 0 ? PackagePalette() : std::span<const int32_t>{};
 }
 
 void CloseAllDocuments(ChartGlobals& globals) {

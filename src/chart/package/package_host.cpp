@@ -48,6 +48,38 @@ void PackageHost::ContentReplaced(ChartDocument& document) {
     if (document.port != nullptr) InvalView(&document);
 }
 
+ResultOr<std::string> PackageHost::TableName(int16_t table) {
+    uint8_t shown = 0;
+    std::string name;
+    if (const ResultCode code = ChartEpGetTableName(table, shown, &name); code != kNoError) {
+        return {Failure{code}};
+    }
+    return name;
+}
+
+ResultOr<std::string> PackageHost::FieldName(int16_t table, int16_t field) {
+    int32_t type = 0;
+    int32_t attributes = 0;
+    std::string name;
+    if (const ResultCode code = ChartEpGetFieldInfo(table, field, type, attributes, &name);
+        code != kNoError) {
+        return {Failure{code}};
+    }
+    return name;
+}
+
+ResultOr<FieldDependency> PackageHost::FindField(const std::string& table,
+                                                 const std::string& field) {
+    FieldDependency found;
+    if (const ResultCode code =
+            ChartEpFindFieldByName("[" + table + "]" + field, found.table, found.field);
+        code != kNoError) {
+        return {Failure{code}};
+    }
+    if (found.table < 1 || found.field < 1) return {Failure{kBadField}};
+    return found;
+}
+
 void InstallPackageHost() {
     SetChartHost(&Host);
 }

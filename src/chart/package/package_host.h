@@ -18,6 +18,12 @@ public:
     // The view is laid out again for the document's own settings, as its area or window stands
     // (with every display option in a full chart), and drawn again at the next update.
     void ContentReplaced(ChartDocument& document) override;
+    // The structure's names through the engine; a table or field it does not have fails with
+    // the engine's code, and a field found by its names with kBadField when there is none.
+    ResultOr<std::string> TableName(int16_t table) override;
+    ResultOr<std::string> FieldName(int16_t table, int16_t field) override;
+    ResultOr<FieldDependency> FindField(const std::string& table,
+                                        const std::string& field) override;
 };
 
 void InstallPackageHost();

@@ -14,6 +14,7 @@
 #include "chart/types/type_drawing.h"
 #include "foundation/numbers/stored_real.h"
 #include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/port.h"
 
 namespace kz::chart {
 
@@ -296,6 +297,11 @@ void LayoutXYChart(ChartDocument* document, int width, int height, Graph& graph)
         }
         RestoreTextState(text);
     }
+    // A marker at an axis's end reaches past the plot; the frame takes it in whole.
+    const XYChartData* data = TypeDataAs<XYChartData>(graph);
+    if (data != nullptr && data->markerShape != XYMarker::None) {
+        labels = labels.Union(graph.plotRect.Inset(-kMarkerHalf, -kMarkerHalf));
+    }
     graph.frame = FlatFrame(document, kBoundsAll, labels, graph);
     // Without a document nothing was measured: the layout stays due.
     graph.dirty = document != nullptr ? 0 : 1;
@@ -411,7 +417,17 @@ struct PointHit {
     int point = 0;
     Rect rect;
 };
-PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const Graph& graph) {
+// While points are drawn, lines keep to the plot, but a marker at an axis's end shows whole.
+struct PointClips {
+    const Region* lines = nullptr;
+    const Region* markers = nullptr;
+};
+void UseClip(const Region* clip) {
+    if (clip != nullptr) TbSetClip(*clip);
+}
+
+PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const Graph& graph,
+                      PointClips clips = {}) {
     PointHit hit;
     const XYChartData* data = TypeDataAs<XYChartData>(graph);
     if (data == nullptr) return hit;
@@ -425,7 +441,9 @@ PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const G
         for (size_t index = 0; index < points.size(); ++index) {
             const XYPoint& point = points[index];
             if (pass == PointPass::Draw) {
+                UseClip(clips.markers);
                 DrawXYMarker(document, data->markerShape, point.marker, paint, pen);
+                UseClip(clips.lines);
                 if (index > 0) {
                     DrawXYConnector(document, data->lineMode, points[index - 1].pixel, point.pixel,
                                     pen);
@@ -520,9 +538,12 @@ void DrawXYChart(ChartDocument& document, Graph& graph) {
     ValueLabels2D(document, LabelMode::Draw, nullptr, nullptr, graph);
     DrawAxisTitle(document, TitleCentring::Along, true, kCategoryAxis, graph);
     DrawAxisTitle(document, TitleCentring::Along, true, kValueAxis, graph);
-    ClipToRect(graph.plotRect, scope.SavedClip());
-    DrawXYPoints(document, PointPass::Draw, {}, graph);
-    ClipToRect(graph.frame, scope.SavedClip());
+    const Region inFrame = Region(graph.frame) & scope.SavedClip();
+    const Region lines = Region(graph.plotRect) & inFrame;
+    const Region markers = Region(graph.plotRect.Inset(-kMarkerHalf, -kMarkerHalf)) & inFrame;
+    TbSetClip(lines);
+    DrawXYPoints(document, PointPass::Draw, {}, graph, {&lines, &markers});
+    TbSetClip(inFrame);
     if (graph.labelPlacement != 0) XYValueLabels(document, LabelPass::Draw, {}, graph);
     if (graph.legend.visible == 1) DrawLegend(document, true, graph);
 }

@@ -140,18 +140,22 @@ void OpenSelectionChartWindow(int16_t table, PackageChartType type, int16_t labe
                               std::span<const int16_t> valueFields) {
     int32_t area = ChartPackageCall().Run(ChartCommand::NewOffscreenDocument);
     if (area == 0) return;
-    OwnedValue fields = IntegerArrayOf(valueFields);
-    const int32_t graph = ChartPackageCall(area)
-                              .Short(type.type)
-                              .Short(kPlacementInView)
-                              .Short(kSumEqualLabels)
-                              .Short(table)
-                              .Short(labelField)
-                              .Cell(*fields)
-                              .Run(ChartCommand::ChartFromFields);
-    if (graph > 0 && type.variant != 0) SetColumnStacking(area, graph, type.variant);
-    DeselectAll(area);
-    DiscardResult(chart::ShowChartInWindow(area), "a chart that cannot be shown shows nothing");
+    // The graph is made once the window is open, so that it fits the window's view.
+    const auto makeChart = [&] {
+        OwnedValue fields = IntegerArrayOf(valueFields);
+        const int32_t graph = ChartPackageCall(area)
+                                  .Short(type.type)
+                                  .Short(kPlacementInView)
+                                  .Short(kSumEqualLabels)
+                                  .Short(table)
+                                  .Short(labelField)
+                                  .Cell(*fields)
+                                  .Run(ChartCommand::ChartFromFields);
+        if (graph > 0 && type.variant != 0) SetColumnStacking(area, graph, type.variant);
+        DeselectAll(area);
+    };
+    DiscardResult(chart::ShowChartInWindow(area, makeChart),
+                  "a chart that cannot be shown shows nothing");
     ChartPackageCall call;
     call.Long(area).Run(ChartCommand::DisposeOffscreenDocument);
 }

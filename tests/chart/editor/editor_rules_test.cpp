@@ -97,8 +97,9 @@ TEST_F(EditorRules, QuickClicksCountSingleDoubleTripleAndAgain) {
 TEST_F(EditorRules, AMenuCommandAnswersItsHandlersFailureAndAMenuOutsideTheRangeIsRefused) {
     EXPECT_EQ(RunMenuCommand(*document, 0, 1), kNoSuchMenu);
     EXPECT_EQ(RunMenuCommand(*document, 26, 1), kNoSuchMenu);
-    // The file menu's handler cannot run here, and says so rather than reporting success.
-    EXPECT_EQ(RunMenuCommand(*document, kFileMenu, 1), kNotAvailable);
+    // A new chart from the chart menu needs the graph creation dialog, which this engine cannot
+    // show yet: the handler says so rather than reporting success.
+    EXPECT_EQ(RunMenuCommand(*document, kGraphMenu, 1), kNotAvailable);
     // The view menu's fifth item shows the rulers.
     ASSERT_EQ(RunMenuCommand(*document, kOptionMenu, 5), kNoError);
     EXPECT_EQ(document->settings.rulersShown, (std::array<uint8_t, 2>{1, 1}));
@@ -120,13 +121,30 @@ TEST_F(EditorRules, MenuMethodsReceiveTheTablesCodesAndModifiers) {
         int16_t item;
         int32_t code;
     } cases[] = {
-        {1, 1, 50001}, {2, 1, 1001},   {2, 3, 1013},   {2, 6, 1015},  {2, 14, 1012},
-        {2, 9, 9},     {5, 1, 4001},   {5, 8, 4017},   {5, 11, 4014}, {5, 6, 0},
-        {3, 4, 2004},  {13, 2, 12002}, {25, 9, 24009},
+        {1, 1, 50001}, {2, 1, 1001}, {2, 3, 1013},   {2, 6, 1015},   {2, 14, 1012}, {2, 9, 9},
+        {5, 1, 4001},  {5, 8, 4017}, {5, 11, 4014},  {5, 6, 0},      {5, 2, 4003},  {5, 7, 4009},
+        {5, 10, 10},   {3, 4, 2004}, {13, 2, 12002}, {25, 9, 24009},
     };
     for (const auto& [menu, item, code] : cases) {
         EXPECT_EQ(MenuChoiceCode(*document, menu, item), code) << menu << " " << item;
     }
+    // Every code of its own that an item of the file or chart menu hands to a menu method names
+    // that item again when a method gives it back.
+    for (const int menu : {2, 5}) {
+        for (int16_t item = 1; item <= 20; ++item) {
+            const int32_t code = MenuChoiceCode(*document, menu, item);
+            if (code < 1000) continue;
+            int16_t backMenu = 0;
+            int16_t backItem = 0;
+            ASSERT_TRUE(MenuItemOfTableCode(code, backMenu, backItem)) << code;
+            EXPECT_EQ(backMenu, menu) << code;
+            EXPECT_EQ(backItem, item) << code;
+        }
+    }
+    int16_t menu = 7;
+    int16_t item = 7;
+    EXPECT_FALSE(MenuItemOfTableCode(2004, menu, item));
+    EXPECT_EQ(menu * 100 + item, 707) << "left as they were";
     EXPECT_EQ(ModifierWord(kCommandKey | kOptionKey), 5);
     EXPECT_EQ(ModifierWord(kShiftKey | kControlKey), 10);
 }

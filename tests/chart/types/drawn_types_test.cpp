@@ -100,9 +100,10 @@ protected:
         return graph;
     }
     // Draws the graph with its frame's top-left corner at the page's, as its object would.
-    void Draw(Graph& graph, const std::string& name) {
+    void Draw(Graph& graph, const std::string& name, Point margin = {}) {
         TbEraseRect(kPage);
-        shift = {-graph.frame.top, -graph.frame.left};
+        shift = {static_cast<int16_t>(margin.v - graph.frame.top),
+                 static_cast<int16_t>(margin.h - graph.frame.left)};
         DrawGraph(document, false, shift.h, shift.v, graph);
         const char* folder = std::getenv("KZ_SCREENSHOTS");
         const std::filesystem::path path =
@@ -161,6 +162,37 @@ TEST_F(DrawnTypes, EveryTypeFitsItsBoundsWithTheLabelsOffThePlot) {
                         << name << legend;
                 }
             }
+        }
+    }
+}
+
+// Labels, markers and the legend all lie inside the frame the layout worked out: drawn with room
+// around it, not one pixel outside the frame changes. The millionths' labels are the widest.
+TEST_F(DrawnTypes, NothingIsDrawnOutsideTheFrame) {
+    constexpr Point kMargin{20, 20};
+    for (const ChartType type : kFlatTypes) {
+        std::vector<DataSet> sets = AllSets();
+        for (DataSet& odd : OddSets()) sets.push_back(std::move(odd));
+        for (const DataSet& set : sets) {
+            if (type == ChartType::Area && set.series.front().size() == 1) continue;
+            if (type == ChartType::Pie && set.series.front().size() > 100) continue;
+            GraphPointer graph = Make(type, set);
+            ASSERT_NE(graph, nullptr);
+            graph->legend.visible = 1;
+            SetGraphBounds(&document, Rect(0, 0, 300, 400), *graph);
+            Draw(*graph, "outside-" + std::to_string(static_cast<int>(type)) + "-" + set.name,
+                 kMargin);
+            const Rect frame = graph->frame.Moved(shift.h, shift.v);
+            int outside = 0;
+            for (int v = kPage.top; v < kPage.bottom; ++v) {
+                for (int h = kPage.left; h < kPage.right; ++h) {
+                    const Point point{static_cast<int16_t>(v), static_cast<int16_t>(h)};
+                    if (!frame.Contains(point) && world->surface.ColorAt(point) != kWhitePixel) {
+                        ++outside;
+                    }
+                }
+            }
+            EXPECT_EQ(outside, 0) << static_cast<int>(type) << " " << set.name;
         }
     }
 }
@@ -383,8 +415,6 @@ TEST_F(DrawnTypes, XYPointsLieAtTheirTwoValues) {
             const int v = plot.bottom -
                           static_cast<int>(std::max(
                               std::trunc((ys[index] - graph->axisMin) * graph->valueScale), 0.0));
-            // Markers are cut at the plot's edges.
-            if (!plot.Inset(3, 3).Contains({v, h})) continue;
             bool covered = false;
             for (size_t later = index + 1; later < count; ++later) {
                 covered = covered || (xs[later] == xs[index] && ys[later] == ys[index]) ||
@@ -392,9 +422,15 @@ TEST_F(DrawnTypes, XYPointsLieAtTheirTwoValues) {
                            std::fabs((ys[later] - ys[index]) * graph->valueScale) < 7);
             }
             if (covered) continue;
-            EXPECT_EQ(At(v, h), PixelOf(kColours[1]))
-                << set.name << " point " << index << " at " << v << ", " << h << " in " << plot.top
-                << ", " << plot.left << ", " << plot.bottom << ", " << plot.right;
+            // The fill's outermost pixels inside the marker's frame, whole even at the plot's
+            // edges: a marker at an axis's end is not cut.
+            const Point fill[] = {{v, h},     {v - 2, h},     {v + 1, h},
+                                  {v, h - 2}, {v - 1, h + 1}, {v - 1, h - 2}};
+            for (const Point& at : fill) {
+                EXPECT_EQ(At(at.v, at.h), PixelOf(kColours[1]))
+                    << set.name << " point " << index << " at " << at.v << ", " << at.h << " in "
+                    << plot.top << ", " << plot.left << ", " << plot.bottom << ", " << plot.right;
+            }
         }
     }
 }

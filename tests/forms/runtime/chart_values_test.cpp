@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
 #include "chart/draw/coordinates.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
@@ -175,9 +176,9 @@ void CheckColumns(const TypeCase& type, const chart::Graph& graph,
                             kNorth[category] / total, 0.05);
                 break;
         }
-        // The series take the package's fill patterns in turn, black and then white, so that
-        // they tell apart: a bar of the first is solid, one of the second shows as its outline.
-        // Pictures take no fills, and no picture is given here: every bar is an outline.
+        // On this colour screen the series take the package palette's colours in turn, blue
+        // and then black: every bar is solid. Pictures take no fills, and no picture is given
+        // here: every bar is an outline.
         const bool picture = type.package == 3;
         for (const int series : {0, 1}) {
             const Rect rect = bar(category, series);
@@ -186,7 +187,7 @@ void CheckColumns(const TypeCase& type, const chart::Graph& graph,
             const Rect inside(rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 2);
             EXPECT_GT(drawnShare(top), 0.8) << type.language << " bar " << category;
             EXPECT_GT(drawnShare(Rect(rect.top, rect.left, rect.bottom, rect.left + 1)), 0.8);
-            if (series == 0 && !picture) {
+            if (!picture) {
                 EXPECT_GT(drawnShare(inside), 0.9) << type.language << " bar " << category;
             } else {
                 EXPECT_LT(drawnShare(inside), 0.1) << type.language << " bar " << category;
@@ -282,6 +283,8 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     std::vector<double> values;
     std::vector<std::string> names;
     int chartType = 0;
+    std::pair<chart::DocumentUnit, chart::DocumentUnit> graphSize;
+    std::pair<chart::DocumentUnit, chart::DocumentUnit> viewSize{-1, -1};
     user::Click({760, 1015});
     user::Then([&] {
         chart::ChartDocument* document = shown();
@@ -293,6 +296,12 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
         names = {std::string(chart::SeriesText(1, graph.categories)),
                  std::string(chart::SeriesText(2, graph.categories))};
         if (!graph.seriesList.empty()) values = Values(graph.seriesList[0].values);
+        // The graph fills the part of the page that the window shows.
+        const Rect view = chart::NewGraphFrame(*document, chart::GraphPlacement::FitView);
+        graphSize = {document->objectList.entries[0]->bounds.Width(),
+                     document->objectList.entries[0]->bounds.Height()};
+        viewSize = {chart::PixelsToLength(*document, view.Width()),
+                    chart::PixelsToLength(*document, view.Height())};
         SaveScreenshot("chart_selection_window");
         document->running = 0;
     });
@@ -306,6 +315,7 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     EXPECT_EQ(chartType, 2);
     EXPECT_EQ(names, (std::vector<std::string>{"Pen", "Pad"}));
     EXPECT_EQ(values, (std::vector<double>{10, 25}));
+    EXPECT_EQ(graphSize, viewSize);
     EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
         << "the chart went with its window";
     EXPECT_EQ(shown(), nullptr);

@@ -148,7 +148,7 @@ TEST_F(SampleChart, TheProductFormsMethodsFillItsChartAreaFromArraysAndTheSelect
     ASSERT_EQ(document->objectList.Count(), 1);
     SaveScreenshot("sample_product_chart_arrays");
     const auto [columnColours, columns] = AreaColours(product, "Sketch");
-    EXPECT_GT(columns, 3000) << "eight patterned columns and their axes";
+    EXPECT_GT(columns, 3000) << "eight coloured columns and their axes";
 
     Click(product, Middle(ObjectRect(product, "bPicture")));
     RunUntil([&] { return Settled(product); });

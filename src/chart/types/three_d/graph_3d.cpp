@@ -29,6 +29,11 @@ bool AxisPart(GraphPartKind kind) {
     return kind >= GraphPartKind::Axis && kind <= GraphPartKind::MinorGrid;
 }
 
+// A 3D graph has no value labels, though the lists of a flat type it once was stay with it.
+bool PartOf3D(GraphPartKind kind) {
+    return kind != GraphPartKind::ValueLabels;
+}
+
 // Internal axes 0, 1, 2 (category, value, series) are 0, 2, 1 in the language, both ways.
 int SwapValueAndSeriesAxis(int axis) {
     if (axis == kValueAxis) return kDepthAxis;
@@ -424,9 +429,17 @@ std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessa
             Relayout3DCurrent(document, graph);
             changed = true;
             return kNoError;
-        case GraphMsgOptionsDialog:
-            // The options forms of the chart types are not among this engine's forms yet.
-            return kNotAvailable;
+        case GraphMsgOptionsDialog: {
+            if (document == nullptr) return kNotAvailable;
+            bool accepted = false;
+            const ResultCode code = Run3DOptionsDialog(*document, type, graph, accepted);
+            if (code != kNoError || !accepted) return code;
+            if (type.optionsRescale) ComputeDataRange(StackingMode::None, graph);
+            Relayout3DCurrent(document, graph);
+            changed = true;
+            Answer(answer, 1);
+            return kNoError;
+        }
         case GraphMsgBoundsChanged: changed = true; return kNoError;
         case GraphMsgDataChanged:
             ComputeDataRange(StackingMode::None, graph);
@@ -717,7 +730,13 @@ int32_t HitTest3DWall(Point point, const Graph& graph) {
 }
 
 bool Get3DPartText(GraphPartKind kind, int index, TextStyle& style, const Graph& graph) {
-    return kind != GraphPartKind::AxisTitle && GetPartText2D(kind, index, style, graph);
+    if (kind == GraphPartKind::AxisTitle || !PartOf3D(kind)) return false;
+    return GetPartText2D(kind, index, style, graph);
+}
+
+int16_t Set3DPartText(GraphPartKind kind, int index, int16_t flags, const TextStyle& style,
+                      Graph& graph) {
+    return PartOf3D(kind) ? SetPartText2D(kind, index, flags, style, graph) : 0;
 }
 
 void ConvertOldSurfaceAttributes(Graph& graph) {
@@ -778,7 +797,7 @@ bool Get3DPartFill(GraphPartKind kind, int index, ChartPaint& paint, const Graph
         paint = graph.walls[static_cast<size_t>(index - 1)].fill;
         return true;
     }
-    return GetPartPaint2D(kind, index, paint, graph);
+    return PartOf3D(kind) && GetPartPaint2D(kind, index, paint, graph);
 }
 
 int16_t Set3DPartPen(GraphPartKind kind, int index, int16_t flags, const ChartPen& pen,
@@ -797,7 +816,9 @@ int16_t Set3DPartPen(GraphPartKind kind, int index, int16_t flags, const ChartPe
 
 int16_t Set3DPartFill(GraphPartKind kind, int index, int16_t flags, const ChartPaint& paint,
                       Graph& graph) {
-    if (kind != GraphPartKind::PlotArea) return SetPartPaint2D(kind, index, flags, paint, graph);
+    if (kind != GraphPartKind::PlotArea) {
+        return PartOf3D(kind) ? SetPartPaint2D(kind, index, flags, paint, graph) : 0;
+    }
     if (index < 1 || index > kWalls3D) return 0;
     ChartPaint& wall = graph.walls[static_cast<size_t>(index - 1)].fill;
     graph.undo = GraphUndo{GraphUndoKind::Paint, flags, static_cast<int16_t>(kind),

@@ -57,6 +57,9 @@ struct Chart3DType {
     bool setsEveryBlockForCode0;
     bool tips;
     Data3DRoutine data;
+    // Whether accepting the options form rescales the value axis (the data's depth or width
+    // changed) before the graph is laid out again.
+    bool optionsRescale = true;
     // Brings the attribute lists of a graph stored before layout version 2 up to date; none when
     // the type's lists kept their form.
     void (*convertOld)(Graph& graph) = nullptr;
@@ -68,6 +71,11 @@ struct Chart3DData : ChartTypeData {
 };
 // The field at `index` of the graph's type data (the type's default when it holds none).
 int16_t Field3D(const Graph& graph, size_t index);
+
+// Runs the type's options form over its block's fields; `accepted` tells whether the user took
+// the changes, which are then in the graph's type data. Yields while the form is up.
+[[nodiscard]] ResultCode Run3DOptionsDialog(ChartDocument& document, const Chart3DType& type,
+                                            Graph& graph, bool& accepted);
 
 // The body of every 3D handler.
 [[nodiscard]] ResultCode Handle3DMessage(ChartDocument* document, GraphMessage message,
@@ -113,10 +121,8 @@ int16_t Set3DPartFill(GraphPartKind kind, int index, int16_t flags, const ChartP
                       Graph& graph);
 // An axis title's style can be set but is not answered.
 bool Get3DPartText(GraphPartKind kind, int index, TextStyle& style, const Graph& graph);
-inline int16_t Set3DPartText(GraphPartKind kind, int index, int16_t flags, const TextStyle& style,
-                             Graph& graph) {
-    return SetPartText2D(kind, index, flags, style, graph);
-}
+int16_t Set3DPartText(GraphPartKind kind, int index, int16_t flags, const TextStyle& style,
+                      Graph& graph);
 bool Undo3DPart(Graph& graph);
 // A surface stored with one attribute a series gets three blocks, its old entries becoming the
 // front face's.

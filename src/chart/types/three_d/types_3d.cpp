@@ -495,7 +495,7 @@ private:
     // One quadrilateral of a strip (series j) or of the front (j 0).
     bool Piece(const std::array<ModelPoint3D, 4>& quad, int at, int j) {
         if (Marking()) {
-            MarkPiece(sink_, quad, at + 1 == n_ - 1, graph_);
+            MarkPiece(sink_, quad, at + 1 == n_, graph_);
             return false;
         }
         return sink_.Face(quad, j == 0 ? FrontEntry() : j);
@@ -762,6 +762,7 @@ constexpr Chart3DType kSurface3D{.type = ChartType::Surface3D,
                                  .setsEveryBlockForCode0 = false,
                                  .tips = false,
                                  .data = Draw3DSurface,
+                                 .optionsRescale = false,
                                  .convertOld = ConvertOldSurfaceAttributes};
 constexpr Chart3DType kTriangle3D{.type = ChartType::Triangle3D,
                                   .block = kTriangleBlock,
@@ -786,7 +787,8 @@ constexpr Chart3DType kSpike3D{.type = ChartType::Spike3D,
                                .faceCodes = kSpikeCodes,
                                .setsEveryBlockForCode0 = false,
                                .tips = true,
-                               .data = Draw3DSpikes};
+                               .data = Draw3DSpikes,
+                               .optionsRescale = false};
 
 }  // namespace
 

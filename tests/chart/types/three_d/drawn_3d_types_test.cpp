@@ -314,14 +314,71 @@ TEST_F(Drawn3DTypes, EachTypeDrawsItsFrontFacesWhereTheyProject) {
                 Draw(*graph, name);
                 const RealView view(graph->plotRect, angles);
                 // A category whose item stands clear of the floor in both sets.
-                const int category = type == ChartType::Spike3D ? 2 : 2;
-                const Sample sample = FrontSample(type, category, view, *graph);
+                const Sample sample = FrontSample(type, 2, view, *graph);
                 EXPECT_EQ(At(sample.point), PixelOf(kFaceColours[0]))
                     << name << " at " << sample.point.h << "," << sample.point.v;
                 // The back wall shows at its top left, behind everything.
                 const Point wall = view.Screen(view.left + 4, view.top - 4, view.back);
                 EXPECT_EQ(At(wall), PixelOf(kBackWallColour)) << name;
             }
+        }
+    }
+}
+
+TEST_F(Drawn3DTypes, NegativeColumnsHangFromZeroAndNearerFacesHideThoseBehind) {
+    GraphPointer graph = Make(ChartType::Column3D, Negative());
+    ASSERT_NE(graph, nullptr);
+    const RealView view(graph->plotRect, kAngles[0]);
+    const int s = SeriesCount(*graph);
+    const double slot = (view.right - view.left) / 3;
+    const double middle = view.left + slot / 2;
+    const double zero = ValueY(0, view, *graph);
+    const double nearZ = view.back / s * (1 - 1 / 1.75) / 2;
+    // Category 1 of series 1 is -30: its front runs from the zero level down to -30, its top
+    // lies at zero, and nothing is drawn between -30 and the floor.
+    Draw(*graph, "3d_negative_column");
+    const double low = ValueY(-30, view, *graph);
+    EXPECT_EQ(At(view.Screen(middle, (zero + low) / 2, nearZ)), PixelOf(kFaceColours[0]));
+    EXPECT_EQ(At(view.Screen(middle, zero, view.back / s / 2)), PixelOf(kFaceColours[1]));
+    EXPECT_NE(At(view.Screen(middle, (low + view.bottom) / 2, nearZ)), PixelOf(kFaceColours[0]));
+    // Series 2 stands behind series 1 and shows through where series 1 is not painted.
+    GraphPointer small = Make(ChartType::Column3D, Small());
+    ASSERT_NE(small, nullptr);
+    // Near the top right corner of the front of series 1, category 1 (30, with 40 behind it).
+    const Point behind =
+        view.Screen(middle + slot / 1.75 / 2 - 4, ValueY(30, view, *small) - 4, nearZ);
+    const int32_t secondColour = 0x60606000;
+    for (size_t block = 0; block < 3; ++block) {
+        small->seriesFills[block * s + 1] = ShadePaint(kFullShade, secondColour);
+    }
+    Draw(*small, "3d_columns_overlap");
+    EXPECT_EQ(At(behind), PixelOf(kFaceColours[0]));
+    for (size_t block = 0; block < 3; ++block) {
+        small->seriesFills[block * s] = ChartPaint{};
+        small->seriesPens[block * s].paint = ChartPaint{};
+    }
+    Draw(*small, "3d_columns_overlap_hidden");
+    EXPECT_EQ(At(behind), PixelOf(secondColour));
+}
+
+TEST_F(Drawn3DTypes, ASelectedSurfaceStripIsMarkedUpToTheLastCategory) {
+    GraphPointer graph = Make(ChartType::Surface3D, Small());
+    ASSERT_NE(graph, nullptr);
+    const RealView view(graph->plotRect, kAngles[0]);
+    TbEraseRect(kPage);
+    shift = {static_cast<int16_t>(-graph->frame.top), static_cast<int16_t>(-graph->frame.left)};
+    graph->selectedPart = MakePartCode(GraphPartKind::Series, 1);
+    DrawGraphSelection(document, shift.h, shift.v, *graph);
+    // Strip 1 runs from series 1 at the front to series 2 behind it, over all three categories.
+    const double width = view.right - view.left;
+    for (int category = 1; category <= 3; ++category) {
+        const double x = view.left + (category - 1) * width / 2;
+        for (int series = 1; series <= 2; ++series) {
+            const double value =
+                SeriesValueAsReal(false, category, graph->seriesList[series - 1].values);
+            const Point corner =
+                view.Screen(x, ValueY(value, view, *graph), (series - 1) * view.back / 2);
+            EXPECT_NE(At(corner), kWhitePixel) << "category " << category << " series " << series;
         }
     }
 }
@@ -359,6 +416,33 @@ TEST_F(Drawn3DTypes, HitTestsFindThePartUnderThePoint) {
                                 kChangePattern | kChangeColour, grey, *graph),
               0);
     EXPECT_EQ(graph->seriesFills[4], grey);
+}
+
+TEST_F(Drawn3DTypes, EveryThirdCategoryLabelIsShownAndTheLastOne) {
+    DataSet ten{"ten", {{}, {}}};
+    for (int index = 1; index <= 10; ++index) {
+        ten.series[0].push_back(index);
+        ten.series[1].push_back(11 - index);
+    }
+    GraphPointer graph = Make(ChartType::Column3D, ten);
+    ASSERT_NE(graph, nullptr);
+    graph->autoLabelStep[0] = 0;
+    graph->labelStep[0] = 3;
+    RelayoutGraph(&document, *graph);
+    const RealView view(graph->plotRect, kAngles[0]);
+    const double slot = (view.right - view.left) / 10;
+    for (int category = 1; category <= 10; ++category) {
+        // The label stands centred under its slot of the floor's front edge.
+        const Point from = view.Screen(view.left + (category - 1) * slot, view.bottom, 0);
+        const Point to = view.Screen(view.left + category * slot, view.bottom, 0);
+        const Point label{static_cast<int16_t>(std::max(from.v, to.v) + 10),
+                          static_cast<int16_t>((from.h + to.h) / 2)};
+        const bool shown = category == 1 || category == 4 || category == 7 || category == 10;
+        EXPECT_EQ(HitGraphPart(document, label, *graph) ==
+                      MakePartCode(GraphPartKind::AxisLabels, kCategoryAxis),
+                  shown)
+            << category;
+    }
 }
 
 TEST_F(Drawn3DTypes, TipsNameTheItemUnderThePointAndWallChangesUndoTwiceAsARedo) {
@@ -477,6 +561,24 @@ TEST_F(Drawn3DTypes, FaceCodesOfTheLanguageNameTheTypesFaceBlocks) {
                 << static_cast<int>(type) << " " << part << " entry " << entry;
         }
     }
+}
+
+TEST_F(Drawn3DTypes, A3DGraphHasNoValueLabelsEvenWhenItWasFlatBefore) {
+    GraphPointer graph = Make(ChartType::Column, Small());
+    ASSERT_NE(graph, nullptr);
+    ChartPaint paint;
+    TextStyle style;
+    ASSERT_TRUE(GetGraphPartPaint(&document, GraphPartKind::ValueLabels, 100, paint, *graph));
+    ASSERT_EQ(ChangeGraphType(&document, static_cast<int>(ChartType::Column3D), *graph), kNoError);
+    EXPECT_FALSE(GetGraphPartPaint(&document, GraphPartKind::ValueLabels, 100, paint, *graph));
+    EXPECT_FALSE(GetGraphPartText(&document, GraphPartKind::ValueLabels, 100, style, *graph));
+    const ChartPaint grey = ShadePaint(kFullShade, 0x80808000);
+    EXPECT_EQ(
+        SetGraphPartPaint(&document, GraphPartKind::ValueLabels, 100, kChangeColour, grey, *graph),
+        0);
+    EXPECT_EQ(
+        SetGraphPartText(&document, GraphPartKind::ValueLabels, 100, kChangeSize, style, *graph),
+        0);
 }
 
 TEST_F(Drawn3DTypes, ASurfaceStoredWithOneAttributeASeriesGivesThemToItsFront) {

@@ -1,0 +1,156 @@
+// The chart's dialogs are forms of the engine run by name ("ct_..." in the program's resources).
+// The chart sets a form's variables by name, lets the engine run it, and reads them back. Every
+// dialog follows one sequence, which ChartDialog keeps:
+//
+//   ChartDialog dialog;                             // a context, entered: variables are made
+//   dialog.SetLong("vMajor", 1);
+//   dialog.Open("ct_GridLines", DialogTitle::ValueAxis, ChartDialog::TitleVariable::Set);
+//   const bool accepted = dialog.Run([&](std::string_view object) { ...react... });
+//   if (accepted) Apply(dialog.GetLong("vMajor"));
+//   // the form closes and the caller's port comes back when `dialog` goes
+//
+// States: Filling (context entered, not open) -> Open -> Closed. Variables set while Filling are
+// made in the context; changes while Open go through Change, which redraws before and validates
+// the entry after, as the engine wants. Running yields; so do Open, Change and Close.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "chart/document/chart_document.h"
+#include "chart/graph/graph_record.h"
+#include "platform/toolbox/drawing/guards.h"
+
+namespace kz::chart {
+
+// The items of the dialogs' window titles ('STR#' 14507).
+enum class DialogTitle : int16_t {
+    None = 0,
+    CategoryAxis = 5,
+    ValueAxis = 6,
+    ValueAxis3D = 7,
+    SeriesAxis = 8,
+    View3D = 15,
+    AlignObjects = 16,
+    ChartType = 18,
+    Depth = 20,
+    FieldFormat = 21,
+    FontSize = 22,
+    GraphCreation = 24,
+    Publish = 25,
+    Legend = 26,
+    LineWidth = 28,
+    Preferences = 33,
+    RoundCorners = 34,
+    Values = 35,
+    ChooseField = 36,
+    XAxis = 40,
+    Tips = 42,
+};
+constexpr int16_t kDialogTitles = 14507;
+// The predefined number formats, and the list of the dialogs' own texts.
+constexpr int16_t kNumberFormats = 14511;
+constexpr int kNumberFormatCount = 29;
+constexpr int16_t kDialogTexts = 14512;
+constexpr int16_t kNoFormatItem = 16;
+
+// A stored code and the item of a choice list that shows it.
+struct CodeItem {
+    int16_t code;
+    int16_t item;
+};
+using ChoiceTable = std::span<const CodeItem>;
+// The item that shows the code; 0 (no item) for a code outside the table.
+int16_t ItemOfCode(ChoiceTable table, int code);
+// The code an item stands for; `current` for an item outside the table.
+int CodeOfItem(ChoiceTable table, int16_t item, int current);
+
+// The fixed tables of the choice lists that several dialogs share, with their 'MENU' numbers.
+extern const ChoiceTable kTickMarkChoices;    // 14543
+extern const ChoiceTable kDateUnitChoices;    // 14545
+extern const ChoiceTable kLabelOrientations;  // 14546, six choices
+extern const ChoiceTable kTextOrientations;   // 14549, four choices
+extern const ChoiceTable kPositionChoices;    // 14556-14560: 0, 1, 2 as items 1, 2, 3
+constexpr int16_t kTickMarkMenu = 14543;
+constexpr int16_t kDateUnitMenu = 14545;
+constexpr int16_t kLabelOrientationMenu = 14546;
+constexpr int16_t kTextOrientationMenu = 14549;
+
+// The format as its text: the format's own text, empty for none.
+std::string FormatText(const NumberFormat& format);
+// The format the text stands for: empty clears it; a predefined format's text sets its date
+// (items 19 to 24) or time format (25 to 29); the text itself is kept as the format's text.
+NumberFormat NumberFormatFromText(std::string_view text);
+// A text handle's text, and the handle of a text (none for an empty one).
+std::string TextOfHandle(const StoredHandle& handle);
+StoredHandle HandleOfText(std::string_view text);
+
+// An accepted change of a graph: the document is marked changed, the pending undo made final
+// (a change made in a dialog cannot be undone) and the object marked changed; after writing, the
+// old extent and the new one are drawn again with the graph fitted to its data.
+void BeginGraphChange(ChartDocument& document, ChartObject& object);
+void RedrawChangedGraph(ChartDocument& document, ChartObject& object);
+
+class ChartDialog {
+public:
+    ChartDialog();
+    ~ChartDialog();
+    ChartDialog(const ChartDialog&) = delete;
+    ChartDialog& operator=(const ChartDialog&) = delete;
+
+    // Leaves the context and opens the form. With a title, "vTitle" shows it too when
+    // `TitleVariable::Set` says so. False when the form could not be opened.
+    enum class TitleVariable : uint8_t { Leave, Set };
+    bool Open(std::string_view form, DialogTitle title,
+              TitleVariable titleVariable = TitleVariable::Leave);
+    // Runs rounds until the form ends, handing each object that acted to `react` (which may call
+    // Change). True when accepted. Yields.
+    using Reaction = std::function<void(std::string_view object)>;
+    bool Run(const Reaction& react = {});
+    // Changes made to the open form. Yields.
+    void Change(const std::function<void()>& change);
+
+    // Variables, by name: of the context while filling, of the form once open.
+    void SetLong(std::string_view name, int32_t value);
+    int32_t GetLong(std::string_view name) const;
+    void SetReal(std::string_view name, double value);
+    double GetReal(std::string_view name) const;
+    // Dates as day numbers.
+    void SetDate(std::string_view name, int32_t dayNumber);
+    int32_t GetDate(std::string_view name) const;
+    void SetText(std::string_view name, std::string_view text);
+    std::string GetText(std::string_view name) const;
+    void SetPicture(std::string_view name, int16_t pictureId);
+    void Enable(std::string_view name, bool enabled);
+    void SetEnterable(std::string_view name, bool enterable);
+    // A choice list filled from its 'MENU', showing the item.
+    void SetChoice(std::string_view name, int16_t menu, int16_t item);
+    // A list of texts.
+    void SetTextList(std::string_view name, std::span<const std::string> texts);
+    std::string GetListText(std::string_view name, int32_t index) const;
+    void SetListText(std::string_view name, int32_t index, std::string_view text);
+    // The number-format list `list` with the format's own text in `textName`: entry 1 is "no
+    // format", entries 2 to 30 the predefined formats; the entry of the format's text is chosen.
+    void SetFormatList(std::string_view list, std::string_view textName,
+                       const NumberFormat& format);
+    // A pick in a format list: entry 1 empties the text, another copies its text. Call from the
+    // reaction to `list`.
+    void PickFormat(std::string_view list, std::string_view textName);
+
+    int32_t Number() const { return open_ != 0 ? open_ : context_; }
+
+private:
+    ScopedPort port_;
+    int32_t context_ = 0;
+    int32_t entered_ = 0;
+    bool inContext_ = false;
+    int32_t open_ = 0;
+};
+
+// The digit after a pattern's stem ("vrb3" after "vrb" is 3); -1 when there is none.
+int DigitAfter(std::string_view object, std::string_view stem);
+
+}  // namespace kz::chart

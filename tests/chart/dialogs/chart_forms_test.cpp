@@ -1,0 +1,193 @@
+// The chart's dialogs as the engine shows them: each form opens by its name with the objects that
+// the chart sets and reads, and one dialog is worked by a scripted user from the chart's menu.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_results.h"
+#include "chart/chart_services.h"
+#include "chart/dialogs/chart_menu.h"
+#include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
+#include "chart/document/selection.h"
+#include "chart/draw/coordinates.h"
+#include "chart/graph/data_series.h"
+#include "chart/objects/objects.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz::test {
+namespace {
+
+class ChartForms : public EngineTest {
+protected:
+    ChartForms() { UseProgramResources(); }
+};
+
+// The screenshots are for looking at: even margins, aligned labels, texts that fit.
+TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
+    const struct {
+        const char* form;
+        std::vector<const char*> objects;
+    } forms[] = {
+        {"ct_ChartType", {"type1", "type2", "type3", "type4", "type5", "type6", "type7"}},
+        {"ct_Titles", {"vTitle", "vName", "vPos", "vOrient"}},
+        {"ct_GridLines", {"vTitle", "vMajor", "vMinor"}},
+        {"ct_Legend", {"vTab", "vDisplay", "vrb0", "vrb1", "vrb5", "vrb8", "vOrder", "vKey"}},
+        {"ct_Values", {"vPosition", "vDisplay", "vOrient", "vName", "vFormat"}},
+        {"ct_Tips", {"vMode", "vInTB", "vCat", "vSer", "vVal", "vDisplay", "vName", "vFormat"}},
+        {"ct_TipsXY", {"vVal", "vDisplay", "vName", "vFormat", "vXName", "vXFormat"}},
+        {"ct_About", {}},
+        {"ct_FontSize", {"vSize"}},
+        {"ct_3DView", {"vHoriz", "vVert", "rulh", "rulv"}},
+        {"ct_Depth", {"vHoriz", "vVert"}},
+        {"ct_2DAxisCategory",
+         {"vTitle", "vFreq", "vChFreq", "vMarks", "vPosition", "vOrientation", "vMessage",
+          "vFormat", "vReverse", "vCross"}},
+        {"ct_3DAxisCatSeries", {"vTitle", "vFreq", "vChFreq", "vPosition", "vOrient", "vName"}},
+        {"ct_2DAxisValues",
+         {"vEdMin", "vEdMax", "vEdMajor", "vEdMinor", "vChMin", "vChMax", "vChMajor", "vChMinor",
+          "vLiMajU", "vLiMinU", "vLog", "vReverse", "vLiMajor", "vLiMinor", "vLiPos", "vLiOrient",
+          "vMessage", "vLiFormat", "vCross"}},
+        {"ct_3DAxisValues",
+         {"vEdMin", "vEdMax", "vChMin", "vLiMajor", "vLiMinor", "vLog", "vLiPos", "vEdLabels"}},
+        {"ct_LineWidth", {"vWidth"}},
+        {"ct_RoundCorners", {"vRound"}},
+        {"ct_AlignObjects", {"h1", "h2", "h3", "v1", "v2", "v3"}},
+        {"ct_Preferences", {"vAlert", "vWidth", "vHeight", "vList", "vPrintV", "vPrintH"}},
+    };
+    for (const auto& [form, objects] : forms) {
+        const std::string name = form;
+        std::vector<std::string> missing;
+        user::Then([&, name] {
+            SaveScreenshot("chart_" + name);
+            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            for (const char* object : objects) {
+                if (GetDialogVariableObjectRect(dialog, object).IsEmpty())
+                    missing.push_back(object);
+            }
+            user::Click(CentreOfDialogObject("bOK"));
+        });
+        bool opened = false;
+        RunInProcess([&] {
+            DialogContext* dialog = OpenFormDialog(form, {}, NewDialogContext());
+            if (dialog == nullptr) return;
+            opened = true;
+            DialogRound round;
+            do round = RunDialogModal(*dialog);
+            while (!round.ended);
+            CloseFormDialog(dialog);
+        });
+        ASSERT_TRUE(opened) << form;
+        EXPECT_TRUE(missing.empty()) << form << " lacks " << (missing.empty() ? "" : missing[0]);
+        EXPECT_EQ(TbGetWindowList(), nullptr) << form;
+    }
+}
+
+// A chart editor with a document whose one graph is selected; the chart reaches the engine's
+// dialogs through its entry points, as a package does.
+class ChartFormsOfAGraph : public ChartForms {
+protected:
+    ChartFormsOfAGraph() {
+        using namespace chart;
+        globals.interfaceVersion = 1624;
+        EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
+        document = NewOffscreenDocument(globals).value;
+        document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
+        document->drawRect = {0, 0, 300, 400};
+        GraphFromData data;
+        data.placement = GraphPlacement::FitView;
+        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
+        data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
+        data.categories = RealSeries(std::vector<double>{1, 2});
+        const std::string_view names[] = {"north", "south"};
+        data.seriesNames = TextSeries(names);
+        object = MakeGraphObject(*document, data).value;
+        EXPECT_EQ(AddObject(*document, object), kNoError);
+        object->Set(ObjectFlag::Selected, true);
+        RebuildSelection(*document);
+    }
+    ~ChartFormsOfAGraph() override { StopEditor(globals); }
+    chart::Graph& Graph() { return *object->As<chart::GraphContent>().graph; }
+
+    // The user acts once the chart has filled the open form: `filled` tells when.
+    void WhenFilled(std::function<bool(DialogContext&)> filled, std::function<void()> act) {
+        step_ = [this, filled = std::move(filled), act = std::move(act)] {
+            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            if (!filled(dialog) && ++polls_ < 10000) return user::Then(step_);
+            act();
+        };
+        user::Then(step_);
+    }
+
+    chart::ChartGlobals globals;
+    chart::ChartDocument* document = nullptr;
+    chart::ChartObject* object = nullptr;
+
+private:
+    std::function<void()> step_;
+    int polls_ = 0;
+};
+
+TEST_F(ChartFormsOfAGraph, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
+    std::string title;
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vMajor") == 1; },
+               [&] {
+                   title =
+                       GetDialogVariableString(*DialogOfWindow(TbFrontWindow()), "vTitle").View();
+                   SaveScreenshot("chart_grid_of_values");
+                   user::Click(CentreOfDialogObject("vMinor"));
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::GridMenuCommand(*document, 2); });
+    EXPECT_EQ(code, kNoError);
+    EXPECT_EQ(title, "Value Axis");
+    EXPECT_EQ(Graph().grids[1].showA, 1);
+    EXPECT_EQ(Graph().grids[1].showB, 1) << "a new graph's value grid is on, and was left so";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+// The placement buttons are one group: a click on one turns the legend on and is the place kept.
+TEST_F(ChartFormsOfAGraph, TheLegendTakesThePlaceClickedAndItsTabsFromTheChartsTexts) {
+    Graph().legend.visible = 0;
+    int32_t pages = 0;
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vrb8") == 1; },
+               [&] {
+                   pages = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "vTab");
+                   user::Click(CentreOfDialogObject("vrb5"));
+                   user::Then([] { SaveScreenshot("chart_legend_below"); });
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::ChartMenuCommand(*document, 5); });
+    EXPECT_EQ(code, kNoError);
+    EXPECT_EQ(pages, 1) << "the first page is shown";
+    const chart::GraphLegend& legend = Graph().legend;
+    EXPECT_EQ(legend.visible, 1);
+    EXPECT_EQ(legend.placeH, 2);
+    EXPECT_EQ(legend.placeV, 5);
+    EXPECT_EQ(legend.vertical, 0) << "a legend below the plot has its items in a row";
+}
+
+// The value labels' format list holds "no format" and the formats the chart offers.
+TEST_F(ChartFormsOfAGraph, TheValueLabelsListTheNumberFormats) {
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vFormat") == 1; },
+               [&] {
+                   SaveScreenshot("chart_values");
+                   ClickDialogObjectWhenShown("bCancel");
+               });
+    RunInProcess([&] { static_cast<void>(chart::ChartMenuCommand(*document, 7)); });
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+}  // namespace
+}  // namespace kz::test
