@@ -317,8 +317,7 @@ void SelectTool(ChartDocument& document, Tool tool) {
     const auto index = static_cast<int>(tool);
     if (tool == Tool::Select && document.editObject != nullptr) {
         ChartObject& edited = *document.editObject;
-        EndTextEditing(document, edited);
-        SelectOnly(document, edited);
+        if (EndTextEditing(document, edited)) SelectOnly(document, edited);
     } else if (index >= kFirstDrawingTool && !SelectionMembers(document).Empty()) {
         DeselectEverything(document);
     }
