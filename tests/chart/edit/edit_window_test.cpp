@@ -180,5 +180,28 @@ TEST_F(EditingInTheChartWindow, TheArrowChosenWhileANewTextIsEmptyDropsThatText)
     RunWindow();
 }
 
+// Once a typed text is left for the arrow and then for a click elsewhere, no caret or handle of it
+// stays on the screen: drawing the view afresh changes nothing.
+TEST_F(EditingInTheChartWindow, ATextLeftForTheArrowLeavesNoCaretOrHandlesBehind) {
+    test::user::Click(ToolButton(Tool::Text));
+    test::user::Click(InView(40, 60));
+    test::user::Type("Fees");
+    test::user::Click(ToolButton(Tool::Select));
+    test::user::Click(InView(300, 300));
+    Image shown;
+    Check([&] {
+        EXPECT_TRUE(SelectionMembers(*document).Empty());
+        shown = test::CaptureScreen();
+        InvalView(document);
+    });
+    test::user::MoveTo(InView(2, 2));
+    Check([&] {
+        const Region changed = test::ChangedSince(shown);
+        EXPECT_TRUE(changed.IsEmpty())
+            << "left behind about " << changed.Bounds().left << "," << changed.Bounds().top;
+    });
+    RunWindow();
+}
+
 }  // namespace
 }  // namespace kz::chart
