@@ -185,7 +185,7 @@ void BeginTextEditing(ChartDocument& document, ChartObject& textBlock) {
     AttachEditRecord(document, textBlock);
 }
 
-void EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
+bool EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
     if (document.editObject == &textBlock) {
         ReleaseEditRecord(document);
         document.editObject = nullptr;
@@ -194,7 +194,9 @@ void EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
     textBlock.Set(ObjectFlag::Editing, false);
     SetObjectChanged(textBlock, true);
     document.changeFlags |= kTextChangeFlags;
-    if (TextBlockEmpty(textBlock)) DeleteEmptyTextBlock(document, textBlock);
+    if (!TextBlockEmpty(textBlock)) return true;
+    DeleteEmptyTextBlock(document, textBlock);
+    return false;
 }
 
 void BeginTextUndo(ChartDocument& document, TextUndoKind editing) {

@@ -79,9 +79,10 @@ void UpdateSelectionBounds(ChartDocument& document);
 
 // Text editing in place, of one text block at a time. Beginning and ending commit the undo; an
 // ending that leaves the block without text and references deletes the block. Beginning gives the
-// block its live text record (text/text_editing.h), ending writes it back.
+// block its live text record (text/text_editing.h), ending writes it back and answers false when
+// it deleted the block, which the caller must then no longer touch.
 void BeginTextEditing(ChartDocument& document, ChartObject& textBlock);
-void EndTextEditing(ChartDocument& document, ChartObject& textBlock);
+bool EndTextEditing(ChartDocument& document, ChartObject& textBlock);
 // Enters the text undo (kind 10), keeping the edited text, its references and its selection as
 // they are now; typing goes on in a pending typing undo that no cut or paste has closed. Every
 // other editing (cut, copy, paste) begins a record of its own.

@@ -316,9 +316,11 @@ void NewTextObject(ChartDocument& document, Point point) {
 void SelectTool(ChartDocument& document, Tool tool) {
     const auto index = static_cast<int>(tool);
     if (tool == Tool::Select && document.editObject != nullptr) {
-        ChartObject& edited = *document.editObject;
-        EndTextEditing(document, edited);
-        SelectOnly(document, edited);
+        ChartObject* edited = document.editObject;
+        WithHandlesHidden(document, [&] {
+            if (!EndTextEditing(document, *edited)) edited = nullptr;
+        });
+        if (edited != nullptr) SelectOnly(document, *edited);
     } else if (index >= kFirstDrawingTool && !SelectionMembers(document).Empty()) {
         DeselectEverything(document);
     }

@@ -153,7 +153,11 @@ void CloseTextEditing(ChartDocument& document, ChartObject& object) {
 
 void ReleaseEditRecord(ChartDocument& document) {
     if (document.editRecord == nullptr) return;
-    if (document.editObject != nullptr) StoreTextRecord(document.editRecord, *document.editObject);
+    if (ChartObject* edited = document.editObject) {
+        StoreTextRecord(document.editRecord, *edited);
+        // The record's caret or selection goes with it: the text is drawn again without.
+        InvalObject(&document, *edited);
+    }
     DisposeTextRecord(document.editRecord);
 }
 

@@ -159,5 +159,49 @@ TEST_F(EditingInTheChartWindow, ShapesAreGroupedSentBackAndATextTypedEachUndoneA
     RunWindow();
 }
 
+// A click of the text tool beside the text being typed begins a new, empty one; choosing the arrow
+// then drops the empty text and leaves the typed one alone.
+TEST_F(EditingInTheChartWindow, TheArrowChosenWhileANewTextIsEmptyDropsThatText) {
+    test::user::Click(ToolButton(Tool::Text));
+    test::user::Click(InView(40, 60));
+    test::user::Type("Fees");
+    test::user::Click(InView(200, 200));
+    Check([&] {
+        EXPECT_EQ(document->objectList.Count(), 2);
+        EXPECT_NE(document->editObject, nullptr);
+    });
+    test::user::Click(ToolButton(Tool::Select));
+    Check([&] {
+        ASSERT_EQ(document->objectList.Count(), 1);
+        EXPECT_EQ(document->editObject, nullptr);
+        EXPECT_EQ(Order()[0]->As<TextContent>().textBlock.text, "Fees");
+        EXPECT_TRUE(SelectionMembers(*document).Empty());
+    });
+    RunWindow();
+}
+
+// Once a typed text is left for the arrow and then for a click elsewhere, no caret or handle of it
+// stays on the screen: drawing the view afresh changes nothing.
+TEST_F(EditingInTheChartWindow, ATextLeftForTheArrowLeavesNoCaretOrHandlesBehind) {
+    test::user::Click(ToolButton(Tool::Text));
+    test::user::Click(InView(40, 60));
+    test::user::Type("Fees");
+    test::user::Click(ToolButton(Tool::Select));
+    test::user::Click(InView(300, 300));
+    Image shown;
+    Check([&] {
+        EXPECT_TRUE(SelectionMembers(*document).Empty());
+        shown = test::CaptureScreen();
+        InvalView(document);
+    });
+    test::user::MoveTo(InView(2, 2));
+    Check([&] {
+        const Region changed = test::ChangedSince(shown);
+        EXPECT_TRUE(changed.IsEmpty())
+            << "left behind about " << changed.Bounds().left << "," << changed.Bounds().top;
+    });
+    RunWindow();
+}
+
 }  // namespace
 }  // namespace kz::chart
