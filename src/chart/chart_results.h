@@ -48,6 +48,11 @@ constexpr ResultCode kBadValueField = 34;
 constexpr ResultCode kBadArrayKind = 35;
 // A scale step that is not above 0.
 constexpr ResultCode kBadStep = 34;
+// The palette commands: a palette without entries, an entry number outside the palette, and no
+// palette at all.
+constexpr ResultCode kEmptyPalette = 42;
+constexpr ResultCode kBadPaletteIndex = 43;
+constexpr ResultCode kNoPalette = 61;
 // A command that sets values was given none to change.
 constexpr ResultCode kNothingToChange = 45;
 // An axis argument other than 0, 2 and, in 3D graphs, 1; a grid other than 0 and 1.

@@ -77,12 +77,6 @@ ResultCode RGBToColour(CommandContext&) {
 ResultCode ColourToRGB(CommandContext&) {
     return kNotAvailable;
 }
-ResultCode PaletteColour(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode NearestPaletteIndex(CommandContext&) {
-    return kNotAvailable;
-}
 ResultCode PutPictureOnClipboard(CommandContext&) {
     return kNotAvailable;
 }

@@ -128,11 +128,6 @@ StoredHandle StoredText(std::string_view text) {
     return ByteVector(text.begin(), text.end());
 }
 
-// A format argument: one or two digits name an item of the format list, as its text does; items
-// 19 to 24 are the date formats 1 to 6 and 25 to 29 the time formats 1 to 5. Any other text is
-// the format itself.
-constexpr int16_t kFormatList = 14511;
-constexpr int kFormatItems = 29;
 constexpr int kFirstDateItem = 19;
 constexpr int kLastDateItem = 24;
 constexpr int kFirstTimeItem = 25;
@@ -141,19 +136,23 @@ int FindFormatItem(std::string_view text) {
     const bool digits = !text.empty() && text.size() <= 2 &&
                         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
     if (digits) return std::stoi(std::string(text));
-    for (int item = 1; item <= kFormatItems; ++item) {
-        const PString255 entry = TbGetIndString(kFormatList, item);
-        if (!entry.empty() && entry.View() == text) return item;
-    }
-    return 0;
+    return FormatItemNamed(text);
 }
 
 }  // namespace
 
+int FormatItemNamed(std::string_view text) {
+    if (text.empty()) return 0;
+    for (int item = 1; item <= kNumberFormatCount; ++item) {
+        if (TbGetIndString(kNumberFormats, item).View() == text) return item;
+    }
+    return 0;
+}
+
 NumberFormat ParseFormatArgument(std::string_view text) {
     NumberFormat format;
     const int item = FindFormatItem(text);
-    if (item < 1 || item > kFormatItems) {
+    if (item < 1 || item > kNumberFormatCount) {
         format.text = StoredText(text);
         return format;
     }
@@ -162,7 +161,7 @@ NumberFormat ParseFormatArgument(std::string_view text) {
     } else if (item >= kFirstTimeItem) {
         format.timeFormat = static_cast<uint8_t>(item - kFirstTimeItem + 1);
     }
-    format.text = StoredText(TbGetIndString(kFormatList, item).View());
+    format.text = StoredText(TbGetIndString(kNumberFormats, item).View());
     return format;
 }
 

@@ -57,11 +57,19 @@ void ApplyFillToObjects(ChartDocument& document, int16_t patternCode, int32_t co
 
 // ---- Formats ----
 
-// A format argument of the language: one or two digits name an item of the chart's format list,
-// as the item's text does; items 19 to 24 give the date formats 1 to 6, items 25 to 29 the time
-// formats 1 to 5, and the format takes the item's text. Any other text is the format's text, with
-// no date or time format.
+// The chart's list of predefined number formats: numbers, then the dates 19 to 24 and the times
+// 25 to 29.
+constexpr int16_t kNumberFormats = 14511;
+constexpr int kNumberFormatCount = 29;
+
+// The format a text stands for, in a method's argument or a dialog's format text: one or two
+// digits name an item of the format list, as the item's text does; items 19 to 24 give the date
+// formats 1 to 6, items 25 to 29 the time formats 1 to 5, and the format takes the item's text.
+// Any other text is the format's text, with no date or time format; an empty text is no format.
 NumberFormat ParseFormatArgument(std::string_view text);
+
+// The item of the format list whose text is `text`; 0 for none.
+int FormatItemNamed(std::string_view text);
 
 // ---- Graphs ----
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/engine/engine_dialogs.h"
@@ -167,7 +168,7 @@ void ShowLabels(ChartDialog& dialog, const AxisLabels& labels, int16_t placeMenu
 void ApplyLabels(const ChartDialog& dialog, AxisLabels& labels, std::string_view formatText) {
     labels.placement = CodeFrom(dialog, "vLiPos", kPositionChoices, labels.placement);
     labels.orientation = CodeFrom(dialog, "vLiOrient", kLabelOrientations, labels.orientation);
-    labels.format = NumberFormatFromText(dialog.GetText(formatText));
+    labels.format = ParseFormatArgument(dialog.GetText(formatText));
 }
 
 }  // namespace
@@ -209,7 +210,7 @@ void RunAxis2DCategoryDialog(ChartDocument& document, ChartObject& object) {
     axis.tickStyleB = CodeFrom(dialog, "vMarks", kTickMarkChoices, axis.tickStyleB);
     labels.placement = CodeFrom(dialog, "vPosition", kPositionChoices, labels.placement);
     labels.orientation = CodeFrom(dialog, "vOrientation", kLabelOrientations, labels.orientation);
-    labels.format = NumberFormatFromText(dialog.GetText("vMessage"));
+    labels.format = ParseFormatArgument(dialog.GetText("vMessage"));
     RedrawChangedGraph(document, object);
 }
 
@@ -241,7 +242,7 @@ void RunAxis3DCatSeriesDialog(ChartDocument& document, GraphAxisIndex axisIndex,
     graph.autoLabelStep[step] = dialog.GetLong("vChFreq") != 0 ? 1 : 0;
     labels.placement = CodeFrom(dialog, "vPosition", kTwoPlaces, labels.placement);
     labels.orientation = CodeFrom(dialog, "vOrient", kLabelOrientations, labels.orientation);
-    labels.format = NumberFormatFromText(dialog.GetText("vName"));
+    labels.format = ParseFormatArgument(dialog.GetText("vName"));
     RedrawChangedGraph(document, object);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "chart/commands/command_operations.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/engine/engine_dialogs.h"
@@ -27,22 +28,9 @@ constexpr int16_t kModalWindowKind = 5;
 constexpr uint8_t kShowWindow = 1;
 // SetArrayText at this index appends.
 constexpr int32_t kAppendIndex = 1000;
-constexpr int kFirstDateFormat = 19;
-constexpr int kLastDateFormat = 24;
-constexpr int kFirstTimeFormat = 25;
 
 std::string PredefinedFormat(int item) {
     return std::string(TbGetIndString(kNumberFormats, item).View());
-}
-
-// The predefined format of the text, the last equal one; 0 for none.
-int PredefinedFormatItem(std::string_view text) {
-    int found = 0;
-    if (text.empty()) return found;
-    for (int item = 1; item <= kNumberFormatCount; ++item) {
-        if (PredefinedFormat(item) == text) found = item;
-    }
-    return found;
 }
 
 }  // namespace
@@ -75,19 +63,6 @@ StoredHandle HandleOfText(std::string_view text) {
 
 std::string FormatText(const NumberFormat& format) {
     return TextOfHandle(format.text);
-}
-
-NumberFormat NumberFormatFromText(std::string_view text) {
-    NumberFormat format;
-    if (text.empty()) return format;
-    const int item = PredefinedFormatItem(text);
-    if (item >= kFirstDateFormat && item <= kLastDateFormat) {
-        format.dateFormat = static_cast<uint8_t>(item - kFirstDateFormat + 1);
-    } else if (item >= kFirstTimeFormat) {
-        format.timeFormat = static_cast<uint8_t>(item - kFirstTimeFormat + 1);
-    }
-    format.text = HandleOfText(text);
-    return format;
 }
 
 int DigitAfter(std::string_view object, std::string_view stem) {
@@ -219,7 +194,7 @@ void ChartDialog::SetFormatList(std::string_view list, std::string_view textName
         entries.push_back(PredefinedFormat(item));
     SetTextList(list, entries);
     const std::string text = FormatText(format);
-    SetLong(list, PredefinedFormatItem(text) + 1);
+    SetLong(list, FormatItemNamed(text) + 1);
     SetText(textName, text);
 }
 

@@ -51,9 +51,7 @@ enum class DialogTitle : int16_t {
     Tips = 42,
 };
 constexpr int16_t kDialogTitles = 14507;
-// The predefined number formats, and the list of the dialogs' own texts.
-constexpr int16_t kNumberFormats = 14511;
-constexpr int kNumberFormatCount = 29;
+// The list of the dialogs' own texts, and its entry that heads every format list.
 constexpr int16_t kDialogTexts = 14512;
 constexpr int16_t kNoFormatItem = 16;
 
@@ -81,9 +79,6 @@ constexpr int16_t kTextOrientationMenu = 14549;
 
 // The format as its text: the format's own text, empty for none.
 std::string FormatText(const NumberFormat& format);
-// The format the text stands for: empty clears it; a predefined format's text sets its date
-// (items 19 to 24) or time format (25 to 29); the text itself is kept as the format's text.
-NumberFormat NumberFormatFromText(std::string_view text);
 // A text handle's text, and the handle of a text (none for an empty one).
 std::string TextOfHandle(const StoredHandle& handle);
 StoredHandle HandleOfText(std::string_view text);

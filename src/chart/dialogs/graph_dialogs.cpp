@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
@@ -330,7 +331,7 @@ void RunValuesDialog(ChartDocument& document, ChartObject& object) {
         CodeOfItem(contents, static_cast<int16_t>(dialog.GetLong("vDisplay")), graph.labelContent));
     graph.labelOption = static_cast<uint8_t>(CodeOfItem(
         kTextOrientations, static_cast<int16_t>(dialog.GetLong("vOrient")), graph.labelOption));
-    graph.labelFormat = NumberFormatFromText(dialog.GetText("vName"));
+    graph.labelFormat = ParseFormatArgument(dialog.GetText("vName"));
     RedrawChangedGraph(document, object);
 }
 
@@ -369,8 +370,8 @@ void RunTipsDialog(ChartDocument& document, ChartObject& object) {
         plainValue ? 0 : static_cast<uint8_t>(CodeOfItem(kTipValueModes, displayed, 0));
     tips.mode = static_cast<uint8_t>(
         CodeOfItem(kTipModes, static_cast<int16_t>(dialog.GetLong("vMode")), tips.mode));
-    tips.valueFormat = NumberFormatFromText(dialog.GetText("vName"));
-    if (twoValues) tips.secondFormat = NumberFormatFromText(dialog.GetText("vXName"));
+    tips.valueFormat = ParseFormatArgument(dialog.GetText("vName"));
+    if (twoValues) tips.secondFormat = ParseFormatArgument(dialog.GetText("vXName"));
     tips.inTB = dialog.GetLong("vInTB") != 0 ? 1 : 0;
     tips.contents = static_cast<uint8_t>((dialog.GetLong("vCat") != 0 ? kTipCategory : 0) |
                                          (dialog.GetLong("vSer") != 0 ? kTipSeriesName : 0) |

@@ -7,6 +7,7 @@
 #include "chart/chart_package_fixture.h"
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
+#include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/dialogs/fake_form.h"
@@ -219,7 +220,7 @@ TEST_F(GraphDialogs, TheValueLabelsKeepAStoredCodeOutsideTheirListUntilOneIsPick
     ChartObject& object = Select(ChartType::Column);
     Graph& graph = GraphOf(object);
     graph.labelPlacement = 7;
-    graph.labelFormat = NumberFormatFromText("my own");
+    graph.labelFormat = ParseFormatArgument("my own");
     form.Accept();
     ASSERT_EQ(ChartMenuCommand(*document, 7), kNoError);
     EXPECT_EQ(form.opened, "ct_Values");
@@ -245,6 +246,16 @@ TEST_F(GraphDialogs, TheValueLabelsKeepAStoredCodeOutsideTheirListUntilOneIsPick
     form.Accept();
     ASSERT_EQ(ChartMenuCommand(*document, 7), kNoError);
     EXPECT_EQ(graph.labelFormat, NumberFormat{});
+
+    // A format text reads as a method's format argument does: the number of a list entry stands
+    // for the entry, so "25" is the first time format.
+    form = {};
+    form.Then("vName", [](FakeForm& f) { f.texts["vName"] = "25"; });
+    form.Accept();
+    ASSERT_EQ(ChartMenuCommand(*document, 7), kNoError);
+    EXPECT_EQ(graph.labelFormat.timeFormat, 1);
+    EXPECT_EQ(graph.labelFormat.dateFormat, 0);
+    EXPECT_EQ(FormatText(graph.labelFormat), form.lists["vFormat"][25]);
 
     const struct {
         ChartType type;
