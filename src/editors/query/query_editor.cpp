@@ -641,7 +641,8 @@ private:
         return true;
     }
 
-    // The line with the field of `owner` (a table or a subtable), its value kept for now.
+    // The line `from` with its field made the field `number` of `owner` (a table or a
+    // subtable); its value stays as it was, for the caller to convert to the field's type.
     QueryLine LineOfField(const FieldArray& owner, FieldNumber number,
                           const QueryLine& from) const {
         QueryLine line = from;
