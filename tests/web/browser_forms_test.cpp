@@ -675,7 +675,8 @@ TEST_F(BrowserForms, TheSearchFormOfABrowserSearchesByItsRows) {
     // one, then is equal to, is not equal to and is greater than.
     const std::string countAbove = "KZVar.field1=3&KZVar.comp1=4&KZVar.val1=";
     const HttpReply refused = Post("/KZdataentry/1/0" + Marker(id), countAbove + "5x&KZVar.bOK=OK");
-    EXPECT_NE(refused.body.find("is not a value of the field Count"), std::string::npos) << refused.body;
+    EXPECT_NE(refused.body.find("is not a value of the field Count"), std::string::npos)
+        << refused.body;
     Post("/KZdataentry/1/0" + Marker(id), "KZVar.bOK=OK");
     EXPECT_EQ(Marks(), 0);
     Post("/KZdataentry/1/0" + Marker(id), countAbove + "5&KZVar.field2=2&KZVar.bOK=OK");
