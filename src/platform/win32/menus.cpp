@@ -1,6 +1,7 @@
 #include "platform/win32/menus.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/menus/menu_bar.h"
@@ -199,6 +200,14 @@ void ShareFrameMenu() {
     if (frameMenu == nullptr) frameMenu = CreateMenu();
     sharedMenu = frameMenu;
     SetToolboxTitles({});
+}
+
+void DestroyFrameMenus(Window* frame) {
+    Menu* const shown = GetMenu(frame);
+    Menu* const shared = std::exchange(sharedMenu, nullptr);
+    SetMenu(frame, nullptr);
+    DestroyMenu(shown);
+    if (shared != shown) DestroyMenu(shared);
 }
 
 bool BarShowsToolboxMenus() {

@@ -11,6 +11,7 @@
 #include "platform/host/display.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/screen.h"
+#include "platform/win32/frame_menu.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/tree_control.h"
 #include "platform/win32/window_tree.h"
@@ -126,11 +127,7 @@ void DestroyWindow(Window* window) {
     for (Window* child : window->children) child->parent = nullptr;
 
     Tree& tree = TheTree();
-    if (window == tree.frame) {
-        Menu* menu = GetMenu(window);
-        SetMenu(window, nullptr);
-        DestroyMenu(menu);
-    }
+    if (window == tree.frame) DestroyFrameMenus(window);
     for (Window** holder : {&tree.frame, &tree.capture, &tree.focus}) {
         if (*holder == window) *holder = nullptr;
     }

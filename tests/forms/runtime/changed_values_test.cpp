@@ -28,7 +28,9 @@ protected:
         TbEndUpdate(window_->window);
     }
     ~ChangedValues() override {
+        EXPECT_GE(DisplayLevel, 0) << "a redraw closed a level that no display opened";
         while (DisplayLevel > 0) PopDisplayLevel();
+        DisplayLevel = 0;
     }
 
     // Blackens the name field, so that a redraw shows as white.
@@ -109,13 +111,16 @@ TEST_F(ChangedValues, AListWithoutABarIsDrawnAgainAcrossItsWidth) {
         AsArray(*array).data.current = static_cast<int16_t>(selected);
         SetProcessVariableValue(PString31("aRows"), std::move(array));
     };
+    // Each redraw closes the level that its display opened.
     rows(1);
+    PushDisplayLevel();
     Redraw();
     {
         const ScopedPort port(window_->window);
         TbPaintRect(kListRect);
     }
     rows(2);
+    PushDisplayLevel();
     Redraw();
     ObjectOf(last).next = nullptr;
     DisposeFormObjectList(list);

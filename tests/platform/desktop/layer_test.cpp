@@ -6,6 +6,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/scrap.h"
+#include "platform/win32/frame_menu.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
@@ -180,6 +181,17 @@ TEST_F(Layer, DestroyingTheFrameClosesItsWindows) {
     win32::DestroyWindow(frame);
     EXPECT_EQ(TbGetWindowList(), nullptr);
     EXPECT_EQ(closed, 1);
+}
+
+// The frame's own bar is the shared one; it ends with the frame even when the frame shows none
+// then, and the next desktop shares a bar of its own.
+TEST_F(Layer, TheSharedBarEndsWithTheFrameWhateverTheFrameShows) {
+    EXPECT_TRUE(win32::BarShowsToolboxMenus());
+    win32::SetMenu(frame, nullptr);
+    TbShutdownLayer();
+    EXPECT_FALSE(win32::BarShowsToolboxMenus());
+    TbInitMenus();
+    EXPECT_TRUE(win32::BarShowsToolboxMenus());
 }
 
 TEST_F(Layer, TheScrapKeepsSeveralTypesAndFallsBackOnTheClipboard) {
