@@ -433,10 +433,11 @@ ResultCode UngroupSelectionFully(ChartDocument& document) {
     return kNoError;
 }
 
-ResultCode BringSelectionToEnd(ChartDocument& document, ListEnd end) {
-    if (document.selectionGroup == nullptr || AlreadyAtEnd(document.objectList, end)) {
-        return kNoError;
-    }
+namespace {
+
+// Makes ready to change the stacking order of the selection: commits the last undo, marks the
+// selected objects for redrawing and answers the list as it was, for the undo of the change.
+ChartObjectList BeginReordering(ChartDocument& document) {
     CommitUndo(document);
     MarkModified(document);
     ChartObjectList& members = Members(*document.selectionGroup);
@@ -444,7 +445,16 @@ ResultCode BringSelectionToEnd(ChartDocument& document, ListEnd end) {
     SetListChanged(members, true);
     document.changeFlags |= change::kOrder;
     SaveSelectionFlags(document.objectList);
-    ChartObjectList saved = SharedCopy(document.objectList);
+    return SharedCopy(document.objectList);
+}
+
+}  // namespace
+
+ResultCode BringSelectionToEnd(ChartDocument& document, ListEnd end) {
+    if (document.selectionGroup == nullptr || AlreadyAtEnd(document.objectList, end)) {
+        return kNoError;
+    }
+    ChartObjectList saved = BeginReordering(document);
     std::vector<ChartObject*> chosen;
     std::vector<ChartObject*> others;
     for (ChartObject* object : document.objectList.entries) {
@@ -465,14 +475,7 @@ ResultCode MoveSelectionOneStep(ChartDocument& document, StepDirection direction
         !StepSwaps(document.objectList.entries, direction, StepPass::Test)) {
         return kNoError;
     }
-    CommitUndo(document);
-    MarkModified(document);
-    ChartObjectList& members = Members(*document.selectionGroup);
-    InvalObjects(&document, members);
-    SetListChanged(members, true);
-    document.changeFlags |= change::kOrder;
-    SaveSelectionFlags(document.objectList);
-    ChartObjectList saved = SharedCopy(document.objectList);
+    ChartObjectList saved = BeginReordering(document);
     StepSwaps(document.objectList.entries, direction, StepPass::Swap);
     FollowOrder(document);
     RebuildSelection(document);
