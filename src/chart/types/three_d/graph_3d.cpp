@@ -147,13 +147,6 @@ Chart3DData DefaultData(const Chart3DType& type) {
     return data;
 }
 
-Chart3DData& Data(const Chart3DType& type, Graph& graph) {
-    if (Chart3DData* data = TypeDataAs<Chart3DData>(graph)) return *data;
-    Chart3DData& made = TakeTypeData<Chart3DData>(graph);
-    made = DefaultData(type);
-    return made;
-}
-
 // A stored block read as far as its bytes go, in the document's byte order; the fields it lacks
 // keep their defaults.
 void LoadBlock(const SavedTypeBlock& saved, const Chart3DType& type, Chart3DData& data) {
@@ -215,7 +208,7 @@ ResultCode ApplyDefaults(ChartDocument* document, const Chart3DType& type, Graph
     if (const ResultCode code = Resize3DAttributes(document, type.faces, graph); code != kNoError)
         return code;
     graph.version = kGraphVersion;
-    Data(type, graph) = DefaultData(type);
+    Data3D(type, graph) = DefaultData(type);
     graph.categoriesOnTicks = type.categoriesOnTicks;
     graph.seriesOnTicks = type.seriesOnTicks;
     ComputeDataRange(StackingMode::None, graph);
@@ -226,7 +219,7 @@ ResultCode Init(ChartDocument* document, const GraphArgument& argument, const Ch
                 Graph& graph) {
     const SavedTypeBlock* saved = ArgumentAs<const SavedTypeBlock*>(argument);
     if (saved == nullptr || saved->bytes.empty()) return ApplyDefaults(document, type, graph);
-    Chart3DData& data = Data(type, graph);
+    Chart3DData& data = Data3D(type, graph);
     data = DefaultData(type);
     if (graph.version == 0 && type.convertOld != nullptr) type.convertOld(graph);
     LoadBlock(*saved, type, data);
@@ -418,13 +411,13 @@ std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessa
             return kNoError;
         case GraphMsgGetOptions:
             if (answer != nullptr) {
-                answer->options = OptionsOf(type, Data(type, graph));
+                answer->options = OptionsOf(type, Data3D(type, graph));
                 answer->hasOptions = true;
             }
             return kNoError;
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
-                SetOptions(type, *options, Data(type, graph));
+                SetOptions(type, *options, Data3D(type, graph));
             }
             Relayout3DCurrent(document, graph);
             changed = true;
@@ -488,7 +481,7 @@ std::optional<ResultCode> AnswerEditorMessage(ChartDocument* document, GraphMess
             return kNoError;
         case GraphMsgGetSaveData:
             if (answer != nullptr) {
-                answer->saveData = SaveBlock(type, Data(type, graph), SaveOrder(argument));
+                answer->saveData = SaveBlock(type, Data3D(type, graph), SaveOrder(argument));
                 answer->hasSaveData = true;
             }
             return kNoError;
@@ -561,6 +554,13 @@ bool FitPlotOnce(ChartDocument& document, Graph& graph) {
 }
 
 }  // namespace
+
+Chart3DData& Data3D(const Chart3DType& type, Graph& graph) {
+    if (Chart3DData* data = TypeDataAs<Chart3DData>(graph)) return *data;
+    Chart3DData& made = TakeTypeData<Chart3DData>(graph);
+    made = DefaultData(type);
+    return made;
+}
 
 int16_t Field3D(const Graph& graph, size_t index) {
     const Chart3DData* data = TypeDataAs<Chart3DData>(graph);
