@@ -263,30 +263,44 @@ int16_t SetFaces(const AddressedFaces& part, int16_t flags, const Value& value,
     return applied;
 }
 
+// Answers whether the part a query names has the attribute, which `get` reads into the query.
+template <typename Query, typename Value, typename Get>
+void AnswerPartQuery(const GraphArgument& argument, Value Query::*value, const Get& get,
+                     GraphAnswer* answer, const Chart3DType& type, const Graph& graph) {
+    Query* query = ArgumentAs<Query*>(argument);
+    if (query == nullptr) return;
+    const AddressedFaces part = Address(query->part, type, graph);
+    Answer(answer, get(part.kind, part.index, query->*value, graph) ? 1 : 0);
+}
+
 std::optional<ResultCode> AnswerQuery(GraphMessage message, const GraphArgument& argument,
                                       GraphAnswer* answer, const Chart3DType& type,
                                       const Graph& graph) {
     switch (message) {
         case GraphMsgGetPen:
-            if (PenQuery* query = ArgumentAs<PenQuery*>(argument)) {
-                const AddressedFaces part = Address(query->part, type, graph);
-                Answer(answer, Get3DPartPen(part.kind, part.index, query->pen, graph) ? 1 : 0);
-            }
+            AnswerPartQuery(argument, &PenQuery::pen, Get3DPartPen, answer, type, graph);
             return kNoError;
         case GraphMsgGetFill:
-            if (PaintQuery* query = ArgumentAs<PaintQuery*>(argument)) {
-                const AddressedFaces part = Address(query->part, type, graph);
-                Answer(answer, Get3DPartFill(part.kind, part.index, query->paint, graph) ? 1 : 0);
-            }
+            AnswerPartQuery(argument, &PaintQuery::paint, Get3DPartFill, answer, type, graph);
             return kNoError;
         case GraphMsgGetTextStyle:
-            if (TextQuery* query = ArgumentAs<TextQuery*>(argument)) {
-                const AddressedFaces part = Address(query->part, type, graph);
-                Answer(answer, Get3DPartText(part.kind, part.index, query->style, graph) ? 1 : 0);
-            }
+            AnswerPartQuery(argument, &TextQuery::style, Get3DPartText, answer, type, graph);
             return kNoError;
         default: return std::nullopt;
     }
+}
+
+// Sets the pen or the fill of the faces a change names and answers the flags applied; the graph
+// is drawn anew when any were.
+template <typename Change, typename Value, typename Set>
+void ChangeFaces(const GraphArgument& argument, Value Change::*value, const Set& set,
+                 GraphAnswer* answer, const Chart3DType& type, Graph& graph) {
+    Change* change = ArgumentAs<Change*>(argument);
+    if (change == nullptr) return;
+    const int16_t applied = SetFaces(Address(change->part, type, graph), change->flags,
+                                     change->*value, type, graph, set);
+    if (applied != 0) graph.dirty = 1;
+    Answer(answer, applied);
 }
 
 std::optional<ResultCode> AnswerChange(ChartDocument* document, GraphMessage message,
@@ -294,20 +308,10 @@ std::optional<ResultCode> AnswerChange(ChartDocument* document, GraphMessage mes
                                        const Chart3DType& type, Graph& graph, bool& changed) {
     switch (message) {
         case GraphMsgSetPen:
-            if (PenChange* change = ArgumentAs<PenChange*>(argument)) {
-                const int16_t applied = SetFaces(Address(change->part, type, graph), change->flags,
-                                                 change->pen, type, graph, Set3DPartPen);
-                if (applied != 0) graph.dirty = 1;
-                Answer(answer, applied);
-            }
+            ChangeFaces(argument, &PenChange::pen, Set3DPartPen, answer, type, graph);
             return kNoError;
         case GraphMsgSetFill:
-            if (PaintChange* change = ArgumentAs<PaintChange*>(argument)) {
-                const int16_t applied = SetFaces(Address(change->part, type, graph), change->flags,
-                                                 change->paint, type, graph, Set3DPartFill);
-                if (applied != 0) graph.dirty = 1;
-                Answer(answer, applied);
-            }
+            ChangeFaces(argument, &PaintChange::paint, Set3DPartFill, answer, type, graph);
             return kNoError;
         case GraphMsgSetTextStyle:
             if (TextChange* change = ArgumentAs<TextChange*>(argument)) {

@@ -47,16 +47,20 @@ struct FaceCodeRow {
 struct Chart3DType {
     ChartType type;
     std::span<const BlockFieldRow> block;
-    int faces;  // per series
-    int fewestCategories;
-    int fewestSeries;
-    uint8_t categoriesOnTicks;
-    uint8_t seriesOnTicks;
+    int faces;                              // per series
     std::array<int16_t, 3> blockFaceCodes;  // the code each block has in the language
     std::span<const FaceCodeRow> faceCodes;
-    bool setsEveryBlockForCode0;
-    bool tips;
     Data3DRoutine data;
+    // The data it needs at least, and whether categories and series lie on the grid lines rather
+    // than in the slots between them.
+    int fewestCategories = 1;
+    int fewestSeries = 1;
+    uint8_t categoriesOnTicks = 0;
+    uint8_t seriesOnTicks = 0;
+    // Whether a data part given with face code 0 is set in every face block, and whether the
+    // type answers tips.
+    bool setsEveryBlockForCode0 = false;
+    bool tips = false;
     // Whether accepting the options form rescales the value axis (the data's depth or width
     // changed) before the graph is laid out again.
     bool optionsRescale = true;

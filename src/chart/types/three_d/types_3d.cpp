@@ -173,6 +173,25 @@ int Found(FaceSink& sink, int entry, int category, int series, bool keepArea, Da
     return entry;
 }
 
+// The faces of the item of one category in one series; the entry hit, or 0.
+using ItemFaces = int (*)(FaceSink& sink, int category, int series, DataItem3D& item,
+                          const Graph& graph);
+
+// The items one by one in the mode's order, until one answers an entry.
+int WalkItems(ChartDocument& document, DataMode3D mode, Point point, int selected, DataItem3D& item,
+              const Graph& graph, ItemFaces faces) {
+    if (!EnoughData(graph)) return 0;
+    FaceSink sink(document, mode, point, selected, graph);
+    int found = 0;
+    ForEachSeries(sink, graph, [&](int series) {
+        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
+            found = faces(sink, category, series, item, graph);
+            return found != 0;
+        });
+    });
+    return found;
+}
+
 // ---- Columns ----
 
 constexpr BlockFieldRow kColumnBlock[] = {
@@ -230,16 +249,7 @@ int ColumnFaces(FaceSink& sink, int category, int series, DataItem3D& item, cons
 
 int Draw3DColumns(ChartDocument& document, DataMode3D mode, Point point, int selected,
                   DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph)) return 0;
-    FaceSink sink(document, mode, point, selected, graph);
-    int found = 0;
-    ForEachSeries(sink, graph, [&](int series) {
-        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
-            found = ColumnFaces(sink, category, series, item, graph);
-            return found != 0;
-        });
-    });
-    return found;
+    return WalkItems(document, mode, point, selected, item, graph, ColumnFaces);
 }
 
 // ---- Lines and areas ----
@@ -583,16 +593,7 @@ int TriangleFaces(FaceSink& sink, int category, int series, DataItem3D& item, co
 
 int Draw3DTriangles(ChartDocument& document, DataMode3D mode, Point point, int selected,
                     DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph)) return 0;
-    FaceSink sink(document, mode, point, selected, graph);
-    int found = 0;
-    ForEachSeries(sink, graph, [&](int series) {
-        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
-            found = TriangleFaces(sink, category, series, item, graph);
-            return found != 0;
-        });
-    });
-    return found;
+    return WalkItems(document, mode, point, selected, item, graph, TriangleFaces);
 }
 
 // ---- Spikes ----
@@ -680,16 +681,7 @@ int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, cons
 
 int Draw3DSpikes(ChartDocument& document, DataMode3D mode, Point point, int selected,
                  DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph)) return 0;
-    FaceSink sink(document, mode, point, selected, graph);
-    int found = 0;
-    ForEachSeries(sink, graph, [&](int series) {
-        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
-            found = SpikeMarker(sink, category, series, item, graph);
-            return found != 0;
-        });
-    });
-    return found;
+    return WalkItems(document, mode, point, selected, item, graph, SpikeMarker);
 }
 
 // ---- The family ----
@@ -704,77 +696,54 @@ constexpr FaceCodeRow kSpikeCodes[] = {{0, 0}, {1, 0}};
 constexpr Chart3DType kColumn3D{.type = ChartType::Column3D,
                                 .block = kColumnBlock,
                                 .faces = 3,
-                                .fewestCategories = 1,
-                                .fewestSeries = 1,
-                                .categoriesOnTicks = 0,
-                                .seriesOnTicks = 0,
                                 .blockFaceCodes = {1, 4, 3},
                                 .faceCodes = kColumnCodes,
+                                .data = Draw3DColumns,
                                 .setsEveryBlockForCode0 = true,
-                                .tips = true,
-                                .data = Draw3DColumns};
+                                .tips = true};
 constexpr Chart3DType kLine3D{.type = ChartType::Line3D,
                               .block = kBandBlock,
                               .faces = 1,
-                              .fewestCategories = 2,
-                              .fewestSeries = 1,
-                              .categoriesOnTicks = 0,
-                              .seriesOnTicks = 0,
                               .blockFaceCodes = {4, 0, 0},
                               .faceCodes = kLineCodes,
-                              .setsEveryBlockForCode0 = false,
-                              .tips = false,
-                              .data = Draw3DLines};
+                              .data = Draw3DLines,
+                              .fewestCategories = 2};
 constexpr Chart3DType kArea3D{.type = ChartType::Area3D,
                               .block = kBandBlock,
                               .faces = 3,
-                              .fewestCategories = 2,
-                              .fewestSeries = 1,
-                              .categoriesOnTicks = 1,
-                              .seriesOnTicks = 0,
                               .blockFaceCodes = {1, 4, 3},
                               .faceCodes = kAreaCodes,
-                              .setsEveryBlockForCode0 = true,
-                              .tips = false,
-                              .data = Draw3DAreas};
+                              .data = Draw3DAreas,
+                              .fewestCategories = 2,
+                              .categoriesOnTicks = 1,
+                              .setsEveryBlockForCode0 = true};
 constexpr Chart3DType kSurface3D{.type = ChartType::Surface3D,
                                  .block = kSurfaceBlock,
                                  .faces = 3,
+                                 .blockFaceCodes = {4, 3, 1},
+                                 .faceCodes = kSurfaceCodes,
+                                 .data = Draw3DSurface,
                                  .fewestCategories = 2,
                                  .fewestSeries = 2,
                                  .categoriesOnTicks = 1,
                                  .seriesOnTicks = 1,
-                                 .blockFaceCodes = {4, 3, 1},
-                                 .faceCodes = kSurfaceCodes,
-                                 .setsEveryBlockForCode0 = false,
-                                 .tips = false,
-                                 .data = Draw3DSurface,
                                  .optionsRescale = false,
                                  .convertOld = ConvertOldSurfaceAttributes};
 constexpr Chart3DType kTriangle3D{.type = ChartType::Triangle3D,
                                   .block = kTriangleBlock,
                                   .faces = 3,
-                                  .fewestCategories = 1,
-                                  .fewestSeries = 1,
-                                  .categoriesOnTicks = 0,
-                                  .seriesOnTicks = 0,
                                   .blockFaceCodes = {1, 3, 5},
                                   .faceCodes = kTriangleCodes,
+                                  .data = Draw3DTriangles,
                                   .setsEveryBlockForCode0 = true,
-                                  .tips = true,
-                                  .data = Draw3DTriangles};
+                                  .tips = true};
 constexpr Chart3DType kSpike3D{.type = ChartType::Spike3D,
                                .block = kSpikeBlock,
                                .faces = 1,
-                               .fewestCategories = 1,
-                               .fewestSeries = 1,
-                               .categoriesOnTicks = 0,
-                               .seriesOnTicks = 0,
                                .blockFaceCodes = {1, 0, 0},
                                .faceCodes = kSpikeCodes,
-                               .setsEveryBlockForCode0 = false,
-                               .tips = true,
                                .data = Draw3DSpikes,
+                               .tips = true,
                                .optionsRescale = false};
 
 }  // namespace
