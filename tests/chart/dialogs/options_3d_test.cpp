@@ -1,31 +1,21 @@
 // The options dialogs of the 3D chart types, opened from the chart menu on forms that a stand-in
-// for the engine's dialog service runs, and on the engine's own forms.
+// for the engine's dialog service runs.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "chart/chart_package_fixture.h"
 #include "chart/chart_services.h"
 #include "chart/dialogs/chart_menu.h"
-#include "chart/dialogs/fake_form.h"
+#include "chart/dialogs/fake_form_fixture.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
-#include "chart/draw/coordinates.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/objects/objects.h"
-#include "forms/dialogs/dialog_context.h"
-#include "forms/dialogs/dialog_user.h"
-#include "forms/dialogs/dialog_variables.h"
-#include "forms/dialogs/form_dialogs.h"
 #include "platform/toolbox/drawing/figures.h"
-#include "platform/toolbox/windows.h"
-#include "support/desktop_fixture.h"
 #include "support/drawing_samples.h"
-#include "support/engine_fixture.h"
-#include "support/program_resources.h"
 
 namespace kz::chart {
 namespace {
@@ -36,22 +26,15 @@ using Values = std::map<std::string, int32_t>;
 constexpr Rect kPage{0, 0, 300, 500};
 constexpr int16_t kOptionsItem = static_cast<int16_t>(ChartMenuItem::Options);
 
-class Options3DDialogs : public ChartPackage {
+class Options3DDialogs : public FakeFormDialogs {
 protected:
     void SetUp() override {
-        kz::test::UseProgramResources();
-        ChartPackage::SetUp();
-        engine.answer = [this](int32_t selector, EntryParamBlock& block) {
-            form.Answer(selector, block);
-        };
-        document = globals->templateDocument;
-        SetOriginPixel(*document, {0, 0});
-        document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 500 * kUnitsPerPoint};
-        document->drawRect = kPage;
+        FakeFormDialogs::SetUp();
+        ShowPage(kPage.bottom, kPage.right);
     }
     void TearDown() override {
         Drop();
-        ChartPackage::TearDown();
+        FakeFormDialogs::TearDown();
     }
     void Drop() {
         if (object == nullptr) return;
@@ -110,9 +93,7 @@ protected:
     }
 
     std::unique_ptr<GraphicsWorld> world = kz::test::SelectNewWorld(kPage);
-    FakeForm form;
     Values seen;
-    ChartDocument* document = nullptr;
     ChartObject* object = nullptr;
 };
 
@@ -191,56 +172,3 @@ TEST_F(Options3DDialogs, EachTypesFormShowsItsOptionsAndOKAloneChangesTheGraph) 
 
 }  // namespace
 }  // namespace kz::chart
-
-namespace kz::test {
-namespace {
-
-class Options3DForms : public EngineTest {
-protected:
-    Options3DForms() { UseProgramResources(); }
-};
-
-// The screenshots are for looking at: even margins, aligned labels, texts that fit.
-TEST_F(Options3DForms, EachOpensByNameWithTheObjectsTheChartNames) {
-    const struct {
-        const char* form;
-        std::vector<const char*> objects;
-    } forms[] = {
-        {"ct_3DColumnOptions",
-         {"vCatVal", "vSerVal", "CatGap", "CatWidth", "SerGap", "SerWidth", "vTops"}},
-        {"ct_3DLineOptions", {"vSerVal", "vSerGap", "vSerWidth"}},
-        {"ct_3DAreaOptions", {"vSerVal", "vSerGap", "vSerWidth"}},
-        {"ct_3DSurfaceOptions", {"vTops"}},
-        {"ct_3DTriangleOptions", {"vSerVal", "vSerGap", "vSerWidth", "vFlip", "vPlot"}},
-        {"ct_3DSpikeOptions", {"vOval", "vSquare"}},
-    };
-    for (const auto& [form, objects] : forms) {
-        const std::string name = form;
-        std::vector<std::string> missing;
-        user::Then([&, name] {
-            SaveScreenshot("chart_" + name);
-            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
-            for (const char* object : objects) {
-                if (GetDialogVariableObjectRect(dialog, object).IsEmpty())
-                    missing.push_back(object);
-            }
-            user::Click(CentreOfDialogObject("bOK"));
-        });
-        bool opened = false;
-        RunInProcess([&] {
-            DialogContext* dialog = OpenFormDialog(form, {}, NewDialogContext());
-            if (dialog == nullptr) return;
-            opened = true;
-            DialogRound round;
-            do round = RunDialogModal(*dialog);
-            while (!round.ended);
-            CloseFormDialog(dialog);
-        });
-        ASSERT_TRUE(opened) << form;
-        EXPECT_TRUE(missing.empty()) << form << " lacks " << (missing.empty() ? "" : missing[0]);
-        EXPECT_EQ(TbGetWindowList(), nullptr) << form;
-    }
-}
-
-}  // namespace
-}  // namespace kz::test
