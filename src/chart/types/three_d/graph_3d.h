@@ -73,7 +73,7 @@ struct Chart3DType {
 struct Chart3DData : ChartTypeData {
     std::array<int16_t, 6> fields{};
 };
-// The field at `index` of the graph's type data (the type's default when it holds none).
+// The field at `index` of the graph's type data (0 when it holds none).
 int16_t Field3D(const Graph& graph, size_t index);
 // The graph's type data, made with the type's defaults when it holds none.
 Chart3DData& Data3D(const Chart3DType& type, Graph& graph);

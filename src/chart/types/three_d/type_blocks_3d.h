@@ -2,8 +2,8 @@
 // index that Field3D reads (graph_3d.h). A gap mode of 1 makes the percentage the gap beside an
 // item as a share of the item's width; 0 makes it the item's width as a share of its slot.
 //
-//   Field3D(graph, Column3DOptions::TopsOnly)       0 or 1
-//   Field3D(graph, Triangle3DOptions::SeriesPercent)  0 ... 100
+//   Field3D(graph, Column3DOptions::TopsOnly)          0 or 1
+//   Field3D(graph, Triangle3DOptions::SeriesPercent)   0 ... 100
 #pragma once
 
 #include <cstddef>
