@@ -136,7 +136,7 @@ std::optional<SharedAnswer> AnswerSharedFlatMessage(ChartDocument* document, Gra
             return SharedAnswer{};
         case GraphMsgUndo: return AnswerUndo(document, answer, type, graph);
         case GraphMsgOptionsDialog:
-            // The options forms of the chart types are not among this engine's forms yet.
+            // A type with an options form of its own answers this before it comes here.
             return SharedAnswer{kNotAvailable, false};
         case GraphMsgGetLabels:
             if (ValueLabelsBlock* block = ArgumentAs<ValueLabelsBlock*>(argument)) {
