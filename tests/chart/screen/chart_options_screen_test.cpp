@@ -1,6 +1,6 @@
 // A column chart's options changed from the chart window's menu on a real display: with no gap
 // between the categories and half of each bar covered by the next, the bars reach into the room
-// that the gap had left, with screenshots before and after.
+// that the gap had left; a double click on the chart gives the gap back. Screenshots of each step.
 #include "support/virtual_display.h"
 
 namespace kz::test {
@@ -38,8 +38,16 @@ TEST_F(ChartOptionsOnScreen, NoGapAndHalfOverlapSpreadTheBarsOverTheirCategory) 
     ScreenshotShowing("chart_options_after",
                       {{gapLeft, firstColour, "the first bar from the slot's left edge"},
                        {gapRight, secondColour, "the second bar to the slot's right edge"}});
+    // A double click on the chart opens the same dialog: the gap back, the overlap kept.
+    Click(first, 2);
+    Keys("Tab 2 5");
+    Screenshot("chart_options_double_clicked");
+    Keys("Return");
+    ScreenshotShowing("chart_options_gap_again",
+                      {{gapLeft, plotColour, "the gap before the first bar again"},
+                       {gapRight, plotColour, "the gap after the second bar again"}});
     Click(close);
-    EXPECT_EQ(trial->WaitForLine("options "), "options 0 0 50 0") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("options "), "options 0 0 50 25") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
