@@ -53,6 +53,7 @@ enum class DialogTitle : int16_t {
     Values = 35,
     ChooseField = 36,
     XAxis = 40,
+    XYOptions = 41,
     Tips = 42,
 };
 constexpr int16_t kDialogTitles = 14507;

@@ -1,6 +1,8 @@
 #include "chart/dialogs/type_options.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/graph/graph_messages.h"
@@ -9,6 +11,7 @@
 #include "chart/types/line_chart.h"
 #include "chart/types/picture_chart.h"
 #include "chart/types/pie_chart.h"
+#include "chart/types/xy_chart.h"
 
 namespace kz::chart {
 namespace {
@@ -37,11 +40,25 @@ bool HoldsDates(const Graph& graph) {
 
 // ---- "vStack", "vProp" and "vHoriz", which every type but the pie has ----
 
-// The check boxes of a stacking mode: "vStack" stacked at all, "vProp" as percentages.
-void ShowStacking(ChartDialog& dialog, StackingMode stacking, uint8_t horizontal) {
-    dialog.SetLong("vStack", stacking != StackingMode::None ? 1 : 0);
-    dialog.SetLong("vProp", stacking == StackingMode::Percent ? 1 : 0);
-    dialog.SetLong("vHoriz", horizontal != 0 ? 1 : 0);
+// The check boxes of a stacking mode, "vStack" stacked at all and "vProp" as percentages, which
+// only stacked layers have, and of the orientation. Opening a form clears its buttons, so these
+// are set on the open form.
+enum class Stackable : uint8_t { No, Yes };
+
+void ShowStacking(ChartDialog& dialog, StackingMode stacking, uint8_t horizontal,
+                  Stackable stackable) {
+    const bool stacked = stacking != StackingMode::None;
+    dialog.Change([&] {
+        dialog.SetLong("vStack", stacked ? 1 : 0);
+        dialog.SetLong("vProp", stacking == StackingMode::Percent ? 1 : 0);
+        dialog.SetLong("vHoriz", horizontal != 0 ? 1 : 0);
+        dialog.Enable("vStack", stackable == Stackable::Yes);
+        dialog.Enable("vProp", stackable == Stackable::Yes && stacked);
+    });
+}
+
+Stackable StackableOf(const Graph& graph) {
+    return HoldsDates(graph) ? Stackable::No : Stackable::Yes;
 }
 
 StackingMode ChosenStacking(const ChartDialog& dialog) {
@@ -51,14 +68,6 @@ StackingMode ChosenStacking(const ChartDialog& dialog) {
 
 uint8_t ChosenHorizontal(const ChartDialog& dialog) {
     return IsSet(dialog, "vHoriz") ? 1 : 0;
-}
-
-// Percentages belong to stacked layers only.
-void EnableStacking(ChartDialog& dialog, bool stackable) {
-    dialog.Change([&] {
-        dialog.Enable("vStack", stackable);
-        dialog.Enable("vProp", stackable && IsSet(dialog, "vStack"));
-    });
 }
 
 // The overlap of bars follows the stacking the user picks: whole when stacked, none beside.
@@ -76,10 +85,9 @@ void FollowStackClick(ChartDialog& dialog, std::string_view object, OverlapFollo
 
 // ---- Bars of column and picture charts ----
 
-void ShowBars(ChartDialog& dialog, const ColumnChartData& data) {
+void FillBars(ChartDialog& dialog, const ColumnChartData& data) {
     dialog.SetLong("vOver", data.overlap);
     dialog.SetLong("vGap", data.gap);
-    ShowStacking(dialog, data.stacking, data.horizontal);
 }
 
 int16_t Percent(const ChartDialog& dialog, std::string_view name) {
@@ -123,15 +131,40 @@ void TakeDrawing(LineDrawing drawing, Graph& graph, LineChartData& data) {
     data.showMarkers = drawing == LineDrawing::LinesAndPoints ? 1 : 0;
 }
 
+// ---- Marks and lines of XY charts ----
+
+// The radio buttons "pRB1" to "pRB4" of the markers and "lRB1" to "lRB3" of the lines, each
+// standing for the code one below its digit.
+constexpr std::string_view kMarkerButtons = "pRB";
+constexpr std::string_view kLineButtons = "lRB";
+constexpr int kLastMarker = static_cast<int>(XYMarker::Star);
+constexpr int kLastLines = static_cast<int>(XYLines::Arrows);
+
+struct XYMarks {
+    int marker = static_cast<int>(XYMarker::Circle);
+    int lines = static_cast<int>(XYLines::None);
+};
+
+std::string Button(std::string_view stem, int code) {
+    return std::string(stem) + std::to_string(code + 1);
+}
+
+// The code of a button of the group, when the object is one.
+std::optional<int> CodeOfButton(std::string_view object, std::string_view stem, int last) {
+    const int code = DigitAfter(object, stem) - 1;
+    if (code < 0 || code > last) return std::nullopt;
+    return code;
+}
+
 }  // namespace
 
 bool RunColumnOptionsDialog(Graph& graph) {
     ColumnChartData* data = TypeDataAs<ColumnChartData>(graph);
     if (data == nullptr) return false;
     ChartDialog dialog;
-    ShowBars(dialog, *data);
+    FillBars(dialog, *data);
     if (!dialog.Open("ct_ColumnOptions", DialogTitle::ColumnOptions)) return false;
-    EnableStacking(dialog, !HoldsDates(graph));
+    ShowStacking(dialog, data->stacking, data->horizontal, StackableOf(graph));
     const bool accepted = dialog.Run(
         [&](std::string_view object) { FollowStackClick(dialog, object, OverlapFollows::Yes); });
     if (accepted) TakeBars(dialog, *data);
@@ -143,12 +176,12 @@ bool RunPictureOptionsDialog(Graph& graph) {
     if (data == nullptr) return false;
     PictureInBar& placement = data->placement;
     ChartDialog dialog;
-    ShowBars(dialog, *data);
+    FillBars(dialog, *data);
     dialog.SetChoice("vLiAlign", kPictureAlignMenu, ItemOf(placement.alignH));
     dialog.SetChoice("vLiHoriz", kPictureFitMenu, ItemOf(placement.fitH));
     dialog.SetChoice("vLiVert", kPictureFitMenu, ItemOf(placement.fitV));
     if (!dialog.Open("ct_PictureChartOptions", DialogTitle::PictureOptions)) return false;
-    EnableStacking(dialog, true);
+    ShowStacking(dialog, data->stacking, data->horizontal, Stackable::Yes);
     const bool accepted = dialog.Run(
         [&](std::string_view object) { FollowStackClick(dialog, object, OverlapFollows::Yes); });
     if (!accepted) return false;
@@ -163,9 +196,9 @@ bool RunAreaOptionsDialog(Graph& graph) {
     AreaChartData* data = TypeDataAs<AreaChartData>(graph);
     if (data == nullptr) return false;
     ChartDialog dialog;
-    ShowStacking(dialog, static_cast<StackingMode>(data->stacking), data->horizontal);
     if (!dialog.Open("ct_AreaChartOptions", DialogTitle::AreaOptions)) return false;
-    EnableStacking(dialog, !HoldsDates(graph));
+    ShowStacking(dialog, static_cast<StackingMode>(data->stacking), data->horizontal,
+                 StackableOf(graph));
     const bool accepted = dialog.Run(
         [&](std::string_view object) { FollowStackClick(dialog, object, OverlapFollows::No); });
     if (!accepted) return false;
@@ -209,6 +242,41 @@ bool RunPieOptionsDialog(Graph& graph) {
     // An angle is a direction: a turn and more, or back, is the same start.
     const int32_t angle = dialog.GetLong("vAngle") % kFullCircle;
     data->startAngle = static_cast<int16_t>(angle < 0 ? angle + kFullCircle : angle);
+    return true;
+}
+
+bool RunXYOptionsDialog(Graph& graph) {
+    XYChartData* data = TypeDataAs<XYChartData>(graph);
+    if (data == nullptr) return false;
+    XYMarks marks;
+    if (const int marker = static_cast<int>(data->markerShape); marker <= kLastMarker) {
+        marks.marker = marker;
+    }
+    // Only the line modes that have a button are shown as they are.
+    if (const int lines = static_cast<int>(data->lineMode); lines <= kLastLines) {
+        marks.lines = lines;
+    }
+    ChartDialog dialog;
+    if (!dialog.Open("CT_XYOptions", DialogTitle::XYOptions)) return false;
+    // Opening a form clears its buttons.
+    dialog.Change([&] {
+        dialog.SetLong("vShowLine", data->showRegression == 1 ? 1 : 0);
+        dialog.SetLong(Button(kMarkerButtons, marks.marker), 1);
+        dialog.SetLong(Button(kLineButtons, marks.lines), 1);
+    });
+    const bool accepted = dialog.Run([&](std::string_view object) {
+        if (const auto marker = CodeOfButton(object, kMarkerButtons, kLastMarker)) {
+            marks.marker = *marker;
+        } else if (const auto lines = CodeOfButton(object, kLineButtons, kLastLines)) {
+            marks.lines = *lines;
+        }
+        // Points neither marked nor joined would not show.
+        dialog.Change([&] { dialog.Enable("vOK", marks.marker != 0 || marks.lines != 0); });
+    });
+    if (!accepted) return false;
+    data->showRegression = IsSet(dialog, "vShowLine") ? 1 : 0;
+    data->markerShape = static_cast<XYMarker>(marks.marker);
+    data->lineMode = static_cast<XYLines>(marks.lines);
     return true;
 }
 

@@ -135,9 +135,6 @@ std::optional<SharedAnswer> AnswerSharedFlatMessage(ChartDocument* document, Gra
             }
             return SharedAnswer{};
         case GraphMsgUndo: return AnswerUndo(document, answer, type, graph);
-        case GraphMsgOptionsDialog:
-            // A type with an options form of its own answers this before it comes here.
-            return SharedAnswer{kNotAvailable, false};
         case GraphMsgGetLabels:
             if (ValueLabelsBlock* block = ArgumentAs<ValueLabelsBlock*>(argument)) {
                 GetValueLabels2D(*block, graph);

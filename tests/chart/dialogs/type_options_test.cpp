@@ -17,6 +17,7 @@
 #include "chart/types/column_chart.h"
 #include "chart/types/picture_chart.h"
 #include "chart/types/pie_chart.h"
+#include "chart/types/xy_chart.h"
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "platform/toolbox/windows.h"
@@ -195,13 +196,32 @@ TEST_F(TypeOptionsDialogs, EachTypeTakesWhatTheUserSetOnOKAndNothingOnCancel) {
          "bCancel",
          ChartType::Pie,
          {0}},
+        // {marker, lines, regression}: squares joined by arrows, with regression lines.
+        {ChartType::XY,
+         "XY Chart Options",
+         {"pRB1", "pRB4", "lRB1", "lRB3", "vShowLine"},
+         [] {
+             Click("pRB3");
+             Click("lRB3");
+             Click("vShowLine");
+         },
+         "vOK",
+         ChartType::XY,
+         {2, 2, 1}},
+        {ChartType::XY,
+         "XY Chart Options",
+         {"pRB1"},
+         [] { Click("pRB4"); },
+         "bCancel",
+         ChartType::XY,
+         {1, 0, 0}},
     };
     for (const auto& row : cases) {
         ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, static_cast<int>(row.type), *object),
                   kNoError);
         document->modified = 0;
         const std::string title = RunOptions(row.objects, row.acts, row.ending);
-        const bool accepted = std::string_view(row.ending) == "bOK";
+        const bool accepted = std::string_view(row.ending) != "bCancel";
         EXPECT_EQ(title, row.title);
         EXPECT_EQ(Graph().chartType, static_cast<int>(row.typeAfter)) << title << row.ending;
         EXPECT_EQ(Options(), row.after) << title << " " << row.ending;
@@ -210,6 +230,29 @@ TEST_F(TypeOptionsDialogs, EachTypeTakesWhatTheUserSetOnOKAndNothingOnCancel) {
         const int other = row.type == ChartType::Pie ? static_cast<int>(ChartType::Column)
                                                      : static_cast<int>(ChartType::Pie);
         ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, other, *object), kNoError);
+    }
+}
+
+// What the graph holds is what the form shows: OK without a change keeps it.
+TEST_F(TypeOptionsDialogs, OKWithoutAChangeKeepsEveryOption) {
+    const struct {
+        ChartType type;
+        GraphOptions options;
+    } cases[] = {
+        {ChartType::Column, {1, 2, 60, 10}},
+        {ChartType::Picture, {1, 1, 100, 0, 2, 2, 2, 0}},
+        {ChartType::Area, {1, 1}},
+        {ChartType::Line, {1, 1, 0}},
+        {ChartType::Pie, {200}},
+        {ChartType::XY, {3, 1, 1}},
+    };
+    for (const auto& [type, options] : cases) {
+        ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, static_cast<int>(type), *object),
+                  kNoError);
+        ASSERT_EQ(chart::SetGraphOptions(document, options, Graph()), kNoError);
+        const std::string title = RunOptions(
+            {}, [] {}, type == ChartType::XY ? "vOK" : "bOK");
+        EXPECT_EQ(Options(), options) << title;
     }
 }
 
@@ -327,6 +370,25 @@ TEST_F(TypeOptionsRules, NumbersOutsideTheirRangeAreBroughtBackIntoIt) {
     EXPECT_EQ(placement.alignH, PictureAlign::Centre) << "no item chosen keeps the place";
     EXPECT_EQ(placement.fitH, PictureFit::Repeated);
     EXPECT_EQ(placement.fitV, PictureFit::Stretched);
+}
+
+// Points neither marked nor joined would not show, so OK waits for one or the other.
+TEST_F(TypeOptionsRules, AnXYChartsPointsAreMarkedOrJoined) {
+    Graph& graph = Make(ChartType::XY);
+    bool offeredUnmarked = true;
+    form.Then("pRB1", [](FakeForm& f) { f.longs["pRB1"] = 1; });
+    form.Then("lRB2", [&](FakeForm& f) {
+        offeredUnmarked = f.enabled["vOK"];
+        f.longs["lRB2"] = 1;
+    });
+    form.Accept();
+    ASSERT_TRUE(RunXYOptionsDialog(graph));
+    EXPECT_EQ(form.longs["pRB2"], 1) << "a new XY chart marks its points with circles";
+    EXPECT_FALSE(offeredUnmarked);
+    EXPECT_TRUE(form.enabled["vOK"]);
+    const XYChartData& data = *TypeDataAs<XYChartData>(graph);
+    EXPECT_EQ(data.markerShape, XYMarker::None);
+    EXPECT_EQ(data.lineMode, XYLines::Lines);
 }
 
 // A points chart has no depth to show or to be taken off later.
