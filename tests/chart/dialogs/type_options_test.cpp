@@ -13,6 +13,7 @@
 #include "chart/dialogs/fake_form.h"
 #include "chart/dialogs/type_options.h"
 #include "chart/document/graph_creation.h"
+#include "chart/document/selection.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/types/column_chart.h"
 #include "chart/types/picture_chart.h"
@@ -233,7 +234,7 @@ TEST_F(TypeOptionsDialogs, EachTypeTakesWhatTheUserSetOnOKAndNothingOnCancel) {
     }
 }
 
-// What the graph holds is what the form shows: OK without a change keeps it.
+// What the graph holds is what the form shows: OK without a change keeps it, and drops the undo.
 TEST_F(TypeOptionsDialogs, OKWithoutAChangeKeepsEveryOption) {
     const struct {
         ChartType type;
@@ -250,9 +251,11 @@ TEST_F(TypeOptionsDialogs, OKWithoutAChangeKeepsEveryOption) {
         ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, static_cast<int>(type), *object),
                   kNoError);
         ASSERT_EQ(chart::SetGraphOptions(document, options, Graph()), kNoError);
+        chart::BeginUndoable(*document, chart::UndoKind::GraphAttribute, {});
         const std::string title = RunOptions(
             {}, [] {}, type == ChartType::XY ? "vOK" : "bOK");
         EXPECT_EQ(Options(), options) << title;
+        EXPECT_EQ(document->undoKind, 0) << title << ": a dialog's change cannot be undone";
     }
 }
 
