@@ -381,18 +381,24 @@ void DrawOpenBox(const ChartDocument& document) {
     DrawSmallIcon(kOpenBoxIcon, OpenBoxRect(document));
 }
 
-bool TrackOpenBox(const ChartDocument& document, Point point) {
-    const Rect box = OpenBoxRect(document);
-    bool inside = box.Contains(point);
-    DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+bool TrackPress(const Rect& target, Point point, const std::function<void(bool inside)>& show) {
+    bool inside = target.Contains(point);
+    show(inside);
     while (TbStillDown()) {
-        const bool now = box.Contains(TbGetMouse());
+        const bool now = target.Contains(TbGetMouse());
         if (now == inside) continue;
         inside = now;
-        DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+        show(inside);
     }
-    if (inside) DrawSmallIcon(kOpenBoxIcon, box);
+    if (inside) show(false);
     return inside;
+}
+
+bool TrackOpenBox(const ChartDocument& document, Point point) {
+    const Rect box = OpenBoxRect(document);
+    return TrackPress(box, point, [&box](bool inside) {
+        DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+    });
 }
 
 void EnterEditState(ChartDocument& document, EditState state) {
