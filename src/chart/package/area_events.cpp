@@ -434,6 +434,9 @@ void FinishDocumentEvent(ChartGlobals& globals, ChartDocument& document, int16_t
     if (document.openInWindowRequest != 0) {
         document.openInWindowRequest = 0;
         OpenInEditorWindow(document);
+        // A compact label takes no deselection, which would save it: what was edited in the
+        // window goes back into its field now.
+        if (document.hostKind == kCompactMode) AutoSave(document);
     }
     if (document.redrawPending != 0) {
         if (!document.publishList.empty()) AnnounceRedrawnLinks(document);
