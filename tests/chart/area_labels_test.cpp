@@ -8,6 +8,7 @@
 #include "chart/chart_services.h"
 #include "chart/document/document_files.h"
 #include "chart/document/selection.h"
+#include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/objects/objects.h"
@@ -145,6 +146,16 @@ TEST_F(DrawnAreas, MakingADocumentCurrentSetsItsPortAndOriginAndTheEntryGivesThe
     Send(area, KZAreaSizeQuery);
     EXPECT_EQ(TbGetPort(), other.get());
     EXPECT_EQ(GetOriginPixel(document), document.drawRect.TopLeft());
+
+    // The host draws the area where it likes, as it does for a picture of its form.
+    const std::unique_ptr<GraphicsWorld> elsewhere = test::SelectNewWorld({0, 0, 500, 600});
+    Send(area, KZAreaUpdate, 0);
+    const Rect menuBar = AreaMenuBarRect(document);
+    EXPECT_NE(elsewhere->surface.ColorAt({static_cast<int16_t>(menuBar.top + 1),
+                                          static_cast<int16_t>(menuBar.right - 30)}) &
+                  0xFFFFFF,
+              kWhitePixel)
+        << "the area's menu bar is drawn in the host's port";
     TbSetPort(areaPort);
     Send(area, KZAreaRelease);
 }
