@@ -32,6 +32,14 @@ constexpr int kLabelCorner = 12;
 constexpr int kLabelTextInset = 4;
 constexpr std::string_view kUnnamedLabel = "Chart";
 
+// A normal black pen on white, and the area erased.
+void EraseInBlackAndWhite(const Rect& area) {
+    TbPenNormal();
+    TbRGBForeColor(kBlackColor);
+    TbRGBBackColor(kWhiteColor);
+    TbEraseRect(area);
+}
+
 void UseLabelFont() {
     const ChartGlobals* globals = CurrentGlobals();
     TbTextFont(globals != nullptr ? globals->menuStyle.font : kSystemFont);
@@ -70,10 +78,7 @@ void DrawColumnOutline(const Rect& plot) {
 
 void DrawDesignPlaceholder(const Rect& area, std::string_view name) {
     const ScopedDrawingState keep;
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
-    TbEraseRect(area);
+    EraseInBlackAndWhite(area);
     TbFrameRect(area);
     const Rect inner = area.Inset(kPlaceholderMargin, kPlaceholderMargin);
     if (inner.IsEmpty()) return;
@@ -87,10 +92,7 @@ void DrawDesignPlaceholder(const Rect& area, std::string_view name) {
 
 void DrawCompactPlaceholder(const Rect& area, std::string_view name) {
     const ScopedDrawingState keep;
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
-    TbRGBBackColor(kWhiteColor);
-    TbEraseRect(area);
+    EraseInBlackAndWhite(area);
     TbFrameRoundRect(area, kLabelCorner, kLabelCorner);
     UseLabelFont();
     const FontInfo info = TbGetFontInfo();
