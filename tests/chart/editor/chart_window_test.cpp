@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "chart/document/chart_globals.h"
@@ -20,6 +21,7 @@
 #include "platform/desktop/virtual_key.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
@@ -252,6 +254,35 @@ TEST_F(ChartWindow, AMarqueeSelectsWhatItEncloses) {
     RunWindow();
     EXPECT_EQ(SelectionMembers(*document).entries, std::vector{inside});
     EXPECT_FALSE(outside->Has(ObjectFlag::Selected));
+}
+
+// The program puts its own bar back whenever the process comes to the front, as it does when the
+// chart window is shown; the editor's menus take the bar again when its window is activated, so
+// that they and their keys are there, and closing gives back the bar the program had.
+TEST_F(ChartWindow, TheEditorsMenusComeBackWhenTheWindowIsActivated) {
+    const auto titles = [] {
+        std::vector<std::string> names;
+        for (MenuHandle menu : TbGetBarMenus()) names.push_back(TbGetMenuTitle(menu).ToString());
+        return names;
+    };
+    const std::vector<std::string> editors = titles();
+    ASSERT_GE(editors.size(), 6u);
+    EXPECT_EQ(editors[1], "File");
+
+    RemoveEditorMenuBar(*document);
+    MenuHandle program = TbNewMenu(300, PString255("Workshop"));
+    TbInsertMenu(program, kAtEndOfMenuBar);
+    InstallEditorMenuBar(*document);
+    TbClearMenuBar();
+    TbInsertMenu(program, kAtEndOfMenuBar);
+    EventRecord activate{.what = EventKind::Activate, .modifiers = kActivating};
+    activate.SetWindow(document->window);
+    HandleChartEvent(*document, activate);
+    EXPECT_EQ(titles(), editors);
+
+    CloseChartWindow(*document);
+    EXPECT_EQ(titles(), std::vector<std::string>{"Workshop"});
+    TbDisposeMenu(program);
 }
 
 }  // namespace
