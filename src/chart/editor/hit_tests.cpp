@@ -279,11 +279,10 @@ Point IntoGraphFrame(ChartDocument& document, Point point, const ChartObject& ob
 
 }  // namespace
 
-int16_t HitGraphElement(ChartDocument& document, Point point, ChartObject& object) {
+int32_t HitGraphElement(ChartDocument& document, Point point, ChartObject& object) {
     Graph* graph = object.As<GraphContent>().graph.get();
     if (graph == nullptr || !ObjectPixelRect(document, object).Contains(point)) return 0;
-    return static_cast<int16_t>(
-        HitGraphPart(document, IntoGraphFrame(document, point, object, *graph), *graph));
+    return HitGraphPart(document, IntoGraphFrame(document, point, object, *graph), *graph);
 }
 
 bool DragInGraph(ChartDocument& document, Point point, ChartObject& object) {

@@ -8,6 +8,7 @@
 
 #include "chart/document/chart_globals.h"
 #include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
@@ -15,6 +16,8 @@
 #include "chart/editor/chart_window.h"
 #include "chart/editor/editor_menus.h"
 #include "chart/editor/mouse_tracking.h"
+#include "chart/graph/array_graph.h"
+#include "chart/graph/graph_record.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
 #include "chart/package/package_entry.h"
@@ -254,6 +257,26 @@ TEST_F(ChartWindow, AMarqueeSelectsWhatItEncloses) {
     RunWindow();
     EXPECT_EQ(SelectionMembers(*document).entries, std::vector{inside});
     EXPECT_FALSE(outside->Has(ObjectFlag::Selected));
+}
+
+// A click with the command key on the graph that alone is selected selects the part under it,
+// its kind with its number: here the one series' bar, which fills the middle of the plot area.
+TEST_F(ChartWindow, ACommandClickOnTheSelectedGraphSelectsThePartUnderIt) {
+    GraphFromData data = GraphDataOfArrays({{"May"}, {"Hours"}, {100}});
+    ResultOr<ChartObject*> made = MakeGraphObject(*document, data);
+    ASSERT_TRUE(made.Ok()) << made.code;
+    ASSERT_EQ(AddGraphObject(*document, GraphPlacement::Once, made.value), kNoError);
+    ChartObject& object = *made.value;
+    SetObjectSelected(object, true);
+    RebuildSelection(*document);
+    RunEventLoop();
+    const Rect drawn = ObjectPixelRect(*document, object);
+    const Point middle = Global({static_cast<int16_t>((drawn.top + drawn.bottom) / 2),
+                                 static_cast<int16_t>((drawn.left + drawn.right) / 2)});
+    test::user::Click(middle, kCommandKey);
+    RunWindow();
+    EXPECT_EQ(object.As<GraphContent>().graph->selectedPart,
+              MakePartCode(GraphPartKind::Series, 1));
 }
 
 // The program puts its own bar back whenever the process comes to the front, as it does when the
