@@ -61,7 +61,7 @@ ChartObject* FindTextObjectAt(ChartDocument& document, DocumentPoint point, Char
                               ChartObjectList& list);
 // A point of a graph object handed to the graph: the part under it, its kind in the high word and
 // its number in the low one (0 outside the object), and the graph following the mouse from it
-// (whether it changed anything; yields).
+// (whether it changed anything; a legend moved so becomes the step that Undo takes back; yields).
 int32_t HitGraphElement(ChartDocument& document, Point point, ChartObject& graph);
 bool DragInGraph(ChartDocument& document, Point point, ChartObject& graph);
 

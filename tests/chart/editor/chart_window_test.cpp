@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_services.h"
 #include "chart/document/chart_globals.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
@@ -104,6 +105,17 @@ protected:
     DocumentRect ViewCornerRect(int dv, int dh, int height, int width) const {
         const DocumentPoint corner = At(InView(dv, dh));
         return {corner.v, corner.h, corner.v - height * kPixel, corner.h + width * kPixel};
+    }
+    // A column graph of the arrays, alone selected and drawn.
+    ChartObject& AddSelectedGraph(const ArrayChartData& arrays) {
+        GraphFromData data = GraphDataOfArrays(arrays);
+        ResultOr<ChartObject*> made = MakeGraphObject(*document, data);
+        EXPECT_TRUE(made.Ok()) << made.code;
+        EXPECT_EQ(AddGraphObject(*document, GraphPlacement::Once, made.value), kNoError);
+        SetObjectSelected(*made.value, true);
+        RebuildSelection(*document);
+        RunEventLoop();
+        return *made.value;
     }
 
     ChartGlobals globals;
@@ -262,21 +274,38 @@ TEST_F(ChartWindow, AMarqueeSelectsWhatItEncloses) {
 // A click with the command key on the graph that alone is selected selects the part under it,
 // its kind with its number: here the one series' bar, which fills the middle of the plot area.
 TEST_F(ChartWindow, ACommandClickOnTheSelectedGraphSelectsThePartUnderIt) {
-    GraphFromData data = GraphDataOfArrays({{"May"}, {"Hours"}, {100}});
-    ResultOr<ChartObject*> made = MakeGraphObject(*document, data);
-    ASSERT_TRUE(made.Ok()) << made.code;
-    ASSERT_EQ(AddGraphObject(*document, GraphPlacement::Once, made.value), kNoError);
-    ChartObject& object = *made.value;
-    SetObjectSelected(object, true);
-    RebuildSelection(*document);
-    RunEventLoop();
-    const Rect drawn = ObjectPixelRect(*document, object);
-    const Point middle = Global({static_cast<int16_t>((drawn.top + drawn.bottom) / 2),
-                                 static_cast<int16_t>((drawn.left + drawn.right) / 2)});
-    test::user::Click(middle, kCommandKey);
+    ChartObject& object = AddSelectedGraph({{"May"}, {"Hours"}, {100}});
+    test::user::Click(Global(ObjectPixelRect(*document, object).Center()), kCommandKey);
     RunWindow();
     EXPECT_EQ(object.As<GraphContent>().graph->selectedPart,
               MakePartCode(GraphPartKind::Series, 1));
+}
+
+// The legend dragged through the graph is the document's step to undo, whose change the graph
+// keeps: Undo puts the legend back and Redo moves it again.
+TEST_F(ChartWindow, ALegendDraggedThroughTheGraphIsUndoneAndRedone) {
+    ChartObject& object = AddSelectedGraph({{"May", "June"}, {"Ada", "Bert"}, {100, 80, 60, 90}});
+    Graph& graph = *object.As<GraphContent>().graph;
+    graph.selectedPart = MakePartCode(GraphPartKind::Legend, 0);
+    const Rect before = graph.legend.rect;
+    // The legend's rectangle is kept from the plot area's top left corner, in the graph's frame.
+    const Rect drawn = ObjectPixelRect(*document, object);
+    const Point legend = Global(
+        {static_cast<int16_t>(drawn.top + graph.plotRect.top - graph.frame.top + before.Center().v),
+         static_cast<int16_t>(drawn.left + graph.plotRect.left - graph.frame.left +
+                              before.Center().h)});
+    test::user::Drag({legend,
+                      {static_cast<int16_t>(legend.v + 20), static_cast<int16_t>(legend.h - 30)},
+                      {static_cast<int16_t>(legend.v + 40), static_cast<int16_t>(legend.h - 60)}},
+                     kCommandKey);
+    RunWindow();
+    const Rect moved = graph.legend.rect;
+    ASSERT_NE(moved, before);
+
+    EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
+    EXPECT_EQ(graph.legend.rect, before);
+    EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
+    EXPECT_EQ(graph.legend.rect, moved);
 }
 
 // The program puts its own bar back whenever the process comes to the front, as it does when the
