@@ -192,6 +192,20 @@ TEST_F(ChartWindow, ADraggedObjectStopsAtThePageEdgeAndTheMoveIsOneUndoStep) {
     EXPECT_EQ(document->undoGeometry.dv, -10 * kPixel);
 }
 
+// An object larger than the page cannot stay on it whichever way it goes: the drag leaves its
+// right and bottom edges on the page's, as the last of the limits says, and the program goes on.
+TEST_F(ChartWindow, AnObjectLargerThanThePageIsDraggedToItsRightAndBottomEdges) {
+    const DocumentRect& page = document->settings.pageBounds;
+    const DocumentUnit margin = 10 * kPixel;
+    ChartObject* rectangle = AddRectangle(
+        {page.top + margin, page.left - margin, page.bottom - margin, page.right + margin});
+    DragIn(InView(50, 60), InView(90, 120));
+    RunWindow();
+    EXPECT_EQ(rectangle->bounds.right, page.right);
+    EXPECT_EQ(rectangle->bounds.bottom, page.bottom);
+    EXPECT_EQ(rectangle->bounds.Width(), page.Width() + 2 * margin);
+}
+
 TEST_F(ChartWindow, ABottomRightHandleResizesAndFlipsPastTheOppositeCorner) {
     ChartObject* rectangle = AddRectangle(ViewCornerRect(100, 100, 40, 60));
     const DocumentRect before = rectangle->bounds;
