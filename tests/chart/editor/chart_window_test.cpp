@@ -10,6 +10,7 @@
 #include "chart/document/chart_globals.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
+#include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
@@ -293,6 +294,21 @@ TEST_F(ChartWindow, ACommandClickOnTheSelectedGraphSelectsThePartUnderIt) {
     RunWindow();
     EXPECT_EQ(object.As<GraphContent>().graph->selectedPart,
               MakePartCode(GraphPartKind::Series, 1));
+}
+
+// A fill colour given to a series of the graph shows on its bars, and is undone by the graph's
+// own undo: the bars' middle is filled again as before.
+TEST_F(ChartWindow, ASeriesFillColourShowsOnItsBarsAndIsUndone) {
+    ChartObject& object = AddSelectedGraph({{"May"}, {"Hours"}, {100}});
+    object.As<GraphContent>().graph->selectedPart = MakePartCode(GraphPartKind::Series, 1);
+    const Point bar = Global(ObjectPixelRect(*document, object).Center());
+    const Color filled = test::ScreenColor(bar);
+    ASSERT_EQ(FormatMenuCommand(*document, kFillColorMenu, 5), kNoError);
+    RunWindow();
+    ASSERT_NE(test::ScreenColor(bar), filled) << test::SaveScreenshot("series_recoloured");
+    EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
+    RunWindow();
+    EXPECT_EQ(test::ScreenColor(bar), filled) << test::SaveScreenshot("series_colour_undone");
 }
 
 // The legend dragged through the graph is the document's step to undo, whose change the graph
