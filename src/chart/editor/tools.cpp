@@ -133,7 +133,7 @@ bool GraphClick(ChartDocument& document, Point point, ChartObject& object, Click
         InvalObject(&document, object);
         return false;
     }
-    const int16_t part = HitGraphElement(document, point, object);
+    const int32_t part = HitGraphElement(document, point, object);
     if (part != 0 && part == before) {
         DragInGraph(document, point, object);
         return false;
