@@ -14,7 +14,9 @@
 #include "chart/dialogs/type_options.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
+#include "chart/editor/tools.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/objects/shapes.h"
 #include "chart/types/column_chart.h"
 #include "chart/types/picture_chart.h"
 #include "chart/types/pie_chart.h"
@@ -45,6 +47,15 @@ protected:
     // of the window that opened.
     std::string RunOptions(const std::vector<const char*>& objects,
                            const std::function<void()>& acts, const char* ending) {
+        return RunOpened(objects, acts, ending, [this] {
+            const auto options = static_cast<int16_t>(chart::ChartMenuItem::Options);
+            EXPECT_EQ(chart::ChartMenuCommand(*document, options), kNoError);
+        });
+    }
+    // The same with the dialog opened by `open`, in the process.
+    std::string RunOpened(const std::vector<const char*>& objects,
+                          const std::function<void()>& acts, const char* ending,
+                          const std::function<void()>& open) {
         std::string title;
         std::vector<std::string> missing;
         WhenFilled([](DialogContext&) { return true; },
@@ -59,10 +70,7 @@ protected:
                        acts();
                        ClickDialogObjectWhenShown(ending);
                    });
-        RunInProcess([&] {
-            const auto options = static_cast<int16_t>(chart::ChartMenuItem::Options);
-            EXPECT_EQ(chart::ChartMenuCommand(*document, options), kNoError);
-        });
+        RunInProcess(open);
         EXPECT_TRUE(missing.empty()) << title << " lacks " << (missing.empty() ? "" : missing[0]);
         EXPECT_EQ(TbGetWindowList(), nullptr);
         return title;
@@ -257,6 +265,44 @@ TEST_F(TypeOptionsDialogs, OKWithoutAChangeKeepsEveryOption) {
         EXPECT_EQ(Options(), options) << title;
         EXPECT_EQ(document->undoKind, 0) << title << ": a dialog's change cannot be undone";
     }
+}
+
+// A double click on a graph opens what edits it: the options of its type, or the choice of a
+// type for a polar chart, which has none. Beside other objects selected it opens nothing, where
+// the chart menu would make a new graph.
+TEST_F(TypeOptionsDialogs, ADoubleClickOpensTheOptionsOrForAPolarChartTheType) {
+    chart::SetCurrentGlobals(&globals);
+    globals.doubleClick = 1;
+    const Point centre = {150, 200};
+    const auto doubleClick = [&] { chart::ObjectClick(*document, centre, *object, {}); };
+    EXPECT_EQ(RunOpened(
+                  {"vOver"}, [] {}, "bCancel", doubleClick),
+              "Column Chart Options");
+
+    ASSERT_EQ(
+        chart::ChangeChartTypeOfObject(*document, static_cast<int>(ChartType::Polar), *object),
+        kNoError);
+    EXPECT_EQ(RunOpened(
+                  {"type1"}, [] { Click("type1"); }, "bOK", doubleClick),
+              "Chart Type");
+    EXPECT_EQ(Graph().chartType, static_cast<int>(ChartType::Column));
+
+    chart::ChartObject* other = chart::NewRectangleObject(
+        *document, {0, 0, -10 * chart::kUnitsPerPoint, 10 * chart::kUnitsPerPoint}, 0);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(chart::AddObject(*document, other), kNoError);
+    other->Set(chart::ObjectFlag::Selected, true);
+    chart::RebuildSelection(*document);
+    const int objects = document->objectList.Count();
+    bool shown = false;
+    user::Then([&] {
+        shown = TbFrontWindow() != nullptr;
+        if (shown) user::Click(CentreOfDialogObject("bCancel"));
+    });
+    RunInProcess(doubleClick);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(document->objectList.Count(), objects);
+    chart::SetCurrentGlobals(nullptr);
 }
 
 }  // namespace
