@@ -11,6 +11,7 @@
 #include "chart/dialogs/chart_forms_fixture.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/dialogs/fake_form.h"
+#include "chart/dialogs/fake_form_fixture.h"
 #include "chart/dialogs/type_options.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
@@ -315,18 +316,11 @@ using test::FakeForm;
 
 // The rules of the forms, on a stand-in for the engine's dialog service that records what the
 // chart enabled and set.
-class TypeOptionsRules : public ChartPackage {
+class TypeOptionsRules : public FakeFormDialogs {
 protected:
-    void SetUp() override {
-        kz::test::UseProgramResources();
-        ChartPackage::SetUp();
-        engine.answer = [this](int32_t selector, EntryParamBlock& block) {
-            form.Answer(selector, block);
-        };
-    }
     void TearDown() override {
         for (ChartObject* object : made) DisposeObject(object);
-        ChartPackage::TearDown();
+        FakeFormDialogs::TearDown();
     }
     Graph& Make(ChartType type) {
         GraphFromData data;
@@ -337,31 +331,37 @@ protected:
         data.categories = RealSeries(std::vector<double>{1, 2});
         const std::string_view names[] = {"north", "south"};
         data.seriesNames = TextSeries(names);
-        ResultOr<ChartObject*> result = MakeGraphObject(*globals->templateDocument, data);
+        ResultOr<ChartObject*> result = MakeGraphObject(*document, data);
         EXPECT_TRUE(result.Ok()) << result.code;
         made.push_back(result.value);
         return *result.value->As<GraphContent>().graph;
     }
 
-    FakeForm form;
     std::vector<ChartObject*> made;
 };
 
-// Dates cannot be stacked; percentages need stacking; stacking covers the bars whole.
+// Dates cannot be stacked, except a picture chart's, whose form always offers stacking;
+// percentages need stacking; stacking covers the bars whole.
 TEST_F(TypeOptionsRules, StackingIsOfferedAsTheValuesAllowAndSetsTheOverlap) {
-    Graph& dated = Make(ChartType::Column);
-    dated.valueKind = static_cast<uint8_t>(ValueKind::Dates);
-    form.Cancel();
-    EXPECT_FALSE(RunColumnOptionsDialog(dated));
-    EXPECT_FALSE(form.enabled["vStack"]);
-    EXPECT_FALSE(form.enabled["vProp"]);
-
-    form = {};
-    Graph& area = Make(ChartType::Area);
-    area.valueKind = static_cast<uint8_t>(ValueKind::Dates);
-    form.Cancel();
-    EXPECT_FALSE(RunAreaOptionsDialog(area));
-    EXPECT_FALSE(form.enabled["vStack"]);
+    const struct {
+        ChartType type;
+        bool (*run)(Graph&);
+        bool stackable;
+    } dated[] = {
+        {ChartType::Column, RunColumnOptionsDialog, false},
+        {ChartType::Picture, RunPictureOptionsDialog, true},
+        {ChartType::Area, RunAreaOptionsDialog, false},
+        {ChartType::Line, RunLineChartOptionsDialog, false},
+    };
+    for (const auto& [type, run, stackable] : dated) {
+        form = {};
+        Graph& graph = Make(type);
+        graph.valueKind = static_cast<uint8_t>(ValueKind::Dates);
+        form.Cancel();
+        EXPECT_FALSE(run(graph));
+        EXPECT_EQ(form.enabled["vStack"], stackable) << static_cast<int>(type);
+        EXPECT_FALSE(form.enabled["vProp"]) << static_cast<int>(type) << ": not stacked yet";
+    }
 
     form = {};
     Graph& graph = Make(ChartType::Column);
