@@ -8,8 +8,9 @@
 //
 // When the user accepts, the choices are written into the graph's data of its type (a line chart
 // may become a points chart, or back) and the call answers true; the handler then rescales the
-// graph and lays it out again. A cancel changes nothing. The graph must hold its type's data;
-// without it nothing is shown and the answer is false. Each call yields while its form runs.
+// graph and lays it out again. A cancel changes nothing. A flat graph must hold its type's data
+// (without it nothing is shown and the answer is false); a 3D graph without any is given its
+// type's defaults first. Each call yields while its form runs.
 #pragma once
 
 #include "chart/graph/graph_record.h"
