@@ -230,8 +230,11 @@ TEST_F(TypeOptionsDialogs, EachTypeTakesWhatTheUserSetOnOKAndNothingOnCancel) {
         ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, static_cast<int>(row.type), *object),
                   kNoError);
         document->modified = 0;
+        chart::BeginUndoable(*document, chart::UndoKind::GraphAttribute, {});
         const std::string title = RunOptions(row.objects, row.acts, row.ending);
         const bool accepted = std::string_view(row.ending) != "bCancel";
+        // A change made in a dialog cannot be undone; a cancel leaves what could be.
+        EXPECT_EQ(document->undoKind != 0, !accepted) << title << " " << row.ending;
         EXPECT_EQ(title, row.title);
         EXPECT_EQ(Graph().chartType, static_cast<int>(row.typeAfter)) << title << row.ending;
         EXPECT_EQ(Options(), row.after) << title << " " << row.ending;
