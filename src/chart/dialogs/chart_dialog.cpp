@@ -28,6 +28,7 @@ constexpr int16_t kModalWindowKind = 5;
 constexpr uint8_t kShowWindow = 1;
 // SetArrayText at this index appends.
 constexpr int32_t kAppendIndex = 1000;
+constexpr int32_t kWholePercent = 100;
 
 std::string PredefinedFormat(int item) {
     return std::string(TbGetIndString(kNumberFormats, item).View());
@@ -127,6 +128,14 @@ void ChartDialog::SetLong(std::string_view name, int32_t value) {
 
 int32_t ChartDialog::GetLong(std::string_view name) const {
     return ChartEpDialogGetLong(Number(), name);
+}
+
+bool ChartDialog::IsChecked(std::string_view name) const {
+    return GetLong(name) != 0;
+}
+
+int16_t ChartDialog::GetPercent(std::string_view name) const {
+    return static_cast<int16_t>(std::clamp(GetLong(name), int32_t{0}, kWholePercent));
 }
 
 void ChartDialog::SetReal(std::string_view name, double value) {

@@ -123,6 +123,9 @@ public:
     // Variables, by name: of the context while filling, of the form once open.
     void SetLong(std::string_view name, int32_t value);
     int32_t GetLong(std::string_view name) const;
+    // A check box or radio button, on or off; and a percentage as typed, kept to 0 ... 100.
+    bool IsChecked(std::string_view name) const;
+    int16_t GetPercent(std::string_view name) const;
     void SetReal(std::string_view name, double value);
     double GetReal(std::string_view name) const;
     // Dates as day numbers.

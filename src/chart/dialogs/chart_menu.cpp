@@ -15,6 +15,9 @@
 namespace kz::chart {
 namespace {
 
+// The bit of a graph's attribute menus that offers the options of its type.
+constexpr uint32_t kOffersOptions = uint32_t{1} << 23;
+
 // The graph object selected alone, or none.
 ChartObject* SelectedGraph(ChartDocument& document) {
     ChartObject* object = SingleSelected(document, AllowGroup::No);
@@ -112,6 +115,11 @@ ResultCode TitlesMenuCommand(ChartDocument& document, int16_t item) {
     if (object == nullptr) return kNoError;
     if (const auto axis = AxisOfItem(*object, item)) RunTitlesDialog(document, *axis, *object);
     return kNoError;
+}
+
+ChartMenuItem GraphEditorItem(ChartDocument& document, Graph& graph) {
+    const bool options = (GraphCapabilities(document, graph).capabilities & kOffersOptions) != 0;
+    return options ? ChartMenuItem::Options : ChartMenuItem::ChartType;
 }
 
 void GraphOptionsCommand(ChartDocument& document, ChartObject& object) {

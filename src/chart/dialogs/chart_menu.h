@@ -34,6 +34,9 @@ enum class ChartMenuItem : int16_t {
 
 // The options dialog of the graph's type; when accepted the graph is fitted and drawn again.
 void GraphOptionsCommand(ChartDocument& document, ChartObject& object);
+// The chart menu's item that edits the graph itself, as a double click on it does: the options
+// of its type, or its chart type for a type that has no options (a polar chart).
+ChartMenuItem GraphEditorItem(ChartDocument& document, Graph& graph);
 
 // The axis dialogs: of a flat graph's category axis (not an XY graph's), of its value axis or an
 // XY graph's X axis, and of a 3D graph's category or series axis and its value axis.

@@ -8,13 +8,11 @@
 #include <string_view>
 
 #include "chart/dialogs/chart_dialog.h"
+#include "chart/dialogs/type_options.h"
 #include "chart/types/three_d/type_blocks_3d.h"
 
 namespace kz::chart {
 namespace {
-
-constexpr int16_t kFewestPercent = 0;
-constexpr int16_t kMostPercent = 100;
 
 enum class Control : uint8_t { Percent, Check, Pair };
 // Which button of a pair is read back: the one shown for 1, or the one shown for 0 (the field is
@@ -109,37 +107,32 @@ void SetButtons(ChartDialog& dialog, const OptionsForm& form, const Chart3DData&
 // form let through.
 int16_t ReadControl(const ChartDialog& dialog, const OptionControl& control) {
     switch (control.kind) {
-        case Control::Percent:
-            return static_cast<int16_t>(
-                std::clamp<int32_t>(dialog.GetLong(control.name), kFewestPercent, kMostPercent));
-        case Control::Check: return static_cast<int16_t>(Bit(dialog.GetLong(control.name) != 0));
+        case Control::Percent: return dialog.GetPercent(control.name);
+        case Control::Check: return static_cast<int16_t>(Bit(dialog.IsChecked(control.name)));
         case Control::Pair:
             if (control.read == PairRead::ButtonForZero) {
-                return static_cast<int16_t>(Bit(dialog.GetLong(control.other) == 0));
+                return static_cast<int16_t>(Bit(!dialog.IsChecked(control.other)));
             }
-            return static_cast<int16_t>(Bit(dialog.GetLong(control.name) != 0));
+            return static_cast<int16_t>(Bit(dialog.IsChecked(control.name)));
     }
     return 0;
 }
 
 }  // namespace
 
-ResultCode Run3DOptionsDialog(ChartDocument&, const Chart3DType& type, Graph& graph,
-                              bool& accepted) {
-    accepted = false;
+bool Run3DOptionsDialog(const Chart3DType& type, Graph& graph) {
     const OptionsForm* form = FormOfType(type.type);
-    if (form == nullptr) return kNotAvailable;
+    if (form == nullptr) return false;
     Chart3DData& data = Data3D(type, graph);
     ChartDialog dialog;
     FillNumbers(dialog, *form, data);
-    if (!dialog.Open(form->form, form->title)) return kNotAvailable;
+    if (!dialog.Open(form->form, form->title)) return false;
     SetButtons(dialog, *form, data);
-    if (!dialog.Run()) return kNoError;
+    if (!dialog.Run()) return false;
     for (const OptionControl& control : form->controls) {
         data.fields[control.field] = ReadControl(dialog, control);
     }
-    accepted = true;
-    return kNoError;
+    return true;
 }
 
 }  // namespace kz::chart

@@ -1,6 +1,5 @@
 #include "chart/dialogs/type_options.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -21,7 +20,6 @@ constexpr int16_t kPictureAlignMenu = 14554;
 constexpr int16_t kPictureFitMenu = 14550;
 constexpr int16_t kPlacementChoices = 3;
 
-constexpr int32_t kMostPercent = 100;
 // Stacked bars cover each other whole; side by side they do not.
 constexpr int32_t kStackedOverlap = 100;
 constexpr int32_t kFullCircle = 360;
@@ -29,10 +27,6 @@ constexpr int32_t kFullCircle = 360;
 // The line chart's radio buttons "vRb1" to "vRb3".
 constexpr std::string_view kDrawingButtons = "vRb";
 enum class LineDrawing : int { Points = 1, Lines = 2, LinesAndPoints = 3 };
-
-bool IsSet(const ChartDialog& dialog, std::string_view name) {
-    return dialog.GetLong(name) != 0;
-}
 
 bool HoldsDates(const Graph& graph) {
     return graph.valueKind == static_cast<uint8_t>(ValueKind::Dates);
@@ -62,12 +56,12 @@ Stackable StackableOf(const Graph& graph) {
 }
 
 StackingMode ChosenStacking(const ChartDialog& dialog) {
-    if (IsSet(dialog, "vProp")) return StackingMode::Percent;
-    return IsSet(dialog, "vStack") ? StackingMode::Stacked : StackingMode::None;
+    if (dialog.IsChecked("vProp")) return StackingMode::Percent;
+    return dialog.IsChecked("vStack") ? StackingMode::Stacked : StackingMode::None;
 }
 
 uint8_t ChosenHorizontal(const ChartDialog& dialog) {
-    return IsSet(dialog, "vHoriz") ? 1 : 0;
+    return dialog.IsChecked("vHoriz") ? 1 : 0;
 }
 
 // The overlap of bars follows the stacking the user picks: whole when stacked, none beside.
@@ -76,7 +70,7 @@ enum class OverlapFollows : uint8_t { No, Yes };
 void FollowStackClick(ChartDialog& dialog, std::string_view object, OverlapFollows overlap) {
     if (object != "vStack") return;
     dialog.Change([&] {
-        const bool stacked = IsSet(dialog, "vStack");
+        const bool stacked = dialog.IsChecked("vStack");
         if (!stacked) dialog.SetLong("vProp", 0);
         if (overlap == OverlapFollows::Yes) dialog.SetLong("vOver", stacked ? kStackedOverlap : 0);
         dialog.Enable("vProp", stacked);
@@ -90,14 +84,10 @@ void FillBars(ChartDialog& dialog, const ColumnChartData& data) {
     dialog.SetLong("vGap", data.gap);
 }
 
-int16_t Percent(const ChartDialog& dialog, std::string_view name) {
-    return static_cast<int16_t>(std::clamp(dialog.GetLong(name), 0, kMostPercent));
-}
-
 void TakeBars(const ChartDialog& dialog, ColumnChartData& data) {
     data.stacking = ChosenStacking(dialog);
-    data.overlap = Percent(dialog, "vOver");
-    data.gap = Percent(dialog, "vGap");
+    data.overlap = dialog.GetPercent("vOver");
+    data.gap = dialog.GetPercent("vGap");
     data.horizontal = ChosenHorizontal(dialog);
 }
 
@@ -227,7 +217,7 @@ bool RunLineChartOptionsDialog(Graph& graph) {
         }
     });
     if (!accepted) return false;
-    data->stacked = IsSet(dialog, "vStack") ? 1 : 0;
+    data->stacked = dialog.IsChecked("vStack") ? 1 : 0;
     data->horizontal = ChosenHorizontal(dialog);
     TakeDrawing(drawing, graph, *data);
     return true;
@@ -274,7 +264,7 @@ bool RunXYOptionsDialog(Graph& graph) {
         dialog.Change([&] { dialog.Enable("vOK", marks.marker != 0 || marks.lines != 0); });
     });
     if (!accepted) return false;
-    data->showRegression = IsSet(dialog, "vShowLine") ? 1 : 0;
+    data->showRegression = dialog.IsChecked("vShowLine") ? 1 : 0;
     data->markerShape = static_cast<XYMarker>(marks.marker);
     data->lineMode = static_cast<XYLines>(marks.lines);
     return true;

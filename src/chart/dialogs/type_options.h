@@ -1,19 +1,23 @@
-// The options dialogs of the flat chart types: how the bars of a column or picture chart stack,
-// overlap and leave room between categories (and how a picture fills its bar), how the layers of
-// an area chart stack, whether a line chart draws lines, points or both, and where a pie's first
-// slice starts, and how the points of an XY chart are marked and joined. Each is the form of its
-// type, run through the chart's dialog sequence (chart_dialog.h) by the type's handler when it is
-// sent GraphMsgOptionsDialog.
+// The options dialogs of the chart types. Those of the flat types: how the bars of a column or
+// picture chart stack, overlap and leave room between categories (and how a picture fills its bar),
+// how the layers of an area chart stack, whether a line chart draws lines, points or both, and
+// where a pie's first slice starts, and how the points of an XY chart are marked and joined. Those
+// of the 3D types show the fields of the type's stored block: the widths and depths of its items
+// and its flags. Each is the form of its type, run through the chart's dialog sequence
+// (chart_dialog.h) by the type's handler when it is sent GraphMsgOptionsDialog.
 //
 // When the user accepts, the choices are written into the graph's data of its type (a line chart
 // may become a points chart, or back) and the call answers true; the handler then rescales the
-// graph and lays it out again. A cancel changes nothing. The graph must hold its type's data;
-// without it nothing is shown and the answer is false. Each call yields while its form runs.
+// graph and lays it out again. A cancel changes nothing. A flat graph must hold its type's data
+// (without it nothing is shown and the answer is false); a 3D graph without any is given its
+// type's defaults first. Each call yields while its form runs.
 #pragma once
 
 #include "chart/graph/graph_record.h"
 
 namespace kz::chart {
+
+struct Chart3DType;
 
 // "ct_ColumnOptions": stacking, overlap and gap (0 to 100) and horizontal bars.
 bool RunColumnOptionsDialog(Graph& graph);
@@ -29,5 +33,10 @@ bool RunPieOptionsDialog(Graph& graph);
 // "CT_XYOptions": the points' marker, whether lines or arrows join them, and a regression line
 // for each series. OK is offered only while the points are marked or joined.
 bool RunXYOptionsDialog(Graph& graph);
+
+// The 3D type's form ("ct_3DColumnOptions" ... "ct_3DSpikeOptions"): its percentages typed, its
+// gap modes and the spike's shape as pairs of radio buttons, its flags as check boxes. False for
+// a type without a form.
+bool Run3DOptionsDialog(const Chart3DType& type, Graph& graph);
 
 }  // namespace kz::chart

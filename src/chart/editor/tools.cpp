@@ -150,11 +150,12 @@ void OpenObjectEditor(ChartDocument& document, ChartObject& object) {
         BeginTextEditing(document, object);
         return;
     }
-    // A graph's own editor is the options dialog of its type.
-    if (IsGraph(object)) {
-        const auto options = static_cast<int16_t>(ChartMenuItem::Options);
-        ReportMenuFailure(document, RunMenuCommand(document, kGraphMenu, options));
-    }
+    // The chart menu acts on a graph selected alone; with others selected beside it, its first
+    // item would make a new graph instead.
+    Graph* graph = GraphOf(object);
+    if (graph == nullptr || SingleSelected(document, AllowGroup::No) != &object) return;
+    const auto item = static_cast<int16_t>(GraphEditorItem(document, *graph));
+    ReportMenuFailure(document, RunMenuCommand(document, kGraphMenu, item));
 }
 
 void HandleClick(ChartDocument& document, const HandleHit& hit, Point point, ClickKeys keys) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/dialogs/two_series_graph.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
@@ -39,13 +40,7 @@ protected:
         document = NewOffscreenDocument(globals).value;
         document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
         document->drawRect = {0, 0, 300, 400};
-        GraphFromData data;
-        data.placement = GraphPlacement::FitView;
-        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
-        data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
-        data.categories = RealSeries(std::vector<double>{1, 2});
-        const std::string_view names[] = {"north", "south"};
-        data.seriesNames = TextSeries(names);
+        GraphFromData data = TwoSeriesGraphData();
         object = MakeGraphObject(*document, data).value;
         EXPECT_EQ(AddObject(*document, object), kNoError);
         object->Set(ObjectFlag::Selected, true);

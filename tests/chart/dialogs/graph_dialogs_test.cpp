@@ -10,6 +10,7 @@
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/dialogs/fake_form_fixture.h"
+#include "chart/dialogs/two_series_graph.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
@@ -38,14 +39,7 @@ protected:
     }
     // A graph object of the type, the only object selected.
     ChartObject& Select(ChartType type) {
-        GraphFromData data;
-        data.chartType = static_cast<int>(type);
-        data.placement = GraphPlacement::FitView;
-        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
-        data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
-        data.categories = RealSeries(std::vector<double>{1, 2});
-        const std::string_view names[] = {"north", "south"};
-        data.seriesNames = TextSeries(names);
+        GraphFromData data = kz::test::TwoSeriesGraphData(type);
         ResultOr<ChartObject*> result = MakeGraphObject(*document, data);
         EXPECT_TRUE(result.Ok()) << result.code;
         ChartObject& object = *result.value;

@@ -11,10 +11,14 @@
 #include "chart/dialogs/chart_forms_fixture.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/dialogs/fake_form.h"
+#include "chart/dialogs/fake_form_fixture.h"
+#include "chart/dialogs/two_series_graph.h"
 #include "chart/dialogs/type_options.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
+#include "chart/editor/tools.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/objects/shapes.h"
 #include "chart/types/column_chart.h"
 #include "chart/types/picture_chart.h"
 #include "chart/types/pie_chart.h"
@@ -45,6 +49,15 @@ protected:
     // of the window that opened.
     std::string RunOptions(const std::vector<const char*>& objects,
                            const std::function<void()>& acts, const char* ending) {
+        return RunOpened(objects, acts, ending, [this] {
+            const auto options = static_cast<int16_t>(chart::ChartMenuItem::Options);
+            EXPECT_EQ(chart::ChartMenuCommand(*document, options), kNoError);
+        });
+    }
+    // The same with the dialog opened by `open`, in the process.
+    std::string RunOpened(const std::vector<const char*>& objects,
+                          const std::function<void()>& acts, const char* ending,
+                          const std::function<void()>& open) {
         std::string title;
         std::vector<std::string> missing;
         WhenFilled([](DialogContext&) { return true; },
@@ -59,10 +72,7 @@ protected:
                        acts();
                        ClickDialogObjectWhenShown(ending);
                    });
-        RunInProcess([&] {
-            const auto options = static_cast<int16_t>(chart::ChartMenuItem::Options);
-            EXPECT_EQ(chart::ChartMenuCommand(*document, options), kNoError);
-        });
+        RunInProcess(open);
         EXPECT_TRUE(missing.empty()) << title << " lacks " << (missing.empty() ? "" : missing[0]);
         EXPECT_EQ(TbGetWindowList(), nullptr);
         return title;
@@ -221,8 +231,11 @@ TEST_F(TypeOptionsDialogs, EachTypeTakesWhatTheUserSetOnOKAndNothingOnCancel) {
         ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, static_cast<int>(row.type), *object),
                   kNoError);
         document->modified = 0;
+        chart::BeginUndoable(*document, chart::UndoKind::GraphAttribute, {});
         const std::string title = RunOptions(row.objects, row.acts, row.ending);
         const bool accepted = std::string_view(row.ending) != "bCancel";
+        // A change made in a dialog cannot be undone; a cancel leaves what could be.
+        EXPECT_EQ(document->undoKind != 0, !accepted) << title << " " << row.ending;
         EXPECT_EQ(title, row.title);
         EXPECT_EQ(Graph().chartType, static_cast<int>(row.typeAfter)) << title << row.ending;
         EXPECT_EQ(Options(), row.after) << title << " " << row.ending;
@@ -259,6 +272,44 @@ TEST_F(TypeOptionsDialogs, OKWithoutAChangeKeepsEveryOption) {
     }
 }
 
+// A double click on a graph opens what edits it: the options of its type, or the choice of a
+// type for a polar chart, which has none. Beside other objects selected it opens nothing, where
+// the chart menu would make a new graph.
+TEST_F(TypeOptionsDialogs, ADoubleClickOpensTheOptionsOrForAPolarChartTheType) {
+    chart::SetCurrentGlobals(&globals);
+    globals.doubleClick = 1;
+    const Point centre = {150, 200};
+    const auto doubleClick = [&] { chart::ObjectClick(*document, centre, *object, {}); };
+    EXPECT_EQ(RunOpened(
+                  {"vOver"}, [] {}, "bCancel", doubleClick),
+              "Column Chart Options");
+
+    ASSERT_EQ(
+        chart::ChangeChartTypeOfObject(*document, static_cast<int>(ChartType::Polar), *object),
+        kNoError);
+    EXPECT_EQ(RunOpened(
+                  {"type1"}, [] { Click("type1"); }, "bOK", doubleClick),
+              "Chart Type");
+    EXPECT_EQ(Graph().chartType, static_cast<int>(ChartType::Column));
+
+    chart::ChartObject* other = chart::NewRectangleObject(
+        *document, {0, 0, -10 * chart::kUnitsPerPoint, 10 * chart::kUnitsPerPoint}, 0);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(chart::AddObject(*document, other), kNoError);
+    other->Set(chart::ObjectFlag::Selected, true);
+    chart::RebuildSelection(*document);
+    const int objects = document->objectList.Count();
+    bool shown = false;
+    user::Then([&] {
+        shown = TbFrontWindow() != nullptr;
+        if (shown) user::Click(CentreOfDialogObject("bCancel"));
+    });
+    RunInProcess(doubleClick);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(document->objectList.Count(), objects);
+    chart::SetCurrentGlobals(nullptr);
+}
+
 }  // namespace
 }  // namespace kz::test
 
@@ -269,53 +320,45 @@ using test::FakeForm;
 
 // The rules of the forms, on a stand-in for the engine's dialog service that records what the
 // chart enabled and set.
-class TypeOptionsRules : public ChartPackage {
+class TypeOptionsRules : public FakeFormDialogs {
 protected:
-    void SetUp() override {
-        kz::test::UseProgramResources();
-        ChartPackage::SetUp();
-        engine.answer = [this](int32_t selector, EntryParamBlock& block) {
-            form.Answer(selector, block);
-        };
-    }
     void TearDown() override {
         for (ChartObject* object : made) DisposeObject(object);
-        ChartPackage::TearDown();
+        FakeFormDialogs::TearDown();
     }
     Graph& Make(ChartType type) {
-        GraphFromData data;
-        data.chartType = static_cast<int>(type);
-        data.placement = GraphPlacement::FitView;
-        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
-        data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
-        data.categories = RealSeries(std::vector<double>{1, 2});
-        const std::string_view names[] = {"north", "south"};
-        data.seriesNames = TextSeries(names);
-        ResultOr<ChartObject*> result = MakeGraphObject(*globals->templateDocument, data);
+        GraphFromData data = kz::test::TwoSeriesGraphData(type);
+        ResultOr<ChartObject*> result = MakeGraphObject(*document, data);
         EXPECT_TRUE(result.Ok()) << result.code;
         made.push_back(result.value);
         return *result.value->As<GraphContent>().graph;
     }
 
-    FakeForm form;
     std::vector<ChartObject*> made;
 };
 
-// Dates cannot be stacked; percentages need stacking; stacking covers the bars whole.
+// Dates cannot be stacked, except a picture chart's, whose form always offers stacking;
+// percentages need stacking; stacking covers the bars whole.
 TEST_F(TypeOptionsRules, StackingIsOfferedAsTheValuesAllowAndSetsTheOverlap) {
-    Graph& dated = Make(ChartType::Column);
-    dated.valueKind = static_cast<uint8_t>(ValueKind::Dates);
-    form.Cancel();
-    EXPECT_FALSE(RunColumnOptionsDialog(dated));
-    EXPECT_FALSE(form.enabled["vStack"]);
-    EXPECT_FALSE(form.enabled["vProp"]);
-
-    form = {};
-    Graph& area = Make(ChartType::Area);
-    area.valueKind = static_cast<uint8_t>(ValueKind::Dates);
-    form.Cancel();
-    EXPECT_FALSE(RunAreaOptionsDialog(area));
-    EXPECT_FALSE(form.enabled["vStack"]);
+    const struct {
+        ChartType type;
+        bool (*run)(Graph&);
+        bool stackable;
+    } dated[] = {
+        {ChartType::Column, RunColumnOptionsDialog, false},
+        {ChartType::Picture, RunPictureOptionsDialog, true},
+        {ChartType::Area, RunAreaOptionsDialog, false},
+        {ChartType::Line, RunLineChartOptionsDialog, false},
+    };
+    for (const auto& [type, run, stackable] : dated) {
+        form = {};
+        Graph& graph = Make(type);
+        graph.valueKind = static_cast<uint8_t>(ValueKind::Dates);
+        form.Cancel();
+        EXPECT_FALSE(run(graph));
+        EXPECT_EQ(form.enabled["vStack"], stackable) << static_cast<int>(type);
+        EXPECT_FALSE(form.enabled["vProp"]) << static_cast<int>(type) << ": not stacked yet";
+    }
 
     form = {};
     Graph& graph = Make(ChartType::Column);

@@ -22,6 +22,7 @@
 #include "chart/editor/tools.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "chart/screen/chart_window_trial.h"
 #include "platform/desktop/theme.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/layer.h"
@@ -31,14 +32,11 @@
 namespace kz::chart {
 namespace {
 
+using trial::Say;
+
 constexpr DocumentUnit kPixel = kUnitsPerPoint;
 constexpr int32_t kTeal = 0x00808000;
 constexpr int32_t kOrange = static_cast<int32_t>(0xFF800000);
-
-void Say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 std::string At(Point local) {
     const Point global = TbLocalToGlobal(local);
@@ -112,32 +110,16 @@ void ReportObjects(const ChartDocument& document) {
 }
 
 int Run() {
-    (void)TbInitLayer({});
-    if (!ShowOwnDesktop("Chart edit trial")) return 2;
-    (void)OpenProgramResourceFile();
     ChartGlobals globals;
-    globals.interfaceVersion = kOldestEngineVersion;
-    SetCurrentGlobals(&globals);
-    if (StartEditor(globals, INT32_MAX) != kNoError) return 1;
-    ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
-    if (!made.Ok()) return 1;
-    ChartDocument* document = made.value;
-    document->hostKind = HostKind::Host;
-    document->frameRect = {40, 20, 600, 800};
-    NewDocumentView(*document, ContentFromArea(*document));
-    document->settings.confirmClose = 0;
-    if (OpenInChartWindow(*document) != kNoError) return 1;
-    TbSetPort(document->window);
+    trial::Failure failure = trial::Failure::None;
+    ChartDocument* document = trial::OpenTrialWindow(globals, "Chart edit trial", failure);
+    if (document == nullptr) return static_cast<int>(failure);
     AddShapes(*document);
     ReportPlaces(*document);
     Say("ready");
     RunChartWindow(*document);
     ReportObjects(*document);
-    CloseChartWindow(*document);
-    CloseDocumentRecord(globals, document);
-    StopEditor(globals);
-    SetCurrentGlobals(nullptr);
-    TbShutdownLayer();
+    trial::CloseTrialWindow(globals, document);
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/objects/objects.h"
+#include "chart/screen/chart_window_trial.h"
 #include "chart/types/column_chart.h"
 #include "platform/desktop/menus/menu_bar.h"
 #include "platform/desktop/theme.h"
@@ -36,14 +37,11 @@
 namespace kz::chart {
 namespace {
 
+using trial::Say;
+
 // How far inside a gap the points lie, from the slot's edge and from the category axis.
 constexpr int kIntoTheGap = 2;
 constexpr int kAboveTheAxis = 4;
-
-void Say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 std::string At(Point local) {
     const Point global = TbLocalToGlobal(local);
@@ -109,22 +107,10 @@ void ReportOptions(ChartDocument& document, ChartObject& object) {
 }
 
 int Run() {
-    (void)TbInitLayer({});
-    if (!ShowOwnDesktop("Chart options trial")) return 2;
-    (void)OpenProgramResourceFile();
     ChartGlobals globals;
-    globals.interfaceVersion = kOldestEngineVersion;
-    SetCurrentGlobals(&globals);
-    if (StartEditor(globals, INT32_MAX) != kNoError) return 1;
-    ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
-    if (!made.Ok()) return 1;
-    ChartDocument* document = made.value;
-    document->hostKind = HostKind::Host;
-    document->frameRect = {40, 20, 600, 800};
-    NewDocumentView(*document, ContentFromArea(*document));
-    document->settings.confirmClose = 0;
-    if (OpenInChartWindow(*document) != kNoError) return 1;
-    TbSetPort(document->window);
+    trial::Failure failure = trial::Failure::None;
+    ChartDocument* document = trial::OpenTrialWindow(globals, "Chart options trial", failure);
+    if (document == nullptr) return static_cast<int>(failure);
     ChartObject* chart = AddColumnChart(*document);
     if (chart == nullptr) return 1;
     ReportChartMenu();
@@ -132,11 +118,7 @@ int Run() {
     Say("ready");
     RunChartWindow(*document);
     ReportOptions(*document, *chart);
-    CloseChartWindow(*document);
-    CloseDocumentRecord(globals, document);
-    StopEditor(globals);
-    SetCurrentGlobals(nullptr);
-    TbShutdownLayer();
+    trial::CloseTrialWindow(globals, document);
     return 0;
 }
 

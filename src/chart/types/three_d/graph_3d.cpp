@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/dialogs/type_options.h"
 #include "chart/draw/pen.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
@@ -427,10 +428,7 @@ std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessa
             changed = true;
             return kNoError;
         case GraphMsgOptionsDialog: {
-            if (document == nullptr) return kNotAvailable;
-            bool accepted = false;
-            const ResultCode code = Run3DOptionsDialog(*document, type, graph, accepted);
-            if (code != kNoError || !accepted) return code;
+            if (!Run3DOptionsDialog(type, graph)) return kNoError;
             if (type.optionsRescale) ComputeDataRange(StackingMode::None, graph);
             Relayout3DCurrent(document, graph);
             changed = true;

@@ -78,13 +78,6 @@ int16_t Field3D(const Graph& graph, size_t index);
 // The graph's type data, made with the type's defaults when it holds none.
 Chart3DData& Data3D(const Chart3DType& type, Graph& graph);
 
-// Runs the type's options form over its block's fields; `accepted` tells whether the user took
-// the changes, which are then in the graph's type data (a cancel leaves it as it was). Fails with
-// kNotAvailable for a type without a form, or when the form cannot be opened. Yields while the
-// form is up.
-[[nodiscard]] ResultCode Run3DOptionsDialog(ChartDocument& document, const Chart3DType& type,
-                                            Graph& graph, bool& accepted);
-
 // The body of every 3D handler.
 [[nodiscard]] ResultCode Handle3DMessage(ChartDocument* document, GraphMessage message,
                                          const GraphArgument& argument, GraphAnswer* answer,
