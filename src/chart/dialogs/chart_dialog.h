@@ -43,6 +43,7 @@ enum class DialogTitle : int16_t {
     Publish = 25,
     Legend = 26,
     LineWidth = 28,
+    MergeSelection = 29,
     Preferences = 33,
     RoundCorners = 34,
     Values = 35,

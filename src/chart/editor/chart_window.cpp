@@ -19,6 +19,7 @@
 #include "chart/draw/tool_row.h"
 #include "chart/draw/view.h"
 #include "chart/editor/editor_menus.h"
+#include "chart/editor/page_setup.h"
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/rulers.h"
 #include "chart/editor/tools.h"
@@ -341,6 +342,7 @@ ResultCode OpenArrayChartWindow(const ArrayChartData& data) {
     ChartDocument* document = made.value;
     document->hostKind = HostKind::Host;
     document->frameRect = ChartWindowBounds();
+    TakeEnginePrintRecord(*document);
     NewDocumentView(*document, ContentFromArea(*document));
     ShowEditingDecorations(*document);
     ResultCode code = OpenInChartWindow(*document);

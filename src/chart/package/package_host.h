@@ -24,6 +24,16 @@ public:
     ResultOr<std::string> FieldName(int16_t table, int16_t field) override;
     ResultOr<FieldDependency> FindField(const std::string& table,
                                         const std::string& field) override;
+
+    // The engine forms that ask the user (dialogs/file_dialogs.h). A question that cannot be
+    // shown keeps the work: it answers Save, and after a failed automatic save it gives up.
+    SaveChangesAnswer AskSaveChanges(const ChartDocument& document, CancelChoice cancel) override;
+    int16_t AskAutoSaveError(ChartDocument& document, int16_t value) override;
+    // The page set-up on the document's print record, and printing with the print dialog (after
+    // the choice of a table and its records with AskForSelection). kCancelled when the user
+    // gave up. Yield.
+    [[nodiscard]] ResultCode PageSetUp(ChartDocument& document) override;
+    [[nodiscard]] ResultCode Print(ChartDocument& document, Merge merge) override;
 };
 
 void InstallPackageHost();
