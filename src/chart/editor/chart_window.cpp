@@ -350,8 +350,10 @@ ResultCode OpenArrayChartWindow(const ArrayChartData& data) {
         SetDocumentTitle(*document, WindowTitle::Keep);
         const ScopedPort port(document->window);
         code = AddArrayGraph(*document, data);
+        // The chart as it was made is nothing the user would be asked to keep.
+        document->modified = 0;
     }
-    if (code == kNoError) RunChartWindow(*document);
+    if (code == kNoError) RunChartWindowUntilClosed(*document);
     CloseChartWindow(*document);
     CloseDocumentRecord(*globals, document);
     return code;
@@ -445,6 +447,15 @@ void RunChartWindow(ChartDocument& document) {
         }
     }
     SetEventDocument(nullptr);
+}
+
+void RunChartWindowUntilClosed(ChartDocument& document) {
+    for (;;) {
+        RunChartWindow(document);
+        if (document.window == nullptr || !TbUserCanAnswer()) return;
+        bool cancelled = false;
+        if (ConfirmSaveChanges(document, CancelChoice::Allowed, cancelled)) return;
+    }
 }
 
 void OpenInEditorWindow(ChartDocument& document) {

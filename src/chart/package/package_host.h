@@ -25,6 +25,11 @@ public:
     ResultOr<FieldDependency> FindField(const std::string& table,
                                         const std::string& field) override;
 
+    // The platform's save and open dialogs: the host path chosen, or kCancelled. The open dialog
+    // offers only files of the type.
+    ResultOr<std::string> AskPutFile(const std::string& prompt, FourCharCode type,
+                                     const std::string& proposedName) override;
+    ResultOr<std::string> AskGetFile(FourCharCode type) override;
     // The engine forms that ask the user (dialogs/file_dialogs.h). A question that cannot be
     // shown keeps the work: it answers Save, and after a failed automatic save it gives up.
     SaveChangesAnswer AskSaveChanges(const ChartDocument& document, CancelChoice cancel) override;
