@@ -105,13 +105,14 @@ int16_t AutoSaveErrorDialog(ChartDocument&, int16_t disabled) {
     const char* preselected = (disabled & kKeepPicture) == 0 ? "vPict"
                               : (disabled & kKeepData) != 0  ? "vFile"
                                                              : "vData";
-    for (const KeepChoice& choice : kKeepChoices) {
-        dialog.SetLong(choice.name, std::string_view(choice.name) == preselected ? 1 : 0);
-    }
     if (!dialog.Open("ct_AutoSaveError", DialogTitle::None)) return 0;
-    for (const KeepChoice& choice : kKeepChoices) {
-        dialog.Enable(choice.name, (disabled & choice.bit) == 0);
-    }
+    // The form turns its first radio button on as it opens: the choice is made once it is open.
+    dialog.Change([&] {
+        for (const KeepChoice& choice : kKeepChoices) {
+            dialog.SetLong(choice.name, std::string_view(choice.name) == preselected ? 1 : 0);
+            dialog.Enable(choice.name, (disabled & choice.bit) == 0);
+        }
+    });
     if (!dialog.Run()) return 0;
     for (const KeepChoice& choice : kKeepChoices) {
         if (dialog.GetLong(choice.name) != 0) return choice.bit;
