@@ -17,6 +17,7 @@
 #include "chart/package/package_host.h"
 #include "package_host_fixture.h"
 #include "platform/toolbox/files.h"
+#include "platform/toolbox/paths.h"
 #include "platform/toolbox/printing.h"
 #include "print/print_job.h"
 #include "support/drawing_samples.h"
@@ -32,6 +33,16 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Month, type: alpha, length: 20}
       - {name: Amount, type: real}
+    forms: [forms/sheet.yaml]
+    output form: Sheet
+)";
+
+// The detail shows the month and, below it, a chart area that takes its chart from its file.
+constexpr std::string_view kSheet = R"(name: Sheet
+bands: [20, 230, 230]
+objects:
+  - {field: Month, rect: [22, 10, 38, 200], framed: false}
+  - {variable: Trend, type: plug-in area, format: "%Chart area", rect: [40, 20, 220, 320]}
 )";
 
 // Three sales, of which the second is the current record.
@@ -75,9 +86,9 @@ protected:
         PackageHostTest::SetUp();
         const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
         TbSetFileTypeTable(kChartDocuments);
-        ASSERT_EQ(
-            WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}})),
-            "");
+        ASSERT_EQ(WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)},
+                                                    {"forms/sheet.yaml", std::string(kSheet)}})),
+                  "");
         std::filesystem::create_directories(folder_);
         TbPrSetDestination(pdf_.string());
         TbPrDefault(EnginePrintRecord());
@@ -180,6 +191,27 @@ TEST_F(ChartPrinting, APrintedChartShowsTheShapesAndTextsOfTheScreen) {
     EXPECT_GT(dark, inside.Width() * inside.Height());
     // Only the edges of the letters, smoothed apart, may differ.
     EXPECT_LT(differing, dark / 20) << dark;
+}
+
+// A chart area in a printed form prints its chart inside the area, in the detail of each record.
+TEST_F(ChartPrinting, AChartAreaOfAPrintedFormPrintsItsChart) {
+    std::string file = (std::filesystem::path(DefaultFolder()) / "Trend_.KCT").string();
+    std::ranges::replace(file, '\\', '/');
+    ASSERT_EQ(RunMethodText(std::string(kSales) + "$made := Chart new offscreen\n$t := \"\"\n" +
+                            std::string(kSalesChart) + "Chart save file($made; \"" + file +
+                            "\"; \"CTDC\"; 0)\nFirstRecord([Sales])\nOneRecordSelect([Sales])\n"
+                            "PrintSelection([Sales]; *)\n$0 := ConvertToText(OK)"),
+              "1");
+    std::filesystem::remove(file);
+    const std::string text = PrintedText(pdf_);
+    for (const char* word : {"January", "Monthly sales", "North and South"}) {
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    }
+    std::optional<Image> paper = PrintedPage(pdf_, 1);
+    ASSERT_TRUE(paper.has_value());
+    // The area starts at 40, 20 of the detail; the rectangle lies 20 and 30 points into the chart.
+    EXPECT_GT(DarkPixels(*paper, {75, 45, 115, 135}), 3000);
+    EXPECT_EQ(DarkPixels(*paper, {225, 20, 400, 320}), 0) << "nothing below the area";
 }
 
 TEST_F(ChartPrinting, AMergePrintsOnePageForEachRecordWithItsValues) {
