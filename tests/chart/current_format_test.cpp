@@ -2,6 +2,8 @@
 // share with one, and the mixed value where they differ.
 #include <gtest/gtest.h>
 
+#include "chart/chart_samples.h"
+
 #include "chart/document/current_attributes.h"
 #include "chart/document/selection.h"
 #include "chart/objects/objects.h"
@@ -19,8 +21,7 @@ protected:
         return object;
     }
     void Select(std::initializer_list<ChartObject*> objects) {
-        for (ChartObject* object : objects) object->Set(ObjectFlag::Selected, true);
-        RebuildSelection(document);
+        test::SelectObjects(document, objects);
     }
 
     ChartDocument document;
