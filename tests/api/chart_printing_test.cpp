@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -15,11 +16,16 @@
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "chart/package/package_host.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "package_host_fixture.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/printing.h"
+#include "platform/toolbox/windows.h"
 #include "print/print_job.h"
+#include "support/desktop_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/event_log_lines.h"
 #include "support/printed_pages.h"
@@ -231,6 +237,38 @@ TEST_F(ChartPrinting, AMergePrintsOnePageForEachRecordWithItsValues) {
     EXPECT_EQ(first.find("February"), std::string::npos) << text;
     const std::regex order(R"(January[\s\S]*February[\s\S]*March)");
     EXPECT_TRUE(std::regex_search(text, order)) << text;
+}
+
+// Without a table the command asks for one: the user picks it in the list, sees its records
+// counted, and prints.
+TEST_F(ChartPrinting, TheMergeDialogPrintsOverTheTableChosenInIt) {
+    std::string counted;
+    bool printable = false;
+    // The list's one row, at its top.
+    user::Then([] {
+        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+        const Rect list = GetDialogVariableObjectRect(dialog, "vList");
+        const Point origin = dialog.formWindow->window->contentRegion.Bounds().TopLeft();
+        user::Click({static_cast<int16_t>(origin.v + list.top + 8),
+                     static_cast<int16_t>(origin.h + list.left + 20)});
+    });
+    // Once the dialog has taken the click it counts the table's records and offers to print.
+    int polls = 0;
+    std::function<void()> whenCounted = [&] {
+        DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+        printable = IsDialogVariableEnabled(dialog, "vOK");
+        if (!printable && ++polls < 1000) return user::Then(whenCounted);
+        counted = GetDialogVariableString(dialog, "vMessage").View();
+        user::Click(CentreOfDialogObject("vOK"));
+    };
+    user::Then(whenCounted);
+    EXPECT_EQ(WithPrintableChart("$box := Chart new rectangle($made; 20; 30; 120; 80; 0)\n",
+                                 "Chart print merge($area; 0; 0; 0)\n"
+                                 "$0 := ConvertToText(Chart last error($t))"),
+              "0");
+    EXPECT_EQ(counted, "Records in the selection: 3");
+    EXPECT_TRUE(printable);
+    EXPECT_EQ(PrintedPageCount(pdf_), 3);
 }
 
 TEST_F(ChartPrinting, TheCommandsAnswerTheirErrors) {

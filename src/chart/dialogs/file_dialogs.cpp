@@ -40,6 +40,27 @@ int32_t RecordsOf(int16_t table) {
     return count;
 }
 
+// The list shows the tables the user may see, by name: hidden ones are left out, so an entry is
+// found by its name.
+int16_t TableNamed(const std::string& name) {
+    int16_t count = 0;
+    if (name.empty() || ChartEpCountTables(count) != kNoError) return 0;
+    for (int16_t table = 1; table <= count; ++table) {
+        uint8_t shown = 0;
+        std::string own;
+        if (ChartEpGetTableName(table, shown, &own) == kNoError && own == name) return table;
+    }
+    return 0;
+}
+
+int32_t EntryOfTable(const ChartDialog& dialog, int16_t table) {
+    const int32_t entries = ChartEpDialogArraySize(dialog.Number(), "vList");
+    for (int32_t entry = 1; entry <= entries; ++entry) {
+        if (TableNamed(dialog.GetListText("vList", entry)) == table) return entry;
+    }
+    return 0;
+}
+
 // After every step of the merge dialog: its buttons and message follow the chosen table.
 void ShowMergeChoice(ChartDialog& dialog, int16_t table) {
     const int32_t count = RecordsOf(table);
@@ -81,14 +102,15 @@ std::optional<SaveChangesAnswer> SaveChangesDialog(const ChartDocument& document
 bool MergeSelectionDialog(ChartDocument&, int16_t& table) {
     ChartDialog dialog;
     ChartEpDialogFillArrayWithTables(dialog.Number(), "vList", 0, StructureKind::Virtual);
-    dialog.SetLong("vList", table);
+    dialog.SetLong("vList", table >= 1 ? EntryOfTable(dialog, table) : 0);
     dialog.SetText("vMessage", RecordCountText(0));
     if (!dialog.Open("ct_MergeSelection", DialogTitle::MergeSelection)) return false;
     for (const char* button : {"vOK", "vSearch", "vSort"}) dialog.Enable(button, false);
     int16_t chosen = table;
     const bool accepted = dialog.Run([&](std::string_view object) {
         if (ChartEpNamesEqual(object, "vList")) {
-            chosen = static_cast<int16_t>(dialog.GetLong("vList"));
+            const int32_t entry = dialog.GetLong("vList");
+            chosen = entry >= 1 ? TableNamed(dialog.GetListText("vList", entry)) : 0;
         } else if (chosen >= 1 && ChartEpNamesEqual(object, "vSort")) {
             DiscardResult(ChartEpOrderByNoCriteria(chosen), "the count shows what came of it");
         } else if (chosen >= 1 && ChartEpNamesEqual(object, "vSearch")) {
