@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "chart/chart_services.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/document/insertion.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
@@ -149,7 +150,11 @@ void OpenObjectEditor(ChartDocument& document, ChartObject& object) {
         BeginTextEditing(document, object);
         return;
     }
-    if (IsGraph(object)) ReportMenuFailure(document, RunMenuCommand(document, kGraphMenu, 1));
+    // A graph's own editor is the options dialog of its type.
+    if (IsGraph(object)) {
+        const auto options = static_cast<int16_t>(ChartMenuItem::Options);
+        ReportMenuFailure(document, RunMenuCommand(document, kGraphMenu, options));
+    }
 }
 
 void HandleClick(ChartDocument& document, const HandleHit& hit, Point point, ClickKeys keys) {
