@@ -6,6 +6,7 @@
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/view.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/editor/page_setup.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
@@ -70,17 +71,20 @@ TEST_F(ChartZoom, StepsChangeTheScaleAndTheScrollBarsAndComeBack) {
 }
 
 // Paper 1764 x 1548 points with its margins, 72 more each way, in a view of 288 x 161: the
-// height decides, 161 / 1620.
+// height decides, 161 / 1620. The View menu's items 7 to 10 zoom in, out, to 100 % and to fit.
 TEST_F(ChartZoom, FittingShowsTheWholePageAndIsChecked) {
     const ScopedPort port(window);
-    StepZoom(document, ZoomStep::Fit);
+    constexpr int kViewMenu = 18;
+    ASSERT_EQ(RunMenuCommand(document, kViewMenu, 10), kNoError);
     EXPECT_NEAR(document.settings.zoom, kFixedOne * 161 / 1620, 2);
     EXPECT_EQ(document.settings.zoomedToFit, 1);
-    EXPECT_EQ(document.menuStates[18].checked & 1 << 9, 1 << 9);
+    EXPECT_EQ(document.menuStates[kViewMenu].checked & 1 << 9, 1 << 9);
     EXPECT_EQ(TbGetCtlMax(Bar()), 0) << "the whole plane is in view";
-    StepZoom(document, ZoomStep::In);
+    ASSERT_EQ(RunMenuCommand(document, kViewMenu, 7), kNoError);
     EXPECT_EQ(document.settings.zoomedToFit, 0);
-    EXPECT_EQ(document.menuStates[18].checked & 1 << 9, 0);
+    EXPECT_EQ(document.menuStates[kViewMenu].checked & 1 << 9, 0);
+    ASSERT_EQ(RunMenuCommand(document, kViewMenu, 9), kNoError);
+    EXPECT_EQ(document.settings.zoom, kFixedOne);
 }
 
 TEST_F(ChartZoom, ANewPageKeepsTheObjectsWhereTheyWereOnThePage) {
