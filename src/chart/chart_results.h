@@ -62,6 +62,8 @@ constexpr ResultCode kBadGrid = 48;
 constexpr ResultCode kPathTooLong = 53;
 // The field holds neither pictures nor BLOBs.
 constexpr ResultCode kNotAPictureField = 54;
+// A document without a print record cannot be printed or set up.
+constexpr ResultCode kNoPrintRecord = 59;
 // A view option that cannot be set, or a number outside the options.
 constexpr ResultCode kBadViewOption = 62;
 // The document's off-screen window could not be made.

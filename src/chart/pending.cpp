@@ -28,14 +28,6 @@ ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
 // The commands of the later chart families: each answers that it is not available yet.
 namespace kz::chart::commands {
 
-// User actions, menus, view options and printing.
-ResultCode PrintDocument(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode PrintMerge(CommandContext&) {
-    return kNotAvailable;
-}
-
 // Hot links, colours and palettes, pictures through the clipboard, fonts.
 ResultCode PublishObjects(CommandContext&) {
     return kNotAvailable;

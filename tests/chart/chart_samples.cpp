@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chart/document/documents.h"
+#include "chart/document/selection.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/objects/objects.h"
 #include "platform/toolbox/printing.h"
@@ -271,6 +272,11 @@ ChartDocument* StartWithDocument(ChartGlobals& globals) {
     globals.interfaceVersion = kCurrentEngine;
     EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
     return NewOffscreenDocument(globals).value;
+}
+
+void SelectObjects(ChartDocument& document, std::initializer_list<ChartObject*> objects) {
+    for (ChartObject* object : objects) object->Set(ObjectFlag::Selected, true);
+    RebuildSelection(document);
 }
 
 }  // namespace kz::chart::test

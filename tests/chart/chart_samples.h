@@ -2,6 +2,7 @@
 // stream carries, so that a field lost or turned on the way shows.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "chart/document/chart_globals.h"
@@ -22,6 +23,9 @@ void DropMomentaryFlags(ChartObjectList& list);
 
 // Starts the package on a current engine and makes one document, which it answers.
 ChartDocument* StartWithDocument(ChartGlobals& globals);
+
+// Selects the objects (with those already selected) and makes the selection again.
+void SelectObjects(ChartDocument& document, std::initializer_list<ChartObject*> objects);
 
 // The bytes of a small picture: its size, its frame and an end.
 ByteVector SamplePicture();

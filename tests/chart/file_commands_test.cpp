@@ -32,7 +32,7 @@ public:
         if (getPath.empty()) return {Failure{kCancelled}};
         return getPath;
     }
-    SaveChangesAnswer AskSaveChanges(const ChartDocument&) override {
+    SaveChangesAnswer AskSaveChanges(const ChartDocument&, CancelChoice) override {
         ++questions;
         return answer;
     }

@@ -2,6 +2,8 @@
 // never show as the sanitizers' reports.
 #include <gtest/gtest.h>
 
+#include "chart/chart_samples.h"
+
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
 #include "chart/text/text_editing.h"
@@ -17,8 +19,7 @@ protected:
         return object;
     }
     void Select(std::initializer_list<ChartObject*> objects) {
-        for (ChartObject* object : objects) object->Set(ObjectFlag::Selected, true);
-        RebuildSelection(document);
+        test::SelectObjects(document, objects);
     }
 
     ChartDocument document;

@@ -3,7 +3,9 @@
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/document/documents.h"
+#include "chart/draw/view.h"
 #include "chart/editor/chart_window.h"
+#include "chart/editor/page_setup.h"
 #include "platform/toolbox/drawing/guards.h"
 
 namespace kz::chart {
@@ -14,12 +16,18 @@ ResultCode ShowChartInWindow(int32_t reference, const std::function<void()>& mak
     ChartDocument* document = DocumentFromReference(*globals, reference);
     if (document == nullptr || document == globals->templateDocument) return kNoSuchDocument;
     SetCurrentDocument(*globals, *document);
+    // A chart made off screen prints, in its window, on the engine's paper.
+    if (document->printRecord == nullptr) {
+        TakeEnginePrintRecord(*document);
+        ReadPage(*document);
+    }
     if (const ResultCode code = OpenInChartWindow(*document); code != kNoError) return code;
     if (makeChart) {
         const ScopedPort port(document->window);
         makeChart();
+        document->modified = 0;
     }
-    RunChartWindow(*document);
+    RunChartWindowUntilClosed(*document);
     CloseChartWindow(*document);
     return kNoError;
 }

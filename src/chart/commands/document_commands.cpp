@@ -21,6 +21,7 @@
 #include "chart/draw/geometry.h"
 #include "chart/draw/own_port.h"
 #include "chart/draw/view.h"
+#include "chart/editor/page_setup.h"
 #include "chart/engine/engine_calls.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
@@ -33,9 +34,8 @@ namespace {
 // What the commands that rebuild a document need of the stack.
 constexpr int32_t kDocumentStackNeed = 18000;
 // The answer of a query that has none.
-// The page: at least 72 points (more than 73727 units) and at most 3500 points each way.
+// A page side is at least 72 points (more than 73727 units).
 constexpr DocumentUnit kSmallestPageSide = 73727;
-constexpr DocumentUnit kLargestPageSide = 3584000;
 // The only file type of chart documents; a type argument of any other length names it too.
 constexpr FourCharCode kDocumentFileType = "CTDC"_code;
 constexpr size_t kFileTypeLength = 4;
@@ -70,26 +70,6 @@ double PointsH(const ChartDocument& document, DocumentUnit h) {
 }
 double PointsV(const ChartDocument& document, DocumentUnit v) {
     return (RulerOrigin(document).v - v) / double{kUnitsPerPoint};
-}
-
-// The largest side a page may have.
-DocumentUnit MaxPageSize() {
-    return kLargestPageSide;
-}
-
-// A new page centred on the origin; the objects keep their place on the page.
-void SetPageExtent(ChartDocument& document, DocumentUnit width, DocumentUnit height) {
-    DocumentRect& page = document.settings.pageBounds;
-    if (page.Width() == width && page.Height() == height) return;
-    DocumentRect remade;
-    remade.left = -(width >> 1);
-    remade.right = remade.left + width;
-    remade.top = height / 2;
-    remade.bottom = remade.top - height;
-    MoveObjects(remade.left - page.left, remade.top - page.top, document.objectList);
-    page = remade;
-    document.settings.pageSize = {width, height};
-    ChartHost().ContentReplaced(document);
 }
 
 // A handle of the caller's holding the bytes.
@@ -459,7 +439,7 @@ ResultCode SetPageSize(CommandContext& command) {
     };
     const DocumentUnit width = units(command.Argument<double>(2));
     const DocumentUnit height = units(command.Argument<double>(3));
-    const DocumentUnit largest = MaxPageSize();
+    const DocumentUnit largest = MaxPageSize(command.document);
     if (width <= kSmallestPageSide || height <= kSmallestPageSide || width > largest ||
         height > largest) {
         return kNoError;

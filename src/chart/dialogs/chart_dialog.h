@@ -52,6 +52,7 @@ enum class DialogTitle : int16_t {
     Legend = 26,
     LineOptions = 27,
     LineWidth = 28,
+    MergeSelection = 29,
     PictureOptions = 31,
     PieOptions = 32,
     Preferences = 33,

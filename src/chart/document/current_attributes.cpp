@@ -1,111 +1,106 @@
 #include "chart/document/current_attributes.h"
 
-#include <functional>
-#include <optional>
-
 #include "chart/document/selection.h"
+#include "chart/edit/attribute_queries.h"
+#include "chart/support/chart_platform.h"
+#include "platform/toolbox/text_edit.h"
 
 namespace kz::chart {
-
 namespace {
 
-// Every selected object, group members in place of their groups.
-void ForEachSelected(const ChartObjectList& list, const std::function<void(ChartObject&)>& visit) {
-    for (ChartObject* object : list.entries) {
-        if (object == nullptr) continue;
-        if (object->kind == ChartObjectKind::Group) {
-            ForEachSelected(object->As<GroupContent>().members, visit);
-        } else {
-            visit(*object);
-        }
-    }
+bool HasSelection(const ChartDocument& document) {
+    return document.selectionGroup != nullptr;
 }
 
-// The one value the selected objects that have it share; kMixedValue when they differ.
-std::optional<int32_t> Common(const ChartDocument& document,
-                              const std::function<std::optional<int32_t>(ChartObject&)>& value) {
-    std::optional<int32_t> common;
-    ForEachSelected(SelectionMembers(document), [&](ChartObject& object) {
-        const std::optional<int32_t> own = value(object);
-        if (!own) return;
-        common = !common || *common == *own ? own : std::optional<int32_t>(kMixedValue);
-    });
-    return common;
+// The value the selected objects share; `mixed` when they differ or none has it.
+template <typename Value>
+Value CommonOr(const QueryResult<Value>& query, Value mixed) {
+    return query.answer == QueryAnswer::Same ? query.value : mixed;
 }
 
-int32_t ColourOf(const ChartPaint& paint) {
-    return paint.paintKind == PaintKind::None ? kColourDiffers : paint.colour;
+ChartPaint MixedPaint() {
+    ChartPaint paint;
+    paint.paintKind = static_cast<PaintKind>(kPaintDiffers);
+    paint.colour = kColourDiffers;
+    return paint;
+}
+
+// The format that typing at the insertion point of the edited text would take.
+TextFormat InsertionFormat(ChartDocument& document) {
+    TextEditHandle edit = document.editRecord;
+    const StyleRun run = TbTEGetStyle((*edit)->selStart, edit);
+    return {run.style.font, run.style.size, static_cast<int16_t>(run.style.face),
+            static_cast<int32_t>(PackedFromColour(run.style.color))};
 }
 
 }  // namespace
 
-ChartPen CurrentPenSpec(const ChartDocument& document) {
-    std::optional<ChartPen> found;
-    ForEachSelected(SelectionMembers(document), [&](ChartObject& object) {
-        if (const ChartPen* pen = object.Pen(); pen != nullptr && !found) found = *pen;
-    });
-    return found.value_or(document.settings.defaultPen);
+TextFormat GetCurrentTextFormat(ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.textFormat;
+    if (document.editObject != nullptr && document.editRecord != nullptr) {
+        return InsertionFormat(document);
+    }
+    return CommonOr(TextFormatQuery(document, SelectionMembers(document)), kMixedTextFormat);
 }
 
-ChartPaint CurrentFillSpec(const ChartDocument& document) {
-    std::optional<ChartPaint> found;
-    ForEachSelected(SelectionMembers(document), [&](ChartObject& object) {
-        if (const ChartPaint* fill = object.Fill(); fill != nullptr && !found) found = *fill;
-    });
-    return found.value_or(document.settings.defaultFill);
+int16_t GetCurrentFont(ChartDocument& document) {
+    return GetCurrentTextFormat(document).font;
 }
 
-int32_t CurrentPenColor(const ChartDocument& document) {
-    return ColourOf(CurrentPenSpec(document).paint);
+int16_t GetCurrentSize(ChartDocument& document) {
+    return GetCurrentTextFormat(document).size;
 }
 
-int32_t CurrentFillColor(const ChartDocument& document) {
-    return ColourOf(CurrentFillSpec(document));
+int16_t GetCurrentStyle(ChartDocument& document) {
+    return GetCurrentTextFormat(document).face;
 }
 
-int32_t CurrentPenWidth(const ChartDocument& document) {
-    const auto width = Common(document, [](ChartObject& object) -> std::optional<int32_t> {
-        const ChartPen* pen = object.Pen();
-        return pen != nullptr ? std::optional<int32_t>(pen->penWidth) : std::nullopt;
-    });
-    return width.value_or(document.settings.defaultPen.penWidth);
+int32_t GetCurrentTextColor(ChartDocument& document) {
+    return GetCurrentTextFormat(document).colour;
 }
 
-int32_t CurrentArrows(const ChartDocument& document) {
-    const auto arrows = Common(document, [](ChartObject& object) -> std::optional<int32_t> {
-        if (object.kind != ChartObjectKind::Line) return std::nullopt;
-        return static_cast<int32_t>(object.As<LineContent>().arrows);
-    });
-    return arrows.value_or(document.settings.defaultArrows);
+int16_t GetCurrentJustification(const ChartDocument& document) {
+    if (!HasSelection(document)) return static_cast<int8_t>(document.settings.justification);
+    return CommonOr(TextJustificationQuery(SelectionMembers(document)), kMixedJustification);
 }
 
-TextFormat CurrentTextStyle(const ChartDocument& document) {
-    std::optional<TextFormat> common;
-    ForEachSelected(SelectionMembers(document), [&](ChartObject& object) {
-        if (object.kind != ChartObjectKind::Text) return;
-        for (const TextStyleRecord& style : object.As<TextContent>().textBlock.styles) {
-            if (!common) {
-                const auto colour = static_cast<int32_t>(uint32_t{style.red} >> 8 << 24 |
-                                                         uint32_t{style.green} >> 8 << 16 |
-                                                         uint32_t{style.blue} >> 8 << 8);
-                common = TextFormat{style.font, style.size, style.face, colour};
-                continue;
-            }
-            if (common->font != style.font) common->font = kMixedValue;
-            if (common->size != style.size) common->size = kMixedValue;
-            if (common->face != style.face) common->face = kMixedFace;
-        }
-    });
-    return common.value_or(document.settings.textFormat);
+ChartPaint GetCurrentFill(const ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.defaultFill;
+    return CommonOr(FillQuery(SelectionMembers(document)), MixedPaint());
 }
 
-int16_t CurrentJustification(const ChartDocument& document) {
-    std::optional<int16_t> found;
-    ForEachSelected(SelectionMembers(document), [&](ChartObject& object) {
-        if (object.kind != ChartObjectKind::Text || found) return;
-        found = static_cast<int8_t>(object.As<TextContent>().textBlock.justification);
-    });
-    return found.value_or(static_cast<int8_t>(document.settings.justification));
+int32_t GetCurrentFillColor(const ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.defaultFill.colour;
+    return CommonOr(FillColourQuery(SelectionMembers(document)), kColourDiffers);
+}
+
+ChartPen GetCurrentPen(const ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.defaultPen;
+    const QueryResult<ChartPaint> paint = PenQuery(SelectionMembers(document));
+    ChartPen pen = document.settings.defaultPen;
+    pen.paint = CommonOr(paint, MixedPaint());
+    pen.penWidth = static_cast<int16_t>(GetCurrentPenWidth(document));
+    return pen;
+}
+
+int32_t GetCurrentPenColor(const ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.defaultPen.paint.colour;
+    return CommonOr(PenColourQuery(SelectionMembers(document)), kColourDiffers);
+}
+
+int32_t GetCurrentPenWidth(const ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.defaultPen.penWidth;
+    return CommonOr<int16_t>(PenWidthQuery(SelectionMembers(document)), kMixedValue);
+}
+
+int32_t GetCurrentLineEnd(const ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.defaultArrows;
+    return CommonOr<int16_t>(LineEnd2Query(SelectionMembers(document)), kMixedValue);
+}
+
+DocumentUnit GetCurrentCornerRadius(const ChartDocument& document) {
+    if (!HasSelection(document)) return document.settings.defaultCornerRadius;
+    return CommonOr<DocumentUnit>(CornerRadiusQuery(SelectionMembers(document)), kMixedValue);
 }
 
 }  // namespace kz::chart

@@ -1,6 +1,8 @@
-// The attributes that the selection has in common, which the attribute menus mark and new
-// settings start from: without a selection, the document's defaults for new objects. Groups are
-// descended. None of these calls yields or draws.
+// The current format: what the format menus show as checked and what new objects take. With a
+// selection it is what the selected objects have in common (groups descended), or the mixed value
+// where they differ or none of them has the attribute; without one, the document's defaults. A
+// text being edited gives its format at the insertion point first. None of these calls yields or
+// draws.
 #pragma once
 
 #include <cstdint>
@@ -10,29 +12,27 @@
 
 namespace kz::chart {
 
-// In a query over several objects: their values differ.
+// What several objects do not share: a number (a pen width, a font, a corner radius, a line end),
+// a face, a justification; the colour is kColourDiffers and a paint has kind kPaintDiffers.
 constexpr int32_t kMixedValue = -1;
-
-// The pen of the first selected object that has one (a text block's frame counts), else the
-// default pen.
-ChartPen CurrentPenSpec(const ChartDocument& document);
-// The fill of the first selected shape, else the default fill.
-ChartPaint CurrentFillSpec(const ChartDocument& document);
-// The colours of those; kColourDiffers for a paint of kind None.
-int32_t CurrentPenColor(const ChartDocument& document);
-int32_t CurrentFillColor(const ChartDocument& document);
-// The common width of the selected pens, kMixedValue when they differ.
-int32_t CurrentPenWidth(const ChartDocument& document);
-// The common arrows of the selected lines, kMixedValue when they differ.
-int32_t CurrentArrows(const ChartDocument& document);
-
-// The face that several texts do not share.
 constexpr int16_t kMixedFace = -32768;
-// The font, size and face the selected texts share (kMixedValue, kMixedFace where they differ)
-// and the colour of the first; without selected text, the document's text format.
-TextFormat CurrentTextStyle(const ChartDocument& document);
-// The justification of the first selected text block (0 left, 1 centre, -1 right), else the
-// document's.
-int16_t CurrentJustification(const ChartDocument& document);
+constexpr int16_t kMixedJustification = -128;
+constexpr TextFormat kMixedTextFormat{kMixedValue, kMixedValue, kMixedFace, kColourDiffers};
+
+TextFormat GetCurrentTextFormat(ChartDocument& document);
+int16_t GetCurrentFont(ChartDocument& document);
+int16_t GetCurrentSize(ChartDocument& document);
+int16_t GetCurrentStyle(ChartDocument& document);
+int32_t GetCurrentTextColor(ChartDocument& document);
+// 0 left, 1 centre, -1 right.
+int16_t GetCurrentJustification(const ChartDocument& document);
+ChartPaint GetCurrentFill(const ChartDocument& document);
+int32_t GetCurrentFillColor(const ChartDocument& document);
+ChartPen GetCurrentPen(const ChartDocument& document);
+int32_t GetCurrentPenColor(const ChartDocument& document);
+int32_t GetCurrentPenWidth(const ChartDocument& document);
+// The arrows of the selected lines (the second line-end setting).
+int32_t GetCurrentLineEnd(const ChartDocument& document);
+DocumentUnit GetCurrentCornerRadius(const ChartDocument& document);
 
 }  // namespace kz::chart

@@ -275,7 +275,7 @@ ResultCode SaveDocumentAsDialog(ChartDocument& document, TitleChange title) {
 bool ConfirmSaveChanges(ChartDocument& document, CancelChoice choice, bool& cancelled) {
     cancelled = false;
     if (document.settings.confirmClose == 1 && document.modified != 0) {
-        switch (ChartHost().AskSaveChanges(document)) {
+        switch (ChartHost().AskSaveChanges(document, choice)) {
             case SaveChangesAnswer::Save: {
                 const ResultCode saved = SaveDocument(document);
                 // Closing after a failed save would lose the work the user asked to keep.

@@ -28,7 +28,6 @@ enum class TitleChange : uint8_t { Keep, Set };
 enum class FileAfterOpen : uint8_t { Close, KeepOpen };
 enum class SavedObjects : uint8_t { All, Selection };
 enum class OpenInto : uint8_t { NewContent, CurrentContent };
-enum class CancelChoice : uint8_t { NotAllowed, Allowed };
 
 // Reads the document file at `path` into the document, which is changed only when the whole file
 // has been read; then it takes the file's name (and keeps the file with KeepOpen), is laid out

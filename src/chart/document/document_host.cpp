@@ -17,7 +17,7 @@ ResultOr<std::string> DocumentHost::AskGetFile(FourCharCode) {
     return {Failure{kNotAvailable}};
 }
 // Saving keeps the work where nobody can be asked.
-SaveChangesAnswer DocumentHost::AskSaveChanges(const ChartDocument&) {
+SaveChangesAnswer DocumentHost::AskSaveChanges(const ChartDocument&, CancelChoice) {
     return SaveChangesAnswer::Save;
 }
 bool DocumentHost::AskReplaceFile(const std::string&) {

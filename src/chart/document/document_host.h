@@ -15,8 +15,10 @@
 
 namespace kz::chart {
 
-// The answers of the question before closing, by their button numbers.
+// The answers of the question before closing, by their button numbers, and whether it may offer
+// to cancel the closing.
 enum class SaveChangesAnswer : int16_t { Save = 1, Cancel = 2, DontSave = 3 };
+enum class CancelChoice : uint8_t { NotAllowed, Allowed };
 
 // Which alert shows an error: the file alert, or the one for a chart read from a field.
 enum class ErrorAlert : uint8_t { File, FieldValue };
@@ -37,7 +39,7 @@ public:
                                              const std::string& proposedName);
     virtual ResultOr<std::string> AskGetFile(FourCharCode type);
     // The "ct_SaveChanges" form dialog about the document.
-    virtual SaveChangesAnswer AskSaveChanges(const ChartDocument& document);
+    virtual SaveChangesAnswer AskSaveChanges(const ChartDocument& document, CancelChoice cancel);
     // Whether an existing file of that name may be replaced (the yes/no alert).
     virtual bool AskReplaceFile(const std::string& name);
     // Never asked to show kCancelled.

@@ -527,19 +527,19 @@ void SetColorMenuSize(ChartDocument& document, int16_t size) {
     ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr || globals->colourMenuSize == size) return;
     globals->colourMenuSize = size;
-    MoveMark(document, kFillColorMenu, ColourItem(CurrentFillSpec(document)));
-    MoveMark(document, kPenColorMenu, ColourItem(CurrentPenSpec(document).paint));
+    MoveMark(document, kFillColorMenu, ColourItem(GetCurrentFill(document)));
+    MoveMark(document, kPenColorMenu, ColourItem(GetCurrentPen(document).paint));
 }
 
 void UpdateShapeMenus(ChartDocument& document) {
-    const ChartPaint fill = CurrentFillSpec(document);
-    const ChartPaint pen = CurrentPenSpec(document).paint;
+    const ChartPaint fill = GetCurrentFill(document);
+    const ChartPaint pen = GetCurrentPen(document).paint;
     MoveMark(document, kFillPatternMenu, PatternItem(fill, document.settings.fillPatterns));
     MoveMark(document, kFillColorMenu, ColourItem(fill));
     MoveMark(document, kPenPatternMenu, PatternItem(pen, document.settings.penPatterns));
     MoveMark(document, kPenColorMenu, ColourItem(pen));
-    MoveMark(document, kLineWidthMenu, LineWidthItem(CurrentPenWidth(document)));
-    const int32_t arrows = CurrentArrows(document);
+    MoveMark(document, kLineWidthMenu, LineWidthItem(GetCurrentPenWidth(document)));
+    const int32_t arrows = GetCurrentLineEnd(document);
     ClearAndMark(document, kArrowMenu, arrows == kMixedValue ? 0 : arrows + 1);
 }
 
@@ -643,7 +643,7 @@ void UpdateMenus(ChartDocument& document) {
     document.menusDirty = 0;
     WantedMenus wanted{};
     TakeCurrentBits(document, wanted);
-    UpdateFontMenus(document, CurrentTextStyle(document), CurrentJustification(document));
+    UpdateFontMenus(document, GetCurrentTextFormat(document), GetCurrentJustification(document));
     UpdateShapeMenus(document);
     ComputeWantedMenus(document, wanted);
     if (ApplyMenuState(document, wanted)) RedrawMenuBars(document);

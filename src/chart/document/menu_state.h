@@ -121,7 +121,7 @@ void UpdateUndoItem(ChartDocument& document);
 void UpdateOptionItems(ChartDocument& document);
 
 // The marks of the font, size, style, text colour and alignment menus for a text style, as
-// CurrentTextStyle and CurrentJustification give it.
+// GetCurrentTextFormat and GetCurrentJustification give it.
 void UpdateFontMenus(ChartDocument& document, const TextFormat& style, int16_t justification);
 // The marks of the pattern, colour, line width and arrow menus, from the selection's attributes.
 void UpdateShapeMenus(ChartDocument& document);

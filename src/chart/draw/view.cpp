@@ -125,29 +125,6 @@ DocumentUnit NearestMultiple(DocumentUnit distance, DocumentUnit step) {
     return static_cast<DocumentUnit>(distance < 0 ? -snapped : snapped);
 }
 
-void ReadPage(ChartDocument& document) {
-    ChartSettings& settings = document.settings;
-    if (document.printRecord == nullptr) {
-        settings.pageSize = {kDefaultPageWidth * kUnitsPerPoint,
-                             kDefaultPageHeight * kUnitsPerPoint};
-        settings.pageMargins = {kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
-        return;
-    }
-    const PrintRecordFields record = ReadPrintRecord(document.printRecord.get());
-    const auto points = [](int units, int resolution) {
-        return resolution > 0 ? units * kPointsPerInch / resolution : units;
-    };
-    const int h = record.horizontalResolution;
-    const int v = record.verticalResolution;
-    settings.pageSize = {points(record.page.Width(), h) * kUnitsPerPoint,
-                         points(record.page.Height(), v) * kUnitsPerPoint};
-    settings.pageMargins = {
-        static_cast<int16_t>(points(record.page.left - record.paper.left, h)),
-        static_cast<int16_t>(points(record.paper.right - record.page.right, h)),
-        static_cast<int16_t>(points(record.page.top - record.paper.top, v)),
-        static_cast<int16_t>(points(record.paper.bottom - record.page.bottom, v))};
-}
-
 // Three pages wide and two high about the origin; the view at its top left corner.
 void SetUpPlane(ChartDocument& document) {
     ChartSettings& settings = document.settings;
@@ -390,6 +367,29 @@ void NewDocumentView(ChartDocument& document, const Rect& content) {
     ClearZoomHistory(document);
     LayoutRulers(document);
     LayoutView(document);
+}
+
+void ReadPage(ChartDocument& document) {
+    ChartSettings& settings = document.settings;
+    if (document.printRecord == nullptr) {
+        settings.pageSize = {kDefaultPageWidth * kUnitsPerPoint,
+                             kDefaultPageHeight * kUnitsPerPoint};
+        settings.pageMargins = {kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+        return;
+    }
+    const PrintRecordFields record = ReadPrintRecord(document.printRecord.get());
+    const auto points = [](int units, int resolution) {
+        return resolution > 0 ? units * kPointsPerInch / resolution : units;
+    };
+    const int h = record.horizontalResolution;
+    const int v = record.verticalResolution;
+    settings.pageSize = {points(record.page.Width(), h) * kUnitsPerPoint,
+                         points(record.page.Height(), v) * kUnitsPerPoint};
+    settings.pageMargins = {
+        static_cast<int16_t>(points(record.page.left - record.paper.left, h)),
+        static_cast<int16_t>(points(record.paper.right - record.page.right, h)),
+        static_cast<int16_t>(points(record.page.top - record.paper.top, v)),
+        static_cast<int16_t>(points(record.paper.bottom - record.page.bottom, v))};
 }
 
 void DisposeDocumentView(ChartDocument& document) {

@@ -58,6 +58,9 @@ void NewDocumentView(ChartDocument& document, const Rect& content);
 // the package's resources, which a graph's series take their fills from. The package's template
 // document takes them as it is made, since every area that is cleared takes its settings.
 void SetNewDocumentSettings(ChartDocument& document);
+// The sheet's size and margins in points from the document's print record; letter less 18 points
+// of margin without one.
+void ReadPage(ChartDocument& document);
 // Takes everything the view holds: objects, selection, zoom history, print record, hot links.
 void DisposeDocumentView(ChartDocument& document);
 

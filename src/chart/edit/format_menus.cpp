@@ -53,7 +53,7 @@ PString255 ItemText(int menu, int16_t item) {
 }
 
 void MarkTextMenus(ChartDocument& document) {
-    UpdateFontMenus(document, CurrentTextStyle(document), CurrentJustification(document));
+    UpdateFontMenus(document, GetCurrentTextFormat(document), GetCurrentJustification(document));
 }
 
 ResultCode FontItem(ChartDocument& document, int16_t item) {
@@ -71,7 +71,7 @@ ResultCode SizeItem(ChartDocument& document, int16_t item) {
         }
         return kNoError;
     }
-    const int16_t current = CurrentTextStyle(document).size;
+    const int16_t current = GetCurrentTextFormat(document).size;
     const ResultOr<int16_t> size =
         RunFontSizeDialog(document, current == kMixedValue ? kSizeWhenMixed : current);
     if (!size.Ok()) return size.code == kCancelled ? kNoError : size.code;
@@ -126,7 +126,7 @@ ResultCode LineWidthItem(ChartDocument& document, int16_t item) {
         SetSelectionPenWidth(document, kLineWidths[item - 1]);
         return kNoError;
     }
-    const int32_t current = CurrentPenWidth(document);
+    const int32_t current = GetCurrentPenWidth(document);
     const ResultOr<int16_t> width = RunLineWidthDialog(
         document, current == kMixedValue ? kWidthWhenMixed : static_cast<int16_t>(current));
     if (!width.Ok()) return width.code == kCancelled ? kNoError : width.code;

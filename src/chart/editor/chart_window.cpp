@@ -19,6 +19,7 @@
 #include "chart/draw/tool_row.h"
 #include "chart/draw/view.h"
 #include "chart/editor/editor_menus.h"
+#include "chart/editor/page_setup.h"
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/rulers.h"
 #include "chart/editor/tools.h"
@@ -342,6 +343,7 @@ ResultCode OpenArrayChartWindow(const ArrayChartData& data) {
     ChartDocument* document = made.value;
     document->hostKind = HostKind::Host;
     document->frameRect = ChartWindowBounds();
+    TakeEnginePrintRecord(*document);
     NewDocumentView(*document, ContentFromArea(*document));
     ShowEditingDecorations(*document);
     ResultCode code = OpenInChartWindow(*document);
@@ -349,8 +351,10 @@ ResultCode OpenArrayChartWindow(const ArrayChartData& data) {
         SetDocumentTitle(*document, WindowTitle::Keep);
         const ScopedPort port(document->window);
         code = AddArrayGraph(*document, data);
+        // The chart as it was made is nothing the user would be asked to keep.
+        document->modified = 0;
     }
-    if (code == kNoError) RunChartWindow(*document);
+    if (code == kNoError) RunChartWindowUntilClosed(*document);
     CloseChartWindow(*document);
     CloseDocumentRecord(*globals, document);
     return code;
@@ -444,6 +448,15 @@ void RunChartWindow(ChartDocument& document) {
         }
     }
     SetEventDocument(nullptr);
+}
+
+void RunChartWindowUntilClosed(ChartDocument& document) {
+    for (;;) {
+        RunChartWindow(document);
+        if (document.window == nullptr || !TbUserCanAnswer()) return;
+        bool cancelled = false;
+        if (ConfirmSaveChanges(document, CancelChoice::Allowed, cancelled)) return;
+    }
 }
 
 void OpenInEditorWindow(ChartDocument& document) {

@@ -13,6 +13,7 @@
 #include "chart/document/selection.h"
 #include "chart/draw/view.h"
 #include "chart/editor/mouse_tracking.h"
+#include "chart/editor/page_setup.h"
 #include "chart/editor/tools.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/graph/graph_record.h"
@@ -140,10 +141,19 @@ void CallMenuMethod(const ChartGlobals& globals, ChartDocument& document, int me
     CallMethodWithLongs(globals.interfaceVersion, document.menuMethod, values);
 }
 
+// The View menu's zoom items follow its display toggles, after a separator.
+constexpr int16_t kFirstZoomItem = 7;
+constexpr ZoomStep kZoomItems[] = {ZoomStep::In, ZoomStep::Out, ZoomStep::ActualSize,
+                                   ZoomStep::Fit};
+
 ResultCode ViewMenuCommand(ChartDocument& document, int16_t item) {
     if (item >= static_cast<int16_t>(DisplayOption::MenuBar) &&
         item <= static_cast<int16_t>(DisplayOption::Rulers)) {
         ToggleOption(document, static_cast<DisplayOption>(item));
+    }
+    const int zoom = item - kFirstZoomItem;
+    if (zoom >= 0 && zoom < static_cast<int>(std::size(kZoomItems))) {
+        StepZoom(document, kZoomItems[zoom]);
     }
     return kNoError;
 }

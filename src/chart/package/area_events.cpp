@@ -15,6 +15,7 @@
 #include "chart/draw/tool_row.h"
 #include "chart/editor/chart_window.h"
 #include "chart/editor/editor_menus.h"
+#include "chart/editor/page_setup.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "chart/support/busy_cursor.h"
@@ -179,6 +180,7 @@ ChartDocument* CreateAreaDocument(ChartGlobals& globals, const AreaCallBlock& ca
     if (!made.Ok()) return nullptr;
     ChartDocument& document = *made.value;
     SetDocumentFields(globals, document, call, mode, windowDocument);
+    TakeEnginePrintRecord(document);
     LayoutAreaDocument(document);
     LayoutTools(document);
     LoadAreaDocument(globals, document, AreaLoad::First);

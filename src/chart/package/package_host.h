@@ -24,6 +24,21 @@ public:
     ResultOr<std::string> FieldName(int16_t table, int16_t field) override;
     ResultOr<FieldDependency> FindField(const std::string& table,
                                         const std::string& field) override;
+
+    // The platform's save and open dialogs: the host path chosen, or kCancelled. The open dialog
+    // offers only files of the type.
+    ResultOr<std::string> AskPutFile(const std::string& prompt, FourCharCode type,
+                                     const std::string& proposedName) override;
+    ResultOr<std::string> AskGetFile(FourCharCode type) override;
+    // The engine forms that ask the user (dialogs/file_dialogs.h). A question that cannot be
+    // shown keeps the work: it answers Save, and after a failed automatic save it gives up.
+    SaveChangesAnswer AskSaveChanges(const ChartDocument& document, CancelChoice cancel) override;
+    int16_t AskAutoSaveError(ChartDocument& document, int16_t value) override;
+    // The page set-up on the document's print record, and printing with the print dialog (after
+    // the choice of a table and its records with AskForSelection). kCancelled when the user
+    // gave up. Yield.
+    [[nodiscard]] ResultCode PageSetUp(ChartDocument& document) override;
+    [[nodiscard]] ResultCode Print(ChartDocument& document, Merge merge) override;
 };
 
 void InstallPackageHost();

@@ -1,0 +1,55 @@
+// The commands that print an area: all its objects, or once for each record of a table's
+// selection. Both can run the page set-up first and show the print dialog; they print as the
+// File menu does.
+#include "chart/chart_results.h"
+#include "chart/commands/command_handlers.h"
+#include "chart/dialogs/file_dialogs.h"
+#include "chart/editor/page_printing.h"
+#include "chart/editor/page_setup.h"
+#include "chart/engine/engine_calls.h"
+
+namespace kz::chart {
+namespace {
+
+enum class PrintFlag : int16_t { Off = 0 };
+
+PrintDialogs DialogsOf(int16_t flag) {
+    return flag != static_cast<int16_t>(PrintFlag::Off) ? PrintDialogs::Shown : PrintDialogs::None;
+}
+
+// The page set-up first when asked for; the job when it was not cancelled.
+ResultCode PrintAfterSetUp(ChartDocument& document, int16_t dialogFlag, int16_t setUpFlag,
+                           int16_t table) {
+    if (setUpFlag != static_cast<int16_t>(PrintFlag::Off)) {
+        if (const ResultCode code = PageSetup(document); code != kNoError) return code;
+    }
+    return PrintSheets(document, DialogsOf(dialogFlag), table, document.objectList);
+}
+
+bool IsTable(int16_t table) {
+    int16_t count = 0;
+    return table >= 1 && ChartEpCountTables(count) == kNoError && table <= count;
+}
+
+}  // namespace
+}  // namespace kz::chart
+
+namespace kz::chart::commands {
+
+ResultCode PrintDocument(CommandContext& command) {
+    if (command.document.printRecord == nullptr) return kNoPrintRecord;
+    return PrintAfterSetUp(command.document, command.Argument<int16_t>(2),
+                           command.Argument<int16_t>(3), 0);
+}
+
+ResultCode PrintMerge(CommandContext& command) {
+    ChartDocument& document = command.document;
+    if (document.printRecord == nullptr) return kNoPrintRecord;
+    int16_t table = command.Argument<int16_t>(2);
+    if (table == 0 && !MergeSelectionDialog(document, table)) return kCancelled;
+    if (!IsTable(table)) return kBadTable;
+    return PrintAfterSetUp(document, command.Argument<int16_t>(3), command.Argument<int16_t>(4),
+                           table);
+}
+
+}  // namespace kz::chart::commands

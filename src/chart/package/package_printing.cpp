@@ -1,0 +1,57 @@
+// What the package host asks of the user about a whole document: where to save it and what to
+// open, whether to keep its changes, what to keep when it could not be saved into its field; and
+// the printing that the File menu asks for.
+#include <array>
+
+#include "chart/chart_results.h"
+#include "chart/dialogs/file_dialogs.h"
+#include "chart/editor/page_printing.h"
+#include "chart/editor/page_setup.h"
+#include "chart/package/package_host.h"
+#include "platform/pstring.h"
+#include "platform/toolbox/standard_file.h"
+#include "platform/win32/host_text.h"
+
+namespace kz::chart {
+namespace {
+
+ResultOr<std::string> ChosenPath(const StandardFileReply& reply) {
+    if (!reply.good) return {Failure{kCancelled}};
+    const ResultOr<std::string> path = TbFSSpecToPath(reply.file);
+    if (!path.Ok()) return path;
+    return win32::ToHostPath(path.value);
+}
+
+}  // namespace
+
+ResultOr<std::string> PackageHost::AskPutFile(const std::string& prompt, FourCharCode,
+                                              const std::string& proposedName) {
+    return ChosenPath(TbSFPutFile(PString255(prompt), PString255(proposedName)));
+}
+
+ResultOr<std::string> PackageHost::AskGetFile(FourCharCode type) {
+    const std::array<FourCharCode, 1> types{type};
+    return ChosenPath(TbSFGetFile(PString255(), types));
+}
+
+SaveChangesAnswer PackageHost::AskSaveChanges(const ChartDocument& document, CancelChoice cancel) {
+    return SaveChangesDialog(document, cancel).value_or(SaveChangesAnswer::Save);
+}
+
+int16_t PackageHost::AskAutoSaveError(ChartDocument& document, int16_t value) {
+    return AutoSaveErrorDialog(document, value);
+}
+
+ResultCode PackageHost::PageSetUp(ChartDocument& document) {
+    return PageSetup(document);
+}
+
+ResultCode PackageHost::Print(ChartDocument& document, Merge merge) {
+    int16_t table = 0;
+    if (merge == Merge::AskForSelection && !MergeSelectionDialog(document, table)) {
+        return kCancelled;
+    }
+    return PrintSheets(document, PrintDialogs::Shown, table, document.objectList);
+}
+
+}  // namespace kz::chart
