@@ -65,15 +65,10 @@ LinkTaken TakeLinkData(ChartDocument& document, ChartObject& object, ByteVector 
     if (object.link.dataKind != kTextLinkKind || object.kind != ChartObjectKind::Graph) {
         return LinkTaken::Mismatch;
     }
-    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    const CellReading reading{
-        CurrentGlobals() != nullptr ? CurrentGlobals()->dateOrder : int16_t{0},
-        CurrentGlobals() != nullptr ? static_cast<char>(CurrentGlobals()->decimalPoint) : '.'};
-    ResultOr<TableSeries> series = SeriesFromTable(text, reading);
+    ResultOr<GraphData> taken = GraphDataOfLinkText(data);
     Graph* graph = object.As<GraphContent>().graph.get();
-    if (!series.Ok() || graph == nullptr) return LinkTaken::NotNow;
-    GraphData taken = GraphDataFromTable(std::move(series.value));
-    if (SetGraphData(&document, taken, *graph) != kNoError) return LinkTaken::NotNow;
+    if (!taken.Ok() || graph == nullptr) return LinkTaken::NotNow;
+    if (SetGraphData(&document, taken.value, *graph) != kNoError) return LinkTaken::NotNow;
     return LinkTaken::Taken;
 }
 
@@ -137,6 +132,16 @@ bool FreezeObject(ChartObject& object) {
 }
 
 }  // namespace
+
+ResultOr<GraphData> GraphDataOfLinkText(ByteSpan data) {
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    const CellReading reading{
+        CurrentGlobals() != nullptr ? CurrentGlobals()->dateOrder : int16_t{0},
+        CurrentGlobals() != nullptr ? static_cast<char>(CurrentGlobals()->decimalPoint) : '.'};
+    ResultOr<TableSeries> series = SeriesFromTable(text, reading);
+    if (!series.Ok()) return {Failure{series.code}};
+    return GraphDataFromTable(std::move(series.value));
+}
 
 HotLinkRecord HotLinkKey(const PublishEntry& entry) {
     return MakeHotLinkRecord(entry.linkKind, entry.name);

@@ -1,0 +1,241 @@
+// The chart's commands on hot links, colours, fonts and the clipboard as methods call them on the
+// real engine: one chart publishes some of its objects and another follows them, through a
+// change of the publication and a save and a reopening; and what each command answers when its
+// arguments are wrong. Expected values are worked out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "chart/document/documents.h"
+#include "chart/document/hot_links.h"
+#include "chart/objects/objects.h"
+#include "package_host_fixture.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "support/test_folders.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: Notes
+    fields:
+      - {name: Title, type: alpha, length: 20}
+)";
+
+class ChartLinks : public PackageHostTest {
+protected:
+    void SetUp() override {
+        PackageHostTest::SetUp();
+        const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
+        TbSetFileTypeTable(kChartDocuments);
+        ASSERT_EQ(
+            WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}})),
+            "");
+    }
+    // The body runs with $t ready for the last error's message; $0 is what it leaves there.
+    static std::string Run(std::string_view body) {
+        return RunMethodText("$t := \"\"\n" + std::string(body));
+    }
+    static chart::ChartDocument* Document(int32_t reference) {
+        return chart::DocumentFromReference(*chart::CurrentGlobals(), reference);
+    }
+    // The frame of the picture that the object with that number shows, in pixels.
+    static Rect PictureFrameOf(int32_t reference, int32_t object) {
+        const chart::ChartDocument* document = Document(reference);
+        if (document == nullptr) return {};
+        const chart::ChartObject* found =
+            chart::FindObjectById(document->objectList, object, chart::SearchGroups::No);
+        if (found == nullptr || found->kind != chart::ChartObjectKind::Picture) return {};
+        const auto& picture = found->As<chart::PictureContent>().picture;
+        if (picture == nullptr) return {};
+        return PictureFrame(HandleBytes(picture.get()));
+    }
+    static void RefreshLinks(int32_t reference) {
+        RunInProcess([&] {
+            chart::RefreshLinkedObjects(*Document(reference), chart::LinkRefresh::Subscriptions);
+        });
+    }
+};
+
+TEST_F(ChartLinks, PlainCommandsAnswerAsTheirArgumentsSay) {
+    const std::string systemFont(TbGetFontName(0).View());
+    std::string otherCase = systemFont;
+    std::ranges::transform(otherCase, otherCase.begin(), [](char c) {
+        return static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
+                                                                             : std::tolower(c));
+    });
+    const struct {
+        std::string call;  // a command whose answer is the expression's value
+        std::string shown;
+        const char* code;
+    } cases[] = {
+        {"Chart RGB to colour(65535; 0; 0)", "255", "0"},           // pure red is the lowest byte
+        {"Chart RGB to colour(0; 32768; 65535)", "16744448", "0"},  // 0x80 green, 0xFF blue
+        {"Chart RGB to colour(257; 513; 65536)", "-32000", "41"},
+        {"Chart RGB to colour(-1; 0; 0)", "-32000", "41"},
+        {"Chart font number(\"" + otherCase + "\")", "0", "0"},
+        {"Chart font number(\"No such typeface\")", "-32000", "64"},
+        {"Chart font name(-1)", "", "64"},
+        {"Chart font name(0)", systemFont, "0"},
+        {"Chart font name(Chart font number(\"" + systemFont + "\"))", systemFont, "0"},
+    };
+    for (const auto& [call, shown, code] : cases) {
+        EXPECT_EQ(
+            Run("$0 := ConvertToText(" + call + ") + \"|\" + ConvertToText(Chart last error($t))"),
+            shown + "|" + code)
+            << call;
+    }
+    // The components back, as 16 bits of each byte; a negative colour has none.
+    EXPECT_EQ(Run("Chart colour to RGB(255; $r; $g; $b)\n"
+                  "$0 := ConvertToText($r) + \" \" + ConvertToText($g) + \" \" + "
+                  "ConvertToText($b) + \" \" + ConvertToText(Chart last error($t))"),
+              "65535 0 0 0");
+    EXPECT_EQ(
+        Run("Chart colour to RGB(16744448; $r; $g; $b)\n"
+            "$0 := ConvertToText($r) + \" \" + ConvertToText($g) + \" \" + ConvertToText($b)"),
+        "0 32896 65535");
+    EXPECT_EQ(Run("Chart colour to RGB(-5; $r; $g; $b)\n"
+                  "$0 := ConvertToText($r) + \" \" + ConvertToText($g) + \" \" + "
+                  "ConvertToText($b) + \" \" + ConvertToText(Chart last error($t))"),
+              "-32000 -32000 -32000 42");
+}
+
+// A picture of a chart goes to the clipboard without its trailer and comes back with a zero one;
+// a picture too short to draw anything leaves the clipboard empty.
+TEST_F(ChartLinks, APictureGoesThroughTheClipboardAndBack) {
+    const std::string shown = Run(
+        "$a := Chart new offscreen\n"
+        "$r := Chart new rectangle($a; 10; 10; 110; 60; 0)\n"
+        "$p := Chart document picture($a; -1)\n"
+        "Chart put picture on clipboard($p)\n"
+        "$q := Chart clipboard picture\n"
+        "$codes := ConvertToText(Chart last error($t))\n"
+        "Chart put picture on clipboard($nothing)\n"
+        "$none := Chart clipboard picture\n"
+        "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
+        "$0 := ConvertToText(PictureByteSize($p)) + \" \" + ConvertToText(PictureByteSize($q)) + "
+        "\" \" + ConvertToText(PictureByteSize($none)) + \" \" + $codes");
+    // The same size both ways: the trailer taken off is put back as zeros.
+    const size_t first = shown.find(' ');
+    ASSERT_NE(first, std::string::npos) << shown;
+    const std::string size = shown.substr(0, first);
+    EXPECT_GT(std::stoi(size), 16) << shown;
+    EXPECT_EQ(shown, size + " " + size + " 0 0 44");
+}
+
+// One chart publishes a rectangle; another follows it as a picture of the rectangle, takes the
+// bigger picture once a second rectangle joins the publication, and still follows it after it
+// was saved and opened again.
+TEST_F(ChartLinks, AFollowerTakesWhatThePublisherPublishesAcrossASave) {
+    std::string path = EnginePathOf((ScratchFolder() / "Follower.KCT").string());
+    std::ranges::replace(path, '\\', '/');
+    const std::string made =
+        Run("$a := Chart new offscreen\n"
+            "$r := Chart new rectangle($a; 10; 10; 110; 60; 0)\n"
+            "Chart publish objects($a; $r; \"Shapes\")\n"
+            "$codes := ConvertToText(Chart last error($t))\n"
+            "$b := Chart new offscreen\n"
+            "$o := Chart subscribe link($b; \"Shapes\")\n"
+            "$codes := $codes + ConvertToText(Chart last error($t))\n"
+            "$0 := ConvertToText($a) + \" \" + ConvertToText($b) + \" \" + ConvertToText($o) + "
+            "\" \" + $codes");
+    int32_t publisher = 0;
+    int32_t follower = 0;
+    int32_t object = 0;
+    char codes[8] = {};
+    ASSERT_EQ(std::sscanf(made.c_str(), "%d %d %d %7s", &publisher, &follower, &object, codes), 4)
+        << made;
+    EXPECT_EQ(std::string(codes), "00");
+    EXPECT_EQ(object, 1);
+    // The rectangle is 100 by 50 points: its picture, drawn at 100 %, as many pixels.
+    const Rect first = PictureFrameOf(follower, object);
+    EXPECT_EQ(first.Width(), 100);
+    EXPECT_EQ(first.Height(), 50);
+    ASSERT_NE(Document(follower), nullptr);
+    EXPECT_EQ(Document(follower)->objectList.entries.at(0)->link.name, "Shapes");
+
+    // A second rectangle from 200, 10 to 260, 90 joins: the picture spans 10 to 260 across and
+    // 10 to 90 down.
+    const std::string grown = "$s := Chart new rectangle(" + std::to_string(publisher) +
+                              "; 200; 10; 260; 90; 0)\nChart add to publication(" +
+                              std::to_string(publisher) +
+                              "; $s; \"Shapes\")\n$0 := ConvertToText(Chart last error($t))";
+    EXPECT_EQ(Run(grown), "0");
+    RefreshLinks(follower);
+    const Rect second = PictureFrameOf(follower, object);
+    EXPECT_EQ(second.Width(), 250);
+    EXPECT_EQ(second.Height(), 80);
+
+    // Saved and opened again, the follower still follows the link.
+    const std::string reopened =
+        Run("Chart save file(" + std::to_string(follower) + "; \"" + path +
+            "\"; \"CTDC\"; 0)\n$codes := ConvertToText(Chart last "
+            "error($t))\n$c := Chart new offscreen\nChart open file($c; \"" +
+            path +
+            "\"; 0)\n$codes := $codes + ConvertToText(Chart last "
+            "error($t))\n$0 := ConvertToText($c) + \" \" + $codes");
+    const int32_t copy = std::stoi(reopened);
+    EXPECT_EQ(reopened.substr(reopened.find(' ') + 1), "00");
+    ASSERT_NE(Document(copy), nullptr);
+    const chart::ChartObject& kept = *Document(copy)->objectList.entries.at(0);
+    EXPECT_EQ(kept.link.name, "Shapes");
+    EXPECT_EQ(PictureFrameOf(copy, kept.id).Width(), 250);
+    EXPECT_EQ(Run("Chart add to publication(" + std::to_string(publisher) + "; " +
+                  std::to_string(object) +
+                  "; \"Shapes\")\n"
+                  "$0 := ConvertToText(Chart last error($t))"),
+              "0");
+
+    // The publisher withdraws the publication; the followers keep what they show and lose the
+    // link at their next update, and the objects of the link can be removed by its name.
+    EXPECT_EQ(Run("Chart unpublish objects(" + std::to_string(publisher) +
+                  "; \"Shapes\")\n$0 := ConvertToText(Chart last error($t))"),
+              "0");
+    RefreshLinks(copy);
+    EXPECT_EQ(kept.link.name, "");
+    EXPECT_EQ(PictureFrameOf(copy, kept.id).Width(), 250);
+    EXPECT_EQ(
+        Run("Chart delete linked objects(" + std::to_string(follower) +
+            "; \"shapes\")\n$0 := ConvertToText(Chart count objects(" + std::to_string(follower) +
+            "; -1)) + \" \" + ConvertToText(Chart last error($t))"),
+        "0 0");
+}
+
+TEST_F(ChartLinks, LinkCommandsRefuseWhatTheyCannotDo) {
+    const struct {
+        const char* body;
+        const char* code;
+    } cases[] = {
+        {"Chart publish objects(12345; -1; \"Shapes\")", "1"},
+        {"Chart publish objects($a; -1; \"Shapes\")", "16"},  // no objects
+        {"Chart publish objects($a; 7; \"Shapes\")", "12"},
+        {"Chart unpublish objects($a; \"Shapes\")", "5"},
+        {"Chart add to publication($a; $r; \"Shapes\")", "5"},
+        {"$o := Chart subscribe link($a; \"Nobody publishes this\")", "5"},
+        {"Chart delete linked objects($a; \"Nothing follows this\")", "0"},
+        // A name taken by another chart.
+        {"$b := Chart new offscreen\n$s := Chart new rectangle($b; 10; 10; 40; 40; 0)\n"
+         "Chart publish objects($b; $s; \"Taken\")\nChart publish objects($a; $r; \"TAKEN\")",
+         "37"},
+    };
+    for (const auto& [body, code] : cases) {
+        EXPECT_EQ(Run("$a := Chart new offscreen\n$r := Chart new rectangle($a; 10; 10; 60; 60; "
+                      "0)\n" +
+                      std::string(body) + "\n$0 := ConvertToText(Chart last error($t))"),
+                  code)
+            << body;
+    }
+    // A name probed and refused is not published by the asking.
+    EXPECT_EQ(Run("$a := Chart new offscreen\n$o := Chart subscribe link($a; \"Ghost\")\n"
+                  "$o := Chart subscribe link($a; \"Ghost\")\n"
+                  "$0 := ConvertToText($o) + \" \" + ConvertToText(Chart last error($t))"),
+              "-32000 5");
+}
+
+}  // namespace
+}  // namespace kz::test
