@@ -16,6 +16,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "support/event_log_lines.h"
 #include "support/test_folders.h"
 
 namespace kz::test {
@@ -70,24 +71,25 @@ TEST_F(ChartLinks, PlainCommandsAnswerAsTheirArgumentsSay) {
                                                                              : std::tolower(c));
     });
     const struct {
-        std::string call;  // a command whose answer is the expression's value
+        std::string call;  // an expression of text that the command's answer gives
         std::string shown;
         const char* code;
     } cases[] = {
-        {"Chart RGB to colour(65535; 0; 0)", "255", "0"},           // pure red is the lowest byte
-        {"Chart RGB to colour(0; 32768; 65535)", "16744448", "0"},  // 0x80 green, 0xFF blue
-        {"Chart RGB to colour(257; 513; 65536)", "-32000", "41"},
-        {"Chart RGB to colour(-1; 0; 0)", "-32000", "41"},
-        {"Chart font number(\"" + otherCase + "\")", "0", "0"},
-        {"Chart font number(\"No such typeface\")", "-32000", "64"},
+        {"ConvertToText(Chart RGB to colour(65535; 0; 0))", "255",
+         "0"},  // pure red is the lowest byte
+        {"ConvertToText(Chart RGB to colour(0; 32768; 65535))", "16744448",
+         "0"},  // 0x80 green, 0xFF blue
+        {"ConvertToText(Chart RGB to colour(257; 513; 65536))", "-32000", "41"},
+        {"ConvertToText(Chart RGB to colour(-1; 0; 0))", "-32000", "41"},
+        {"ConvertToText(Chart font number(\"" + otherCase + "\"))", "0", "0"},
+        {"ConvertToText(Chart font number(\"No such typeface\"))", "-32000", "64"},
         {"Chart font name(-1)", "", "64"},
         {"Chart font name(0)", systemFont, "0"},
         {"Chart font name(Chart font number(\"" + systemFont + "\"))", systemFont, "0"},
     };
     for (const auto& [call, shown, code] : cases) {
-        EXPECT_EQ(
-            Run("$0 := ConvertToText(" + call + ") + \"|\" + ConvertToText(Chart last error($t))"),
-            shown + "|" + code)
+        EXPECT_EQ(Run("$0 := " + call + " + \"|\" + ConvertToText(Chart last error($t))"),
+                  shown + "|" + code)
             << call;
     }
     // The components back, as 16 bits of each byte; a negative colour has none.
@@ -112,11 +114,11 @@ TEST_F(ChartLinks, APictureGoesThroughTheClipboardAndBack) {
         "$a := Chart new offscreen\n"
         "$r := Chart new rectangle($a; 10; 10; 110; 60; 0)\n"
         "$p := Chart document picture($a; -1)\n"
-        "Chart put picture on clipboard($p)\n"
-        "$q := Chart clipboard picture\n"
+        "Chart picture to clipboard($p)\n"
+        "$q := Chart picture from clipboard\n"
         "$codes := ConvertToText(Chart last error($t))\n"
-        "Chart put picture on clipboard($nothing)\n"
-        "$none := Chart clipboard picture\n"
+        "Chart picture to clipboard($nothing)\n"
+        "$none := Chart picture from clipboard\n"
         "$codes := $codes + \" \" + ConvertToText(Chart last error($t))\n"
         "$0 := ConvertToText(PictureByteSize($p)) + \" \" + ConvertToText(PictureByteSize($q)) + "
         "\" \" + ConvertToText(PictureByteSize($none)) + \" \" + $codes");
@@ -124,7 +126,7 @@ TEST_F(ChartLinks, APictureGoesThroughTheClipboardAndBack) {
     const size_t first = shown.find(' ');
     ASSERT_NE(first, std::string::npos) << shown;
     const std::string size = shown.substr(0, first);
-    EXPECT_GT(std::stoi(size), 16) << shown;
+    ASSERT_GT(std::atoi(size.c_str()), 16) << shown;
     EXPECT_EQ(shown, size + " " + size + " 0 0 44");
 }
 
@@ -152,15 +154,16 @@ TEST_F(ChartLinks, AFollowerTakesWhatThePublisherPublishesAcrossASave) {
         << made;
     EXPECT_EQ(std::string(codes), "00");
     EXPECT_EQ(object, 1);
-    // The rectangle is 100 by 50 points: its picture, drawn at 100 %, as many pixels.
+    // The picture is drawn at 100 % from the page's origin: it reaches the rectangle's right and
+    // bottom edges at 110 and 60 points, and one pixel more for the pen.
     const Rect first = PictureFrameOf(follower, object);
-    EXPECT_EQ(first.Width(), 100);
-    EXPECT_EQ(first.Height(), 50);
+    EXPECT_EQ(first.Width(), 111);
+    EXPECT_EQ(first.Height(), 61);
     ASSERT_NE(Document(follower), nullptr);
     EXPECT_EQ(Document(follower)->objectList.entries.at(0)->link.name, "Shapes");
 
-    // A second rectangle from 200, 10 to 260, 90 joins: the picture spans 10 to 260 across and
-    // 10 to 90 down.
+    // A second rectangle from 200, 10 to 260, 90 joins: the picture reaches 260 across and 90
+    // down.
     const std::string grown = "$s := Chart new rectangle(" + std::to_string(publisher) +
                               "; 200; 10; 260; 90; 0)\nChart add to publication(" +
                               std::to_string(publisher) +
@@ -168,8 +171,8 @@ TEST_F(ChartLinks, AFollowerTakesWhatThePublisherPublishesAcrossASave) {
     EXPECT_EQ(Run(grown), "0");
     RefreshLinks(follower);
     const Rect second = PictureFrameOf(follower, object);
-    EXPECT_EQ(second.Width(), 250);
-    EXPECT_EQ(second.Height(), 80);
+    EXPECT_EQ(second.Width(), 261);
+    EXPECT_EQ(second.Height(), 91);
 
     // Saved and opened again, the follower still follows the link.
     const std::string reopened =
@@ -184,7 +187,7 @@ TEST_F(ChartLinks, AFollowerTakesWhatThePublisherPublishesAcrossASave) {
     ASSERT_NE(Document(copy), nullptr);
     const chart::ChartObject& kept = *Document(copy)->objectList.entries.at(0);
     EXPECT_EQ(kept.link.name, "Shapes");
-    EXPECT_EQ(PictureFrameOf(copy, kept.id).Width(), 250);
+    EXPECT_EQ(PictureFrameOf(copy, kept.id).Width(), 261);
     EXPECT_EQ(Run("Chart add to publication(" + std::to_string(publisher) + "; " +
                   std::to_string(object) +
                   "; \"Shapes\")\n"
@@ -198,7 +201,7 @@ TEST_F(ChartLinks, AFollowerTakesWhatThePublisherPublishesAcrossASave) {
               "0");
     RefreshLinks(copy);
     EXPECT_EQ(kept.link.name, "");
-    EXPECT_EQ(PictureFrameOf(copy, kept.id).Width(), 250);
+    EXPECT_EQ(PictureFrameOf(copy, kept.id).Width(), 261);
     EXPECT_EQ(
         Run("Chart delete linked objects(" + std::to_string(follower) +
             "; \"shapes\")\n$0 := ConvertToText(Chart count objects(" + std::to_string(follower) +
@@ -212,7 +215,8 @@ TEST_F(ChartLinks, LinkCommandsRefuseWhatTheyCannotDo) {
         const char* code;
     } cases[] = {
         {"Chart publish objects(12345; -1; \"Shapes\")", "1"},
-        {"Chart publish objects($a; -1; \"Shapes\")", "16"},  // no objects
+        {"$e := Chart new offscreen\nChart publish objects($e; -1; \"Shapes\")",
+         "16"},  // no objects
         {"Chart publish objects($a; 7; \"Shapes\")", "12"},
         {"Chart unpublish objects($a; \"Shapes\")", "5"},
         {"Chart add to publication($a; $r; \"Shapes\")", "5"},

@@ -2,31 +2,17 @@
 // preferences kept within the page's range.
 #include <gtest/gtest.h>
 
-#include "chart/chart_package_fixture.h"
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
-#include "chart/dialogs/fake_form.h"
+#include "chart/dialogs/fake_form_fixture.h"
 #include "chart/edit/arrange.h"
-#include "support/program_resources.h"
 
 namespace kz::chart {
 namespace {
 
 using test::FakeForm;
 
-class EditorDialogs : public ChartPackage {
-protected:
-    void SetUp() override {
-        kz::test::UseProgramResources();
-        ChartPackage::SetUp();
-        engine.answer = [this](int32_t selector, EntryParamBlock& block) {
-            form.Answer(selector, block);
-        };
-        document = globals->templateDocument;
-    }
-    FakeForm form;
-    ChartDocument* document = nullptr;
-};
+class EditorDialogs : public test::FakeFormDialogs {};
 
 TEST_F(EditorDialogs, ALineWidthIsShownInWholePointsAndStopsAtTheWidestPen) {
     const struct {

@@ -4,35 +4,28 @@
 
 #include <cmath>
 
-#include "chart/chart_package_fixture.h"
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/chart_menu.h"
-#include "chart/dialogs/fake_form.h"
+#include "chart/dialogs/fake_form_fixture.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
 #include "chart/editor/editor_menus.h"
 #include "chart/graph/data_series.h"
 #include "chart/objects/objects.h"
-#include "support/program_resources.h"
 
 namespace kz::chart {
 namespace {
 
 using test::FakeForm;
 
-class GraphDialogs : public ChartPackage {
+class GraphDialogs : public test::FakeFormDialogs {
 protected:
     void SetUp() override {
-        kz::test::UseProgramResources();
-        ChartPackage::SetUp();
-        engine.answer = [this](int32_t selector, EntryParamBlock& block) {
-            form.Answer(selector, block);
-        };
-        document = globals->templateDocument;
+        FakeFormDialogs::SetUp();
         SetOriginPixel(*document, {0, 0});
         document->settings.pageBounds = {0, 0, -400 * kUnitsPerPoint, 600 * kUnitsPerPoint};
         document->drawRect = {0, 0, 300, 500};
@@ -68,8 +61,6 @@ protected:
     }
     Graph& GraphOf(ChartObject& object) { return *object.As<GraphContent>().graph; }
 
-    FakeForm form;
-    ChartDocument* document = nullptr;
     std::vector<ChartObject*> made;
 };
 
