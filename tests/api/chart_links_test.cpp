@@ -7,9 +7,15 @@
 #include <algorithm>
 #include <string>
 
+#include "chart/chart_results.h"
+#include "chart/chart_services.h"
 #include "chart/document/documents.h"
 #include "chart/document/hot_links.h"
+#include "chart/document/selection.h"
+#include "chart/editor/link_menu.h"
 #include "chart/objects/objects.h"
+#include "language/code/tokenizer.h"
+#include "language/runtime/methods.h"
 #include "package_host_fixture.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/drawing/text.h"
@@ -26,6 +32,7 @@ constexpr std::string_view kApplication = R"(tables:
   - name: Notes
     fields:
       - {name: Title, type: alpha, length: 20}
+      - {name: Shot, type: picture}
 )";
 
 class ChartLinks : public PackageHostTest {
@@ -239,6 +246,42 @@ TEST_F(ChartLinks, LinkCommandsRefuseWhatTheyCannotDo) {
                   "$o := Chart subscribe link($a; \"Ghost\")\n"
                   "$0 := ConvertToText($o) + \" \" + ConvertToText(Chart last error($t))"),
               "-32000 5");
+}
+
+// A field shown by a new object: a text that shows the field's value or its name as the links
+// menu switches, or a picture that follows a picture field; no text takes a picture field.
+TEST_F(ChartLinks, AFieldObjectShowsItsValueOrItsName) {
+    constexpr int16_t kShowValuesItem = 6;
+    const int32_t reference = std::stoi(Run("$0 := ConvertToText(Chart new offscreen)"));
+    chart::ChartDocument& document = *Document(reference);
+    document.settings.showValues = 1;
+    chart::ChartObject* text = nullptr;
+    chart::ChartObject* picture = nullptr;
+    std::string shown[3];
+    RunInProcess([&] {
+        const OwnedValue none = ExecuteMethod(
+            TokenizeMethod("CreateRecord([Notes])\n[Notes]Title := \"Hello\"").code, 0);
+        ASSERT_EQ(chart::NewFieldObject(document, 1, 1, text), kNoError);
+        shown[0] = text->As<chart::TextContent>().textBlock.text;
+        EXPECT_EQ(chart::HotLinkMenuCommand(document, kShowValuesItem), kNoError);
+        shown[1] = text->As<chart::TextContent>().textBlock.text;
+        EXPECT_EQ(chart::HotLinkMenuCommand(document, kShowValuesItem), kNoError);
+        shown[2] = text->As<chart::TextContent>().textBlock.text;
+        ASSERT_EQ(chart::NewFieldObject(document, 1, 2, picture), kNoError);
+        EXPECT_EQ(chart::InsertFieldReference(document, 1, 1), chart::kNoTextEdited);
+        chart::BeginTextEditing(document, *text);
+        EXPECT_EQ(chart::InsertFieldReference(document, 1, 2), chart::kNotAPictureField);
+    });
+    // The reference's name form: the package's delimiters around the bracketed table and field.
+    EXPECT_EQ(shown[0], "Hello");
+    EXPECT_EQ(shown[1], "\xC7[Notes]Title\xC8");
+    EXPECT_EQ(shown[2], "Hello");
+    ASSERT_NE(picture, nullptr);
+    // A picture field without a picture gives the 72-point square, linked to its field.
+    EXPECT_EQ(picture->bounds.right - picture->bounds.left, 72 * 1024);
+    EXPECT_EQ(picture->bounds.top - picture->bounds.bottom, 72 * 1024);
+    EXPECT_TRUE(chart::PictureLinked(*picture));
+    EXPECT_EQ(document.objectList.Count(), 2);
 }
 
 }  // namespace
