@@ -216,6 +216,25 @@ TEST_F(ChartLinks, AFollowerTakesWhatThePublisherPublishesAcrossASave) {
         "0 0");
 }
 
+// The engine keeps 30 characters of a link's name; a publication named with the 31 that the
+// commands take still answers for its link.
+TEST_F(ChartLinks, ALinkNamedWithTheLongestNameStillGivesItsPicture) {
+    const std::string name(31, 'n');
+    const std::string shown =
+        Run("$a := Chart new offscreen\n"
+            "$r := Chart new rectangle($a; 10; 10; 110; 60; 0)\n"
+            "Chart publish objects($a; $r; \"" +
+            name +
+            "\")\n$b := Chart new offscreen\n"
+            "$o := Chart subscribe link($b; \"" +
+            name +
+            "\")\n$0 := ConvertToText($b) + \" \" + ConvertToText($o) + \" \" + "
+            "ConvertToText(Chart last error($t))");
+    const int32_t follower = std::stoi(shown);
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "1 0");
+    EXPECT_EQ(PictureFrameOf(follower, 1).Width(), 111);
+}
+
 TEST_F(ChartLinks, LinkCommandsRefuseWhatTheyCannotDo) {
     const struct {
         const char* body;
