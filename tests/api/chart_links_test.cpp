@@ -268,15 +268,17 @@ TEST_F(ChartLinks, LinkCommandsRefuseWhatTheyCannotDo) {
 }
 
 // A field shown by a new object: a text that shows the field's value or its name as the links
-// menu switches, or a picture that follows a picture field; no text takes a picture field.
+// menu switches and keeps the bare name when its links are broken, or a picture that follows a
+// picture field; no text takes a picture field.
 TEST_F(ChartLinks, AFieldObjectShowsItsValueOrItsName) {
+    constexpr int16_t kBreakLinksItem = 4;
     constexpr int16_t kShowValuesItem = 6;
     const int32_t reference = std::stoi(Run("$0 := ConvertToText(Chart new offscreen)"));
     chart::ChartDocument& document = *Document(reference);
     document.settings.showValues = 1;
     chart::ChartObject* text = nullptr;
     chart::ChartObject* picture = nullptr;
-    std::string shown[3];
+    std::string shown[4];
     RunInProcess([&] {
         const OwnedValue none = ExecuteMethod(
             TokenizeMethod("CreateRecord([Notes])\n[Notes]Title := \"Hello\"").code, 0);
@@ -286,6 +288,14 @@ TEST_F(ChartLinks, AFieldObjectShowsItsValueOrItsName) {
         shown[1] = text->As<chart::TextContent>().textBlock.text;
         EXPECT_EQ(chart::HotLinkMenuCommand(document, kShowValuesItem), kNoError);
         shown[2] = text->As<chart::TextContent>().textBlock.text;
+        // Links broken while names show leave the bare name as plain text.
+        EXPECT_EQ(chart::HotLinkMenuCommand(document, kShowValuesItem), kNoError);
+        chart::DeselectAll(document);
+        text->Set(chart::ObjectFlag::Selected, true);
+        chart::RebuildSelection(document);
+        EXPECT_EQ(chart::HotLinkMenuCommand(document, kBreakLinksItem), kNoError);
+        shown[3] = text->As<chart::TextContent>().textBlock.text;
+        EXPECT_TRUE(text->As<chart::TextContent>().references.empty());
         ASSERT_EQ(chart::NewFieldObject(document, 1, 2, picture), kNoError);
         EXPECT_EQ(chart::InsertFieldReference(document, 1, 1), chart::kNoTextEdited);
         chart::BeginTextEditing(document, *text);
@@ -295,6 +305,7 @@ TEST_F(ChartLinks, AFieldObjectShowsItsValueOrItsName) {
     EXPECT_EQ(shown[0], "Hello");
     EXPECT_EQ(shown[1], "\xC7[Notes]Title\xC8");
     EXPECT_EQ(shown[2], "Hello");
+    EXPECT_EQ(shown[3], "[Notes]Title");
     ASSERT_NE(picture, nullptr);
     // A picture field without a picture gives the 72-point square, linked to its field.
     EXPECT_EQ(picture->bounds.right - picture->bounds.left, 72 * 1024);

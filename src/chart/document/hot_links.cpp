@@ -11,6 +11,7 @@
 #include "chart/graph/graph_record.h"
 #include "chart/graph/text_tables.h"
 #include "chart/objects/objects.h"
+#include "chart/text/reference_display.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/text_utilities.h"
 
@@ -101,7 +102,7 @@ bool RefreshObject(ChartDocument& document, ChartObject& object) {
     return changed;
 }
 
-bool FreezeObject(ChartObject& object) {
+bool FreezeObject(ChartDocument& document, ChartObject& object) {
     bool changed = false;
     if (object.link.Subscribed()) {
         ClearObjectLink(object);
@@ -109,6 +110,8 @@ bool FreezeObject(ChartObject& object) {
     }
     switch (object.kind) {
         case ChartObjectKind::Text: {
+            // Names shown lose their delimiters and formats: the text keeps what they name.
+            if (document.settings.showValues == 0) ShowBareNames(document, object);
             auto& references = object.As<TextContent>().references;
             changed = changed || !references.empty();
             references.clear();
@@ -122,7 +125,7 @@ bool FreezeObject(ChartObject& object) {
             break;
         case ChartObjectKind::Group:
             for (ChartObject* member : object.As<GroupContent>().members.entries) {
-                if (member != nullptr && FreezeObject(*member)) changed = true;
+                if (member != nullptr && FreezeObject(document, *member)) changed = true;
             }
             break;
         default: break;
@@ -346,7 +349,7 @@ bool HasLinkedContent(const ChartObjectList& objects) {
 bool FreezeLinkedContent(ChartDocument& document, ChartObjectList& objects) {
     bool changed = false;
     for (ChartObject* object : objects.entries) {
-        if (object != nullptr && FreezeObject(*object)) changed = true;
+        if (object != nullptr && FreezeObject(document, *object)) changed = true;
     }
     if (changed) document.changeFlags |= kContentsChanged;
     return changed;

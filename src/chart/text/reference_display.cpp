@@ -19,6 +19,7 @@ constexpr uint32_t kReferencesRewritten = 0x400000;
 constexpr int kLongestReferenceText = 253;
 
 using ReferenceAction = std::function<void(FieldReference&)>;
+using ReferenceShown = std::function<std::string(const FieldReference&)>;
 
 ReferenceSpan SpanOf(ChartDocument& document, ChartObject& object, ReferenceScope scope) {
     const ReferenceList& list = object.As<TextContent>().references;
@@ -30,16 +31,19 @@ ReferenceSpan SpanOf(ChartDocument& document, ChartObject& object, ReferenceScop
     return FindReferencesInRange(selection.start, selection.end, list);
 }
 
-// Runs the action on each reference of the scope and writes it again as it then shows.
+// Runs the action on each reference of the scope and writes it again as it then shows, or as
+// `shown` writes it.
 bool ForReferences(ChartDocument& document, ChartObject& object, ReferenceScope scope,
-                   const ReferenceAction& action) {
+                   const ReferenceAction& action, const ReferenceShown& shown = {}) {
     if (object.kind != ChartObjectKind::Text) return false;
     const ReferenceSpan span = SpanOf(document, object, scope);
     if (span.Empty()) return false;
     for (int index = span.first; index <= span.last; ++index) {
         FieldReference& reference = object.As<TextContent>().references[index - 1];
         if (action) action(reference);
-        SetReferenceDisplay(document, index, DisplayedReference(document, reference), object);
+        SetReferenceDisplay(document, index,
+                            shown ? shown(reference) : DisplayedReference(document, reference),
+                            object);
     }
     SetObjectChanged(object, true);
     document.changeFlags |= kReferencesRewritten;
@@ -102,6 +106,15 @@ std::string DisplayedReference(const ChartDocument& document, const FieldReferen
 
 bool ShowReferences(ChartDocument& document, ChartObject& object, ReferenceScope scope) {
     return ForReferences(document, object, scope, {});
+}
+
+bool ShowBareNames(ChartDocument& document, ChartObject& object) {
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr) return false;
+    return ForReferences(document, object, ReferenceScope::All, {},
+                         [globals](const FieldReference& reference) {
+                             return ReferenceBareName(*globals, reference);
+                         });
 }
 
 bool ShowReferencesInList(ChartDocument& document, ChartObjectList& list) {

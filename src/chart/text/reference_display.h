@@ -22,8 +22,10 @@ enum class ReferenceScope : uint8_t { All, Selection };
 
 // Writes the references again as they show now. True when the object had any in scope.
 bool ShowReferences(ChartDocument& document, ChartObject& object, ReferenceScope scope);
-// The same for every text object of the list, groups descended (a group that changed is bounded
-// again and marked changed).
+// Writes each reference of the object as its bare name, without delimiters or format.
+bool ShowBareNames(ChartDocument& document, ChartObject& object);
+// The same as ShowReferences for every text object of the list, groups descended (a group that
+// changed is bounded again and marked changed).
 bool ShowReferencesInList(ChartDocument& document, ChartObjectList& list);
 
 // A display format of references: a date format (1 to 6), a time format (1 to 5), or neither
