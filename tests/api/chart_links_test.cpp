@@ -14,6 +14,7 @@
 #include "chart/document/selection.h"
 #include "chart/editor/link_menu.h"
 #include "chart/objects/objects.h"
+#include "chart/text/text_editing.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
 #include "package_host_fixture.h"
@@ -312,6 +313,37 @@ TEST_F(ChartLinks, AFieldObjectShowsItsValueOrItsName) {
     EXPECT_EQ(picture->bounds.top - picture->bounds.bottom, 72 * 1024);
     EXPECT_TRUE(chart::PictureLinked(*picture));
     EXPECT_EQ(document.objectList.Count(), 2);
+}
+
+// The selection of the text being edited becomes a reference to the field it names; a selection
+// over a reference, or an empty one, does not.
+TEST_F(ChartLinks, ASelectedFieldNameBecomesAReference) {
+    constexpr int16_t kMakeReferenceItem = 3;
+    const int32_t reference =
+        std::stoi(Run("$a := Chart new offscreen\n$o := Chart new text($a; 10; 10; 200; 60; "
+                      "\"Note: [Notes]Title\")\n$0 := ConvertToText($a)"));
+    chart::ChartDocument& document = *Document(reference);
+    document.settings.showValues = 1;
+    chart::ChartObject& text = *document.objectList.entries.at(0);
+    RunInProcess([&] {
+        const OwnedValue none = ExecuteMethod(
+            TokenizeMethod("CreateRecord([Notes])\n[Notes]Title := \"Hello\"").code, 0);
+        chart::BeginTextEditing(document, text);
+        chart::SelectTextRange(document, 6, 6);
+        EXPECT_EQ(chart::HotLinkMenuCommand(document, kMakeReferenceItem), chart::kNothingToChange);
+        chart::SelectTextRange(document, 6, 18);
+        EXPECT_EQ(chart::HotLinkMenuCommand(document, kMakeReferenceItem), kNoError);
+        chart::SelectTextRange(document, 6, 11);
+        EXPECT_EQ(chart::HotLinkMenuCommand(document, kMakeReferenceItem), chart::kNothingToChange);
+        EXPECT_TRUE(chart::EndTextEditing(document, text));
+    });
+    const auto& content = text.As<chart::TextContent>();
+    EXPECT_EQ(content.textBlock.text, "Note: Hello");
+    ASSERT_EQ(content.references.size(), 1u);
+    EXPECT_EQ(content.references[0].table, 1);
+    EXPECT_EQ(content.references[0].field, 1);
+    EXPECT_EQ(content.references[0].start, 7);
+    EXPECT_EQ(content.references[0].length, 5);
 }
 
 }  // namespace

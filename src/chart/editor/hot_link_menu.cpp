@@ -232,7 +232,7 @@ ResultCode HotLinkMenuCommand(ChartDocument& document, int16_t item) {
         case LinkMenuItem::Field: return ChooseFieldFor(document);
         case LinkMenuItem::ReferenceFormat: return FormatSelectedReferences(document);
         case LinkMenuItem::SelectionToReference:
-            return ConvertSelectionToReference(document) ? kNoError : kNothingToChange;
+            return InsertReferenceFromSelection(document) ? kNoError : kNothingToChange;
         case LinkMenuItem::DissolveLinks:
             DissolveSelectionLinks(document);
             UpdateMenus(document);

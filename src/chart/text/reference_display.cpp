@@ -138,7 +138,7 @@ CommonFormat CommonReferenceFormat(const ChartObjectList& objects) {
     return common;
 }
 
-bool ConvertSelectionToReference(ChartDocument& document) {
+bool InsertReferenceFromSelection(ChartDocument& document) {
     ChartObject* object = document.editObject;
     const ChartGlobals* globals = CurrentGlobals();
     if (object == nullptr || globals == nullptr) return false;

@@ -51,6 +51,6 @@ CommonFormat CommonReferenceFormat(const ChartObjectList& objects);
 // The selection of the edited text (1 to 253 characters that touch no reference) replaced by a
 // reference to the field it names or the formula it reads as. False, changing nothing, when no
 // text is edited or the selection does not qualify.
-bool ConvertSelectionToReference(ChartDocument& document);
+bool InsertReferenceFromSelection(ChartDocument& document);
 
 }  // namespace kz::chart
