@@ -24,21 +24,33 @@ namespace kz::chart {
 // The facts of the system the globals start from: colour, the screen, the number format.
 void ReadSystemFacts(ChartGlobals& globals);
 
-// The document becomes the globals' current document, with its drawing port and scroll origin.
+// The document becomes the globals' current document: its drawing port becomes the current
+// port and its origin pixel is put back at the top left corner of its drawing area. The caller
+// has made sure that it is open, and keeps the port it needs again (the package entry gives its
+// caller's port back).
 void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document);
+// The port the document draws in: its off-screen window, else its own window, else the host's
+// port it was made in while that is live; null when it has none.
+Port* DrawingPortOf(const ChartDocument& document);
 
-// The area of a form in the form editor: the design placeholder, or the compact label of an area
-// too small for a chart.
+// What an area shows in the form editor (event 26): the design placeholder, the area framed with
+// its name and the outline of a column chart; or the compact label of an area too small for a
+// chart, a rounded rectangle over the whole area with the name in its middle ("Chart" for an
+// unnamed one). The compact label is also what such an area shows at run time. Both erase the
+// area first and put the port's drawing state back.
 void DrawDesignPlaceholder(const Rect& area, std::string_view name);
 void DrawCompactPlaceholder(const Rect& area, std::string_view name);
 
-// The area rectangle read back from its host.
+// After the host moved the area without changing its size: the content, the tools, the scroll
+// bars and the view follow it. Nothing when the layout already lies where the area puts it.
 void RefreshAreaRect(ChartDocument& document);
-// Reopens the off-screen port when the screen's depth changed, and resizes the colour menus
-// when its colour count did.
+// With colour drawing: when the deepest screen's depth changed, reopens the off-screen port and
+// drops the image caches of every open document's objects; when the main screen's colour count
+// (at most 256) changed, keeps it and resizes the colour menus.
 void CheckScreenDepth(ChartDocument& document);
 
-// Tracks the compact label; true when released inside.
+// Follows a press in the compact label, shown inverted while the mouse is inside it; whether the
+// button was let go inside. Yields, through the mouse polling.
 bool TrackCompactLabel(ChartDocument& document, Point where);
 // A click and a key in the drawing area go to the current tool and the text being edited.
 void ViewClick(ChartDocument& document, const EventRecord& event);

@@ -13,25 +13,6 @@
 
 namespace kz::chart {
 
-// The facts of this system are the ones the globals start with.
-void ReadSystemFacts(ChartGlobals&) {}
-
-// Without the view, a document has no scroll origin to set up.
-void SetCurrentDocument(ChartGlobals& globals, ChartDocument& document) {
-    globals.currentDocument = &document;
-}
-
-// The view and the areas: drawing and layout.
-void DrawDesignPlaceholder(const Rect&, std::string_view) {}
-void DrawCompactPlaceholder(const Rect&, std::string_view) {}
-void RefreshAreaRect(ChartDocument&) {}
-void CheckScreenDepth(ChartDocument&) {}
-
-// The compact label is not tracked yet: a click on it opens nothing.
-bool TrackCompactLabel(ChartDocument&, Point) {
-    return false;
-}
-
 // The graph creation dialog is not built yet: a new graph cannot be made from the chart menu.
 ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
     return kNotAvailable;

@@ -9,8 +9,7 @@
 #include "chart/draw/geometry.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
-#include "chart/package/area_events.h"
-#include "chart_package_fixture.h"
+#include "chart_area_fixture.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
@@ -20,37 +19,8 @@
 namespace kz::chart {
 namespace {
 
-// The four slots of an area call.
-struct AreaCallSlots {
-    KZAreaEvent event{};
-    KZRect rect{};
-    std::array<uint8_t, 32> name{};
-    int32_t word = 0;
-    std::array<Ref32<void>, 4> slots{};
-
-    AreaCallSlots(std::string_view areaName, int16_t width, int16_t height) {
-        rect = {10, 20, static_cast<int16_t>(10 + height), static_cast<int16_t>(20 + width)};
-        name[0] = static_cast<uint8_t>(areaName.size());
-        std::copy(areaName.begin(), areaName.end(), name.begin() + 1);
-        slots = {Ref32<void>(&event), Ref32<void>(&rect), Ref32<void>(name.data()),
-                 Ref32<void>(&word)};
-    }
-    uint32_t Params() { return static_cast<uint32_t>(Ref32<void>(slots.data()).Value()); }
-};
-
-class ChartAreas : public ChartPackage {
+class ChartAreas : public ChartAreasOver<> {
 protected:
-    void Send(AreaCallSlots& area, int16_t what, int32_t when = 5, int16_t modifiers = 1) {
-        area.event = KZAreaEvent{};
-        area.event.what = what;
-        area.event.when = when;
-        area.event.modifiers = modifiers;
-        int32_t result = 0;
-        ChartPackageEntry(kAreaRoutine, area.Params(), &slot, &result);
-    }
-    ChartDocument* DocumentOf(const AreaCallSlots& area) {
-        return DocumentFromReference(*globals, area.word);
-    }
     int32_t AskForLink(int32_t source, std::string_view name,
                        int32_t selector = KZPackSubscriberLinkData) {
         KZHotLinkRequest request{};
@@ -127,43 +97,21 @@ TEST_F(ChartAreas, ALinkAnswerSaysWhetherItsSourceAndItsPublicationExist) {
     Send(area, KZAreaRelease);
 }
 
-// The form's table 5 has one field, the picture field "Sketch_", whose value the record keeps as
-// the engine does: it takes the handle it is given.
 class BoundChartArea : public ChartAreas {
 protected:
     void SetUp() override {
-        engine.answer = [this](int32_t selector, EntryParamBlock& block) {
-            if (selector == KZEpCountFields) block.number1 = 1;
-            if (selector == KZEpGetFieldProperties) {
-                block.number1 = kPictureFieldType;
-                block.name.text[0] = static_cast<uint8_t>(kFieldName.size());
-                std::copy(kFieldName.begin(), kFieldName.end(), block.name.text + 1);
-            }
-            if (selector == KZEpGetFieldValue) {
-                block.valueHandle = Ref32<void>(static_cast<void*>(fieldValue.get()));
-            }
-            if (selector == KZEpSetFieldValue) {
-                ++stores;
-                fieldValue.reset(static_cast<Handle>(block.valueHandle.Get()));
-            }
-        };
+        field.Answer(engine);
         ChartAreas::SetUp();
     }
 
-    void Event(AreaCallSlots& area, KZAreaEvent event) {
-        area.event = event;
-        int32_t result = 0;
-        ChartPackageEntry(kAreaRoutine, area.Params(), &slot, &result);
-    }
     void ClickAt(AreaCallSlots& area, Point where) {
         Event(area, {.what = KZAreaMouseDown, .whereV = where.v, .whereH = where.h});
     }
 
-    static constexpr std::string_view kFieldName = "Sketch_";
-    static constexpr int32_t kPictureFieldType = 3;
     std::unique_ptr<GraphicsWorld> world = test::SelectNewWorld({0, 0, 400, 500});
-    OwnedHandle fieldValue{TbNewHandle(0)};
-    int stores = 0;
+    PictureField field{"Sketch_"};
+    OwnedHandle& fieldValue = field.value;
+    int& stores = field.stores;
 };
 
 TEST_F(BoundChartArea, AnEditedChartGoesBackIntoItsFieldWhenTheAreaLosesTheEntry) {

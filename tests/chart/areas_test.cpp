@@ -99,13 +99,16 @@ TEST_F(ChartArea, TitlesAreFoundWhereTheyWereDrawn) {
 }
 
 TEST_F(ChartArea, ADisabledTitleIsEmbossedInWhite) {
-    const Rect bar = AreaMenuBarRect(document);
+    Rect bar = AreaMenuBarRect(document);
+    bar.right = OpenBoxRect(document).left;
     DrawAreaMenuBar(document);
     const int whiteWhenEnabled = CountPixels(bar.Inset(1, 0), kWhitePixel);
     document.menuStates[3].enableFlags = 0;
     DrawAreaMenuBar(document);
     EXPECT_EQ(whiteWhenEnabled, 0);
     EXPECT_GT(CountPixels(bar.Inset(1, 0), kWhitePixel), 0);
+    // The bar is drawn again when its menus change, and the box with it.
+    EXPECT_GT(CountPixels(OpenBoxRect(document), kBlackPixel), 0);
 }
 
 TEST_F(ChartArea, AHighChartPrintsInSlicesOfTheAreaHeight) {

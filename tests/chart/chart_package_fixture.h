@@ -35,7 +35,9 @@ struct Arguments {
     uint32_t Params() { return static_cast<uint32_t>(Ref32<void>(slots.data()).Value()); }
 };
 
-class ChartPackage : public ::testing::Test {
+// The package started for each test of a fixture over `Base`, and ended after it.
+template <typename Base = ::testing::Test>
+class ChartPackageOver : public Base {
 protected:
     void SetUp() override {
         int32_t result = 0;
@@ -65,5 +67,6 @@ protected:
     int32_t slot = 0;
     ChartGlobals* globals = nullptr;
 };
+using ChartPackage = ChartPackageOver<>;
 
 }  // namespace kz::chart

@@ -38,14 +38,6 @@ int32_t CurrentDocumentReference(const ChartGlobals& globals) {
                : 0;
 }
 
-// The port that a document command draws in: the document's off-screen window, its window, or
-// the port it was made in.
-Port* DrawingPortOf(const ChartDocument& document) {
-    if (document.offscreenWindow != nullptr) return document.offscreenWindow;
-    if (document.window != nullptr) return document.window;
-    return IsLivePort(document.port) ? document.port : nullptr;
-}
-
 // A document in a form area on another page than the one shown draws into a hidden window made
 // for the command; answers whether one was made.
 bool NeedsTemporaryWindow(ChartDocument& document) {

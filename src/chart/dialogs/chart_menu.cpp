@@ -3,6 +3,7 @@
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/commands/data_charts.h"
+#include "chart/dialogs/chart_dialog.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
@@ -116,10 +117,10 @@ ResultCode TitlesMenuCommand(ChartDocument& document, int16_t item) {
 void GraphOptionsCommand(ChartDocument& document, ChartObject& object) {
     Graph& graph = *object.As<GraphContent>().graph;
     if (!RunGraphOptionsDialog(document, graph)) return;
-    MarkModified(document);
+    // As after every dialog that changes a graph, the change cannot be undone.
+    BeginGraphChange(document, object);
     EndEditing(document);
     InvalObject(&document, object);
-    TouchObject(document, object);
     FitObjectToGraph(object);
     InvalObject(&document, object);
 }

@@ -30,7 +30,7 @@ LinkList HotLinkNameList(const ChartDocument& document);
 LinkList PublishedLinkList(const ChartDocument& document);
 
 // What the link choice is for: its window title (items of the dialogs' titles).
-enum class LinkChoice : int16_t { Withdraw = 29, AddTo = 30, RemoveFollowers = 31 };
+enum class LinkChoice : int16_t { Withdraw = 45, AddTo = 46, RemoveFollowers = 47 };
 [[nodiscard]] ResultOr<HotLinkRecord> RunHotLinkChooseDialog(ChartDocument& document,
                                                              LinkChoice choice,
                                                              const LinkList& links);

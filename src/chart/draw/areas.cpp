@@ -201,6 +201,29 @@ bool DefaultsAllowCompact() {
     return globals != nullptr && (globals->optionFlags & kCompactOption) != 0;
 }
 
+// The bar and its titles, each title's edges kept as drawn.
+void DrawBarTitles(ChartDocument& document) {
+    const ScopedDrawingState state;
+    const Rect bar = AreaMenuBarRect(document);
+    ClipToHost(&document, bar);
+    TbRGBBackColor(SystemColour(SystemColor::Menu));
+    TbEraseRect(bar.Inset(1, 0));
+    TbTextFont(kSystemFont);
+    TbTextSize(0);
+    TbTextFace(kPlainFace);
+    TbTextMode(TransferMode::SourceOr);
+    TbMoveTo(bar.left + 1, bar.bottom - 1 - TbGetFontInfo().descent);
+    for (int menu = kFirstBarMenu; menu <= kLastBarMenu; ++menu) {
+        std::array<int16_t, 2>& edges =
+            document.menuStripTitles[static_cast<size_t>(menu - kFirstBarMenu)];
+        edges[0] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
+        TbMove(kTitleSpacing / 2, 0);
+        DrawAreaMenuTitle(document, menu, TitleLook::Normal);
+        TbMove(kTitleSpacing - kTitleSpacing / 2, 0);
+        edges[1] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
+    }
+}
+
 }  // namespace
 
 void MakeScrollBars(ChartDocument& document, WindowPtr window) {
@@ -276,33 +299,17 @@ void DrawArea(ChartDocument& document) {
     if (document.settings.zoomBoxShown != 0 && ShowsHorizontalScrollBar(document)) {
         DrawZoomBox(document);
     }
-    if (document.settings.toolStripShown) {
-        DrawAreaMenuBar(document);
-        if (!document.inWindow) DrawOpenBox(document);
-    }
+    if (document.settings.toolStripShown) DrawAreaMenuBar(document);
     if (document.settings.frameAround) TbFrameRect(document.frameRect);
 }
 
 void DrawAreaMenuBar(ChartDocument& document) {
-    const ScopedDrawingState state;
-    const Rect bar = AreaMenuBarRect(document);
-    ClipToHost(&document, bar);
-    TbRGBBackColor(SystemColour(SystemColor::Menu));
-    TbEraseRect(bar.Inset(1, 0));
-    TbTextFont(kSystemFont);
-    TbTextSize(0);
-    TbTextFace(kPlainFace);
-    TbTextMode(TransferMode::SourceOr);
-    TbMoveTo(bar.left + 1, bar.bottom - 1 - TbGetFontInfo().descent);
-    for (int menu = kFirstBarMenu; menu <= kLastBarMenu; ++menu) {
-        std::array<int16_t, 2>& edges =
-            document.menuStripTitles[static_cast<size_t>(menu - kFirstBarMenu)];
-        edges[0] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
-        TbMove(kTitleSpacing / 2, 0);
-        DrawAreaMenuTitle(document, menu, TitleLook::Normal);
-        TbMove(kTitleSpacing - kTitleSpacing / 2, 0);
-        edges[1] = static_cast<int16_t>(CurrentPort().pen.location.h - bar.left);
-    }
+    DrawBarTitles(document);
+    // The bar is drawn again whenever the menus change, and the box lies on it.
+    if (document.inWindow) return;
+    const ScopedClip clip;
+    ClipToHost(&document, OpenBoxRect(document));
+    DrawOpenBox(document);
 }
 
 void DrawAreaMenuTitle(ChartDocument& document, int menu, TitleLook look) {
@@ -381,18 +388,24 @@ void DrawOpenBox(const ChartDocument& document) {
     DrawSmallIcon(kOpenBoxIcon, OpenBoxRect(document));
 }
 
-bool TrackOpenBox(const ChartDocument& document, Point point) {
-    const Rect box = OpenBoxRect(document);
-    bool inside = box.Contains(point);
-    DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+bool TrackPress(const Rect& target, Point point, const std::function<void(bool inside)>& show) {
+    bool inside = target.Contains(point);
+    show(inside);
     while (TbStillDown()) {
-        const bool now = box.Contains(TbGetMouse());
+        const bool now = target.Contains(TbGetMouse());
         if (now == inside) continue;
         inside = now;
-        DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+        show(inside);
     }
-    if (inside) DrawSmallIcon(kOpenBoxIcon, box);
+    if (inside) show(false);
     return inside;
+}
+
+bool TrackOpenBox(const ChartDocument& document, Point point) {
+    const Rect box = OpenBoxRect(document);
+    return TrackPress(box, point, [&box](bool inside) {
+        DrawSmallIcon(inside ? kOpenBoxPressedIcon : kOpenBoxIcon, box);
+    });
 }
 
 void EnterEditState(ChartDocument& document, EditState state) {

@@ -10,6 +10,7 @@
 // tracking calls yield, through the mouse polling that presents the screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "chart/document/chart_document.h"
@@ -55,6 +56,11 @@ MenuPick PopUpAreaMenu(ChartDocument& document, int menu, int left, int top);
 // While the button is down: each title under the mouse shows its menu; the title already open
 // closes it. The caller runs the choice. Yields.
 MenuPick TrackAreaMenuBar(ChartDocument& document);
+
+// Follows a press at `point` until the button is up, telling `show` whether the mouse is inside
+// `target` at the start and at each change, and false at the end when it was let go inside;
+// whether it was. Yields, through the mouse polling.
+bool TrackPress(const Rect& target, Point point, const std::function<void(bool inside)>& show);
 
 void DrawOpenBox(const ChartDocument& document);
 // Shows the box pressed while the mouse is inside it, until the button is up; whether it was

@@ -165,6 +165,7 @@ void ActivateChartWindow(ChartDocument& document, bool active, WindowPtr window)
         EnterEditState(document, active ? EditState::Enter : EditState::Leave);
     }
     if (active) {
+        ReinstateEditorMenuBar(document);
         document.menusDirty = 1;
         UpdateMenus(document);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
@@ -279,6 +280,18 @@ bool MenuShortcut(ChartDocument& document, uint8_t character, uint16_t modifiers
     return true;
 }
 
+// The bar of menus 1 to 7, with the rest as their submenus, as they stand.
+void PutEditorMenusInBar() {
+    TbClearMenuBar();
+    for (int menu = 1; menu <= kMenuCount; ++menu) {
+        MenuHandle handle = EditorMenu(menu);
+        if (handle == nullptr) continue;
+        TbInsertMenu(handle, menu <= kLastMenuInBar ? kAtEndOfMenuBar : kAsSubmenu);
+    }
+    SetKeyCase([](int c) { return std::toupper(c); });
+    TbDrawMenuBar();
+}
+
 }  // namespace
 
 void LoadEditorMenus(ChartGlobals& globals) {
@@ -297,15 +310,20 @@ void LoadEditorMenus(ChartGlobals& globals) {
 
 void InstallEditorMenuBar(ChartDocument& document) {
     document.savedMenuBar = TbGetMenuBar();
-    TbClearMenuBar();
     for (int menu = 1; menu <= kMenuCount; ++menu) {
-        MenuHandle handle = EditorMenu(menu);
-        if (handle == nullptr) continue;
-        (*handle)->enableFlags = document.menuStates[static_cast<size_t>(menu)].enableFlags;
-        TbInsertMenu(handle, menu <= kLastMenuInBar ? kAtEndOfMenuBar : kAsSubmenu);
+        if (MenuHandle handle = EditorMenu(menu)) {
+            (*handle)->enableFlags = document.menuStates[static_cast<size_t>(menu)].enableFlags;
+        }
     }
-    SetKeyCase([](int c) { return std::toupper(c); });
-    TbDrawMenuBar();
+    PutEditorMenusInBar();
+}
+
+void ReinstateEditorMenuBar(const ChartDocument& document) {
+    if (document.savedMenuBar == nullptr) return;
+    const MenuHandle file = EditorMenu(kFileMenu);
+    const std::vector<MenuHandle> bar = TbGetBarMenus();
+    if (file == nullptr || std::ranges::find(bar, file) != bar.end()) return;
+    PutEditorMenusInBar();
 }
 
 void RemoveEditorMenuBar(ChartDocument& document) {

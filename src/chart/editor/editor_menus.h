@@ -28,6 +28,9 @@ void LoadEditorMenus(ChartGlobals& globals);
 // program's bar, which is kept in `savedMenuBar` and put back after.
 void InstallEditorMenuBar(ChartDocument& document);
 void RemoveEditorMenuBar(ChartDocument& document);
+// The program puts a process's own bar back whenever the process comes to the front: while the
+// bar is installed, the window's activation takes it for the editor again, menus as they stand.
+void ReinstateEditorMenuBar(const ChartDocument& document);
 
 // The code a menu method receives for item `item` of menu `menu`: 50000 + n for menu 1, the
 // table's codes for menus 2 and 5, else (menu - 1) x 1000 + item.

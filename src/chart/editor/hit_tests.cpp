@@ -5,6 +5,7 @@
 #include <memory>
 #include <ranges>
 
+#include "chart/document/selection.h"
 #include "chart/draw/arc_hits.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
@@ -279,11 +280,10 @@ Point IntoGraphFrame(ChartDocument& document, Point point, const ChartObject& ob
 
 }  // namespace
 
-int16_t HitGraphElement(ChartDocument& document, Point point, ChartObject& object) {
+int32_t HitGraphElement(ChartDocument& document, Point point, ChartObject& object) {
     Graph* graph = object.As<GraphContent>().graph.get();
     if (graph == nullptr || !ObjectPixelRect(document, object).Contains(point)) return 0;
-    return static_cast<int16_t>(
-        HitGraphPart(document, IntoGraphFrame(document, point, object, *graph), *graph));
+    return HitGraphPart(document, IntoGraphFrame(document, point, object, *graph), *graph);
 }
 
 bool DragInGraph(ChartDocument& document, Point point, ChartObject& object) {
@@ -293,6 +293,10 @@ bool DragInGraph(ChartDocument& document, Point point, ChartObject& object) {
     const int dh = drawn.left - graph->frame.left;
     const int dv = drawn.top - graph->frame.top;
     if (!TrackGraphDrag(document, dh, dv, point, *graph)) return false;
+    // The graph keeps the legend's former place for its own undo, which the document's runs.
+    if (PartKindOf(graph->selectedPart) == GraphPartKind::Legend) {
+        BeginUndoable(document, UndoKind::GraphAttribute, ChartObjectList{});
+    }
     InvalObject(&document, object);
     object.Set(ObjectFlag::Changed, true);
     return true;

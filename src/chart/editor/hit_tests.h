@@ -59,9 +59,10 @@ HandleHit FindHandleAt(ChartDocument& document, Point point, ChartObjectList& li
 // unrotated text object so near. Null for none.
 ChartObject* FindTextObjectAt(ChartDocument& document, DocumentPoint point, ChartObject* current,
                               ChartObjectList& list);
-// A point of a graph object handed to the graph: the part under it (0 outside the object), and
-// the graph following the mouse from it (whether it changed anything; yields).
-int16_t HitGraphElement(ChartDocument& document, Point point, ChartObject& graph);
+// A point of a graph object handed to the graph: the part under it, its kind in the high word and
+// its number in the low one (0 outside the object), and the graph following the mouse from it
+// (whether it changed anything; a legend moved so becomes the step that Undo takes back; yields).
+int32_t HitGraphElement(ChartDocument& document, Point point, ChartObject& graph);
 bool DragInGraph(ChartDocument& document, Point point, ChartObject& graph);
 
 }  // namespace kz::chart

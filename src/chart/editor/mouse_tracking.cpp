@@ -212,9 +212,11 @@ MoveRoom RoomOnPage(const ChartDocument& document, const ChartObjectList& list) 
     return room;
 }
 
+// The left and top limits first, then the right and bottom ones: a selection larger than the page
+// has no place that meets them all, and ends on the page's right and bottom edges.
 DocumentPoint ClampOffset(DocumentPoint offset, const MoveRoom& room) {
-    return {std::clamp(offset.v, -room.down, room.up),
-            std::clamp(offset.h, -room.left, room.right)};
+    return {std::max(std::min(offset.v, room.up), -room.down),
+            std::min(std::max(offset.h, -room.left), room.right)};
 }
 
 void ShowHandles(ChartDocument& document) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "chart/chart_services.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/document/insertion.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
@@ -137,7 +138,7 @@ bool GraphClick(ChartDocument& document, Point point, ChartObject& object, Click
         InvalObject(&document, object);
         return false;
     }
-    const int16_t part = HitGraphElement(document, point, object);
+    const int32_t part = HitGraphElement(document, point, object);
     if (part != 0 && part == before) {
         DragInGraph(document, point, object);
         return false;
@@ -154,7 +155,11 @@ void OpenObjectEditor(ChartDocument& document, ChartObject& object) {
         BeginTextEditing(document, object);
         return;
     }
-    if (IsGraph(object)) ReportMenuFailure(document, RunMenuCommand(document, kGraphMenu, 1));
+    // A graph's own editor is the options dialog of its type.
+    if (IsGraph(object)) {
+        const auto options = static_cast<int16_t>(ChartMenuItem::Options);
+        ReportMenuFailure(document, RunMenuCommand(document, kGraphMenu, options));
+    }
 }
 
 void HandleClick(ChartDocument& document, const HandleHit& hit, Point point, ClickKeys keys) {

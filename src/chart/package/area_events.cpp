@@ -434,6 +434,9 @@ void FinishDocumentEvent(ChartGlobals& globals, ChartDocument& document, int16_t
     if (document.openInWindowRequest != 0) {
         document.openInWindowRequest = 0;
         OpenInEditorWindow(document);
+        // A compact label takes no deselection, which would save it: what was edited in the
+        // window goes back into its field now.
+        if (document.hostKind == kCompactMode) AutoSave(document);
     }
     if (document.redrawPending != 0) {
         if (!document.publishList.empty()) AnnounceRedrawnLinks(document);
@@ -482,17 +485,27 @@ void DispatchDocumentEvent(ChartGlobals& globals, ChartDocument& document, KZAre
     FinishDocumentEvent(globals, document, event.what);
 }
 
-// A click on another document than the last deactivated one deactivates that one first, then
-// activates the clicked one.
+// The area's document becomes current while the host's port stays the one its events draw in:
+// the host may draw an area elsewhere than in the window it was made in.
+void MakeCurrentInHostPort(ChartGlobals& globals, ChartDocument& document) {
+    const ScopedPort hostPort;
+    SetCurrentDocument(globals, document);
+}
+
+// A click on another document than the last deactivated one deactivates that one first, in its
+// own port, then activates the clicked one.
 void SwitchClickedDocument(ChartGlobals& globals, ChartDocument& document) {
     if (globals.lastDeactivated == &document) return;
     KZAreaEvent synthesised{};
     if (ChartDocument* previous = globals.lastDeactivated;
         previous != nullptr && IsOpenDocument(globals, previous)) {
         synthesised.what = KZAreaDeselect;
-        SetCurrentDocument(globals, *previous);
-        DispatchDocumentEvent(globals, *previous, synthesised);
-        SetCurrentDocument(globals, document);
+        {
+            const ScopedPort hostPort;
+            SetCurrentDocument(globals, *previous);
+            DispatchDocumentEvent(globals, *previous, synthesised);
+        }
+        MakeCurrentInHostPort(globals, document);
     }
     synthesised = KZAreaEvent{};
     synthesised.what = KZAreaSelect;
@@ -500,7 +513,7 @@ void SwitchClickedDocument(ChartGlobals& globals, ChartDocument& document) {
 }
 
 void DocumentEvent(ChartGlobals& globals, ChartDocument& document, AreaCallBlock& call) {
-    SetCurrentDocument(globals, document);
+    MakeCurrentInHostPort(globals, document);
     const bool resized = TakeAreaRect(document, call);
     if (call.event.what == KZAreaRelease) {
         ChartDocument* closing = &document;

@@ -14,7 +14,9 @@
 #include "chart/support/chart_defaults.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/dialogs.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/environment.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/scrap.h"
@@ -87,6 +89,8 @@ void ChartPackageEntry(int32_t selector, uint32_t params, int32_t* data, int32_t
     }
     ChartGlobals* globals = BindGlobals(data);
     if (globals == nullptr) return;
+    // Making a document current sets its port; the caller gets its own back.
+    const ScopedPort callersPort;
     globals->hostPort = TbGetPort();
     if (selector == KZPackQuit) return ReleaseChartPackage(*globals);
     ++globals->nestingDepth;
@@ -107,6 +111,7 @@ ResultCode InitChartGlobals(ChartGlobals& globals) {
     globals.interfaceVersion = environment.version;
     globals.environmentFlag = (environment.flags & kEnvironmentFlagBit) != 0 ? 1 : 0;
     if (globals.interfaceVersion < kOldestEngineVersion) return kEngineTooOld;
+    globals.hasColor = TbSysEnvirons().hasColorDrawing ? 1 : 0;
     if (TbFreeMem() < kMinimumFreeHeap) return kHeapTooSmall;
     LoadChartDefaults(globals);
     LoadMenuStyle(globals);

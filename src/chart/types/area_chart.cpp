@@ -1,6 +1,7 @@
 // The area chart handler.
 #include "chart/types/area_chart.h"
 
+#include "chart/dialogs/type_options.h"
 #include "chart/graph/axes_2d.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
@@ -265,15 +266,20 @@ void DrawAreaSelection(ChartDocument& document, Graph& graph) {
     DrawPartMarks2D(document, OrientationOf(graph), graph);
 }
 
+// After new options: the value axis for the stacking, and the graph laid out again.
+void RescaleArea(ChartDocument* document, Graph& graph) {
+    graph.dirty = 1;
+    ComputeDataRange(StackingOf(graph), graph);
+    RelayoutFlat(document, kAreaLayout, graph);
+}
+
 void SetAreaOptions(ChartDocument* document, const GraphOptions& options, Graph& graph) {
     AreaChartData& data = TakeData(graph);
     if (!options.empty() && options[0] >= 0) data.horizontal = options[0] != 0 ? 1 : 0;
     if (options.size() > 1 && options[1] >= 0 && options[1] <= 2) {
         data.stacking = static_cast<AreaStacking>(options[1]);
     }
-    graph.dirty = 1;
-    ComputeDataRange(StackingOf(graph), graph);
-    RelayoutFlat(document, kAreaLayout, graph);
+    RescaleArea(document, graph);
 }
 
 std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessage message,
@@ -300,6 +306,13 @@ std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessag
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
                 SetAreaOptions(document, *options, graph);
+            }
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (RunAreaOptionsDialog(graph)) {
+                RescaleArea(document, graph);
+                laidOut = true;
+                Answer(answer, 1);
             }
             return kNoError;
         case GraphMsgBoundsChanged: return kNoError;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "chart/dialogs/type_options.h"
 #include "chart/document/chart_document.h"
 #include "chart/draw/pen.h"
 #include "chart/graph/axes_2d.h"
@@ -615,10 +616,7 @@ void DrawColumnChart(ChartDocument& document, Graph& graph) {
 namespace {
 
 ResultCode OptionsDialog(ChartDocument* document, GraphAnswer* answer, Graph& graph) {
-    if (document == nullptr) return kNotAvailable;
-    bool accepted = false;
-    const ResultCode code = RunColumnOptionsDialog(*document, graph, accepted);
-    if (code != kNoError || !accepted) return code;
+    if (!RunColumnOptionsDialog(graph)) return kNoError;
     ComputeDataRange(ColumnData(graph)->stacking, graph);
     RelayoutAndCheck(document, graph);
     return Answer(answer, 1);

@@ -35,9 +35,5 @@ BarHit FindBarAt(Point point, const Graph& graph);
 // Lays the graph out with a plot of this size.
 void LayoutColumnChart(ChartDocument* document, int width, int height, Graph& graph);
 void DrawColumnChart(ChartDocument& document, Graph& graph);
-// The options form ("ct_ColumnOptions"): stacking, overlap, gap and orientation. Yields while it
-// runs; `accepted` tells whether the user took the changes.
-[[nodiscard]] ResultCode RunColumnOptionsDialog(ChartDocument& document, Graph& graph,
-                                                bool& accepted);
 
 }  // namespace kz::chart

@@ -135,9 +135,6 @@ std::optional<SharedAnswer> AnswerSharedFlatMessage(ChartDocument* document, Gra
             }
             return SharedAnswer{};
         case GraphMsgUndo: return AnswerUndo(document, answer, type, graph);
-        case GraphMsgOptionsDialog:
-            // The options forms of the chart types are not among this engine's forms yet.
-            return SharedAnswer{kNotAvailable, false};
         case GraphMsgGetLabels:
             if (ValueLabelsBlock* block = ArgumentAs<ValueLabelsBlock*>(argument)) {
                 GetValueLabels2D(*block, graph);

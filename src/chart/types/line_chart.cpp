@@ -1,6 +1,7 @@
 // The line and point chart handler.
 #include "chart/types/line_chart.h"
 
+#include "chart/dialogs/type_options.h"
 #include "chart/graph/axes_2d.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
@@ -358,6 +359,13 @@ int32_t HitTestLineChart(ChartDocument& document, Point point, Graph& graph) {
 
 // ---- Options, depth and tips ----
 
+// After new options: the value axis for the stacking, and the graph laid out again.
+void RescaleLines(ChartDocument* document, Graph& graph) {
+    graph.dirty = 1;
+    ComputeDataRange(StackingOf(TakeData(graph)), graph);
+    RelayoutFlat(document, kLineLayout, graph);
+}
+
 void SetLineOptions(ChartDocument* document, const GraphOptions& options, Graph& graph) {
     LineChartData& data = TakeData(graph);
     const auto option = [&options](size_t index) -> std::optional<int16_t> {
@@ -371,9 +379,7 @@ void SetLineOptions(ChartDocument* document, const GraphOptions& options, Graph&
         data.stacked = static_cast<uint8_t>(*stacked);
     }
     if (const auto markers = option(2)) data.showMarkers = static_cast<uint8_t>(*markers);
-    graph.dirty = 1;
-    ComputeDataRange(StackingOf(data), graph);
-    RelayoutFlat(document, kLineLayout, graph);
+    RescaleLines(document, graph);
 }
 
 ResultCode SetLineDepth(ChartDocument* document, const GraphArgument& argument, Graph& graph) {
@@ -428,6 +434,13 @@ std::optional<ResultCode> AnswerLineMessage(ChartDocument* document, GraphMessag
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
                 SetLineOptions(document, *options, graph);
+            }
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (RunLineChartOptionsDialog(graph)) {
+                RescaleLines(document, graph);
+                laidOut = true;
+                Answer(answer, 1);
             }
             return kNoError;
         case GraphMsgBoundsChanged: return kNoError;

@@ -1,6 +1,7 @@
 // The picture chart handler: its own data, drawing and legend; the rest is the column chart's.
 #include "chart/types/picture_chart.h"
 
+#include "chart/dialogs/type_options.h"
 #include "chart/draw/pen.h"
 #include "chart/graph/axes_2d.h"
 #include "chart/graph/data_series.h"
@@ -187,7 +188,7 @@ void DrawPictureChart(ChartDocument& document, Graph& graph) {
 
 // ---- Options and pictures ----
 
-void SetPictureOptions(ChartDocument* document, const GraphOptions& options, Graph& graph) {
+void SetPictureOptions(const GraphOptions& options, Graph& graph) {
     PictureChartData& data = TakeData(graph);
     const auto option = [&options](size_t index) -> std::optional<int16_t> {
         if (index >= options.size()) return std::nullopt;
@@ -206,8 +207,13 @@ void SetPictureOptions(ChartDocument* document, const GraphOptions& options, Gra
     if (inRange(option(5), 2)) data.placement.alignV = static_cast<PictureAlign>(*option(5));
     if (inRange(option(6), 2)) data.placement.fitH = static_cast<PictureFit>(*option(6));
     if (inRange(option(7), 2)) data.placement.fitV = static_cast<PictureFit>(*option(7));
-    ComputeDataRange(data.stacking, graph);
+}
+
+// After new options: the value axis for the stacking, and the graph laid out to fit its bounds.
+void RescaleAndFit(ChartDocument* document, Graph& graph) {
+    ComputeDataRange(TakeData(graph).stacking, graph);
     RelayoutFlat(document, kPictureLayout, graph);
+    RelayoutCheckFlat(document, kPictureLayout, graph);
 }
 
 GraphOptions PictureOptions(const PictureChartData& data) {
@@ -277,8 +283,14 @@ ResultCode PictureChartHandler(ChartDocument* document, GraphMessage message,
             return kNoError;
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
-                SetPictureOptions(document, *options, graph);
-                RelayoutCheckFlat(document, kPictureLayout, graph);
+                SetPictureOptions(*options, graph);
+                RescaleAndFit(document, graph);
+            }
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (RunPictureOptionsDialog(graph)) {
+                RescaleAndFit(document, graph);
+                Answer(answer, 1);
             }
             return kNoError;
         case GraphMsgGetPicture:

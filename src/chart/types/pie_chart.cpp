@@ -1,6 +1,7 @@
 // The pie chart handler.
 #include "chart/types/pie_chart.h"
 
+#include "chart/dialogs/type_options.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
 #include "chart/graph/layout_2d.h"
@@ -427,6 +428,14 @@ std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage
             }
             RelayoutFlat(document, kPieLayout, graph);
             graph.dirty = 1;
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (RunPieOptionsDialog(graph)) {
+                RelayoutFlat(document, kPieLayout, graph);
+                graph.dirty = 1;
+                laidOut = true;
+                Answer(answer, 1);
+            }
             return kNoError;
         case GraphMsgBoundsChanged: return kNoError;
         case GraphMsgSetData:

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "chart/dialogs/type_options.h"
 #include "chart/graph/axes_2d.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
@@ -662,6 +663,13 @@ void FindXYTip(ChartDocument& document, TipBlock& block, Graph& graph) {
 
 // ---- Options ----
 
+// After new options: the regression lines as the option says, and the graph laid out again.
+void TakeXYOptions(ChartDocument* document, Graph& graph) {
+    FollowRegressionOption(graph);
+    graph.dirty = 1;
+    RelayoutFlat(document, kXYLayout, graph);
+}
+
 void SetXYOptions(ChartDocument* document, const GraphOptions& options, Graph& graph) {
     XYChartData& data = TakeData(graph);
     const auto option = [&options](size_t index) -> int16_t {
@@ -676,9 +684,7 @@ void SetXYOptions(ChartDocument* document, const GraphOptions& options, Graph& g
         data.markerShape = XYMarker::Circle;
     }
     data.showRegression = option(2) == 1 ? 1 : 0;
-    FollowRegressionOption(graph);
-    graph.dirty = 1;
-    RelayoutFlat(document, kXYLayout, graph);
+    TakeXYOptions(document, graph);
 }
 
 std::optional<ResultCode> AnswerXYMessage(ChartDocument* document, GraphMessage message,
@@ -713,6 +719,13 @@ std::optional<ResultCode> AnswerXYMessage(ChartDocument* document, GraphMessage 
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
                 SetXYOptions(document, *options, graph);
+            }
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (RunXYOptionsDialog(graph)) {
+                TakeXYOptions(document, graph);
+                laidOut = true;
+                Answer(answer, 1);
             }
             return kNoError;
         case GraphMsgBoundsChanged: return kNoError;

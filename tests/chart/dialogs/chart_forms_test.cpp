@@ -8,6 +8,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
+#include "chart/dialogs/chart_forms_fixture.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
@@ -27,11 +28,6 @@
 namespace kz::test {
 namespace {
 
-class ChartForms : public EngineTest {
-protected:
-    ChartForms() { UseProgramResources(); }
-};
-
 // The screenshots are for looking at: even margins, aligned labels, texts that fit.
 TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
     const struct {
@@ -49,6 +45,13 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_FontSize", {"vSize"}},
         {"ct_3DView", {"vHoriz", "vVert", "rulh", "rulv"}},
         {"ct_Depth", {"vHoriz", "vVert"}},
+        {"ct_3DColumnOptions",
+         {"vCatVal", "vSerVal", "CatGap", "CatWidth", "SerGap", "SerWidth", "vTops"}},
+        {"ct_3DLineOptions", {"vSerVal", "vSerGap", "vSerWidth"}},
+        {"ct_3DAreaOptions", {"vSerVal", "vSerGap", "vSerWidth"}},
+        {"ct_3DSurfaceOptions", {"vTops"}},
+        {"ct_3DTriangleOptions", {"vSerVal", "vSerGap", "vSerWidth", "vFlip", "vPlot"}},
+        {"ct_3DSpikeOptions", {"vOval", "vSquare"}},
         {"ct_2DAxisCategory",
          {"vTitle", "vFreq", "vChFreq", "vMarks", "vPosition", "vOrientation", "vMessage",
           "vFormat", "vReverse", "vCross"}},
@@ -97,51 +100,6 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         EXPECT_EQ(TbGetWindowList(), nullptr) << form;
     }
 }
-
-// A chart editor with a document whose one graph is selected; the chart reaches the engine's
-// dialogs through its entry points, as a package does.
-class ChartFormsOfAGraph : public ChartForms {
-protected:
-    ChartFormsOfAGraph() {
-        using namespace chart;
-        globals.interfaceVersion = 1624;
-        EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
-        document = NewOffscreenDocument(globals).value;
-        document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
-        document->drawRect = {0, 0, 300, 400};
-        GraphFromData data;
-        data.placement = GraphPlacement::FitView;
-        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
-        data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
-        data.categories = RealSeries(std::vector<double>{1, 2});
-        const std::string_view names[] = {"north", "south"};
-        data.seriesNames = TextSeries(names);
-        object = MakeGraphObject(*document, data).value;
-        EXPECT_EQ(AddObject(*document, object), kNoError);
-        object->Set(ObjectFlag::Selected, true);
-        RebuildSelection(*document);
-    }
-    ~ChartFormsOfAGraph() override { StopEditor(globals); }
-    chart::Graph& Graph() { return *object->As<chart::GraphContent>().graph; }
-
-    // The user acts once the chart has filled the open form: `filled` tells when.
-    void WhenFilled(std::function<bool(DialogContext&)> filled, std::function<void()> act) {
-        step_ = [this, filled = std::move(filled), act = std::move(act)] {
-            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
-            if (!filled(dialog) && ++polls_ < 10000) return user::Then(step_);
-            act();
-        };
-        user::Then(step_);
-    }
-
-    chart::ChartGlobals globals;
-    chart::ChartDocument* document = nullptr;
-    chart::ChartObject* object = nullptr;
-
-private:
-    std::function<void()> step_;
-    int polls_ = 0;
-};
 
 TEST_F(ChartFormsOfAGraph, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
     std::string title;

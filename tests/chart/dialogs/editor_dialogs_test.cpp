@@ -12,7 +12,7 @@ namespace {
 
 using test::FakeForm;
 
-class EditorDialogs : public test::FakeFormDialogs {};
+class EditorDialogs : public FakeFormDialogs {};
 
 TEST_F(EditorDialogs, ALineWidthIsShownInWholePointsAndStopsAtTheWidestPen) {
     const struct {

@@ -22,12 +22,11 @@ namespace {
 
 using test::FakeForm;
 
-class GraphDialogs : public test::FakeFormDialogs {
+class GraphDialogs : public FakeFormDialogs {
 protected:
     void SetUp() override {
         FakeFormDialogs::SetUp();
-        SetOriginPixel(*document, {0, 0});
-        document->settings.pageBounds = {0, 0, -400 * kUnitsPerPoint, 600 * kUnitsPerPoint};
+        ShowPage(400, 600);
         document->drawRect = {0, 0, 300, 500};
     }
     void TearDown() override {

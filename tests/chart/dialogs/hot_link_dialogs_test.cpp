@@ -17,7 +17,7 @@ using test::FakeForm;
 
 constexpr int16_t kRemoveLinkedObjectsItem = 10;
 
-class LinkDialogs : public test::FakeFormDialogs {
+class LinkDialogs : public FakeFormDialogs {
 protected:
     ChartObject* Object(ChartObjectKind kind, DocumentRect bounds, std::string_view link = {}) {
         ChartObject* object = NewObject(*document, kind);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "chart/chart_services.h"
 #include "chart/document/chart_globals.h"
 #include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
+#include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
@@ -14,12 +18,15 @@
 #include "chart/editor/chart_window.h"
 #include "chart/editor/editor_menus.h"
 #include "chart/editor/mouse_tracking.h"
+#include "chart/graph/array_graph.h"
+#include "chart/graph/graph_record.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
 #include "chart/package/package_entry.h"
 #include "platform/desktop/virtual_key.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
@@ -100,6 +107,17 @@ protected:
         const DocumentPoint corner = At(InView(dv, dh));
         return {corner.v, corner.h, corner.v - height * kPixel, corner.h + width * kPixel};
     }
+    // A column graph of the arrays, alone selected and drawn.
+    ChartObject& AddSelectedGraph(const ArrayChartData& arrays) {
+        GraphFromData data = GraphDataOfArrays(arrays);
+        ResultOr<ChartObject*> made = MakeGraphObject(*document, data);
+        EXPECT_TRUE(made.Ok()) << made.code;
+        EXPECT_EQ(AddGraphObject(*document, GraphPlacement::Once, made.value), kNoError);
+        SetObjectSelected(*made.value, true);
+        RebuildSelection(*document);
+        RunEventLoop();
+        return *made.value;
+    }
 
     ChartGlobals globals;
     ChartDocument* document = nullptr;
@@ -173,6 +191,20 @@ TEST_F(ChartWindow, ADraggedObjectStopsAtThePageEdgeAndTheMoveIsOneUndoStep) {
     EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
     EXPECT_EQ(document->undoGeometry.dh, page.left - before.left);
     EXPECT_EQ(document->undoGeometry.dv, -10 * kPixel);
+}
+
+// An object larger than the page cannot stay on it whichever way it goes: the drag leaves its
+// right and bottom edges on the page's, as the last of the limits says, and the program goes on.
+TEST_F(ChartWindow, AnObjectLargerThanThePageIsDraggedToItsRightAndBottomEdges) {
+    const DocumentRect& page = document->settings.pageBounds;
+    const DocumentUnit margin = 10 * kPixel;
+    ChartObject* rectangle = AddRectangle(
+        {page.top + margin, page.left - margin, page.bottom - margin, page.right + margin});
+    DragIn(InView(50, 60), InView(90, 120));
+    RunWindow();
+    EXPECT_EQ(rectangle->bounds.right, page.right);
+    EXPECT_EQ(rectangle->bounds.bottom, page.bottom);
+    EXPECT_EQ(rectangle->bounds.Width(), page.Width() + 2 * margin);
 }
 
 TEST_F(ChartWindow, ABottomRightHandleResizesAndFlipsPastTheOppositeCorner) {
@@ -252,6 +284,87 @@ TEST_F(ChartWindow, AMarqueeSelectsWhatItEncloses) {
     RunWindow();
     EXPECT_EQ(SelectionMembers(*document).entries, std::vector{inside});
     EXPECT_FALSE(outside->Has(ObjectFlag::Selected));
+}
+
+// A click with the command key on the graph that alone is selected selects the part under it,
+// its kind with its number: here the one series' bar, which fills the middle of the plot area.
+TEST_F(ChartWindow, ACommandClickOnTheSelectedGraphSelectsThePartUnderIt) {
+    ChartObject& object = AddSelectedGraph({{"May"}, {"Hours"}, {100}});
+    test::user::Click(Global(ObjectPixelRect(*document, object).Center()), kCommandKey);
+    RunWindow();
+    EXPECT_EQ(object.As<GraphContent>().graph->selectedPart,
+              MakePartCode(GraphPartKind::Series, 1));
+}
+
+// A fill colour given to a series of the graph shows on its bars, and is undone by the graph's
+// own undo: the bars' middle is filled again as before.
+TEST_F(ChartWindow, ASeriesFillColourShowsOnItsBarsAndIsUndone) {
+    ChartObject& object = AddSelectedGraph({{"May"}, {"Hours"}, {100}});
+    object.As<GraphContent>().graph->selectedPart = MakePartCode(GraphPartKind::Series, 1);
+    const Point bar = Global(ObjectPixelRect(*document, object).Center());
+    const Color filled = test::ScreenColor(bar);
+    ASSERT_EQ(FormatMenuCommand(*document, kFillColorMenu, 5), kNoError);
+    RunWindow();
+    ASSERT_NE(test::ScreenColor(bar), filled) << test::SaveScreenshot("series_recoloured");
+    EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
+    RunWindow();
+    EXPECT_EQ(test::ScreenColor(bar), filled) << test::SaveScreenshot("series_colour_undone");
+}
+
+// The legend dragged through the graph is the document's step to undo, whose change the graph
+// keeps: Undo puts the legend back and Redo moves it again.
+TEST_F(ChartWindow, ALegendDraggedThroughTheGraphIsUndoneAndRedone) {
+    ChartObject& object = AddSelectedGraph({{"May", "June"}, {"Ada", "Bert"}, {100, 80, 60, 90}});
+    Graph& graph = *object.As<GraphContent>().graph;
+    graph.selectedPart = MakePartCode(GraphPartKind::Legend, 0);
+    const Rect before = graph.legend.rect;
+    // The legend's rectangle is kept from the plot area's top left corner, in the graph's frame.
+    const Rect drawn = ObjectPixelRect(*document, object);
+    const Point legend = Global(
+        {static_cast<int16_t>(drawn.top + graph.plotRect.top - graph.frame.top + before.Center().v),
+         static_cast<int16_t>(drawn.left + graph.plotRect.left - graph.frame.left +
+                              before.Center().h)});
+    test::user::Drag({legend,
+                      {static_cast<int16_t>(legend.v + 20), static_cast<int16_t>(legend.h - 30)},
+                      {static_cast<int16_t>(legend.v + 40), static_cast<int16_t>(legend.h - 60)}},
+                     kCommandKey);
+    RunWindow();
+    const Rect moved = graph.legend.rect;
+    ASSERT_NE(moved, before);
+
+    EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
+    EXPECT_EQ(graph.legend.rect, before);
+    EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
+    EXPECT_EQ(graph.legend.rect, moved);
+}
+
+// The program puts its own bar back whenever the process comes to the front, as it does when the
+// chart window is shown; the editor's menus take the bar again when its window is activated, so
+// that they and their keys are there, and closing gives back the bar the program had.
+TEST_F(ChartWindow, TheEditorsMenusComeBackWhenTheWindowIsActivated) {
+    const auto titles = [] {
+        std::vector<std::string> names;
+        for (MenuHandle menu : TbGetBarMenus()) names.push_back(TbGetMenuTitle(menu).ToString());
+        return names;
+    };
+    const std::vector<std::string> editors = titles();
+    ASSERT_GE(editors.size(), 6u);
+    EXPECT_EQ(editors[1], "File");
+
+    RemoveEditorMenuBar(*document);
+    MenuHandle program = TbNewMenu(300, PString255("Workshop"));
+    TbInsertMenu(program, kAtEndOfMenuBar);
+    InstallEditorMenuBar(*document);
+    TbClearMenuBar();
+    TbInsertMenu(program, kAtEndOfMenuBar);
+    EventRecord activate{.what = EventKind::Activate, .modifiers = kActivating};
+    activate.SetWindow(document->window);
+    HandleChartEvent(*document, activate);
+    EXPECT_EQ(titles(), editors);
+
+    CloseChartWindow(*document);
+    EXPECT_EQ(titles(), std::vector<std::string>{"Workshop"});
+    TbDisposeMenu(program);
 }
 
 }  // namespace

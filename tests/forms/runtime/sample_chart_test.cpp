@@ -3,6 +3,7 @@
 // drawn on the desktop in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "chart/document/documents.h"
@@ -20,7 +21,8 @@
 namespace kz::test {
 namespace {
 
-constexpr std::string_view kStock = R"(CreateRecord([Products])
+constexpr std::string_view kStock = R"(<>MoveSketch := 0
+CreateRecord([Products])
 [Products]Code := "PEN"
 [Products]Name := "Pen"
 [Products]Price := 10
@@ -54,8 +56,12 @@ constexpr std::string_view kProductMethod = R"(If GetFormEventCode = 1
 EndIf
 )";
 
-// The picture button starts the chart afresh with a line of the selected products' prices.
-constexpr std::string_view kPricesMethod = R"($t := ""
+// The picture button starts the chart afresh with a line of the selected products' prices, or,
+// once a test asks for it, moves the chart's area to the right instead.
+constexpr std::string_view kPricesMethod = R"(If <>MoveSketch = 1
+    MoveObjects(*; "Sketch"; 30; 0)
+Else
+$t := ""
 AllRecords([Products])
 Chart new document(Sketch)
 DeclareIntegerArray($fields; 1)
@@ -64,7 +70,10 @@ $fields{1} := 4
 <>FieldsError := Chart last error($t)
 AllRecords([Products])
 FirstRecord([Products])
+EndIf
 )";
+
+constexpr std::string_view kMoveSketchNext = "<>MoveSketch := 1\n";
 
 constexpr std::string_view kOpenProduct = R"(AllRecords([Products])
 FirstRecord([Products])
@@ -79,6 +88,7 @@ protected:
         files["database/startup.txt"] = "// Nothing is made up.\n";
         files["methods/Stock.txt"] = kStock;
         files["methods/OpenProduct.txt"] = kOpenProduct;
+        files["methods/MoveSketchNext.txt"] = kMoveSketchNext;
         files["forms/product.txt"] = kProductMethod;
         files["forms/choose_picture.txt"] = kPricesMethod;
         WriteApplication(files);
@@ -106,6 +116,29 @@ protected:
         const ProcessRecord* record = FindLiveProcess(process);
         return user::IsFinished() && record != nullptr && Shown(process) != nullptr &&
                IsAtRest(record->ownWindow);
+    }
+    // The smallest rectangle that holds the area's coloured pixels (neither grey, black nor
+    // white: the first series' columns and swatch), from the area's top left corner.
+    static Rect ColouredInArea(ProcessNumber process, std::string_view name) {
+        const WindowRecord& window = *FindLiveProcess(process)->ownWindow;
+        const Point origin = window.portRect.TopLeft();
+        const Rect area = ObjectRect(process, name);
+        const auto coloured = [&](int v, int h) {
+            const Color colour = window.surface.ColorAt(
+                {static_cast<int16_t>(v + origin.v), static_cast<int16_t>(h + origin.h)});
+            const uint32_t red = colour >> 16 & 0xFF, green = colour >> 8 & 0xFF;
+            return red != green || green != (colour & 0xFF);
+        };
+        Rect found{area.bottom, area.right, area.top, area.left};
+        for (int16_t v = area.top; v < area.bottom; ++v) {
+            for (int16_t h = area.left; h < area.right; ++h) {
+                if (!coloured(v, h)) continue;
+                found = {std::min(found.top, v), std::min(found.left, h),
+                         std::max<int16_t>(found.bottom, static_cast<int16_t>(v + 1)),
+                         std::max<int16_t>(found.right, static_cast<int16_t>(h + 1))};
+            }
+        }
+        return found.Moved(-area.left, -area.top);
     }
     // The colours the area shows, and how many of its pixels are not its background.
     static std::pair<std::set<Color>, int> AreaColours(ProcessNumber process,
@@ -163,6 +196,25 @@ TEST_F(SampleChart, TheProductFormsMethodsFillItsChartAreaFromArraysAndTheSelect
     const auto [lineColours, line] = AreaColours(product, "Sketch");
     EXPECT_GT(line, 300) << "a line, its axes and labels";
     EXPECT_LT(line, columns) << "a line fills less than the columns";
+}
+
+// A method moves the chart's area: the chart is drawn where the area now is, as it was in it.
+TEST_F(SampleChart, AChartAreaMovedByAMethodIsDrawnAtItsNewPlace) {
+    const ProcessNumber product = StartWindowedProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("OpenProduct"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(product); });
+    const Rect before = ObjectRect(product, "Sketch");
+    const Rect drawn = ColouredInArea(product, "Sketch");
+    ASSERT_FALSE(drawn.IsEmpty()) << "the columns are drawn";
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("MoveSketchNext")); });
+
+    Click(product, Middle(ObjectRect(product, "bPicture")));
+    RunUntil([&] { return Settled(product); });
+    EXPECT_EQ(ObjectRect(product, "Sketch"), before.Moved(30, 0));
+    SaveScreenshot("sample_product_chart_moved");
+    EXPECT_EQ(ColouredInArea(product, "Sketch"), drawn) << "the chart did not follow its area";
 }
 
 }  // namespace

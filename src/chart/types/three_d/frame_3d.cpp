@@ -190,6 +190,40 @@ struct EdgeLabels {
     int halfStepsBefore;  // -1: starts half a step before the corner; 1 half a step after
 };
 
+// The labels along an edge of the box's floor: where they run and how far their first one stands
+// from the edge's start, in half steps, when the items lie on the ticks or between them.
+struct EdgeRow {
+    size_t axis;
+    BoxCorner from;
+    BoxCorner to;
+    int halfStepsOnTicks;
+    int halfStepsBetweenTicks;
+};
+constexpr EdgeRow kCategoryEdge{0, FrontBottomLeft, FrontBottomRight, -1, 0};
+constexpr EdgeRow kSeriesEdge{1, FrontBottomRight, BackBottomRight, 0, 1};
+
+EdgeLabels LabelsOfEdge(const EdgeRow& row, const DataSeries& texts, int count, uint8_t onTicks) {
+    return {row.axis,
+            &texts,
+            count,
+            Intervals(count, onTicks),
+            row.from,
+            row.to,
+            onTicks != 0 ? row.halfStepsOnTicks : row.halfStepsBetweenTicks};
+}
+
+// A label of one line, its top a gap below `level`, between `left` and `right`.
+LabelStringRequest RequestBelow(const LabelFont& font, bool draw, int level, int left, int right) {
+    LabelStringRequest request;
+    request.draw = draw;
+    const int top = level + kLabelGap;
+    request.rect = Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
+                        static_cast<int16_t>(top + font.lineHeight), static_cast<int16_t>(right));
+    request.ascent = font.ascent;
+    request.lineHeight = font.lineHeight;
+    return request;
+}
+
 template <typename Place>
 LabelWalk WalkEdgeLabels(FrameMode mode, Point point, Rect* rect, const EdgeLabels& edge,
                          Graph& graph, const Place& place) {
@@ -309,53 +343,31 @@ bool Draw3DValueGrid(ChartDocument& document, FrameMode mode, GridStep step, Poi
 
 LabelWalk Draw3DCategoryLabels(ChartDocument& document, FrameMode mode, Point point, Rect* rect,
                                Graph& graph) {
-    const int count = CategoryCount(graph);
-    const EdgeLabels edge{0,
-                          &graph.categories,
-                          count,
-                          Intervals(count, graph.categoriesOnTicks),
-                          FrontBottomLeft,
-                          FrontBottomRight,
-                          graph.categoriesOnTicks != 0 ? -1 : 0};
-    return WalkEdgeLabels(
-        mode, point, rect, edge, graph,
-        [&document](Point here, Point next, const LabelFont& font, bool draw,
-                    const std::string& text) {
-            LabelStringRequest request;
-            request.draw = draw;
-            request.rect.top = static_cast<int16_t>(std::max(here.v, next.v) + kLabelGap);
-            request.rect.bottom = static_cast<int16_t>(request.rect.top + font.lineHeight);
-            request.rect.left = std::min(here.h, next.h);
-            request.rect.right = std::max(here.h, next.h);
-            request.centreH = (request.rect.left + request.rect.right) * (kFixedOne / 2);
-            request.ascent = font.ascent;
-            request.lineHeight = font.lineHeight;
-            return LabelString(document, request, text);
-        });
+    const EdgeLabels edge = LabelsOfEdge(kCategoryEdge, graph.categories, CategoryCount(graph),
+                                         graph.categoriesOnTicks);
+    // Centred under the step, below the lower of its two ends.
+    return WalkEdgeLabels(mode, point, rect, edge, graph,
+                          [&document](Point here, Point next, const LabelFont& font, bool draw,
+                                      const std::string& text) {
+                              LabelStringRequest request =
+                                  RequestBelow(font, draw, std::max(here.v, next.v),
+                                               std::min(here.h, next.h), std::max(here.h, next.h));
+                              request.centreH =
+                                  (request.rect.left + request.rect.right) * (kFixedOne / 2);
+                              return LabelString(document, request, text);
+                          });
 }
 
 LabelWalk Draw3DSeriesLabels(ChartDocument& document, FrameMode mode, Point point, Rect* rect,
                              Graph& graph) {
-    const int count = SeriesCount(graph);
-    const EdgeLabels edge{1,
-                          &graph.seriesNames,
-                          count,
-                          Intervals(count, graph.seriesOnTicks),
-                          FrontBottomRight,
-                          BackBottomRight,
-                          graph.seriesOnTicks != 0 ? 0 : 1};
+    const EdgeLabels edge =
+        LabelsOfEdge(kSeriesEdge, graph.seriesNames, SeriesCount(graph), graph.seriesOnTicks);
+    // Beginning below and right of the step's point.
     return WalkEdgeLabels(
         mode, point, rect, edge, graph,
         [&document](Point here, Point, const LabelFont& font, bool draw, const std::string& text) {
-            LabelStringRequest request;
-            request.draw = draw;
-            request.rect.top = static_cast<int16_t>(here.v + kLabelGap);
-            request.rect.left = static_cast<int16_t>(here.h + kLabelGap);
-            request.rect.bottom = static_cast<int16_t>(request.rect.top + font.lineHeight);
-            request.rect.right = request.rect.left;
-            request.ascent = font.ascent;
-            request.lineHeight = font.lineHeight;
-            return LabelString(document, request, text);
+            const int left = here.h + kLabelGap;
+            return LabelString(document, RequestBelow(font, draw, here.v, left, left), text);
         });
 }
 

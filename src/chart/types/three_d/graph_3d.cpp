@@ -147,13 +147,6 @@ Chart3DData DefaultData(const Chart3DType& type) {
     return data;
 }
 
-Chart3DData& Data(const Chart3DType& type, Graph& graph) {
-    if (Chart3DData* data = TypeDataAs<Chart3DData>(graph)) return *data;
-    Chart3DData& made = TakeTypeData<Chart3DData>(graph);
-    made = DefaultData(type);
-    return made;
-}
-
 // A stored block read as far as its bytes go, in the document's byte order; the fields it lacks
 // keep their defaults.
 void LoadBlock(const SavedTypeBlock& saved, const Chart3DType& type, Chart3DData& data) {
@@ -215,7 +208,7 @@ ResultCode ApplyDefaults(ChartDocument* document, const Chart3DType& type, Graph
     if (const ResultCode code = Resize3DAttributes(document, type.faces, graph); code != kNoError)
         return code;
     graph.version = kGraphVersion;
-    Data(type, graph) = DefaultData(type);
+    Data3D(type, graph) = DefaultData(type);
     graph.categoriesOnTicks = type.categoriesOnTicks;
     graph.seriesOnTicks = type.seriesOnTicks;
     ComputeDataRange(StackingMode::None, graph);
@@ -226,7 +219,7 @@ ResultCode Init(ChartDocument* document, const GraphArgument& argument, const Ch
                 Graph& graph) {
     const SavedTypeBlock* saved = ArgumentAs<const SavedTypeBlock*>(argument);
     if (saved == nullptr || saved->bytes.empty()) return ApplyDefaults(document, type, graph);
-    Chart3DData& data = Data(type, graph);
+    Chart3DData& data = Data3D(type, graph);
     data = DefaultData(type);
     if (graph.version == 0 && type.convertOld != nullptr) type.convertOld(graph);
     LoadBlock(*saved, type, data);
@@ -270,30 +263,44 @@ int16_t SetFaces(const AddressedFaces& part, int16_t flags, const Value& value,
     return applied;
 }
 
+// Answers whether the part a query names has the attribute, which `get` reads into the query.
+template <typename Query, typename Value, typename Get>
+void AnswerPartQuery(const GraphArgument& argument, Value Query::*value, const Get& get,
+                     GraphAnswer* answer, const Chart3DType& type, const Graph& graph) {
+    Query* query = ArgumentAs<Query*>(argument);
+    if (query == nullptr) return;
+    const AddressedFaces part = Address(query->part, type, graph);
+    Answer(answer, get(part.kind, part.index, query->*value, graph) ? 1 : 0);
+}
+
 std::optional<ResultCode> AnswerQuery(GraphMessage message, const GraphArgument& argument,
                                       GraphAnswer* answer, const Chart3DType& type,
                                       const Graph& graph) {
     switch (message) {
         case GraphMsgGetPen:
-            if (PenQuery* query = ArgumentAs<PenQuery*>(argument)) {
-                const AddressedFaces part = Address(query->part, type, graph);
-                Answer(answer, Get3DPartPen(part.kind, part.index, query->pen, graph) ? 1 : 0);
-            }
+            AnswerPartQuery(argument, &PenQuery::pen, Get3DPartPen, answer, type, graph);
             return kNoError;
         case GraphMsgGetFill:
-            if (PaintQuery* query = ArgumentAs<PaintQuery*>(argument)) {
-                const AddressedFaces part = Address(query->part, type, graph);
-                Answer(answer, Get3DPartFill(part.kind, part.index, query->paint, graph) ? 1 : 0);
-            }
+            AnswerPartQuery(argument, &PaintQuery::paint, Get3DPartFill, answer, type, graph);
             return kNoError;
         case GraphMsgGetTextStyle:
-            if (TextQuery* query = ArgumentAs<TextQuery*>(argument)) {
-                const AddressedFaces part = Address(query->part, type, graph);
-                Answer(answer, Get3DPartText(part.kind, part.index, query->style, graph) ? 1 : 0);
-            }
+            AnswerPartQuery(argument, &TextQuery::style, Get3DPartText, answer, type, graph);
             return kNoError;
         default: return std::nullopt;
     }
+}
+
+// Sets the pen or the fill of the faces a change names and answers the flags applied; the graph
+// is drawn anew when any were.
+template <typename Change, typename Value, typename Set>
+void ChangeFaces(const GraphArgument& argument, Value Change::*value, const Set& set,
+                 GraphAnswer* answer, const Chart3DType& type, Graph& graph) {
+    Change* change = ArgumentAs<Change*>(argument);
+    if (change == nullptr) return;
+    const int16_t applied = SetFaces(Address(change->part, type, graph), change->flags,
+                                     change->*value, type, graph, set);
+    if (applied != 0) graph.dirty = 1;
+    Answer(answer, applied);
 }
 
 std::optional<ResultCode> AnswerChange(ChartDocument* document, GraphMessage message,
@@ -301,20 +308,10 @@ std::optional<ResultCode> AnswerChange(ChartDocument* document, GraphMessage mes
                                        const Chart3DType& type, Graph& graph, bool& changed) {
     switch (message) {
         case GraphMsgSetPen:
-            if (PenChange* change = ArgumentAs<PenChange*>(argument)) {
-                const int16_t applied = SetFaces(Address(change->part, type, graph), change->flags,
-                                                 change->pen, type, graph, Set3DPartPen);
-                if (applied != 0) graph.dirty = 1;
-                Answer(answer, applied);
-            }
+            ChangeFaces(argument, &PenChange::pen, Set3DPartPen, answer, type, graph);
             return kNoError;
         case GraphMsgSetFill:
-            if (PaintChange* change = ArgumentAs<PaintChange*>(argument)) {
-                const int16_t applied = SetFaces(Address(change->part, type, graph), change->flags,
-                                                 change->paint, type, graph, Set3DPartFill);
-                if (applied != 0) graph.dirty = 1;
-                Answer(answer, applied);
-            }
+            ChangeFaces(argument, &PaintChange::paint, Set3DPartFill, answer, type, graph);
             return kNoError;
         case GraphMsgSetTextStyle:
             if (TextChange* change = ArgumentAs<TextChange*>(argument)) {
@@ -418,13 +415,13 @@ std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessa
             return kNoError;
         case GraphMsgGetOptions:
             if (answer != nullptr) {
-                answer->options = OptionsOf(type, Data(type, graph));
+                answer->options = OptionsOf(type, Data3D(type, graph));
                 answer->hasOptions = true;
             }
             return kNoError;
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
-                SetOptions(type, *options, Data(type, graph));
+                SetOptions(type, *options, Data3D(type, graph));
             }
             Relayout3DCurrent(document, graph);
             changed = true;
@@ -488,7 +485,7 @@ std::optional<ResultCode> AnswerEditorMessage(ChartDocument* document, GraphMess
             return kNoError;
         case GraphMsgGetSaveData:
             if (answer != nullptr) {
-                answer->saveData = SaveBlock(type, Data(type, graph), SaveOrder(argument));
+                answer->saveData = SaveBlock(type, Data3D(type, graph), SaveOrder(argument));
                 answer->hasSaveData = true;
             }
             return kNoError;
@@ -561,6 +558,13 @@ bool FitPlotOnce(ChartDocument& document, Graph& graph) {
 }
 
 }  // namespace
+
+Chart3DData& Data3D(const Chart3DType& type, Graph& graph) {
+    if (Chart3DData* data = TypeDataAs<Chart3DData>(graph)) return *data;
+    Chart3DData& made = TakeTypeData<Chart3DData>(graph);
+    made = DefaultData(type);
+    return made;
+}
 
 int16_t Field3D(const Graph& graph, size_t index) {
     const Chart3DData* data = TypeDataAs<Chart3DData>(graph);

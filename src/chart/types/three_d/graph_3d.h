@@ -47,16 +47,20 @@ struct FaceCodeRow {
 struct Chart3DType {
     ChartType type;
     std::span<const BlockFieldRow> block;
-    int faces;  // per series
-    int fewestCategories;
-    int fewestSeries;
-    uint8_t categoriesOnTicks;
-    uint8_t seriesOnTicks;
+    int faces;                              // per series
     std::array<int16_t, 3> blockFaceCodes;  // the code each block has in the language
     std::span<const FaceCodeRow> faceCodes;
-    bool setsEveryBlockForCode0;
-    bool tips;
     Data3DRoutine data;
+    // The data it needs at least, and whether categories and series lie on the grid lines rather
+    // than in the slots between them.
+    int fewestCategories = 1;
+    int fewestSeries = 1;
+    uint8_t categoriesOnTicks = 0;
+    uint8_t seriesOnTicks = 0;
+    // Whether a data part given with face code 0 is set in every face block, and whether the
+    // type answers tips.
+    bool setsEveryBlockForCode0 = false;
+    bool tips = false;
     // Whether accepting the options form rescales the value axis (the data's depth or width
     // changed) before the graph is laid out again.
     bool optionsRescale = true;
@@ -69,11 +73,15 @@ struct Chart3DType {
 struct Chart3DData : ChartTypeData {
     std::array<int16_t, 6> fields{};
 };
-// The field at `index` of the graph's type data (the type's default when it holds none).
+// The field at `index` of the graph's type data (0 when it holds none).
 int16_t Field3D(const Graph& graph, size_t index);
+// The graph's type data, made with the type's defaults when it holds none.
+Chart3DData& Data3D(const Chart3DType& type, Graph& graph);
 
 // Runs the type's options form over its block's fields; `accepted` tells whether the user took
-// the changes, which are then in the graph's type data. Yields while the form is up.
+// the changes, which are then in the graph's type data (a cancel leaves it as it was). Fails with
+// kNotAvailable for a type without a form, or when the form cannot be opened. Yields while the
+// form is up.
 [[nodiscard]] ResultCode Run3DOptionsDialog(ChartDocument& document, const Chart3DType& type,
                                             Graph& graph, bool& accepted);
 

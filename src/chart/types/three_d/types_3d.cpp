@@ -17,7 +17,7 @@
 #include "chart/graph/graph_drawing.h"
 #include "chart/types/chart_types.h"
 #include "chart/types/flat_type_messages.h"
-#include "chart/types/three_d/graph_3d.h"
+#include "chart/types/three_d/type_blocks_3d.h"
 #include "chart/types/three_d/view_3d.h"
 #include "chart/types/type_drawing.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -173,15 +173,27 @@ int Found(FaceSink& sink, int entry, int category, int series, bool keepArea, Da
     return entry;
 }
 
+// The faces of the item of one category in one series; the entry hit, or 0.
+using ItemFaces = int (*)(FaceSink& sink, int category, int series, DataItem3D& item,
+                          const Graph& graph);
+
+// The items one by one in the mode's order, until one answers an entry.
+int WalkItems(ChartDocument& document, DataMode3D mode, Point point, int selected, DataItem3D& item,
+              const Graph& graph, ItemFaces faces) {
+    if (!EnoughData(graph)) return 0;
+    FaceSink sink(document, mode, point, selected, graph);
+    int found = 0;
+    ForEachSeries(sink, graph, [&](int series) {
+        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
+            found = faces(sink, category, series, item, graph);
+            return found != 0;
+        });
+    });
+    return found;
+}
+
 // ---- Columns ----
 
-enum ColumnField : size_t {
-    kColumnCategoryGap,
-    kColumnSeriesGap,
-    kColumnCategoryPercent,
-    kColumnSeriesPercent,
-    kColumnTopsOnly
-};
 constexpr BlockFieldRow kColumnBlock[] = {
     {BlockField3D::Flag, 1, 1},     {BlockField3D::Flag, 1, 1}, {BlockField3D::Percent, 2, 75},
     {BlockField3D::Percent, 2, 75}, {BlockField3D::Flag, 1, 0}, {BlockField3D::Spare, 1, 0},
@@ -192,13 +204,13 @@ int ColumnFaces(FaceSink& sink, int category, int series, DataItem3D& item, cons
     const int n = CategoryCount(graph);
     const int s = SeriesCount(graph);
     const Fixed1616 slot = (view.boxRight - view.boxLeft) / n;
-    const Fixed1616 width =
-        ItemWidth(slot, Field3D(graph, kColumnCategoryGap), Field3D(graph, kColumnCategoryPercent));
+    const Fixed1616 width = ItemWidth(slot, Field3D(graph, Column3DOptions::CategoryGapMode),
+                                      Field3D(graph, Column3DOptions::CategoryPercent));
     const Fixed1616 x0 = view.boxLeft + (category - 1) * slot + ((slot - width) >> 1);
     const Fixed1616 x1 = x0 + width;
-    const Band band = SeriesBand(series, Field3D(graph, kColumnSeriesGap),
-                                 Field3D(graph, kColumnSeriesPercent), graph);
-    const bool topsOnly = Field3D(graph, kColumnTopsOnly) != 0;
+    const Band band = SeriesBand(series, Field3D(graph, Column3DOptions::SeriesGapMode),
+                                 Field3D(graph, Column3DOptions::SeriesPercent), graph);
+    const bool topsOnly = Field3D(graph, Column3DOptions::TopsOnly) != 0;
     Fixed1616 base = view.boxBottom;
     if (graph.valueKind != static_cast<uint8_t>(ValueKind::Dates) && graph.axisMin < 0) {
         base = ValueY(0, graph);
@@ -237,27 +249,21 @@ int ColumnFaces(FaceSink& sink, int category, int series, DataItem3D& item, cons
 
 int Draw3DColumns(ChartDocument& document, DataMode3D mode, Point point, int selected,
                   DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph)) return 0;
-    FaceSink sink(document, mode, point, selected, graph);
-    int found = 0;
-    ForEachSeries(sink, graph, [&](int series) {
-        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
-            found = ColumnFaces(sink, category, series, item, graph);
-            return found != 0;
-        });
-    });
-    return found;
+    return WalkItems(document, mode, point, selected, item, graph, ColumnFaces);
 }
 
 // ---- Lines and areas ----
 
-enum BandField : size_t { kBandSpare, kBandSeriesGap, kBandSeriesPercent };
 constexpr BlockFieldRow kBandBlock[] = {
     {BlockField3D::Spare, 1, 0}, {BlockField3D::Flag, 1, 1}, {BlockField3D::Percent, 2, 75}};
 
+// Lines and areas share one layout of their block.
+static_assert(BlockIndex(Line3DOptions::SeriesGapMode) == BlockIndex(Area3DOptions::SeriesGapMode));
+static_assert(BlockIndex(Line3DOptions::SeriesPercent) == BlockIndex(Area3DOptions::SeriesPercent));
+
 Band BandOf(int series, const Graph& graph) {
-    return SeriesBand(series, Field3D(graph, kBandSeriesGap), Field3D(graph, kBandSeriesPercent),
-                      graph);
+    return SeriesBand(series, Field3D(graph, Line3DOptions::SeriesGapMode),
+                      Field3D(graph, Line3DOptions::SeriesPercent), graph);
 }
 
 struct Segment {
@@ -424,7 +430,6 @@ int Draw3DAreas(ChartDocument& document, DataMode3D mode, Point point, int selec
 
 // ---- Surfaces ----
 
-enum SurfaceField : size_t { kSurfaceSpare, kSurfaceTopOnly };
 constexpr BlockFieldRow kSurfaceBlock[] = {{BlockField3D::Spare, 1, 0}, {BlockField3D::Flag, 1, 1}};
 
 // The faces of a surface: strip j between series j and j + 1 (entry j), its right end (entry
@@ -441,7 +446,7 @@ public:
           s_(SeriesCount(graph)),
           wc_((view_.boxRight - view_.boxLeft) / (n_ - 1)),
           ds_((view_.boxBack - view_.boxFront) / (s_ - 1)),
-          topOnly_(Field3D(graph, kSurfaceTopOnly) != 0) {}
+          topOnly_(Field3D(graph, Surface3DOptions::TopOnly) != 0) {}
 
     int FrontEntry() const { return 2 * s_ + 1; }
     int EndEntry(int j) const { return s_ + j; }
@@ -535,13 +540,6 @@ int Draw3DSurface(ChartDocument& document, DataMode3D mode, Point point, int sel
 
 // ---- Triangles ----
 
-enum TriangleField : size_t {
-    kTriangleFlipped,
-    kTrianglePlotZero,
-    kTriangleSpare,
-    kTriangleSeriesGap,
-    kTriangleSeriesPercent
-};
 constexpr BlockFieldRow kTriangleBlock[] = {
     {BlockField3D::Flag, 1, 0}, {BlockField3D::Flag, 1, 0},     {BlockField3D::Spare, 1, 0},
     {BlockField3D::Flag, 1, 1}, {BlockField3D::Percent, 2, 75},
@@ -554,11 +552,11 @@ int TriangleFaces(FaceSink& sink, int category, int series, DataItem3D& item, co
     const Fixed1616 xl = view.boxLeft + (category - 1) * slot;
     const Fixed1616 xr = xl + slot;
     const auto xm = static_cast<Fixed1616>((int64_t{xl} + xr) / 2);
-    const Band band = SeriesBand(series, Field3D(graph, kTriangleSeriesGap),
-                                 Field3D(graph, kTriangleSeriesPercent), graph);
+    const Band band = SeriesBand(series, Field3D(graph, Triangle3DOptions::SeriesGapMode),
+                                 Field3D(graph, Triangle3DOptions::SeriesPercent), graph);
     const Fixed1616 height = Rise(ValueOf(category, series, graph), graph);
-    if (height <= 0 && Field3D(graph, kTrianglePlotZero) == 0) return 0;
-    const bool flipped = Field3D(graph, kTriangleFlipped) != 0;
+    if (height <= 0 && Field3D(graph, Triangle3DOptions::PlotZero) == 0) return 0;
+    const bool flipped = Field3D(graph, Triangle3DOptions::Flipped) != 0;
     Fixed1616 base = view.boxBottom;
     Fixed1616 apex = view.boxBottom + height;
     if (flipped) std::swap(base, apex);
@@ -595,22 +593,11 @@ int TriangleFaces(FaceSink& sink, int category, int series, DataItem3D& item, co
 
 int Draw3DTriangles(ChartDocument& document, DataMode3D mode, Point point, int selected,
                     DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph)) return 0;
-    FaceSink sink(document, mode, point, selected, graph);
-    int found = 0;
-    ForEachSeries(sink, graph, [&](int series) {
-        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
-            found = TriangleFaces(sink, category, series, item, graph);
-            return found != 0;
-        });
-    });
-    return found;
+    return WalkItems(document, mode, point, selected, item, graph, TriangleFaces);
 }
 
 // ---- Spikes ----
 
-enum SpikeField : size_t { kSpikeShape };
-constexpr int16_t kSquareMarker = 1;
 constexpr BlockFieldRow kSpikeBlock[] = {{BlockField3D::Shape, 2, 0}};
 
 // The line from a marker down to the floor: solid black, one pixel.
@@ -661,7 +648,8 @@ int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, cons
     ChartDocument& document = sink.Document();
     Project3DPoints(&document, model, screen, view);
     const std::span<const Point> corners = std::span<const Point>(screen).first(4);
-    const bool square = Field3D(graph, kSpikeShape) == kSquareMarker;
+    const bool square =
+        Field3D(graph, Spike3DOptions::Shape) == static_cast<int16_t>(SpikeShape::Square);
     switch (sink.Mode()) {
         case DataMode3D::Draw:
             ChartSetPen(document, SpikePen());
@@ -693,16 +681,7 @@ int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, cons
 
 int Draw3DSpikes(ChartDocument& document, DataMode3D mode, Point point, int selected,
                  DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph)) return 0;
-    FaceSink sink(document, mode, point, selected, graph);
-    int found = 0;
-    ForEachSeries(sink, graph, [&](int series) {
-        return ForEachCategory(sink, CategoryCount(graph), [&](int category) {
-            found = SpikeMarker(sink, category, series, item, graph);
-            return found != 0;
-        });
-    });
-    return found;
+    return WalkItems(document, mode, point, selected, item, graph, SpikeMarker);
 }
 
 // ---- The family ----
@@ -717,77 +696,54 @@ constexpr FaceCodeRow kSpikeCodes[] = {{0, 0}, {1, 0}};
 constexpr Chart3DType kColumn3D{.type = ChartType::Column3D,
                                 .block = kColumnBlock,
                                 .faces = 3,
-                                .fewestCategories = 1,
-                                .fewestSeries = 1,
-                                .categoriesOnTicks = 0,
-                                .seriesOnTicks = 0,
                                 .blockFaceCodes = {1, 4, 3},
                                 .faceCodes = kColumnCodes,
+                                .data = Draw3DColumns,
                                 .setsEveryBlockForCode0 = true,
-                                .tips = true,
-                                .data = Draw3DColumns};
+                                .tips = true};
 constexpr Chart3DType kLine3D{.type = ChartType::Line3D,
                               .block = kBandBlock,
                               .faces = 1,
-                              .fewestCategories = 2,
-                              .fewestSeries = 1,
-                              .categoriesOnTicks = 0,
-                              .seriesOnTicks = 0,
                               .blockFaceCodes = {4, 0, 0},
                               .faceCodes = kLineCodes,
-                              .setsEveryBlockForCode0 = false,
-                              .tips = false,
-                              .data = Draw3DLines};
+                              .data = Draw3DLines,
+                              .fewestCategories = 2};
 constexpr Chart3DType kArea3D{.type = ChartType::Area3D,
                               .block = kBandBlock,
                               .faces = 3,
-                              .fewestCategories = 2,
-                              .fewestSeries = 1,
-                              .categoriesOnTicks = 1,
-                              .seriesOnTicks = 0,
                               .blockFaceCodes = {1, 4, 3},
                               .faceCodes = kAreaCodes,
-                              .setsEveryBlockForCode0 = true,
-                              .tips = false,
-                              .data = Draw3DAreas};
+                              .data = Draw3DAreas,
+                              .fewestCategories = 2,
+                              .categoriesOnTicks = 1,
+                              .setsEveryBlockForCode0 = true};
 constexpr Chart3DType kSurface3D{.type = ChartType::Surface3D,
                                  .block = kSurfaceBlock,
                                  .faces = 3,
+                                 .blockFaceCodes = {4, 3, 1},
+                                 .faceCodes = kSurfaceCodes,
+                                 .data = Draw3DSurface,
                                  .fewestCategories = 2,
                                  .fewestSeries = 2,
                                  .categoriesOnTicks = 1,
                                  .seriesOnTicks = 1,
-                                 .blockFaceCodes = {4, 3, 1},
-                                 .faceCodes = kSurfaceCodes,
-                                 .setsEveryBlockForCode0 = false,
-                                 .tips = false,
-                                 .data = Draw3DSurface,
                                  .optionsRescale = false,
                                  .convertOld = ConvertOldSurfaceAttributes};
 constexpr Chart3DType kTriangle3D{.type = ChartType::Triangle3D,
                                   .block = kTriangleBlock,
                                   .faces = 3,
-                                  .fewestCategories = 1,
-                                  .fewestSeries = 1,
-                                  .categoriesOnTicks = 0,
-                                  .seriesOnTicks = 0,
                                   .blockFaceCodes = {1, 3, 5},
                                   .faceCodes = kTriangleCodes,
+                                  .data = Draw3DTriangles,
                                   .setsEveryBlockForCode0 = true,
-                                  .tips = true,
-                                  .data = Draw3DTriangles};
+                                  .tips = true};
 constexpr Chart3DType kSpike3D{.type = ChartType::Spike3D,
                                .block = kSpikeBlock,
                                .faces = 1,
-                               .fewestCategories = 1,
-                               .fewestSeries = 1,
-                               .categoriesOnTicks = 0,
-                               .seriesOnTicks = 0,
                                .blockFaceCodes = {1, 0, 0},
                                .faceCodes = kSpikeCodes,
-                               .setsEveryBlockForCode0 = false,
-                               .tips = true,
                                .data = Draw3DSpikes,
+                               .tips = true,
                                .optionsRescale = false};
 
 }  // namespace

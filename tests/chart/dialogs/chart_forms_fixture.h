@@ -1,0 +1,76 @@
+// The chart's dialogs as the engine shows them, worked by a scripted user: a fixture with the
+// program's resources, and one with a chart editor whose document holds one selected graph.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
+#include "chart/document/selection.h"
+#include "chart/draw/coordinates.h"
+#include "chart/graph/data_series.h"
+#include "chart/objects/objects.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz::test {
+
+class ChartForms : public EngineTest {
+protected:
+    ChartForms() { UseProgramResources(); }
+};
+
+// A chart editor with a document whose one graph is selected; the chart reaches the engine's
+// dialogs through its entry points, as a package does.
+class ChartFormsOfAGraph : public ChartForms {
+protected:
+    ChartFormsOfAGraph() {
+        using namespace chart;
+        globals.interfaceVersion = 1624;
+        EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
+        document = NewOffscreenDocument(globals).value;
+        document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
+        document->drawRect = {0, 0, 300, 400};
+        GraphFromData data;
+        data.placement = GraphPlacement::FitView;
+        data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
+        data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
+        data.categories = RealSeries(std::vector<double>{1, 2});
+        const std::string_view names[] = {"north", "south"};
+        data.seriesNames = TextSeries(names);
+        object = MakeGraphObject(*document, data).value;
+        EXPECT_EQ(AddObject(*document, object), kNoError);
+        object->Set(ObjectFlag::Selected, true);
+        RebuildSelection(*document);
+    }
+    ~ChartFormsOfAGraph() override { StopEditor(globals); }
+    chart::Graph& Graph() { return *object->As<chart::GraphContent>().graph; }
+
+    // The user acts once the chart has filled the open form: `filled` tells when.
+    void WhenFilled(std::function<bool(DialogContext&)> filled, std::function<void()> act) {
+        step_ = [this, filled = std::move(filled), act = std::move(act)] {
+            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            if (!filled(dialog) && ++polls_ < 10000) return user::Then(step_);
+            act();
+        };
+        user::Then(step_);
+    }
+
+    chart::ChartGlobals globals;
+    chart::ChartDocument* document = nullptr;
+    chart::ChartObject* object = nullptr;
+
+private:
+    std::function<void()> step_;
+    int polls_ = 0;
+};
+
+}  // namespace kz::test
