@@ -70,6 +70,23 @@ constexpr ResultCode kBadViewOption = 62;
 constexpr ResultCode kNoOffscreenWindow = 60;
 // The table's current selection holds no records.
 constexpr ResultCode kNoRecords = 65;
+// A reference whose run would make the text longer than a text object holds; no text is being
+// edited where the command needs one.
+constexpr ResultCode kTextTooLong = 2;
+constexpr ResultCode kNoTextEdited = 46;
+// Hot links: the document publishes nothing of that name, or no link of that name is published;
+// data of a kind other than pictures and text tables; a link that would be chained to itself; a
+// name already published.
+constexpr ResultCode kNoSuchLink = 5;
+constexpr ResultCode kUnsupportedLinkKind = 21;
+constexpr ResultCode kLinkChainRefused = 22;
+constexpr ResultCode kLinkNameInUse = 37;
+// Colours: an RGB component outside 0 to 65535; a negative colour value.
+constexpr ResultCode kColourOutOfRange = 41;
+constexpr ResultCode kNegativeColour = 42;
+// The clipboard holds no picture; no font has that number or name.
+constexpr ResultCode kNoClipboardPicture = 44;
+constexpr ResultCode kNoSuchFont = 64;
 
 // The running process has too little stack left for the command; the engine has told the user.
 constexpr ResultCode kStackTooShort = -9996;

@@ -13,54 +13,9 @@
 
 namespace kz::chart {
 
-// The hot links menu's handler is not built yet.
-ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-
 // The graph creation dialog is not built yet: a new graph cannot be made from the chart menu.
 ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
 }  // namespace kz::chart
-
-// The commands of the later chart families: each answers that it is not available yet.
-namespace kz::chart::commands {
-
-// Hot links, colours and palettes, pictures through the clipboard, fonts.
-ResultCode PublishObjects(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode UnpublishObjects(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode SubscribeLink(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode DeleteLinkedObjects(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode AddObjectsToPublication(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode RGBToColour(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode ColourToRGB(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode PutPictureOnClipboard(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode GetClipboardPicture(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode FontName(CommandContext&) {
-    return kNotAvailable;
-}
-ResultCode FontNumber(CommandContext&) {
-    return kNotAvailable;
-}
-
-}  // namespace kz::chart::commands

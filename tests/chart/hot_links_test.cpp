@@ -109,6 +109,7 @@ TEST_F(HotLinks, EntriesAreFoundByKindAndNameCaseAside) {
 }
 
 TEST_F(HotLinks, FrozenContentKeepsItsTextAndLosesItsLinks) {
+    document.settings.showValues = 1;  // values shown: the text already holds what it keeps
     ChartObject* text = Add(ChartObjectKind::Text);
     text->As<TextContent>().textBlock.text = "Total 12";
     text->As<TextContent>().references = {NewFieldReference(2, 3, 0, 0)};

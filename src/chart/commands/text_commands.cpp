@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t kDefaults = -2;
 constexpr int32_t kEditedText = -3;
-constexpr ResultCode kNoTextEdited = 46;
 constexpr ResultCode kMixedOrNone = 36;
 constexpr ResultCode kNoSuchAttribute = 52;
 constexpr ResultCode kBadTextRange = 58;
@@ -42,8 +41,6 @@ constexpr int16_t kSmallestSize = 4;
 // Fields whose values no text can show.
 constexpr int32_t kPictureField = 3;
 constexpr int32_t kBlobField = 30;
-// A reference whose run would make the text longer than a text object holds.
-constexpr ResultCode kTextTooLong = 2;
 
 // The arguments of the text attributes, from argument 3 on.
 enum TextArgument : int { kFont = 3, kSize, kStyle, kColour, kJustification };

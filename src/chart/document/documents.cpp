@@ -308,7 +308,11 @@ int MenuIndexOf(const ChartGlobals& globals, int16_t menuNumber) {
 }
 
 std::string GetTemplateString() {
-    const Handle resource = TbGetString(kTemplateStringResource);
+    return GetPackageString(kTemplateStringResource);
+}
+
+std::string GetPackageString(int16_t id) {
+    const Handle resource = TbGetString(id);
     if (resource == nullptr) return {};
     const std::span<uint8_t> bytes = HandleBytes(resource);
     if (bytes.empty()) return {};

@@ -52,6 +52,8 @@ std::array<double, 4> GetObjectBoundsForLanguage(const ChartDocument& document,
 int MenuIndexOf(const ChartGlobals& globals, int16_t menuNumber);
 // The text that the package's resources give new documents ('STR ' 14501); empty when missing.
 std::string GetTemplateString();
+// The text of the package's 'STR ' resource of that number; empty when missing.
+std::string GetPackageString(int16_t id);
 // 0 when the type is the one foreign type the editor pastes (exports), else -1.
 int PasteTypeIndex(const ChartGlobals& globals, FourCharCode type);
 int ExportTypeIndex(const ChartGlobals& globals, FourCharCode type);

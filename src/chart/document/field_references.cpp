@@ -47,16 +47,18 @@ FieldReference FormulaReference(const ChartGlobals& globals, std::string_view te
 
 }  // namespace
 
+std::string ReferenceBareName(const ChartGlobals& globals, const FieldReference& reference) {
+    if (reference.table < 1) return FormulaShown(reference);
+    std::string text(1, Local(globals, LocalChar::TableOpen));
+    text += NameOr(ChartHost().TableName(reference.table));
+    text += Local(globals, LocalChar::TableClose);
+    text += NameOr(ChartHost().FieldName(reference.table, reference.field));
+    return text;
+}
+
 std::string ReferenceText(const ChartGlobals& globals, const FieldReference& reference) {
     std::string text(1, Local(globals, LocalChar::ReferenceOpen));
-    if (reference.table >= 1) {
-        text += Local(globals, LocalChar::TableOpen);
-        text += NameOr(ChartHost().TableName(reference.table));
-        text += Local(globals, LocalChar::TableClose);
-        text += NameOr(ChartHost().FieldName(reference.table, reference.field));
-    } else {
-        text += FormulaShown(reference);
-    }
+    text += ReferenceBareName(globals, reference);
     if (!reference.formatName.empty()) {
         text += kFormatSeparator;
         text += reference.formatName;

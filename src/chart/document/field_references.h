@@ -17,6 +17,8 @@ namespace kz::chart {
 
 // The name form, with the delimiters of `globals`.
 std::string ReferenceText(const ChartGlobals& globals, const FieldReference& reference);
+// The name alone, without the delimiters and the format: "[Customers]City", or the formula.
+std::string ReferenceBareName(const ChartGlobals& globals, const FieldReference& reference);
 // The value as the reference's format writes it; a single space when there is none.
 std::string ReferenceValue(const FieldReference& reference);
 // A field reference when the text names a field as "[table]field", else a formula: kept as text

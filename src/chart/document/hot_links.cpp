@@ -11,6 +11,7 @@
 #include "chart/graph/graph_record.h"
 #include "chart/graph/text_tables.h"
 #include "chart/objects/objects.h"
+#include "chart/text/reference_display.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/text_utilities.h"
 
@@ -65,15 +66,10 @@ LinkTaken TakeLinkData(ChartDocument& document, ChartObject& object, ByteVector 
     if (object.link.dataKind != kTextLinkKind || object.kind != ChartObjectKind::Graph) {
         return LinkTaken::Mismatch;
     }
-    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    const CellReading reading{
-        CurrentGlobals() != nullptr ? CurrentGlobals()->dateOrder : int16_t{0},
-        CurrentGlobals() != nullptr ? static_cast<char>(CurrentGlobals()->decimalPoint) : '.'};
-    ResultOr<TableSeries> series = SeriesFromTable(text, reading);
+    ResultOr<GraphData> taken = GraphDataOfLinkText(data);
     Graph* graph = object.As<GraphContent>().graph.get();
-    if (!series.Ok() || graph == nullptr) return LinkTaken::NotNow;
-    GraphData taken = GraphDataFromTable(std::move(series.value));
-    if (SetGraphData(&document, taken, *graph) != kNoError) return LinkTaken::NotNow;
+    if (!taken.Ok() || graph == nullptr) return LinkTaken::NotNow;
+    if (SetGraphData(&document, taken.value, *graph) != kNoError) return LinkTaken::NotNow;
     return LinkTaken::Taken;
 }
 
@@ -106,7 +102,7 @@ bool RefreshObject(ChartDocument& document, ChartObject& object) {
     return changed;
 }
 
-bool FreezeObject(ChartObject& object) {
+bool FreezeObject(ChartDocument& document, ChartObject& object) {
     bool changed = false;
     if (object.link.Subscribed()) {
         ClearObjectLink(object);
@@ -114,6 +110,8 @@ bool FreezeObject(ChartObject& object) {
     }
     switch (object.kind) {
         case ChartObjectKind::Text: {
+            // Names shown lose their delimiters and formats: the text keeps what they name.
+            if (document.settings.showValues == 0) ShowBareNames(document, object);
             auto& references = object.As<TextContent>().references;
             changed = changed || !references.empty();
             references.clear();
@@ -127,7 +125,7 @@ bool FreezeObject(ChartObject& object) {
             break;
         case ChartObjectKind::Group:
             for (ChartObject* member : object.As<GroupContent>().members.entries) {
-                if (member != nullptr && FreezeObject(*member)) changed = true;
+                if (member != nullptr && FreezeObject(document, *member)) changed = true;
             }
             break;
         default: break;
@@ -137,6 +135,16 @@ bool FreezeObject(ChartObject& object) {
 }
 
 }  // namespace
+
+ResultOr<GraphData> GraphDataOfLinkText(ByteSpan data) {
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    const CellReading reading{
+        CurrentGlobals() != nullptr ? CurrentGlobals()->dateOrder : int16_t{0},
+        CurrentGlobals() != nullptr ? static_cast<char>(CurrentGlobals()->decimalPoint) : '.'};
+    ResultOr<TableSeries> series = SeriesFromTable(text, reading);
+    if (!series.Ok()) return {Failure{series.code}};
+    return GraphDataFromTable(std::move(series.value));
+}
 
 HotLinkRecord HotLinkKey(const PublishEntry& entry) {
     return MakeHotLinkRecord(entry.linkKind, entry.name);
@@ -341,7 +349,7 @@ bool HasLinkedContent(const ChartObjectList& objects) {
 bool FreezeLinkedContent(ChartDocument& document, ChartObjectList& objects) {
     bool changed = false;
     for (ChartObject* object : objects.entries) {
-        if (object != nullptr && FreezeObject(*object)) changed = true;
+        if (object != nullptr && FreezeObject(document, *object)) changed = true;
     }
     if (changed) document.changeFlags |= kContentsChanged;
     return changed;

@@ -43,6 +43,10 @@ void ClearDeletedFromLinks(ChartDocument& document);
 // Drops every entry's undo copy, and withdraws and disposes of the entries left without objects.
 void PurgeEmptyLinks(ChartDocument& document);
 
+// The series of a 'TTR ' link's text table, read with the package's date order and decimal point.
+struct GraphData;
+[[nodiscard]] ResultOr<GraphData> GraphDataOfLinkText(ByteSpan data);
+
 // Subscribers. A subscribed object takes what its link publishes when the stamp has moved on: a
 // picture object a 'PICT', a graph a 'TTR ' table; a link that is gone, or data of another kind,
 // drops the subscription and the object keeps its content. True when the object changed.

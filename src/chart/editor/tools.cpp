@@ -16,14 +16,17 @@
 #include "chart/draw/view.h"
 #include "chart/editor/chart_window.h"
 #include "chart/editor/editor_menus.h"
+#include "chart/editor/link_menu.h"
 #include "chart/editor/mouse_tracking.h"
 #include "chart/editor/rulers.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/graph/graph_record.h"
 #include "chart/objects/objects.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 
@@ -42,6 +45,8 @@ constexpr uint8_t kTextPointerMode = 1;
 constexpr uint32_t kDoubleClickLeftToMethod = 1u << 11;
 // With bit 7 of the package's options, a marquee takes what it touches unless Control is down.
 constexpr uint8_t kTouchingMarqueeOption = 0x80;
+// The links menu's item that makes a field reference.
+constexpr int kFieldItem = 1;
 constexpr int k2DTypeMenu = 13;
 constexpr int k3DTypeMenu = 14;
 constexpr int16_t kNewChartItem = 1;
@@ -464,6 +469,21 @@ void CreateShape(ChartDocument& document, Tool tool, Point point) {
     if (document.settings.keepTool == 0) SelectTool(document, Tool::Select);
 }
 
+// Option-click in the text being edited: the engine's menu of fields at the pointer, whose chosen
+// field goes in as a reference at the insertion point, while the links menu offers fields.
+void InsertFieldFromPopUp(ChartDocument& document, Point point) {
+    if (!IsMenuItemEnabled(kObjectMenu, kFieldItem)) return;
+    const Point global = TbLocalToGlobal(point);
+    int16_t table = 0;
+    int16_t field = 0;
+    if (ChartEpPopupFieldMenu(global.h, global.v, table, field) != kNoError || table < 1 ||
+        field < 1) {
+        return;
+    }
+    DiscardResult(InsertFieldReference(document, table, field),
+                  "a field that no text can show is not offered by the menu");
+}
+
 void TextToolClick(ChartDocument& document, Point point, ClickKeys keys) {
     if (document.settings.zoom != kFixedOne) return;
     ChartObject* found = FindTextObjectAt(document, ToDocument(document, point),
@@ -478,7 +498,8 @@ void TextToolClick(ChartDocument& document, Point point, ClickKeys keys) {
         BeginTextEditing(document, *found);
         return ClickInEditedText(document, point, keys.shift);
     }
-    if (!keys.option) ClickInEditedText(document, point, keys.shift);
+    if (!keys.option) return ClickInEditedText(document, point, keys.shift);
+    InsertFieldFromPopUp(document, point);
 }
 
 void ObjectClick(ChartDocument& document, Point point, ChartObject& object, ClickKeys keys) {

@@ -132,6 +132,10 @@ bool ChartEpHotLinkNameInUse(const HotLinkRecord& link);
 // 1 when the user chose no name; the link is what the engine wrote otherwise.
 [[nodiscard]] ResultCode ChartEpChooseHotLink(HotLinkRecord& link, FourCharCode kind, int32_t value,
                                               int32_t flags);
+// The user chooses one of the published links of those kinds, which nothing follows yet: 1 when
+// none was chosen; the link is the one chosen otherwise. Runs a modal dialog.
+[[nodiscard]] ResultCode ChartEpChooseHotLinkOfKinds(std::span<const FourCharCode> kinds,
+                                                     HotLinkRecord& link);
 [[nodiscard]] ResultCode ChartEpChooseHotLinkAt(const HotLinkRecord& link, int32_t subscriber);
 // `kinds` holds four-character codes, or is null for every kind.
 [[nodiscard]] ResultCode ChartEpChooseHotLinkOfAnyKind(Handle kinds, int32_t value);

@@ -43,9 +43,12 @@ ResultCode ChartEpPublishHotLink(const HotLinkRecord& link, int16_t table, int16
     return call.Run(KZEpPublishHotLink);
 }
 
+// Asked as an update of a link that may only be created, so that a name nobody publishes is
+// answered without publishing it.
 bool ChartEpHotLinkNameInUse(const HotLinkRecord& link) {
     EngineCall call;
     NameTheLink(call, link);
+    call.Block().table = KZHotLinkUpdateOnly;
     call.Block().integer = kHotLinkProbeOption;
     return call.Run(KZEpPublishHotLink) == kHotLinkNameTaken;
 }
@@ -71,6 +74,17 @@ ResultCode ChartEpChooseHotLink(HotLinkRecord& link, FourCharCode kind, int32_t 
     call.Block().number1 = static_cast<int32_t>(kind);
     call.Block().number2 = value;
     call.Block().number3 = flags;
+    const ResultCode code = call.Run(KZEpChooseHotLink);
+    link.kind = static_cast<FourCharCode>(call.Block().number1);
+    link.SetName(call.Name());
+    return link.Name().empty() ? kNoHotLink : code;
+}
+
+ResultCode ChartEpChooseHotLinkOfKinds(std::span<const FourCharCode> kinds, HotLinkRecord& link) {
+    EngineCall call;
+    call.Block().number1 = Ref32<void>(const_cast<FourCharCode*>(kinds.data())).Value();
+    call.Block().number2 = static_cast<int32_t>(kinds.size());
+    call.Block().number4 = KZHotLinkChooseOnly;
     const ResultCode code = call.Run(KZEpChooseHotLink);
     link.kind = static_cast<FourCharCode>(call.Block().number1);
     link.SetName(call.Name());

@@ -23,10 +23,25 @@ constexpr int32_t kNoSource = 0;
 constexpr int32_t kNoPublication = -1;
 constexpr size_t kLongestLinkName = 31;
 
+// The engine keeps the first 30 characters of a link's name, so a publication named with the 31
+// that methods may give answers for the link under those.
+constexpr size_t kEngineLinkName = 30;
+
+PublishEntry* PublicationAsked(ChartDocument& document, FourCharCode kind, std::string_view name) {
+    for (PublishEntry& entry : document.publishList) {
+        const std::string_view kept = std::string_view(entry.name).substr(0, kEngineLinkName);
+        if (entry.linkKind == kind &&
+            TbEqualString(kept, name, LetterCase::Ignore, Diacritics::Ignore)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 int32_t PictureOfLink(ChartDocument& document, const KZHotLinkRequest& request) {
     const size_t length = std::min<size_t>(request.name[0], kLongestLinkName);
     const std::string_view name(reinterpret_cast<const char*>(request.name + 1), length);
-    PublishEntry* entry = FindHotLinkEntry(document, MakeHotLinkRecord(request.kind, name));
+    PublishEntry* entry = PublicationAsked(document, request.kind, name);
     if (entry == nullptr || entry->objects.Empty()) return kNoPublication;
     const ResultOr<ByteVector> drawn = PictureOfObjects(document, entry->objects);
     const Handle picture = drawn.Ok() ? NewHandleFrom(drawn.value) : nullptr;

@@ -39,6 +39,21 @@ public:
     // gave up. Yield.
     [[nodiscard]] ResultCode PageSetUp(ChartDocument& document) override;
     [[nodiscard]] ResultCode Print(ChartDocument& document, Merge merge) override;
+    // A field's value in the current record, or a formula's, as the reference's format shows it.
+    ResultOr<std::string> ReferenceValueText(const FieldReference& reference) override;
+
+    // Hot links through the engine (package_links.cpp). A publication sends the fields and the
+    // subscriptions of its objects; one labelled with its document's file names the file by its
+    // last name and folder, so that the engine can read it while the document is closed. The
+    // document answers for its own publications while it listens to them. Each may yield.
+    void Resubscribe(ChartDocument& document) override;
+    [[nodiscard]] ResultCode PublishLink(ChartDocument& document,
+                                         const Publication& publication) override;
+    void NotifyLink(const HotLinkRecord& key) override;
+    void ListenToLink(ChartDocument& document, const HotLinkRecord& key,
+                      Listening listening) override;
+    void UnpublishLink(const HotLinkRecord& key) override;
+    ResultOr<LinkData> GetLinkData(const HotLinkRecord& key) override;
 };
 
 void InstallPackageHost();

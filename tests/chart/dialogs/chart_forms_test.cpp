@@ -66,6 +66,10 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_RoundCorners", {"vRound"}},
         {"ct_AlignObjects", {"h1", "h2", "h3", "v1", "v2", "v3"}},
         {"ct_Preferences", {"vAlert", "vWidth", "vHeight", "vList", "vPrintV", "vPrintH"}},
+        {"ct_HLPublish", {"vName"}},
+        {"ct_HLChoose", {"vTitle", "vList", "vOK"}},
+        {"ct_ChooseField", {"vListTables", "vListFields", "vOK"}},
+        {"ct_FieldFormat", {"vFormat", "vList"}},
     };
     for (const auto& [form, objects] : forms) {
         const std::string name = form;
@@ -77,7 +81,9 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
                 if (GetDialogVariableObjectRect(dialog, object).IsEmpty())
                     missing.push_back(object);
             }
-            user::Click(CentreOfDialogObject("bOK"));
+            // The choice dialogs accept with "vOK", which they offer once something is chosen.
+            const bool plainOk = !GetDialogVariableObjectRect(dialog, "bOK").IsEmpty();
+            user::Click(CentreOfDialogObject(plainOk ? "bOK" : "bCancel"));
         });
         bool opened = false;
         RunInProcess([&] {
