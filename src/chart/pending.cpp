@@ -37,11 +37,6 @@ ResultCode HotLinkMenuCommand(ChartDocument&, int16_t) {
     return kNotAvailable;
 }
 
-// The graph creation dialog is not built yet: a new graph cannot be made from the chart menu.
-ResultCode NewGraphFromDialog(ChartDocument&, int16_t) {
-    return kNotAvailable;
-}
-
 }  // namespace kz::chart
 
 // The commands of the later chart families: each answers that it is not available yet.

@@ -63,6 +63,8 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_RoundCorners", {"vRound"}},
         {"ct_AlignObjects", {"h1", "h2", "h3", "v1", "v2", "v3"}},
         {"ct_Preferences", {"vAlert", "vWidth", "vHeight", "vList", "vPrintV", "vPrintH"}},
+        {"ct_GraphCreation",
+         {"vTab", "typeA", "typeF", "typeG", "typeL", "vMessage", "vOK", "vCancel"}},
     };
     for (const auto& [form, objects] : forms) {
         const std::string name = form;
