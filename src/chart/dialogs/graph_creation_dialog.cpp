@@ -245,8 +245,8 @@ void Creation::FillTables() {
 
 void Creation::FillFields() {
     if (FromClipboard()) {
-        Handle text = clipboard_.get();
-        ChartEpDialogFillArrayFromText(dialog_.Number(), "vListF", &text, kFirstLineFields);
+        ChartEpDialogFillArrayFromText(dialog_.Number(), "vListF", clipboard_.get(),
+                                       kFirstLineFields);
     } else {
         const StructureKind structure = virtual_ ? StructureKind::Virtual : StructureKind::Real;
         ChartEpDialogFillArrayWithFields(dialog_.Number(), "vListF", table_, structure,

@@ -103,7 +103,7 @@ DialogContext& FrontDialog() {
 
 // The middle of a row of a list of the front dialog, in global coordinates.
 Point RowOf(const char* list, int row) {
-    constexpr int kRowHeight = 16;
+    constexpr int kRowHeight = 15;
     const Point centre = CentreOfDialogObject(list);
     const Rect rect = GetDialogVariableObjectRect(FrontDialog(), list);
     const int top = centre.v - rect.Height() / 2;
@@ -118,8 +118,7 @@ void DragField(int row, const char* target) {
     user::Then([row, target] {
         const Point from = RowOf("vListF", row);
         const Point to = CentreOfDialogObject(target);
-        user::Click(from);
-        user::Drag({from, {static_cast<int16_t>(from.v + 4), from.h}, to});
+        user::Drag({from, {static_cast<int16_t>(from.v + 6), from.h}, to});
     });
 }
 
