@@ -68,6 +68,10 @@ constexpr StyleOptions kAreaStyles[] = {{0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
 constexpr StyleOptions kColumnStyles[] = {{0, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}};
 constexpr int kFirstColumnStackStyle = 5;
 constexpr int kCrossMiddleStyles[] = {2, 4};
+// A crossing that the style sets stays where it is when the graph is scaled again, as one that
+// the user types into the category axis's dialog.
+constexpr uint8_t kCrossingKept = 5;
+constexpr size_t kCategoryAxis = 0;
 // The second style of these types is another type.
 constexpr int kOtherTypeStyle = 2;
 // The 3D types whose second style sets one field of their block: the field's index.
@@ -103,6 +107,7 @@ bool StyleColumns(int style, Graph& graph) {
     graph.depthV = kStyleDepth;
     if (std::ranges::count(kCrossMiddleStyles, style) != 0) {
         graph.crossValue = (graph.axisMin + graph.axisMax) * 0.5;
+        graph.axes[kCategoryAxis].fixedCross = kCrossingKept;
     }
     ColumnChartData* data = TypeDataAs<ColumnChartData>(graph);
     const StyleOptions* row = StyleRow(kColumnStyles, style);
