@@ -45,45 +45,25 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Count, type: integer}
 )";
 
-// Jan 10 north and 5 south, Feb 7 north, Mar 1 north, 2 and 4 south: summed by month 15, 7, 7.
-constexpr std::string_view kSales = R"(
-CreateRecord([Sales])
-[Sales]Month := "Jan"
-[Sales]Amount := 10
-[Sales]Region := "North"
-[Sales]Units := 1
-SaveRecord([Sales])
-CreateRecord([Sales])
-[Sales]Month := "Jan"
-[Sales]Amount := 5
-[Sales]Region := "South"
-[Sales]Units := 2
-SaveRecord([Sales])
-CreateRecord([Sales])
-[Sales]Month := "Feb"
-[Sales]Amount := 7
-[Sales]Region := "North"
-[Sales]Units := 3
-SaveRecord([Sales])
-CreateRecord([Sales])
-[Sales]Month := "Mar"
-[Sales]Amount := 1
-[Sales]Region := "North"
-[Sales]Units := 4
-SaveRecord([Sales])
-CreateRecord([Sales])
-[Sales]Month := "Mar"
-[Sales]Amount := 2
-[Sales]Region := "South"
-[Sales]Units := 5
-SaveRecord([Sales])
-CreateRecord([Sales])
-[Sales]Month := "Mar"
-[Sales]Amount := 4
-[Sales]Region := "South"
-[Sales]Units := 6
-SaveRecord([Sales])
-)";
+// Jan 10 north and 5 south, Feb 7 north, Mar 1 north, 2 and 4 south, units 1 to 6 in that
+// order: summed by month 15, 7, 7 and units 3, 3, 15.
+std::string FillSales() {
+    const struct {
+        const char* month;
+        int amount;
+        const char* region;
+    } sales[] = {{"Jan", 10, "North"}, {"Jan", 5, "South"}, {"Feb", 7, "North"},
+                 {"Mar", 1, "North"},  {"Mar", 2, "South"}, {"Mar", 4, "South"}};
+    std::string text;
+    int units = 0;
+    for (const auto& [month, amount, region] : sales) {
+        text += "CreateRecord([Sales])\n[Sales]Month := \"" + std::string(month) +
+                "\"\n[Sales]Amount := " + std::to_string(amount) + "\n[Sales]Region := \"" +
+                region + "\"\n[Sales]Units := " + std::to_string(++units) +
+                "\nSaveRecord([Sales])\n";
+    }
+    return text;
+}
 
 // Each process has selections of its own: the dialog's reads these.
 constexpr std::string_view kSelectAll = "AllRecords([Sales])\nAllRecords([Empty])\n";
@@ -144,7 +124,7 @@ protected:
     void SetUp() override {
         WriteApplication({{"application.yaml", std::string(kApplication)}});
         ASSERT_EQ(CompileAndOpen(), "");
-        RunInProcess([] { RunMethodText(kSales); });
+        RunInProcess([] { RunMethodText(FillSales()); });
         using namespace chart;
         globals.interfaceVersion = 1624;
         ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
