@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -13,8 +14,13 @@
 #include "chart/draw/coordinates.h"
 #include "chart/editor/editor_menus.h"
 #include "chart/graph/data_series.h"
+#include "chart/graph/graph_messages.h"
 #include "chart/objects/objects.h"
 #include "chart/support/chart_palette.h"
+#include "chart/types/area_chart.h"
+#include "chart/types/column_chart.h"
+#include "chart/types/line_chart.h"
+#include "chart/types/three_d/graph_3d.h"
 #include "chart_package_fixture.h"
 #include "platform/toolbox/menus.h"
 #include "support/program_resources.h"
@@ -86,6 +92,60 @@ TEST_F(GraphCreation, TheSubmenusChangeTheTypeOnceAndAskWhenTheDocumentSaysSo) {
         EXPECT_EQ(ChartTypeOfMenuItem(menu, item), type) << menu << " " << item;
     }
     DisposeObject(object);
+}
+
+// What each style of the new-chart dialog makes of a new graph, the values set worked out from the
+// table of styles: depth for areas and columns, orientation, stacking and overlap, markers.
+TEST_F(GraphCreation, AStyleSetsTheNewGraphsOptionsOrGivesItAnotherType) {
+    const auto area = [](const Graph& graph) { return TypeDataAs<AreaChartData>(graph); };
+    const auto columns = [](const Graph& graph) { return TypeDataAs<ColumnChartData>(graph); };
+    const struct {
+        ChartType type;
+        int style;
+        ChartType becomes;
+        std::function<bool(const Graph&)> holds;
+    } cases[] = {
+        {ChartType::Area, 1, ChartType::Area,
+         [&](const Graph& graph) {
+             return graph.depthH == -10 && graph.depthV == 10 &&
+                    area(graph)->stacking == AreaStacking::Layers && area(graph)->horizontal == 0;
+         }},
+        {ChartType::Area, 6, ChartType::Area,
+         [&](const Graph& graph) {
+             return area(graph)->stacking == AreaStacking::Percent && area(graph)->horizontal == 1;
+         }},
+        {ChartType::Column, 2, ChartType::Column,
+         [&](const Graph& graph) {
+             // The middle of the scale as it was made, kept when the graph is scaled again.
+             return graph.crossValue > graph.axisMin && graph.crossValue < graph.axisMax &&
+                    graph.axes[0].fixedCross != 0 && columns(graph)->horizontal == 0;
+         }},
+        {ChartType::Column, 4, ChartType::Column,
+         [&](const Graph& graph) { return columns(graph)->horizontal == 1; }},
+        {ChartType::Column, 7, ChartType::Column,
+         [&](const Graph& graph) {
+             return columns(graph)->stacking == StackingMode::Stacked &&
+                    columns(graph)->horizontal == 1 && columns(graph)->overlap == 100;
+         }},
+        {ChartType::Line, 3, ChartType::Line,
+         [](const Graph& graph) { return TypeDataAs<LineChartData>(graph)->showMarkers == 0; }},
+        {ChartType::Line, 2, ChartType::Points, [](const Graph&) { return true; }},
+        {ChartType::XY, 2, ChartType::Polar, [](const Graph&) { return true; }},
+        {ChartType::Triangle3D, 2, ChartType::Triangle3D,
+         [](const Graph& graph) { return Field3D(graph, 0) == 1; }},
+        {ChartType::Column3D, 2, ChartType::Column3D,
+         [](const Graph& graph) { return Field3D(graph, 4) == 1; }},
+    };
+    for (const auto& [type, style, becomes, holds] : cases) {
+        SCOPED_TRACE(static_cast<int>(type) * 10 + style);
+        ChartObject* object = MakeGraph(type, 2);
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(ApplyNewGraphStyle(*document, style, *object), kNoError);
+        const Graph& graph = *object->As<GraphContent>().graph;
+        EXPECT_EQ(graph.Type(), becomes);
+        EXPECT_TRUE(holds(graph));
+        DisposeObject(object);
+    }
 }
 
 TEST_F(GraphCreation, SeriesTakeThePaletteOnAColourScreenAndPatternsOnAScreenOfFewColours) {

@@ -203,16 +203,6 @@ ResultCode CountSelection(int16_t table, int32_t& count) {
     return count > 0 ? kNoError : kNoRecords;
 }
 
-// Equal categories merged and their values summed, or none when the sum is not asked for.
-ResultCode SumCategories(bool sum, GraphFromData& data) {
-    if (sum) {
-        if (const auto classes = UniqueValues(data.categories)) {
-            SumByCategory(*classes, data.categories.count, data.series);
-        }
-    }
-    return data.categories.count > kMostGraphItems ? kTooManyCategories : kNoError;
-}
-
 // Makes the graph object and puts it into the document; answers its number.
 ResultCode AddGraph(CommandContext& command, GraphFromData& data) {
     ResultOr<ChartObject*> object = MakeGraphObject(command.document, data);
@@ -257,22 +247,14 @@ ResultCode GraphFromFields(const FieldsRequest& request, bool sum, GraphFromData
     }
     std::vector<int16_t> fields;
     if (const ResultCode code = ValueFieldsOf(request, fields); code != kNoError) return code;
-    std::vector<std::string> names;
-    for (const int16_t field : fields) {
-        data.series.push_back(SeriesEntry{.number = field});
-        names.push_back(FieldName(request.table, field));
-    }
-    int32_t count = 0;
-    if (const ResultCode code = CountSelection(request.table, count); code != kNoError) return code;
-    if (const ResultCode code = LoadSeriesFromRecords(count, request.table, request.labelField,
-                                                      data.series, data.categories);
+    for (const int16_t field : fields) data.series.push_back(SeriesEntry{.number = field});
+    if (const ResultCode code = LoadSeriesOfSelection(request.table, request.labelField, data);
         code != kNoError) {
         return code;
     }
-    data.seriesNames = NameSeries(names);
     data.sourceArgs = {request.table, request.labelField, 0, 0};
     data.option1 = sum ? 1 : 0;
-    return SumCategories(sum, data);
+    return SumCategoriesOfArrays(sum, data);
 }
 
 struct ArraysRequest {
@@ -314,6 +296,10 @@ struct CrossRequest {
     uint8_t option2;
 };
 
+CrossTableSource SourceOf(const CrossRequest& request) {
+    return {request.fields[2], request.option1, request.option2};
+}
+
 ResultCode CheckCrossFields(const CrossRequest& request) {
     if (const ResultCode code = CheckChartTable(request.table); code != kNoError) return code;
     for (const int16_t field : {request.fields[0], request.fields[1]}) {
@@ -336,32 +322,17 @@ std::vector<int32_t> ClassesOf(bool merge, DataSeries& series) {
     return own;
 }
 
-ResultCode CrossTabulateSource(const CrossRequest& request, std::array<DataSeries, 3>& source,
-                               GraphFromData& data) {
-    const std::vector<int32_t> rows = ClassesOf(request.option1 != 0, source[0]);
-    if (source[0].count > kMostGraphItems) return kTooManyCategories;
-    const std::vector<int32_t> columns = ClassesOf(request.option2 != 0, source[1]);
-    if (source[1].count > kMostGraphItems) return kTooManySeries;
-    data.series = CrossTabulate(source[0].count, source[1].count, rows, columns, source[2]);
-    for (SeriesEntry& entry : data.series) entry.number = request.fields[2];
-    data.categories = std::move(source[0]);
-    data.seriesNames = std::move(source[1]);
-    return kNoError;
-}
-
 ResultCode GraphFromCrossTable(const CrossRequest& request, GraphFromData& data) {
     if (const ResultCode code = CheckCrossFields(request); code != kNoError) return code;
-    int32_t count = 0;
-    if (const ResultCode code = CountSelection(request.table, count); code != kNoError) return code;
     std::array<DataSeries, 3> source;
-    if (const ResultCode code = LoadFieldsFromRecords(count, request.table, request.fields, source);
+    if (const ResultCode code = CountAndLoadFields(request.table, request.fields, source);
         code != kNoError) {
         return code;
     }
     data.option1 = request.option1;
     data.option2 = request.option2;
     data.sourceArgs = {request.table, request.fields[0], request.fields[1], request.fields[2]};
-    return CrossTabulateSource(request, source, data);
+    return CrossTabulateSource(SourceOf(request), source, data);
 }
 
 // The question before a graph's data is read again: an item of the package's notes.
@@ -380,32 +351,26 @@ std::string SeriesName(int16_t table, const SeriesEntry& entry) {
 // The graph's fields loaded again as at its making.
 ResultCode ReloadFromSource(const Graph& graph, GraphFromData& data) {
     const int16_t table = graph.sourceArgs[0];
-    int32_t count = 0;
-    if (const ResultCode code = CountSelection(table, count); code != kNoError) return code;
     if (graph.hasSeriesColumn != 0) {
         const CrossRequest request{table,
                                    {graph.sourceArgs[1], graph.sourceArgs[2], graph.sourceArgs[3]},
                                    graph.createOption1,
                                    graph.createOption2};
         std::array<DataSeries, 3> source;
-        if (const ResultCode code = LoadFieldsFromRecords(count, table, request.fields, source);
+        if (const ResultCode code = CountAndLoadFields(table, request.fields, source);
             code != kNoError) {
             return code;
         }
-        return CrossTabulateSource(request, source, data);
+        return CrossTabulateSource(SourceOf(request), source, data);
     }
-    std::vector<std::string> names;
     for (const SeriesEntry& entry : graph.seriesList) {
         data.series.push_back(SeriesEntry{.number = entry.number, .formula = entry.formula});
-        names.push_back(SeriesName(table, entry));
     }
-    if (const ResultCode code =
-            LoadSeriesFromRecords(count, table, graph.sourceArgs[1], data.series, data.categories);
+    if (const ResultCode code = LoadSeriesOfSelection(table, graph.sourceArgs[1], data);
         code != kNoError) {
         return code;
     }
-    data.seriesNames = NameSeries(names);
-    return SumCategories(graph.createOption1 != 0, data);
+    return SumCategoriesOfArrays(graph.createOption1 != 0, data);
 }
 
 // The common start and end of the three commands: the stack, the type and placement, then the
@@ -448,6 +413,49 @@ ResultCode CheckChartField(FieldUse use, int16_t table, int16_t field) {
     }
     if (use == FieldUse::Labels) return CategoryFieldAllowed(type) ? kNoError : kBadLabelField;
     return ValueFieldClass(type) != ValueFieldKind::None ? kNoError : kBadValueField;
+}
+
+ResultCode LoadSeriesOfSelection(int16_t table, int16_t categoryField, GraphFromData& data) {
+    int32_t count = 0;
+    if (const ResultCode code = CountSelection(table, count); code != kNoError) return code;
+    std::vector<std::string> names;
+    for (const SeriesEntry& entry : data.series) names.push_back(SeriesName(table, entry));
+    if (const ResultCode code =
+            LoadSeriesFromRecords(count, table, categoryField, data.series, data.categories);
+        code != kNoError) {
+        return code;
+    }
+    data.seriesNames = NameSeries(names);
+    return kNoError;
+}
+
+ResultCode SumCategoriesOfArrays(bool sum, GraphFromData& data) {
+    if (sum) {
+        if (const auto classes = UniqueValues(data.categories)) {
+            SumByCategory(*classes, data.categories.count, data.series);
+        }
+    }
+    return data.categories.count > kMostGraphItems ? kTooManyCategories : kNoError;
+}
+
+ResultCode CountAndLoadFields(int16_t table, const std::array<int16_t, 3>& fields,
+                              std::array<DataSeries, 3>& source) {
+    int32_t count = 0;
+    if (const ResultCode code = CountSelection(table, count); code != kNoError) return code;
+    return LoadFieldsFromRecords(count, table, fields, source);
+}
+
+ResultCode CrossTabulateSource(const CrossTableSource& cross, std::array<DataSeries, 3>& source,
+                               GraphFromData& data) {
+    const std::vector<int32_t> rows = ClassesOf(cross.mergeCategories != 0, source[0]);
+    if (source[0].count > kMostGraphItems) return kTooManyCategories;
+    const std::vector<int32_t> columns = ClassesOf(cross.mergeSeries != 0, source[1]);
+    if (source[1].count > kMostGraphItems) return kTooManySeries;
+    data.series = CrossTabulate(source[0].count, source[1].count, rows, columns, source[2]);
+    for (SeriesEntry& entry : data.series) entry.number = cross.valueField;
+    data.categories = std::move(source[0]);
+    data.seriesNames = std::move(source[1]);
+    return kNoError;
 }
 
 ResultCode ReloadGraphData(ChartDocument& document, AskFirst ask, ChartObject& object) {

@@ -4,6 +4,7 @@
 // read. None of these yields but the engine calls, which may.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -38,6 +39,33 @@ int16_t ArrayElementAsShort(int32_t index, const KZValueCell& array);
 // order: the first `categories` to the first series, and so on, one entry a series.
 [[nodiscard]] ResultCode ValuesToSeries(int32_t categories, const KZValueCell& values,
                                         SeriesList& list);
+
+// The data of a graph being made from a table: what the operations below gather into.
+struct GraphFromData;
+
+// Reads every entry of `data.series` (a field of the table, or a formula) over the records of
+// the table's current selection, the categories from `categoryField`, and names the series after
+// their fields or formulas. kNoRecords for an empty selection. Yields: formulas are evaluated.
+[[nodiscard]] ResultCode LoadSeriesOfSelection(int16_t table, int16_t categoryField,
+                                               GraphFromData& data);
+// With `sum`, equal categories are merged and their values summed. kTooManyCategories when more
+// categories remain than a graph takes.
+[[nodiscard]] ResultCode SumCategoriesOfArrays(bool sum, GraphFromData& data);
+// The three fields (category, series, value) over the records of the table's current selection;
+// kNoRecords for an empty selection. Yields.
+[[nodiscard]] ResultCode CountAndLoadFields(int16_t table, const std::array<int16_t, 3>& fields,
+                                            std::array<DataSeries, 3>& source);
+// The category-by-series matrix of three loaded series: equal categories, and equal series, are
+// one row, one column when their merge is asked for, else every record is its own. Each series
+// entry records `valueField`. kTooManyCategories or kTooManySeries beyond what a graph takes.
+struct CrossTableSource {
+    int16_t valueField = 0;
+    uint8_t mergeCategories = 0;
+    uint8_t mergeSeries = 0;
+};
+[[nodiscard]] ResultCode CrossTabulateSource(const CrossTableSource& cross,
+                                             std::array<DataSeries, 3>& source,
+                                             GraphFromData& data);
 
 // Reads the graph's data again from the table it was made from, as it was made: its fields over
 // the table's current selection, summed or cross-tabulated as at its making. A graph without a

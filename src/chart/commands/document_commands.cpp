@@ -12,6 +12,7 @@
 #include "chart/chart_services.h"
 #include "chart/commands/command_dispatch.h"
 #include "chart/commands/command_handlers.h"
+#include "chart/dialogs/chart_menu.h"
 #include "chart/document/chart_data_block.h"
 #include "chart/document/clipboard.h"
 #include "chart/document/document_files.h"
@@ -454,9 +455,8 @@ ResultCode NewGraphByDialog(CommandContext& command) {
         *command.result = kStackTooShort;
         return kNoError;
     }
-    // The graph creation dialog is an engine form that is not written yet: the request is
-    // answered as the dialog's own failure would be.
-    *command.result = kNotAvailable;
+    // What the dialog made of the request is the result; the command itself always succeeds.
+    *command.result = NewGraphFromDialog(command.document, command.Argument<int16_t>(2));
     return kNoError;
 }
 

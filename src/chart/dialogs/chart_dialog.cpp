@@ -107,10 +107,11 @@ bool ChartDialog::Open(std::string_view form, DialogTitle title, TitleVariable t
     return open_ != 0;
 }
 
-bool ChartDialog::Run(const Reaction& react) {
+bool ChartDialog::Run(const Reaction& react, DialogFilter filter) {
     if (open_ == 0) return false;
     for (;;) {
-        const DialogRunResult round = ChartEpDialogRun(open_);
+        const DialogRunResult round =
+            filter != 0 ? ChartEpDialogRunFiltered(open_, filter) : ChartEpDialogRun(open_);
         if (!round.cancelled && react && !round.objectName.empty()) react(round.objectName);
         if (round.finished) return !round.cancelled;
     }

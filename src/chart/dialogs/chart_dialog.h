@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "chart/document/chart_document.h"
+#include "chart/engine/engine_dialogs.h"
 #include "chart/graph/graph_record.h"
 #include "platform/toolbox/drawing/guards.h"
 
@@ -115,9 +116,9 @@ public:
     bool Open(std::string_view form, DialogTitle title,
               TitleVariable titleVariable = TitleVariable::Leave);
     // Runs rounds until the form ends, handing each object that acted to `react` (which may call
-    // Change). True when accepted. Yields.
+    // Change); a filter procedure sees the form's events first. True when accepted. Yields.
     using Reaction = std::function<void(std::string_view object)>;
-    bool Run(const Reaction& react = {});
+    bool Run(const Reaction& react = {}, DialogFilter filter = 0);
     // Changes made to the open form. Yields.
     void Change(const std::function<void()>& change);
 

@@ -11,7 +11,13 @@
 #include "chart/draw/coordinates.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/graph/graph_objects.h"
 #include "chart/objects/objects.h"
+#include "chart/types/area_chart.h"
+#include "chart/types/column_chart.h"
+#include "chart/types/line_chart.h"
+#include "chart/types/three_d/graph_3d.h"
+#include "chart/types/xy_chart.h"
 #include "platform/toolbox/resources.h"
 
 namespace kz::chart {
@@ -48,7 +54,128 @@ Rect NewGraphPlace(const ChartDocument& document, GraphPlacement placement) {
     return IsEmptyRect(inView) ? document.drawRect : inView;
 }
 
+// How a style sets the options of a new graph; a style without a row leaves them.
+constexpr int16_t kStyleDepth = 10;
+constexpr int16_t kFullOverlap = 100;
+
+// The options that a style sets, by the type's own data.
+struct StyleOptions {
+    uint8_t horizontal = 0;
+    uint8_t stacking = 0;
+};
+// Area styles 2 to 6 and column styles 3 to 8; index = style - 2.
+constexpr StyleOptions kAreaStyles[] = {{0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
+constexpr StyleOptions kColumnStyles[] = {{0, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}};
+constexpr int kFirstColumnStackStyle = 5;
+constexpr int kCrossMiddleStyles[] = {2, 4};
+// A crossing that the style sets stays where it is when the graph is scaled again, as one that
+// the user types into the category axis's dialog.
+constexpr uint8_t kCrossingKept = 5;
+constexpr size_t kCategoryAxis = 0;
+// The second style of these types is another type.
+constexpr int kOtherTypeStyle = 2;
+// The 3D types whose second style sets one field of their block: the field's index.
+struct Field3DStyle {
+    ChartType type;
+    size_t field;
+};
+constexpr Field3DStyle k3DStyles[] = {{ChartType::Column3D, 4},
+                                      {ChartType::Surface3D, 1},
+                                      {ChartType::Triangle3D, 0},
+                                      {ChartType::Spike3D, 0}};
+
+template <size_t N>
+const StyleOptions* StyleRow(const StyleOptions (&rows)[N], int style) {
+    const int index = style - 2;
+    return index >= 0 && index < static_cast<int>(N) ? &rows[index] : nullptr;
+}
+
+bool StyleArea(int style, Graph& graph) {
+    graph.depthH = -kStyleDepth;
+    graph.depthV = kStyleDepth;
+    AreaChartData* data = TypeDataAs<AreaChartData>(graph);
+    const StyleOptions* row = StyleRow(kAreaStyles, style);
+    if (data != nullptr && row != nullptr) {
+        data->horizontal = row->horizontal;
+        data->stacking = static_cast<AreaStacking>(row->stacking);
+    }
+    return true;
+}
+
+bool StyleColumns(int style, Graph& graph) {
+    graph.depthH = -kStyleDepth;
+    graph.depthV = kStyleDepth;
+    if (std::ranges::count(kCrossMiddleStyles, style) != 0) {
+        graph.crossValue = (graph.axisMin + graph.axisMax) * 0.5;
+        graph.axes[kCategoryAxis].fixedCross = kCrossingKept;
+    }
+    ColumnChartData* data = TypeDataAs<ColumnChartData>(graph);
+    const StyleOptions* row = StyleRow(kColumnStyles, style);
+    if (data != nullptr && row != nullptr) {
+        data->horizontal = row->horizontal;
+        data->stacking = static_cast<StackingMode>(row->stacking);
+        if (style >= kFirstColumnStackStyle) data->overlap = kFullOverlap;
+    }
+    return true;
+}
+
+bool StyleLines(int style, Graph& graph) {
+    constexpr int kWithoutMarkers = 3;
+    LineChartData* data = TypeDataAs<LineChartData>(graph);
+    if (style != kWithoutMarkers || data == nullptr) return false;
+    data->showMarkers = 0;
+    return true;
+}
+
+bool StyleXY(int style, Graph& graph) {
+    XYChartData* data = TypeDataAs<XYChartData>(graph);
+    if (style != 1 || data == nullptr) return false;
+    data->markerShape = XYMarker::Circle;
+    data->lineMode = XYLines::None;
+    data->showRegression = 0;
+    return true;
+}
+
+bool Style3D(int style, Graph& graph) {
+    const auto found = std::ranges::find(k3DStyles, graph.Type(), &Field3DStyle::type);
+    Chart3DData* data = TypeDataAs<Chart3DData>(graph);
+    if (style != kOtherTypeStyle || found == std::end(k3DStyles) || data == nullptr) return false;
+    data->fields[found->field] = 1;
+    return true;
+}
+
+// The type that a style makes of a graph of `type`; the type itself for most.
+ChartType TypeOfStyle(ChartType type, int style) {
+    if (style != kOtherTypeStyle) return type;
+    if (type == ChartType::Line) return ChartType::Points;
+    if (type == ChartType::XY) return ChartType::Polar;
+    return type;
+}
+
+// Whether the style set any of the graph's options.
+bool SetStyleOptions(int style, Graph& graph) {
+    switch (graph.Type()) {
+        case ChartType::Area: return StyleArea(style, graph);
+        case ChartType::Column: return StyleColumns(style, graph);
+        case ChartType::Line: return StyleLines(style, graph);
+        case ChartType::XY: return StyleXY(style, graph);
+        default: return !graph.is2D && Style3D(style, graph);
+    }
+}
+
 }  // namespace
+
+ResultCode ApplyNewGraphStyle(ChartDocument& document, int style, ChartObject& object) {
+    Graph* graph = object.As<GraphContent>().graph.get();
+    if (graph == nullptr) return kNoError;
+    const ChartType type = TypeOfStyle(graph->Type(), style);
+    if (SetStyleOptions(style, *graph)) {
+        TouchObject(document, object);
+        RefreshGraphObject(document, object);
+    }
+    if (type == graph->Type()) return kNoError;
+    return ChangeChartTypeOfObject(document, static_cast<int>(type), object);
+}
 
 void PrepareSeriesFills(ChartDocument& document) {
     const ChartGlobals* globals = CurrentGlobals();

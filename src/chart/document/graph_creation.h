@@ -51,6 +51,14 @@ struct GraphFromData {
 [[nodiscard]] ResultCode AddGraphObject(ChartDocument& document, GraphPlacement placement,
                                         ChartObject* object);
 
+// The style chosen for a new graph of the type, as the creation dialog offers it (from 1): depth
+// for areas and columns, stacking, orientation, markers and the like in the type's own options.
+// A style that belongs to another type (points are line style 2, polar XY style 2) changes the
+// graph to that type. The object is refreshed when anything changed. Answers the code of a
+// change of type.
+[[nodiscard]] ResultCode ApplyNewGraphStyle(ChartDocument& document, int style,
+                                            ChartObject& object);
+
 // The document's default series fills, which new series take in turn: patterns on a screen of
 // few colours, else the colours of the package's palette.
 void PrepareSeriesFills(ChartDocument& document);

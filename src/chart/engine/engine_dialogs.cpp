@@ -217,7 +217,7 @@ void ChartEpDialogFillArrayFromResource(int32_t dialog, std::string_view name, F
     call.Send(KZEpDialogFillArrayFromResource);
 }
 
-void ChartEpDialogFillArrayFromText(int32_t dialog, std::string_view name, Handle* text,
+void ChartEpDialogFillArrayFromText(int32_t dialog, std::string_view name, Handle text,
                                     int32_t kind) {
     DialogCall call(dialog, name);
     call.Block().reference = Ref32<void>(static_cast<void*>(text));

@@ -64,7 +64,8 @@ int32_t ChartEpDialogArraySize(int32_t dialog, std::string_view name);
 void ChartEpDialogArrayDelete(int32_t dialog, std::string_view name, int16_t from, int16_t count);
 void ChartEpDialogFillArrayFromResource(int32_t dialog, std::string_view name, FourCharCode type,
                                         int16_t id);
-void ChartEpDialogFillArrayFromText(int32_t dialog, std::string_view name, Handle* text,
+// The items of the text, which stays the caller's, split as `kind` says (the engine's TextSplit).
+void ChartEpDialogFillArrayFromText(int32_t dialog, std::string_view name, Handle text,
                                     int32_t kind);
 enum class StructureKind : uint8_t { Virtual, Real };
 void ChartEpDialogFillArrayWithTables(int32_t dialog, std::string_view name, int32_t value,

@@ -354,6 +354,43 @@ void ClearCell(CellValue& value) {
     value.kind = kind;
 }
 
+namespace {
+
+// The series of the chosen columns, with the categories of another and the names from row 1.
+ResultOr<TableSeries> SeriesOfTable(const TextTable& table, int32_t rows, int32_t categoryColumn,
+                                    std::span<const int32_t> valueColumns,
+                                    const CellReading& reading) {
+    TableSeries series;
+    const int32_t dataRows = rows - 1;
+    for (const int32_t column : valueColumns) {
+        ResultOr<DataSeries> values = ValueSeries(table, column, 2, dataRows, reading);
+        if (!values.Ok()) return {Failure{values.code}};
+        series.values.push_back(std::move(values.value));
+        series.columns.push_back(column);
+    }
+    series.categories = LabelSeries(table, categoryColumn, 2, dataRows, reading);
+    CellKind nameKind = CellKind::Text;
+    size_t widest = 0;
+    for (const int32_t column : valueColumns) {
+        widest = std::max(widest, CellText(table, 1, column).size());
+    }
+    const bool general = !valueColumns.empty() && valueColumns.front() == 2 &&
+                         valueColumns.back() == static_cast<int32_t>(valueColumns.size()) + 1;
+    if (general) {
+        const ColumnKind row = ColumnType(table, 0, 2, reading);
+        if (row.found) nameKind = row.kind;
+        widest = row.widest;
+    }
+    series.names = NewSeries(nameKind, widest, static_cast<int32_t>(valueColumns.size()));
+    for (size_t index = 0; index < valueColumns.size(); ++index) {
+        SetSeriesValue(series.names, static_cast<int32_t>(index),
+                       CellAs(table, 1, valueColumns[index], nameKind, reading));
+    }
+    return series;
+}
+
+}  // namespace
+
 ResultOr<TableSeries> SeriesFromTable(std::string_view text, const CellReading& reading) {
     const TextTable table = ReadTextTable(text);
     const TableShapeInfo shape = TableShape(table);
@@ -361,22 +398,22 @@ ResultOr<TableSeries> SeriesFromTable(std::string_view text, const CellReading& 
         shape.rows < 2 || shape.rows > kMostTableLines) {
         return {Failure{kNotATable}};
     }
-    TableSeries series;
-    const int32_t dataRows = shape.rows - 1;
-    for (int32_t column = 2; column <= shape.columns; ++column) {
-        ResultOr<DataSeries> values = ValueSeries(table, column, 2, dataRows, reading);
-        if (!values.Ok()) return {Failure{values.code}};
-        series.values.push_back(std::move(values.value));
-        series.columns.push_back(column);
+    std::vector<int32_t> columns;
+    for (int32_t column = 2; column <= shape.columns; ++column) columns.push_back(column);
+    return SeriesOfTable(table, shape.rows, 1, columns, reading);
+}
+
+ResultOr<TableSeries> SeriesOfColumns(std::string_view text, int32_t categoryColumn,
+                                      std::span<const int32_t> valueColumns,
+                                      const CellReading& reading) {
+    const TextTable table = ReadTextTable(text);
+    const TableShapeInfo shape = TableShape(table);
+    const auto inside = [&](int32_t column) { return column >= 1 && column <= shape.columns; };
+    if (!shape.rectangular || shape.rows < 2 || shape.rows > kMostColumnRows ||
+        !inside(categoryColumn) || !std::ranges::all_of(valueColumns, inside)) {
+        return {Failure{kNotATable}};
     }
-    series.categories = LabelSeries(table, 1, 2, dataRows, reading);
-    ColumnKind nameKind = ColumnType(table, 0, 2, reading);
-    if (!nameKind.found) nameKind.kind = CellKind::Text;
-    series.names = NewSeries(nameKind.kind, nameKind.widest, shape.columns - 1);
-    for (int32_t column = 2; column <= shape.columns; ++column) {
-        SetSeriesValue(series.names, column - 2, CellAs(table, 1, column, nameKind.kind, reading));
-    }
-    return series;
+    return SeriesOfTable(table, shape.rows, categoryColumn, valueColumns, reading);
 }
 
 GraphData GraphDataFromTable(TableSeries table) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,14 @@ struct TableSeries {
 // each value column numbers or dates (else kColumnNotNumeric). An empty value cell holds the zero
 // of its column's kind.
 [[nodiscard]] ResultOr<TableSeries> SeriesFromTable(std::string_view text,
+                                                    const CellReading& reading);
+
+// The rows after the first with `categoryColumn` as the categories and each of the value
+// columns, in their order, as a series named by its cell of row 1 (columns counting from 1). The
+// table needs 2 to 32766 rows and the columns named (else kNotATable); each value column numbers
+// or dates (else kColumnNotNumeric).
+[[nodiscard]] ResultOr<TableSeries> SeriesOfColumns(std::string_view text, int32_t categoryColumn,
+                                                    std::span<const int32_t> valueColumns,
                                                     const CellReading& reading);
 
 // The table's series as a graph's data: each value column a series numbered by its column.

@@ -70,6 +70,8 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_HLChoose", {"vTitle", "vList", "vOK"}},
         {"ct_ChooseField", {"vListTables", "vListFields", "vOK"}},
         {"ct_FieldFormat", {"vFormat", "vList"}},
+        {"ct_GraphCreation",
+         {"vTab", "typeA", "typeF", "typeG", "typeL", "vMessage", "vOK", "vCancel"}},
     };
     for (const auto& [form, objects] : forms) {
         const std::string name = form;

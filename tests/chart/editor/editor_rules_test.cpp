@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/chart_results.h"
 #include "chart/document/chart_globals.h"
 #include "chart/document/documents.h"
 #include "chart/document/menu_state.h"
@@ -97,9 +98,10 @@ TEST_F(EditorRules, QuickClicksCountSingleDoubleTripleAndAgain) {
 TEST_F(EditorRules, AMenuCommandAnswersItsHandlersFailureAndAMenuOutsideTheRangeIsRefused) {
     EXPECT_EQ(RunMenuCommand(*document, 0, 1), kNoSuchMenu);
     EXPECT_EQ(RunMenuCommand(*document, 26, 1), kNoSuchMenu);
-    // A new chart from the chart menu needs the graph creation dialog, which this engine cannot
-    // show yet: the handler says so rather than reporting success.
-    EXPECT_EQ(RunMenuCommand(*document, kGraphMenu, 1), kNotAvailable);
+    // A new chart from the chart menu runs the new-chart dialog: where its form cannot open,
+    // nothing is made, as when it is cancelled.
+    EXPECT_EQ(RunMenuCommand(*document, kGraphMenu, 1), kCancelled);
+    EXPECT_TRUE(document->objectList.entries.empty());
     // The view menu's fifth item shows the rulers.
     ASSERT_EQ(RunMenuCommand(*document, kOptionMenu, 5), kNoError);
     EXPECT_EQ(document->settings.rulersShown, (std::array<uint8_t, 2>{1, 1}));

@@ -6,6 +6,8 @@
 #include "db/engine/records/record_buffer.h"
 #include "db/files/structure.h"
 #include "debugger/call_chain.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/drawing/redraw.h"
@@ -50,8 +52,10 @@ int16_t MethodOf(Handle object) {
     return 0;
 }
 
-// The form window that shows in a Toolbox window, through the click procedure it installed.
+// The form window that shows in a Toolbox window: a dialog's, whose window the scheduler does not
+// hold, or a process's, through the click procedure it installed.
 FormWindow* FormWindowOf(WindowPtr window) {
+    if (const DialogContext* dialog = DialogOfWindow(window)) return dialog->formWindow;
     SchedulerWindowEntry* entry = window != nullptr ? FindSchedulerWindow(window) : nullptr;
     if (entry == nullptr || entry->click.procedure != FormClickHook) return nullptr;
     void* data = entry->click.data;

@@ -64,12 +64,22 @@ void ClickCheckBox(VariableClick& on) {
     TrackCheckBox(on.object, on.click);
 }
 
+// A second click on the row that the first selected is the list's double click, which its
+// methods and a dialog's procedure hear of as such; any other click changes the selection. The
+// row of a draggable list, once selected, drags when the mouse moves on with the button down.
 void ClickScrollableArea(VariableClick& on) {
     if (ClickScrollArea(on.window.pageObjects, on.object, LocalPoint(on.context).v)) {
         on.window.doubleClick = false;
     }
-    on.click.dataChanged = true;
+    if (on.window.doubleClick) {
+        on.click.accepted = true;
+    } else {
+        on.click.dataChanged = true;
+    }
     NoteGotoPageValue(on.object, on.window);
+    if (TbStillDown() && IsObjectDraggable(on.object, HierListDrag::Include) != 0) {
+        TrackObjectDrag(nullptr, on.object, on.window, on.context.event);
+    }
 }
 
 void ClickInvisibleButton(VariableClick& on) {

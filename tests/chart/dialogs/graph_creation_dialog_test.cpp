@@ -1,0 +1,385 @@
+// The new-chart dialog on the real engine, worked by a scripted user on the desktop in memory:
+// fields double-clicked and dragged into the data targets, the type and the style chosen, a text
+// table on the clipboard; the graph made is read back, its values worked out by hand from the
+// records below.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_results.h"
+#include "chart/dialogs/chart_menu.h"
+#include "chart/document/documents.h"
+#include "chart/draw/coordinates.h"
+#include "chart/graph/data_series.h"
+#include "chart/graph/text_tables.h"
+#include "chart/objects/objects.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_objects.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/runtime/form_application.h"
+#include "language/code/tokenizer.h"
+#include "language/runtime/methods.h"
+#include "platform/toolbox/scrap.h"
+#include "platform/toolbox/windows.h"
+
+namespace kz::test {
+namespace {
+
+// Listed fields, in this order: Month, Amount, Region, Units (the boolean and the picture are
+// left out of the list).
+constexpr std::string_view kApplication = R"(tables:
+  - name: Sales
+    fields:
+      - {name: Month, type: alpha, length: 20}
+      - {name: Amount, type: real}
+      - {name: Paid, type: boolean}
+      - {name: Region, type: alpha, length: 20}
+      - {name: Shot, type: picture}
+      - {name: Units, type: integer}
+  - name: Empty
+    fields:
+      - {name: Label, type: alpha, length: 20}
+      - {name: Count, type: integer}
+)";
+
+// Jan 10 north and 5 south, Feb 7 north, Mar 1 north, 2 and 4 south, units 1 to 6 in that
+// order: summed by month 15, 7, 7 and units 3, 3, 15.
+std::string FillSales() {
+    const struct {
+        const char* month;
+        int amount;
+        const char* region;
+    } sales[] = {{"Jan", 10, "North"}, {"Jan", 5, "South"}, {"Feb", 7, "North"},
+                 {"Mar", 1, "North"},  {"Mar", 2, "South"}, {"Mar", 4, "South"}};
+    std::string text;
+    int units = 0;
+    for (const auto& [month, amount, region] : sales) {
+        text += "CreateRecord([Sales])\n[Sales]Month := \"" + std::string(month) +
+                "\"\n[Sales]Amount := " + std::to_string(amount) + "\n[Sales]Region := \"" +
+                region + "\"\n[Sales]Units := " + std::to_string(++units) +
+                "\nSaveRecord([Sales])\n";
+    }
+    return text;
+}
+
+// Each process has selections of its own: the dialog's reads these.
+constexpr std::string_view kSelectAll = "AllRecords([Sales])\nAllRecords([Empty])\n";
+
+void RunMethodText(std::string_view text) {
+    static_cast<void>(ExecuteMethod(TokenizeMethod(std::string(text)).code, 0));
+}
+
+enum FieldRow { kMonth = 1, kAmount = 2, kRegion = 3, kUnits = 4 };
+
+// What the user does once the dialog is filled, as steps on the desktop.
+using Script = std::function<void()>;
+
+DialogContext& FrontDialog() {
+    return *DialogOfWindow(TbFrontWindow());
+}
+
+// The middle of a row of a list of the front dialog, in global coordinates.
+Point RowOf(const char* list, int row) {
+    constexpr int kRowHeight = 15;
+    const Point centre = CentreOfDialogObject(list);
+    const Rect rect = GetDialogVariableObjectRect(FrontDialog(), list);
+    const int top = centre.v - rect.Height() / 2;
+    return {static_cast<int16_t>(top + 1 + (row - 1) * kRowHeight + kRowHeight / 2), centre.h};
+}
+
+void DoubleClickField(int row) {
+    user::Then([row] { user::DoubleClick(RowOf("vListF", row)); });
+}
+
+void DragField(int row, const char* target) {
+    user::Then([row, target] {
+        const Point from = RowOf("vListF", row);
+        const Point to = CentreOfDialogObject(target);
+        user::Drag({from, {static_cast<int16_t>(from.v + 6), from.h}, to});
+    });
+}
+
+void ClickObject(const char* variable) {
+    ClickDialogObjectWhenShown(variable);
+}
+
+// A tab of the strip: 1 the types, 2 the styles, 3 the data. Their middles from the strip's left.
+void ShowTab(int tab) {
+    static constexpr int kTabMiddles[] = {18, 55, 92};
+    constexpr int kTabMiddleDown = 10;
+    user::Then([tab] {
+        const Point centre = CentreOfDialogObject("vTab");
+        const Rect rect = GetDialogVariableObjectRect(FrontDialog(), "vTab");
+        const Point at{static_cast<int16_t>(centre.v - rect.Height() / 2 + kTabMiddleDown),
+                       static_cast<int16_t>(centre.h - rect.Width() / 2 + kTabMiddles[tab - 1])};
+        user::Click(at);
+    });
+}
+
+class GraphCreationDialog : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", std::string(kApplication)}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        RunInProcess([] { RunMethodText(FillSales()); });
+        using namespace chart;
+        globals.interfaceVersion = 1624;
+        ASSERT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
+        document = NewOffscreenDocument(globals).value;
+        document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
+        document->drawRect = {0, 0, 300, 400};
+        ASSERT_EQ(TbZeroScrap(), kNoError);
+    }
+    void TearDown() override { StopEditor(globals); }
+
+    // Runs the dialog from the chart menu with the user's script, once the form is filled.
+    ResultCode MakeGraph(const Script& script, int16_t table = 1) {
+        user::Then([&] { SaveScreenshot("chart_new_" + Name()); });
+        script();
+        ResultCode code = kNotAvailable;
+        RunInProcess([&] {
+            RunMethodText(kSelectAll);
+            code = chart::NewGraphFromDialog(*document, table);
+        });
+        EXPECT_EQ(TbGetWindowList(), nullptr);
+        return code;
+    }
+    static std::string Name() {
+        return testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    const chart::Graph* LastGraph() const {
+        if (document->objectList.entries.empty()) return nullptr;
+        const chart::ChartObject* object = document->objectList.entries.back();
+        if (object->kind != chart::ChartObjectKind::Graph) return nullptr;
+        return object->As<chart::GraphContent>().graph.get();
+    }
+    static std::vector<double> Values(const chart::DataSeries& series) {
+        std::vector<double> values;
+        for (int index = 1; index <= series.count; ++index) {
+            values.push_back(chart::SeriesValue(index, series).value_or(-1));
+        }
+        return values;
+    }
+    static std::vector<std::string> Texts(const chart::DataSeries& series) {
+        std::vector<std::string> texts;
+        for (int index = 1; index <= series.count; ++index) {
+            texts.emplace_back(chart::SeriesText(index, series));
+        }
+        return texts;
+    }
+
+    chart::ChartGlobals globals;
+    chart::ChartDocument* document = nullptr;
+};
+
+// What the user did, and the graph it made: its type, categories, each series' values and names.
+struct Outcome {
+    const char* what;
+    std::function<void()> script;
+    ResultCode code = kNoError;
+    chart::ChartType type = chart::ChartType::Column;
+    std::vector<std::string> categories;
+    std::vector<std::vector<double>> values;
+    std::vector<std::string> names;
+    const char* clipboard = nullptr;
+    int16_t table = 1;
+};
+
+void Accept() {
+    ClickObject("vOK");
+}
+
+// Two fields into a flat chart's targets, by double clicks.
+void MonthAndAmount() {
+    ShowTab(3);
+    DoubleClickField(kMonth);
+    DoubleClickField(kAmount);
+}
+
+const std::vector<std::string> kMonths{"Jan", "Feb", "Mar"};
+
+TEST_F(GraphCreationDialog, EachChoiceMakesItsGraphOrSaysWhyNot) {
+    const Outcome outcomes[] = {
+        {"two fields double-clicked, summed by month",
+         [] {
+             MonthAndAmount();
+             user::Then([] { SaveScreenshot("chart_new_two_fields"); });
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Column,
+         kMonths,
+         {{15, 7, 7}},
+         {"Amount"}},
+        {"fields dragged onto the targets, every record its own category",
+         [] {
+             ShowTab(3);
+             DragField(kMonth, "vXAxis");
+             DragField(kAmount, "vListYAxis");
+             DragField(kUnits, "vListYAxis");
+             ClickObject("vGCat");
+             user::Then([] { SaveScreenshot("chart_new_dragged"); });
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Column,
+         {"Jan", "Jan", "Feb", "Mar", "Mar", "Mar"},
+         {{10, 5, 7, 1, 2, 4}, {1, 2, 3, 4, 5, 6}},
+         {"Amount", "Units"}},
+        {"a pie takes a number as its value and refuses a text",
+         [] {
+             ClickObject("typeC");
+             ShowTab(3);
+             DoubleClickField(kMonth);
+             DragField(kRegion, "vYAxis");
+             DoubleClickField(kAmount);
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Pie,
+         kMonths,
+         {{15, 7, 7}},
+         {"Amount"}},
+        {"the second style of lines makes points",
+         [] {
+             ClickObject("typeB");
+             ShowTab(2);
+             ClickObject("styl2");
+             MonthAndAmount();
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Points,
+         kMonths,
+         {{15, 7, 7}},
+         {"Amount"}},
+        {"3D columns cross the months with the regions",
+         [] {
+             ClickObject("typeG");
+             ShowTab(3);
+             DoubleClickField(kMonth);
+             DoubleClickField(kRegion);
+             DoubleClickField(kAmount);
+             user::Then([] { SaveScreenshot("chart_new_3d"); });
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Column3D,
+         kMonths,
+         {{10, 7, 1}, {5, 0, 6}},
+         {"North", "South"}},
+        {"XY pairs: one X, one Y",
+         [] {
+             ClickObject("typeE");
+             MonthAndAmount();
+             DoubleClickField(kUnits);
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::XY,
+         kMonths,
+         {{15, 7, 7}, {3, 3, 15}},
+         {"Amount", "Units"}},
+        {"the clipboard's text table",
+         [] {
+             ShowTab(3);
+             ClickObject("vClip");
+             DoubleClickField(1);
+             DoubleClickField(2);
+             DoubleClickField(3);
+             user::Then([] { SaveScreenshot("chart_new_clipboard"); });
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Column,
+         {"Jan", "Feb"},
+         {{3, 5}, {4, 6}},
+         {"North", "South"},
+         "Month\tNorth\tSouth\rJan\t3\t4\rFeb\t5\t6\r"},
+        {"a clipboard of one line is no table: the fields stay the table's",
+         [] {
+             ShowTab(3);
+             ClickObject("vClip");
+             MonthAndAmount();
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Column,
+         kMonths,
+         {{15, 7, 7}},
+         {"Amount"},
+         "Month\tNorth\tSouth"},
+        {"no fields: OK does nothing, and Cancel makes nothing",
+         [] {
+             ShowTab(3);
+             Accept();
+             ClickObject("vCancel");
+         },
+         chart::kCancelled},
+        {"two X values and one Y value are not a pair list",
+         [] {
+             ClickObject("typeE");
+             MonthAndAmount();
+             DoubleClickField(kUnits);
+             DoubleClickField(kAmount);
+             Accept();
+             ClickObject("vCancel");
+         },
+         chart::kCancelled},
+        {"a table without records",
+         [] { MonthAndAmount(), Accept(); },
+         chart::kNoRecords,
+         chart::ChartType::Column,
+         {},
+         {},
+         {},
+         nullptr,
+         2},
+        {"a clipboard column of text",
+         [] {
+             ShowTab(3);
+             ClickObject("vClip");
+             DoubleClickField(1);
+             DoubleClickField(2);
+             Accept();
+         },
+         chart::kColumnNotNumeric,
+         chart::ChartType::Column,
+         {},
+         {},
+         {},
+         "Month\tNote\rJan\tgood\rFeb\tbad\r"},
+    };
+    for (const Outcome& outcome : outcomes) {
+        SCOPED_TRACE(outcome.what);
+        ASSERT_EQ(TbZeroScrap(), kNoError);
+        if (outcome.clipboard != nullptr) {
+            const std::string_view text = outcome.clipboard;
+            ASSERT_EQ(TbPutScrap("TEXT"_code,
+                                 {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
+                      kNoError);
+        }
+        const size_t objects = document->objectList.entries.size();
+        ASSERT_EQ(MakeGraph(outcome.script, outcome.table), outcome.code);
+        if (outcome.code != kNoError) {
+            EXPECT_EQ(document->objectList.entries.size(), objects) << "nothing is added";
+            continue;
+        }
+        const chart::Graph* graph = LastGraph();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->Type(), outcome.type);
+        EXPECT_EQ(Texts(graph->categories), outcome.categories);
+        std::vector<std::vector<double>> values;
+        for (const chart::SeriesEntry& entry : graph->seriesList) {
+            values.push_back(Values(entry.values));
+        }
+        EXPECT_EQ(values, outcome.values);
+        EXPECT_EQ(Texts(graph->seriesNames), outcome.names);
+    }
+}
+
+}  // namespace
+}  // namespace kz::test
