@@ -2,9 +2,9 @@
 // holds the tools, colours, pattern, pen size, zoom and grid items around a scroll view with the
 // canvas, and turns the items' commands into canvas calls; the library's command bar holds the
 // library window's commands. Both are tool bars built from the class library's resources: each
-// row of items docks where its resource says, and the user drags it to another edge, floats it in
-// a window of its own, or hides it from its menu or the tool bars dialog, for as long as the form
-// is open. Commands reach the palette in the process that runs the form.
+// row of items docks where its resource says. The rows have no grip, so the user does not move
+// them: a row floating in a window of its own would trade the focus with the form without end.
+// Commands reach the palette in the process that runs the form.
 #pragma once
 
 #include <cstdint>
