@@ -183,5 +183,26 @@ TEST_F(FloatingRows, EndingTheFloatTaskAnswersAWindowThatWaitsForTheToolBar) {
     EXPECT_FALSE(answer);
 }
 
+// An area's close disposes its palette before deleting it: the float task ends while the rows are
+// still there, and the deletion that follows finds nothing left to answer.
+TEST_F(FloatingRows, DisposingTheToolBarWhileARowFloatsEndsTheTaskFirst) {
+    int32_t floatProcess = 0;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        bar->FindRow(kRow)->Float(200, 300);
+        ASSERT_NE(bar->GetFloatTask(), nullptr);
+        floatProcess = bar->GetFloatTask()->GetProcessNumber();
+        bar->Dispose();
+        EXPECT_EQ(bar->GetFloatTask(), nullptr);
+        EXPECT_EQ(bar->CountRows(), 0);
+        EXPECT_EQ(bar->FindRow(kRow), nullptr);
+        window.reset();
+    });
+    EXPECT_NE(floatProcess, 0);
+    EXPECT_FALSE(IsProcessAlive(floatProcess));
+}
+
 }  // namespace
 }  // namespace kz::test

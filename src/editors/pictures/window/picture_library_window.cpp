@@ -325,9 +325,8 @@ void PictureLibraryWindow::SetView(LibraryView view) {
     }
 }
 
-// The bar spans the window within its margins, its commands in as many rows as that width asks;
-// the objects below move by the change of its height, those beside the editor keeping their
-// bottoms.
+// The bar spans the window within its margins, its rows in as many lines as that width asks; the
+// objects below move by the change of its height, those beside the editor keeping their bottoms.
 void PictureLibraryWindow::FitCommandBar() {
     if (commandBar_ == nullptr) return;
     int32_t left = 0;
@@ -343,6 +342,7 @@ void PictureLibraryWindow::FitCommandBar() {
         SetObjectRect(kCommandArea, left, top, width, height);
         commandBar_->ResizeTo(width, commandBar_->GetHeight());
     }
+    commandBar_->FitRowsToWidth();
     const int32_t change = commandBar_->NeededHeight() - commandBar_->GetHeight();
     if (change == 0 || height + change <= 0) return;
     SetObjectRect(kCommandArea, left, top, width, height + change);

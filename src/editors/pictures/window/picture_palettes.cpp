@@ -1,7 +1,6 @@
 #include "editors/pictures/window/picture_palettes.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "editors/pictures/picture_selections.h"
 #include "editors/pictures/window/picture_canvas.h"
@@ -10,154 +9,32 @@
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "ui/classlib/commands/named_command.h"
-#include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/scroll/scroll_view_pane.h"
-#include "ui/classlib/toolbars/row_items.h"
+#include "ui/classlib/toolbars/tool_bar_row.h"
 
 namespace kz {
 namespace {
 
-// The class library's resources of the editor palette and of the library's command bar.
+// The class library's resources of the two palettes: each one's commands ('XCOM') and the other
+// number's dock description ('XDOK').
 constexpr int16_t kEditorCommands = 550;
+constexpr int16_t kEditorDock = 551;
 constexpr int16_t kLibraryCommands = 551;
+constexpr int16_t kLibraryDock = 550;
 
-// The items, by their resources: the tools in a column at the left, the colours, the pattern and
-// the view's buttons in a row along the top, the library's commands in a row.
-constexpr int16_t kToolButtons[] = {5601, 5608, 5602, 5607, 5603, 5604, 5605,
-                                    5606, 5611, 5612, 5613, 5609, 5610, 5614};
-constexpr struct {
-    FourCharCode kind;
-    int16_t id;
-} kTopItems[] = {{"XCCH"_code, 5621}, {"XCCH"_code, 5622}, {"XPCH"_code, 5625},
-                 {"XBUT"_code, 5626}, {"XBUT"_code, 5633}, {"XBUT"_code, 5630},
-                 {"XBUT"_code, 5631}, {"XBUT"_code, 5632}};
-constexpr int16_t kLibraryItems[] = {5641, 5642, 5643, 5644, 5645, 5646, 5651, 5652,
-                                     5653, 5647, 5648, 5649, 5650, 5654, 5655};
-// The two views, one of them on, as the members of the view's group.
-constexpr int16_t kViewItems[] = {5656, 5657};
-// Below the canvas, the status texts: the pointer's place, the band, the picture's and its data's
-// sizes.
-constexpr int16_t kStatusItems[] = {5660, 5661, 5662, 5663};
-constexpr int32_t kItemGap = 4;
-constexpr int32_t kToolColumn = 30;
-constexpr int32_t kTopRow = 28;
-constexpr int32_t kStatusRow = 24;
-constexpr int32_t kRowMargin = 2;
-
-// A row (or a column) of stock items, each at its own size, from `start` on.
-int32_t PlaceInLine(const std::vector<Pane*>& items, int32_t start, int32_t across, bool column) {
-    int32_t along = start;
-    for (Pane* item : items) {
-        if (column) {
-            item->MoveTo(across, along);
-            along += item->GetHeight() + 1;
-        } else {
-            item->MoveTo(along, across);
-            along += item->GetWidth() + kItemGap;
-        }
-    }
-    return along;
+// The commands and the rows of the dock, built on a port of the palette's own.
+void LoadPalette(FloatingPalette& palette, int16_t commands, int16_t dock) {
+    if (ApplicationResources == nullptr) return;
+    palette.LoadCommands(*ApplicationResources, commands);
+    GdiPort* port = palette.GetPort();
+    static_cast<void>(palette.LoadDock(port, ApplicationResources, dock));
+    if (port != nullptr) palette.ReleasePort();
 }
 
 }  // namespace
-
-// The editor's panes: its items and the scroll view with the canvas, placed by the layout itself.
-class PictureEditorLayout final : public ContainerPane {
-public:
-    explicit PictureEditorLayout(ContainerPane* parent) : ContainerPane(parent) {
-        for (const int16_t id : kToolButtons) Add(tools_, "XBUT"_code, id);
-        for (const auto& [kind, id] : kTopItems) Add(top_, kind, id);
-        for (const int16_t id : kStatusItems) Add(status_, "XTXT"_code, id);
-        view_ = new ScrollViewPane(this, ScrollBars::Both, false, false);
-        canvas_ = new PictureCanvas(view_);
-        view_->SetContent(canvas_);
-        canvas_->SetActive(true);
-    }
-
-    void ResizeTo(int32_t width, int32_t height) override {
-        ContainerPane::ResizeTo(width, height);
-        PlaceInLine(top_, kToolColumn, 2, false);
-        PlaceInLine(tools_, kTopRow, 2, true);
-        PlaceInLine(status_, kToolColumn, height - kStatusRow + 2, false);
-        view_->MoveTo(kToolColumn, kTopRow);
-        view_->ResizeTo(std::max(width - kToolColumn, 1),
-                        std::max(height - kTopRow - kStatusRow, 1));
-    }
-
-    PictureCanvas* Canvas() const { return canvas_; }
-
-private:
-    void Add(std::vector<Pane*>& line, FourCharCode kind, int16_t id) {
-        if (Pane* item =
-                MakeStockItem(this, nullptr, ApplicationResources, kind, id, ItemHost::Row)) {
-            line.push_back(item);
-        }
-    }
-
-    std::vector<Pane*> tools_;
-    std::vector<Pane*> top_;
-    std::vector<Pane*> status_;
-    ScrollViewPane* view_ = nullptr;
-    PictureCanvas* canvas_ = nullptr;
-};
-
-namespace {
-
-// Rows of items from the top left: an item that would pass the right edge begins the next row,
-// so that every item stays in reach however narrow the bar is. Answers the height the rows take.
-int32_t PlaceInRows(const std::vector<Pane*>& items, int32_t width) {
-    int32_t h = kItemGap;
-    int32_t v = kRowMargin;
-    int32_t rowHeight = 0;
-    for (Pane* item : items) {
-        if (h > kItemGap && h + item->GetWidth() > width - kItemGap) {
-            h = kItemGap;
-            v += rowHeight + kItemGap;
-            rowHeight = 0;
-        }
-        item->MoveTo(h, v);
-        h += item->GetWidth() + kItemGap;
-        rowHeight = std::max(rowHeight, item->GetHeight());
-    }
-    return v + rowHeight + kRowMargin;
-}
-
-}  // namespace
-
-// The library's commands in rows, the views' group last.
-class LibraryCommandRow final : public ContainerPane {
-public:
-    explicit LibraryCommandRow(ContainerPane* parent) : ContainerPane(parent) {
-        for (const int16_t id : kLibraryItems) Add(id);
-        ButtonControl* previous = nullptr;
-        for (const int16_t id : kViewItems) {
-            auto* member = dynamic_cast<ButtonControl*>(Add(id));
-            if (member == nullptr) continue;
-            member->BindGroup(library_command::kView);
-            member->SetPreviousInGroup(previous);
-            if (previous != nullptr) previous->SetNextInGroup(member);
-            previous = member;
-        }
-    }
-    void ResizeTo(int32_t width, int32_t height) override {
-        ContainerPane::ResizeTo(width, height);
-        PlaceInRows(items_, width);
-    }
-    int32_t HeightFor(int32_t width) { return PlaceInRows(items_, width); }
-
-private:
-    Pane* Add(int16_t id) {
-        Pane* item =
-            MakeStockItem(this, nullptr, ApplicationResources, "XBUT"_code, id, ItemHost::Row);
-        if (item != nullptr) items_.push_back(item);
-        return item;
-    }
-
-    std::vector<Pane*> items_;
-};
 
 // --- The editor palette
 
@@ -166,10 +43,12 @@ PictureEditorPalette::PictureEditorPalette(FormController* owner, const String& 
     : FloatingPalette(owner, areaName, area) {
     // A palette is active from its making, or it would refuse the focus that the form offers.
     SetActive(true);
-    if (ApplicationResources != nullptr) LoadCommands(*ApplicationResources, kEditorCommands);
-    auto* layout = new PictureEditorLayout(this);
-    SetContent(layout);
-    canvas_ = layout->Canvas();
+    LoadPalette(*this, kEditorCommands, kEditorDock);
+    auto* view = new ScrollViewPane(this, ScrollBars::Both, false, false);
+    SetContent(view);
+    canvas_ = new PictureCanvas(view);
+    view->SetContent(canvas_);
+    canvas_->SetActive(true);
     ShowCanvasState();
 }
 
@@ -295,13 +174,37 @@ PictureLibraryCommandBar::PictureLibraryCommandBar(FormController* owner, const 
                                                    PaletteAreaEvent* area)
     : FloatingPalette(owner, areaName, area) {
     SetActive(true);
-    if (ApplicationResources != nullptr) LoadCommands(*ApplicationResources, kLibraryCommands);
-    row_ = new LibraryCommandRow(this);
-    SetContent(row_);
+    LoadPalette(*this, kLibraryCommands, kLibraryDock);
 }
 
-int32_t PictureLibraryCommandBar::NeededHeight() {
-    return row_->HeightFor(row_->GetWidth()) + GetHeight() - row_->GetHeight();
+// A row begins the next line when it would pass the right edge; rows that touch count as
+// overlapping, so neighbours keep a pixel between them.
+void PictureLibraryCommandBar::FitRowsToWidth() {
+    int32_t h = 0;
+    int32_t v = 0;
+    int32_t lineHeight = 0;
+    for (ToolBarRow* row : RowsOn(DockSide::Top)) {
+        if (!row->IsRowShown(ShownState::Requested)) continue;
+        if (h > 0 && h + row->GetWidth() > GetWidth()) {
+            h = 0;
+            v += lineHeight;
+            lineHeight = 0;
+        }
+        row->MoveTo(h, v);
+        h += row->GetWidth() + 1;
+        lineHeight = std::max(lineHeight, row->GetHeight());
+    }
+    LayOut();
+}
+
+int32_t PictureLibraryCommandBar::NeededHeight() const {
+    int32_t height = GetTopHeight() + GetBottomHeight();
+    for (DockSide side : {DockSide::Left, DockSide::Right}) {
+        for (const ToolBarRow* row : RowsOn(side)) {
+            if (row->IsDisplayed()) height = std::max(height, row->GetV() + row->GetHeight());
+        }
+    }
+    return height;
 }
 
 void PictureLibraryCommandBar::ShowView(int32_t view) {

@@ -1,8 +1,10 @@
 // The palettes of the picture editor, each in a plug-in area of an engine form. The editor palette
 // holds the tools, colours, pattern, pen size, zoom and grid items around a scroll view with the
 // canvas, and turns the items' commands into canvas calls; the library's command bar holds the
-// library window's commands. The items and their commands come from the class library's
-// resources; commands reach the palette in the process that runs the form.
+// library window's commands. Both are tool bars built from the class library's resources: each
+// row of items docks where its resource says. The rows have no grip, so the user does not move
+// them: a row floating in a window of its own would trade the focus with the form without end.
+// Commands reach the palette in the process that runs the form.
 #pragma once
 
 #include <cstdint>
@@ -100,15 +102,16 @@ public:
     virtual bool RunLibraryCommand(int32_t command, int32_t value) = 0;
 };
 
-class LibraryCommandRow;
-
-// The commands in rows as wide as the bar, as many rows as they need.
+// The library's commands in rows along the top, in lines as wide as the bar.
 class PictureLibraryCommandBar final : public FloatingPalette {
 public:
     PictureLibraryCommandBar(FormController* owner, const String& areaName, PaletteAreaEvent* area);
     void EnableCommand(int32_t command, bool enabled);
-    // The bar's height that shows every command in rows of its present width.
-    int32_t NeededHeight();
+    // Places the rows docked on the top, in their order, in lines of the bar's width, so that a
+    // bar made narrower keeps every row in view; then lays out.
+    void FitRowsToWidth();
+    // The height that shows every docked row: the depth of the docked rows, at least.
+    int32_t NeededHeight() const;
     // The view's group shows `view`, kNamesView or kThumbnailsView, as the one on.
     void ShowView(int32_t view);
     void MoveTo(int32_t h, int32_t v) override;
@@ -123,7 +126,6 @@ public:
 
 private:
     LibraryCommandHandler* handler_ = nullptr;
-    LibraryCommandRow* row_ = nullptr;
 };
 
 // The library's sheet of thumbnails: a vertical scroll view, whose content the library window

@@ -50,6 +50,16 @@ ToolBar::~ToolBar() {
     Dispose();
 }
 
+// The lists only order the rows, which the container disposes with its other children.
+void ToolBar::Dispose() {
+    EndFloatTask();
+    for (auto* list : {&top_, &bottom_, &left_, &right_, &floating_}) list->clear();
+    dockBar_ = nullptr;
+    statusGroup_ = nullptr;
+    content_ = nullptr;
+    ContainerPane::Dispose();
+}
+
 Pane* ToolBar::CreateCustomItem(ToolBarRow*, GdiPort*, ResourceFile*, FourCharCode, int16_t) {
     return nullptr;
 }

@@ -55,6 +55,9 @@ public:
     explicit ToolBar(ContainerPane* parent);
     // Ends the float task first, so that its queued messages still reach the parent.
     ~ToolBar() override;
+    // Ends the float task before the rows go, so that no floating window is left waiting on a
+    // row that is gone. Yields.
+    void Dispose() override;
 
     // The row factory asks for kinds it does not know; null skips the entry.
     virtual Pane* CreateCustomItem(ToolBarRow* row, GdiPort* port, ResourceFile* file,
