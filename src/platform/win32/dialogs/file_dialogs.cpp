@@ -32,6 +32,8 @@ enum Item {
     kExtra
 };
 
+static_assert(kExtra + 1 == kFirstAddedFileItem, "added items follow the dialog's own");
+
 enum class Purpose { Open, Save };
 
 constexpr int16_t kFilterMenuId = -4242;
