@@ -125,6 +125,19 @@ std::vector<FourCharCode> TypesOffered(FourCharCode type, bool& withPrompt) {
     }
 }
 
+win32::FileDialog SaveDialogOf(const TypeDescription& described) {
+    win32::FileDialog dialog;
+    dialog.filters.push_back({described.description, "*." + described.extension});
+    dialog.defaultExtension = described.extension;
+    return dialog;
+}
+
+DialogItemList AddedItemsOf(int16_t itemsId) {
+    const Handle stored = TbGetResource("DITL"_code, itemsId);
+    if (stored == nullptr) return {};
+    return DecodeDialogItems(HandleBytes(stored)).value_or(DialogItemList{});
+}
+
 }  // namespace
 
 std::string DefaultExtensionOf(FourCharCode type) {
@@ -133,14 +146,24 @@ std::string DefaultExtensionOf(FourCharCode type) {
     return type == 0 ? "TXT" : FirstThreeCharacters(type);
 }
 
+void ChooseSaveDocumentIn(const CustomSaveDialog& layout, PString255& path, FourCharCode type) {
+    if (type == 0) type = kTextType;
+    win32::FileDialog dialog = SaveDialogOf(DescribeType(type));
+    dialog.title = MacToWindowsText(layout.prompt);
+    dialog.topLeft = layout.topLeft;
+    dialog.addedItems = AddedItemsOf(layout.itemsId);
+    dialog.hook = layout.hook;
+    DocumentReply.good = false;
+    TakeDialogChoice(win32::GetSaveFileName(dialog), type, path);
+    StoreInDocumentVariable(path, false);
+}
+
 void ChooseSaveDocument(PString255& path, std::string_view proposedName, Question question,
                         FourCharCode type, DocumentVariable variable) {
     if (type == 0) type = kTextType;
     const TypeDescription described = DescribeType(type);
     if (path.empty() || question == Question::Always) {
-        win32::FileDialog dialog;
-        dialog.filters.push_back({described.description, "*." + described.extension});
-        dialog.defaultExtension = described.extension;
+        win32::FileDialog dialog = SaveDialogOf(described);
         if (!path.empty()) {
             dialog.fileName =
                 MacToWindowsText(FolderPathOf(CurrentDocumentFolder) + path.ToString());

@@ -8,13 +8,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/four_char_code.h"
+#include "platform/geometry.h"
 #include "platform/pstring.h"
 #include "platform/toolbox/paths.h"
 
 namespace kz {
+
+struct DialogRecord;
 
 // The answer of the last chooser call, shared by the whole engine.
 struct DocumentReplyRecord {
@@ -55,6 +59,19 @@ inline void ChooseSaveDocumentIfUnnamed(PString255& path, FourCharCode type) {
 inline void ChooseSaveDocumentAlways(PString255& path, FourCharCode type) {
     ChooseSaveDocument(path, {}, Question::Always, type, DocumentVariable::Set);
 }
+
+// A save dialog laid out by its caller: the prompt is its title, its content's top left corner
+// stands at `topLeft`, the items of the 'DITL' `itemsId` come below the dialog's own, numbered from
+// the first added item of the file dialogs (win32/dialogs/file_dialogs.h), and `hook` hears them.
+// No name is proposed. Without that 'DITL' the dialog has no items of its own.
+struct CustomSaveDialog {
+    std::string_view prompt;
+    Point topLeft;
+    int16_t itemsId = 0;
+    std::function<void(int item, DialogRecord* dialog)> hook;
+};
+// Always asks; the answer goes where ChooseSaveDocumentAlways leaves it.
+void ChooseSaveDocumentIn(const CustomSaveDialog& layout, PString255& path, FourCharCode type);
 
 // Asks only when the path is empty. A named path of a document that does not exist gets the
 // type's extension. Answers the index of the filter that was chosen, from 1; 0 without a dialog.

@@ -5,9 +5,13 @@
 #include <ranges>
 #include <vector>
 
+#include "db/files/structure.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/memory.h"
 #include "print/labels/label_drawing.h"
 #include "print/labels/label_elements.h"
 #include "print/labels/label_storage.h"
@@ -30,6 +34,7 @@ constexpr char kLeftArrow = 28;
 constexpr char kRightArrow = 29;
 constexpr char kUpArrow = 30;
 constexpr char kDownArrow = 31;
+constexpr int kRefusalBeepTicks = 10;
 constexpr Pattern kLightGrey{{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
 
 LabelElement& ElementOf(LabelDocument& document, int index) {
@@ -285,6 +290,17 @@ bool MoveSelectionByKey(LabelDocument& document, int dh, int dv, EventModifiers 
     return true;
 }
 
+// Centred in the area at its own size, where the label's elements would be.
+void DrawLayoutFormPicture(const LabelDocument& document, const Rect& area) {
+    if (document.layoutFormPicture.empty()) return;
+    const Rect frame = PictureFrame(document.layoutFormPicture);
+    const int top = area.top + (area.Height() - frame.Height()) / 2;
+    const int left = area.left + (area.Width() - frame.Width()) / 2;
+    const OwnedHandle picture(NewHandleFrom(document.layoutFormPicture));
+    if (picture.get() == nullptr) return;
+    TbDrawPicture(picture.get(), {top, left, top + frame.Height(), left + frame.Width()});
+}
+
 }  // namespace
 
 void PlaceLabelInArea(LabelDocument& document, const Rect& area) {
@@ -317,7 +333,7 @@ void DrawDesignArea(const LabelDocument& document, const Rect& area) {
     const Rect label = ZoomToScreen(document, document.labelRect);
     TbEraseRoundRect(label, kLabelCorner, kLabelCorner);
     TbFrameRoundRect(label, kLabelCorner, kLabelCorner);
-    if (document.layoutForm != kNoLayoutForm) return;
+    if (document.layoutForm != kNoLayoutForm) return DrawLayoutFormPicture(document, area);
     for (const LabelElement& element : Elements(document)) {
         DrawLabelElement(document, element, {}, LabelDrawing::Design, LabelColours::Own);
     }
@@ -393,7 +409,7 @@ void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point relea
     made.rect = {rect.top, rect.left, std::max<int>(rect.bottom, rect.top + 3),
                  std::max<int>(rect.right, rect.left + 3)};
     if (document.ElementCount() >= kMostLabelElements) {
-        TbSysBeep(10);
+        TbSysBeep(kRefusalBeepTicks);
         return;
     }
     SelectAllElements(document, false);
@@ -444,6 +460,35 @@ bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifi
     return true;
 }
 
+std::optional<int> FieldDropTarget(const LabelDocument& document, Point point, FieldType type) {
+    if (document.layoutForm != kNoLayoutForm) return std::nullopt;
+    const std::optional<int> hit = ElementAt(document, point);
+    if (!hit) return std::nullopt;
+    const LabelElement& element = document.elements[static_cast<size_t>(*hit)];
+    if (element.kind != LabelElementKind::Fields || !ElementAcceptsField(element, type)) {
+        return std::nullopt;
+    }
+    return hit;
+}
+
+bool DropField(LabelDocument& document, Point point, TableNumber table, FieldNumber field,
+               EventModifiers modifiers, const LabelElement& look) {
+    if (document.layoutForm != kNoLayoutForm) {
+        TbSysBeep(kRefusalBeepTicks);
+        return false;
+    }
+    const FieldType type = TableFields(table).Field(field).type;
+    if (const std::optional<int> target = FieldDropTarget(document, point, type)) {
+        const bool newLine = (modifiers & kShiftKey) != 0;
+        AddFieldToElement(document, *target, table, field,
+                          newLine ? FieldPlacement::NewLine : FieldPlacement::SameLine);
+        return true;
+    }
+    if (!LabelAcceptsFieldType(type)) return false;
+    const Rect at = ScreenToZoom(document, {point.v, point.h, point.v, point.h});
+    return AddFieldElement(document, table, field, at.TopLeft(), look).has_value();
+}
+
 bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers) {
     SaveLabelUndo(document);
     switch (command) {
@@ -472,7 +517,7 @@ bool CommandKey(LabelDocument& document, char key) {
         case 'v': {
             if (document.elements.front().kind == LabelElementKind::NothingCopied) return true;
             if (document.ElementCount() >= kMostLabelElements) {
-                TbSysBeep(10);
+                TbSysBeep(kRefusalBeepTicks);
                 return true;
             }
             SaveLabelUndo(document);

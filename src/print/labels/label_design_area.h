@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "db/engine/numbers.h"
+#include "db/files/fields.h"
 #include "platform/geometry.h"
 #include "platform/toolbox/events.h"
 #include "print/labels/label_document.h"
@@ -65,6 +67,18 @@ void ResizeElement(LabelDocument& document, HandleHit handle, Point release);
 void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point release,
                EventModifiers modifiers);
 void SelectWithin(LabelDocument& document, const Rect& screen, EventModifiers modifiers);
+
+// A field dragged over the area: the frontmost field element under the screen point that takes a
+// field of that type, which a drop there adds it to; none elsewhere, and none while a layout form
+// is chosen.
+std::optional<int> FieldDropTarget(const LabelDocument& document, Point point, FieldType type);
+
+// A field dropped at the screen point joins the field element there that takes it, on a line of
+// its own with Shift; elsewhere it becomes a new field element with `look`, its top left corner at
+// the point, when labels show fields of its type. While a layout form is chosen every drop is
+// refused with a beep. Answers whether the document changed.
+bool DropField(LabelDocument& document, Point point, TableNumber table, FieldNumber field,
+               EventModifiers modifiers, const LabelElement& look);
 
 // Tools 6 to 16, once, on the selection. False when refused.
 bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers modifiers);

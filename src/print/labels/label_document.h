@@ -147,8 +147,11 @@ struct LabelDocument {
     int16_t horizontalGap = 0;
     int16_t verticalGap = 0;
     int16_t labelsPerRecord = 1;
-    int16_t layoutForm = kNoLayoutForm;
+    int16_t layoutForm = kNoLayoutForm;  // from 1 in the table's list of forms
     std::string layoutFormName;
+    // The layout form as a picture, in the form pictures have in memory, which the editor shows
+    // in place of the elements. Not kept in files.
+    ByteVector layoutFormPicture;
     std::string reservedText;
     std::string methodName;  // run before each record or label; empty for none
     PrintRecordBytes printRecord{};

@@ -273,9 +273,13 @@ void UndoLabelChange(LabelDocument& document) {
     if (!previous.Ok()) return;
     const Rect designArea = document.designAreaRect;
     const double zoom = document.zoom;
+    const int16_t form = document.layoutForm;
+    ByteVector formPicture = std::move(document.layoutFormPicture);
     document = previous.value;
     document.designAreaRect = designArea;
     document.zoom = zoom;
+    // The copy holds no picture of the layout form; the same form keeps the one it had.
+    if (document.layoutForm == form) document.layoutFormPicture = std::move(formPicture);
     document.elements.front().kind = LabelElementKind::NothingCopied;
     document.redrawPending = true;
     UndoSlot() = std::move(current);

@@ -1,22 +1,32 @@
 // The labels editor: the form "Labels_Editor" of the program's resources, run as a modal dialog by
 // a form controller on the current label document. Its objects are known by name: the field list
-// hl_FilesFields, whose selected field b_AddField puts on the label; the design area ext_EtikArea,
-// a picture variable that shows the label as the editor last drew it, and whose presses and, once
-// it was pressed, keys the editor takes before the dialog sees them; the tool
-// pop-up bg_Tool; the layout values v_...; the standard sheets dd_StandardCode; the fill order
-// frb_FillH and frb_FillV; the buttons b_CopyText, b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
+// hl_FilesFields, whose fields are dragged onto the label or put there by b_AddField; the design
+// area ext_EtikArea, a picture variable that shows the label as the editor last drew it, and whose
+// presses and, once it was pressed, keys the editor takes before the dialog sees them, as it takes
+// the presses on the field list that become drags; the form printed in each label in place of the
+// elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum; the tool pop-up bg_Tool; the
+// layout values v_...; the standard sheets dd_StandardCode; the fill order frb_FillH and
+// frb_FillV; the buttons b_CopyText, b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
 // Everything runs in the process that shows the editor; the controller's calls can yield.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "api/bridge/controller/form_controller.h"
+#include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "forms/nodes/form_document.h"
+#include "forms/runtime/lists/scroll_areas.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/classlib/text/strings.h"
 #include "foundation/resources.h"
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
+#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
@@ -25,6 +35,7 @@
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
 #include "print/labels/label_design_area.h"
+#include "print/labels/label_drawing.h"
 #include "print/labels/label_editor.h"
 #include "print/labels/label_elements.h"
 #include "print/labels/label_preview.h"
@@ -39,9 +50,14 @@ constexpr const char* kEditorForm = "Labels_Editor";
 constexpr const char* kDesignArea = "ext_EtikArea";
 constexpr const char* kFieldList = "hl_FilesFields";
 constexpr const char* kPagePreview = "ext_LabelArea1";
+constexpr const char* kLayoutForms = "dd_LayoutLab";
+constexpr const char* kLayoutFormNumbers = "dd_LayoutLabNum";
 constexpr int16_t kEditorTexts = 1301;
 constexpr int16_t kTitleItem = 1;
+constexpr int16_t kFormPatternItem = 3;
+constexpr int16_t kMethodPatternItem = 4;
 constexpr int16_t kCaptions = 1300;
+constexpr int16_t kNoFormItem = 5;
 constexpr int16_t kNoSheetItem = 6;
 constexpr int16_t kToolNames = 1302;
 constexpr int16_t kToolCount = 16;
@@ -56,6 +72,11 @@ constexpr int kMostSheets = 16;
 // Where text and fields put on the label without a place go: above the area's bottom, right of
 // its left.
 constexpr int kCornerInset = 10;
+// A press on the field list becomes a drag once the mouse goes further than this.
+constexpr int kDragThreshold = 4;
+// How the field element that a dragged field would join is framed.
+constexpr int kDropFrameWidth = 2;
+constexpr int kDropFrameOutset = 3;
 
 Text255 MacText(std::string_view text) {
     Text255 result;
@@ -110,6 +131,13 @@ public:
 
 private:
     void FillFields();
+    void FillLayoutForms();
+    void ShowLayoutForm();
+    void TakeLayoutForm(int32_t item);
+    // The field of the list's row under the point, if any, and the row's rectangle.
+    std::optional<FieldNumber> FieldRowAt(Point local, Rect& row);
+    bool DragField(Point press);
+    LabelElement FieldLook() const;
     void ShowLayout();
     void FillMethods();
     LabelUnit Unit();
@@ -129,6 +157,7 @@ private:
     LabelDocument& document_;
     std::vector<FieldNumber> fieldRows_;
     std::vector<Sheet> sheets_;
+    std::vector<std::string> layoutForms_;
     std::vector<std::string> methods_;
     std::vector<std::string> sizes_;
 };
@@ -139,6 +168,7 @@ bool LabelsEditor::OnLoad() {
     std::vector<std::string> names{std::string(GetIndStringCached(kCaptions, kNoSheetItem).View())};
     for (const Sheet& sheet : sheets_) names.push_back(sheet.name);
     SetTexts(*this, "dd_StandardCode", names);
+    FillLayoutForms();
     std::vector<std::string> tools;
     for (int16_t item = 1; item <= kToolCount; ++item) {
         tools.emplace_back(GetIndStringCached(kToolNames, item).View());
@@ -186,12 +216,63 @@ void LabelsEditor::FillFields() {
     SetTexts(*this, kFieldList, names);
 }
 
-// The project methods that are not hidden, after the item for none.
+// The table's forms whose names match the pattern of the resources, after the item for none.
+void LabelsEditor::FillLayoutForms() {
+    const std::string pattern(GetIndStringCached(kEditorTexts, kFormPatternItem).View());
+    layoutForms_ = {std::string(GetIndStringCached(kCaptions, kNoFormItem).View())};
+    std::vector<int32_t> numbers{kNoLayoutForm};
+    const FieldArray& fields = TableFields(table_);
+    const size_t count = fields.formList != nullptr ? fields.formList->forms.size() : 0;
+    for (size_t index = 0; index < count; ++index) {
+        const PString31& name = fields.formList->forms[index].name;
+        if (!TextMatches(name.View(), pattern)) continue;
+        layoutForms_.emplace_back(name.View());
+        numbers.push_back(static_cast<int32_t>(index) + 1);
+    }
+    SetTexts(*this, kLayoutForms, layoutForms_);
+    SetLongArrayFromList(kLayoutFormNumbers, numbers);
+    ShowLayoutForm();
+}
+
+// The document's form is chosen again when the table still has a form of its name; otherwise the
+// labels go back to their elements, so that what the editor shows is what prints.
+void LabelsEditor::ShowLayoutForm() {
+    int32_t item = 1;
+    for (size_t index = 1; index < layoutForms_.size(); ++index) {
+        if (!document_.layoutFormName.empty() &&
+            SameText(layoutForms_[index], document_.layoutFormName)) {
+            item = static_cast<int32_t>(index) + 1;
+        }
+    }
+    SetLong(kLayoutForms, item);
+    TakeLayoutForm(item);
+}
+
+void LabelsEditor::TakeLayoutForm(int32_t item) {
+    document_.layoutFormPicture.clear();
+    if (item < 2 || static_cast<size_t>(item) > layoutForms_.size()) {
+        document_.layoutForm = kNoLayoutForm;
+        document_.layoutFormName.clear();
+        return;
+    }
+    document_.layoutForm = static_cast<int16_t>(GetArrayLong(kLayoutFormNumbers, item));
+    document_.layoutFormName =
+        layoutForms_[static_cast<size_t>(item) - 1].substr(0, kLabelNameLength);
+    if (Handle picture = MakeFormPicture(TableFields(table_), document_.layoutForm)) {
+        const std::span<const uint8_t> bytes = HandleBytes(picture);
+        document_.layoutFormPicture.assign(bytes.begin(), bytes.end());
+        TbKillPicture(picture);
+    }
+}
+
+// The project methods that are not hidden and whose names match the pattern of the resources,
+// after the item for none.
 void LabelsEditor::FillMethods() {
+    const std::string pattern(GetIndStringCached(kEditorTexts, kMethodPatternItem).View());
     methods_ = {std::string(GetIndStringCached(kCaptions, kNoMethodItem).View())};
     int32_t chosen = 1;
     for (const ProjectMethod& method : ProjectMethodTable) {
-        if (method.hidden) continue;
+        if (method.hidden || !TextMatches(method.name.View(), pattern)) continue;
         methods_.emplace_back(method.name.View());
         if (SameText(method.name, document_.methodName))
             chosen = static_cast<int32_t>(methods_.size());
@@ -267,6 +348,14 @@ void LabelsEditor::ChoosePageSetup() {
     ReleasePrinter();
 }
 
+// New field elements are left aligned and not filled.
+LabelElement LabelsEditor::FieldLook() const {
+    LabelElement look = document_.elements.front();
+    look.justification = label_justification::kLeft;
+    look.fillBackground = -1;
+    return look;
+}
+
 Point LabelsEditor::FreeCorner() const {
     const Rect& label = document_.labelRect;
     return {static_cast<int16_t>(label.bottom - 2 * kCornerInset),
@@ -287,11 +376,10 @@ void LabelsEditor::ReactTo(const std::string& object) {
         const int32_t row = GetLong(kFieldList);
         if (row < 1 || static_cast<size_t>(row) > fieldRows_.size()) return;
         SaveLabelUndo(document_);
-        LabelElement look = document_.elements.front();
-        look.justification = label_justification::kLeft;
-        look.fillBackground = -1;
         AddFieldElement(document_, table_, fieldRows_[static_cast<size_t>(row) - 1], FreeCorner(),
-                        look);
+                        FieldLook());
+    } else if (object == kLayoutForms) {
+        TakeLayoutForm(GetLong(kLayoutForms));
     } else if (object == "bg_Tool") {
         const auto tool = static_cast<int16_t>(GetLong("bg_Tool"));
         if (tool >= static_cast<int16_t>(LabelTool::AlignRights)) {
@@ -352,7 +440,10 @@ void LabelsEditor::ReactTo(const std::string& object) {
     } else if (object == "b_LabelsLoad") {
         bool loaded = false;
         SaveLabelUndo(document_);
-        if (OpenLabelFile({}, loaded) && loaded) ShowLayout();
+        if (OpenLabelFile({}, loaded) && loaded) {
+            ShowLayoutForm();
+            ShowLayout();
+        }
     } else if (object.starts_with("v_")) {
         ReadLayout(object);
     } else {
@@ -412,6 +503,81 @@ bool LabelsEditor::PressPreview(Point local) {
     return true;
 }
 
+std::optional<FieldNumber> LabelsEditor::FieldRowAt(Point local, Rect& row) {
+    FormWindow* window = FindFormWindowOf(GetWindow());
+    if (window == nullptr) return std::nullopt;
+    const Handle list = FindActiveObjectByVariable(window->pageObjects, kFieldList);
+    if (list == nullptr) return std::nullopt;
+    const Rect shown = ObjectAs<ActiveObject>(list).rect.Moved(-window->scrollH, -window->scrollV);
+    // The list's rows are counted in the dialog's variables.
+    const int32_t saved = EnterContext();
+    const int32_t number = ScrollAreaRowAt(list, shown, local, row);
+    LeaveContext(saved);
+    if (number < 1 || static_cast<size_t>(number) > fieldRows_.size()) return std::nullopt;
+    return fieldRows_[static_cast<size_t>(number) - 1];
+}
+
+// Whether the mouse, held down, goes further than the threshold from the press.
+bool MouseLeaves(Point press) {
+    while (TbStillDown()) {
+        const Point now = TbGetMouse();
+        if (std::abs(now.h - press.h) > kDragThreshold ||
+            std::abs(now.v - press.v) > kDragThreshold) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Frames the field element that a drop would add to, or takes the frame away again.
+void FrameDropTarget(const LabelDocument& document, std::optional<int> target) {
+    if (!target) return;
+    const LabelElement& element = document.elements[static_cast<size_t>(*target)];
+    const ScopedPen pen;
+    TbPenMode(TransferMode::SourceXor);
+    TbPenPat(kGrayPattern);
+    TbPenSize(kDropFrameWidth, kDropFrameWidth);
+    TbFrameRect(ZoomToScreen(document, element.rect).Inset(-kDropFrameOutset, -kDropFrameOutset));
+}
+
+// A press on a row of the field list that the mouse carries away drags the row's field: the row's
+// outline follows the mouse, the field element that would take the field is framed, and a release
+// over the design area drops it there. A press released close by is the list's.
+bool LabelsEditor::DragField(Point press) {
+    Rect row;
+    const std::optional<FieldNumber> field = FieldRowAt(press, row);
+    if (!field || !MouseLeaves(press)) return false;
+    const FieldType type = TableFields(table_).Field(*field).type;
+    const Rect area = AreaRect(kDesignArea);
+    const ScopedPen pen;
+    TbPenMode(TransferMode::SourceXor);
+    const auto outline = [&](Point at) { TbFrameRect(row.Moved(at.h - press.h, at.v - press.v)); };
+    const auto targetAt = [&](Point at) {
+        return area.Contains(at) ? FieldDropTarget(document_, at, type) : std::nullopt;
+    };
+    Point shown = TbGetMouse();
+    std::optional<int> target = targetAt(shown);
+    outline(shown);
+    FrameDropTarget(document_, target);
+    while (TbStillDown()) {
+        const Point now = TbGetMouse();
+        if (now == shown) continue;
+        outline(shown);
+        FrameDropTarget(document_, target);
+        shown = now;
+        target = targetAt(shown);
+        outline(shown);
+        FrameDropTarget(document_, target);
+    }
+    outline(shown);
+    FrameDropTarget(document_, target);
+    if (area.Contains(shown)) {
+        document_.designAreaActive = true;
+        DropField(document_, shown, table_, *field, TbGetKeys().Modifiers(), FieldLook());
+    }
+    return true;
+}
+
 bool IsAreaKey(const EventRecord& event) {
     return event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
 }
@@ -434,6 +600,13 @@ bool LabelsEditor::TakeEvent(const EventRecord& event) {
         local = TbGlobalToLocal(event.where);
     }
     if (PressPreview(local)) return true;
+    if (AreaRect(kFieldList).Contains(local)) {
+        const ScopedPort port(window);
+        if (!DragField(local)) return false;
+        RedrawArea();
+        RedrawChangedObjects();
+        return true;
+    }
     const Rect area = AreaRect(kDesignArea);
     document_.designAreaActive = area.Contains(local);
     if (!document_.designAreaActive) return false;

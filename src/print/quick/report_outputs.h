@@ -11,7 +11,8 @@
 namespace kz {
 
 // Writes the report's lines to a text file that the user names, the columns separated by the
-// process's export delimiters. The run has been prepared. Yields.
+// process's export delimiters. The save dialog shows their codes, and those the user types there
+// become the process's delimiters. The run has been prepared. Yields.
 bool ExportQuickReportText(QuickReportRun& run);
 
 // The columns a chart is made of: up to eight visible columns that total something in the first

@@ -11,10 +11,12 @@
 #include "commands/documents/safe_save.h"
 #include "foundation/last_error.h"
 #include "language/errors.h"
+#include "language/formats/number_formats.h"
 #include "language/process_hooks.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/icons.h"
-#include "platform/toolbox/standard_file.h"
+#include "platform/toolbox/resources.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 #include "print/print_job.h"
 #include "print/quick/report_outputs.h"
 #include "shell/processes/process_record.h"
@@ -27,6 +29,29 @@ namespace {
 constexpr RuntimeErrorItem kReportWriteErrorItem = 42;
 constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr char kTotalSeparator = '\r';
+
+// The save dialog: its prompt, its place and the items added to it, of which two edit fields hold
+// the decimal codes of the delimiters.
+constexpr int16_t kReportOutputTexts = 138;
+constexpr int16_t kTextPromptItem = 6;
+constexpr Point kSaveDialogCorner{40, 50};
+constexpr int16_t kDelimiterItems = 951;
+constexpr int kFieldDelimiterItem = 10;
+constexpr int kRecordDelimiterItem = 12;
+
+// The fields start with the process's export delimiters, and whatever is typed into either
+// becomes them at once, so that the codes shown are the ones the file is written with.
+void DelimiterDialogHook(int item, DialogPtr dialog) {
+    if (item == win32::kFileDialogStarts) {
+        const Delimiters delimiters = GetImportExportDelimiters();
+        TbSetIText(dialog, kFieldDelimiterItem, std::to_string(delimiters.field));
+        TbSetIText(dialog, kRecordDelimiterItem, std::to_string(delimiters.record));
+        return;
+    }
+    if (item != kFieldDelimiterItem && item != kRecordDelimiterItem) return;
+    SetImportExportDelimiters({.field = PStringToLong(TbGetIText(dialog, kFieldDelimiterItem)),
+                               .record = PStringToLong(TbGetIText(dialog, kRecordDelimiterItem))});
+}
 
 class ReportTextWriter final : public ReportOutput {
 public:
@@ -119,9 +144,13 @@ private:
 }  // namespace
 
 bool ExportQuickReportText(QuickReportRun& run) {
-    TbSetFileDialogTypes(std::span<const FourCharCode>(&kTextType, 1));
     PString255 path;
-    ChooseSaveDocumentAlways(path, kTextType);
+    const PString255 prompt = TbGetIndString(kReportOutputTexts, kTextPromptItem);
+    ChooseSaveDocumentIn({.prompt = prompt.View(),
+                          .topLeft = kSaveDialogCorner,
+                          .itemsId = kDelimiterItems,
+                          .hook = DelimiterDialogHook},
+                         path, kTextType);
     if (path.empty()) return false;
     ErrorVariable = 0;
     if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);

@@ -54,7 +54,9 @@ protected:
     void SetUp() override {
         test::LanguageTest::SetUp();
         ASSERT_EQ(test::OpenApplication({{"application.yaml", kApplication}}), "");
+        // The scratch folder outlives each test of the program: what an earlier one printed goes.
         folder_ = test::ScratchFolder() / "labels";
+        fs::remove_all(folder_);
         fs::create_directories(folder_);
         pdf_ = folder_ / "labels.pdf";
     }

@@ -181,5 +181,39 @@ TEST_F(LabelKeys, APictureFieldTakesNoFurtherFields) {
     EXPECT_FALSE(LabelAcceptsFieldType(FieldType::Subtable));
 }
 
+// A field dropped on a field element that takes it joins it, on a line of its own with Shift; one
+// dropped elsewhere, or on an element that takes no more fields (a picture's), lands at the drop
+// point, the screen's point brought back to the label at zoom 1. A layout form refuses them all.
+TEST_F(LabelKeys, DroppedFieldsJoinTheElementThatTakesThemOrLandWhereDropped) {
+    LabelDocument document;
+    document.labelRect = {100, 200, 213, 455};
+    document.zoom = 0.5;
+    const LabelElement look = LabelDocument::NewDefaultElement();
+    const auto drop = [&](Point screen, FieldNumber field, EventModifiers modifiers = 0) {
+        return DropField(document, screen, 1, field, modifiers, look);
+    };
+    ASSERT_TRUE(drop({110, 210}, 1));
+    ASSERT_EQ(document.ElementCount(), 1);
+    EXPECT_EQ(document.elements[1].rect.TopLeft(), Point(120, 220));
+    const int oneLine = document.elements[1].rect.Height();
+    EXPECT_EQ(FieldDropTarget(document, {111, 212}, FieldType::Alpha), 1);
+    ASSERT_TRUE(drop({111, 212}, 2));
+    ASSERT_TRUE(drop({111, 212}, 4, kShiftKey));
+    ASSERT_EQ(document.ElementCount(), 1);
+    EXPECT_EQ(document.elements[1].text, "[People]Name+[People]City\r[People]Born");
+    EXPECT_EQ(document.elements[1].rect.Height(), 2 * oneLine);
+
+    ASSERT_TRUE(drop({150, 210}, 3));
+    EXPECT_EQ(FieldDropTarget(document, {151, 212}, FieldType::Date), std::nullopt);
+    ASSERT_TRUE(drop({151, 212}, 4));
+    ASSERT_EQ(document.ElementCount(), 3);
+    EXPECT_EQ(document.elements[2].fields.size(), 1u);
+    EXPECT_EQ(document.elements[3].rect.TopLeft(), Point(202, 224));
+
+    document.layoutForm = 1;
+    EXPECT_FALSE(drop({180, 300}, 1));
+    EXPECT_EQ(document.ElementCount(), 3);
+}
+
 }  // namespace
 }  // namespace kz

@@ -150,6 +150,7 @@ TEST_F(LegacyLabels, AFailedLoadLeavesTheDocumentAsItWas) {
     EXPECT_EQ(document.elements.front().kind, LabelElementKind::NothingCopied);
 }
 
+// The picture of a layout form, which no copy holds, stays while the form does.
 TEST_F(LegacyLabels, UndoSwapsTheDocumentWithItsCopy) {
     LabelDocument document;
     SaveLabelUndo(document);
@@ -158,6 +159,17 @@ TEST_F(LegacyLabels, UndoSwapsTheDocumentWithItsCopy) {
     EXPECT_EQ(document.ElementCount(), 0);
     UndoLabelChange(document);
     EXPECT_EQ(document.ElementCount(), 2);
+
+    document.layoutForm = 2;
+    document.layoutFormPicture = {1, 2, 3};
+    SaveLabelUndo(document);
+    document.elements.pop_back();
+    UndoLabelChange(document);
+    EXPECT_EQ(document.ElementCount(), 2);
+    EXPECT_EQ(document.layoutFormPicture, (ByteVector{1, 2, 3}));
+    document.layoutForm = kNoLayoutForm;
+    UndoLabelChange(document);
+    EXPECT_TRUE(document.layoutFormPicture.empty()) << "the form it shows is gone";
     ForgetLabelUndo();
 }
 

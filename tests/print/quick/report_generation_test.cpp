@@ -106,5 +106,51 @@ TEST_F(QuickReportGeneration, OneTotalRowGivesTheGrandTotalAlone) {
               "Total \t4\r6\t1\n");
 }
 
+// The codes typed into the save dialog's delimiter fields (after the name; a Tab goes to the next
+// field and takes its whole text) write the file and stay the process's export delimiters. A field
+// left alone keeps the code it was shown with; only a code's low byte is written.
+TEST_F(QuickReportGeneration, TheSaveDialogsDelimitersWriteTheFile) {
+    const struct {
+        const char* typed;
+        Delimiters before;
+        Delimiters after;
+        const char* text;
+    } cases[] = {
+        {"", {}, {'\t', '\r'}, "Name\tAmount\rA\t4\rB\t6\r\t10\r"},
+        {"", {';', '\n'}, {';', '\n'}, "Name;Amount\nA;4\nB;6\n;10\n"},
+        {"\t44\t10", {}, {',', '\n'}, "Name,Amount\nA,4\nB,6\n,10\n"},
+        {"\t\t10", {';', '\r'}, {';', '\n'}, "Name;Amount\nA;4\nB;6\n;10\n"},
+        {"\t300", {}, {300, '\r'}, "Name,Amount\rA,4\rB,6\r,10\r"},
+    };
+    AddRecord(1, {test::Alpha("A"), int32_t{4}, 0.0});
+    AddRecord(1, {test::Alpha("B"), int32_t{6}, 0.0});
+    QuickReportDefinition definition = InitQuickReportDefinition(1);
+    definition.destination = ReportDestination::TextFile;
+    for (const char* title : {"Name", "Amount"}) {
+        QuickReportColumn column = NewQuickReportColumn(definition);
+        column.title = title;
+        column.field = static_cast<FieldNumber>(definition.columns.size() + 1);
+        definition.columns.push_back(column);
+    }
+    definition.columns[1].totals[0].kinds = total_kind::kSum;
+    const fs::path file = test::ScratchFolder() / "delimited.txt";
+    for (const auto& [typed, before, after, text] : cases) {
+        fs::remove(file);
+        test::user::Type("C:" + file.string() + typed + "\n");
+        Delimiters left;
+        RunInProcess([&] {
+            SelectAllRecords(1);
+            SetImportExportDelimiters(before);
+            EXPECT_TRUE(GenerateQuickReport(1, definition, ReportDialogs::Skipped, false));
+            left = GetImportExportDelimiters();
+        });
+        std::ostringstream written;
+        written << std::ifstream(file, std::ios::binary).rdbuf();
+        EXPECT_EQ(written.str(), text) << typed;
+        EXPECT_EQ(left.field, after.field) << typed;
+        EXPECT_EQ(left.record, after.record) << typed;
+    }
+}
+
 }  // namespace
 }  // namespace kz

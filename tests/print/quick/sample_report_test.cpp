@@ -202,7 +202,9 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 }
 
 TEST_F(SampleQuickReport, TheSameReportGoesToATextFile) {
+    // A file left by an earlier test of the program would stop the save dialog to ask.
     const fs::path file = test::ScratchFolder() / "report.txt";
+    fs::remove(file);
     test::user::Type("C:" + file.string() + "\n");
     const auto [rows, ok] = SaveAndRun(ReportDestination::TextFile);
     ASSERT_TRUE(ok) << rows;

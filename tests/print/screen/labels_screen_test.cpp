@@ -29,6 +29,14 @@ Element ElementOfLine(const std::string& line) {
     return element;
 }
 
+int Occurrences(const std::string& text, std::string_view word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 class LabelsEditorOnScreen : public VirtualDisplayTest {
 protected:
     void SetUp() override {
@@ -43,6 +51,7 @@ protected:
         print = PointAfter(trial->WaitForLine("item b_LabelsPrint "), 2);
         tool = PointAfter(trial->WaitForLine("item bg_Tool "), 2);
         pageSetup = PointAfter(trial->WaitForLine("item b_PageSetup "), 2);
+        layoutForms = PointAfter(trial->WaitForLine("item dd_LayoutLab "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -53,7 +62,27 @@ protected:
     // A point of the label, which the editor shows at its size.
     Point OnLabel(int h, int v) const { return label + Point(v, h); }
 
-    Point fields, preview, pageSetup, addField, copyText, text, print, tool, label;
+    // Accepts the editor and reads the elements of the document printed after it.
+    std::vector<Element> PrintedElements(int count) {
+        Click(print);
+        EXPECT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+        std::vector<Element> elements;
+        for (int index = 0; index < count; ++index) {
+            elements.push_back(ElementOfLine(trial->WaitForLine("element ")));
+        }
+        return elements;
+    }
+
+    // The labels printed once the editor was accepted, as text.
+    std::string PrintedLabels() {
+        pdf = trial->WaitForLine("pdf ").substr(4);
+        EXPECT_EQ(trial->WaitForLine("printed "), "printed 1") << trial->Transcript();
+        EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+        return PrintedText(pdf);
+    }
+
+    Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
+    std::filesystem::path pdf;
 };
 
 TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
@@ -121,6 +150,50 @@ TEST_F(LabelsEditorOnScreen, ObjectsArePlacedMovedAndResizedWithTheMouse) {
     // at the page's corner, 255 points apart.
     EXPECT_EQ(DarkPixels(*page, Rect(0, 0, 100, 250)), 0);
     EXPECT_GT(DarkPixels(*page, Rect(11, 255 + 150, 13, 255 + 250)), 50);
+}
+
+// Fields dragged out of the list land on the label where they are dropped: the name on the empty
+// label, the city onto the name's element, which it joins on its line, and the city again below.
+TEST_F(LabelsEditorOnScreen, FieldsDraggedFromTheListLandWhereTheyAreDropped) {
+    Drag(FieldRow(1), OnLabel(30, 20) - FieldRow(1));
+    // Held over the name's element, the city frames it as the element it would join.
+    Run("xdotool mousemove " + At(FieldRow(2)) + " mousedown 1 mousemove " +
+        At(FieldRow(2) + Point(0, 30)) + " sleep 0.1 mousemove " + At(OnLabel(40, 25)) +
+        " sleep 0.1 mousemove " + At(OnLabel(41, 26)));
+    Screenshot("labels_editor_field_over_element");
+    Run("xdotool mouseup 1");
+    Drag(FieldRow(2), OnLabel(30, 70) - FieldRow(2));
+    Screenshot("labels_editor_fields_dropped");
+
+    const std::vector<Element> elements = PrintedElements(2);
+    EXPECT_EQ(elements[0].kind, 7);
+    EXPECT_EQ(elements[0].text, "[Customers]Name+[Customers]City");
+    EXPECT_EQ(elements[0].rect.TopLeft(), Point(20, 30));
+    EXPECT_EQ(elements[1].kind, 7);
+    EXPECT_EQ(elements[1].text, "[Customers]City");
+    EXPECT_EQ(elements[1].rect.TopLeft(), Point(70, 30));
+    const std::string printed = PrintedLabels();
+    for (const char* shown : {"Ada Berg Oslo", "Bruno Costa Porto", "Elena Fischer Bremen"}) {
+        EXPECT_NE(printed.find(shown), std::string::npos) << shown << "\n" << printed;
+    }
+}
+
+// A form chosen for the labels shows in the design area and prints in each label with the
+// record's values.
+TEST_F(LabelsEditorOnScreen, AFormChosenForTheLabelsPrintsInEachWithItsValues) {
+    Click(layoutForms);
+    // The third item, Tag, two rows below the pop-up, which opens on the item chosen.
+    Click(layoutForms + Point(49, -80));
+    Screenshot("labels_editor_form_chosen");
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("form "), "form 2 Tag");
+    const std::string printed = PrintedLabels();
+    for (const char* name : {"Ada Berg", "Bruno Costa", "Carla Dubois", "Dario Eriksson"}) {
+        EXPECT_NE(printed.find(name), std::string::npos) << name << "\n" << printed;
+    }
+    EXPECT_EQ(Occurrences(printed, "Welcome"), 5) << printed;
+    EXPECT_EQ(printed.find("Oslo"), std::string::npos) << "the form shows no city";
 }
 
 }  // namespace

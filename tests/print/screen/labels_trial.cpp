@@ -10,6 +10,7 @@
 //   label TOP LEFT         the label's corner in the design area, at each drawing that moved it
 //   accepted N             1 when the editor was accepted
 //   margins T L B R        the document's margins then
+//   form NUMBER NAME       the form printed in each label, -1 for none
 //   element KIND T L B R TEXT   each element of the document, as it was saved and loaded back
 //   pdf PATH               the labels, printed
 //   printed OK
@@ -80,7 +81,7 @@ void AnnounceEditor(DialogContext& dialog) {
     tell("fields", GetDialogVariableObjectRect(dialog, "hl_FilesFields"), false);
     tell("preview", GetDialogVariableObjectRect(dialog, "ext_LabelArea1"), false);
     for (const char* object : {"b_AddField", "b_CopyText", "v_Static_Text", "b_LabelsPrint",
-                               "bg_Tool", "v_Lab_Accross", "b_PageSetup"}) {
+                               "bg_Tool", "v_Lab_Accross", "b_PageSetup", "dd_LayoutLab"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     }
     if (const LabelDocument* document = CurrentLabelDocument();
@@ -128,6 +129,7 @@ void UserBody() {
     Say("margins " + std::to_string(designed.topMargin) + " " +
         std::to_string(designed.leftMargin) + " " + std::to_string(designed.bottomMargin) + " " +
         std::to_string(designed.rightMargin));
+    Say("form " + std::to_string(designed.layoutForm) + " " + designed.layoutFormName);
 
     const fs::path file = Folder() / "customers.lbl";
     const ByteVector bytes = EncodeLabelDocument(*CurrentLabelDocument());

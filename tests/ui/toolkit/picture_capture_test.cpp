@@ -76,7 +76,8 @@ TEST_F(PictureCaptureTest, TheMemoryAlertWaitsForItsButton) {
     user::Then([] {
         DialogPtr alert = TbDialogFromWindow(TbFrontWindow());
         ASSERT_NE(alert, nullptr);
-        EXPECT_FALSE(TbGetIText(alert, 2).empty());
+        EXPECT_TRUE(TbGetIText(alert, 2).starts_with("Memory is running low"))
+            << TbGetIText(alert, 2);
     });
     user::HitKey(VirtualKey::Return);
     ShowMemoryAlert();

@@ -46,11 +46,11 @@ void WriteStrings(ByteWriter& out, const Node& values) {
     for (const Node& value : values.OneOrMore()) out.WritePString(value.Text(kMaxPStringLength));
 }
 
+// As a dialog item's text: a zero follows a string that ends at an odd offset.
 void WriteEvenStrings(ByteWriter& out, const Node& values) {
     for (const Node& value : values.OneOrMore()) {
-        const std::string text = value.Text(kMaxPStringLength);
-        out.WritePString(text);
-        if (text.size() % 2 == 0) out.U8(0);
+        out.WritePString(value.Text(kMaxPStringLength));
+        if (out.Size() % 2 != 0) out.U8(0);
     }
 }
 

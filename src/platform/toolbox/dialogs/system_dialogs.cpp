@@ -7,14 +7,20 @@
 
 namespace kz {
 
+DialogPtr NewDialogAt(std::string_view title, Point topLeft, Point size,
+                      const DialogItemList& items) {
+    const DialogTemplate window{
+        .bounds = {topLeft.v, topLeft.h, topLeft.v + size.v, topLeft.h + size.h},
+        .definition = kMovableDialogWindow,
+        .title = std::string(title)};
+    return TbNewDialog(window, items, nullptr, kInFrontOfAll);
+}
+
 DialogPtr NewCenteredDialog(std::string_view title, Point size, const DialogItemList& items) {
     const Rect screen = TbGetGrayRgn().Bounds();
     const int left = screen.left + std::max(0, (screen.Width() - size.h) / 2);
     const int top = screen.top + std::max(0, (screen.Height() - size.v) / 3);
-    const DialogTemplate window{.bounds = {top, left, top + size.v, left + size.h},
-                                .definition = kMovableDialogWindow,
-                                .title = std::string(title)};
-    return TbNewDialog(window, items, nullptr, kInFrontOfAll);
+    return NewDialogAt(title, Point(top, left), size, items);
 }
 
 int RunSystemDialog(DialogPtr dialog, const std::function<bool(int item)>& ends,

@@ -29,6 +29,9 @@ class [[nodiscard]] ScopedNoYield {
 // Content of `size` (height in v, width in h), centred on the screen, with a title bar. The
 // title is in Mac Roman. Null on failure.
 DialogPtr NewCenteredDialog(std::string_view title, Point size, const DialogItemList& items);
+// The same with the content's top left corner at a global point.
+DialogPtr NewDialogAt(std::string_view title, Point topLeft, Point size,
+                      const DialogItemList& items);
 
 // Waits, without yielding, until the dialog answers an item for which `ends` is true, and answers
 // that. kNoItem when the dialog was closed meanwhile.

@@ -32,6 +32,8 @@ enum Item {
     kExtra
 };
 
+static_assert(kExtra + 1 == kFirstAddedFileItem, "added items follow the dialog's own");
+
 enum class Purpose { Open, Save };
 
 constexpr int16_t kFilterMenuId = -4242;
@@ -132,17 +134,25 @@ std::vector<Entry> ListFolder(const std::string& folder, std::string_view patter
     return entries;
 }
 
+// The room that the caller's items take: as high as the lowest of them reaches.
+int AddedHeight(const DialogItemList& added) {
+    int height = 0;
+    for (const DialogItemTemplate& item : added) height = std::max<int>(height, item.bounds.bottom);
+    return height;
+}
+
 DialogItemList Items(const FileDialog& request, Purpose purpose) {
     using enum DialogItemType;
     constexpr int kListTop = 40;
     constexpr int kListBottom = kListTop + 11 * kRowHeight;
     constexpr int kNameTop = kListBottom + 18;
     constexpr int kTypeTop = kNameTop + 30;
-    constexpr int kButtonsTop = kTypeTop + 38;
+    constexpr int kAddedTop = kTypeTop + 34;
     constexpr int kFieldLeft = 104;
     constexpr int kRight = kWidth - kMargin;
-    const auto button = [](int right) {
-        return Rect{kButtonsTop, right - 88, kButtonsTop + 24, right};
+    const int buttonsTop = kTypeTop + 38 + AddedHeight(request.addedItems);
+    const auto button = [buttonsTop](int right) {
+        return Rect{buttonsTop, right - 88, buttonsTop + 24, right};
     };
     const std::string accept = purpose == Purpose::Open ? "Open" : "Save";
     const std::string cancel =
@@ -157,10 +167,17 @@ DialogItemList Items(const FileDialog& request, Purpose purpose) {
         {User, {kTypeTop, kFieldLeft, kTypeTop + 24, kRight}},
         {User, {kMargin, kMargin, kMargin + 18, kRight}, "", false},
     };
-    if (!request.extraCaption.empty()) {
+    // Without the third button its place stays, empty, so that added items keep their numbers.
+    if (request.extraCaption.empty()) {
+        items.push_back({User, {}, "", false});
+    } else {
         items.push_back({Button,
-                         {kButtonsTop, kMargin, kButtonsTop + 24, kMargin + 120},
+                         {buttonsTop, kMargin, buttonsTop + 24, kMargin + 120},
                          WindowsToMacText(request.extraCaption)});
+    }
+    for (DialogItemTemplate added : request.addedItems) {
+        added.bounds = added.bounds.Moved(0, kAddedTop);
+        items.push_back(std::move(added));
     }
     return items;
 }
@@ -181,9 +198,10 @@ public:
                                                               : "Save As";
         const DialogItemList items = Items(request_, purpose_);
         const Rect& last = items[kAccept - 1].bounds;
-        dialog_ = NewCenteredDialog(title, {last.bottom + kMargin, kWidth}, items);
+        dialog_ = NewDialog(title, {last.bottom + kMargin, kWidth}, items);
         if (dialog_ == nullptr) return {};
         SetUpItems();
+        if (request_.hook) request_.hook(kFileDialogStarts, dialog_);
         const int item = RunSystemDialog(dialog_, [&](int hit) { return Handle(hit); });
         FileChoice choice{.end = FileDialogEnd::Cancelled, .filterIndex = filterIndex_};
         if (item == kAccept) choice = {FileDialogEnd::Chosen, chosen_, filterIndex_};
@@ -195,6 +213,11 @@ public:
     }
 
 private:
+    DialogPtr NewDialog(std::string_view title, Point size, const DialogItemList& items) const {
+        if (!request_.topLeft) return NewCenteredDialog(title, size, items);
+        return NewDialogAt(title, *request_.topLeft, size, items);
+    }
+
     std::string StartingFolder() const {
         if (!request_.initialFolder.empty() && IsFolder(request_.initialFolder)) {
             return request_.initialFolder;
@@ -273,6 +296,7 @@ private:
 
     // Answers whether the dialog ends.
     bool Handle(int item) {
+        if (request_.hook) request_.hook(item, dialog_);
         switch (item) {
             case kCancel:
             case kExtra: return true;

@@ -5,11 +5,22 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/toolbox/dialogs.h"
+
 namespace kz::win32 {
+
+// Items that a caller adds to the dialog are numbered from this one, after the dialog's own.
+constexpr int kFirstAddedFileItem = 10;
+// What the hook hears once the dialog is set up, before the user acts.
+constexpr int kFileDialogStarts = -1;
+// Hears kFileDialogStarts, then every item that the user acts on, before the dialog does. Items
+// are read and set with the Toolbox's dialog calls.
+using FileDialogHook = std::function<void(int item, DialogPtr dialog)>;
 
 struct FileFilter {
     std::string description;
@@ -31,6 +42,11 @@ struct FileDialog {
     bool foldersOnly = false;  // lists no files, though a name may still be typed
     // Answers what the name field should hold now that the user has picked another filter.
     std::function<std::string(int filterIndex, std::string_view name)> filterChanged;
+    // Items of the caller's, shown between the filters and the buttons and numbered from
+    // kFirstAddedFileItem; their bounds are taken from the top left of the room made for them.
+    DialogItemList addedItems;
+    FileDialogHook hook;
+    std::optional<Point> topLeft;  // of the dialog's content on the screen; else centred
 };
 
 enum class FileDialogEnd { Cancelled, Chosen, ExtraButton };
