@@ -266,6 +266,41 @@ TEST_F(ChartValues, EachChartTypeOfTheLanguageDrawsTheTwoSeriesWhereTheirValuesP
     }
 }
 
+// The chart that fills the area lies on the area's page, in the part of it that the area shows,
+// so that dragging it moves it under the mouse and keeps it in sight.
+TEST_F(ChartValues, TheFilledChartLiesOnThePageInViewAndADragMovesItThere) {
+    chart::ChartDocument* document = OpenChart(1);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->objectList.Count(), 1);
+    const chart::ChartObject& object = *document->objectList.entries[0];
+    const chart::DocumentRect& page = document->settings.pageBounds;
+    const auto onPage = [&] {
+        const chart::DocumentRect bounds = object.bounds;
+        return bounds.left >= page.left && bounds.right <= page.right && bounds.top <= page.top &&
+               bounds.bottom >= page.bottom;
+    };
+    EXPECT_TRUE(onPage()) << "the graph's top " << object.bounds.top / 1024 << " and bottom "
+                          << object.bounds.bottom / 1024 << " against the page's "
+                          << page.top / 1024 << " and " << page.bottom / 1024;
+    const Rect before = chart::RectToPixels(*document, object.bounds);
+    EXPECT_EQ(before, document->drawRect.Inset(10, 10)) << "the area's view, inset";
+
+    const Point grip{static_cast<int16_t>((before.top + before.bottom) / 2),
+                     static_cast<int16_t>(before.left + 20)};
+    const Rect content = FindLiveProcess(product)->ownWindow->contentRegion.Bounds();
+    const auto at = [&](int dh, int dv) {
+        return Point{static_cast<int16_t>(grip.v + content.top + dv),
+                     static_cast<int16_t>(grip.h + content.left + dh)};
+    };
+    user::Drag({at(0, 0), at(4, 3), at(8, 6)});
+    RunUntil([&] { return Settled(product); });
+    SaveScreenshot("chart_values_dragged");
+    EXPECT_EQ(chart::RectToPixels(*document, object.bounds), before.Moved(8, 6));
+    EXPECT_TRUE(onPage());
+    user::HitKey(VirtualKey::Escape);
+    RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+}
+
 // ChartSelection shows the products' prices, one column for each name, in a chart window of its
 // own, and the chart goes with the window.
 TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
