@@ -35,8 +35,8 @@ constexpr std::string_view kStock = R"(CreateRecord([Products])
 SaveRecord([Products])
 )";
 
-// As the form opens, the chart of the type in <>Type fills its area.
-constexpr std::string_view kProductMethod = R"(If GetFormEventCode = 1
+// As the form opens, the chart of the type in <>Type fills its area; type 0 leaves it blank.
+constexpr std::string_view kProductMethod = R"(If (GetFormEventCode = 1) & (<>Type > 0)
     DeclareTextArray($months; 3)
     $months{1} := "Jan"
     $months{2} := "Feb"
@@ -50,8 +50,8 @@ constexpr std::string_view kProductMethod = R"(If GetFormEventCode = 1
     South{2} := 10
     South{3} := 60
     ChartFromValues(Sketch; <>Type; $months; North; South)
-    <>Sketch := Sketch
 EndIf
+<>Sketch := Sketch
 )";
 
 constexpr std::string_view kOpenProduct = R"(AllRecords([Products])
@@ -297,6 +297,56 @@ TEST_F(ChartValues, TheFilledChartLiesOnThePageInViewAndADragMovesItThere) {
     SaveScreenshot("chart_values_dragged");
     EXPECT_EQ(chart::RectToPixels(*document, object.bounds), before.Moved(8, 6));
     EXPECT_TRUE(onPage());
+    user::HitKey(VirtualKey::Escape);
+    RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+}
+
+// In an area left as the form made it, a rectangle drawn with the area's own tool shows its
+// handles at once, and its whole frame once it is deselected.
+TEST_F(ChartValues, AShapeDrawnInAPlainAreaShowsItsHandlesAndLeavesNoHoles) {
+    chart::ChartDocument* document = OpenChart(0);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->settings.toolStripShown, 1);
+    const WindowRecord& window = *FindLiveProcess(product)->ownWindow;
+    const Rect content = window.contentRegion.Bounds();
+    const auto global = [&](Point local) {
+        return Point{static_cast<int16_t>(local.v + content.top),
+                     static_cast<int16_t>(local.h + content.left)};
+    };
+    const auto middle = [](const Rect& rect) {
+        return Point{static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                     static_cast<int16_t>((rect.left + rect.right) / 2)};
+    };
+    const Rect& view = document->drawRect;
+    const Point from{static_cast<int16_t>(view.top + 20), static_cast<int16_t>(view.left + 40)};
+    const Point to{static_cast<int16_t>(from.v + 60), static_cast<int16_t>(from.h + 100)};
+    const Point halfway{static_cast<int16_t>(from.v + 30), static_cast<int16_t>(from.h + 50)};
+    user::Click(global(middle(view)));
+    user::Click(global(middle(document->toolRects[size_t(chart::Tool::Rectangle)])));
+    user::Drag({global(from), global(halfway), global(to)});
+    RunUntil([&] { return Settled(product) && document->objectList.Count() == 1; });
+    ASSERT_EQ(document->objectList.Count(), 1);
+    const chart::ChartObject& shape = *document->objectList.entries[0];
+    EXPECT_TRUE(shape.Has(chart::ObjectFlag::Selected));
+    const Rect frame = chart::RectToPixels(*document, shape.bounds);
+    SaveScreenshot("chart_area_new_rectangle");
+    const auto at = [&](int v, int h) {
+        return window.surface.ColorAt({static_cast<int16_t>(v + window.portRect.top),
+                                       static_cast<int16_t>(h + window.portRect.left)});
+    };
+    // A handle is a square of 5 pixels about its point; its corners lie off the frame.
+    const int centre = (frame.left + frame.right) / 2;
+    EXPECT_EQ(at(frame.top - 2, frame.left - 2), kBlackPixel) << "the top left handle";
+    EXPECT_EQ(at(frame.top - 2, centre - 2), kBlackPixel) << "the top handle";
+
+    user::Click(
+        global({static_cast<int16_t>(view.bottom - 5), static_cast<int16_t>(view.right - 5)}));
+    RunUntil([&] { return Settled(product) && !shape.Has(chart::ObjectFlag::Selected); });
+    SaveScreenshot("chart_area_rectangle_deselected");
+    for (int h = frame.left; h < frame.right; ++h) {
+        ASSERT_EQ(at(frame.top, h), kBlackPixel) << "the frame's top at " << h - frame.left;
+    }
+    EXPECT_NE(at(frame.top - 2, centre - 2), kBlackPixel) << "no handle is left behind";
     user::HitKey(VirtualKey::Escape);
     RunUntil([&] { return FindLiveProcess(product) == nullptr; });
 }
