@@ -3,6 +3,7 @@
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/document/documents.h"
+#include "chart/draw/areas.h"
 #include "chart/editor/chart_window.h"
 #include "platform/toolbox/drawing/guards.h"
 
@@ -15,6 +16,7 @@ ResultCode ShowChartInWindow(int32_t reference, const std::function<void()>& mak
     if (document == nullptr || document == globals->templateDocument) return kNoSuchDocument;
     SetCurrentDocument(*globals, *document);
     if (const ResultCode code = OpenInChartWindow(*document); code != kNoError) return code;
+    TitleEngineChartWindow(*document);
     if (makeChart) {
         const ScopedPort port(document->window);
         makeChart();

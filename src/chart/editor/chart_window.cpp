@@ -346,7 +346,7 @@ ResultCode OpenArrayChartWindow(const ArrayChartData& data) {
     ShowEditingDecorations(*document);
     ResultCode code = OpenInChartWindow(*document);
     if (code == kNoError) {
-        SetDocumentTitle(*document, WindowTitle::Keep);
+        TitleEngineChartWindow(*document);
         const ScopedPort port(document->window);
         code = AddArrayGraph(*document, data);
     }

@@ -370,6 +370,8 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     int chartType = 0;
     std::pair<chart::DocumentUnit, chart::DocumentUnit> graphSize;
     std::pair<chart::DocumentUnit, chart::DocumentUnit> viewSize{-1, -1};
+    std::string title;
+    std::string untitled;
     user::Click({760, 1015});
     user::Then([&] {
         chart::ChartDocument* document = shown();
@@ -387,6 +389,8 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
                      document->objectList.entries[0]->bounds.Height()};
         viewSize = {chart::PixelsToLength(*document, view.Width()),
                     chart::PixelsToLength(*document, view.Height())};
+        title = std::string(TbGetWTitle(document->window).View());
+        untitled = "Chart " + std::to_string(chart::CurrentGlobals()->untitledCount);
         SaveScreenshot("chart_selection_window");
         document->running = 0;
     });
@@ -401,6 +405,7 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     EXPECT_EQ(names, (std::vector<std::string>{"Pen", "Pad"}));
     EXPECT_EQ(values, (std::vector<double>{10, 25}));
     EXPECT_EQ(graphSize, viewSize);
+    EXPECT_EQ(title, untitled + " (CT)") << "a new untitled name and the chart's suffix";
     EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
         << "the chart went with its window";
     EXPECT_EQ(shown(), nullptr);
