@@ -26,10 +26,11 @@ struct ArrayChartData {
 // code. Yields.
 [[nodiscard]] ResultCode OpenArrayChartWindow(const ArrayChartData& data);
 
-// Shows the chart document that the reference names in a chart window of its own until the user
-// closes it; the document is left as the user left it. `makeChart` runs once the window is open,
-// before the user sees it, so that what it places in view is placed in the window's view.
-// kNoSuchDocument for a reference that names no open document, or the window's code. Yields.
+// Shows the chart document that the reference names in a chart window of its own, titled as the
+// engine's chart windows are, until the user closes it; the document is left as the user left it.
+// `makeChart` runs once the window is open, before the user sees it, so that what it places in view
+// is placed in the window's view. kNoSuchDocument for a reference that names no open document, or
+// the window's code. Yields.
 [[nodiscard]] ResultCode ShowChartInWindow(int32_t reference,
                                            const std::function<void()>& makeChart);
 

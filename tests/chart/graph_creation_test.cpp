@@ -34,6 +34,7 @@ protected:
         ChartPackage::SetUp();
         document = globals->templateDocument;
         SetOriginPixel(*document, {0, 0});
+        SetViewOrigin(*document, {0, 0});
         document->settings.pageBounds = {0, 0, -400 * kUnitsPerPoint, 600 * kUnitsPerPoint};
         document->drawRect = {0, 0, 300, 500};
     }

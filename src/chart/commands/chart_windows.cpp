@@ -3,6 +3,7 @@
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/document/documents.h"
+#include "chart/draw/areas.h"
 #include "chart/draw/view.h"
 #include "chart/editor/chart_window.h"
 #include "chart/editor/page_setup.h"
@@ -22,6 +23,7 @@ ResultCode ShowChartInWindow(int32_t reference, const std::function<void()>& mak
         ReadPage(*document);
     }
     if (const ResultCode code = OpenInChartWindow(*document); code != kNoError) return code;
+    TitleEngineChartWindow(*document);
     if (makeChart) {
         const ScopedPort port(document->window);
         makeChart();

@@ -153,7 +153,9 @@ ResultCode StartEditor(ChartGlobals& globals, int32_t freeHeap) {
     ResultOr<ChartDocument*> made = NewOffscreenDocument(globals);
     if (!made.Ok()) return made.code;
     made.value->hidden = 1;
-    SetNewDocumentSettings(*made.value);
+    // Documents started afresh take the template's settings, its plane and view origin with
+    // them: it gets the view every new document gets, so theirs shows the plane's top left.
+    NewDocumentView(*made.value, made.value->frameRect);
     globals.templateDocument = made.value;
     globals.ready = 1;
     return kNoError;

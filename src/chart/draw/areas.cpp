@@ -539,6 +539,14 @@ void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle) {
     }
 }
 
+void TitleEngineChartWindow(ChartDocument& document) {
+    CountUntitled();
+    document.fileName = UntitledPrefix() + std::to_string(UntitledNumber());
+    const ChartGlobals* globals = CurrentGlobals();
+    if (document.window == nullptr || globals == nullptr) return;
+    TbSetWTitle(document.window, PString255(document.fileName + " " + globals->titleSuffix));
+}
+
 void PublishTitle(const ChartDocument& document, const std::string& title) {
     if (document.hidden || document.window == nullptr) return;
     DiscardResult(ChartEpSetExternalWindowTitle(document.window, title),

@@ -92,6 +92,10 @@ void StartAreaPrinting(ChartDocument& document);
 // the engine its title followed by the package's suffix.
 enum class WindowTitle : uint8_t { Replace, Keep };
 void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle);
+// A chart window that shows a chart the engine made (from a table's selection, or a report's
+// totals) is titled as the engine's chart windows are: the document takes a new untitled name,
+// which the window shows followed by the package's suffix, as the engine would show it.
+void TitleEngineChartWindow(ChartDocument& document);
 // Nothing for a hidden document or one without a window of its own.
 void PublishTitle(const ChartDocument& document, const std::string& title);
 

@@ -348,7 +348,7 @@ ResultCode OpenArrayChartWindow(const ArrayChartData& data) {
     ShowEditingDecorations(*document);
     ResultCode code = OpenInChartWindow(*document);
     if (code == kNoError) {
-        SetDocumentTitle(*document, WindowTitle::Keep);
+        TitleEngineChartWindow(*document);
         const ScopedPort port(document->window);
         code = AddArrayGraph(*document, data);
         // The chart as it was made is nothing the user would be asked to keep.

@@ -260,25 +260,26 @@ ChartObject* NewShapeFromTool(ChartDocument& document, Tool tool, Point point) {
     return TrackNewShape(document, copy.value, point);
 }
 
-// The new object goes into the document where it was drawn, selected and undoable.
+// The new object goes into the document where it was drawn, selected and undoable. Nothing is
+// selected before. It is not drawn here but invalidated: the update draws it and then its
+// handles, so that they are drawn once, over the object, in whatever window hosts the document.
 void AddDrawnObject(ChartDocument& document, ChartObject* object) {
     const DocumentRect& page = document.settings.pageBounds;
     InsertOptions options;
     options.h = object->bounds.left - page.left;
     options.v = page.top - object->bounds.top;
-    const ChartObject& drawn = *object;
-    const Rect area = ObjectInvalRect(document, drawn);
+    options.draw = DrawInserted::No;
+    const Rect area = ObjectInvalRect(document, *object);
     // An insertion makes the select tool current; the tool that drew stays until CreateShape says.
     const uint8_t tool = document.settings.currentTool;
-    WithHandlesHidden(document, [&] {
-        const ResultCode inserted = InsertObject(document, options, object);
-        document.settings.currentTool = tool;
-        if (inserted != kNoError) {
-            InvalInHost(&document, area);
-            return;
-        }
-        MarkModified(document);
-    });
+    const ResultCode inserted = InsertObject(document, options, object);
+    document.settings.currentTool = tool;
+    if (inserted != kNoError) {
+        InvalInHost(&document, area);
+        return;
+    }
+    MarkModified(document);
+    InvalObject(&document, *object);
     document.redrawPending = 1;
     document.lastAction = static_cast<uint16_t>(DocumentAction::Pasted);
 }

@@ -35,8 +35,8 @@ constexpr std::string_view kStock = R"(CreateRecord([Products])
 SaveRecord([Products])
 )";
 
-// As the form opens, the chart of the type in <>Type fills its area.
-constexpr std::string_view kProductMethod = R"(If GetFormEventCode = 1
+// As the form opens, the chart of the type in <>Type fills its area; type 0 leaves it blank.
+constexpr std::string_view kProductMethod = R"(If (GetFormEventCode = 1) & (<>Type > 0)
     DeclareTextArray($months; 3)
     $months{1} := "Jan"
     $months{2} := "Feb"
@@ -50,8 +50,8 @@ constexpr std::string_view kProductMethod = R"(If GetFormEventCode = 1
     South{2} := 10
     South{3} := 60
     ChartFromValues(Sketch; <>Type; $months; North; South)
-    <>Sketch := Sketch
 EndIf
+<>Sketch := Sketch
 )";
 
 constexpr std::string_view kOpenProduct = R"(AllRecords([Products])
@@ -266,6 +266,91 @@ TEST_F(ChartValues, EachChartTypeOfTheLanguageDrawsTheTwoSeriesWhereTheirValuesP
     }
 }
 
+// The chart that fills the area lies on the area's page, in the part of it that the area shows,
+// so that dragging it moves it under the mouse and keeps it in sight.
+TEST_F(ChartValues, TheFilledChartLiesOnThePageInViewAndADragMovesItThere) {
+    chart::ChartDocument* document = OpenChart(1);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->objectList.Count(), 1);
+    const chart::ChartObject& object = *document->objectList.entries[0];
+    const chart::DocumentRect& page = document->settings.pageBounds;
+    const auto onPage = [&] {
+        const chart::DocumentRect bounds = object.bounds;
+        return bounds.left >= page.left && bounds.right <= page.right && bounds.top <= page.top &&
+               bounds.bottom >= page.bottom;
+    };
+    EXPECT_TRUE(onPage()) << "the graph's top " << object.bounds.top / 1024 << " and bottom "
+                          << object.bounds.bottom / 1024 << " against the page's "
+                          << page.top / 1024 << " and " << page.bottom / 1024;
+    const Rect before = chart::RectToPixels(*document, object.bounds);
+    EXPECT_EQ(before, document->drawRect.Inset(10, 10)) << "the area's view, inset";
+
+    const Point grip{static_cast<int16_t>((before.top + before.bottom) / 2),
+                     static_cast<int16_t>(before.left + 20)};
+    const Rect content = FindLiveProcess(product)->ownWindow->contentRegion.Bounds();
+    const auto at = [&](int dh, int dv) {
+        return Point{static_cast<int16_t>(grip.v + content.top + dv),
+                     static_cast<int16_t>(grip.h + content.left + dh)};
+    };
+    user::Drag({at(0, 0), at(4, 3), at(8, 6)});
+    RunUntil([&] { return Settled(product); });
+    SaveScreenshot("chart_values_dragged");
+    EXPECT_EQ(chart::RectToPixels(*document, object.bounds), before.Moved(8, 6));
+    EXPECT_TRUE(onPage());
+    user::HitKey(VirtualKey::Escape);
+    RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+}
+
+// In an area left as the form made it, a rectangle drawn with the area's own tool shows its
+// handles at once, and its whole frame once it is deselected.
+TEST_F(ChartValues, AShapeDrawnInAPlainAreaShowsItsHandlesAndLeavesNoHoles) {
+    chart::ChartDocument* document = OpenChart(0);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->settings.toolStripShown, 1);
+    const WindowRecord& window = *FindLiveProcess(product)->ownWindow;
+    const Rect content = window.contentRegion.Bounds();
+    const auto global = [&](Point local) {
+        return Point{static_cast<int16_t>(local.v + content.top),
+                     static_cast<int16_t>(local.h + content.left)};
+    };
+    const auto middle = [](const Rect& rect) {
+        return Point{static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                     static_cast<int16_t>((rect.left + rect.right) / 2)};
+    };
+    const Rect& view = document->drawRect;
+    const Point from{static_cast<int16_t>(view.top + 20), static_cast<int16_t>(view.left + 40)};
+    const Point to{static_cast<int16_t>(from.v + 60), static_cast<int16_t>(from.h + 100)};
+    const Point halfway{static_cast<int16_t>(from.v + 30), static_cast<int16_t>(from.h + 50)};
+    user::Click(global(middle(view)));
+    user::Click(global(middle(document->toolRects[size_t(chart::Tool::Rectangle)])));
+    user::Drag({global(from), global(halfway), global(to)});
+    RunUntil([&] { return Settled(product) && document->objectList.Count() == 1; });
+    ASSERT_EQ(document->objectList.Count(), 1);
+    const chart::ChartObject& shape = *document->objectList.entries[0];
+    EXPECT_TRUE(shape.Has(chart::ObjectFlag::Selected));
+    const Rect frame = chart::RectToPixels(*document, shape.bounds);
+    SaveScreenshot("chart_area_new_rectangle");
+    const auto at = [&](int v, int h) {
+        return window.surface.ColorAt({static_cast<int16_t>(v + window.portRect.top),
+                                       static_cast<int16_t>(h + window.portRect.left)});
+    };
+    // A handle is a square of 5 pixels about its point; its corners lie off the frame.
+    const int centre = (frame.left + frame.right) / 2;
+    EXPECT_EQ(at(frame.top - 2, frame.left - 2), kBlackPixel) << "the top left handle";
+    EXPECT_EQ(at(frame.top - 2, centre - 2), kBlackPixel) << "the top handle";
+
+    user::Click(
+        global({static_cast<int16_t>(view.bottom - 5), static_cast<int16_t>(view.right - 5)}));
+    RunUntil([&] { return Settled(product) && !shape.Has(chart::ObjectFlag::Selected); });
+    SaveScreenshot("chart_area_rectangle_deselected");
+    for (int h = frame.left; h < frame.right; ++h) {
+        ASSERT_EQ(at(frame.top, h), kBlackPixel) << "the frame's top at " << h - frame.left;
+    }
+    EXPECT_NE(at(frame.top - 2, centre - 2), kBlackPixel) << "no handle is left behind";
+    user::HitKey(VirtualKey::Escape);
+    RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+}
+
 // ChartSelection shows the products' prices, one column for each name, in a chart window of its
 // own, and the chart goes with the window.
 TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
@@ -285,6 +370,8 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     int chartType = 0;
     std::pair<chart::DocumentUnit, chart::DocumentUnit> graphSize;
     std::pair<chart::DocumentUnit, chart::DocumentUnit> viewSize{-1, -1};
+    std::string title;
+    std::string untitled;
     user::Click({760, 1015});
     user::Then([&] {
         chart::ChartDocument* document = shown();
@@ -302,6 +389,8 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
                      document->objectList.entries[0]->bounds.Height()};
         viewSize = {chart::PixelsToLength(*document, view.Width()),
                     chart::PixelsToLength(*document, view.Height())};
+        title = std::string(TbGetWTitle(document->window).View());
+        untitled = "Chart " + std::to_string(chart::CurrentGlobals()->untitledCount);
         SaveScreenshot("chart_selection_window");
         document->running = 0;
     });
@@ -316,6 +405,7 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     EXPECT_EQ(names, (std::vector<std::string>{"Pen", "Pad"}));
     EXPECT_EQ(values, (std::vector<double>{10, 25}));
     EXPECT_EQ(graphSize, viewSize);
+    EXPECT_EQ(title, untitled + " (CT)") << "a new untitled name and the chart's suffix";
     EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
         << "the chart went with its window";
     EXPECT_EQ(shown(), nullptr);
