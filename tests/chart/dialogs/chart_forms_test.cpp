@@ -19,6 +19,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "platform/toolbox/numerics.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/engine_fixture.h"
@@ -103,7 +104,7 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
 // dialogs through its entry points, as a package does.
 class ChartFormsOfAGraph : public ChartForms {
 protected:
-    ChartFormsOfAGraph() {
+    explicit ChartFormsOfAGraph(int chartType = static_cast<int>(chart::ChartType::Column)) {
         using namespace chart;
         globals.interfaceVersion = 1624;
         EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
@@ -111,6 +112,7 @@ protected:
         document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
         document->drawRect = {0, 0, 300, 400};
         GraphFromData data;
+        data.chartType = chartType;
         data.placement = GraphPlacement::FitView;
         data.series.push_back(SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{3, 5})});
         data.series.push_back(SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{4, 1})});
@@ -193,6 +195,28 @@ TEST_F(ChartFormsOfAGraph, TheValueLabelsListTheNumberFormats) {
                    ClickDialogObjectWhenShown("bCancel");
                });
     RunInProcess([&] { static_cast<void>(chart::ChartMenuCommand(*document, 7)); });
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+class ChartFormsOf3DGraph : public ChartFormsOfAGraph {
+protected:
+    ChartFormsOf3DGraph() : ChartFormsOfAGraph(static_cast<int>(chart::ChartType::Column3D)) {}
+};
+
+// The rulers span the angles that their fields take: a click halfway along the turn's ruler turns
+// the graph by half a turn, and one three quarters along the elevation's shows it from 45 degrees
+// above.
+TEST_F(ChartFormsOf3DGraph, TheViewsRulersSetTheAnglesWhereTheyAreClicked) {
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vHoriz") == 25; },
+               [] {
+                   user::Click(AlongDialogObject("rulh", 0.5));
+                   user::Click(AlongDialogObject("rulv", 0.75));
+                   user::Then([] { SaveScreenshot("chart_3d_view_rulers"); });
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
+    EXPECT_NEAR(TbFix2Long(Graph().viewRotation), 180, 3);
+    EXPECT_NEAR(TbFix2Long(Graph().viewElevation), 45, 3);
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
