@@ -220,5 +220,23 @@ TEST_F(ChartFormsOf3DGraph, TheViewsRulersSetTheAnglesWhereTheyAreClicked) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
+// An angle typed into its field moves its ruler with it.
+TEST_F(ChartFormsOf3DGraph, TheViewsRulerFollowsTheAngleTyped) {
+    int32_t ruler = 0;
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vHoriz") == 25; },
+               [&] {
+                   user::DoubleClick(CentreOfDialogObject("vHoriz"));
+                   user::Type("90\t");
+                   user::Then([&] {
+                       ruler = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "rulh");
+                       SaveScreenshot("chart_3d_view_typed");
+                   });
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
+    EXPECT_EQ(ruler, 90);
+    EXPECT_EQ(TbFix2Long(Graph().viewRotation), 90);
+}
+
 }  // namespace
 }  // namespace kz::test
