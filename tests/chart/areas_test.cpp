@@ -1,6 +1,9 @@
 // A chart in an area: its menu bar, its open box, printing in slices and handles in edit state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "chart/chart_services.h"
 #include "chart/document/chart_globals.h"
 #include "chart/document/selection.h"
@@ -10,8 +13,11 @@
 #include "chart/draw/view.h"
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
+#include "chart/package/package_host.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
+#include "platform/toolbox/traps.h"
+#include "platform/toolbox/windows.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 
@@ -56,6 +62,29 @@ protected:
     ChartGlobals globals;
     ChartDocument document;
 };
+
+std::vector<Rect> Invalidated;
+void NoteInvalidation(const Rect& rect) {
+    Invalidated.push_back(rect);
+}
+
+// New content in an area may bring other display options: the area is drawn again whole, its
+// menu bar and tool row with the view, so that nothing of what it showed before stays.
+TEST_F(ChartArea, NewContentDrawsTheWholeAreaAgain) {
+    document.port = world.get();
+    Invalidated.clear();
+    {
+        const ScopedTrapPatch note(InvalRectTrap, NoteInvalidation);
+        PackageHost().ContentReplaced(document);
+    }
+    const Rect bar = AreaMenuBarRect(document);
+    EXPECT_TRUE(std::ranges::any_of(Invalidated, [&](const Rect& rect) {
+        return rect.Intersection(bar) == bar;
+    })) << "the menu bar is drawn again";
+    EXPECT_TRUE(std::ranges::any_of(Invalidated, [&](const Rect& rect) {
+        return rect.Intersection(document.drawRect) == document.drawRect;
+    })) << "the view is drawn again";
+}
 
 TEST_F(ChartArea, TheMenuBarAndTheOpenBoxSitAtTheTopOfTheArea) {
     EXPECT_EQ(AreaMenuBarRect(document), (Rect{11, 10, 11 + kAreaMenuBarHeight, 310}));

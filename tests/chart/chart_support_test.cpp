@@ -13,6 +13,7 @@
 #include "chart/support/checked_memory.h"
 #include "chart_engine_fake.h"
 #include "platform/byte_io.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/drawing/palettes.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/drawing/screen.h"
@@ -228,10 +229,12 @@ private:
 };
 
 TEST_F(ChartMessages, ErrorCodesFindTheirTexts) {
-    AddList(kSystemErrorTexts, 21, "system ");
+    AddList(kSystemErrorTexts, 22, "system ");
     AddList(14521, 66, "chart ");
     EXPECT_EQ(ChartErrorText(-43), "system 8");
     EXPECT_EQ(ChartErrorText(-108), "system 20");
+    // What this system does not do says so, as the new graph of a chart button without a graph.
+    EXPECT_EQ(ChartErrorText(kNotAvailable), "system 22");
     EXPECT_EQ(ChartErrorText(-4), "system 1-4");
     EXPECT_EQ(ChartErrorText(20), "chart 20");
     EXPECT_EQ(ChartErrorText(67), "system 167");

@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "chart/document/chart_globals.h"
+#include "chart/document/graph_creation.h"
 #include "chart/document/menu_state.h"
+#include "chart/draw/geometry.h"
 #include "chart/draw/own_port.h"
 #include "chart/draw/tool_row.h"
+#include "chart/draw/view.h"
+#include "chart/editor/hit_tests.h"
 #include "chart/engine/engine_calls.h"
+#include "chart/graph/data_series.h"
+#include "chart/objects/objects.h"
 #include "chart/support/busy_cursor.h"
 #include "chart_engine_fake.h"
 #include "platform/toolbox/cursors.h"
@@ -204,6 +213,75 @@ TEST_F(ChartTips, RestingOnAToolShowsItsMessageAtOnceAndItsTipAfterADelay) {
     EXPECT_TRUE(document.infoText.empty());
     EXPECT_EQ(document.tipShown, 0);
     EXPECT_EQ(document.tipRect, (Rect{119, 149, 121, 151}));
+}
+
+// A 3D column chart of three months of one region, north 30, 50 and 20, fills the view.
+class ChartGraphTips : public ChartTips {
+protected:
+    ChartGraphTips() {
+        NewDocumentView(document, kContent);
+        document.active = 1;
+        GraphFromData data;
+        data.chartType = static_cast<int>(ChartType::Column3D);
+        data.placement = GraphPlacement::FitView;
+        data.series.push_back(
+            SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{30, 50, 20})});
+        const std::string_view months[] = {"Jan", "Feb", "Mar"};
+        data.categories = TextSeries(months);
+        const std::string_view names[] = {"North"};
+        data.seriesNames = TextSeries(names);
+        ResultOr<ChartObject*> made = MakeGraphObject(document, data);
+        EXPECT_TRUE(made.Ok());
+        if (!made.Ok()) return;
+        graph = made.value->As<GraphContent>().graph.get();
+        EXPECT_EQ(AddObject(document, made.value), kNoError);
+        const DocumentRect& bounds = made.value->bounds;
+        ScrollTo(document, ScrollApply::Now, ScrollCentre::Corner, bounds.left, bounds.top);
+        UpdateView(document, document.drawRect);
+        RunEventLoop();  // the updates that adding the graph asked for
+    }
+    // The first point of the view, row by row, whose tip names the text.
+    std::optional<Point> PointWithTip(std::string_view text) {
+        for (int16_t v = document.drawRect.top; v < document.drawRect.bottom; v += 2) {
+            for (int16_t h = document.drawRect.left; h < document.drawRect.right; h += 2) {
+                const std::optional<GraphItemTip> tip = GraphTipAt(document, {v, h});
+                if (tip && tip->text.find(text) != std::string::npos) return Point{v, h};
+            }
+        }
+        return std::nullopt;
+    }
+    Graph* graph = nullptr;
+};
+
+// Resting on a column shows its month, region and value in the message box at once and as a tip
+// after the delay, over the column; a graph whose tips are off shows none.
+TEST_F(ChartGraphTips, RestingOnAColumnShowsItsMonthRegionAndValue) {
+    ASSERT_NE(graph, nullptr);
+    graph->tipSettings.mode = static_cast<uint8_t>(TipMode::Shown);
+    const std::optional<Point> onFebruary = PointWithTip("Feb");
+    ASSERT_TRUE(onFebruary.has_value()) << "some point of the view lies on February's column";
+    const std::string text = GraphTipAt(document, *onFebruary)->text;
+    EXPECT_NE(text.find("North"), std::string::npos) << text;
+    EXPECT_NE(text.find("50"), std::string::npos) << text;
+
+    RestAt(*onFebruary);
+    EXPECT_EQ(document.tipText, text);
+    EXPECT_EQ(document.infoText, text) << "the graph's tips show in the tool row too";
+    EXPECT_TRUE(document.tipRect.Contains(*onFebruary));
+    Wait(21);
+    RestAt(*onFebruary);
+    EXPECT_EQ(document.tipShown, 1);
+    const FakeEngine::Call* shown = engine.Last(KZEpShowTip);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(shown->block.alpha + 1, shown->block.alpha + 1 + shown->block.alpha[0]),
+              text);
+
+    graph->tipSettings.mode = static_cast<uint8_t>(TipMode::None);
+    RestAt({static_cast<int16_t>(document.drawRect.top + 1),
+            static_cast<int16_t>(document.drawRect.left + 1)});
+    RestAt(*onFebruary);
+    EXPECT_TRUE(document.tipText.empty());
+    EXPECT_TRUE(document.infoText.empty());
 }
 
 class ChartOwnPort : public test::DesktopTest {};

@@ -15,13 +15,18 @@ struct TwoNumbers {
     int32_t vertical = 0;
 };
 
-// A click on a ruler shows its value in the field beside it.
-void FollowRuler(ChartDialog& dialog, std::string_view object) {
-    const auto copy = [&](std::string_view ruler, std::string_view field) {
-        if (object == ruler) dialog.Change([&] { dialog.SetLong(field, dialog.GetLong(ruler)); });
+// Each angle shows on a ruler and in the field beside it: a click on the ruler puts its value in
+// the field, and a value typed into the field moves the ruler.
+void KeepRulersWithFields(ChartDialog& dialog, std::string_view object) {
+    const auto follow = [&](std::string_view ruler, std::string_view field) {
+        const auto copy = [&](std::string_view from, std::string_view to) {
+            if (object == from) dialog.Change([&] { dialog.SetLong(to, dialog.GetLong(from)); });
+        };
+        copy(ruler, field);
+        copy(field, ruler);
     };
-    copy("rulh", "vHoriz");
-    copy("rulv", "vVert");
+    follow("rulh", "vHoriz");
+    follow("rulv", "vVert");
 }
 
 }  // namespace
@@ -35,7 +40,7 @@ void Run3DViewDialog(ChartDocument& document, ChartObject& object) {
     dialog.SetLong("vVert", angles.vertical);
     dialog.SetLong("rulv", angles.vertical);
     if (!dialog.Open("ct_3DView", DialogTitle::View3D)) return;
-    if (!dialog.Run([&](std::string_view name) { FollowRuler(dialog, name); })) return;
+    if (!dialog.Run([&](std::string_view name) { KeepRulersWithFields(dialog, name); })) return;
     BeginGraphChange(document, object);
     graph.viewRotation = TbLong2Fix(dialog.GetLong("vHoriz"));
     graph.viewElevation = TbLong2Fix(dialog.GetLong("vVert"));

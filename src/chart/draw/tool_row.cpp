@@ -7,7 +7,10 @@
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/draw/view.h"
+#include "chart/editor/hit_tests.h"
 #include "chart/engine/engine_calls.h"
+#include "chart/graph/graph_messages.h"
+#include "chart/support/chart_platform.h"
 #include "foundation/resources.h"
 #include "platform/graphics/font_names.h"
 #include "platform/toolbox/date_time.h"
@@ -192,13 +195,30 @@ bool OfferElementTip(ChartDocument& document, Point mouse) {
     return true;
 }
 
+// Over a data item of a graph whose tips are on (those of the Shift key while it is down), the
+// item's tip waits as a tool's does, showing in the message box too when the graph says so, and
+// the application's tip method hears which item it is.
+bool OfferGraphTip(ChartDocument& document, Point mouse) {
+    std::optional<GraphItemTip> tip = GraphTipAt(document, mouse);
+    if (!tip) return false;
+    const Graph& graph = *tip->object->As<GraphContent>().graph;
+    const auto mode = static_cast<TipMode>(graph.tipSettings.mode);
+    if (mode == TipMode::None || (mode == TipMode::Conditional && !ShiftDown())) return false;
+    document.tipText = tip->text;
+    document.tipRect = tip->rect;
+    document.tipObject = tip->object;
+    document.tipTicks = TbTickCount();
+    document.tipShown = 0;
+    DrawMessage(document, graph.tipSettings.inTB != 0 ? tip->text : std::string());
+    CallTipMethod(document, graph, tip->object->id, tip->element, tip->series);
+    return true;
+}
+
 void TrackIdleTips(ChartDocument& document) {
     const std::optional<Point> mouse = RestingMouse(document);
     if (!mouse) return;
     if (document.tipRect.Contains(*mouse)) return ShowWaitingTip(document);
-    if (OfferElementTip(document, *mouse)) return;
-    // Off the row's elements: the drawing area's objects give no tip of their own until graphs
-    // can name their parts.
+    if (OfferElementTip(document, *mouse) || OfferGraphTip(document, *mouse)) return;
     ClearTip(document);
     document.tipShown = 0;
     document.tipRect = {mouse->v - kTipSlop, mouse->h - kTipSlop, mouse->v + kTipSlop,

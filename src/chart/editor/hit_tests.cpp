@@ -286,6 +286,29 @@ int32_t HitGraphElement(ChartDocument& document, Point point, ChartObject& objec
     return HitGraphPart(document, IntoGraphFrame(document, point, object, *graph), *graph);
 }
 
+std::optional<GraphItemTip> GraphTipAt(ChartDocument& document, Point point) {
+    ChartObject* object = FindObjectAt(document, point, document.objectList);
+    if (object == nullptr || object->kind != ChartObjectKind::Graph) return std::nullopt;
+    Graph* graph = object->As<GraphContent>().graph.get();
+    if (graph == nullptr) return std::nullopt;
+    TipBlock block;
+    block.point = IntoGraphFrame(document, point, *object, *graph);
+    GraphAnswer answer;
+    if (GraphDispatch(&document, GraphMsgGetTip, &block, &answer, *graph) != kNoError ||
+        block.text.empty()) {
+        return std::nullopt;
+    }
+    const Rect drawn = ObjectPixelRect(document, *object);
+    return GraphItemTip{
+        .object = object,
+        .text = std::move(block.text),
+        .rect =
+            block.elementRect.Moved(drawn.left - graph->frame.left, drawn.top - graph->frame.top),
+        .element = block.element,
+        .series = block.series,
+    };
+}
+
 bool DragInGraph(ChartDocument& document, Point point, ChartObject& object) {
     Graph* graph = object.As<GraphContent>().graph.get();
     if (graph == nullptr) return false;

@@ -7,6 +7,10 @@
 // lies on the point; the object is hit when that pixel was set. None of these calls yields.
 #pragma once
 
+#include <string>
+
+#include <optional>
+
 #include <cstdint>
 
 #include "chart/document/chart_document.h"
@@ -63,6 +67,16 @@ ChartObject* FindTextObjectAt(ChartDocument& document, DocumentPoint point, Char
 // its number in the low one (0 outside the object), and the graph following the mouse from it
 // (whether it changed anything; a legend moved so becomes the step that Undo takes back; yields).
 int32_t HitGraphElement(ChartDocument& document, Point point, ChartObject& graph);
+// The tip of the data item under the pixel point, of the topmost object there when that is a
+// graph whose type gives tips: its text, the item's rectangle in pixels, and which item it is.
+struct GraphItemTip {
+    ChartObject* object = nullptr;
+    std::string text;
+    Rect rect;
+    int16_t element = 0;
+    int16_t series = 0;
+};
+std::optional<GraphItemTip> GraphTipAt(ChartDocument& document, Point point);
 bool DragInGraph(ChartDocument& document, Point point, ChartObject& graph);
 
 }  // namespace kz::chart

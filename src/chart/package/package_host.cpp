@@ -37,14 +37,17 @@ ResultCode PackageHost::StoreFieldPicture(ChartDocument&, int16_t table, int16_t
     return code;
 }
 
-// The origin pixel that a document brings from where it was saved is this view's again.
+// The origin pixel that a document brings from where it was saved is this view's again. An area
+// may show its menu bar, tool row or scroll bars now where it did not before, so all of it is
+// drawn again.
 void PackageHost::ContentReplaced(ChartDocument& document) {
     if (document.hostKind == HostKind::Host) {
         ApplyDisplayOptions(document);
-    } else {
-        LayoutRulers(document);
-        LayoutView(document);
+        if (document.port != nullptr) InvalInHost(&document, document.frameRect);
+        return;
     }
+    LayoutRulers(document);
+    LayoutView(document);
     if (document.port != nullptr) InvalView(&document);
 }
 

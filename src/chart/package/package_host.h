@@ -16,7 +16,8 @@ public:
     [[nodiscard]] ResultCode StoreFieldPicture(ChartDocument& document, int16_t table,
                                                int16_t field, ByteSpan picture) override;
     // The view is laid out again for the document's own settings, as its area or window stands
-    // (with every display option in a full chart), and drawn again at the next update.
+    // (with every display option in a full chart), and drawn again at the next update: the whole
+    // area of a document in a form, the view of one in a window of its own.
     void ContentReplaced(ChartDocument& document) override;
     // The structure's names through the engine; a table or field it does not have fails with
     // the engine's code, and a field found by its names with kBadField when there is none.

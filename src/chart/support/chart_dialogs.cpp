@@ -10,6 +10,7 @@
 #include "chart/support/chart_defaults.h"
 #include "chart/support/chart_platform.h"
 #include "platform/byte_io.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -47,7 +48,7 @@ struct ErrorText {
 constexpr ErrorText kSystemErrors[] = {
     {-33, 3},  {-34, 4},  {-36, 11}, {-37, 2},  {-38, 9},   {-39, 6},   {-42, 14},
     {-43, 8},  {-44, 18}, {-45, 7},  {-46, 15}, {-47, 16},  {-48, 5},   {-49, 19},
-    {-54, 13}, {-57, 12}, {-59, 10}, {-61, 17}, {-102, 21}, {-108, 20},
+    {-54, 13}, {-57, 12}, {-59, 10}, {-61, 17}, {-102, 21}, {-108, 20}, {kNotAvailable, 22},
 };
 
 // The shape of a pop-up item.

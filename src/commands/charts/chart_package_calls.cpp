@@ -10,6 +10,7 @@
 #include "language/values/arrays.h"
 #include "language/values/value_cell.h"
 #include "platform/pstring.h"
+#include "shell/menus/process_menus.h"
 
 namespace kz {
 namespace {
@@ -154,6 +155,8 @@ void OpenSelectionChartWindow(int16_t table, PackageChartType type, int16_t labe
         if (graph > 0 && type.variant != 0) SetColumnStacking(area, graph, type.variant);
         DeselectAll(area);
     };
+    // The window's editor menus stay in the bar while it is in front, in a process of its own too.
+    const MenuBarDeferral editorMenus;
     DiscardResult(chart::ShowChartInWindow(area, makeChart),
                   "a chart that cannot be shown shows nothing");
     ChartPackageCall call;

@@ -11,6 +11,7 @@
 #include "platform/toolbox/resources.h"
 #include "print/print_job.h"
 #include "print/quick/report_outputs.h"
+#include "shell/menus/process_menus.h"
 #include "shell/progress.h"
 
 namespace kz {
@@ -143,6 +144,7 @@ ReportChartOutcome GatherQuickReportChart(QuickReportRun& run, chart::ArrayChart
 bool GraphQuickReport(QuickReportRun& run) {
     chart::ArrayChartData data;
     if (GatherQuickReportChart(run, data) != ReportChartOutcome::Gathered) return false;
+    const MenuBarDeferral editorMenus;  // the chart window's menus stay while it is in front
     const ResultCode code = chart::OpenArrayChartWindow(data);
     if (code == kNotAvailable) RaiseNotAvailable();
     return code == kNoError;

@@ -1,5 +1,7 @@
 #include "shell/menus/process_menus.h"
 
+#include <utility>
+
 #include "api/process_hooks.h"
 #include "foundation/resources.h"
 #include "language/text/collation.h"
@@ -226,6 +228,14 @@ MenuPlace MenuBarOfPosition(int position) {
     const int mainCount = MainBarCount();
     if (position <= mainCount) return {CurrentProcess->menuBarNumber, position};
     return {OwnState().currentBar, position - mainCount};
+}
+
+MenuBarDeferral::MenuBarDeferral()
+    : process_(CurrentProcess),
+      wasDeferred_(process_ != nullptr && std::exchange(process_->menuBarDeferred, true)) {}
+
+MenuBarDeferral::~MenuBarDeferral() {
+    if (process_ != nullptr) process_->menuBarDeferred = wasDeferred_;
 }
 
 }  // namespace kz

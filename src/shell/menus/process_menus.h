@@ -8,6 +8,8 @@
 
 namespace kz {
 
+struct ProcessRecord;
+
 // Set once the user process has left the user environment. It has then given up its main bar, so
 // that its current bar stands alone.
 inline bool MenuReplaceMode = false;
@@ -40,5 +42,20 @@ struct MenuPlace {
     int position = 0;  // within that bar
 };
 MenuPlace MenuBarOfPosition(int position);
+
+// While it lives, the running process's bar is not rebuilt when the process comes to the front,
+// so that a window which put menus of its own into the bar (an editor's) keeps them in front of
+// the process's other windows too. Deferrals nest.
+class MenuBarDeferral {
+public:
+    MenuBarDeferral();
+    ~MenuBarDeferral();
+    MenuBarDeferral(const MenuBarDeferral&) = delete;
+    MenuBarDeferral& operator=(const MenuBarDeferral&) = delete;
+
+private:
+    ProcessRecord* process_;
+    bool wasDeferred_;
+};
 
 }  // namespace kz

@@ -33,7 +33,7 @@ protected:
 // dialogs through its entry points, as a package does.
 class ChartFormsOfAGraph : public ChartForms {
 protected:
-    ChartFormsOfAGraph() {
+    explicit ChartFormsOfAGraph(int chartType = static_cast<int>(chart::ChartType::Column)) {
         using namespace chart;
         globals.interfaceVersion = 1624;
         EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
@@ -41,6 +41,7 @@ protected:
         document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
         document->drawRect = {0, 0, 300, 400};
         GraphFromData data = TwoSeriesGraphData();
+        data.chartType = chartType;
         object = MakeGraphObject(*document, data).value;
         EXPECT_EQ(AddObject(*document, object), kNoError);
         object->Set(ObjectFlag::Selected, true);

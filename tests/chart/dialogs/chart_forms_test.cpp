@@ -20,6 +20,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "platform/toolbox/numerics.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/engine_fixture.h"
@@ -153,6 +154,46 @@ TEST_F(ChartFormsOfAGraph, TheValueLabelsListTheNumberFormats) {
                });
     RunInProcess([&] { static_cast<void>(chart::ChartMenuCommand(*document, 7)); });
     EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+class ChartFormsOf3DGraph : public ChartFormsOfAGraph {
+protected:
+    ChartFormsOf3DGraph() : ChartFormsOfAGraph(static_cast<int>(chart::ChartType::Column3D)) {}
+};
+
+// The rulers span the angles that their fields take: a click halfway along the turn's ruler turns
+// the graph by half a turn, and one three quarters along the elevation's shows it from 45 degrees
+// above.
+TEST_F(ChartFormsOf3DGraph, TheViewsRulersSetTheAnglesWhereTheyAreClicked) {
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vHoriz") == 25; },
+               [] {
+                   user::Click(AlongDialogObject("rulh", 0.5));
+                   user::Click(AlongDialogObject("rulv", 0.75));
+                   user::Then([] { SaveScreenshot("chart_3d_view_rulers"); });
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
+    EXPECT_NEAR(TbFix2Long(Graph().viewRotation), 180, 3);
+    EXPECT_NEAR(TbFix2Long(Graph().viewElevation), 45, 3);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+// An angle typed into its field moves its ruler with it.
+TEST_F(ChartFormsOf3DGraph, TheViewsRulerFollowsTheAngleTyped) {
+    int32_t ruler = 0;
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vHoriz") == 25; },
+               [&] {
+                   user::DoubleClick(CentreOfDialogObject("vHoriz"));
+                   user::Type("90\t");
+                   user::Then([&] {
+                       ruler = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "rulh");
+                       SaveScreenshot("chart_3d_view_typed");
+                   });
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
+    EXPECT_EQ(ruler, 90);
+    EXPECT_EQ(TbFix2Long(Graph().viewRotation), 90);
 }
 
 }  // namespace

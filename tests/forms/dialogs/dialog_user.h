@@ -23,6 +23,17 @@ inline Point CentreOfDialogObject(const char* variable) {
             static_cast<int16_t>(origin.h + object.Center().h)};
 }
 
+// The point of the front dialog's first object that shows the variable at that share of its width,
+// halfway down, in global coordinates.
+inline Point AlongDialogObject(const char* variable, double share) {
+    const Point centre = CentreOfDialogObject(variable);
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) return centre;
+    const Rect object = GetDialogVariableObjectRect(*dialog, variable);
+    const int offset = static_cast<int>(object.Width() * (share - 0.5));
+    return {centre.v, static_cast<int16_t>(centre.h + offset)};
+}
+
 // When the script gets this far, clicks the object of the front dialog.
 inline void ClickDialogObjectWhenShown(const char* variable) {
     user::Then([variable] { user::Click(CentreOfDialogObject(variable)); });

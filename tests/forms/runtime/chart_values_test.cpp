@@ -21,6 +21,9 @@
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/events.h"
+#include "platform/win32/frame_menu.h"
+#include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -409,6 +412,50 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
         << "the chart went with its window";
     EXPECT_EQ(shown(), nullptr);
+}
+
+// A menu item's process has a bar of its own, and another process's window is in front before the
+// chart's: while its chart window is in front, the bar holds the chart editor's menus, which go
+// when the window closes.
+TEST_F(ChartValues, TheChartWindowOfAMenusProcessShowsTheChartMenus) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("AddPad")); });
+    // The bar as the screen shows it, by its titles.
+    const auto inBar = [](std::string_view title) {
+        const std::vector<MenuRow> titles = win32::BarTitles();
+        return std::ranges::find(titles, title, &MenuRow::text) != titles.end();
+    };
+    // The user clicks beside the chart twice, as the window has come to the front and once the
+    // processes have taken that in, and then leaves it.
+    bool chartMenuShown = false;
+    user::Click({760, 1015});
+    user::Then([&] { chartMenuShown = inBar("Chart"); });
+    user::Click({760, 1015});
+    user::Then([&] {
+        chartMenuShown = chartMenuShown && inBar("Chart");
+        for (const auto& document : chart::CurrentGlobals()->documentList) {
+            if (document->hostKind == chart::HostKind::OwnWindow) document->running = 0;
+        }
+    });
+    user::Click({760, 1015});
+    // The first process keeps a window in front, as the program's own, until the chart is done.
+    bool charted = false;
+    const ProcessNumber first = StartWindowedProcess([&] {
+        while (!charted) {
+            EventRecord event;
+            TbWaitNextEvent(kEveryEvent, event, 6);
+        }
+    });
+    bool chartMenuGone = false;
+    const ProcessNumber charting = StartProcess(MethodProcessBody([&] {
+        EXPECT_TRUE(RunProjectMethodByName("ChartPrices"));
+        chartMenuGone = !inBar("Chart");
+    }));
+    RunUntil([&] { return FindLiveProcess(charting) == nullptr; });
+    charted = true;
+    RunUntilEnded(first);
+    EXPECT_NE(charting, kFirstProcess);
+    EXPECT_TRUE(chartMenuShown) << "the chart menu is in the bar";
+    EXPECT_TRUE(chartMenuGone) << "the chart menu goes with the window";
 }
 
 }  // namespace

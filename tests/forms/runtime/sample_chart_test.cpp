@@ -140,24 +140,22 @@ protected:
         }
         return found.Moved(-area.left, -area.top);
     }
-    // The colours the area shows, and how many of its pixels are not its background.
-    static std::pair<std::set<Color>, int> AreaColours(ProcessNumber process,
-                                                       std::string_view name) {
+    // The colours the chart's view shows, and how many of its pixels are not its background.
+    // The view lies below the area's menu bar and tool row, and beside its scroll bars.
+    static std::pair<std::set<Color>, int> ViewColours(ProcessNumber process,
+                                                       const chart::ChartDocument& document) {
         const WindowRecord& window = *FindLiveProcess(process)->ownWindow;
         const Point origin = window.portRect.TopLeft();
-        const Handle object = FindObjectByName(Shown(process)->formObjects, PString31(name));
-        EXPECT_NE(object, nullptr) << name;
-        if (object == nullptr) return {};
-        const Rect area = GetFormObjectRect(object);
+        const Rect view = document.drawRect;
         const auto at = [&](int v, int h) {
             return window.surface.ColorAt(
                 {static_cast<int16_t>(v + origin.v), static_cast<int16_t>(h + origin.h)});
         };
-        const Color background = at(area.top + 3, area.left + 3);
+        const Color background = at(view.top + 1, view.left + 1);
         std::set<Color> colours;
         int drawn = 0;
-        for (int v = area.top + 2; v < area.bottom - 2; ++v) {
-            for (int h = area.left + 2; h < area.right - 2; ++h) {
+        for (int v = view.top + 1; v < view.bottom - 1; ++v) {
+            for (int h = view.left + 1; h < view.right - 1; ++h) {
                 colours.insert(at(v, h));
                 drawn += at(v, h) != background;
             }
@@ -180,7 +178,7 @@ TEST_F(SampleChart, TheProductFormsMethodsFillItsChartAreaFromArraysAndTheSelect
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(document->objectList.Count(), 1);
     SaveScreenshot("sample_product_chart_arrays");
-    const auto [columnColours, columns] = AreaColours(product, "Sketch");
+    const auto [columnColours, columns] = ViewColours(product, *document);
     EXPECT_GT(columns, 3000) << "eight coloured columns and their axes";
 
     Click(product, Middle(ObjectRect(product, "bPicture")));
@@ -193,7 +191,7 @@ TEST_F(SampleChart, TheProductFormsMethodsFillItsChartAreaFromArraysAndTheSelect
     EXPECT_EQ(chart::SeriesValue(1, prices.seriesList[0].values), 10);
     EXPECT_EQ(chart::SeriesValue(2, prices.seriesList[0].values), 25);
     SaveScreenshot("sample_product_chart_prices");
-    const auto [lineColours, line] = AreaColours(product, "Sketch");
+    const auto [lineColours, line] = ViewColours(product, *document);
     EXPECT_GT(line, 300) << "a line, its axes and labels";
     EXPECT_LT(line, columns) << "a line fills less than the columns";
 }

@@ -33,7 +33,7 @@
 #include "print/quick/editor/sort_order_pane.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_run.h"
-#include "shell/processes/process_record.h"
+#include "shell/menus/process_menus.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
 #include "ui/toolkit/kit/control_items.h"
@@ -136,10 +136,7 @@ QuickReportDefinition LastReportOf(TableNumber table) {
 // the process's, comes to the front.
 class EditorMenus {
 public:
-    EditorMenus()
-        : process_(CurrentProcess),
-          wasDeferred_(process_ != nullptr && std::exchange(process_->menuBarDeferred, true)),
-          saved_(TbGetMenuBar()) {
+    EditorMenus() : saved_(TbGetMenuBar()) {
         TbClearMenuBar();
         for (const int16_t id : {kReportMenu, kLayoutMenu}) {
             if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
@@ -157,14 +154,12 @@ public:
         TbDisposeMenu(fonts_);
         if (saved_ != nullptr) TbSetMenuBar(saved_);
         TbDrawMenuBar();
-        if (process_ != nullptr) process_->menuBarDeferred = wasDeferred_;
     }
     EditorMenus(const EditorMenus&) = delete;
     EditorMenus& operator=(const EditorMenus&) = delete;
 
 private:
-    ProcessRecord* process_;
-    bool wasDeferred_;
+    MenuBarDeferral deferral_;
     Handle saved_;
     MenuHandle fonts_ = nullptr;
 };
