@@ -28,6 +28,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/scrap.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/scheduler.h"
 #include "shell/processes/slot_desktop.h"
 #include "shell/startup/menu_bars.h"
 #include "support/desktop_fixture.h"
@@ -392,6 +393,10 @@ protected:
 
     Activation context_;
     ScopedValue<bool> attached_{DesktopIsAttached, true};
+    // The stops run outside any process here: their loop takes the input from the desktop itself,
+    // and a round of the scheduler in its idle time would take the next click for nobody whenever
+    // the machine is slow enough for the round to fall due.
+    ScopedValue<bool> alone_{NoProcessSwitch, true};
 };
 
 TEST_F(DebuggerWindows, OpensOnTheFrameAndItsCommandsResumeTheProcess) {

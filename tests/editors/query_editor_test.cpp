@@ -98,15 +98,19 @@ void ClickLine(int row) {
     Then([=] { Click(LinePoint(row)); });
 }
 
-// The pop-up opens with the item chosen under the mouse; the mouse goes down to another.
-void ChooseConjunction(int steps) {
+// The pop-up opens with the item chosen under the mouse; the mouse goes down (or up) to another.
+void ChooseFromPopUp(const char* name, int steps) {
     Then([=] {
-        const Point at = test::CentreOfDialogObject("llogic");
+        const Point at = test::CentreOfDialogObject(name);
         const Point to{static_cast<int16_t>(at.v + steps * theme::kMenuRowHeight), at.h};
         test::user::Press(at);
         test::user::MoveTo(to);
         test::user::Release(to);
     });
+}
+
+void ChooseConjunction(int steps) {
+    ChooseFromPopUp("llogic", steps);
 }
 
 // The current line's field, comparison and value, and its conjunction when it has one to choose.
@@ -277,16 +281,12 @@ TEST_F(QueryEditor, ATablesRowInTheFieldListIsNoField) {
     noteOffered();
     Press("bClearAll");
     Press("bins");
-    Then([] {
-        const Point at = test::CentreOfDialogObject("tListKind");
-        const Point to{static_cast<int16_t>(at.v + theme::kMenuRowHeight), at.h};  // all tables
-        test::user::Press(at);
-        test::user::MoveTo(to);
-        test::user::Release(to);
-    });
+    ChooseFromPopUp("tListKind", 1);  // all tables
     ClickRow("lfields", 1);
     ClickRow("lcomp", kGreaterRow);
     noteOffered();
+    // The kind chosen lasts for the program's life, and the next editor expects the field list.
+    ChooseFromPopUp("tListKind", -1);
     Press("bCancel");
     EXPECT_FALSE(RunEditor().accepted);
     EXPECT_EQ(offered, (std::vector<bool>{true, false}));

@@ -40,10 +40,11 @@ protected:
 
     void ClickOn(const char* name) { Click(places.at(name)); }
 
-    // The file dialogs run loops of their own, which tell nothing: the name is typed once the
-    // dialog has had the time to come up.
+    // The name is typed once the dialog takes the input: keys that came earlier would go to the
+    // editor.
     void AnswerFileDialog(const char* name, const std::string& screenshot) {
-        Run("sleep 1");
+        const std::string line = "file dialog " + std::to_string(++fileDialogs);
+        ASSERT_EQ(trial->WaitForLine(line), line) << trial->Transcript();
         Run(std::string("xdotool type --delay 40 '") + name + "'");
         Screenshot(screenshot);
         Keys("Return");
@@ -65,6 +66,7 @@ protected:
     }
 
     std::map<std::string, Point> places;
+    int fileDialogs = 0;
 };
 
 TEST_F(QueryEditorOnScreen, ALineSearchEqualsTheMethodAndSurvivesItsFile) {

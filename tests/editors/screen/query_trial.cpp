@@ -10,6 +10,7 @@
 //   found N: R...      the invoices that the first editor's search selected, by record number
 //   method N: R...     those that the search written as a method selected
 //   loaded N: R...     those that the second editor's search selected
+//   file dialog N      the Nth open or save dialog is in front and takes the input from now on
 // It ends with 0.
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
+#include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/paths.h"
@@ -60,6 +62,8 @@ std::string Place(Point global) {
 }
 
 decltype(&TbWaitNextEvent) Wrapped = nullptr;
+decltype(&TbSelectWindow) WrappedSelect = nullptr;
+int FileDialogs = 0;
 std::map<std::string, std::string> Shown;
 bool EditorInFront = false;
 int Openings = 0;
@@ -111,6 +115,14 @@ bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     return got;
 }
 
+// The file dialogs run a loop of their own, which hears nothing of the patched event calls; the
+// dialog of the layer's own comes to the front just before that loop starts.
+void WatchForFileDialog(WindowPtr window) {
+    WrappedSelect(window);
+    if (TbDialogFromWindow(window) != nullptr && DialogOfWindow(window) == nullptr)
+        Say("file dialog " + std::to_string(++FileDialogs));
+}
+
 // "N: R..." with the record numbers in increasing order.
 std::string SelectedInvoices() {
     const Selection& selection = TableStateOf(kInvoices).selection;
@@ -136,6 +148,8 @@ void UserBody(const fs::path& folder) {
     Say("ready");
     Wrapped = WaitNextEventTrap.Installed();
     const ScopedTrapPatch watch(WaitNextEventTrap, WatchForEditor);
+    WrappedSelect = SelectWindowTrap.Installed();
+    const ScopedTrapPatch watchDialogs(SelectWindowTrap, WatchForFileDialog);
     RunOrExit("QueryTrialEditor", 5);
     Say("found " + SelectedInvoices());
     RunOrExit("QueryTrialMethod", 7);

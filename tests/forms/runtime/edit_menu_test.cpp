@@ -8,6 +8,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/form_object.h"
+#include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/entry/entry_filters.h"
 #include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/memory.h"
@@ -210,6 +211,22 @@ TEST_F(EditMenu, APictureShorterThanItsSuffixCopiesNothing) {
     EXPECT_EQ(ScrapOf("PICT"_code), "");
     EXPECT_EQ(ScrapOf("TEXT"_code), "kept");
     EXPECT_EQ(Picture(kPhoto), "abc");
+}
+
+// The commands that change a picture field draw in a display of their own, which they close
+// again even when it is one too deep to open.
+TEST_F(EditMenu, APictureCommandLeavesTheDisplayLevelAsItFoundIt) {
+    SetPicture(kPhoto, std::string("PICTDATA\x00\x05\x00\x07\x00\x03", 14));
+    EnterField(kPhoto);
+    Command(kEditCopy);
+    for (const int level : {0, kDeepestDisplayLevel}) {
+        while (DisplayLevel < level) static_cast<void>(PushDisplayLevel());
+        for (const EditMenuItem item : {kEditPaste, kEditCut}) {
+            Command(item);
+            EXPECT_EQ(DisplayLevel, level) << "item " << item;
+        }
+        while (DisplayLevel > 0) PopDisplayLevel();
+    }
 }
 
 TEST_F(EditMenu, ClearSetsABooleanFieldToFalse) {

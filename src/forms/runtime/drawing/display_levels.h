@@ -43,6 +43,16 @@ bool PushDisplayLevel();
 // Frees the snapshot of the current level and lowers DisplayLevel.
 void PopDisplayLevel();
 
+// A display of its own for the scope: pushed when made, popped when gone, so that a display too
+// deep to open is closed all the same.
+class [[nodiscard]] ScopedDisplayLevel {
+public:
+    ScopedDisplayLevel() { static_cast<void>(PushDisplayLevel()); }
+    ~ScopedDisplayLevel() { PopDisplayLevel(); }
+    ScopedDisplayLevel(const ScopedDisplayLevel&) = delete;
+    ScopedDisplayLevel& operator=(const ScopedDisplayLevel&) = delete;
+};
+
 // Opens the drawing of a form's page: pushes a level, notes the record that the form shows at that
 // level, and clears the marks of that level and all deeper ones in the process variables that the
 // chain's active objects show (the companion row-count variable of a scrollable area too), so that

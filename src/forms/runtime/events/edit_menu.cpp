@@ -191,7 +191,7 @@ void PasteThroughCharacterFilter(const FormWindow& window) {
 bool PastePictureIntoField(EditContext& edit, FormEventContext& context) {
     FormWindow& window = *context.window;
     if (!IsPictureField(edit) || edit.fieldRecord == nullptr) return false;
-    const bool pushed = PushDisplayLevel();
+    const ScopedDisplayLevel display;
     SyncFormRecordValues(edit.methodFields, edit.methodRecord, context);
     Handle picture = GetRecordFieldHandle(*edit.fieldRecord, edit.field);
     edit.picture = picture != nullptr ? TbHandToHand(picture) : TbNewHandle(0);
@@ -204,7 +204,6 @@ bool PastePictureIntoField(EditContext& edit, FormEventContext& context) {
     TbInvalRect(ObjectOf(window.entryObject).rect.Moved(DrawOffsetH, DrawOffsetV));
     MarkFieldObjectEdited(window);
     RunDataChange(edit, context);
-    if (pushed) PopDisplayLevel();
     return true;
 }
 
@@ -213,7 +212,7 @@ bool PastePictureIntoField(EditContext& edit, FormEventContext& context) {
 void EditPictureOfField(EditContext& edit, FormEventContext& context) {
     FormWindow& window = *context.window;
     if (!IsPictureField(edit) || edit.fieldRecord == nullptr) return;
-    const bool pushed = PushDisplayLevel();
+    const ScopedDisplayLevel display;
     SyncFormRecordValues(edit.methodFields, edit.methodRecord, context);
     Handle current = GetRecordFieldHandle(*edit.fieldRecord, edit.field);
     const ByteSpan picture = PictureOfValue(current);
@@ -234,7 +233,6 @@ void EditPictureOfField(EditContext& edit, FormEventContext& context) {
         MarkFieldObjectEdited(window);
         RunDataChange(edit, context);
     }
-    if (pushed) PopDisplayLevel();
 }
 
 bool PastePictureIntoVariable(EditContext& edit, FormEventContext& context) {
@@ -436,13 +434,12 @@ void CutCopyFieldPicture(FormEventContext& context, EditTransfer transfer) {
     if (PictureOfValue(picture).empty()) return;
     PutPictureOnScrap(picture);
     if (transfer == EditTransfer::Copy) return;
-    const bool pushed = PushDisplayLevel();
+    const ScopedDisplayLevel display;
     SyncFormRecordValues(edit.methodFields, edit.methodRecord, context);
     EmptyPictureField(edit);
     InvalidateClip();
     MarkFieldObjectEdited(window);
     RunDataChange(edit, context);
-    if (pushed) PopDisplayLevel();
 }
 
 // A picture variable's picture goes to the clipboard; a cut empties the variable.
