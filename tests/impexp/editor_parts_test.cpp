@@ -150,27 +150,57 @@ TEST_F(StripColumns, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     EXPECT_EQ(strip.Offset(), 0);
 }
 
-TEST_F(StripColumns, AFixedWidthImportMovesTheCutBetweenTwoColumns) {
+// A drag of an edge, as the dialog runs it: each place of the mouse in turn, then the drag's end.
+TEST_F(StripColumns, AFixedWidthImportsDraggedEdgeMovesTheCutAndClosesAColumnItPasses) {
     session.formatKind = FormatKind::FormatTextFixed;
-    session.importColumns[0].width = 10;
-    session.importColumns[1].width = 5;
-    session.importColumns[2].width = 5;
-    ColumnStrip strip(session, TransferDirection::Import);
     const int character = PreviewCharacterWidth();
-    const auto widths = [&] {
-        std::string shown;
-        for (const TransferColumn& column : session.importColumns)
-            shown += std::to_string(column.width) + " ";
-        return shown;
+    const auto pixels = [&](int characters) { return character * characters + 8; };
+    const struct {
+        const char* drag;
+        int header;
+        bool lastEdge;
+        std::vector<int> places;  // the header's width at each place of the mouse
+        const char* during;       // the columns' widths before the drag ends
+        const char* after;
+        const char* bindings;  // the fields of the columns left
+    } cases[] = {
+        {"within the next column", 0, false, {pixels(13)}, "13 2 5", "13 2 5", "120"},
+        {"past the next column's far side", 0, false, {pixels(40)}, "15 0 5", "15 5", "10"},
+        {"back again before the end",
+         0,
+         false,
+         {pixels(40), pixels(13)},
+         "13 2 5",
+         "13 2 5",
+         "120"},
+        {"to less than a character", 1, false, {character + 7}, "10 0 10", "10 10", "10"},
+        {"the last edge inwards", 2, true, {pixels(3)}, "10 5 3 2", "10 5 3 2", "1200"},
+        {"the last edge outwards", 2, true, {pixels(9)}, "10 5 5 0", "10 5 5", "120"},
     };
-    strip.ResizeHeader(0, character * 13 + 8);
-    EXPECT_EQ(widths(), "13 2 5 ");
-    // The next column keeps one character; the last column only grows.
-    strip.ResizeHeader(0, character * 40 + 8);
-    EXPECT_EQ(widths(), "14 1 5 ");
-    strip.ResizeHeader(2, character * 9 + 8);
-    EXPECT_EQ(widths(), "14 1 9 ");
-    EXPECT_EQ(strip.Header(2).width, character * 9 + 8);
+    for (const auto& test : cases) {
+        session.importColumns = {{.table = people_, .fieldNumber = 1, .width = 10},
+                                 {.table = people_, .fieldNumber = 2, .width = 5},
+                                 {.width = 5}};
+        ColumnStrip strip(session, TransferDirection::Import);
+        const auto widths = [&] {
+            std::string shown;
+            for (const TransferColumn& column : session.importColumns)
+                shown += (shown.empty() ? "" : " ") + std::to_string(column.width);
+            return shown;
+        };
+        if (test.lastEdge) strip.AppendEmptyColumn();
+        for (const int place : test.places) strip.ResizeHeader(test.header, place);
+        EXPECT_EQ(widths(), test.during) << test.drag;
+        for (int header = 0; header < strip.HeaderCount(); ++header) {
+            const int characters = session.importColumns[static_cast<size_t>(header)].width;
+            EXPECT_EQ(strip.Header(header).width, characters == 0 ? 0 : pixels(characters))
+                << test.drag << ": a closed header has no width, the others snap";
+        }
+        strip.DropClosedColumns();
+        EXPECT_EQ(widths(), test.after) << test.drag;
+        EXPECT_EQ(strip.HeaderCount(), static_cast<int>(session.importColumns.size()));
+        EXPECT_EQ(Bindings(), test.bindings) << test.drag;
+    }
 }
 
 TEST_F(StripColumns, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {

@@ -208,26 +208,62 @@ bool ColumnStrip::AnySelected() const {
 
 int ColumnStrip::ResizeHeader(int header, int width) {
     if (header < 0 || header >= HeaderCount()) return 0;
+    if (IsFixedWidth() && direction_ == TransferDirection::Import)
+        return MoveFixedImportCut(static_cast<size_t>(header), width);
     width = std::max(width, kNarrowestHeader);
     if (IsFixedWidth()) {
-        const int character = PreviewCharacterWidth();
-        std::vector<TransferColumn>& columns = Columns();
-        TransferColumn& column = columns[static_cast<size_t>(header)];
-        int characters = std::max(1, (width - kFixedMargin) / character);
-        // An import's columns cut one line of the file: the edge between two columns moves, and
-        // the next column gives what this one takes, keeping a character.
-        const size_t next = static_cast<size_t>(header) + 1;
-        if (direction_ == TransferDirection::Import && next < columns.size()) {
-            const int both = column.width + columns[next].width;
-            characters = std::min(characters, both - 1);
-            columns[next].width = static_cast<int16_t>(both - characters);
-            headers_[next].width = static_cast<int16_t>(FixedWidthPixels(columns[next]));
-        }
-        column.width = static_cast<int16_t>(characters);
+        TransferColumn& column = Columns()[static_cast<size_t>(header)];
+        column.width =
+            static_cast<int16_t>(std::max(1, (width - kFixedMargin) / PreviewCharacterWidth()));
         width = FixedWidthPixels(column);
     }
     headers_[static_cast<size_t>(header)].width = static_cast<int16_t>(width);
     return width;
+}
+
+// An import's columns cut one line of the file: the edge between this column and the next moves,
+// and the next column gives what this one takes. A column narrower than one character closes, to
+// no character and no width, and so does the next one when the edge passes its far side; the
+// drag's end removes them (DropClosedColumns).
+int ColumnStrip::MoveFixedImportCut(size_t header, int width) {
+    std::vector<TransferColumn>& columns = Columns();
+    const size_t next = header + 1;
+    const int character = PreviewCharacterWidth();
+    const int both = columns[header].width + (next < columns.size() ? columns[next].width : 0);
+    const int characters =
+        width < character + kFixedMargin ? 0 : std::min((width - kFixedMargin) / character, both);
+    columns[header].width = static_cast<int16_t>(characters);
+    headers_[header].width = static_cast<int16_t>(FixedImportPixels(characters));
+    if (next < columns.size()) {
+        columns[next].width = static_cast<int16_t>(both - characters);
+        headers_[next].width = static_cast<int16_t>(FixedImportPixels(both - characters));
+    }
+    return headers_[header].width;
+}
+
+int ColumnStrip::FixedImportPixels(int characters) {
+    return characters == 0 ? 0 : PreviewCharacterWidth() * characters + kFixedMargin;
+}
+
+void ColumnStrip::AppendEmptyColumn() {
+    Columns().push_back({.width = 0});
+    headers_.push_back({.width = 0});
+}
+
+void ColumnStrip::DropClosedColumns() {
+    if (!IsFixedWidth() || direction_ != TransferDirection::Import) return;
+    std::vector<TransferColumn>& columns = Columns();
+    bool dropped = false;
+    for (size_t index = columns.size(); index-- > 0;) {
+        if (columns[index].width != 0 || columns.size() < 2) continue;
+        columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(index));
+        headers_.erase(headers_.begin() + static_cast<std::ptrdiff_t>(index));
+        dropped = true;
+    }
+    if (!dropped) return;
+    SelectAll(false);
+    anchor_ = -1;
+    Rebuild();
 }
 
 Rect ColumnStrip::WidthBox(int header) const {

@@ -89,9 +89,16 @@ public:
     bool AnySelected() const;
 
     // The header becomes `width` pixels wide, never below the narrowest; in fixed-width text its
-    // column takes the characters that fit, and the header snaps to them, and in an import the
-    // next column gives up those characters. Answers the width.
+    // column takes the characters that fit, and the header snaps to them. In a fixed-width import
+    // the edge between the header and the next moves instead: the next column gives up the
+    // characters taken, and either column closes to none (and no width) when the edge comes
+    // within a character of its far side. Answers the width.
     int ResizeHeader(int header, int width);
+    // A fixed-width import's last edge is dragged against a column of no characters, added here,
+    // which takes what the last column gives up.
+    void AppendEmptyColumn();
+    // After a drag, a fixed-width import's columns closed to no characters go, with their fields.
+    void DropClosedColumns();
     // A fixed-width column takes the width typed into its header, in characters. An export's
     // column takes any width but 0. An import's columns cut one line of the file, so the next
     // column gives or takes the difference and must keep a character; the last column, made
@@ -141,6 +148,8 @@ public:
 
 private:
     int FixedWidthPixels(const TransferColumn& column) const;
+    static int FixedImportPixels(int characters);
+    int MoveFixedImportCut(size_t header, int width);
     bool IsFixedWidth() const;
     Rect WidthBox(int header) const;
     void RemoveFixedImportColumn(size_t index);

@@ -77,6 +77,9 @@ void ImportExportDialog::DrawStripNow() {
 
 void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {
     const ScopedPort port(GetWindow());
+    const bool cutsFixedLine = transfer_.formatKind == FormatKind::FormatTextFixed &&
+                               direction_ == TransferDirection::Import;
+    if (cutsFixedLine && header == strip_.HeaderCount() - 1) strip_.AppendEmptyColumn();
     const int start = strip.left + press.h;
     const int startWidth = strip_.Header(header).width;
     int shown = startWidth;
@@ -88,6 +91,7 @@ void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press)
         DrawStripNow();
     }
     // In fixed-width text the width is where the file is cut.
+    strip_.DropClosedColumns();
     if (transfer_.formatKind == FormatKind::FormatTextFixed) RebuildColumns();
 }
 
