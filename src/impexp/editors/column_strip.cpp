@@ -255,7 +255,7 @@ void ColumnStrip::DropClosedColumns() {
     std::vector<TransferColumn>& columns = Columns();
     bool dropped = false;
     for (size_t index = columns.size(); index-- > 0;) {
-        if (columns[index].width != 0 || columns.size() < 2) continue;
+        if (columns[index].width != 0 || columns.size() <= 1) continue;
         columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(index));
         headers_.erase(headers_.begin() + static_cast<std::ptrdiff_t>(index));
         dropped = true;
