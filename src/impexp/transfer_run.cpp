@@ -2,7 +2,10 @@
 // a file come in one by one, each saved before the next.
 #include "impexp/transfer_run.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "commands/documents/safe_save.h"
 #include "db/engine/records/current_record.h"
@@ -96,17 +99,47 @@ bool ReadsStoredRecords(const ImportExportSession& session) {
     });
 }
 
+// The selected records as stored, in the selection's order. A selection in ascending order, as
+// most are, is read in one walk through the table instead of a search for each record.
+class SelectedStoredRecords {
+public:
+    explicit SelectedStoredRecords(TableNumber table) : reader_(table) {
+        const Selection& selection = TableStateOf(table).selection;
+        records_.reserve(static_cast<size_t>(selection.Count()));
+        for (int32_t position = 0; position < selection.Count(); ++position)
+            records_.push_back(selection.At(position));
+        ascending_ = std::ranges::is_sorted(records_);
+        if (ascending_) entry_ = reader_.Next();
+    }
+
+    int32_t Count() const { return static_cast<int32_t>(records_.size()); }
+
+    // Nothing when the record is gone. Positions are asked for in order.
+    std::optional<StoredRecord> At(int32_t position) {
+        const RecordNumber record = records_[static_cast<size_t>(position)];
+        if (!ascending_) return reader_.Read(record);
+        while (entry_ != nullptr && entry_->number < record) entry_ = reader_.Next();
+        if (entry_ == nullptr || entry_->number != record) return std::nullopt;
+        return entry_->stored;
+    }
+
+private:
+    RecordReader reader_;
+    std::vector<RecordNumber> records_;
+    bool ascending_ = false;
+    const RecordReader::Entry* entry_ = nullptr;
+};
+
 void CollectStoredRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
                           std::vector<ValueRow>& values) {
     const TableNumber table = session.tableNumber;
     const FieldArray& fields = TableFields(table);
     const bool withValues = session.formatKind == FormatKind::FormatKzie;
-    const int32_t count = TableStateOf(table).selection.Count();
-    RecordReader reader(table);
+    SelectedStoredRecords selected(table);
+    const int32_t count = selected.Count();
     for (int32_t position = 0; position < count && !Stopped(); ++position) {
         ShowProgress(position, count);
-        const std::optional<StoredRecord> stored =
-            reader.Read(GetSelectedRecordNumber(position, table));
+        const std::optional<StoredRecord> stored = selected.At(position);
         if (!stored) continue;
         if (withValues) {
             ValueRow& row = values.emplace_back();

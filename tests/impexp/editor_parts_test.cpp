@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "impexp/editors/chooser_texts.h"
-#include "impexp/editors/format_palette.h"
+#include "impexp/editors/column_strip.h"
 #include "impexp/exchange_fixture.h"
 
 namespace kz {
@@ -86,10 +86,10 @@ TEST(ChooserTexts, TextsAndPathsAreShortenedToTheirWidth) {
         EXPECT_EQ(ShortenPath(path, width, Measure), shown) << path << " " << width;
 }
 
-class ColumnStrip : public ExchangeCommands {
+class StripColumns : public ExchangeCommands {
 protected:
     // Three file columns, the first two bound to Name and Age.
-    ColumnStrip() {
+    StripColumns() {
         session.tableNumber = people_;
         session.importColumns = {
             {.table = people_, .fieldNumber = 1}, {.table = people_, .fieldNumber = 2}, {}};
@@ -105,75 +105,105 @@ protected:
     ImportExportSession session{false};
 };
 
-TEST_F(ColumnStrip, AnImportMovesFieldsBetweenTheFilesColumns) {
-    FormatPalette palette(session, TransferDirection::Import);
-    ASSERT_EQ(palette.HeaderCount(), 3);
-    palette.MoveColumn(0, 2);
+TEST_F(StripColumns, AnImportMovesFieldsBetweenTheFilesColumns) {
+    ColumnStrip strip(session, TransferDirection::Import);
+    ASSERT_EQ(strip.HeaderCount(), 3);
+    strip.MoveColumn(0, 2);
     EXPECT_EQ(Bindings(), "201");
-    EXPECT_EQ(palette.SelectedHeader(), 2);
+    EXPECT_EQ(strip.SelectedHeader(), 2);
     // A field feeds one column: binding it elsewhere takes it from where it was.
-    palette.Select(0, SelectionClick::Alone);
-    palette.BindSelectedColumn(people_, 1);
+    strip.Select(0, SelectionClick::Alone);
+    strip.BindSelectedColumn(people_, 1);
     EXPECT_EQ(Bindings(), "100");
     // Leaving a column out moves the fields after it one file column to the left.
-    palette.BindSelectedColumn(people_, 1);
+    strip.BindSelectedColumn(people_, 1);
     session.importColumns[2].fieldNumber = 3;
     session.importColumns[2].table = people_;
-    palette.Select(0, SelectionClick::Alone);
-    palette.DeleteSelectedColumns();
+    strip.Select(0, SelectionClick::Alone);
+    strip.DeleteSelectedColumns();
     EXPECT_EQ(Bindings(), "030");
-    EXPECT_EQ(palette.HeaderCount(), 3);
+    EXPECT_EQ(strip.HeaderCount(), 3);
 }
 
-TEST_F(ColumnStrip, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
-    FormatPalette palette(session, TransferDirection::Import);
-    EXPECT_EQ(palette.ResizeHeader(0, 3), FormatPalette::kNarrowestHeader);
-    EXPECT_EQ(palette.ResizeHeader(1, 140), 140);
-    EXPECT_EQ(palette.HeaderLeft(2), FormatPalette::kNarrowestHeader + 140);
-    EXPECT_EQ(palette.HeaderAt(FormatPalette::kNarrowestHeader + 139), 1);
-    EXPECT_EQ(palette.HeaderAt(palette.HeadersWidth()), -1);
-    EXPECT_EQ(palette.HitPart(1, Point(10, 2)), HeaderPart::LeftEdge);
-    EXPECT_EQ(palette.HitPart(1, Point(10, 138)), HeaderPart::RightEdge);
-    EXPECT_EQ(palette.HitPart(1, Point(10, 60)), HeaderPart::Title);
-    EXPECT_EQ(palette.HitPart(1, Point(5, 128)), HeaderPart::Chooser);
-    EXPECT_EQ(palette.HitPart(1, Point(25, 128)), HeaderPart::Title);
-    EXPECT_EQ(palette.HitPart(1, Point(FormatPalette::kHeaderHeight + 5, 60)), HeaderPart::Inside);
+TEST_F(StripColumns, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
+    ColumnStrip strip(session, TransferDirection::Import);
+    EXPECT_EQ(strip.ResizeHeader(0, 3), ColumnStrip::kNarrowestHeader);
+    EXPECT_EQ(strip.ResizeHeader(1, 140), 140);
+    EXPECT_EQ(strip.HeaderLeft(2), ColumnStrip::kNarrowestHeader + 140);
+    EXPECT_EQ(strip.HeaderAt(ColumnStrip::kNarrowestHeader + 139), 1);
+    EXPECT_EQ(strip.HeaderAt(strip.HeadersWidth()), -1);
+    EXPECT_EQ(strip.HitPart(1, Point(10, 2)), HeaderPart::LeftEdge);
+    EXPECT_EQ(strip.HitPart(1, Point(10, 138)), HeaderPart::RightEdge);
+    EXPECT_EQ(strip.HitPart(1, Point(10, 60)), HeaderPart::Title);
+    EXPECT_EQ(strip.HitPart(1, Point(5, 128)), HeaderPart::Chooser);
+    EXPECT_EQ(strip.HitPart(1, Point(25, 128)), HeaderPart::Title);
+    EXPECT_EQ(strip.HitPart(1, Point(ColumnStrip::kHeaderHeight + 5, 60)), HeaderPart::Inside);
     // Rebuilt over the same columns, the headers keep their widths.
-    palette.Rebuild();
-    EXPECT_EQ(palette.Header(1).width, 140);
+    strip.Rebuild();
+    EXPECT_EQ(strip.Header(1).width, 140);
     // Scrolled, the strip starts at a header, never past the last.
-    palette.ShowFrom(1);
-    EXPECT_EQ(palette.Offset(), FormatPalette::kNarrowestHeader);
-    palette.ShowFrom(7);
-    EXPECT_EQ(palette.FirstShown(), 2);
-    palette.ShowFrom(-1);
-    EXPECT_EQ(palette.Offset(), 0);
+    strip.ShowFrom(1);
+    EXPECT_EQ(strip.Offset(), ColumnStrip::kNarrowestHeader);
+    strip.ShowFrom(7);
+    EXPECT_EQ(strip.FirstShown(), 2);
+    strip.ShowFrom(-1);
+    EXPECT_EQ(strip.Offset(), 0);
 }
 
-TEST_F(ColumnStrip, AFixedWidthImportMovesTheCutBetweenTwoColumns) {
+// A drag of an edge, as the dialog runs it: each place of the mouse in turn, then the drag's end.
+TEST_F(StripColumns, AFixedWidthImportsDraggedEdgeMovesTheCutAndClosesAColumnItPasses) {
     session.formatKind = FormatKind::FormatTextFixed;
-    session.importColumns[0].width = 10;
-    session.importColumns[1].width = 5;
-    session.importColumns[2].width = 5;
-    FormatPalette palette(session, TransferDirection::Import);
     const int character = PreviewCharacterWidth();
-    const auto widths = [&] {
-        std::string shown;
-        for (const TransferColumn& column : session.importColumns)
-            shown += std::to_string(column.width) + " ";
-        return shown;
+    const auto pixels = [&](int characters) { return character * characters + 8; };
+    const struct {
+        const char* drag;
+        int header;
+        bool lastEdge;
+        std::vector<int> places;  // the header's width at each place of the mouse
+        const char* during;       // the columns' widths before the drag ends
+        const char* after;
+        const char* bindings;  // the fields of the columns left
+    } cases[] = {
+        {"within the next column", 0, false, {pixels(13)}, "13 2 5", "13 2 5", "120"},
+        {"past the next column's far side", 0, false, {pixels(40)}, "15 0 5", "15 5", "10"},
+        {"back again before the end",
+         0,
+         false,
+         {pixels(40), pixels(13)},
+         "13 2 5",
+         "13 2 5",
+         "120"},
+        {"to less than a character", 1, false, {character + 7}, "10 0 10", "10 10", "10"},
+        {"the last edge inwards", 2, true, {pixels(3)}, "10 5 3 2", "10 5 3 2", "1200"},
+        {"the last edge outwards", 2, true, {pixels(9)}, "10 5 5 0", "10 5 5", "120"},
     };
-    palette.ResizeHeader(0, character * 13 + 8);
-    EXPECT_EQ(widths(), "13 2 5 ");
-    // The next column keeps one character; the last column only grows.
-    palette.ResizeHeader(0, character * 40 + 8);
-    EXPECT_EQ(widths(), "14 1 5 ");
-    palette.ResizeHeader(2, character * 9 + 8);
-    EXPECT_EQ(widths(), "14 1 9 ");
-    EXPECT_EQ(palette.Header(2).width, character * 9 + 8);
+    for (const auto& test : cases) {
+        session.importColumns = {{.table = people_, .fieldNumber = 1, .width = 10},
+                                 {.table = people_, .fieldNumber = 2, .width = 5},
+                                 {.width = 5}};
+        ColumnStrip strip(session, TransferDirection::Import);
+        const auto widths = [&] {
+            std::string shown;
+            for (const TransferColumn& column : session.importColumns)
+                shown += (shown.empty() ? "" : " ") + std::to_string(column.width);
+            return shown;
+        };
+        if (test.lastEdge) strip.AppendEmptyColumn();
+        for (const int place : test.places) strip.ResizeHeader(test.header, place);
+        EXPECT_EQ(widths(), test.during) << test.drag;
+        for (int header = 0; header < strip.HeaderCount(); ++header) {
+            const int characters = session.importColumns[static_cast<size_t>(header)].width;
+            EXPECT_EQ(strip.Header(header).width, characters == 0 ? 0 : pixels(characters))
+                << test.drag << ": a closed header has no width, the others snap";
+        }
+        strip.DropClosedColumns();
+        EXPECT_EQ(widths(), test.after) << test.drag;
+        EXPECT_EQ(strip.HeaderCount(), static_cast<int>(session.importColumns.size()));
+        EXPECT_EQ(Bindings(), test.bindings) << test.drag;
+    }
 }
 
-TEST_F(ColumnStrip, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
+TEST_F(StripColumns, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
     session.formatKind = FormatKind::FormatTextFixed;
     using enum TypedWidth;
     const struct {
@@ -198,79 +228,78 @@ TEST_F(ColumnStrip, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
         session.importColumns = {{.table = people_, .fieldNumber = 1, .width = 10},
                                  {.table = people_, .fieldNumber = 2, .width = 5},
                                  {.width = 5}};
-        FormatPalette palette(session, TransferDirection::Import);
-        EXPECT_EQ(palette.TypeWidth(header, characters), outcome) << header << " " << characters;
+        ColumnStrip strip(session, TransferDirection::Import);
+        EXPECT_EQ(strip.TypeWidth(header, characters), outcome) << header << " " << characters;
         std::string shown;
         for (const TransferColumn& column : session.importColumns)
             shown += std::to_string(column.width) + " ";
         EXPECT_EQ(shown, widths) << header << " " << characters;
         EXPECT_EQ(Bindings(), bindings) << header << " " << characters;
-        EXPECT_EQ(palette.HeaderCount(), static_cast<int>(session.importColumns.size()));
+        EXPECT_EQ(strip.HeaderCount(), static_cast<int>(session.importColumns.size()));
     }
 
     // An export's column takes any width but none, and its header snaps to the characters.
-    FormatPalette palette(session, TransferDirection::Export);
-    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 1}));
-    EXPECT_EQ(palette.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
-    EXPECT_EQ(palette.TypeWidth(0, 12), Taken);
+    ColumnStrip strip(session, TransferDirection::Export);
+    ASSERT_TRUE(strip.AddExportColumn({.table = people_, .fieldNumber = 1}));
+    EXPECT_EQ(strip.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
+    EXPECT_EQ(strip.TypeWidth(0, 12), Taken);
     EXPECT_EQ(session.exportColumns[0].width, 12);
-    EXPECT_EQ(palette.Header(0).width, PreviewCharacterWidth() * 12 + 8);
-    EXPECT_EQ(palette.TypeWidth(0, 0), Refused);
+    EXPECT_EQ(strip.Header(0).width, PreviewCharacterWidth() * 12 + 8);
+    EXPECT_EQ(strip.TypeWidth(0, 0), Refused);
     EXPECT_EQ(session.exportColumns[0].width, 12);
 }
 
-TEST_F(ColumnStrip, TheWidthBoxTakesDigitsOnly) {
+TEST_F(StripColumns, TheWidthBoxTakesDigitsOnly) {
     session.formatKind = FormatKind::FormatTextFixed;
-    FormatPalette palette(session, TransferDirection::Import);
-    palette.StartTypingWidth(1);
-    EXPECT_EQ(palette.TypingHeader(), 1);
+    ColumnStrip strip(session, TransferDirection::Import);
+    strip.StartTypingWidth(1);
+    EXPECT_EQ(strip.TypingHeader(), 1);
     for (const char character : {'1', 'x', '2', '\b', '7', '0', '0', '0', '0'})
-        palette.TypeWidthCharacter(static_cast<uint8_t>(character));
-    EXPECT_EQ(palette.TypedWidthText(), "1700");
+        strip.TypeWidthCharacter(static_cast<uint8_t>(character));
+    EXPECT_EQ(strip.TypedWidthText(), "1700");
     // Delimited text has no widths to type.
     session.formatKind = FormatKind::FormatTextDelimited;
-    FormatPalette delimited(session, TransferDirection::Import);
+    ColumnStrip delimited(session, TransferDirection::Import);
     delimited.StartTypingWidth(0);
     EXPECT_EQ(delimited.TypingHeader(), -1);
     EXPECT_NE(delimited.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
 }
 
-TEST_F(ColumnStrip, ATipNamesTheTableAndTheLengthOfAnAlpha) {
+TEST_F(StripColumns, ATipNamesTheTableAndTheLengthOfAnAlpha) {
     session.importColumns[2].variable = "vNote";
-    FormatPalette palette(session, TransferDirection::Import);
+    ColumnStrip strip(session, TransferDirection::Import);
     // Name is an alpha of the default length.
-    EXPECT_EQ(palette.TipText(0), "People Name (20)");
-    EXPECT_EQ(palette.TipText(1), "People Age");
-    EXPECT_EQ(palette.TipText(2), "vNote");
+    EXPECT_EQ(strip.TipText(0), "People Name (20)");
+    EXPECT_EQ(strip.TipText(1), "People Age");
+    EXPECT_EQ(strip.TipText(2), "vNote");
 }
 
-TEST_F(ColumnStrip, SelectionsByClickToggleAndRangeInListOrder) {
-    FormatPalette palette(session, TransferDirection::Import);
-    palette.Select(2, SelectionClick::Alone);
-    palette.Select(0, SelectionClick::Range);
-    EXPECT_TRUE(palette.Header(0).selected && palette.Header(1).selected &&
-                palette.Header(2).selected);
-    palette.Select(1, SelectionClick::Toggle);
-    EXPECT_FALSE(palette.Header(1).selected);
-    palette.Select(1, SelectionClick::Alone);
-    EXPECT_FALSE(palette.Header(0).selected || palette.Header(2).selected);
+TEST_F(StripColumns, SelectionsByClickToggleAndRangeInListOrder) {
+    ColumnStrip strip(session, TransferDirection::Import);
+    strip.Select(2, SelectionClick::Alone);
+    strip.Select(0, SelectionClick::Range);
+    EXPECT_TRUE(strip.Header(0).selected && strip.Header(1).selected && strip.Header(2).selected);
+    strip.Select(1, SelectionClick::Toggle);
+    EXPECT_FALSE(strip.Header(1).selected);
+    strip.Select(1, SelectionClick::Alone);
+    EXPECT_FALSE(strip.Header(0).selected || strip.Header(2).selected);
 }
 
-TEST_F(ColumnStrip, AnExportAddsAfterTheSelectedColumnAndRefusesFieldsItCannotWrite) {
-    FormatPalette palette(session, TransferDirection::Export);
-    EXPECT_FALSE(palette.AddExportColumn({.table = people_, .fieldNumber = 99}));
-    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 1}));
-    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 2}));
-    palette.Select(0, SelectionClick::Alone);
-    ASSERT_TRUE(palette.AddExportColumn({.table = people_, .fieldNumber = 5}));
+TEST_F(StripColumns, AnExportAddsAfterTheSelectedColumnAndRefusesFieldsItCannotWrite) {
+    ColumnStrip strip(session, TransferDirection::Export);
+    EXPECT_FALSE(strip.AddExportColumn({.table = people_, .fieldNumber = 99}));
+    ASSERT_TRUE(strip.AddExportColumn({.table = people_, .fieldNumber = 1}));
+    ASSERT_TRUE(strip.AddExportColumn({.table = people_, .fieldNumber = 2}));
+    strip.Select(0, SelectionClick::Alone);
+    ASSERT_TRUE(strip.AddExportColumn({.table = people_, .fieldNumber = 5}));
     std::string order;
     for (const TransferColumn& column : session.exportColumns)
         order += std::to_string(column.fieldNumber);
     EXPECT_EQ(order, "152");
     EXPECT_EQ(session.exportColumns[1].type, FieldType::Real);
-    palette.MoveColumn(2, 0);
-    palette.Select(1, SelectionClick::Alone);
-    palette.DeleteSelectedColumns();
+    strip.MoveColumn(2, 0);
+    strip.Select(1, SelectionClick::Alone);
+    strip.DeleteSelectedColumns();
     order.clear();
     for (const TransferColumn& column : session.exportColumns)
         order += std::to_string(column.fieldNumber);

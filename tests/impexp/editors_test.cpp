@@ -138,6 +138,70 @@ TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
     EXPECT_EQ(imported, "Ann|41 Bob|7 ");
 }
 
+// A width typed into a header is taken as well when the user clicks elsewhere instead of Return.
+TEST_F(Editors, AWidthTypedIntoAHeaderIsTakenWhenTheUserClicksElsewhere) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
+    ImportExportSession settings(false);
+    settings.tableNumber = people_;
+    settings.formatKind = FormatKind::FormatTextFixed;
+    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
+                              {.table = people_, .fieldNumber = 2, .width = 5}};
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ImportView", 6, 24));
+        test::user::Type("3");
+        test::user::Click(test::CentreOfDialogObject("v_FirstLine"));
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    std::string imported;
+    RunInProcess([&] {
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
+    });
+    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
+}
+
+// The name's column was cut a character short, with the character left to a column of its own;
+// the name's edge dragged past that column closes it, and the name takes its character.
+TEST_F(Editors, AFixedWidthHeaderDraggedPastItsNeighbourClosesIt) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
+    ImportExportSession settings(false);
+    settings.tableNumber = people_;
+    settings.formatKind = FormatKind::FormatTextFixed;
+    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
+                              {.width = 1},
+                              {.table = people_, .fieldNumber = 2, .width = 4}};
+    test::user::Then([] {
+        const int width = std::max(ColumnStrip::kNarrowestHeader, PreviewCharacterWidth() * 2 + 8);
+        const Point edge = InFrontDialog("ImportView", width - 2, 10);
+        test::user::Drag({edge, edge + Point(0, 10), edge + Point(0, 30), edge + Point(0, 40)});
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    std::string imported;
+    size_t columns = 0;
+    RunInProcess([&] {
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+        const std::span<uint8_t> stored =
+            HandleBytes(GetProcessVariableValue("vSettings").block.handle.Get());
+        ImportExportSession read(false);
+        ReadTransferSettings(read, ByteSpan(stored.data(), stored.size()),
+                             TransferDirection::Import);
+        columns = read.importColumns.size();
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
+    });
+    EXPECT_EQ(columns, 2u) << "the closed column is gone";
+    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
+}
+
 // The settings that an accepted editor leaves in the command's BLOB run the same import again
 // without the editor; the settings document that its Save button wrote holds the same settings.
 TEST_F(Editors, SettingsMadeInTheImportEditorRunTheImportAgainAndLoadBackEqual) {

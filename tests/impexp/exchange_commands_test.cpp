@@ -135,6 +135,46 @@ TEST_F(ExchangeCommands, ASpreadsheetsDayNumberInADateColumnIsThatDay) {
     });
 }
 
+// The export writes the selection in its own order, whether the records come in the order they
+// are stored or not, and sees what the process's transaction has changed.
+TEST_F(ExchangeCommands, AnExportWritesTheSelectionInItsOrder) {
+    const struct {
+        const char* selection;
+        const char* names;
+    } cases[] = {
+        {"AllRecords([People])", "Ann 41|Bob 7|Cy 12|"},
+        {"AllRecords([People])\nOrderByFields([People]; [People]Age; <)", "Ann 41|Cy 12|Bob 7|"},
+        {"Query([People]; [People]Age > 10)", "Ann 41|Cy 12|"},
+        {"StartTransaction\nQuery([People]; [People]Name = \"Bob\")\n[People]Age := 8\n"
+         "SaveRecord([People])\nCreateRecord([People])\n[People]Name := \"Dee\"\n"
+         "[People]Age := 3\nSaveRecord([People])\nAllRecords([People])",
+         "Ann 41|Bob 8|Cy 12|Dee 3|"},
+    };
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    AddRecord(people_, {test::Alpha("Bob"), int32_t{7}});
+    AddRecord(people_, {test::Alpha("Cy"), int32_t{12}});
+    for (const auto& [selection, names] : cases) {
+        RunInProcess([&] {
+            EXPECT_EQ(RunMethod(std::string(selection) + "\nExportText([People]; " +
+                                PathLiteral("order.txt") + ")\n$0 := OK"),
+                      "1")
+                << selection;
+            if (RunMethod("$0 := IsInTransaction") == "True") RunMethod("CancelTransaction");
+        });
+        std::ifstream file(FileNamed("order.txt"), std::ios::binary);
+        std::string written;
+        for (std::string line; std::getline(file, line);) {
+            if (line.ends_with('\r')) line.pop_back();
+            std::istringstream cells(line);
+            std::string name, age;
+            std::getline(cells, name, '\t');
+            std::getline(cells, age, '\t');
+            written += name + " " + age + "|";
+        }
+        EXPECT_EQ(written, names) << selection;
+    }
+}
+
 TEST_F(ExchangeCommands, AFailedExportLeavesOKAtZero) {
     RunInProcess([&] {
         // Nothing selected, nothing written.

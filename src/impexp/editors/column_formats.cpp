@@ -85,16 +85,16 @@ void ImportExportDialog::FillFormatPopUps() {
 }
 
 void ImportExportDialog::ShowSelectedFormats() {
-    const std::vector<TransferColumn>& columns = palette_.Columns();
+    const std::vector<TransferColumn>& columns = strip_.Columns();
     for (size_t index = 0; index < FormatPopUps().size(); ++index) {
         const FormatPopUp& popUp = FormatPopUps()[index];
         if (!HasFormatPopUp(popUp)) continue;
         const std::vector<std::string>& items = formatItems_[index];
         bool any = false;
         int32_t shown = 0;
-        for (int header = 0; header < palette_.HeaderCount(); ++header) {
+        for (int header = 0; header < strip_.HeaderCount(); ++header) {
             const TransferColumn& column = columns[static_cast<size_t>(header)];
-            if (!palette_.Header(header).selected || !popUp.fits(column.type)) continue;
+            if (!strip_.Header(header).selected || !popUp.fits(column.type)) continue;
             int32_t chosen = column.formatNumber;
             if (!popUp.byNumber) {
                 const auto found = std::ranges::find(items, column.formatText);
@@ -117,10 +117,10 @@ bool ImportExportDialog::ApplyFormat(const std::string& object) {
         if (object != popUp.name) continue;
         const std::vector<std::string>& items = formatItems_[index];
         const int32_t chosen = GetLong(popUp.name);
-        std::vector<TransferColumn>& columns = palette_.Columns();
-        for (int header = 0; header < palette_.HeaderCount(); ++header) {
+        std::vector<TransferColumn>& columns = strip_.Columns();
+        for (int header = 0; header < strip_.HeaderCount(); ++header) {
             TransferColumn& column = columns[static_cast<size_t>(header)];
-            if (!palette_.Header(header).selected || !popUp.fits(column.type)) continue;
+            if (!strip_.Header(header).selected || !popUp.fits(column.type)) continue;
             if (popUp.byNumber) {
                 column.formatNumber = static_cast<int16_t>(chosen);
             } else if (chosen >= 1 && static_cast<size_t>(chosen) <= items.size()) {
@@ -138,7 +138,7 @@ bool ImportExportDialog::ApplyFormat(const std::string& object) {
 // chosen. An export's only, and not while the columns follow a form.
 void ImportExportDialog::ChooseHeaderFormat(int header, Point global) {
     if (direction_ != TransferDirection::Export || transfer_.useForm) return;
-    TransferColumn& column = palette_.Columns()[static_cast<size_t>(header)];
+    TransferColumn& column = strip_.Columns()[static_cast<size_t>(header)];
     const auto found = std::ranges::find_if(
         FormatPopUps(), [&](const FormatPopUp& popUp) { return popUp.fits(column.type); });
     if (found == FormatPopUps().end()) return;

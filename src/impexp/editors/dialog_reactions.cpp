@@ -7,6 +7,8 @@
 #include "db/files/structure.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/transfer_run.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/events.h"
 
 namespace kz {
 namespace {
@@ -153,7 +155,7 @@ void ImportExportDialog::TableChosen() {
     if (!IsTableNumber(table) || table == transfer_.tableNumber) return;
     transfer_.tableNumber = table;
     transfer_.useForm = false;
-    palette_.DeleteAllColumns();
+    strip_.DeleteAllColumns();
     FillFieldList();
     FillFormList();
     ShowMode();
@@ -165,7 +167,7 @@ void ImportExportDialog::ColumnSourceChosen() {
     const bool fromForm = GetLong("t_Mode") == kFormRow;
     if (fromForm == transfer_.useForm) return;
     transfer_.useForm = fromForm;
-    palette_.DeleteAllColumns();
+    strip_.DeleteAllColumns();
     if (fromForm) ColumnsFromForm();
     ShowMode();
     RebuildColumns();
@@ -175,7 +177,7 @@ void ImportExportDialog::FormChosen() {
     const int32_t form = GetLong("l_Form");
     if (form < 1) return;
     transfer_.formNumber = static_cast<int16_t>(form);
-    palette_.DeleteAllColumns();
+    strip_.DeleteAllColumns();
     ColumnsFromForm();
     RebuildColumns();
 }
@@ -186,7 +188,7 @@ void ImportExportDialog::ColumnsFromForm() {
     } else {
         transfer_.BindColumnsToForm(transfer_.formNumber);
     }
-    palette_.Rebuild();
+    strip_.Rebuild();
 }
 
 void ImportExportDialog::ShowMode() {
@@ -231,10 +233,24 @@ void ImportExportDialog::LoadChosen() {
         DiscardResult(LoadSettingsFrom(path), "a document of another kind is ignored");
 }
 
+// The dialog tells of a change of the field list both as the event and when its step ends; the
+// list's clicks are counted once, at the end of the step.
+void ImportExportDialog::OnObjectEvent20(const String& object, int16_t page) {
+    if (object.EqualsCString("l_Fields")) return;
+    FormController::OnObjectEvent20(object, page);
+}
+
+// A second click on the list soon after the first, with the mouse near where it was, is a double
+// click: the field is added, as the button does. A click that ended a double click begins none.
 void ImportExportDialog::FieldListClicked() {
-    if (!listDoubleClicked_) return;
-    listDoubleClicked_ = false;
-    AddFieldChosen();
+    constexpr int kNear = 4;
+    const ListPress press{TbTickCount(), TbGetGlobalMouse()};
+    const bool second = lastListPress_.has_value() && !lastListPress_->endsDoubleClick &&
+                        press.when - lastListPress_->when < TbGetDblTime() &&
+                        std::abs(press.where.h - lastListPress_->where.h) <= kNear &&
+                        std::abs(press.where.v - lastListPress_->where.v) <= kNear;
+    lastListPress_ = ListPress{press.when, press.where, second};
+    if (second) AddFieldChosen();
 }
 
 void ImportExportDialog::AddFieldChosen() {
@@ -249,15 +265,15 @@ void ImportExportDialog::RemoveChosen() {
 
 // The strip scrolls by a column at a time, for files of more columns than it holds.
 void ImportExportDialog::EarlierColumns() {
-    palette_.ShowFrom(palette_.FirstShown() - 1);
+    strip_.ShowFrom(strip_.FirstShown() - 1);
 }
 
 void ImportExportDialog::LaterColumns() {
-    palette_.ShowFrom(palette_.FirstShown() + 1);
+    strip_.ShowFrom(strip_.FirstShown() + 1);
 }
 
 void ImportExportDialog::RemoveAllChosen() {
-    palette_.DeleteAllColumns();
+    strip_.DeleteAllColumns();
     RebuildColumns();
 }
 

@@ -63,8 +63,8 @@ void ExportDialog::FillFormats() {
 }
 
 void ExportDialog::RebuildColumns() {
-    palette_.Rebuild();
-    palette_.SetSamples(ExportSampleRows(transfer_, FormatPalette::kSampleLines));
+    strip_.Rebuild();
+    strip_.SetSamples(ExportSampleRows(transfer_, ColumnStrip::kSampleLines));
     SetLong("v_SelRec", CountOfExport(transfer_));
 }
 
@@ -88,19 +88,19 @@ bool ExportDialog::CanRun() const {
 void ExportDialog::AddSelectedField() {
     const TransferColumn field = SelectedFieldColumn();
     if (!field.IsFieldSource()) return;
-    if (palette_.AddExportColumn(field)) RebuildColumns();
+    if (strip_.AddExportColumn(field)) RebuildColumns();
 }
 
 void ExportDialog::AddAllFields() {
-    palette_.SelectAll(false);
+    strip_.SelectAll(false);
     for (size_t row = 0; row < FieldRowCount(); ++row) {
-        if (!palette_.AddExportColumn(FieldColumn(row))) continue;
+        if (!strip_.AddExportColumn(FieldColumn(row))) continue;
     }
     RebuildColumns();
 }
 
 void ExportDialog::RemoveSelectedColumns() {
-    palette_.DeleteSelectedColumns();
+    strip_.DeleteSelectedColumns();
 }
 
 void ExportDialog::ChooseFile() {

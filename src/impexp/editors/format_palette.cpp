@@ -1,535 +1,87 @@
 #include "impexp/editors/format_palette.h"
 
-#include <algorithm>
+#include <optional>
+#include <span>
 
-#include "db/files/structure.h"
-#include "foundation/resources.h"
-#include "impexp/editors/chooser_texts.h"
-#include "impexp/import_table.h"
-#include "impexp/transfer_files.h"
-#include "platform/toolbox/drawing/figures.h"
-#include "platform/toolbox/drawing/guards.h"
-#include "platform/toolbox/drawing/pen.h"
+#include "impexp/editors/transfer_dialogs.h"
 #include "platform/toolbox/drawing/pictures.h"
-#include "platform/toolbox/drawing/text.h"
-#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/pictures/picture_shape.h"
 
 namespace kz {
-namespace {
 
-constexpr int16_t kTransferTexts = 440;
-constexpr int16_t kNotImportedItem = 10;
+ColumnStripPane::ColumnStripPane(ContainerPane* palette, ImportExportDialog& dialog,
+                                 const ColumnStrip& strip)
+    : Pane(palette, nullptr), dialog_(dialog), strip_(strip) {}
 
-// An edge takes the mouse this far inside the header.
-constexpr int kEdgeSlop = 4;
-// The mark that opens the menu of fields, at the right of the title.
-constexpr int kChooserWidth = 14;
-constexpr int kChooserTop = 6;
-constexpr int kChooserHeight = 6;
-constexpr int kChooserInset = 3;
-constexpr int kCellInset = 4;
-// A fixed-width header holds its characters and this much of margins.
-constexpr int kFixedMargin = 8;
-// The box of a fixed-width header's width, under its title: wider for two digits or more.
-constexpr int kWidthBoxLeft = 2;
-constexpr int kWidthBoxTop = 18;
-constexpr int kWidthBoxHeight = 14;
-constexpr int kNarrowWidthBox = 15;
-constexpr int kWideWidthBox = 30;
-constexpr int kWidestBoxedWidth = 9;
-constexpr size_t kMostWidthDigits = 4;
-constexpr int kWidthBoxBaseline = 11;
-
-constexpr int kHeaderPoints = 9;
-constexpr int kPreviewPoints = 12;
-constexpr int kTitleBaseline = 14;
-constexpr int kFileNameBaseline = 28;
-
-constexpr RGBColor kHeaderColour = RGBColor::From(MakeColor(0xE4, 0xE4, 0xE4));
-constexpr RGBColor kSelectedColour = RGBColor::From(MakeColor(0xB8, 0xD0, 0xF0));
-constexpr RGBColor kRuleColour = RGBColor::From(MakeColor(0xC0, 0xC0, 0xC0));
-constexpr RGBColor kQuietColour = RGBColor::From(MakeColor(0x60, 0x60, 0x60));
-
-void UseHeaderFont() {
-    TbTextFont(TbGetFNum(PString31("Geneva")));
-    TbTextSize(kHeaderPoints);
-    TbTextFace({});
+// The strip is drawn the way it prints into a picture, so that what a test reads of the picture
+// is what the user sees.
+void ColumnStripPane::Draw(GdiPort& port) {
+    Handle picture = dialog_.StripPicture(GetWidth(), GetHeight());
+    if (picture == nullptr) return;
+    const std::span<uint8_t> bytes = HandleBytes(picture);
+    PictureShape shape(bytes.data(), static_cast<int32_t>(bytes.size()), PictureFormat::Pict);
+    TbKillPicture(picture);
+    shape.MoveTo(0, 0);
+    shape.SetSize(GetWidth(), GetHeight());
+    port.DrawPicture(shape);
 }
 
-void UsePreviewFont() {
-    TbTextFont(TbGetFNum(PString31("Courier")));
-    TbTextSize(kPreviewPoints);
-    TbTextFace({});
-}
-
-int PreviewLineHeight() {
-    return TbGetFontInfo().LineHeight() + 2;
-}
-
-int MeasureText(std::string_view text) {
-    return TbTextWidth(text);
-}
-
-void DrawTextIn(const std::string& text, int h, int v, int width) {
-    TbMoveTo(h, v);
-    TbDrawText(TruncateToWidth(text, width, MeasureText));
-}
-
-// What an import column is bound to, which moves between the headers.
-struct Binding {
-    TableNumber table = 0;
-    FieldNumber fieldNumber = 0;
-    std::string variable;
-};
-
-Binding BindingOf(const TransferColumn& column) {
-    return {column.table, column.fieldNumber, column.variable};
-}
-
-void Bind(TransferColumn& column, Binding binding) {
-    column.table = binding.table;
-    column.fieldNumber = binding.fieldNumber;
-    column.variable = std::move(binding.variable);
-}
-
-}  // namespace
-
-int PreviewCharacterWidth() {
-    const ScopedTextState text;
-    UsePreviewFont();
-    return std::max(1, TbCharWidth('m'));
-}
-
-FormatPalette::FormatPalette(ImportExportSession& session, TransferDirection direction)
-    : session_(session), direction_(direction) {
-    Rebuild();
-}
-
-std::vector<TransferColumn>& FormatPalette::Columns() {
-    return direction_ == TransferDirection::Import ? session_.importColumns
-                                                   : session_.exportColumns;
-}
-
-const std::vector<TransferColumn>& FormatPalette::Columns() const {
-    return direction_ == TransferDirection::Import ? session_.importColumns
-                                                   : session_.exportColumns;
-}
-
-bool FormatPalette::IsFixedWidth() const {
-    return session_.formatKind == FormatKind::FormatTextFixed;
-}
-
-int FormatPalette::FixedWidthPixels(const TransferColumn& column) const {
-    const int characters = column.width > 0 ? column.width : session_.GetDefaultWidth(column);
-    return std::max(kNarrowestHeader, PreviewCharacterWidth() * characters + kFixedMargin);
-}
-
-void FormatPalette::Rebuild() {
-    const std::vector<TransferColumn>& columns = Columns();
-    headers_.resize(columns.size(), ColumnHeader{.width = kDefaultHeaderWidth});
-    if (IsFixedWidth()) {
-        for (size_t index = 0; index < columns.size(); ++index)
-            headers_[index].width = static_cast<int16_t>(FixedWidthPixels(columns[index]));
+uint16_t ColumnStripPane::PressModifiers() const {
+    for (const ContainerPane* parent = GetParent(); parent != nullptr;
+         parent = parent->GetParent()) {
+        if (const auto* palette = dynamic_cast<const FloatingPalette*>(parent))
+            return palette->GetMouseModifiers();
     }
-    ShowFrom(firstShown_);
-    if (lastSelected_ >= HeaderCount()) lastSelected_ = -1;
-    if (anchor_ >= HeaderCount()) anchor_ = -1;
+    return 0;
 }
 
-void FormatPalette::ShowFrom(int header) {
-    firstShown_ = std::clamp(header, 0, std::max(0, HeaderCount() - 1));
+void ColumnStripPane::Click(const PanePoint& point) {
+    if (!IsFocused()) RequestFocus();
+    dialog_.PressStrip(Point(point.GetV(), point.GetH()), PressModifiers());
 }
 
-int FormatPalette::HeaderLeft(int header) const {
-    int left = 0;
-    for (int index = 0; index < header && index < HeaderCount(); ++index)
-        left += headers_[static_cast<size_t>(index)].width;
-    return left;
+// The context button arrives as the press with Control, which is what the strip reads as it.
+void ColumnStripPane::ContextClick(const PanePoint& point) {
+    dialog_.PressStrip(Point(point.GetV(), point.GetH()), PressModifiers() | kControlKey);
 }
 
-int FormatPalette::HeadersWidth() const {
-    return HeaderLeft(HeaderCount());
+bool ColumnStripPane::HandleKey(const KeyEvent& key) {
+    return dialog_.TakeWidthKey(static_cast<uint8_t>(key.GetCharacter()));
 }
 
-int FormatPalette::HeaderAt(int h) const {
-    if (h < 0) return -1;
-    int left = 0;
-    for (int index = 0; index < HeaderCount(); ++index) {
-        left += headers_[static_cast<size_t>(index)].width;
-        if (h < left) return index;
-    }
-    return -1;
+void ColumnStripPane::OnLoseFocus(Pane* newFocus) {
+    Pane::OnLoseFocus(newFocus);
+    dialog_.StripLeft();
 }
 
-HeaderPart FormatPalette::HitPart(int header, Point local) const {
-    const int width = Header(header).width;
-    if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
-    if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
-    if (local.v >= kHeaderHeight) return HeaderPart::Inside;
-    if (IsFixedWidth() && WidthBox(header).Contains(local)) return HeaderPart::WidthBox;
-    if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kHeaderHeight / 2)
-        return HeaderPart::Chooser;
-    return HeaderPart::Title;
+void ColumnStripPane::MouseEntered(const PanePoint& point) {
+    dialog_.HoverStrip(Point(point.GetV(), point.GetH()));
 }
 
-void FormatPalette::Select(int header, SelectionClick click) {
-    if (header < 0 || header >= HeaderCount()) return;
-    ColumnHeader& clicked = headers_[static_cast<size_t>(header)];
-    switch (click) {
-        case SelectionClick::Alone:
-            SelectAll(false);
-            clicked.selected = true;
-            anchor_ = header;
-            break;
-        case SelectionClick::Toggle:
-            clicked.selected = !clicked.selected;
-            anchor_ = header;
-            break;
-        case SelectionClick::Range: {
-            if (anchor_ < 0) return Select(header, SelectionClick::Alone);
-            const auto [first, last] = std::minmax(anchor_, header);
-            for (int index = first; index <= last; ++index)
-                headers_[static_cast<size_t>(index)].selected = true;
-            break;
-        }
-    }
-    lastSelected_ = clicked.selected ? header : -1;
+void ColumnStripPane::MouseMoved(const PanePoint& point) {
+    dialog_.HoverStrip(Point(point.GetV(), point.GetH()));
 }
 
-void FormatPalette::SelectAll(bool on) {
-    for (ColumnHeader& header : headers_) header.selected = on;
-    lastSelected_ = on && !headers_.empty() ? HeaderCount() - 1 : -1;
+void ColumnStripPane::MouseExited(const PanePoint& /*point*/) {
+    dialog_.HoverStrip(std::nullopt);
 }
 
-bool FormatPalette::AnySelected() const {
-    return std::ranges::any_of(headers_, &ColumnHeader::selected);
+FormatPalette::FormatPalette(ImportExportDialog& dialog, const String& area,
+                             PaletteAreaEvent& record)
+    : FloatingPalette(&dialog, area, &record), dialog_(dialog) {
+    // A palette is active from its making, or it would refuse the focus that the form offers.
+    SetActive(true);
+    strip_ = new ColumnStripPane(this, dialog, dialog.Strip());
+    SetContent(strip_);
+    strip_->MakeDefaultFocus();
 }
 
-int FormatPalette::ResizeHeader(int header, int width) {
-    if (header < 0 || header >= HeaderCount()) return 0;
-    width = std::max(width, kNarrowestHeader);
-    if (IsFixedWidth()) {
-        const int character = PreviewCharacterWidth();
-        std::vector<TransferColumn>& columns = Columns();
-        TransferColumn& column = columns[static_cast<size_t>(header)];
-        int characters = std::max(1, (width - kFixedMargin) / character);
-        // An import's columns cut one line of the file: the edge between two columns moves, and
-        // the next column gives what this one takes, keeping a character.
-        const size_t next = static_cast<size_t>(header) + 1;
-        if (direction_ == TransferDirection::Import && next < columns.size()) {
-            const int both = column.width + columns[next].width;
-            characters = std::min(characters, both - 1);
-            columns[next].width = static_cast<int16_t>(both - characters);
-            headers_[next].width = static_cast<int16_t>(FixedWidthPixels(columns[next]));
-        }
-        column.width = static_cast<int16_t>(characters);
-        width = FixedWidthPixels(column);
-    }
-    headers_[static_cast<size_t>(header)].width = static_cast<int16_t>(width);
-    return width;
-}
-
-Rect FormatPalette::WidthBox(int header) const {
-    const int characters = Columns()[static_cast<size_t>(header)].width;
-    const int wanted = characters > kWidestBoxedWidth ? kWideWidthBox : kNarrowWidthBox;
-    const int right = std::min(kWidthBoxLeft + wanted, Header(header).width - kEdgeSlop);
-    return Rect(kWidthBoxTop, kWidthBoxLeft, kWidthBoxTop + kWidthBoxHeight, right);
-}
-
-TypedWidth FormatPalette::TypeWidth(int header, int characters) {
-    if (!IsFixedWidth() || header < 0 || header >= HeaderCount() || characters < 0 ||
-        characters > INT16_MAX)
-        return TypedWidth::Refused;
-    std::vector<TransferColumn>& columns = Columns();
-    const size_t index = static_cast<size_t>(header);
-    if (direction_ == TransferDirection::Export) {
-        if (characters == 0) return TypedWidth::Refused;
-        columns[index].width = static_cast<int16_t>(characters);
-        Rebuild();
-        return TypedWidth::Taken;
-    }
-    if (characters == 0) {
-        RemoveFixedImportColumn(index);
-        return TypedWidth::ColumnRemoved;
-    }
-    const int old = columns[index].width;
-    if (index + 1 < columns.size()) {
-        const int both = old + columns[index + 1].width;
-        if (characters >= both) return TypedWidth::Refused;
-        columns[index + 1].width = static_cast<int16_t>(both - characters);
-    } else if (characters < old) {
-        // The rest of the line becomes a column of its own, bound to nothing yet.
-        columns.push_back({.width = static_cast<int16_t>(old - characters)});
-        headers_.push_back({.width = kDefaultHeaderWidth});
-    }
-    columns[index].width = static_cast<int16_t>(characters);
-    Rebuild();
-    return TypedWidth::Taken;
-}
-
-// The line is cut in one place fewer: the removed column's characters join its neighbour.
-void FormatPalette::RemoveFixedImportColumn(size_t index) {
-    std::vector<TransferColumn>& columns = Columns();
-    if (columns.size() < 2) return;
-    const size_t neighbour = index + 1 < columns.size() ? index + 1 : index - 1;
-    columns[neighbour].width =
-        static_cast<int16_t>(columns[neighbour].width + columns[index].width);
-    columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(index));
-    headers_.erase(headers_.begin() + static_cast<std::ptrdiff_t>(index));
-    SelectAll(false);
-    anchor_ = -1;
-    Rebuild();
-}
-
-void FormatPalette::StartTypingWidth(int header) {
-    if (!IsFixedWidth() || header < 0 || header >= HeaderCount()) return;
-    typingHeader_ = header;
-    typedWidth_.clear();
-}
-
-void FormatPalette::TypeWidthCharacter(uint8_t character) {
-    if (character == key::kBackspace) {
-        if (!typedWidth_.empty()) typedWidth_.pop_back();
-    } else if (character >= '0' && character <= '9' && typedWidth_.size() < kMostWidthDigits) {
-        typedWidth_.push_back(static_cast<char>(character));
-    }
-}
-
-void FormatPalette::MoveColumn(int from, int to) {
-    if (from < 0 || to < 0 || from >= HeaderCount() || to >= HeaderCount() || from == to) return;
-    const auto rotate = [&](auto& items) {
-        const auto first = items.begin() + from;
-        const auto target = items.begin() + to;
-        if (from < to) {
-            std::rotate(first, first + 1, target + 1);
-        } else {
-            std::rotate(target, first, first + 1);
-        }
-    };
-    std::vector<TransferColumn>& columns = Columns();
-    if (direction_ == TransferDirection::Export) {
-        rotate(columns);
-        rotate(headers_);
-    } else {
-        std::vector<Binding> bindings;
-        for (const TransferColumn& column : columns) bindings.push_back(BindingOf(column));
-        rotate(bindings);
-        for (size_t index = 0; index < columns.size(); ++index)
-            Bind(columns[index], std::move(bindings[index]));
-        SelectAll(false);
-        headers_[static_cast<size_t>(to)].selected = true;
-    }
-    lastSelected_ = to;
-    anchor_ = to;
-}
-
-bool FormatPalette::AddExportColumn(TransferColumn column) {
-    if (column.IsFieldSource()) {
-        const FieldDescriptor* field = FindField(column.table, column.fieldNumber);
-        if (field == nullptr || field->type == FieldType::Subtable) return false;
-        column.type = field->type;
-    }
-    std::vector<TransferColumn>& columns = session_.exportColumns;
-    const size_t place =
-        lastSelected_ < 0 ? columns.size() : static_cast<size_t>(lastSelected_) + 1;
-    if (IsFixedWidth() && column.width == 0) column.width = session_.GetDefaultWidth(column);
-    columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(place), std::move(column));
-    headers_.insert(headers_.begin() + static_cast<std::ptrdiff_t>(place),
-                    ColumnHeader{.width = kDefaultHeaderWidth});
-    Rebuild();
-    Select(static_cast<int>(place), SelectionClick::Alone);
-    return true;
-}
-
-void FormatPalette::SetColumnField(int header, TableNumber table, FieldNumber field) {
-    if (header < 0 || header >= HeaderCount()) return;
-    TransferColumn& column = Columns()[static_cast<size_t>(header)];
-    if (direction_ == TransferDirection::Import) {
-        if (field == 0) return Bind(column, {});
-        Select(header, SelectionClick::Alone);
-        return BindSelectedColumn(table, field);
-    }
-    const FieldDescriptor* descriptor = FindField(table, field);
-    if (descriptor == nullptr || descriptor->type == FieldType::Subtable) return;
-    Bind(column, {table, field, {}});
-    column.type = descriptor->type;
-    column.formatText.clear();
-    column.formatNumber = 0;
-    if (IsFixedWidth()) column.width = session_.GetDefaultWidth(column);
-    Rebuild();
-}
-
-void FormatPalette::BindSelectedColumn(TableNumber table, FieldNumber field) {
-    std::vector<TransferColumn>& columns = session_.importColumns;
-    if (columns.empty()) return;
-    const size_t target = lastSelected_ < 0 ? 0 : static_cast<size_t>(lastSelected_);
-    for (TransferColumn& column : columns) {
-        if (column.table == table && column.fieldNumber == field) Bind(column, {});
-    }
-    Bind(columns[target], {table, field, {}});
-}
-
-void FormatPalette::DeleteSelectedColumns() {
-    std::vector<TransferColumn>& columns = Columns();
-    for (int header = HeaderCount() - 1; header >= 0; --header) {
-        if (!headers_[static_cast<size_t>(header)].selected) continue;
-        if (direction_ == TransferDirection::Import && IsFixedWidth()) {
-            RemoveFixedImportColumn(static_cast<size_t>(header));
-            continue;
-        }
-        if (direction_ == TransferDirection::Export) {
-            columns.erase(columns.begin() + header);
-            headers_.erase(headers_.begin() + header);
-            continue;
-        }
-        for (size_t index = static_cast<size_t>(header); index + 1 < columns.size(); ++index)
-            Bind(columns[index], BindingOf(columns[index + 1]));
-        Bind(columns.back(), {});
-    }
-    SelectAll(false);
-    anchor_ = -1;
-    Rebuild();
-}
-
-void FormatPalette::DeleteAllColumns() {
-    if (direction_ == TransferDirection::Export) {
-        session_.exportColumns.clear();
-    } else {
-        for (TransferColumn& column : session_.importColumns) Bind(column, {});
-    }
-    SelectAll(false);
-    anchor_ = -1;
-    Rebuild();
-}
-
-std::string FormatPalette::Title(int header) const {
-    const TransferColumn& column = Columns()[static_cast<size_t>(header)];
-    // Each column of the file becomes a field of the table that the import makes.
-    if (direction_ == TransferDirection::Import && session_.createTable)
-        return ImportFieldName(column, static_cast<FieldNumber>(header + 1)).ToString();
-    if (!column.HasSource()) return GetIndStringCached(kTransferTexts, kNotImportedItem).ToString();
-    std::string title = ColumnTitle(column);
-    if (column.IsFieldSource() && column.table != session_.tableNumber &&
-        IsTableNumber(column.table))
-        title = std::string(TableName(column.table)) + " " + title;
-    return title;
-}
-
-std::string FormatPalette::TipText(int header) const {
-    const TransferColumn& column = Columns()[static_cast<size_t>(header)];
-    const FieldDescriptor* field =
-        column.IsFieldSource() ? FindField(column.table, column.fieldNumber) : nullptr;
-    if (field == nullptr || (direction_ == TransferDirection::Import && session_.createTable))
-        return Title(header);
-    std::string tip = std::string(TableName(column.table)) + " " + ColumnTitle(column);
-    if (field->type == FieldType::Alpha) tip += " (" + std::to_string(field->alphaLength) + ")";
-    return tip;
-}
-
-void FormatPalette::DrawHeader(int header, const Rect& rect) const {
-    TbRGBForeColor(Header(header).selected ? kSelectedColour : kHeaderColour);
-    TbPaintRect(rect);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(rect);
-    // The mark of the menu of fields: a small triangle pointing down.
-    const int markLeft = rect.right - kEdgeSlop - kChooserWidth + kChooserInset;
-    for (int row = 0; row < kChooserHeight; ++row) {
-        TbMoveTo(markLeft + row, rect.top + kChooserTop + row);
-        TbLineTo(markLeft + 2 * (kChooserHeight - 1) - row, rect.top + kChooserTop + row);
-    }
-    UseHeaderFont();
-    const int width = rect.Width() - 2 * kCellInset - kChooserWidth;
-    DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleBaseline, width);
-    // An import header also names the file's own column, which it reads.
-    const TransferColumn& column = Columns()[static_cast<size_t>(header)];
-    int belowLeft = rect.left + kCellInset;
-    if (IsFixedWidth()) {
-        DrawWidthBox(header, rect);
-        belowLeft = rect.left + WidthBox(header).right + kCellInset;
-    }
-    if (direction_ == TransferDirection::Export || column.name.empty()) return;
-    TbRGBForeColor(kQuietColour);
-    DrawTextIn(column.name, belowLeft, rect.top + kFileNameBaseline, rect.right - belowLeft);
-    TbRGBForeColor(kBlackColor);
-}
-
-void FormatPalette::DrawWidthBox(int header, const Rect& rect) const {
-    const Rect local = WidthBox(header);
-    const Rect box(rect.top + local.top, rect.left + local.left, rect.top + local.bottom,
-                   rect.left + local.right);
-    const bool typing = header == typingHeader_;
-    TbRGBForeColor(kWhiteColor);
-    TbPaintRect(box);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(box);
-    const std::string shown =
-        typing ? typedWidth_ : std::to_string(Columns()[static_cast<size_t>(header)].width);
-    DrawTextIn(shown, box.left + 2, box.top + kWidthBoxBaseline, box.Width() - 3);
-    if (!typing) return;
-    // The insertion point after the digits typed.
-    const int caret = box.left + 2 + MeasureText(shown);
-    TbMoveTo(caret, box.top + 2);
-    TbLineTo(caret, box.bottom - 3);
-}
-
-void FormatPalette::DrawSamples(const Rect& frame) const {
-    UsePreviewFont();
-    const int lineHeight = PreviewLineHeight();
-    const int ascent = TbGetFontInfo().ascent;
-    int top = frame.top + kHeaderHeight;
-    const int first = frame.left - Offset();
-    for (const TransferRow& row : samples_) {
-        if (top >= frame.bottom) break;
-        int left = first;
-        for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
-            const int width = Header(header).width;
-            const size_t index = static_cast<size_t>(header);
-            if (index < row.size()) {
-                DrawTextIn(row[index], left + kCellInset, top + ascent + 1, width - 2 * kCellInset);
-            }
-            left += width;
-        }
-        top += lineHeight;
-        TbRGBForeColor(kRuleColour);
-        TbMoveTo(frame.left, top - 1);
-        TbLineTo(std::min<int>(frame.right, first + HeadersWidth()) - 1, top - 1);
-        TbRGBForeColor(kBlackColor);
-    }
-    int left = first;
-    TbRGBForeColor(kRuleColour);
-    for (int header = 0; header < HeaderCount(); ++header) {
-        left += Header(header).width;
-        TbMoveTo(left - 1, frame.top + kHeaderHeight);
-        TbLineTo(left - 1, frame.bottom - 1);
-    }
-    TbRGBForeColor(kBlackColor);
-}
-
-void FormatPalette::Draw(const Rect& frame) const {
-    const ScopedDrawingState state;
-    TbClipRect(frame);
-    TbPenNormal();
-    TbRGBForeColor(kWhiteColor);
-    TbPaintRect(frame);
-    int left = frame.left - Offset();
-    for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
-        const int width = Header(header).width;
-        DrawHeader(header, Rect(frame.top, left, frame.top + kHeaderHeight, left + width));
-        left += width;
-    }
-    DrawSamples(frame);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(frame);
-}
-
-Handle FormatPalette::Picture(int width, int height) const {
-    const Rect frame(0, 0, height, width);
-    Handle picture = TbOpenPicture(frame);
-    if (picture == nullptr) return nullptr;
-    Draw(frame);
-    TbClosePicture();
-    return picture;
+FormatPalette::~FormatPalette() {
+    dialog_.StripClosed(this);
 }
 
 }  // namespace kz

@@ -40,12 +40,12 @@ void ImportDialog::FillFormats() {
 
 void ImportDialog::RebuildColumns() {
     if (!bytes_.empty()) ReadImportFileKeepingBindings(transfer_, bytes_, file_);
-    palette_.Rebuild();
+    strip_.Rebuild();
     std::vector<TransferRow> samples(
         file_.rows.begin(),
         file_.rows.begin() +
-            static_cast<std::ptrdiff_t>(std::min(file_.rows.size(), FormatPalette::kSampleLines)));
-    palette_.SetSamples(std::move(samples));
+            static_cast<std::ptrdiff_t>(std::min(file_.rows.size(), ColumnStrip::kSampleLines)));
+    strip_.SetSamples(std::move(samples));
     SetLong("v_SelRec", static_cast<int32_t>(file_.RecordCount()));
     if (transfer_.createTable) FillFieldList();
 }
@@ -96,7 +96,7 @@ void ImportDialog::LoadDirectionControls() {
 void ImportDialog::CreateTableSwitched() {
     transfer_.createTable = GetLong("ck_Create") != 0 && MayCreateTable();
     if (transfer_.createTable) transfer_.useForm = false;
-    palette_.DeleteAllColumns();
+    strip_.DeleteAllColumns();
     FillFormList();
     ShowMode();
     FillFieldList();
@@ -134,14 +134,14 @@ void ImportDialog::FillFieldList() {
 // The field goes to the selected column, and both selections move one step on.
 void ImportDialog::AddSelectedField() {
     const TransferColumn field = SelectedFieldColumn();
-    if (transfer_.createTable || !field.IsFieldSource() || palette_.HeaderCount() == 0) return;
-    const int header = std::max(palette_.SelectedHeader(), 0);
-    palette_.Select(header, SelectionClick::Alone);
-    palette_.BindSelectedColumn(field.table, field.fieldNumber);
-    if (header + 1 < palette_.HeaderCount()) {
-        palette_.Select(header + 1, SelectionClick::Alone);
+    if (transfer_.createTable || !field.IsFieldSource() || strip_.HeaderCount() == 0) return;
+    const int header = std::max(strip_.SelectedHeader(), 0);
+    strip_.Select(header, SelectionClick::Alone);
+    strip_.BindSelectedColumn(field.table, field.fieldNumber);
+    if (header + 1 < strip_.HeaderCount()) {
+        strip_.Select(header + 1, SelectionClick::Alone);
     } else {
-        palette_.SelectAll(false);
+        strip_.SelectAll(false);
     }
 }
 
@@ -155,7 +155,7 @@ void ImportDialog::ChooseFile() {
     transfer_.fileName = path.ToString();
     transfer_.formatKind = RecogniseFormat(path.View(), bytes_, transfer_.fromCommand);
     transfer_.importColumns.clear();
-    palette_.SelectAll(false);
+    strip_.SelectAll(false);
     LoadControls();
 }
 

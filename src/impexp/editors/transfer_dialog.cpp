@@ -112,13 +112,14 @@ ImportExportDialog::ImportExportDialog(ImportExportSession& session, TransferDir
     : FormController(nullptr, form),
       transfer_(session),
       direction_(direction),
-      palette_(session, direction),
+      strip_(session, direction),
       stripName_(form) {
     SetTitle(Text255(title));
     separator_ = GetIndStringCached(kSyntaxTexts, kListSeparatorItem).ToString();
 }
 
 bool ImportExportDialog::OnLoad() {
+    SetAreaProcedure(stripName_, nullptr);
     FillFormats();
     FillArrayFromResource("a_Platform", "STR#"_code, kPlatforms);
     FillArrayFromResource("a_FormDel", "STR#"_code, kNotations);
@@ -330,7 +331,7 @@ void ImportExportDialog::UpdateOkButton() {
 }
 
 void ImportExportDialog::RemoveSelectedColumns() {
-    palette_.DeleteSelectedColumns();
+    strip_.DeleteSelectedColumns();
 }
 
 // The dialog ends accepted only with settings that can run, whatever the OK button showed.

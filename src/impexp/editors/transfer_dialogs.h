@@ -5,17 +5,19 @@
 //
 // The dialogs know their objects by name: pop-ups of arrays begin with a_, entries and displays
 // with v_, check boxes with ck_, radio buttons with r_ and rb_, buttons with b_, lists with l_.
-// The column strip is the picture variable named after the form, which shows the strip as the
-// dialog last drew it; while RunModal runs the dialog, every press on it (and every key while a
-// width is typed into a header) goes to the strip before the engine's dialog sees it. Everything
-// here runs in the process that shows the editor; the controller's calls can yield.
+// The column strip is the plug-in area named after the form: its palette (format_palette.h) draws
+// the strip and gives the dialog every press on it, and every key while a width is typed into a
+// header. Everything here runs in the process that shows the editor; the controller's calls can
+// yield.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "api/bridge/controller/form_controller.h"
+#include "impexp/editors/column_strip.h"
 #include "impexp/editors/format_palette.h"
 #include "impexp/transfer_files.h"
 #include "impexp/transfer_settings.h"
@@ -27,22 +29,39 @@ class ImportExportDialog : public FormController {
 public:
     ImportExportDialog(ImportExportSession& session, TransferDirection direction, const char* form,
                        const char* title);
+    // Destroys the strip's palette when the engine has not released it.
+    ~ImportExportDialog() override;
 
     bool OnLoad() override;
     bool OnLoadDone() override;
     void OnObjectChanged(const String& object, int16_t page) override;
     bool ValidateObjectB(const String& object, int16_t page) override;
+    void OnObjectEvent20(const String& object, int16_t page) override;
+
+    // For the form's area of the dialog's name: the palette of the strip.
+    FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
 
     // Runs the dialog; true when the user accepted. Yields.
     bool RunModal();
-    // A press in the strip is the strip's: it selects, moves or resizes columns until the button
-    // comes up, or starts typing into a fixed-width header's width; while a width is typed, the
-    // keys are the strip's too: digits and Backspace edit it, Return, Enter or Tab take it, Escape
-    // gives it up. The engine does not see what the strip takes. False for any other event.
-    bool TakeStripEvent(const EventRecord& event);
-    // Between events, over the strip: the resize cursor on an edge that a drag moves, and after a
-    // rest the tip of the header under the mouse.
-    void FollowMouseOverStrip();
+
+    // What the strip's pane hands over, at points of the strip ---------------------------------
+
+    // A press selects, moves or resizes columns until the button comes up, or starts typing into
+    // a fixed-width header's width. The right button comes with Control.
+    void PressStrip(Point local, EventModifiers modifiers);
+    // While a width is typed, the keys are the strip's: digits and Backspace edit it, Return,
+    // Enter or Tab take it, Escape gives it up. False when no width is typed.
+    bool TakeWidthKey(uint8_t character);
+    // The focus left the strip: a width typed is taken, as leaving an entry would.
+    void StripLeft();
+    // The mouse over the strip, or gone from it: the resize cursor on an edge that a drag moves,
+    // and after a rest the tip of the header under the mouse.
+    void HoverStrip(std::optional<Point> local);
+    // The strip as a picture of that size, the caller's; null when memory is short.
+    Handle StripPicture(int width, int height);
+    const ColumnStrip& Strip() const { return strip_; }
+    // The area's palette is going with the form.
+    void StripClosed(const FormatPalette* palette);
     // The settings document of the session, at the path, as the Save button writes it.
     [[nodiscard]] ResultCode SaveSettingsTo(PStringView path);
     // Reads a settings document into the session and shows it, as the Load button does.
@@ -87,7 +106,7 @@ protected:
 
     ImportExportSession& transfer_;
     const TransferDirection direction_;
-    FormatPalette palette_;
+    ColumnStrip strip_;
     const char* stripName_;
 
 private:
@@ -130,34 +149,38 @@ private:
     void TableChosen();
     void SaveChosen();
     void LoadChosen();
-    void FieldListClicked();
     void AddFieldChosen();
     void RemoveChosen();
     void RemoveAllChosen();
     void EarlierColumns();
     void LaterColumns();
+    void FieldListClicked();
     void ColumnSourceChosen();
     void FormChosen();
 
+    // The strip's place in the window; empty before the area has its palette.
     Rect StripRect();
     Point GlobalOfStripPoint(const Rect& strip, Point local);
-    void DrawStripNow(const Rect& strip);
+    void DrawStripNow();
+    void ShowEdgeCursor(bool onEdge);
     // From the press, at a point of the strip, until the button comes up.
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
-    void PressStrip(Point local, EventModifiers modifiers);
     void ChooseField(int header, const Rect& strip, Point press);
-    bool TakeWidthKey(uint8_t character);
     // The width typed so far goes to the column; a width the columns cannot take beeps.
     void FinishTypingWidth();
-    void NoteListPress(const EventRecord& event);
 
     std::string separator_;
     std::vector<FieldNumber> fieldRows_;
     // The items of each pop-up of formats, from its first.
     std::vector<std::vector<std::string>> formatItems_;
-    EventRecord lastListPress_{};
-    bool listDoubleClicked_ = false;
+    struct ListPress {
+        uint32_t when = 0;
+        Point where;
+        bool endsDoubleClick = false;
+    };
+    std::optional<ListPress> lastListPress_;
+    FormatPalette* palette_ = nullptr;
     bool edgeCursorShown_ = false;
 };
 

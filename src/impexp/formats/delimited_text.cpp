@@ -149,12 +149,25 @@ bool TextLines::Next(std::string_view& line) {
     return true;
 }
 
+// The two platforms' character sets agree below this byte.
+constexpr uint8_t kFirstHighByte = 0x80;
+
 void WriteDelimitedValue(std::string& out, std::string_view value, const TextDelimiters& delimiters,
                          TextPlatform platform) {
     const char fieldStart = delimiters.field.empty() ? '\0' : delimiters.field[0];
     const char recordStart = delimiters.record.empty() ? '\0' : delimiters.record[0];
     const bool lineEnds = recordStart == '\r' || recordStart == '\n';
     const bool windows = platform == TextPlatform::Windows;
+    // Most values are plain: no delimiter, no line break and no letter that the platform's
+    // character set places elsewhere. They go as they are.
+    const bool plain = std::ranges::none_of(value, [&](char character) {
+        return character == fieldStart || character == recordStart || character == '\r' ||
+               character == '\n' || (windows && static_cast<uint8_t>(character) >= kFirstHighByte);
+    });
+    if (plain) {
+        out.append(value);
+        return;
+    }
     for (char character : value) {
         const bool breaksLine = lineEnds && (character == '\r' || character == '\n');
         if (character == fieldStart || character == recordStart || breaksLine) character = ' ';

@@ -1,7 +1,8 @@
 // The program with the import and export editors on a display, for a test to work them as a user:
 // a method shows the import editor over a comma-separated file that the trial writes, lists the
 // records that came in, then shows the export editor for them, and the import editor again over a
-// file that makes a table of its own.
+// file that makes a table of its own, and once more over a fixed-width file with settings that
+// cut it.
 //
 // It tells what happens on standard output, points in global coordinates:
 //   file import PATH | file export PATH   the file read, and the file to write
@@ -13,7 +14,8 @@
 //   record NAME|AGE                       a record of the import's selection
 //   exported OK                           the export's OK
 //   table NAME FIELD,FIELD COUNT          the table that a third import made, and its records
-// It ends with 0 once the three editors were used.
+//   character WIDTH                       after each editor: its preview's character, in pixels
+// It ends with 0 once the four editors were used.
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,12 +31,16 @@
 #include "db/files/structure.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
+#include "impexp/editors/column_strip.h"
+#include "impexp/transfer_session.h"
+#include "impexp/transfer_settings.h"
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
@@ -82,7 +88,9 @@ void AnnounceEditor(DialogContext& dialog) {
     tell("fields", GetDialogVariableObjectRect(dialog, "l_Fields"), false);
     for (const char* object : {"v_EndField", "b_OK", "ck_Create", "ck_ColumnTitle", "v_TableName"})
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
-    if (Announced.insert(name).second) Say("editor " + name);
+    if (!Announced.insert(name).second) return;
+    Say("editor " + name);
+    Say("character " + std::to_string(PreviewCharacterWidth()));
 }
 
 bool WatchForEditors(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
@@ -96,6 +104,32 @@ bool WatchForEditors(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
 
 std::string Text(PStringView variable) {
     return std::string(GetValueCellText(GetProcessVariableValue(variable)));
+}
+
+// Names cut a letter short, the letter left to a column of its own, then the ages.
+bool ImportFixedWidth(const fs::path& folder) {
+    const fs::path fixed = folder / "people.txt";
+    std::ofstream(fixed, std::ios::binary) << "Anne41\nBobs 7\n";
+    ImportExportSession settings(false);
+    settings.tableNumber = 1;
+    settings.formatKind = FormatKind::FormatTextFixed;
+    settings.importColumns = {{.table = 1, .fieldNumber = 1, .width = 3},
+                              {.width = 1},
+                              {.table = 1, .fieldNumber = 2, .width = 2}};
+    const std::string bytes = WriteTransferSettings(settings, TransferDirection::Import);
+    SetProcessVariableValue("vSettings",
+                            OwnedValue::OfBlob(NewHandleFrom(
+                                {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
+    Announced.clear();
+    Shown.clear();
+    Say("file import " + fixed.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + fixed.string()));
+    if (!RunProjectMethodByName("ImportFixed")) return false;
+    Say("imported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
+    if (!RunProjectMethodByName("ListPeople")) return false;
+    std::istringstream lines(Text("vList"));
+    for (std::string line; std::getline(lines, line);) Say("record " + MacRomanToUtf8(line));
+    return true;
 }
 
 void UserBody() {
@@ -137,6 +171,7 @@ void UserBody() {
                   std::string(TableFields(made).Field(field).name.View());
     Say("table " + std::string(TableName(made)) + " " + fields + " " +
         std::to_string(TableStateOf(made).selection.Count()));
+    if (!ImportFixedWidth(Folder())) ExitProgram(8);
     ExitProgram(0);
 }
 

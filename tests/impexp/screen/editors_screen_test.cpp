@@ -1,6 +1,7 @@
 // The import and export editors on a real display, worked with a real mouse and keyboard from a
 // method that gives them no settings: the files they read and write are checked with Python's csv
 // module, which knows nothing of this engine.
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -65,6 +66,8 @@ protected:
     }
 
     static constexpr int kRowHeight = 15;
+    // A header is never drawn narrower.
+    static constexpr int kNarrowestHeader = 25;
     static constexpr int kMenuDrop = 64;
     Point FieldRow(int row) const { return fields + Point(kRowHeight * (row - 1) + 7, 20); }
     Point InStrip(int h, int v) const { return strip + Point(v, h); }
@@ -147,6 +150,24 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Click(ok);
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
     EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who,Years 2") << trial->Transcript();
+
+    // The fourth cuts a fixed-width file a letter short of the names, the letter in a column of its
+    // own; the names' right edge dragged past that column closes it, and the names take the letter.
+    ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
+    WaitForEditor("ImportView");
+    const int character = std::stoi(trial->WaitForLine("character ").substr(10));
+    Screenshot("fixed_import_opened");
+    const int nameWidth = std::max(kNarrowestHeader, character * 3 + 8);
+    Drag(InStrip(nameWidth - 2, 10), Point(0, 3 * character));
+    // The names' rule moves out a character, over the closed column's place.
+    const int widened = std::max(kNarrowestHeader, character * 4 + 8);
+    ScreenshotShowing("fixed_import_closed",
+                      {{InStrip(nameWidth - 1, 120), "FFFFFF", "the old rule"},
+                       {InStrip(widened - 1, 120), "C0C0C0", "the new rule"}});
+    Click(ok);
+    EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("record "), "record Anne|41") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("record "), "record Bobs|7") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 

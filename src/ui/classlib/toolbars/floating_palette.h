@@ -114,6 +114,9 @@ public:
     [[nodiscard]] ResultCode SaveDockDescription(const String& name);
     Handle GetDockDescription() const { return dockDescription_; }
 
+    // The modifier keys of the last mouse event the area gave the palette, as the event carried
+    // them: what a pane asks while it handles that press.
+    uint16_t GetMouseModifiers() const { return mouseModifiers_; }
     const RectShape& GetVisibleBounds() const { return visibleBounds_; }
     int16_t GetPage() const { return page_; }
     bool IsClosed() const { return closed_; }
@@ -151,6 +154,7 @@ private:
     int32_t process_ = 0;
     int16_t page_ = -1;
     int16_t onPage_ = 0;
+    uint16_t mouseModifiers_ = 0;
     RegionShape invalid_;
     uint8_t areaFlag_ = 0;
     bool selected_ = false;

@@ -231,6 +231,7 @@ void FloatingPalette::Update(AreaEvent& event) {
 void FloatingPalette::Mouse(AreaEvent& event, MouseTransition transition) {
     Touch();
     mouseDown_ = transition == MouseTransition::Down;
+    mouseModifiers_ = static_cast<uint16_t>(event.modifiers);
     PanePoint point(event.where.h - GetH(), event.where.v - GetV());
     const MouseButton button =
         (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
