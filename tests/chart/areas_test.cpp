@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "chart/chart_services.h"
@@ -18,6 +19,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 
@@ -272,6 +274,86 @@ TEST_F(ChartArea, InvalidationCanBeSuppressedAndPutBack) {
     EXPECT_NE(InvalRectTrap.Installed(), before);
     RestoreInvalidation(saved);
     EXPECT_EQ(InvalRectTrap.Installed(), before);
+}
+
+// The area's menu bar in a window of the desktop, tracked as the user plays the script.
+class ChartAreaMenus : public test::DesktopTest {
+protected:
+    ChartAreaMenus() {
+        test::UseProgramResources();
+        SetCurrentGlobals(&globals);
+        for (int menu = 1; menu <= kMenuCount; ++menu) {
+            MenuHandle handle =
+                TbNewMenu(static_cast<int16_t>(menu), PString255("M" + std::to_string(menu)));
+            TbAppendMenu(handle, "One;Two;Three");
+            globals.menus[static_cast<size_t>(menu - 1)] = handle;
+            document.menuStates[static_cast<size_t>(menu)].enableFlags = 1;
+        }
+        TbSetPort(OpenWindow({100, 100, 400, 500}));
+        RunEventLoop();
+        document.frameRect = kArea;
+        document.name = "Sales";
+        document.hostKind = HostKind::Host;
+        document.port = TbGetPort();
+        LayoutAreaDocument(document);
+        RefreshWindowRect(document);
+        DrawArea(document);
+    }
+    ~ChartAreaMenus() override {
+        for (MenuHandle menu : globals.menus) TbDisposeMenu(menu);
+        SetCurrentGlobals(nullptr);
+    }
+    // The middle of the title of chart menu 3, in global pixels.
+    Point TitleOfMenu3() const {
+        const Rect bar = AreaMenuBarRect(document);
+        const auto& edges = document.menuStripTitles[1];
+        return TbLocalToGlobal({static_cast<int16_t>((bar.top + bar.bottom) / 2),
+                                static_cast<int16_t>(bar.left + (edges[0] + edges[1]) / 2)});
+    }
+
+    ChartGlobals globals;
+    ChartDocument document;
+};
+
+// A click on a title opens its menu, which stays open for the next click to choose from, as the
+// program's own menus do, also when the button is up before the press reaches the area ("late");
+// a press dragged onto an item chooses it as well, and a click outside the menu closes it.
+TEST_F(ChartAreaMenus, AMenuOpenedByAClickStaysOpenForTheNextClick) {
+    const Point title = TitleOfMenu3();
+    const Point secondItem{static_cast<int16_t>(title.v + 40), static_cast<int16_t>(title.h)};
+    const struct {
+        const char* name;
+        std::function<void()> script;
+        MenuPick pick;
+        bool late = false;
+    } cases[] = {
+        {"two clicks", [&] { test::user::Click(title), test::user::Click(secondItem); }, {3, 2}},
+        {"drag",
+         [&] {
+             test::user::Drag({title, secondItem});
+         },
+         {3, 2}},
+        {"late", [&] { test::user::Click(title), test::user::Click(secondItem); }, {3, 2}, true},
+        {"late, then outside",
+         [&] {
+             test::user::Click(title), test::user::Click(TbLocalToGlobal({280, 380}));
+         },
+         {},
+         true},
+    };
+    for (const auto& [name, script, pick, late] : cases) {
+        script();
+        const EventRecord press = NextEvent(kMouseDownMask);
+        ASSERT_EQ(press.what, EventKind::MouseDown) << name;
+        if (late) {
+            for (int look = 0; look < 1000 && TbButton(); ++look) {
+            }
+        }
+        const MenuPick chosen = TrackAreaMenuBar(document);
+        EXPECT_EQ(chosen.menu, pick.menu) << name;
+        EXPECT_EQ(chosen.item, pick.item) << name;
+        RunEventLoop();
+    }
 }
 
 }  // namespace

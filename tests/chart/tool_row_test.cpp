@@ -119,11 +119,15 @@ TEST_F(ChartToolRow, AToolButtonShowsItsTileUpPressedAndDimmed) {
 TEST_F(ChartToolRow, TheMessageBoxIsDrawnOnlyWithTheRow) {
     const Rect box = MessageBoxRect(document);
     const Point inside{box.top + 12, box.right - 4};
+    // The box is drawn even while the clip is narrowed to the view, as it is during an area's
+    // events.
+    TbClipRect({kContent.top + 40, kContent.left, kContent.bottom, kContent.right});
     DrawMessage(document, "Draws a line");
     EXPECT_EQ(document.infoText, "Draws a line");
     EXPECT_EQ(At(box.top, box.left + 5), 0x696969u);
     EXPECT_EQ(At(inside.v, inside.h), TbGetSysColorRGB(SystemColor::ButtonFace).Packed());
 
+    TbClipRect({0, 0, 240, 330});
     TbEraseRect({0, 0, 240, 330});
     document.settings.viewFlag3 = 0;
     DrawMessage(document, std::string(300, 'x'));
@@ -215,7 +219,8 @@ TEST_F(ChartTips, RestingOnAToolShowsItsMessageAtOnceAndItsTipAfterADelay) {
     EXPECT_EQ(document.tipRect, (Rect{119, 149, 121, 151}));
 }
 
-// A 3D column chart of three months of one region, north 30, 50 and 20, fills the view.
+// A 3D column chart of three months of two regions, north 30, 50 and 20 in front of south 40, 10
+// and 60, fills the view.
 class ChartGraphTips : public ChartTips {
 protected:
     ChartGraphTips() {
@@ -226,9 +231,11 @@ protected:
         data.placement = GraphPlacement::FitView;
         data.series.push_back(
             SeriesEntry{1, std::nullopt, RealSeries(std::vector<double>{30, 50, 20})});
+        data.series.push_back(
+            SeriesEntry{2, std::nullopt, RealSeries(std::vector<double>{40, 10, 60})});
         const std::string_view months[] = {"Jan", "Feb", "Mar"};
         data.categories = TextSeries(months);
-        const std::string_view names[] = {"North"};
+        const std::string_view names[] = {"North", "South"};
         data.seriesNames = TextSeries(names);
         ResultOr<ChartObject*> made = MakeGraphObject(document, data);
         EXPECT_TRUE(made.Ok());
@@ -258,7 +265,7 @@ protected:
 TEST_F(ChartGraphTips, RestingOnAColumnShowsItsMonthRegionAndValue) {
     ASSERT_NE(graph, nullptr);
     graph->tipSettings.mode = static_cast<uint8_t>(TipMode::Shown);
-    const std::optional<Point> onFebruary = PointWithTip("Feb");
+    const std::optional<Point> onFebruary = PointWithTip("Feb / North");
     ASSERT_TRUE(onFebruary.has_value()) << "some point of the view lies on February's column";
     const std::string text = GraphTipAt(document, *onFebruary)->text;
     EXPECT_NE(text.find("North"), std::string::npos) << text;
@@ -282,6 +289,51 @@ TEST_F(ChartGraphTips, RestingOnAColumnShowsItsMonthRegionAndValue) {
     RestAt(*onFebruary);
     EXPECT_TRUE(document.tipText.empty());
     EXPECT_TRUE(document.infoText.empty());
+}
+
+// The rest area of a column is the box around the face under the pointer; moving within it onto
+// another column brings that column's tip.
+TEST_F(ChartGraphTips, TheTipFollowsThePointerOntoAnotherColumnWithinTheRestArea) {
+    ASSERT_NE(graph, nullptr);
+    graph->tipSettings.mode = static_cast<uint8_t>(TipMode::Shown);
+    struct Crossing {
+        Point first;
+        Point other;
+        std::string otherText;
+    };
+    // The first point, row by row, whose rest area holds a point of another column.
+    const auto findCrossing = [this]() -> std::optional<Crossing> {
+        for (int16_t v = document.drawRect.top; v < document.drawRect.bottom; v += 3) {
+            for (int16_t h = document.drawRect.left; h < document.drawRect.right; h += 3) {
+                const std::optional<GraphItemTip> tip = GraphTipAt(document, {v, h});
+                if (!tip) continue;
+                for (int16_t y = tip->rect.top; y < tip->rect.bottom; y += 2) {
+                    for (int16_t x = tip->rect.left; x < tip->rect.right; x += 2) {
+                        const std::optional<GraphItemTip> other = GraphTipAt(document, {y, x});
+                        if (other && other->text != tip->text) {
+                            return Crossing{{v, h}, {y, x}, other->text};
+                        }
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<Crossing> crossing = findCrossing();
+    ASSERT_TRUE(crossing.has_value()) << "some column's rest area overlaps another column";
+
+    RestAt(crossing->first);
+    const std::string firstText = document.tipText;
+    ASSERT_TRUE(document.tipRect.Contains(crossing->other));
+    Wait(21);
+    RestAt(crossing->first);
+    EXPECT_EQ(document.tipShown, 1);
+
+    RestAt(crossing->other);
+    EXPECT_EQ(document.tipText, crossing->otherText);
+    EXPECT_EQ(document.infoText, crossing->otherText);
+    EXPECT_EQ(document.tipShown, 0) << "the new tip waits its delay";
+    EXPECT_NE(crossing->otherText, firstText);
 }
 
 class ChartOwnPort : public test::DesktopTest {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "chart/document/chart_globals.h"
 #include "chart/document/menu_state.h"
@@ -360,7 +361,10 @@ MenuPick TrackAreaMenuBar(ChartDocument& document) {
     const Rect bar = AreaMenuBarRect(document);
     int highlighted = 0;
     MenuPick pick;
-    while (TbStillDown()) {
+    // The title pressed opens even when the button is up by the time the press gets here; its
+    // menu then stays open for the next click, as those of the menu bar do.
+    bool pressed = true;
+    while (std::exchange(pressed, false) || TbStillDown()) {
         const Point mouse = TbGetMouse();
         if (!bar.Contains(mouse)) continue;
         int title = MenuTitleAt(document, mouse);

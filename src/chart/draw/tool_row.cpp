@@ -174,6 +174,7 @@ void ShowWaitingTip(ChartDocument& document) {
 
 void OfferTip(ChartDocument& document, int16_t tipItem, const Rect& rect) {
     document.tipText = ToolText(tipItem);
+    document.tipObject = nullptr;
     document.tipRect = rect;
     document.tipTicks = TbTickCount();
     document.tipShown = 0;
@@ -195,6 +196,12 @@ bool OfferElementTip(ChartDocument& document, Point mouse) {
     return true;
 }
 
+// The item's element and series, as the tip key keeps them.
+int32_t ItemKey(const GraphItemTip& tip) {
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(tip.element)) << 16) |
+                                static_cast<uint16_t>(tip.series));
+}
+
 // Over a data item of a graph whose tips are on (those of the Shift key while it is down), the
 // item's tip waits as a tool's does, showing in the message box too when the graph says so, and
 // the application's tip method hears which item it is.
@@ -207,6 +214,7 @@ bool OfferGraphTip(ChartDocument& document, Point mouse) {
     document.tipText = tip->text;
     document.tipRect = tip->rect;
     document.tipObject = tip->object;
+    document.tipKey = ItemKey(*tip);
     document.tipTicks = TbTickCount();
     document.tipShown = 0;
     DrawMessage(document, graph.tipSettings.inTB != 0 ? tip->text : std::string());
@@ -214,10 +222,20 @@ bool OfferGraphTip(ChartDocument& document, Point mouse) {
     return true;
 }
 
+// A graph item's rest area is the box around the face hit, which in a 3D chart also covers parts
+// of the items behind and beside it: the tip follows the pointer onto another item.
+bool OverOtherGraphItem(ChartDocument& document, Point mouse) {
+    if (document.tipObject == nullptr) return false;
+    const std::optional<GraphItemTip> tip = GraphTipAt(document, mouse);
+    return tip && (tip->object != document.tipObject || ItemKey(*tip) != document.tipKey);
+}
+
 void TrackIdleTips(ChartDocument& document) {
     const std::optional<Point> mouse = RestingMouse(document);
     if (!mouse) return;
-    if (document.tipRect.Contains(*mouse)) return ShowWaitingTip(document);
+    if (document.tipRect.Contains(*mouse) && !OverOtherGraphItem(document, *mouse)) {
+        return ShowWaitingTip(document);
+    }
     if (OfferElementTip(document, *mouse) || OfferGraphTip(document, *mouse)) return;
     ClearTip(document);
     document.tipShown = 0;
@@ -369,8 +387,9 @@ void DrawMessage(ChartDocument& document, std::optional<std::string_view> text) 
     if (!ShowsToolRow(document)) return;
     const Rect box = MessageBoxRect(document);
     if (box.IsEmpty()) return;
+    // The box lies outside the view, to which the clip is often narrowed when the tip is asked.
     const ScopedDrawingState state;
-    const ScopedClip clip(box);
+    ClipToHost(&document, box);
     TbPenNormal();
     TbRGBForeColor(kWhiteColor);
     Line(box.left, box.bottom - 1, box.right - 1, box.bottom - 1);
