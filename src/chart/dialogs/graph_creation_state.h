@@ -118,6 +118,8 @@ struct PickedField {
     std::string text;
 };
 
+// The dialog's state from before it opens until its data are read. `table` proposes the table
+// shown first; the clipboard is looked at once, when the state is made.
 class Creation {
 public:
     Creation(ChartDialog& dialog, int16_t table)
@@ -125,11 +127,17 @@ public:
         ReadClipboard();
     }
 
+    // Fills the variables before the form opens: the lists, the texts, the empty targets.
     void Fill();
+    // What only an open form takes: the enabled buttons and the first choices.
     void AfterOpening();
+    // Answers the object that acted in the last round of the dialog.
     void React(std::string_view object);
+    // The double clicks and drops on the field list; true when the event was taken.
     bool Filter(std::string_view object, int32_t formEvent);
-    ResultCode Read(GraphCreationChoice& choice);
+    // Reads the data that the targets name into `choice`: kNoRecords, kNotATable or
+    // kColumnNotNumeric (and nothing read) when they cannot be read.
+    [[nodiscard]] ResultCode Read(GraphCreationChoice& choice);
     int16_t Table() const { return table_; }
 
 private:
@@ -167,8 +175,8 @@ private:
     std::vector<SeriesEntry> EntriesOf(const TargetList& list) const;
     int16_t RealTable() const;
     int16_t RealField(int16_t field) const;
-    ResultCode ReadFlat(GraphCreationChoice& choice);
-    ResultCode Read3D(GraphCreationChoice& choice);
+    [[nodiscard]] ResultCode ReadFlat(GraphCreationChoice& choice);
+    [[nodiscard]] ResultCode Read3D(GraphCreationChoice& choice);
     CellReading Reading() const;
 
     ChartDialog& dialog_;
