@@ -11,19 +11,19 @@
 namespace kz::chart {
 namespace {
 
-enum class PrintFlag : int16_t { Off = 0 };
-
-PrintDialogs DialogsOf(int16_t flag) {
-    return flag != static_cast<int16_t>(PrintFlag::Off) ? PrintDialogs::Shown : PrintDialogs::None;
+// A method's flag asks for a dialog with any value but 0.
+bool Asks(int16_t flag) {
+    return flag != 0;
 }
 
 // The page set-up first when asked for; the job when it was not cancelled.
 ResultCode PrintAfterSetUp(ChartDocument& document, int16_t dialogFlag, int16_t setUpFlag,
                            int16_t table) {
-    if (setUpFlag != static_cast<int16_t>(PrintFlag::Off)) {
+    if (Asks(setUpFlag)) {
         if (const ResultCode code = PageSetup(document); code != kNoError) return code;
     }
-    return PrintSheets(document, DialogsOf(dialogFlag), table, document.objectList);
+    return PrintSheets(document, Asks(dialogFlag) ? PrintDialogs::Shown : PrintDialogs::None, table,
+                       document.objectList);
 }
 
 bool IsTable(int16_t table) {

@@ -72,7 +72,8 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_ChooseField", {"vListTables", "vListFields", "vOK"}},
         {"ct_FieldFormat", {"vFormat", "vList"}},
         {"ct_GraphCreation",
-         {"vTab", "typeA", "typeF", "typeG", "typeL", "vMessage", "vOK", "vCancel"}},
+         {"vTab", "typeA", "typeF", "typeG", "typeL", "vPict1", "vPict12", "vMessage", "vOK",
+          "vCancel"}},
     };
     for (const auto& [form, objects] : forms) {
         const std::string name = form;

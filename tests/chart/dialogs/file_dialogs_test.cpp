@@ -117,6 +117,7 @@ TEST_F(ChartFileDialogs, AfterAFailedSaveTheWaysTriedAreDimmed) {
                 IsDialogVariableEnabled(dialog, "vPict") ==
                     ((disabled & chart::kKeepPicture) == 0) &&
                 IsDialogVariableEnabled(dialog, "vData") == ((disabled & chart::kKeepData) == 0);
+            if (disabled == chart::kKeepPicture) SaveScreenshot("chart_auto_save_error");
             if (clicked != nullptr) user::Click(CentreOfDialogObject(clicked));
             ClickDialogObjectWhenShown("bOK");
         });

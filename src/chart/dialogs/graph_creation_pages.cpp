@@ -1,0 +1,258 @@
+// The pages of the new-chart dialog: filling its lists, the choice of a type and of a style, and
+// the tab strip that moves between the types, the styles and the data page of the type.
+#include "chart/dialogs/graph_creation_state.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart/chart_results.h"
+#include "chart/commands/data_charts.h"
+#include "chart/dialogs/chart_dialog.h"
+#include "chart/dialogs/chart_menu.h"
+#include "chart/document/chart_globals.h"
+#include "chart/engine/engine_calls.h"
+#include "chart/engine/engine_dialogs.h"
+#include "chart/graph/graph_messages.h"
+#include "chart/graph/text_tables.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/scrap.h"
+
+namespace kz::chart::creation {
+namespace {
+
+// The pictures of each type's styles, page 2.
+struct StylePictures {
+    ChartType type;
+    std::array<int16_t, 8> pictures;
+    int count;
+};
+constexpr StylePictures kStylePictures[] = {
+    {ChartType::Area, {14900, 14901, 14902, 14903, 14904, 14905}, 6},
+    {ChartType::Column, {14906, 14907, 14908, 14909, 14910, 14911, 14912, 14913}, 8},
+    {ChartType::Picture, {14914}, 1},
+    {ChartType::Line, {14915, 14916, 14917}, 3},
+    {ChartType::Pie, {14918}, 1},
+    {ChartType::XY, {14930, 14919}, 2},
+    {ChartType::Column3D, {14920, 14921}, 2},
+    {ChartType::Line3D, {14922}, 1},
+    {ChartType::Area3D, {14923}, 1},
+    {ChartType::Surface3D, {14924, 14925}, 2},
+    {ChartType::Triangle3D, {14926, 14927}, 2},
+    {ChartType::Spike3D, {14928, 14929}, 2},
+};
+constexpr int kFirstStyle = 1;
+constexpr int kMostStyles = 8;
+constexpr int16_t kFieldListTitle = 17;
+
+// The place of the table in the list of the tables shown; 0 when it is not shown.
+int16_t TableListPosition(int16_t table) {
+    for (int16_t nth = 1;; ++nth) {
+        const int16_t shown = ShownTableNumber(nth);
+        if (shown == 0) return 0;
+        if (shown == table) return nth;
+    }
+}
+
+// The letter after a pattern's stem ("typeC" after "type" is 2, counting from 0); -1 for none.
+int LetterAfter(std::string_view object, std::string_view stem, int letters) {
+    if (object.size() != stem.size() + 1 || !object.starts_with(stem)) return -1;
+    const int letter = object.back() - 'A';
+    return letter >= 0 && letter < letters ? letter : -1;
+}
+
+// A style button is named "stylA" to "stylH"; the engine may report it by its variable, "styl1"
+// to "styl8". The style from 1, or 0 for another object.
+int StyleOfObject(std::string_view object) {
+    if (const int letter = LetterAfter(object, "styl", kMostStyles); letter >= 0) return letter + 1;
+    const int digit = DigitAfter(object, "styl");
+    return object.size() == std::string_view("styl").size() + 1 && digit >= 1 &&
+                   digit <= kMostStyles
+               ? digit
+               : 0;
+}
+
+}  // namespace
+
+void Creation::ReadClipboard() {
+    clipboard_.reset(TbNewHandle(0));
+    if (clipboard_ == nullptr || TbGetScrap(clipboard_.get(), kTextScrap) <= 0) return;
+    const TableShapeInfo shape = TableShape(ReadTextTable(HandleText(clipboard_.get())));
+    clipboardUsable_ = shape.columns >= 1 && shape.columns <= kMostClipboardLines &&
+                       shape.rows >= kFewestClipboardLines && shape.rows <= kMostClipboardLines;
+}
+
+void Creation::FillTables() {
+    const StructureKind structure = virtual_ ? StructureKind::Virtual : StructureKind::Real;
+    ChartEpDialogFillArrayWithTables(dialog_.Number(), "vListT", 0, structure);
+    int16_t position = virtual_ ? table_ : TableListPosition(table_);
+    if (table_ < 1 || position < 1) {
+        position = 1;
+        table_ = virtual_ ? int16_t{1} : ShownTableNumber(1);
+    }
+    dialog_.SetLong("vListT", position);
+}
+
+void Creation::FillFields() {
+    if (FromClipboard()) {
+        ChartEpDialogFillArrayFromText(dialog_.Number(), "vListF", clipboard_.get(),
+                                       kFirstLineFields);
+    } else {
+        const StructureKind structure = virtual_ ? StructureKind::Virtual : StructureKind::Real;
+        ChartEpDialogFillArrayWithFields(dialog_.Number(), "vListF", table_, structure,
+                                         LeftOutTypesValue());
+    }
+    dialog_.SetLong("vListF", 0);
+}
+
+void Creation::ClearDataTargets() {
+    for (const std::string_view target : {"vXAxis", "vYAxis", "vZAxis"})
+        dialog_.SetText(target, "");
+    for (const TargetList& list : kTargetLists) {
+        ChartEpDialogNewStringArray(dialog_.Number(), list.texts);
+        ChartEpDialogNewLongArray(dialog_.Number(), list.numbers);
+    }
+    fields_ = {};
+}
+
+void Creation::SetTypePictures() {
+    for (size_t index = 0; index < std::size(kOfferedTypes); ++index) {
+        dialog_.SetPicture("vPict" + std::to_string(index + 1), kOfferedTypes[index].picture);
+    }
+}
+
+void Creation::Fill() {
+    FillTables();
+    FillFields();
+    dialog_.SetText("vListTitle", DialogText(kFieldListTitle));
+    dialog_.SetText("vMessage", DialogText(kDataIncomplete));
+    ClearDataTargets();
+    SetTypePictures();
+    ChartEpDialogFillArrayFromResource(dialog_.Number(), "vTab", "STR#"_code, kPageNames);
+    dialog_.SetLong("vTab", static_cast<int32_t>(DataPage::Types));
+}
+
+void Creation::AfterOpening() {
+    dialog_.Change([&] {
+        dialog_.Enable("vOK", false);
+        dialog_.Enable("vClip", clipboardUsable_);
+        dialog_.SetLong("typeA", 1);
+        dialog_.SetLong("styl1", 1);
+        dialog_.SetLong("vGCat", 1);
+        dialog_.SetLong("vGSer", 1);
+        for (const TargetList& list : kTargetLists) dialog_.Enable(list.deleteButton, false);
+    });
+}
+
+void Creation::ShowStylePictures() {
+    const auto found = std::ranges::find(kStylePictures, Offered().type, &StylePictures::type);
+    const int count = found != std::end(kStylePictures) ? found->count : 1;
+    for (int style = 1; style <= kMostStyles; ++style) {
+        const std::string number = std::to_string(style);
+        if (style <= count) {
+            dialog_.SetPicture("vPics" + number, found->pictures[static_cast<size_t>(style - 1)]);
+        }
+        if (style == kFirstStyle) continue;
+        ChartEpDialogEnableButton(dialog_.Number(), "styl" + number, style <= count);
+        ChartEpDialogShowByVariable(dialog_.Number(), "styl" + number, style <= count);
+        ChartEpDialogShowByVariable(dialog_.Number(), "vPics" + number, style <= count);
+    }
+}
+
+// A page shown anew shows the buttons as the data make them.
+void Creation::GoToPage(DataPage page) {
+    ChartEpDialogGotoPage(dialog_.Number(), static_cast<int16_t>(page));
+    dialog_.Change([&] { CheckReady(); });
+}
+
+void Creation::ChooseStyle(int style) {
+    if (style < kFirstStyle || style > kMostStyles) return;
+    for (int other = 1; other <= kMostStyles; ++other) {
+        dialog_.SetLong("styl" + std::to_string(other), other == style ? 1 : 0);
+    }
+    style_ = style;
+}
+
+void Creation::ChooseType(size_t offered) {
+    if (offered == offered_) return;
+    const DataPage page = Page();
+    offered_ = offered;
+    for (size_t index = 0; index < std::size(kOfferedTypes); ++index) {
+        dialog_.SetLong(std::string("type") + static_cast<char>('A' + index),
+                        index == offered ? 1 : 0);
+    }
+    if (style_ > Offered().styles) ChooseStyle(kFirstStyle);
+    if (Page() == page) return;
+    ClearDataTargets();
+    CheckReady();
+    FillFields();
+}
+
+void Creation::ReactToTab(DataPage from) {
+    const int32_t tab = dialog_.GetLong("vTab");
+    const bool toData = tab == static_cast<int32_t>(DataPage::Single);
+    if (tab == static_cast<int32_t>(DataPage::Styles)) {
+        dialog_.Change([&] { ShowStylePictures(); });
+        GoToPage(DataPage::Styles);
+    } else if (toData && from <= DataPage::Styles) {
+        GoToPage(Page());
+    } else if (!toData) {
+        GoToPage(DataPage::Types);
+    }
+}
+
+void Creation::React(std::string_view object) {
+    const auto page = static_cast<DataPage>(ChartEpDialogGetPage(dialog_.Number()));
+    if (object == "vTab") return ReactToTab(page);
+    if (const int type = LetterAfter(object, "type", static_cast<int>(std::size(kOfferedTypes)));
+        type >= 0) {
+        return dialog_.Change([&] { ChooseType(static_cast<size_t>(type)); });
+    }
+    if (const int style = StyleOfObject(object); style >= 1) {
+        return dialog_.Change([&] { ChooseStyle(style); });
+    }
+    if (page >= DataPage::Single) ReactToData(object);
+}
+
+void Creation::ReactToData(std::string_view object) {
+    if (object == "vClip") {
+        dialog_.Change([&] {
+            dialog_.Enable("vListT", !FromClipboard());
+            ClearDataTargets();
+            FillFields();
+            CheckReady();
+        });
+    } else if (object == "vListT") {
+        const int32_t position = Selected("vListT");
+        const int16_t table = virtual_ ? static_cast<int16_t>(position)
+                                       : ShownTableNumber(static_cast<int16_t>(position));
+        if (table >= 1 && table != table_) {
+            table_ = table;
+            dialog_.Change([&] {
+                ClearDataTargets();
+                FillFields();
+                CheckReady();
+            });
+        }
+    } else if (object == "vFormula") {
+        if (Page() == DataPage::Single)
+            EditSingleFormula();
+        else
+            EditListFormula(kValueList);
+    } else if (object == "vFormulaX") {
+        EditListFormula(kXList);
+    } else if (object == "vFormulaY") {
+        EditListFormula(kYList);
+    }
+    DeleteListEntries(object);
+}
+
+}  // namespace kz::chart::creation
