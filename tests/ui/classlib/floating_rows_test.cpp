@@ -153,6 +153,49 @@ TEST_F(FloatingRows, ACommandFromAFloatingRowReachesTheToolBarInItsOwnProcess) {
     EXPECT_FALSE(IsProcessAlive(floatProcess));
 }
 
+// A command that another process has parked stays parked while the row's own process sends one
+// on the spot, such as a focus notice of the copy's panes: both arrive, the waiting sender gets its
+// answer, and the close box still docks the row again.
+TEST_F(FloatingRows, AMessageSentOnTheSpotLeavesTheParkedOneToBeDelivered) {
+    bool parkedAnswer = false;
+    bool parkedReturned = false;
+    bool closed = false;
+    std::vector<int32_t> codes;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        ToolBarRow* row = bar->FindRow(kRow);
+        row->Float(200, 300);
+        ToolBarNativeItem* floating = row->GetFloatingWindow();
+        ASSERT_NE(floating, nullptr);
+        StartProcess([&] {
+            parkedAnswer = floating->HandleMessage(floating, kCommand, 0);
+            parkedReturned = true;
+        });
+        ASSERT_TRUE(row->HasPendingMessage());
+        EXPECT_TRUE(floating->HandleMessage(floating, kCommand + 1, 0));
+        EXPECT_TRUE(row->HasPendingMessage());
+        for (int turn = 0; turn < 100 && !parkedReturned; ++turn) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        StartProcess(
+            [&] { static_cast<void>(floating->HandleMessage(floating, message::kClose, 0)); });
+        for (int turn = 0; turn < 100 && row->GetFloatingWindow() != nullptr; ++turn) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        closed = row->GetFloatingWindow() == nullptr;
+        for (const PaletteWindow::Received& each : window->received) codes.push_back(each.code);
+        window.reset();
+    });
+    EXPECT_TRUE(parkedReturned);
+    EXPECT_TRUE(parkedAnswer);
+    EXPECT_EQ(codes, (std::vector<int32_t>{kCommand + 1, kCommand}));
+    EXPECT_TRUE(closed);
+}
+
 // A window that waits for the tool bar's answer while the tool bar ends its float task: the task's
 // end answers it, and neither process waits for the other.
 TEST_F(FloatingRows, EndingTheFloatTaskAnswersAWindowThatWaitsForTheToolBar) {

@@ -112,11 +112,13 @@ void ToolBarRow::CloseFloatingWindow() {
 
 // Every wait ends when the row's process is gone; the float task's end answers what is parked.
 bool ToolBarRow::HandOver(MessagePort& message) {
+    // Already in the row's process: delivered on the spot, past a message that another process
+    // has parked and waits on, which the idle pass still delivers.
     if (CurrentEngineProcess() == process_) {
-        // Already in the row's process: delivered on the spot.
-        pending_ = &message;
-        DeliverPending();
-        return message.GetAnswer() != 0;
+        if (GetToolBar() == nullptr) return false;
+        const bool handled = Deliver(message);
+        if (EndsFloat(message.GetCode())) EndFloat(message.GetCode());
+        return handled;
     }
     const auto mayWait = [&] { return IsProcessAlive(process_); };
     while (busy_ != 0 && mayWait()) YieldToOtherProcesses();
@@ -142,16 +144,27 @@ void ToolBarRow::UpdateContents(int32_t flag) {
     DeliverPending();
 }
 
+bool ToolBarRow::EndsFloat(int32_t code) {
+    return code == row_message::kHideRow || code == row_message::kDockAgain ||
+           code == message::kClose;
+}
+
+bool ToolBarRow::Deliver(MessagePort& message) {
+    const int32_t code = message.GetCode();
+    bool handled = false;
+    if (code != row_message::kHideRow && code != row_message::kDockAgain) {
+        handled = GetToolBar()->HandleMessage(static_cast<Pane*>(message.GetTarget()), code,
+                                              message.GetArgument());
+    }
+    message.SetAnswer(handled ? 1 : 0);
+    return handled;
+}
+
 void ToolBarRow::DeliverPending() {
     MessagePort* message = pending_;
     pending_ = nullptr;
     const int32_t code = message->GetCode();
-    bool handled = false;
-    if (code != row_message::kHideRow && code != row_message::kDockAgain) {
-        handled = GetToolBar()->HandleMessage(static_cast<Pane*>(message->GetTarget()), code,
-                                              message->GetArgument());
-    }
-    message->SetAnswer(handled ? 1 : 0);
+    static_cast<void>(Deliver(*message));
     // The handing process must take its answer before the window may go.
     ++busy_;
     ToolBar* toolBar = GetToolBar();
@@ -159,8 +172,7 @@ void ToolBarRow::DeliverPending() {
     while (busy_ > 1 && task != nullptr && IsProcessAlive(task->GetProcessNumber()))
         YieldToOtherProcesses();
     --busy_;
-    if (code == row_message::kHideRow || code == row_message::kDockAgain || code == message::kClose)
-        EndFloat(code);
+    if (EndsFloat(code)) EndFloat(code);
 }
 
 // A row closed by the user comes back hidden, and stays so after the layout is saved.

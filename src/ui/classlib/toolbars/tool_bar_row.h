@@ -105,7 +105,8 @@ public:
     }
 
     // The handing over, for the floating window: parks `message` and yields until it is answered
-    // (or the row's process is gone, which answers false). Only one at a time.
+    // (or the row's process is gone, which answers false). Only one at a time. In the row's own
+    // process the message is delivered at once and a parked one stays parked.
     bool HandOver(MessagePort& message);
     // Answers a parked message with false without delivering it; for a float task that ends.
     void AnswerPendingMessage();
@@ -134,7 +135,12 @@ private:
     void LayOutLine();
     void LayOutColumn();
     void LayOutFloating();
+    // The parked message, answered once its sender has taken the answer. Yields.
     void DeliverPending();
+    // Hands the message to the tool bar, except the ones that only end the float; stores and
+    // returns the answer.
+    bool Deliver(MessagePort& message);
+    static bool EndsFloat(int32_t code);
     void EndFloat(int32_t code);
     Pane* MakeItem(GdiPort* port, ResourceFile* file, const RowItemEntry& entry);
 
