@@ -575,6 +575,66 @@ TEST_F(ChartCommands, SetChartOptionsSetsScalesGridsAndLegendTexts) {
               "done");
 }
 
+// With the major step set by hand the bounds are the multiples of it around the values, and the
+// minor step a fifth of it: -3, 17 and 8 by 5 run from -5 to 20 by 1; the stacked sums 7, 11 and 3
+// of the regions by 2 run from 0 to 12 by 0.4, a stack of positive values starting at 0; the
+// regions side by side, at most 6, by 4 from 0 to 8 by 0.8.
+TEST_F(ChartCommands, BoundsOfAValueScaleAreTheMultiplesOfItsStepAroundTheValues) {
+    const struct {
+        const char* values;
+        int type;
+        double major, axisMin, axisMax, minor;
+    } cases[] = {
+        {"$v{1} := -3\n$v{2} := 17\n$v{3} := 8\nChartFromValues($area; 1; $months; $v)", 1, 5, -5,
+         20, 1},
+        {"ChartFromValues($area; 2; $months; North; South)", 2, 2, 0, 12, 0.4},
+        {"ChartFromValues($area; 1; $months; North; South)", 1, 4, 0, 8, 0.8},
+    };
+    for (const auto& row : cases) {
+        const std::string shown = OnOffscreenChart(
+            std::string(kRegions) + "DeclareRealArray($v; 3)\n" + row.values +
+            "\nChart set value scale($area; 1; 1; 1; 0; 1; 0; 0; " + std::to_string(row.major) +
+            "; 1)\n$0 := ConvertToText($area) + \" \" + ConvertToText(Chart last error($t))");
+        const int32_t area = std::stoi(shown);
+        EXPECT_EQ(shown.substr(shown.find(' ') + 1), "0") << row.values;
+        const chart::Graph* graph = GraphOf(area, 1);
+        ASSERT_NE(graph, nullptr) << row.values;
+        EXPECT_EQ(graph->autoMajor, 0);
+        EXPECT_DOUBLE_EQ(graph->stepB, row.major) << row.values;
+        EXPECT_DOUBLE_EQ(graph->axisMin, row.axisMin) << row.values;
+        EXPECT_DOUBLE_EQ(graph->axisMax, row.axisMax) << row.values;
+        EXPECT_NEAR(graph->stepA, row.minor, 1e-12) << row.values;
+    }
+    // A scale of no graph, and steps that would not move along it.
+    const struct {
+        const char* arguments;
+        int code;
+    } refused[] = {
+        {"99; 1; 1; 0; 1; 0; 0; 5; 1", 12},
+        {"1; 1; 1; 0; 1; 0; 0; 0; 1", 34},
+        {"1; 1; 1; 0; 1; 0; 0; 5; -1", 34},
+    };
+    for (const auto& [arguments, code] : refused) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                                   "ChartFromValues($area; 1; $months; North)\n"
+                                   "Chart set value scale($area; " +
+                                   arguments + ")\n$0 := ConvertToText(Chart last error($t))"),
+                  std::to_string(code))
+            << arguments;
+    }
+}
+
+// A second graph made in the same chart is its object 2; a graph asked for by a number that is no
+// object of the chart answers the error of a missing object.
+TEST_F(ChartCommands, ANewGraphTakesTheNextObjectNumber) {
+    EXPECT_EQ(
+        OnOffscreenChart(std::string(kArrays) +
+                         "$one := Chart from arrays($area; 2; 3; $months; $regions; $values)\n"
+                         "$two := Chart from arrays($area; 1; 3; $months; $regions; $values)\n"
+                         "$0 := ConvertToText($one) + \" \" + ConvertToText($two)"),
+        "1 2");
+}
+
 TEST_F(ChartCommands, EachStepOfADateScaleFollowsItsOwnAutomaticFlag) {
     // Three months of dates as two series of days.
     const std::string make = std::string(kRegions) +

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "api/plugin_areas.h"
 #include "db/engine/records/record_buffer.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
@@ -337,6 +338,65 @@ std::string VariableImage(const ObjectPage& page, const Rect& row, Handle object
     WriteAlignAttribute(out, page, row, object);
     AppendLine(out, ">");
     return out;
+}
+
+// How a plug-in area answers the page's question: its own HTML, a picture, or a picture that takes
+// clicks. Asked by event 128; what it handed out goes back to it with event 130.
+constexpr int16_t kAreaPageEvent = 128;
+constexpr int16_t kAreaReleaseEvent = 130;
+enum class AreaShows : int16_t { Html = 1, Picture = 2, ImageMap = 3 };
+
+// The area's picture comes from a request of its own, named by the time so that no cache serves an
+// older one.
+std::string AreaPictureSource(const std::string& name, uint32_t ticks) {
+    const WebConnection& web = CurrentWeb();
+    return "\"" + LinkStart("KZimg/") + name + "/" + std::to_string(ticks) +
+           (UsesRelativeLinks()
+                ? std::string()
+                : std::string(kMarkerSegment) + std::to_string(web.contextId) + ".") +
+           std::to_string(web.pageCounter) + "\"";
+}
+
+void WriteAreaPicture(std::string& out, const ObjectPage& page, const Rect& row, Handle object,
+                      const std::string& name, AreaShows shows) {
+    const WebConnection& web = CurrentWeb();
+    const uint32_t ticks = TbTickCount();
+    if (shows == AreaShows::ImageMap) {
+        out += "<A HREF=\"" + LinkStart("KZmap/") + name + "/" + std::to_string(ticks) +
+               (UsesRelativeLinks()
+                    ? std::string("/")
+                    : std::string(kMarkerSegment) + std::to_string(web.contextId) + ".") +
+               std::to_string(web.pageCounter) + "/\">";
+    }
+    out += std::string(shows == AreaShows::ImageMap ? "<IMG ISMAP Src=" : "<IMG Src=") +
+           AreaPictureSource(name, ticks) + " ";
+    WriteAlignAttribute(out, page, row, object);
+    AppendLine(out, ">");
+    if (shows == AreaShows::ImageMap) AppendLine(out, "</A>");
+}
+
+// A plug-in area shows as the area itself says; one that says nothing known shows nothing.
+void RenderPluginArea(std::string& out, const ObjectPage& page, const Rect& row, Handle object,
+                      const std::string& name) {
+    CurrentAreaEvent = AreaEvent{.what = kAreaPageEvent};
+    DispatchPluginAreaEvent(object, AreaEventKind::Current);
+    const AreaEvent answer = CurrentAreaEvent;
+    switch (static_cast<AreaShows>(answer.modifiers)) {
+        case AreaShows::Html: {
+            const auto* bytes =
+                static_cast<const char*>(Ref32<void>::FromValue(answer.message).Get());
+            if (bytes != nullptr && answer.when > 0) out.append(bytes, size_t(answer.when));
+            CurrentAreaEvent = answer;
+            CurrentAreaEvent.what = kAreaReleaseEvent;
+            DispatchPluginAreaEvent(object, AreaEventKind::Current);
+            return;
+        }
+        case AreaShows::Picture:
+        case AreaShows::ImageMap:
+            return WriteAreaPicture(out, page, row, object, name,
+                                    static_cast<AreaShows>(answer.modifiers));
+        default: return;
+    }
 }
 
 void WriteTabStrip(std::string& out, const ActiveObject& object, const ValueCell& value,
@@ -826,9 +886,8 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
             WriteSelectionList(out, active, value, Disabled(page, object));
             return value.IsArray();
         case active_type::kTabStrip: WriteTabStrip(out, active, value, page.window); return true;
-        default:
-            // Chart and plug-in areas draw nothing for a browser in this engine.
-            return false;
+        case active_type::kPluginArea: RenderPluginArea(out, page, row, object, name); return true;
+        default: return false;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "web/pages/picture_urls.h"
 
+#include <algorithm>
+
 #include "api/plugin_areas.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
@@ -151,7 +153,6 @@ Handle FieldPicture(int32_t context, std::string_view segment, RecordPtr& tempor
     return GetRecordFieldHandle(*state.record, static_cast<FieldNumber>(field));
 }
 
-// A picture variable of the context, "KZVar-name" or "KZVar.name"; a copy of its picture, or null.
 // The variable that a segment names: "KZVar-name" interprocess, "KZVar.name" of the process.
 struct NamedVariable {
     PString31 name;
@@ -166,15 +167,73 @@ std::optional<NamedVariable> VariableOfSegment(std::string_view segment) {
     return NamedVariable{PString31(rest.substr(1)), rest.front() == '-'};
 }
 
-Handle VariablePicture(int32_t context, std::string_view segment) {
+// The active object of the context's form that shows the variable, or null. Run in the context.
+Handle ObjectOfVariable(const NamedVariable& variable) {
+    const FormWindow* window = RunningFormWindow();
+    if (window == nullptr) return nullptr;
+    for (Handle object = window->pageObjects; object != nullptr; object = ObjectOf(object).next) {
+        if (ObjectOf(object).kind != FormObjectKind::Active) continue;
+        const ActiveObject& active = ObjectAs<ActiveObject>(object);
+        if ((active.interprocess != 0) == variable.interprocess &&
+            active.variableName == variable.name.View())
+            return object;
+    }
+    return nullptr;
+}
+
+Handle PluginAreaObject(const NamedVariable& variable) {
+    const Handle object = ObjectOfVariable(variable);
+    if (object == nullptr || ObjectAs<ActiveObject>(object).objectType != active_type::kPluginArea)
+        return nullptr;
+    return object;
+}
+
+// How a plug-in area hands out its picture at event 129: a picture, or bytes already in a form
+// that browsers show.
+constexpr int16_t kAreaPictureEvent = 129;
+constexpr int16_t kAreaReleaseEvent = 130;
+constexpr FourCharCode kAreaPictureKinds[] = {kPictureType, kGifKind, kJpegKind};
+
+struct AreaPicture {
+    OwnedHandle bytes;
+    FourCharCode kind = kPictureType;
+};
+
+// A copy of what the area hands out; the area gets its own back at once. A picture keeps its own
+// frame: framed by the area's rectangle, a picture drawn larger than the area would lose its edges.
+AreaPicture PluginAreaPicture(Handle object) {
+    CurrentAreaEvent = AreaEvent{.what = kAreaPictureEvent};
+    DispatchPluginAreaEvent(object, AreaEventKind::Current);
+    const AreaEvent answer = CurrentAreaEvent;
+    AreaPicture picture;
+    const auto* data = static_cast<const uint8_t*>(Ref32<void>::FromValue(answer.message).Get());
+    const bool known =
+        answer.modifiers >= 0 && answer.modifiers < int16_t(std::size(kAreaPictureKinds));
+    if (data != nullptr && answer.when > 0 && known) {
+        picture.kind = kAreaPictureKinds[answer.modifiers];
+        picture.bytes.reset(NewHandleFrom(ByteSpan(data, size_t(answer.when))));
+    }
+    CurrentAreaEvent = answer;
+    CurrentAreaEvent.what = kAreaReleaseEvent;
+    DispatchPluginAreaEvent(object, AreaEventKind::Current);
+    return picture;
+}
+
+// The picture of a variable of the context, "KZVar-name" or "KZVar.name": its value when it holds
+// a picture, or what the plug-in area that shows it draws. Null with nothing to show.
+AreaPicture VariablePicture(int32_t context, std::string_view segment) {
     const std::optional<NamedVariable> variable = VariableOfSegment(segment);
-    if (!variable) return nullptr;
+    if (!variable) return {};
     const PString31& name = variable->name;
     ProcessSwitcher borrowed(context);
     const ValueCell& value =
         variable->interprocess ? GetVariableValue(name) : GetProcessVariableValue(name);
-    const Handle picture = value.type == ValueType::Picture ? Handle(value.block.handle) : nullptr;
-    return picture != nullptr ? TbHandToHand(picture) : nullptr;
+    if (value.type == ValueType::Picture) {
+        const Handle picture = Handle(value.block.handle);
+        return {OwnedHandle(picture != nullptr ? TbHandToHand(picture) : nullptr), kPictureType};
+    }
+    const Handle area = PluginAreaObject(*variable);
+    return area != nullptr ? PluginAreaPicture(area) : AreaPicture{};
 }
 
 }  // namespace
@@ -282,8 +341,8 @@ ResultCode ServePictureUrl(std::string_view url, size_t position) {
         const Handle picture = context != 0 ? FieldPicture(context, segment, temporary) : nullptr;
         return SendPictureReply(picture, Cacheable::Yes, kPictureType);
     }
-    OwnedHandle picture(context != 0 ? VariablePicture(context, segment) : nullptr);
-    return SendPictureReply(picture.get(), Cacheable::Yes, kPictureType);
+    const AreaPicture picture = context != 0 ? VariablePicture(context, segment) : AreaPicture{};
+    return SendPictureReply(picture.bytes.get(), Cacheable::Yes, picture.kind);
 }
 
 ResultCode HandleMapClick(std::string_view url, size_t position, int32_t clickH, int32_t clickV) {
@@ -291,23 +350,14 @@ ResultCode HandleMapClick(std::string_view url, size_t position, int32_t clickH,
     const std::optional<NamedVariable> variable = VariableOfSegment(NextUrlSegment(url, position));
     if (context == 0 || !variable) return 0;
     ProcessSwitcher borrowed(context);
-    const FormWindow* window = RunningFormWindow();
-    if (window == nullptr) return 0;
-    for (Handle object = window->pageObjects; object != nullptr; object = ObjectOf(object).next) {
-        if (ObjectOf(object).kind != FormObjectKind::Active) continue;
-        const ActiveObject& active = ObjectAs<ActiveObject>(object);
-        if ((active.interprocess != 0) != variable->interprocess ||
-            active.variableName != variable->name.View())
-            continue;
-        // Only a plug-in area takes a click on its map; on anything else it does nothing.
-        if (active.objectType != active_type::kPluginArea) return 0;
-        CurrentAreaEvent =
-            AreaEvent{.what = kMapClickEvent,
-                      .message = static_cast<int32_t>(TbTickCount()),
-                      .where = Point{static_cast<int16_t>(clickV), static_cast<int16_t>(clickH)}};
-        DispatchPluginAreaEvent(object, AreaEventKind::Current);
-        return 0;
-    }
+    // Only a plug-in area takes a click on its map; anything else does nothing with it.
+    const Handle object = PluginAreaObject(*variable);
+    if (object == nullptr) return 0;
+    CurrentAreaEvent =
+        AreaEvent{.what = kMapClickEvent,
+                  .message = static_cast<int32_t>(TbTickCount()),
+                  .where = Point{static_cast<int16_t>(clickV), static_cast<int16_t>(clickH)}};
+    DispatchPluginAreaEvent(object, AreaEventKind::Current);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -17,11 +18,13 @@
 #include "db/files/structure.h"
 #include "platform/host/png_file.h"
 #include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/printing.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_outputs.h"
 #include "support/application_text.h"
 #include "support/drawing_samples.h"
 #include "support/language_fixture.h"
+#include "support/printed_pages.h"
 #include "support/test_folders.h"
 
 namespace kz {
@@ -199,6 +202,49 @@ TEST_F(QuickReportChart, InvoicesByCustomerGiveAGroupForEachCustomer) {
               plot.left + static_cast<int>(slot * static_cast<double>(tallest + 1)) + 1);
     const std::vector<int> above = drawnColumns(top - 2);
     EXPECT_TRUE(above.empty() || isGridLine(above)) << above.size();
+}
+
+// The report printed and the same report sent to a chart come to the same totals: each customer's
+// printed sum is the chart's value for that customer, and no customer is in one and not the other.
+TEST_F(QuickReportChart, TheChartHoldsTheTotalsThatTheReportPrints) {
+    QuickReportDefinition definition = InvoicesByCustomer(TableNamed("Invoices"));
+    definition.columns[0].totals[0].label = "Customer #";
+    definition.columns[1].displayFormat = "########0.00";
+    // Wide enough for what they print.
+    for (QuickReportColumn& column : definition.columns) column.width = 130;
+    std::string rows;
+    chart::ArrayChartData data;
+    ASSERT_EQ(Gather(definition, rows, data), ReportChartOutcome::Gathered) << rows;
+    ASSERT_GT(data.groupLabels.size(), 2u) << rows;
+
+    definition.destination = ReportDestination::Printer;
+    definition.documentName = "printed.report";
+    ASSERT_TRUE(SaveQuickReport(definition));
+    const std::filesystem::path pdf = test::ScratchFolder() / "printed" / "customers.pdf";
+    std::filesystem::create_directories(pdf.parent_path());
+    TbPrSetDestination(pdf.string());
+    std::string printed;
+    RunInProcess([&] {
+        printed = RunMethod(std::string(kInvoicesOfAMonth) +
+                            "PrintQuickReport([Invoices]; \"printed.report\"; *)\n$0 := OK\n");
+    });
+    TbPrSetDestination({});
+    ASSERT_EQ(printed, "1");
+    const std::string text = test::PrintedText(pdf);
+    const std::regex sum("Customer (\\S+) +(-?\\d+\\.\\d\\d)");
+    std::map<std::string, std::string> sums;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), sum);
+         match != std::sregex_iterator(); ++match) {
+        sums[(*match)[1]] = (*match)[2];
+    }
+    ASSERT_EQ(sums.size(), data.groupLabels.size()) << text;
+    for (size_t group = 0; group < data.groupLabels.size(); ++group) {
+        const std::string& customer = data.groupLabels[group];
+        ASSERT_EQ(sums.count(customer), 1u) << customer << "\n" << text;
+        char charted[32];
+        std::snprintf(charted, sizeof charted, "%.2f", data.values[2 * group]);
+        EXPECT_EQ(sums.at(customer), charted) << customer;
+    }
 }
 
 // A report gathered for a chart shows it in a chart window; with nobody at the screen to use it,
