@@ -62,8 +62,8 @@ TEST(ChartText, FindAndChangeTexts) {
     EXPECT_EQ(FindText("ab", "xxab"), 3);
     EXPECT_EQ(FindText("abc", "ab"), 0);
     EXPECT_EQ(FindText("q", "ab"), 0);
-    EXPECT_EQ(CopyText("engine", 0), "");
-    EXPECT_EQ(CopyText("engine", 3), "eng");
+    EXPECT_EQ(CopyPStringLimited("engine", 0), "");
+    EXPECT_EQ(CopyPStringLimited("engine", 3), "eng");
     std::string text = "total ^0 of ^0";
     ReplaceFirst("^0", "12", text);
     EXPECT_EQ(text, "total 12 of ^0");

@@ -91,7 +91,7 @@ void SelectEverything(ChartDocument& document) {
 
 }  // namespace
 
-void ClearSelection(ChartDocument& document, ClearSource source) {
+void ClearSelectedContent(ChartDocument& document, ClearSource source) {
     if (Editing(document)) {
         const TextRange selection = EditedSelection(document);
         if (source == ClearSource::Keyboard || selection.start != selection.end) {
@@ -113,7 +113,7 @@ ResultCode EditMenuCommand(ChartDocument& document, int16_t item) {
         case EditItem::Cut: result = Shown(document, Cut(*globals, document)); break;
         case EditItem::Copy: result = Shown(document, Copy(*globals, document)); break;
         case EditItem::Paste: result = Shown(document, Paste(*globals, document)); break;
-        case EditItem::Clear: ClearSelection(document, ClearSource::Menu); break;
+        case EditItem::Clear: ClearSelectedContent(document, ClearSource::Menu); break;
         case EditItem::Duplicate: result = Shown(document, DuplicateSelection(document)); break;
         case EditItem::SelectAll: SelectEverything(document); break;
         case EditItem::Preferences: result = Shown(document, RunPreferencesDialog(document)); break;

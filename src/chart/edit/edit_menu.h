@@ -38,8 +38,9 @@ enum class EditItem : int16_t {
 [[nodiscard]] ResultCode UndoLastEdit(ChartDocument& document);
 
 // Clear: with text being edited, the selected text (from the keyboard, an empty selection takes
-// the character before the caret); else the selected objects, undoable.
+// the character before the caret); else the selected objects, undoable, and nothing (the pending
+// undo kept, the document unmodified) when no object is selected.
 enum class ClearSource : uint8_t { Menu, Keyboard };
-void ClearSelection(ChartDocument& document, ClearSource source);
+void ClearSelectedContent(ChartDocument& document, ClearSource source);
 
 }  // namespace kz::chart

@@ -12,6 +12,7 @@
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/draw/view.h"
+#include "chart/edit/edit_menu.h"
 #include "chart/editor/mouse_tracking.h"
 #include "chart/editor/page_setup.h"
 #include "chart/editor/tools.h"
@@ -239,7 +240,7 @@ bool EditingKey(ChartDocument& document, uint8_t character, WithCommand command)
                 TypeInEditedText(document, character);
                 return true;
             }
-            ClearSelection(document);
+            ClearSelectedContent(document, ClearSource::Keyboard);
             document.redrawPending = 1;
             return true;
         default: break;

@@ -29,7 +29,7 @@ void Limit(std::string& text) {
 
 }  // namespace
 
-std::string CopyText(std::string_view source, int maximum) {
+std::string CopyPStringLimited(std::string_view source, int maximum) {
     if (maximum < 1) return {};
     return std::string(
         source.substr(0, std::min<size_t>(static_cast<size_t>(maximum), kLongestText)));

@@ -15,7 +15,7 @@
 namespace kz::chart {
 
 // At most `maximum` characters of the source; empty for a maximum below 1.
-std::string CopyText(std::string_view source, int maximum);
+std::string CopyPStringLimited(std::string_view source, int maximum);
 // These keep the result to 255 characters, dropping what would pass them.
 void AppendText(std::string& destination, std::string_view source);
 void AppendChar(std::string& destination, char character);

@@ -307,6 +307,27 @@ TEST_F(EditorRules, AnArrowKeyStopsShortOfLeavingThePage) {
     EXPECT_EQ(rectangle->bounds.right, page.left - kPixel + kPixel);
 }
 
+TEST_F(EditorRules, BackspaceClearsTheSelectionAndWithNothingSelectedChangesNothing) {
+    ChartObject* rectangle = AddRectangle({0, 0, 20 * kPixel, 20 * kPixel});
+    SetObjectSelected(*rectangle, true);
+    RebuildSelection(*document);
+    EXPECT_TRUE(HandleKey(*document, key::kRight, 0));
+    document->modified = 0;
+    SetObjectSelected(*rectangle, false);
+    RebuildSelection(*document);
+    // Nothing selected: the move stays the step to undo and the document is not modified.
+    EXPECT_TRUE(HandleKey(*document, key::kBackspace, 0));
+    EXPECT_EQ(document->modified, 0);
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->objectList.entries.size(), 1u);
+    SetObjectSelected(*rectangle, true);
+    RebuildSelection(*document);
+    EXPECT_TRUE(HandleKey(*document, key::kBackspace, 0));
+    EXPECT_EQ(document->modified, 1);
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Clear));
+    EXPECT_TRUE(document->objectList.entries.empty());
+}
+
 TEST_F(EditorRules, APalettesItemIsTheCellUnderThePointerClampedToTheGrid) {
     const Rect menu{100, 200, 100 + kPatternPaletteHeight, 200 + kPatternPaletteWidth};
     const struct {
