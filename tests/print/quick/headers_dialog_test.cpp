@@ -8,6 +8,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "print/quick/editor/headers_dialog.h"
@@ -168,6 +169,24 @@ TEST_F(HeadersDialog, ACancelPutsEverythingBack) {
     RunInProcess([&] { RunHeadersAndFootersDialog(definition); });
 
     EXPECT_EQ(definition, before);
+}
+
+// The dialog takes its sizes from the style menu that the quick report editor has in the menu
+// bar; the menu is still whole once the dialog has gone.
+TEST_F(HeadersDialog, TheEditorsStyleMenuStaysInTheMenuBar) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    constexpr int16_t kStyleMenu = 282;
+    MenuHandle style = TbGetMenu(kStyleMenu);
+    ASSERT_NE(style, nullptr);
+    const int items = TbCountMItems(style);
+    TbInsertMenu(style, 0);
+    QuickReportDefinition definition = InitQuickReportDefinition(1);
+
+    test::ClickDialogObjectWhenShown("bCancel");
+    RunInProcess([&] { RunHeadersAndFootersDialog(definition); });
+
+    EXPECT_EQ(TbCountMItems(style), items);
+    TbDeleteMenu(kStyleMenu);
 }
 
 }  // namespace

@@ -180,13 +180,17 @@ void HeaderFooterDialog::OnLoad() {
 void HeaderFooterDialog::FillSizes() {
     DialogContext& dialog = Dialog();
     SetDialogTextArrayEmpty(dialog, "arSize403");
-    MenuHandle menu = TbGetMenu(kStyleMenu);
+    // The editor's menu bar holds the style menu's resource itself: only a copy loaded here for
+    // want of it is released.
+    MenuHandle menu = TbGetMHandle(kStyleMenu);
+    const bool own = menu == nullptr;
+    if (own) menu = TbGetMenu(kStyleMenu);
     for (int item = kFirstSizeItem; item <= kFirstSizeItem + kOtherSizeChoice - 1; ++item) {
         const PString255 text = menu != nullptr ? TbGetItem(menu, item) : PString255();
         SetDialogArrayText(dialog, "arSize403", -1, text.View());
         otherSizeText_ = text;
     }
-    if (menu != nullptr) TbReleaseResource(reinterpret_cast<Handle>(menu));
+    if (own && menu != nullptr) TbReleaseResource(reinterpret_cast<Handle>(menu));
 }
 
 void HeaderFooterDialog::ShowHeight() {
