@@ -14,6 +14,8 @@ namespace {
 
 // The two characters some structures wrote in place of the interprocess prefix.
 constexpr std::string_view kTypedInterprocessPrefix = "<>";
+// A reference number is a word: the digits wrap around past its largest value.
+constexpr int32_t kLargestWord = 0xFFFF;
 
 // The decimal digits in order, other characters skipped, each '-' changing the sign.
 int16_t DecimalValue(std::string_view text) {
@@ -24,14 +26,17 @@ int16_t DecimalValue(std::string_view text) {
             negative = !negative;
         } else if (character >= '0' && character <= '9') {
             value = value * 10 + (character - '0');
-            if (value > 0xFFFF) value %= 0x10000;
+            if (value > kLargestWord) value %= kLargestWord + 1;
         }
     }
     return static_cast<int16_t>(negative ? -value : value);
 }
 
 size_t PrefixLength(std::string_view part) {
-    if (part.size() > 2 && part.starts_with(kTypedInterprocessPrefix)) return 2;
+    if (part.size() > kTypedInterprocessPrefix.size() &&
+        part.starts_with(kTypedInterprocessPrefix)) {
+        return kTypedInterprocessPrefix.size();
+    }
     const std::string_view prefix = GetSyntaxText(SyntaxText::InterprocessPrefix);
     if (!prefix.empty() && part.starts_with(prefix)) return prefix.size();
     return 0;

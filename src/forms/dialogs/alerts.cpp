@@ -71,8 +71,10 @@ bool ShowErrorWindow(const ErrorNotice& notice) {
     // user at the program's screen.
     if (CurrentProcess != nullptr && CurrentProcess->isWebProcess) return false;
     const std::string message = NoticeMessage(notice);
+    // The alert shows the place on a line of its own, without the separator before the message.
+    constexpr std::string_view kBeforeMessage = ": ";
     std::string place = NoticePlace(notice);
-    if (place.size() >= 2) place.resize(place.size() - 2);
+    if (place.ends_with(kBeforeMessage)) place.resize(place.size() - kBeforeMessage.size());
     return AskWithForm("s_mess", {message, place, notice.lineText}) != Answer::NobodyAsked;
 }
 

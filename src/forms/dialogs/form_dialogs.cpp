@@ -127,9 +127,10 @@ PString255 WindowTitle(const FormHeader& form, PStringView title) {
 WindowPtr MakeWindow(const FormHeader& form, const DialogWindowOptions& options, const Rect& bounds,
                      PStringView title) {
     int16_t definition = options.definition;
-    if (options.kind == DialogWindowKind::Modal && (definition == 0 || definition == 8)) {
+    if (options.kind == DialogWindowKind::Modal &&
+        (definition == kDocumentWindow || definition == kZoomDocumentWindow)) {
         if (GetNextWindowLayer() < WindowLayer::Modal) SetNextWindowLayer(WindowLayer::Modal);
-        if (GetWindowLayer(TbFrontWindow()) >= WindowLayer::Modal) definition = 1;
+        if (GetWindowLayer(TbFrontWindow()) >= WindowLayer::Modal) definition = kDialogBoxWindow;
     }
     const WindowPtr window = NewWindowOnScreen(nullptr, bounds, WindowTitle(form, title), false,
                                                definition, kInFrontOfAll, options.closeBox, 0);

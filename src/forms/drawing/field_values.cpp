@@ -342,13 +342,18 @@ void DrawBooleanPair(const Rect& rect, int value, PStringView format) {
 
 namespace {
 
+// A look tracking a boolean answers the mixed state as this value; the field stores it as -1.
+constexpr int kLookMixedState = 2;
+constexpr int kFieldMixedState = -1;
+
 // A key picks the value: an arrow or the space bar toggles it, the first letter of the default
 // labels or of the field's own labels picks one. The value as it was for any other key.
 int BooleanForKey(uint8_t character, int value, std::string_view labels) {
     constexpr char kFirstToggleKey = 28;  // the arrows, then the space bar
     constexpr char kLastToggleKey = 32;
     const char key = UppercaseChar(static_cast<char>(character));
-    if (key >= kFirstToggleKey && key <= kLastToggleKey) return value == 0 || value == 2 ? 1 : 0;
+    if (key >= kFirstToggleKey && key <= kLastToggleKey)
+        return value == 0 || value == kLookMixedState ? 1 : 0;
     int result = value;
     const PString255 yes = TbGetIndString(kDefaultBooleanLabels, 1);
     const PString255 no = TbGetIndString(kDefaultBooleanLabels, 2);
@@ -400,7 +405,9 @@ int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PSt
     int result = value;
     if (event.what == EventKind::MouseDown) {
         result = BooleanForClick(rect, value, labels, field);
-        if (states == BooleanStates::WithMixed && result == 2) result = -1;
+        if (states == BooleanStates::WithMixed && result == kLookMixedState) {
+            result = kFieldMixedState;
+        }
     } else if (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) {
         result = BooleanForKey(event.Character(), value, labels);
     }

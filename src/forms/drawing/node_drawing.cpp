@@ -93,7 +93,7 @@ void DrawGridNode(const FormGridNode& grid, Rect rect) {
 void DrawRectNode(const FormShapeNode& shape, Rect rect) {
     if (shape.penWidth < 0) return DrawSpecialFrame(rect, shape.penWidth);
     if (shape.borderStyle != 0 && !DrawFrame(shape, LookPart::Rectangle, rect, 0)) return;
-    if (shape.borderStyle == 2) TbPenPat(kGrayPattern);
+    if (shape.borderStyle == kGrayBorderStyle) TbPenPat(kGrayPattern);
     if (shape.filled != 0) TbFillRect(rect, shape.fillPattern);
     if (IsFramedShape(shape)) TbFrameRect(rect);
 }
@@ -120,7 +120,7 @@ void DrawLineNode(const FormShapeNode& shape, const Rect& rect) {
                       std::max(rect.top, rect.bottom), std::max(rect.left, rect.right)};
     if (shape.penWidth < 0) return DrawEtchedLine(normal);
     if (!IsFramedShape(shape)) return;
-    if (shape.borderStyle == 2) TbPenPat(kGrayPattern);
+    if (shape.borderStyle == kGrayBorderStyle) TbPenPat(kGrayPattern);
     const int width = shape.penWidth != 0 ? shape.penWidth : 1;
     const int height = shape.penHeight != 0 ? shape.penHeight : 1;
     TbPenSize(width, height);

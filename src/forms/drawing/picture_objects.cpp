@@ -44,6 +44,8 @@ void DrawPictureObject(ActiveObject& object, const Rect& rect, PictureFormatForm
 
 constexpr uint32_t kStepTicks = 8;
 constexpr int16_t kFirstPictureMenuId = 2578;
+// A button of two frames toggles between them; with more it steps through them.
+constexpr int kToggleFrames = 2;
 
 // Shows frame `frame` (from 0) of a held button over the look's background.
 void ShowFrame(const ActiveObject& object, const PictureFormat& format, const Rect& rect,
@@ -55,7 +57,7 @@ void ShowFrame(const ActiveObject& object, const PictureFormat& format, const Re
 
 int NextFrame(const PictureFormat& format, int frames, int start, int shown, int direction) {
     int next = 0;
-    if (frames == 2) {
+    if (frames == kToggleFrames) {
         next = start == 0 ? 1 : 0;
     } else if (format.Has(picture_flag::kWrap)) {
         next = ((shown + direction) % frames + frames) % frames;
@@ -137,7 +139,7 @@ bool TrackPictureButton(ActiveObject& object, const Rect& rect, const EventRecor
     if (format.interval != 0) return true;
     int frames = format.CellCount();
     if (format.Has(picture_flag::kDisabledFrame)) --frames;
-    if (format.Has(picture_flag::kRollover) && frames > 2) --frames;
+    if (format.Has(picture_flag::kRollover) && frames > kToggleFrames) --frames;
     if (frames < 1) return false;
     const int direction = (click.modifiers & kShiftKey) != 0 ? -1 : 1;
     const int start = GetValueNumber(*variable.value);

@@ -231,7 +231,7 @@ void DrawEtchedLine(const Rect& r) {
 void DrawSpecialFrame(const Rect& r, int16_t style) {
     TbPenNormal();
     const bool systemLook = UsesSystemButtonLook();
-    if (style == -1) {
+    if (style == kEtchedFrame) {
         if (!systemLook) {
             TbRGBForeColor(kFrameGrey);
             TbFrameRect(r.Inset(1, 1));
@@ -252,13 +252,13 @@ void DrawSpecialFrame(const Rect& r, int16_t style) {
         SetBlackOnWhite();
         return;
     }
-    if (style == -2) TbFillRect(r, kWhitePattern);
+    if (style == kRaisedPanel) TbFillRect(r, kWhitePattern);
     TbRGBForeColor(kBlackColor);
     TbFrameRect(r);
     TbRGBForeColor(kWhiteColor);
     Line(r.left + 1, r.top + 1, r.right - 2, r.top + 1);
     Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 2);
-    if (style == -2) {
+    if (style == kRaisedPanel) {
         SetIndexedColors(501, 0);
     } else {
         TbRGBForeColor(systemLook ? kWhiteColor : kFrameGrey);

@@ -46,8 +46,13 @@ void ForEachGridLine(const Rect& rect, int columns, int rows, int penWidth, int 
 // A picture at its own size over the rectangle, the first tile at its top left.
 void TilePicture(Handle picture, const Rect& rect, bool transparent);
 
-// The etched frame (-1), raised panel (-2) and sunken panel (-3 and below) of old forms, and
-// their etched line; black and white, pen 1 by 1, no look.
+// The pen widths that old forms wrote for a frame of their own: the etched frame, the raised
+// panel, and below that the sunken panel.
+constexpr int16_t kEtchedFrame = -1;
+constexpr int16_t kRaisedPanel = -2;
+
+// The etched frame, raised panel and sunken panel of old forms, and their etched line; black and
+// white, pen 1 by 1, no look.
 void DrawSpecialFrame(const Rect& rect, int16_t style);
 void DrawEtchedLine(const Rect& rect);
 // A grey cross at the centre and a frame: where a picture is missing.

@@ -517,13 +517,24 @@ void InvertHighlightedRows(TableNumber table, const Rect& listRect) {
     }
 }
 
+namespace {
+
+// Rows of a single pixel, or a detail area of none, are not scrolled a row at a time.
+constexpr int kLeastScrolledRowHeight = 2;
+
+bool ScrollsByRows(const Rect& detail, const ListDisplayState& list) {
+    return detail.Height() > 1 && list.rowHeight >= kLeastScrolledRowHeight;
+}
+
+}  // namespace
+
 void ScrollListDownOneRow(TableNumber table, const Rect& listRect, ControlHandle verticalBar,
                           ControlHandle) {
     ListDisplayState& list = CurrentFormState().list;
     const ListFrame frame = FrameOf(listRect);
     const Rect detail = frame.detail;
     const int32_t count = SelectionCount(table);
-    if (detail.Height() <= 1 || list.rowHeight < 2) return;
+    if (!ScrollsByRows(detail, list)) return;
     if (list.vScroll / list.rowHeight < count - 1) {
         {
             const ScopedClip clip(detail);
@@ -557,7 +568,7 @@ void ScrollListUpOneRow(TableNumber table, const Rect& listRect, ControlHandle v
     ListDisplayState& list = CurrentFormState().list;
     const Rect detail = FrameOf(listRect).detail;
     const int32_t count = SelectionCount(table);
-    if (detail.Height() <= 1 || list.rowHeight < 2) return;
+    if (!ScrollsByRows(detail, list)) return;
     if (list.vScroll > 1) {
         const int32_t row = (list.vScroll - 1) / list.rowHeight;
         {

@@ -29,6 +29,9 @@ struct FormChunkWriter;
 struct IffContext;
 
 // An owning list, linked through the nodes' next and previous.
+// The border style of a shape drawn with a grey pen; the others draw with black.
+constexpr int16_t kGrayBorderStyle = 2;
+
 class FormNodeList {
 public:
     FormNodeList() = default;

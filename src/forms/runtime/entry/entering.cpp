@@ -270,13 +270,20 @@ void ClickEnteredObject(int16_t h, FormEventContext& context) {
     context.event = saved;
 }
 
+// An object scrolled into view keeps this margin before it, or the wide one at its left when the
+// object still fits beside it. One that would come within the slack of the area's size is
+// scrolled only where it is not seen at all.
+constexpr int kScrolledIntoViewMargin = 10;
+constexpr int kWideLeftMargin = 80;
+constexpr int kScrollSlack = 20;
+
 // The offset that shows an edge of R in the area A, at least 0.
 int16_t VerticalOffsetFor(const Rect& r) {
-    return static_cast<int16_t>(std::max(0, r.top - 10));
+    return static_cast<int16_t>(std::max(0, r.top - kScrolledIntoViewMargin));
 }
 int16_t HorizontalOffsetFor(const Rect& r, const Rect& area) {
-    const int wide = r.left - 80;
-    const int offset = wide + r.right > area.right ? r.left - 10 : wide;
+    const int wide = r.left - kWideLeftMargin;
+    const int offset = wide + r.right > area.right ? r.left - kScrolledIntoViewMargin : wide;
     return static_cast<int16_t>(std::max(0, offset));
 }
 
@@ -444,12 +451,12 @@ void ScrollEntryIntoView(FormEventContext& context) {
     if (!topInside) scrollV = VerticalOffsetFor(r);
     if (!leftInside) scrollH = HorizontalOffsetFor(r, area);
     if (topInside && leftInside) {
-        if (seen.bottom > area.bottom && r.Height() < area.Height() - 20) {
+        if (seen.bottom > area.bottom && r.Height() < area.Height() - kScrollSlack) {
             const int16_t offset = VerticalOffsetFor(r);
             const int top = r.top - offset;
             if (top > area.top && top < area.bottom) scrollV = offset;
         }
-        if (seen.right > area.right && r.Width() < area.Width() - 20) {
+        if (seen.right > area.right && r.Width() < area.Width() - kScrollSlack) {
             const int16_t offset = HorizontalOffsetFor(r, area);
             const int left = r.left - offset;
             if (left > area.left && left < area.right) scrollH = offset;

@@ -36,6 +36,12 @@ void ClearSet(FilterSegment& set) {
     std::fill(std::begin(set.allowed), std::end(set.allowed), uint8_t{0});
 }
 
+// An item of a class written "a-z" stands for the characters from its first to its last.
+bool IsCharacterRange(std::string_view item) {
+    constexpr std::string_view kRangeShape = "a-z";
+    return item.size() == kRangeShape.size() && item[1] == '-';
+}
+
 // Reads the class after "&" or "~" at `text[at]`, and answers where the filter goes on.
 size_t ReadCharacterClass(std::string_view text, size_t at, FilterSegment& current) {
     if (at >= text.size()) return at;
@@ -74,7 +80,7 @@ size_t ReadCharacterClass(std::string_view text, size_t at, FilterSegment& curre
                     AddCharacter(current, '-');
                     item.remove_prefix(1);
                 }
-                if (item.size() == 3 && item[1] == '-') {
+                if (IsCharacterRange(item)) {
                     AddRange(current, static_cast<uint8_t>(item[0]), static_cast<uint8_t>(item[2]));
                     continue;
                 }
@@ -284,7 +290,10 @@ void SetFilteredText(std::string_view text, TextEditHandle edit, Handle segments
         const TextEditRecord& record = **edit;
         const int viewHeight = record.viewRect.bottom - record.viewRect.top;
         const int lineHeight = std::max<int>(record.lineHeight, 1);
-        if (viewHeight < 2 * lineHeight) {
+        // A field of one line has its text selected whole, one of more lines that shows all of
+        // it has the caret at the end, and one that does not has it at the start.
+        constexpr int kLinesOfATallField = 2;
+        if (viewHeight < kLinesOfATallField * lineHeight) {
             TbTESetSelect(0, kEndOfText, edit);
         } else if (viewHeight < record.lineCount * lineHeight) {
             TbTESetSelect(0, 0, edit);

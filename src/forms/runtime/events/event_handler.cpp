@@ -502,7 +502,7 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
         window.lastMenuCommand = static_cast<uint32_t>(choice);
         return;
     }
-    if (choice < 65536) return;
+    if (menu <= 0) return;  // no menu, so nothing was chosen
     // The application and Help menus are the shell's in every loop, a form's included.
     if (HandleAppMenuChoice(MenuChoice::FromPacked(choice))) return;
     // A plug-in window in front takes the Edit menu and the plug-in menus.

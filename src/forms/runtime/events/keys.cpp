@@ -119,7 +119,7 @@ bool IsMoveKey(uint8_t character, const FormWindow& window) {
     if (object == nullptr) return true;
     if (window.entryText != nullptr && IsTextField(object, window)) return false;
     if (KindOf(object) == FormObjectKind::Active) {
-        if (window.entryText != nullptr && (*window.entryText)->lineCount >= 2) return false;
+        if (window.entryText != nullptr && (*window.entryText)->lineCount > 1) return false;
         if (DisplayTypeOf(object) == active_type::kHierarchicalList) return false;
     }
     return true;

@@ -73,14 +73,17 @@ int16_t ChooseListForm(Handle object, FieldArray& source) {
 // Margins and row height from the list form's bands, fitted to the object's height. The clamps
 // to 0 come before the height rules, so a very low object may end with a negative top margin.
 void FitRowGeometry(IncludedListArea& area, const FormMarkers& bands, int objectHeight) {
+    // Each margin leaves at least this much of the object to the rows.
+    constexpr int kLeastRowsHeight = 5;
     int top = bands.headerBottom;
     int rowHeight = bands.detailBottom - bands.headerBottom;
     int bottom = bands.breakBottom - bands.detailBottom;
     bottom = std::max(bottom, 0);
     top = std::max(top, 0);
     rowHeight = std::max(rowHeight, 1);
-    if (top > objectHeight - 5) top = objectHeight - 5;
-    if (bottom > objectHeight - top - 5) bottom = objectHeight - top - 5;
+    if (top > objectHeight - kLeastRowsHeight) top = objectHeight - kLeastRowsHeight;
+    if (bottom > objectHeight - top - kLeastRowsHeight)
+        bottom = objectHeight - top - kLeastRowsHeight;
     if (rowHeight > objectHeight - bottom - top) rowHeight = objectHeight - top - bottom;
     area.topMargin = static_cast<int16_t>(top);
     area.bottomMargin = static_cast<int16_t>(bottom);

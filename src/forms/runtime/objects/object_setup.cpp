@@ -111,7 +111,8 @@ std::string VariableText(const ValueCell& value, std::string_view format) {
 
 // The number that the text is written as, digits only; 0 for any other text.
 int ExactDecimal(std::string_view text) {
-    if (text.empty() || text.size() > 5) return 0;
+    constexpr size_t kMostDigits = 5;  // as many as a table number can have
+    if (text.empty() || text.size() > kMostDigits) return 0;
     int number = 0;
     for (const char character : text) {
         if (character < '0' || character > '9') return 0;
@@ -405,6 +406,18 @@ void PutVariableDefault(ActiveObject& object, const InitValuesContext& context) 
     }
 }
 
+// What an area answers to the query event, a byte of its message each: the low one is
+// kAreaTakesEvents for the events, the next 1 for drawing offscreen.
+struct AreaQueryAnswer {
+    uint8_t events = 0;
+    uint8_t offscreen = 0;
+};
+
+AreaQueryAnswer ReadAreaQueryAnswer(int32_t message) {
+    constexpr int kBitsPerByte = 8;
+    return {static_cast<uint8_t>(message), static_cast<uint8_t>(message >> kBitsPerByte)};
+}
+
 // An area is loaded once a form opening: the objects are set up again for each record, but an area
 // that holds a reference keeps it, and with it what its routine made for it, until it is released.
 void LoadPluginArea(Handle area, const InitValuesContext& context) {
@@ -427,8 +440,9 @@ void LoadPluginArea(Handle area, const InitValuesContext& context) {
     DispatchPluginAreaEvent(area, AreaEventKind::Current);
     drawRect = savedRect;
     auto& loaded = ObjectAs<ActiveObject>(area);
-    if ((CurrentAreaEvent.message & 0xFF) == kAreaTakesEvents) loaded.areaAcceptsEvents = 1;
-    if (((CurrentAreaEvent.message >> 8) & 0xFF) == 1) loaded.areaDrawsOffscreen = 1;
+    const AreaQueryAnswer answer = ReadAreaQueryAnswer(CurrentAreaEvent.message);
+    if (answer.events == kAreaTakesEvents) loaded.areaAcceptsEvents = 1;
+    if (answer.offscreen == 1) loaded.areaDrawsOffscreen = 1;
 }
 
 void ExpandStaticText(TextObject& object, const InitValuesContext& context) {

@@ -114,6 +114,13 @@ struct SavedSubrecordPath {
 // The form hook of a form run as a dialog, called after each form or object event.
 using DialogFormHook = void (*)(FormWindow& window, int32_t data, int32_t data2);
 
+// Entry pages count from 1; page 0 holds the objects that every page shows.
+constexpr int16_t kFirstEntryPage = 1;
+
+// A page notes the related tables it shows in a bit each, for the first 256 tables.
+constexpr int kRelatedTableBytes = 32;
+constexpr int kRelatedTableBitsPerByte = 8;
+
 struct FormWindow {
     // Window and table, set by the start that made the record.
     WindowPtr window = nullptr;  // the process's current window, or the shared default window
@@ -145,17 +152,17 @@ struct FormWindow {
     Handle formObjects = nullptr;  // the loaded form's header
     Handle pageObjects = nullptr;  // chain of the page shown
     int16_t currentPage = 0;
-    int16_t requestedPage = 1;
+    int16_t requestedPage = kFirstEntryPage;
     Handle formCodeList = nullptr;   // owned
     Handle tableCodeList = nullptr;  // owned
     int16_t formCodeCount = 0;
     int16_t tableCodeCount = 0;
     int16_t formCodeId = 0;
     int16_t tableCodeId = 0;
-    uint8_t relatedTables[32] = {};  // one bit for each related table the page shows
-    int16_t formMenuBar = 0;         // its absolute value is held while the window is open
-    bool resizeObjects = false;      // objects move and grow with the window
-    bool hasHostedView = false;      // no button on the page: the window hosts its mode's view
+    uint8_t relatedTables[kRelatedTableBytes] = {};  // one bit for each related table shown
+    int16_t formMenuBar = 0;     // its absolute value is held while the window is open
+    bool resizeObjects = false;  // objects move and grow with the window
+    bool hasHostedView = false;  // no button on the page: the window hosts its mode's view
     // The buttons shown beside or below a page that has none of its own; owned. A panel at the
     // left is `panelWidth` wide, and `originH` makes room for it.
     FormControlPanel* controlPanel = nullptr;
@@ -359,15 +366,22 @@ struct FormEventContext {
     ValueCell scratchValue;  // where values are read and turned into text
 };
 
-// The page's bit of a related table in `relatedTables`: bit t % 8 of byte t / 8.
+// The page's bit of a related table in `relatedTables`: bit t % 8 of byte t / 8. Tables past
+// the bits are never noted.
+inline bool HasRelatedTableBit(int table) {
+    return table >= 0 && table < kRelatedTableBytes * kRelatedTableBitsPerByte;
+}
+inline uint8_t RelatedTableMask(int table) {
+    return static_cast<uint8_t>(1 << (table % kRelatedTableBitsPerByte));
+}
 inline bool PageShowsTable(const FormWindow& window, int table) {
-    return table >= 0 && table < 256 && (window.relatedTables[table / 8] & (1 << (table % 8))) != 0;
+    return HasRelatedTableBit(table) &&
+           (window.relatedTables[table / kRelatedTableBitsPerByte] & RelatedTableMask(table)) != 0;
 }
 inline void NotePageShowsTable(FormWindow& window, int table) {
-    if (table >= 0 && table < 256) {
-        window.relatedTables[table / 8] =
-            static_cast<uint8_t>(window.relatedTables[table / 8] | (1 << (table % 8)));
-    }
+    if (!HasRelatedTableBit(table)) return;
+    uint8_t& byte = window.relatedTables[table / kRelatedTableBitsPerByte];
+    byte = static_cast<uint8_t>(byte | RelatedTableMask(table));
 }
 
 // A new window with the defaults above, in the registry. Null when memory runs out.

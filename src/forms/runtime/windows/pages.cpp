@@ -1,6 +1,7 @@
 #include "forms/runtime/windows/pages.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "api/plugin_areas.h"
 #include "db/engine/table_state.h"
@@ -314,7 +315,8 @@ void BuildEntryEndingKeys(FormEventContext& context) {
     }
     for (const size_t offset : {kAcceptKeyOffset, kListKeyOffset, kCancelKeyOffset}) {
         const int16_t key = CustSetting16(offset);
-        if (key > 0 && key < 256) PSetInclude(window.endKeySet, static_cast<uint8_t>(key));
+        if (key > 0 && key <= std::numeric_limits<uint8_t>::max())
+            PSetInclude(window.endKeySet, static_cast<uint8_t>(key));
     }
     // Escape cancels while the settings name no cancel key.
     if (CustSetting16(kCancelKeyOffset) == 0) PSetInclude(window.endKeySet, key::kEscape);

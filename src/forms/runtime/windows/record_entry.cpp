@@ -51,6 +51,11 @@ void NoteSelectionPlace(FormWindow& window) {
     window.hasPreviousRecord = state.position > 0 && state.position <= count;
 }
 
+// A window is parked by moving it this far up and to the left; one whose top is beyond the
+// threshold has been parked.
+constexpr int kParkingDistance = 10000;
+constexpr int kParkedTopThreshold = -5000;
+
 // The window the form is drawn in: the process's own, or the shared default one; a window parked
 // far above the screen comes back.
 void TakeProcessWindow(FormWindow& window) {
@@ -59,8 +64,9 @@ void TakeProcessWindow(FormWindow& window) {
     if (!HasScreen() || window.window == nullptr) return;
     TbSetPort(window.window);
     const Rect& content = window.window->contentRegion.Bounds();
-    if (content.top < -5000) {
-        TbMoveWindow(window.window, content.left + 10000, content.top + 10000, false);
+    if (content.top < kParkedTopThreshold) {
+        TbMoveWindow(window.window, content.left + kParkingDistance, content.top + kParkingDistance,
+                     false);
     }
     if (window.window->visible == 0) TbShowWindow(window.window);
     TbInvalRect(window.window->portRect);

@@ -260,7 +260,7 @@ void AcceptAndMoveNestedRecord(FormWindow& nested, AutomaticAction action, Inclu
 void TurnNestedPage(FormWindow& nested, AutomaticAction action, FormEventContext& context) {
     const int16_t page = nested.currentPage;
     const bool next = action == AutomaticAction::NextPage;
-    if (next ? page >= LastPageOf(nested) : page < 2) return;
+    if (next ? page >= LastPageOf(nested) : page <= kFirstEntryPage) return;
     nested.currentPage = static_cast<int16_t>(page + (next ? 1 : -1));
     ShowNestedEntryPage(context);
 }

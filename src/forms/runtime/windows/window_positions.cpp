@@ -174,25 +174,39 @@ void GrowProcessWindowTo(FormFrameSize minimum) {
     }
 }
 
+// A process's window is no larger than the screen less the margins. It opens at the first
+// place, or for a named form centred and moved on by the offsets; the windows of the processes
+// after the first few each move a step further on, while they stay a margin inside the screen.
+constexpr int kProcessWindowWidthMargin = 20;
+constexpr int kProcessWindowHeightMargin = 50;
+constexpr int kFirstWindowLeft = 10;
+constexpr int kFirstWindowTop = 45;
+constexpr int kCentredWindowRight = 10;
+constexpr int kCentredWindowDown = 40;
+constexpr int kProcessesInPlace = 3;
+constexpr int kStaggerRight = 10;
+constexpr int kStaggerDown = 20;
+constexpr int kStaggerScreenMargin = 10;
+
 void PlaceProcessWindow(FormFrameSize size, FrameKind kind) {
     WindowPtr window = ProcessWindow;
     if (window == nullptr) return;
     const Rect screen = TbGetGrayRgn().Bounds();
-    const int width = std::min<int>(size.width, screen.Width() - 20);
-    const int height = std::min<int>(size.height, screen.Height() - 50);
-    int left = 10;
-    int top = 45;
+    const int width = std::min<int>(size.width, screen.Width() - kProcessWindowWidthMargin);
+    const int height = std::min<int>(size.height, screen.Height() - kProcessWindowHeightMargin);
+    int left = kFirstWindowLeft;
+    int top = kFirstWindowTop;
     if (kind == FrameKind::NamedForm) {
-        left = (screen.Width() - width) / 2 + 10;
-        top = (screen.Height() - height) / 2 + 40;
-    } else if (const int steps = CurrentProcessNumber - 3; steps > 0) {
+        left = (screen.Width() - width) / 2 + kCentredWindowRight;
+        top = (screen.Height() - height) / 2 + kCentredWindowDown;
+    } else if (const int steps = CurrentProcessNumber - kProcessesInPlace; steps > 0) {
         for (int step = 0; step < steps; ++step) {
-            if (left + 10 + width > screen.Width() - 10 ||
-                top + 20 + height > screen.Height() - 10) {
+            if (left + kStaggerRight + width > screen.Width() - kStaggerScreenMargin ||
+                top + kStaggerDown + height > screen.Height() - kStaggerScreenMargin) {
                 break;
             }
-            left += 10;
-            top += 20;
+            left += kStaggerRight;
+            top += kStaggerDown;
         }
     }
     // A form as large as the screen is not pushed past its edge by the offsets above.

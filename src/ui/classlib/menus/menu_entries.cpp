@@ -175,62 +175,77 @@ void MarkedMenuItem::DrawEngravable(GdiPort& port, const String& text, bool engr
     port.DrawString(text);
 }
 
+struct MarkedMenuItem::Appearance {
+    bool enabled = false;
+    bool highlighted = false;
+    bool engraved = false;
+    int16_t textRole = color_role::kText;
+    int32_t rowHeight = 0;
+    int32_t baseline = 0;
+
+    // A highlighted mark shows its shape alone; a disabled one is dimmed, or engraved.
+    IconMode MarkMode() const {
+        if (highlighted) return IconMode::ShapeOnly;
+        if (engraved) return IconMode::DimmedEngraved;
+        return enabled ? IconMode::Normal : IconMode::Dimmed;
+    }
+    // The item's own icon is engraved when disabled, unless the row is highlighted.
+    IconMode IconModeOfItem() const {
+        if (enabled) return IconMode::Normal;
+        return highlighted ? IconMode::Dimmed : IconMode::DimmedEngraved;
+    }
+};
+
+void MarkedMenuItem::DrawMark(GdiPort& port, const NamedCommand& command, const Appearance& look) {
+    const NamedCommand* leader = command.GetRadioLeader();
+    const MenuMark mark = GetMarkKind(
+        command.GetValue(), leader != nullptr ? leader->GetValue() : nullptr, command.GetId());
+    IconShape* icon = MarkIcon(mark);
+    if (icon == nullptr) return;
+    icon->MoveTo(0, (look.rowHeight - icon->GetHeight()) / 2);
+    port.DrawColorIcon(*icon, look.MarkMode());
+}
+
+void MarkedMenuItem::DrawTitle(GdiPort& port, const Appearance& look, int32_t width,
+                               const MenuColumns& columns) {
+    Text255 text;
+    GetText(text);
+    if (text.IsEmpty()) return DrawContent(port, look.highlighted, width, columns);
+    int32_t left = columns.mark;
+    if (icon_) {
+        icon_->MoveTo(columns.mark, (look.rowHeight - icon_->GetHeight()) / 2);
+        port.DrawColorIcon(*icon_, look.IconModeOfItem());
+        left += icon_->GetWidth() + kIconGap;
+    }
+    port.MoveTo(left, look.baseline, false);
+    DrawEngravable(port, text, look.engraved, look.textRole);
+}
+
 void MarkedMenuItem::Draw(GdiPort& port, bool highlighted, int32_t width,
                           const MenuColumns& columns) {
     const NamedCommand* command = GetCommand();
-    const bool enabled =
+    Appearance look;
+    look.highlighted = highlighted;
+    look.enabled =
         IsItemEnabled() && command != nullptr && command->IsEnabled() && GetOwnerMenu() != nullptr;
-    const bool engraved = GetLookIndex() == kEngravingLook && !enabled && !highlighted;
-    int16_t textRole = enabled ? color_role::kText : color_role::kGreyText;
-    if (highlighted && enabled) textRole = color_role::kSelectedMenuText;
-    const int32_t rowHeight = GetRowHeight();
+    look.engraved = GetLookIndex() == kEngravingLook && !look.enabled && !highlighted;
+    look.textRole = look.enabled ? color_role::kText : color_role::kGreyText;
+    if (highlighted && look.enabled) look.textRole = color_role::kSelectedMenuText;
+    look.rowHeight = GetRowHeight();
     port.SetFillRole(highlighted ? color_role::kSelectedMenu : color_role::kMenu);
-    port.FillArea(0, 0, width, rowHeight);
-    port.SetTextRole(textRole);
+    port.FillArea(0, 0, width, look.rowHeight);
+    port.SetTextRole(look.textRole);
     port.UseLookFont(GetFontRole() != 0 ? 1 : 0);
-    const int32_t baseline = (rowHeight - port.GetLineHeight()) / 2 + port.GetAscent() + 1;
+    look.baseline = (look.rowHeight - port.GetLineHeight()) / 2 + port.GetAscent() + 1;
 
-    if (command != nullptr) {
-        const NamedCommand* leader = command->GetRadioLeader();
-        const MenuMark mark =
-            GetMarkKind(command->GetValue(), leader != nullptr ? leader->GetValue() : nullptr,
-                        command->GetId());
-        if (IconShape* icon = MarkIcon(mark)) {
-            icon->MoveTo(0, (rowHeight - icon->GetHeight()) / 2);
-            IconMode mode = IconMode::Normal;
-            if (highlighted) {
-                mode = IconMode::ShapeOnly;
-            } else if (engraved) {
-                mode = IconMode::DimmedEngraved;
-            } else if (!enabled) {
-                mode = IconMode::Dimmed;
-            }
-            port.DrawColorIcon(*icon, mode);
-        }
-    }
-
-    Text255 text;
-    GetText(text);
-    if (text.IsEmpty()) {
-        DrawContent(port, highlighted, width, columns);
-    } else {
-        int32_t left = columns.mark;
-        if (icon_) {
-            icon_->MoveTo(columns.mark, (rowHeight - icon_->GetHeight()) / 2);
-            IconMode mode = IconMode::Normal;
-            if (!enabled) mode = highlighted ? IconMode::Dimmed : IconMode::DimmedEngraved;
-            port.DrawColorIcon(*icon_, mode);
-            left += icon_->GetWidth() + kIconGap;
-        }
-        port.MoveTo(left, baseline, false);
-        DrawEngravable(port, text, engraved, textRole);
-    }
+    if (command != nullptr) DrawMark(port, *command, look);
+    DrawTitle(port, look, width, columns);
 
     Text255 shortcut;
     DescribeShortcut(shortcut);
     if (shortcut.IsEmpty()) return;
-    port.MoveTo(columns.mark + columns.text + kShortcutGap, baseline, false);
-    DrawEngravable(port, shortcut, engraved, textRole);
+    port.MoveTo(columns.mark + columns.text + kShortcutGap, look.baseline, false);
+    DrawEngravable(port, shortcut, look.engraved, look.textRole);
 }
 
 // --- NameMenuItem

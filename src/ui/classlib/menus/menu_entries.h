@@ -126,9 +126,17 @@ protected:
     IconShape* GetIcon() const { return icon_.get(); }
 
 private:
+    // How the row is drawn: whether its command is enabled, the row highlighted, the text engraved.
+    struct Appearance;
+
     // The shortcut of the item's command, or an empty text.
     void DescribeShortcut(String& text) const;
     void DrawEngravable(GdiPort& port, const String& text, bool engraved, int16_t textRole);
+    // The mark of the command's value in the mark column, centred in the row.
+    void DrawMark(GdiPort& port, const NamedCommand& command, const Appearance& look);
+    // The item's icon and text after the mark column, or its content when the text is empty.
+    void DrawTitle(GdiPort& port, const Appearance& look, int32_t width,
+                   const MenuColumns& columns);
 
     Text255 title_;
     std::unique_ptr<IconShape> icon_;

@@ -39,6 +39,13 @@ constexpr int16_t kAnyHierItemKind = static_cast<int16_t>(0x8018);
 // Item texts always have room for this many characters, whatever the list keeps.
 constexpr int kHierItemTextRoom = 35;
 
+// An icon reference is a colour icon's id, from 1 to 0xFFFF, or a picture's id in the low word
+// with the files it comes from in the high word.
+enum class IconPictureSource : int16_t {
+    ResourceChain = 1,  // the layer's resource chain
+    EngineFiles = 2,    // the engine's own resource files, the structure's first
+};
+
 struct HierListItem {
     int16_t level = 0;  // below the top level
     // Drawn right-aligned: a positive number as digits, -1 as the check mark text, -c as the
@@ -46,7 +53,7 @@ struct HierListItem {
     int16_t mark = 0;
     int32_t reference = 0;  // the caller's number for the item
     int16_t kind = 0;
-    int32_t icon = 0;  // an icon reference, 0 for none
+    int32_t icon = 0;  // an icon reference (IconPictureSource), 0 for none
     int32_t value = 0;
     HierListDrawProc drawProc = nullptr;  // draws the whole row instead of the list
     HierListItem* next = nullptr;

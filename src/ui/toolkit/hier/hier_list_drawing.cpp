@@ -75,8 +75,9 @@ bool IsColourIcon(int32_t icon) {
 
 Handle IconPicture(int32_t icon) {
     const auto id = static_cast<ResourceId>(icon & 0xFFFF);
-    if ((icon >> 16) == 1) return TbGetResource("PICT"_code, id);
-    if ((icon >> 16) == 2) return ResFileGetResource("PICT"_code, id);
+    const auto source = static_cast<IconPictureSource>(icon >> 16);
+    if (source == IconPictureSource::ResourceChain) return TbGetResource("PICT"_code, id);
+    if (source == IconPictureSource::EngineFiles) return ResFileGetResource("PICT"_code, id);
     return nullptr;
 }
 
@@ -604,7 +605,8 @@ void DrawHierListPopup(HierList* list) {
     TbTextMode(TransferMode::SourceOr);
     const HierListItem* selected = GetSelectedHierListItem(list);
     std::string_view text = selected != nullptr ? selected->text.View() : std::string_view();
-    if (text.size() > 31) text = text.substr(0, 31);
+    constexpr size_t kPopupBoxTextLimit = 31;
+    if (text.size() > kPopupBoxTextLimit) text = text.substr(0, kPopupBoxTextLimit);
     const int baseline = box.top + 1 + info.ascent + 1;
     int left = box.left + 3;
     if (LeadsWithIcon(list->font, text)) {
@@ -657,11 +659,14 @@ void DrawTableRow(const HierListDrawRecord& record) {
     const int width = list->content.Width();
     const Point start = record.textStart;
     std::string name(TableName(table));
-    while (!name.empty() && TbTextWidth(name) > width - 114) name.pop_back();
+    // The name leaves the right of the row to the record count and the four access icons.
+    constexpr int kCountAndIconsWidth = 114;
+    constexpr int kCountRightMargin = 77;
+    while (!name.empty() && TbTextWidth(name) > width - kCountAndIconsWidth) name.pop_back();
     TbMoveTo(start.h, start.v);
     TbDrawText(name);
     const std::string count = std::to_string(CountTableRecords(static_cast<TableNumber>(table)));
-    TbMoveTo(start.h + width - 77 - TbTextWidth(count), start.v);
+    TbMoveTo(start.h + width - kCountRightMargin - TbTextWidth(count), start.v);
     TbDrawText(count);
 
     const TableAccessGroups& access = TableRowOf(table).access;

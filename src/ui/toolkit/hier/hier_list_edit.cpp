@@ -158,7 +158,8 @@ struct PopupMenus {
 // The item's text as a menu shows it: in the icon font a leading character names an icon.
 void AppendItem(MenuHandle menu, const HierList* list, const HierListItem* item) {
     std::string_view text = item->text.View();
-    if (text.size() > 80) text = text.substr(0, 80);
+    constexpr size_t kMenuItemTextLimit = 80;
+    if (text.size() > kMenuItemTextLimit) text = text.substr(0, kMenuItemTextLimit);
     uint8_t icon = 0;
     if (LeadsWithIcon(list->font, text)) {
         const auto first = static_cast<uint8_t>(text.front());

@@ -331,7 +331,7 @@ void DrawHierListFocusRing(int item, bool erase) {
     DialogEntry* entry = dialog != nullptr ? EntryOf(dialog) : nullptr;
     if (entry == nullptr) return;
     CountScrollingLists(*entry);
-    if (entry->scrollingCount < 2) return;
+    if (entry->scrollingCount <= 1) return;  // a single list shows no ring
     if (const HierList* list = ListOf(*entry, item)) FrameFocus(list, erase);
 }
 
@@ -589,7 +589,7 @@ void PressReturn(HierList* list, const HierListItem* item, EventModifiers modifi
 // no selection selects the first row.
 void StepSelection(HierList* list, uint8_t character) {
     if (character == key::kUp) {
-        if (list->selectedRow < 2 || !Selectable(list, list->selectedRow - 1)) return;
+        if (list->selectedRow <= 1 || !Selectable(list, list->selectedRow - 1)) return;
         if (list->edit != nullptr) EndHierListEdit(list);
         Reselect(list, list->selectedRow - 1);
         if (list->selectedRow <= list->topRow) ScrollHierListUp(list);

@@ -50,7 +50,7 @@ void HierListView::EndEdit(EditEnd end) {
     const HierItemId item = editedItem_;
     const bool second = editingSecond_;
     std::string text(EditedText(edit));
-    if (text.size() > 255) text.resize(255);
+    if (text.size() > kMaxPStringLength) text.resize(kMaxPStringLength);
     edit_ = nullptr;
     editedItem_ = kNoHierItem;
     {

@@ -180,14 +180,15 @@ bool IsNativeTreeAvailable() {
 HierListViewBase* CreateHierListView(int kind, const Rect& frame, uint32_t flags,
                                      WindowRecord* window, HierViewNotify notify,
                                      int32_t userData) {
-    if (kind == 2) kind = 1;
+    using namespace hier_view_kind;
+    if (kind == kAlsoTree) kind = kTree;
     const bool mayBeNative = (flags & (view_flag::kTwoColumns | view_flag::kFlat)) == 0;
     HierListViewBase* view = nullptr;
-    if (kind == 1 && mayBeNative && IsNativeTreeAvailable())
+    if (kind == kTree && mayBeNative && IsNativeTreeAvailable())
         view = new HierTreeView(flags);
-    else if (kind == 1 || kind == 3)
+    else if (kind == kTree || kind == kDrawnTree)
         view = new HierListView(HierListView::Look::TreeLines, flags);
-    else if (kind == 0)
+    else if (kind == kTriangles)
         view = new HierListView(HierListView::Look::Triangles, flags);
     if (view == nullptr) return nullptr;
     view->frame = frame;

@@ -176,9 +176,16 @@ private:
 // copied; a null buffer takes nothing.
 void CopyItemText(std::string_view text, char* buffer, int16_t& length);
 
-// Kind 1 (and 2) a native tree where it can be, else a drawn one with tree lines; kind 3 a drawn
-// one with tree lines; kind 0 a drawn one with triangles. Null for other kinds, or when the view
-// cannot attach to the window.
+// The kinds of view that callers ask for by number.
+namespace hier_view_kind {
+constexpr int kTriangles = 0;  // drawn, with triangles
+constexpr int kTree = 1;       // native where it can be, else drawn with tree lines
+constexpr int kAlsoTree = 2;   // as kTree
+constexpr int kDrawnTree = 3;  // drawn, with tree lines
+}  // namespace hier_view_kind
+
+// A view of that kind (hier_view_kind). Null for other kinds, or when the view cannot attach to
+// the window.
 HierListViewBase* CreateHierListView(int kind, const Rect& frame, uint32_t flags,
                                      WindowRecord* window, HierViewNotify notify, int32_t userData);
 

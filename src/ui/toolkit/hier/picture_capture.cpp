@@ -14,7 +14,11 @@
 namespace kz {
 namespace {
 
+// A picture's first word holds its length; one longer than the word can say holds it at the long
+// length's offset too.
+constexpr int32_t kLargestShortLength = 0x7FFF;
 constexpr int32_t kLongLengthOffset = 16;
+constexpr int32_t kLongLengthEnd = kLongLengthOffset + sizeof(int32_t);
 constexpr int16_t kMemoryAlertId = 900;
 
 struct CaptureState {
@@ -62,7 +66,7 @@ void CapturePictureBytes(ByteSpan bytes) {
     std::memcpy(*picture + Capture.position, bytes.data(), bytes.size());
     Capture.position += count;
     StoreInteger(*picture, static_cast<uint16_t>(Capture.position));
-    if (Capture.position > 0x7FFF && Capture.position >= kLongLengthOffset + 4)
+    if (Capture.position > kLargestShortLength && Capture.position >= kLongLengthEnd)
         StoreInteger(*picture + kLongLengthOffset, Capture.position, ByteOrder::Big);
 }
 

@@ -37,10 +37,13 @@ std::vector<ItemRecord> ReadItemRecords(ByteSpan bytes) {
         record.type = reader.U8();
         const uint8_t length = reader.U8();
         const ByteSpan data = reader.Bytes(length);
-        if (length % 2 != 0) reader.Skip(1);
+        constexpr int kRecordAlignment = 2;
+        if (length % kRecordAlignment != 0) reader.Skip(1);
         if (!reader.Ok()) break;
         record.title.Assign(std::string_view(reinterpret_cast<const char*>(data.data()), length));
-        if (length >= 2) record.resourceId = static_cast<int16_t>(data[0] << 8 | data[1]);
+        // The data of an icon or picture item is its resource id, a big-endian word.
+        if (length >= sizeof(int16_t))
+            record.resourceId = static_cast<int16_t>(data[0] << 8 | data[1]);
         records.push_back(record);
     }
     return records;

@@ -382,7 +382,8 @@ void DrawFlatReliefFrame(const Rect& frame, int16_t variant, int lookIndex) {
 void DrawSunkenFieldFrame(const Rect& frame, uint8_t valueKind) {
     const InterfaceColourSet& c = Colours();
     const int ft = frame.top, fl = frame.left, fb = frame.bottom, fr = frame.right;
-    if (HasWell(valueKind, {0, 1, 6, -1})) {
+    if (HasWell(valueKind, {kEnterableValueKind, kNonEnterableValueKind, kScrollableAreaValueKind,
+                            kUntypedValueKind})) {
         Fore(c.ButtonText);
         Path({At(fl, fb - 2), At(fl, ft), At(fr - 2, ft)});
         Fore(c.ButtonShadow);
@@ -402,7 +403,7 @@ void DrawSunkenFieldFrame(const Rect& frame, uint8_t valueKind) {
 void DrawRaisedFieldFrame(const Rect& frame, uint8_t valueKind) {
     const InterfaceColourSet& c = Colours();
     const int ft = frame.top, fl = frame.left, fb = frame.bottom, fr = frame.right;
-    if (HasWell(valueKind, {0, -1})) {
+    if (HasWell(valueKind, {kEnterableValueKind, kUntypedValueKind})) {
         Fore(c.ButtonText);
         Path({At(fr - 1, ft), At(fr - 1, fb - 1), At(fl, fb - 1)});
         Fore(c.ButtonHighlight);

@@ -151,17 +151,18 @@ void DrawGreyDialRim(const LookMessage& message, const DialAngles& dial) {
         TbFrameArc(dial.oval, 45, 45);
         return;
     }
-    const int end = u + kDialStart;
+    // Past the value the rim fades through three greys of a step each, then stays light.
+    constexpr int kFadeStep = 8;  // degrees
+    int at = u + kDialStart;
     Grey(0);
     TbFrameArc(dial.oval, kDialStart, u);
-    Grey(9);
-    TbFrameArc(dial.oval, end, 8);
-    Grey(5);
-    TbFrameArc(dial.oval, end + 8, 8);
-    Grey(2);
-    TbFrameArc(dial.oval, end + 16, 8);
+    for (const int level : {9, 5, 2}) {
+        Grey(level);
+        TbFrameArc(dial.oval, at, kFadeStep);
+        at += kFadeStep;
+    }
     Grey(1);
-    if (end + 24 < kDialEnd) TbFrameArc(dial.oval, end + 24, kDialEnd - end - 24);
+    if (at < kDialEnd) TbFrameArc(dial.oval, at, kDialEnd - at);
 }
 
 // The base line, lit from the left end up to the middle, or to the right end when full.

@@ -10,7 +10,8 @@ namespace kz::looks {
 // pixel (4 also pulls the right and bottom in by one), 8 two, 11 three, any other size itself.
 void CutCornerFrame(const Rect& rect, int size);
 
-// 1 and 6 framed, 2 framed grey, 3 raised, 4 sunken, 5 three frames growing outward.
+// By look_variant: plain framed, grey framed, raised, sunken, or double (three frames growing
+// outward).
 void DrawRectStyle(const Rect& rect, int16_t variant);
 
 // The edges of a bevel button, released or pressed.

@@ -1,5 +1,6 @@
 // The parts of look 4: its own grey ramp, cut-corner outlines, bevels two or three lines deep and
 // check marks drawn from colour icons. Every drawer leaves the port's colours as it found them.
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -95,7 +96,7 @@ void DrawLineVariant(LookMessage& message) {
 
 // Five shades of a coloured well: from the background code when it is a colour, else greys.
 std::array<RGBColor, 5> WellShades(int32_t backColour) {
-    if (backColour >= 0 || backColour < -4) {
+    if (!IsAccentColourCode(backColour)) {
         const RGBColor base = LiteralColour(backColour);
         return {ShadeAtGreyLevel(8, base), ShadeAtGreyLevel(3, base), ShadeAtGreyLevel(2, base),
                 ShadeAtGreyLevel(6, base), ShadeAtGreyLevel(1, base)};
@@ -269,7 +270,10 @@ void DrawCheckPart(LookMessage& message) {
     const bool mixed = message.Has(look_flag::kMixedState);
     const IconState state = message.IsEnabled() ? IconState::Released : IconState::Disabled;
     DrawCheckIcon(r, ItemIcon(message.Part(), message.value, mixed, state));
-    if (r.right - (r.left + 12) < 5) return;
+    // The title follows the box when at least a few pixels of it fit.
+    constexpr int kCheckBoxWidth = 12;
+    constexpr int kLeastTitleRoom = 5;
+    if (r.right - (r.left + kCheckBoxWidth) < kLeastTitleRoom) return;
     const PStringView title = message.Title();
     const int left = r.left + 16;
     const FontInfo font = TbGetFontInfo();
@@ -482,19 +486,29 @@ void DrawBevelButton(const LookMessage& message) {
 
 }  // namespace
 
+namespace {
+
+// The corner sizes that cut less than themselves; the smallest also draws a pixel inside the
+// rectangle's right and bottom.
+struct CornerCut {
+    int size;
+    int cut;
+    bool pullsIn;
+};
+constexpr CornerCut kCornerCuts[] = {{4, 1, true}, {5, 1, false}, {8, 2, false}, {11, 3, false}};
+
+}  // namespace
+
 void CutCornerFrame(const Rect& rect, int size) {
     Rect r = rect;
     int cut = size;
-    switch (size) {
-        case 4:
-            cut = 1;
+    const auto* found = std::ranges::find(kCornerCuts, size, &CornerCut::size);
+    if (found != std::end(kCornerCuts)) {
+        cut = found->cut;
+        if (found->pullsIn) {
             r.right = static_cast<int16_t>(r.right - 1);
             r.bottom = static_cast<int16_t>(r.bottom - 1);
-            break;
-        case 5: cut = 1; break;
-        case 8: cut = 2; break;
-        case 11: cut = 3; break;
-        default: break;
+        }
     }
     const int t = r.top, l = r.left, rr = r.right - 1, b = r.bottom - 1;
     Path({{l + cut, t},
@@ -513,8 +527,8 @@ void DrawRectStyle(const Rect& r, int16_t variant) {
     SavedForeBackColours colours;
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     switch (variant) {
-        case 1:
-        case 6: TbFrameRect(r); break;
+        case look_variant::kPlain:
+        case look_variant::kAlsoPlain: TbFrameRect(r); break;
         case look_variant::kGrey:
             TbPenPat(kGrayPattern);
             TbFrameRect(r);
@@ -626,14 +640,18 @@ void DrawGreyPopUpArrows(const LookMessage& message) {
     const Rect& r = message.rect;
     const int t = r.top, b = r.bottom, rr = r.right;
     const bool enabled = message.IsEnabled();
-    int w = r.Width() < 20 ? r.Width() - 3 : 20;
+    // The arrows' part is a fixed width; a menu too narrow for its button and the gap before it
+    // shows the arrows alone.
+    constexpr int kArrowsWidth = 20;
+    constexpr int kArrowsGap = 3;
+    int w = r.Width() < kArrowsWidth ? r.Width() - kArrowsGap : kArrowsWidth;
     int x = rr - w;
     if (!enabled) {
-        w = 20;
-        x = rr - 20;
+        w = kArrowsWidth;
+        x = rr - kArrowsWidth;
         Grey(6);
         DrawLine(x, t + 2, x, b - 2);
-    } else if (r.Width() > 23) {
+    } else if (r.Width() > kArrowsWidth + kArrowsGap) {
         Grey(6);
         DrawLine(x - 2, t + 2, x - 2, b - 2);
         Grey(2);

@@ -8,10 +8,13 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "ui/classlib/looks/control_looks.h"
 #include "ui/toolkit/drawing/system_colors.h"
+#include "ui/toolkit/looks/look_parts.h"
 
 namespace kz {
 namespace {
 
+// The roles past the table are grey levels of the accent's middle colour.
+constexpr int kShadedAccentRole = 8;
 constexpr std::array<RGBColor, 13> kRoleColours = {{
     {0x0000, 0x0000, 0x0000},
     {0xFFFF, 0xFFFF, 0xFFFF},
@@ -35,9 +38,14 @@ RGBColor LookRoleColour(int role, LookDrawer drawer) {
 double HueToChannel(double p, double q, double t) {
     if (t < 0) t += 1;
     if (t > 1) t -= 1;
-    if (6 * t < 1) return p + (q - p) * 6 * t;
-    if (2 * t < 1) return q;
-    if (3 * t < 2) return p + (q - p) * (2.0 / 3 - t) * 6;
+    // The channel rises over the first sixth of the hue, stays full to its half, and falls back
+    // by two thirds.
+    constexpr double kRisingEnd = 1.0 / 6;
+    constexpr double kFullEnd = 1.0 / 2;
+    constexpr double kFallingEnd = 2.0 / 3;
+    if (t < kRisingEnd) return p + (q - p) * 6 * t;
+    if (t < kFullEnd) return q;
+    if (t < kFallingEnd) return p + (q - p) * (kFallingEnd - t) * 6;
     return p;
 }
 
@@ -48,31 +56,37 @@ uint16_t ToChannel(double fraction) {
 // The codes of a look's own colours run from -1 down to this one.
 constexpr int32_t kLastLookShade = -6;
 
+// A look's own colours, for the codes from -1 down to kLastLookShade.
+using LookShades = std::array<RGBColor, -kLastLookShade>;
+
+LookShades FlatLookShades(const InterfaceColourSet& c) {
+    return {c.TextColour, c.White,   AverageColour(c.TextColour, c.White),
+            c.White,      c.MidGrey, c.White};
+}
+
+// The rounded look has white where the relief look has the button's face and highlight.
+LookShades ButtonLookShades(const InterfaceColourSet& c, int lookIndex) {
+    const bool relief = lookIndex == looks::kReliefLookIndex;
+    return {c.ButtonText,   relief ? c.ButtonFace : c.White,
+            c.ButtonShadow, c.HighlightText,
+            c.MidGrey,      relief ? c.ButtonHighlight : c.HighlightText};
+}
+
+LookShades GreyLookShades() {
+    constexpr int kLevels[] = {0, 3, 8, 1, 3, 2};
+    LookShades shades;
+    std::ranges::transform(kLevels, shades.begin(), GetGreyLevel);
+    return shades;
+}
+
 // The look's own colour for a code of those, by look index.
 RGBColor ShadeOfLook(int32_t code, int lookIndex) {
-    const InterfaceColourSet& c = InterfaceColours;
+    const auto index = static_cast<size_t>(-code - 1);
     switch (lookIndex) {
-        case 0:
-            switch (code) {
-                case -1: return c.TextColour;
-                case -3: return AverageColour(c.TextColour, c.White);
-                case -5: return c.MidGrey;
-                default: return c.White;
-            }
-        case 1:
-        case 2:
-            switch (code) {
-                case -1: return c.ButtonText;
-                case -2: return lookIndex == 2 ? c.ButtonFace : c.White;
-                case -3: return c.ButtonShadow;
-                case -4: return c.HighlightText;
-                case -5: return c.MidGrey;
-                default: return lookIndex == 2 ? c.ButtonHighlight : c.HighlightText;
-            }
-        default: {
-            constexpr int kLevels[] = {0, 3, 8, 1, 3, 2};
-            return GetGreyLevel(kLevels[-code - 1]);
-        }
+        case looks::kFlatLookIndex: return FlatLookShades(InterfaceColours)[index];
+        case looks::kRoundedLookIndex:
+        case looks::kReliefLookIndex: return ButtonLookShades(InterfaceColours, lookIndex)[index];
+        default: return GreyLookShades()[index];
     }
 }
 
@@ -100,8 +114,9 @@ RGBColor GetGreyLevel(int level) {
 }
 
 RGBColor GetRoleColour(int role) {
-    if (role >= 13) return ShadeAtGreyLevel(role, kRoleColours[8]);
-    return kRoleColours[static_cast<size_t>(std::clamp(role, 0, 12))];
+    constexpr int kLastTableRole = static_cast<int>(kRoleColours.size()) - 1;
+    if (role > kLastTableRole) return ShadeAtGreyLevel(role, kRoleColours[kShadedAccentRole]);
+    return kRoleColours[static_cast<size_t>(std::clamp(role, 0, kLastTableRole))];
 }
 
 RGBColor ShadeAtGreyLevel(int level, const RGBColor& colour) {

@@ -61,6 +61,7 @@ constexpr int16_t kGrey = 2;
 constexpr int16_t kRaised = 3;
 constexpr int16_t kSunken = 4;
 constexpr int16_t kDouble = 5;
+constexpr int16_t kAlsoPlain = 6;  // a rectangle frames as kPlain
 }  // namespace look_variant
 
 // The bits of LookMessage::flags.
@@ -85,6 +86,11 @@ constexpr uint8_t kLatches = 0x02;
 // Colour codes: 0 or more (and below -6) a literal 0x00RRGGBB; these stand for the look's own.
 constexpr int32_t kAutomaticForeground = -1;
 constexpr int32_t kAutomaticBackground = -2;
+// The codes from -1 down to this one take look 4's accent colours in its wells and scales.
+constexpr int32_t kLastAccentColourCode = -4;
+constexpr bool IsAccentColourCode(int32_t code) {
+    return code >= kLastAccentColourCode && code <= kAutomaticForeground;
+}
 
 #pragma pack(push, 1)
 struct LookMessage {

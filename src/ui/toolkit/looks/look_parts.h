@@ -13,6 +13,12 @@ constexpr int kReliefLookIndex = 2;
 constexpr int kGreyLookIndex = 3;
 // The value kind of a field frame drawn around a hierarchical list, which shows the focus.
 constexpr uint8_t kFramedValueKind = 23;
+// The value kinds, read as signed bytes, whose field frame in look 3 is a well: the display types
+// of enterable and non-enterable objects and of scrollable areas, and a frame of no type.
+constexpr int8_t kEnterableValueKind = 0;
+constexpr int8_t kNonEnterableValueKind = 1;
+constexpr int8_t kScrollableAreaValueKind = 6;
+constexpr int8_t kUntypedValueKind = -1;
 
 void DrawClassicPart(LookMessage& message, int lookIndex);
 void DrawGreyPart(LookMessage& message);

@@ -32,7 +32,7 @@ RGBColor ScaleFillColour(const LookMessage& message) {
 }
 
 RGBColor ScaleRole(const LookMessage& message, int role, int level) {
-    if (message.backColour >= -4 && message.backColour <= -1) return GetRoleColour(role);
+    if (IsAccentColourCode(message.backColour)) return GetRoleColour(role);
     return ShadeAtGreyLevel(level, LiteralColour(message.backColour));
 }
 
@@ -203,9 +203,12 @@ bool ScaleGeometry::StepIsUsable() const {
     const double range = maximum - minimum;
     if (step == 0 || range <= 0) return false;
     const double steps = range / step;
-    if (steps < 1 || steps > 30000) return false;
+    // Steps are drawn only when there are not too many and each has room.
+    constexpr double kMostSteps = 30000;
+    constexpr double kLeastStepPixels = 5;
+    if (steps < 1 || steps > kMostSteps) return false;
     const double pixels = Length(bar) / steps;
-    return pixels >= 5 && pixels <= 30000;
+    return pixels >= kLeastStepPixels && pixels <= kMostSteps;
 }
 
 std::vector<int> ScaleGeometry::StepPositions(const Rect& area) const {

@@ -84,10 +84,19 @@ struct Grid {
     }
 };
 
+// The colour grid for each palette size the menus offer; none for another size.
+struct PaletteGrid {
+    int colors;
+    Grid grid;
+};
+constexpr PaletteGrid kColorGrids[] = {
+    {16, {2, 8, 30, 15, 4, 4, 6, 6}},
+    {256, {16, 16, 8, 8, 2, 2, 4, 4}},
+};
+
 Grid ColorGrid() {
-    if (MenuPaletteColors == 16) return {2, 8, 30, 15, 4, 4, 6, 6};
-    if (MenuPaletteColors == 256) return {16, 16, 8, 8, 2, 2, 4, 4};
-    return {};
+    const auto* found = std::ranges::find(kColorGrids, MenuPaletteColors, &PaletteGrid::colors);
+    return found != std::end(kColorGrids) ? found->grid : Grid{};
 }
 
 constexpr Grid kPatternGrid{6, 6, 30, 15, 4, 4, 6, 6};

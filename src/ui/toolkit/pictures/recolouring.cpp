@@ -90,6 +90,9 @@ bool SameTopBits(uint16_t a, uint16_t b) {
     return (a >> 12) == (b >> 12);
 }
 
+// Direct pixels are 32 bits; the others are 16.
+constexpr int kDirectPixelDepth = 32;
+
 // The source's pixels or colours changed by the functions, then the standard transfer.
 template <typename Entry, typename Pixel32, typename Pixel16>
 void TransferRecoloured(const BitsTransfer& transfer, Entry entry, Pixel32 pixel32,
@@ -105,7 +108,7 @@ void TransferRecoloured(const BitsTransfer& transfer, Entry entry, Pixel32 pixel
         for (int v = copy->bounds.top; v < copy->bounds.bottom; ++v) {
             uint8_t* row = copy->Row(v);
             for (int h = 0; h < copy->bounds.Width(); ++h) {
-                if (copy->depth == 32) {
+                if (copy->depth == kDirectPixelDepth) {
                     Color value;
                     std::memcpy(&value, row + 4 * h, sizeof value);
                     value = pixel32(value);
@@ -260,14 +263,22 @@ void DrawColorIconDimmed(const Rect& rect, const ColorIcon& icon) {
     });
 }
 
+// The greys of an icon that take the system's colours: black, white, and two greys, each of those
+// read as the nearest sixteenth of the channel.
+constexpr int kWhiteChannel = 0xFFFF;
+constexpr int kHalfSixteenth = 0x0800;
+constexpr int kSixteenthMask = 0xF000;
+constexpr int kFaceGrey = 0xC000;
+constexpr int kShadowGrey = 0x4000;
+
 void DrawColorIconSystemColors(const Rect& rect, const ColorIcon& icon) {
     DrawWithTable(rect, icon, [](const RGBColor& entry) {
         if (entry.red != entry.green || entry.red != entry.blue) return entry;
         if (entry.red == 0) return SystemRgb(Text);
-        if (entry.red == 0xFFFF) return SystemRgb(InnerHighlight);
-        const int top = (std::min(entry.red + 2048, 0xFFFF)) & 0xF000;
-        if (top == 0xC000) return SystemRgb(Face);
-        if (top == 0x4000) return SystemRgb(Shadow);
+        if (entry.red == kWhiteChannel) return SystemRgb(InnerHighlight);
+        const int top = (std::min(entry.red + kHalfSixteenth, kWhiteChannel)) & kSixteenthMask;
+        if (top == kFaceGrey) return SystemRgb(Face);
+        if (top == kShadowGrey) return SystemRgb(Shadow);
         return entry;
     });
 }

@@ -95,12 +95,16 @@ Handle GetPackageResource(PackageResourceKind kind, int16_t id) {
 }
 
 std::optional<PictureTrailer> ReadPictureTrailer(Handle picture) {
-    constexpr int32_t kTrailerSize = 6;
+    constexpr int32_t kTrailerSize = sizeof(uint32_t) + sizeof(uint16_t);
+    constexpr int32_t kSecondFieldOffset = sizeof(uint32_t);
+    constexpr int kTrailerWords = kTrailerSize / 2;
     const int32_t size = TbGetHandleSize(picture);
     if (picture == nullptr || *picture == nullptr || size < kTrailerSize) return std::nullopt;
     uint8_t* trailer = *picture + size - kTrailerSize;
-    if (trailer[4] != 0) {
-        for (int word = 0; word < 3; ++word) std::swap(trailer[2 * word], trailer[2 * word + 1]);
+    if (trailer[kSecondFieldOffset] != 0) {
+        for (int word = 0; word < kTrailerWords; ++word) {
+            std::swap(trailer[2 * word], trailer[2 * word + 1]);
+        }
     }
     ByteReader in({trailer, kTrailerSize});
     PictureTrailer read;

@@ -78,7 +78,10 @@ void DrawTextBox(std::string_view text, const Rect& rect, TextJustification just
         if (!text.empty() && text.front() == kReturn) {
             text.remove_prefix(1);
         } else {
-            while (!text.empty() && static_cast<uint8_t>(text.front()) < 33) text.remove_prefix(1);
+            // The next line starts after the spaces and control characters at the break.
+            while (!text.empty() && static_cast<uint8_t>(text.front()) <= ' ') {
+                text.remove_prefix(1);
+            }
         }
     }
 }
