@@ -12,10 +12,15 @@
 #include "chart/document/insertion.h"
 #include "chart/document/selection.h"
 #include "chart/draw/coordinates.h"
+#include "chart/draw/geometry.h"
+#include "chart/draw/object_drawing.h"
 #include "chart/objects/object_stream.h"
 #include "chart/objects/shapes.h"
 #include "chart_samples.h"
 #include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
 #include "support/drawing_samples.h"
 #include "support/test_folders.h"
@@ -268,6 +273,33 @@ TEST_F(ChartClipboard, AFailedAutoSaveTriesWhatTheUserChoosesAndCanKeepTheChartI
     ChartDocument kept;
     ASSERT_EQ(ReadDocumentFile(kept, host.keptIn), kNoError);
     EXPECT_EQ(kept.objectList.Count(), 1);
+}
+
+// The view a host shows starts well inside its port, whose clip it leaves there; the picture
+// still holds all that the objects cover, as the view draws it.
+TEST_F(ChartClipboard, APictureOfObjectsHoldsThemWholeWhereverThePortIsClipped) {
+    const DocumentRect& page = document->settings.pageBounds;
+    SetViewOrigin(*document, {page.top, page.left});
+    Added(Box(30, 50, 70, 90));
+    Added(Box(60, 30, 90, 70));
+    for (ChartObject* object : document->objectList.entries) DrawObject(*document, *object);
+    const Rect covered = ListInvalRect(*document, document->objectList);
+    ASSERT_GT(covered.top, 20);
+    ASSERT_GT(covered.left, 20);
+
+    const std::unique_ptr<GraphicsWorld> shown = kz::test::SelectNewWorld({0, 0, 100, 100});
+    TbSetClip(Region(Rect{covered.top + 20, covered.left + 45, 100, 100}));
+    const ResultOr<ByteVector> picture = PictureOfObjects(*document, document->objectList);
+    ASSERT_TRUE(picture.Ok());
+    EXPECT_EQ(GetOriginPixel(*document), (Point{0, 0})) << "the view is put back";
+    TbSetClip(Region(Rect{0, 0, 100, 100}));
+    OwnedHandle handle(NewHandleFrom(picture.value));
+    TbDrawPicture(handle.get(),
+                  {covered.top, covered.left, static_cast<int16_t>(covered.bottom + 1),
+                   static_cast<int16_t>(covered.right + 1)});
+    EXPECT_EQ(kz::test::CountDifferences(TbGetGWorldPixMap(*world), TbGetGWorldPixMap(*shown)), 0)
+        << ::testing::PrintToString(kz::test::SketchOf(TbGetGWorldPixMap(*shown)));
+    TbSetGWorld(world.get());
 }
 
 TEST_F(ChartClipboard, FieldPicturesLoseTheirTrailer) {

@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "chart/document/chart_document.h"
+#include "chart/document/clipboard.h"
 #include "chart/draw/coordinates.h"
+#include "chart/draw/geometry.h"
 #include "chart/draw/object_drawing.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
@@ -17,7 +19,10 @@
 #include "chart/objects/objects.h"
 #include "chart/types/column_chart.h"
 #include "platform/host/png_file.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
 #include "support/test_folders.h"
 
@@ -366,6 +371,33 @@ TEST_F(ColumnCharts, ADocumentDrawsItsGraphObjectsAsCharts) {
         for (int h = 0; h < 480; ++h) red += world->surface.ColorAt({v, h}) == kRedPixel;
     }
     EXPECT_GT(red, 1000);
+    DisposeObject(object);
+}
+
+// A host's view starts inside its window and leaves its clip on the port; the graph's picture
+// still shows the whole chart, labels and frame included, as the view draws it.
+TEST_F(ColumnCharts, AGraphsPictureShowsWhatTheViewDrawsOfIt) {
+    ChartObject* object = NewObject(document, ChartObjectKind::Graph);
+    object->As<GraphContent>().graph = Make({{12, 47, 95}, {30, 60, 20}}, 360, 200);
+    object->bounds = {-30 * 1024, 50 * 1024, -230 * 1024, 410 * 1024};
+    ChartObjectList drawn;
+    drawn.entries = {object};
+    world = test::SelectNewWorld({0, 0, 300, 480});
+    SetOriginPixel(document, {0, 0});
+    DrawObject(document, *object);
+    const Rect covered = ListInvalRect(document, drawn);
+
+    const std::unique_ptr<GraphicsWorld> shown = test::SelectNewWorld({0, 0, 300, 480});
+    TbSetClip(Region(Rect{20, 45, 300, 480}));
+    const ResultOr<ByteVector> picture = PictureOfObjects(document, drawn);
+    ASSERT_TRUE(picture.Ok());
+    TbSetClip(Region(Rect{0, 0, 300, 480}));
+    OwnedHandle handle(NewHandleFrom(picture.value));
+    TbDrawPicture(handle.get(),
+                  {covered.top, covered.left, static_cast<int16_t>(covered.bottom + 1),
+                   static_cast<int16_t>(covered.right + 1)});
+    EXPECT_EQ(test::CountDifferences(world->surface, shown->surface), 0);
+    TbSetGWorld(world.get());
     DisposeObject(object);
 }
 

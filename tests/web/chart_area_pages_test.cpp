@@ -171,12 +171,11 @@ TEST_F(SalesChartPage, TheChartAreaIsServedAsAPictureOfTheMonthsTotals) {
     const Decoded decoded = Decode(picture.body);
     EXPECT_GT(decoded.width, 400);
     EXPECT_GT(decoded.height, 200);
-    // Nine empty months, then 450, 150 and 300: the last two stand as 1 to 2, and the first of the
-    // three is the tallest.
+    // Nine empty months, then 450, 150 and 300: the three stand as 3 to 1 to 2, the tallest whole.
     const std::vector<int> columns = ColumnHeights(decoded);
     ASSERT_EQ(columns.size(), 3u) << ::testing::PrintToString(columns);
-    EXPECT_NEAR(columns[2] / double(columns[1]), 2.0, 0.05);
-    EXPECT_GT(columns[0], columns[2]);
+    EXPECT_NEAR(columns[0] / double(columns[1]), 3.0, 0.05) << ::testing::PrintToString(columns);
+    EXPECT_NEAR(columns[2] / double(columns[1]), 2.0, 0.05) << ::testing::PrintToString(columns);
 }
 
 }  // namespace

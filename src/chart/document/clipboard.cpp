@@ -10,8 +10,10 @@
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/object_drawing.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/scrap.h"
 
 namespace kz::chart {
@@ -146,6 +148,9 @@ ResultOr<ByteVector> PictureOfObjects(ChartDocument& document, const ChartObject
     const uint8_t recording = std::exchange(document.recordingPicture, 1);
     const Rect frame{0, 0, static_cast<int16_t>(covered.bottom - covered.top),
                      static_cast<int16_t>(covered.right - covered.left)};
+    // The port's clip belongs to the window the view was last drawn in, whose drawing area does
+    // not start at 0,0: the picture is clipped to its own frame instead.
+    const ScopedValue<Region> clip(CurrentPort().clip, Region(frame));
     ResultOr<ByteVector> picture = Record(frame, [&] {
         for (ChartObject* object : objects.entries) {
             if (object != nullptr) DrawObject(document, *object);
