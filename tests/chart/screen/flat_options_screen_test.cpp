@@ -1,6 +1,9 @@
 // A column chart's options changed from the chart window's menu on a real display: with no gap
 // between the categories and half of each bar covered by the next, the bars reach into the room
 // that the gap had left; a double click on the chart gives the gap back. Screenshots of each step.
+#include <chrono>
+#include <thread>
+
 #include "support/virtual_display.h"
 
 namespace kz::test {
@@ -20,7 +23,16 @@ TEST_F(FlatChartOptionsOnScreen, NoGapAndHalfOverlapSpreadTheBarsOverTheirCatego
     FindHostWindow("Chart options trial");
     if (IsSkipped() || HasFatalFailure()) return;
 
-    const std::string before = Screenshot("flat_options_before");
+    // The host presents the window when the program next waits: the chart is there once its
+    // first bar stands out from the plot.
+    Image before = Capture();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (PixelOf(before, first) == PixelOf(before, gapLeft) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        before = Capture();
+    }
+    Keep(before, "screen_flat_options_before");
     const std::string firstColour = PixelOf(before, first);
     const std::string secondColour = PixelOf(before, second);
     const std::string plotColour = PixelOf(before, gapLeft);
