@@ -1,6 +1,7 @@
 // The editor's own dialogs: font size, line width, corner radius, alignment and the document's
 // preferences (chart_services.h declares them for the menus). Lengths are shown in whole points
-// and kept in document units, 1024 to a point.
+// and kept in document units, 1024 to a point. The corners, alignment and preferences show what
+// is chosen in a preview as it changes.
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +9,10 @@
 #include "chart/chart_services.h"
 #include "chart/commands/pattern_codes.h"
 #include "chart/dialogs/chart_dialog.h"
+#include "chart/dialogs/dialog_previews.h"
 #include "chart/document/selection.h"
 #include "chart/edit/arrange.h"
+#include "chart/editor/page_setup.h"
 
 namespace kz::chart {
 namespace {
@@ -19,9 +22,10 @@ int32_t PointsOf(DocumentUnit length) {
     return static_cast<int32_t>(std::lround(static_cast<double>(length) / kUnitsPerPoint));
 }
 
-// A page side of the preferences: 72 to 3500 points.
+// A page side of the preferences: from 72 points to the largest page of the document's zoom.
 constexpr int32_t kSmallestPagePoints = 72;
-constexpr int32_t kLargestPagePoints = 3500;
+// A corner's radius as the form takes it.
+constexpr int32_t kLargestRadiusPoints = 500;
 
 // The default chart type's list: types 1 to 8, then 100 to 105.
 constexpr int16_t kChartTypeMenu = 14555;
@@ -79,56 +83,113 @@ ResultOr<int16_t> RunLineWidthDialog(ChartDocument&, int16_t width) {
 }
 
 ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit radius) {
-    const ResultOr<int32_t> chosen =
-        AskNumber("ct_RoundCorners", DialogTitle::RoundCorners, "vRound", PointsOf(radius));
-    if (!chosen.Ok()) return {Failure{chosen.code}};
-    return static_cast<DocumentUnit>(std::clamp<int32_t>(chosen.value, 0, kLargestPagePoints)) *
-           kUnitsPerPoint;
-}
-
-ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
+    int32_t shown = PointsOf(radius);
     ChartDialog dialog;
-    for (const char* name : {"h1", "h2", "h3", "v1", "v2", "v3"}) dialog.SetLong(name, 0);
-    if (!dialog.Open("ct_AlignObjects", DialogTitle::AlignObjects)) return {Failure{kCancelled}};
-    int horizontal = 0;
-    int vertical = 0;
+    const PreviewArea preview(dialog,
+                              [&](const Rect& area) { DrawRoundCornersPreview(area, shown); });
+    dialog.SetLong("vRound", shown);
+    if (!dialog.Open("ct_RoundCorners", DialogTitle::RoundCorners)) return {Failure{kCancelled}};
     const bool accepted = dialog.Run([&](std::string_view object) {
-        horizontal = AlignChoice(object, "h", horizontal);
-        vertical = AlignChoice(object, "v", vertical);
+        if (object != "vRound") return;
+        shown = dialog.GetLong("vRound");
+        preview.Redraw();
     });
     if (!accepted) return {Failure{kCancelled}};
-    return AlignModes{static_cast<AlignH>(horizontal), static_cast<AlignV>(vertical)};
+    shown = std::clamp<int32_t>(dialog.GetLong("vRound"), 0, kLargestRadiusPoints);
+    return static_cast<DocumentUnit>(shown) * kUnitsPerPoint;
 }
+
+// Every event shows the choices again.
+ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
+    AlignChoices choices;
+    ChartDialog dialog;
+    const PreviewArea preview(dialog, [&](const Rect& area) { DrawAlignPreview(area, choices); });
+    for (const char* name : {"h1", "h2", "h3", "v1", "v2", "v3"}) dialog.SetLong(name, 0);
+    if (!dialog.Open("ct_AlignObjects", DialogTitle::AlignObjects)) return {Failure{kCancelled}};
+    const bool accepted = dialog.Run([&](std::string_view object) {
+        choices.horizontal = AlignChoice(object, "h", choices.horizontal);
+        choices.vertical = AlignChoice(object, "v", choices.vertical);
+        preview.Redraw();
+    });
+    if (!accepted) return {Failure{kCancelled}};
+    return AlignModes{static_cast<AlignH>(choices.horizontal),
+                      static_cast<AlignV>(choices.vertical)};
+}
+
+namespace {
+
+// The sides of the drawing shown in the preferences, the fields in whole points.
+struct PreferencesSides {
+    ChartDialog& dialog;
+    PageGrid& grid;
+    int32_t largestPoints;
+
+    // A side typed outside 72 points to the largest is shown at the nearest bound and taken so.
+    void TakeTyped(std::string_view name) {
+        const int32_t typed = dialog.GetLong(name);
+        const int32_t side = std::clamp(typed, kSmallestPagePoints, largestPoints);
+        if (side != typed) dialog.Change([&] { dialog.SetLong(name, side); });
+        (name == "vWidth" ? grid.drawingWidth : grid.drawingHeight) = side * kUnitsPerPoint;
+    }
+    void ShowGrid() {
+        dialog.Change([&] {
+            dialog.SetLong("vWidth", PointsOf(grid.drawingWidth));
+            dialog.SetLong("vHeight", PointsOf(grid.drawingHeight));
+        });
+    }
+};
+
+void PreferencesFilter(PreferencesSides& sides, std::string_view object,
+                       const PreviewArea& preview) {
+    if (object != "vWidth" && object != "vHeight") return;
+    sides.TakeTyped(object);
+    preview.Redraw();
+}
+
+PageGrid PageGridOf(const ChartDocument& document) {
+    const ChartSettings& settings = document.settings;
+    const DocumentUnit largest = MaxPageSize(document);
+    return {.pageWidth = settings.pageSize.width,
+            .pageHeight = settings.pageSize.height,
+            .drawingWidth = settings.pageBounds.right - settings.pageBounds.left,
+            .drawingHeight = settings.pageBounds.top - settings.pageBounds.bottom,
+            .maxWidth = largest,
+            .maxHeight = largest};
+}
+
+}  // namespace
 
 ResultCode RunPreferencesDialog(ChartDocument& document) {
     ChartSettings& settings = document.settings;
     const DocumentRect& page = settings.pageBounds;
+    PageGrid grid = PageGridOf(document);
     ChartDialog dialog;
+    PreferencesSides sides{dialog, grid, static_cast<int32_t>(grid.maxWidth / kUnitsPerPoint)};
+    const PreviewArea preview(
+        dialog, [&](const Rect& area) { DrawPageGridPreview(area, grid); },
+        [&](const Rect& area) {
+            TrackPageGrid(area, grid);
+            sides.ShowGrid();
+        });
     dialog.SetLong("vAlert", settings.confirmTypeChange);
-    dialog.SetLong("vWidth", PointsOf(page.right - page.left));
-    dialog.SetLong("vHeight", PointsOf(page.top - page.bottom));
+    dialog.SetLong("vWidth", PointsOf(grid.drawingWidth));
+    dialog.SetLong("vHeight", PointsOf(grid.drawingHeight));
     dialog.SetChoice("vList", kChartTypeMenu, ItemOfChartType(settings.newGraphType));
     if (!dialog.Open("ct_Preferences", DialogTitle::Preferences)) return kCancelled;
     dialog.Change([&] {
         dialog.SetLong("vPrintV", settings.printOrder == 0 ? 1 : 0);
         dialog.SetLong("vPrintH", settings.printOrder == 1 ? 1 : 0);
     });
-    // A side typed outside the page's range is shown at the nearest bound.
-    const auto clampSide = [&](std::string_view name) {
-        const int32_t typed = dialog.GetLong(name);
-        const int32_t side = std::clamp(typed, kSmallestPagePoints, kLargestPagePoints);
-        if (side != typed) dialog.Change([&] { dialog.SetLong(name, side); });
-        return side;
-    };
-    const bool accepted = dialog.Run([&](std::string_view object) {
-        if (object == "vWidth" || object == "vHeight") clampSide(object);
-    });
+    const bool accepted =
+        dialog.Run([&](std::string_view object) { PreferencesFilter(sides, object, preview); });
     if (!accepted) return kCancelled;
+    sides.TakeTyped("vWidth");
+    sides.TakeTyped("vHeight");
     MarkModified(document);
     settings.printOrder = dialog.GetLong("vPrintH") != 0 ? 1 : 0;
     settings.confirmTypeChange = dialog.GetLong("vAlert") != 0 ? 1 : 0;
-    settings.pageBounds.right = page.left + clampSide("vWidth") * kUnitsPerPoint;
-    settings.pageBounds.top = page.bottom + clampSide("vHeight") * kUnitsPerPoint;
+    settings.pageBounds.right = page.left + dialog.GetLong("vWidth") * kUnitsPerPoint;
+    settings.pageBounds.top = page.bottom + dialog.GetLong("vHeight") * kUnitsPerPoint;
     settings.newGraphType = static_cast<int16_t>(ChartTypeOfItem(dialog.GetLong("vList")));
     return kNoError;
 }

@@ -1,19 +1,16 @@
 // The 3D view dialog (the angles a 3D graph is seen from) and the depth dialog (how far a flat
-// graph's faces stand out). Both write the graph when accepted and draw it again.
+// graph's faces stand out). Each shows the values in its preview as they change; both write the
+// graph only when accepted, and draw it again.
 #include <algorithm>
 
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/chart_menu.h"
+#include "chart/dialogs/dialog_previews.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/numerics.h"
 
 namespace kz::chart {
 namespace {
-
-// The two numbers of a dialog, each typed or taken from a ruler beside it.
-struct TwoNumbers {
-    int32_t horizontal = 0;
-    int32_t vertical = 0;
-};
 
 // Each angle shows on a ruler and in the field beside it: a click on the ruler puts its value in
 // the field, and a value typed into the field moves the ruler.
@@ -29,33 +26,73 @@ void KeepRulersWithFields(ChartDialog& dialog, std::string_view object) {
     follow("rulv", "vVert");
 }
 
+bool ChangesTheAngles(std::string_view object) {
+    return object == "vHoriz" || object == "vVert" || object == "rulh" || object == "rulv";
+}
+
+// The angles follow the fields and the rulers; the preview shows them at once.
+void View3DFilter(ChartDialog& dialog, std::string_view object, ViewAngles& angles,
+                  const PreviewArea& preview) {
+    if (!ChangesTheAngles(object)) return;
+    KeepRulersWithFields(dialog, object);
+    angles = {dialog.GetLong("vHoriz"), dialog.GetLong("vVert")};
+    preview.Redraw();
+}
+
+void DepthFilter(ChartDialog& dialog, std::string_view object, DepthValues& depth,
+                 const PreviewArea& preview) {
+    if (object != "vHoriz" && object != "vVert") return;
+    depth = {dialog.GetLong("vHoriz"), dialog.GetLong("vVert")};
+    preview.Redraw();
+}
+
+// A depth is kept to what the form's fields take.
+constexpr int32_t kDeepestOffset = 100;
+
+int16_t DepthOffset(int32_t shown) {
+    return static_cast<int16_t>(std::clamp(shown, -kDeepestOffset, kDeepestOffset));
+}
+
 }  // namespace
 
 void Run3DViewDialog(ChartDocument& document, ChartObject& object) {
     Graph& graph = *object.As<GraphContent>().graph;
-    const TwoNumbers angles{TbFix2Long(graph.viewRotation), TbFix2Long(graph.viewElevation)};
+    ViewAngles angles{TbFix2Long(graph.viewRotation), TbFix2Long(graph.viewElevation)};
     ChartDialog dialog;
-    dialog.SetLong("vHoriz", angles.horizontal);
-    dialog.SetLong("rulh", angles.horizontal);
-    dialog.SetLong("vVert", angles.vertical);
-    dialog.SetLong("rulv", angles.vertical);
+    const PreviewArea preview(
+        dialog, [&](const Rect& area) { DrawView3DPreview(document, graph, angles, area); },
+        [](const Rect&) { TbSysBeep(0); });
+    dialog.SetLong("vHoriz", angles.rotation);
+    dialog.SetLong("rulh", angles.rotation);
+    dialog.SetLong("vVert", angles.elevation);
+    dialog.SetLong("rulv", angles.elevation);
     if (!dialog.Open("ct_3DView", DialogTitle::View3D)) return;
-    if (!dialog.Run([&](std::string_view name) { KeepRulersWithFields(dialog, name); })) return;
+    const bool accepted =
+        dialog.Run([&](std::string_view name) { View3DFilter(dialog, name, angles, preview); });
+    if (!accepted) return;
+    // A value typed and accepted at once reaches the fields without a round of its own.
+    angles = {dialog.GetLong("vHoriz"), dialog.GetLong("vVert")};
     BeginGraphChange(document, object);
-    graph.viewRotation = TbLong2Fix(dialog.GetLong("vHoriz"));
-    graph.viewElevation = TbLong2Fix(dialog.GetLong("vVert"));
+    graph.viewRotation = TbLong2Fix(angles.rotation);
+    graph.viewElevation = TbLong2Fix(angles.elevation);
     RedrawChangedGraph(document, object);
 }
 
 void RunDepthDialog(ChartDocument& document, ChartObject& object) {
     Graph& graph = *object.As<GraphContent>().graph;
+    DepthValues depth{graph.depthH, graph.depthV};
     ChartDialog dialog;
-    dialog.SetLong("vHoriz", graph.depthH);
-    dialog.SetLong("vVert", graph.depthV);
-    if (!dialog.Open("ct_Depth", DialogTitle::Depth) || !dialog.Run()) return;
+    const PreviewArea preview(dialog, [&](const Rect& area) { DrawDepthPreview(area, depth); });
+    dialog.SetLong("vHoriz", depth.horizontal);
+    dialog.SetLong("vVert", depth.vertical);
+    if (!dialog.Open("ct_Depth", DialogTitle::Depth)) return;
+    const bool accepted =
+        dialog.Run([&](std::string_view name) { DepthFilter(dialog, name, depth, preview); });
+    if (!accepted) return;
+    depth = {dialog.GetLong("vHoriz"), dialog.GetLong("vVert")};
     BeginGraphChange(document, object);
-    graph.depthH = static_cast<int16_t>(std::clamp<int32_t>(dialog.GetLong("vHoriz"), -100, 100));
-    graph.depthV = static_cast<int16_t>(std::clamp<int32_t>(dialog.GetLong("vVert"), -100, 100));
+    graph.depthH = DepthOffset(depth.horizontal);
+    graph.depthV = DepthOffset(depth.vertical);
     RedrawChangedGraph(document, object);
 }
 
