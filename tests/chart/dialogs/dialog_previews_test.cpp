@@ -284,6 +284,34 @@ TEST_F(View3DPreview, ShowsASampleSeenFromTheAnglesTypedAndCancelKeepsTheView) {
     EXPECT_EQ(document->modified, 0);
 }
 
+// The angles show rounded to whole degrees, and OK keeps what they show.
+TEST_F(View3DPreview, AcceptedUntouchedTheAnglesBecomeWholeDegrees) {
+    Graph().viewElevation = static_cast<Fixed>(22.6 * 65536);
+    int32_t shown = 0;
+    WhenFilled([](DialogContext& dialog) { return Shows(dialog, "vHoriz", 25); },
+               [&] {
+                   shown = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "vVert");
+                   ClickDialogObjectWhenShown("bOK");
+               });
+    RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
+    EXPECT_EQ(shown, 23);
+    EXPECT_EQ(Graph().viewElevation, TbLong2Fix(23));
+    EXPECT_EQ(Graph().viewRotation, TbLong2Fix(25));
+    EXPECT_EQ(document->modified, 1);
+}
+
+// Return accepts a depth typed without leaving its field.
+TEST_F(DialogPreviews, ADepthTypedAndAcceptedAtOnceIsKept) {
+    WhenFilled([](DialogContext&) { return true; },
+               [] {
+                   Retype("vHoriz", "7");
+                   user::Type("\n");
+               });
+    RunInProcess([&] { chart::RunDepthDialog(*document, *object); });
+    EXPECT_EQ(Graph().depthH, 7);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
 // A drawing of 1300 by 300 points over pages of 612 by 792: two whole pages and a part across,
 // a part down; a tall page is a cell of 7 by 9 pixels.
 TEST_F(DialogPreviews, ThePageGridShowsTheWidthTypedAndADragSetsThePages) {
