@@ -81,12 +81,8 @@ void Creation::ReadClipboard() {
 void Creation::FillTables() {
     const StructureKind structure = virtual_ ? StructureKind::Virtual : StructureKind::Real;
     ChartEpDialogFillArrayWithTables(dialog_.Number(), "vListT", 0, structure);
-    int16_t position = virtual_ ? table_ : TableListPosition(table_);
-    if (table_ < 1 || position < 1) {
-        position = 1;
-        table_ = virtual_ ? int16_t{1} : ShownTableNumber(1);
-    }
-    dialog_.SetLong("vListT", position);
+    const int16_t position = virtual_ ? table_ : TableListPosition(table_);
+    if (table_ < 1 || position < 1) table_ = virtual_ ? int16_t{1} : ShownTableNumber(1);
 }
 
 void Creation::FillFields() {
@@ -137,6 +133,8 @@ void Creation::AfterOpening() {
         dialog_.SetLong("styl1", 1);
         dialog_.SetLong("vGCat", 1);
         dialog_.SetLong("vGSer", 1);
+        // The form chooses no entry of its lists as it opens.
+        dialog_.SetLong("vListT", virtual_ ? table_ : TableListPosition(table_));
         for (const TargetList& list : kTargetLists) dialog_.Enable(list.deleteButton, false);
     });
 }

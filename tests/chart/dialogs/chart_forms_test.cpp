@@ -35,7 +35,9 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         const char* form;
         std::vector<const char*> objects;
     } forms[] = {
-        {"ct_ChartType", {"type1", "type2", "type3", "type4", "type5", "type6", "type7"}},
+        {"ct_ChartType",
+         {"type1", "type2", "type3", "type4", "type5", "type6", "type7", "vPict1", "vPict7",
+          "bType1", "bType7"}},
         {"ct_Titles", {"vTitle", "vName", "vPos", "vOrient"}},
         {"ct_GridLines", {"vTitle", "vMajor", "vMinor"}},
         {"ct_Legend", {"vTab", "vDisplay", "vrb0", "vrb1", "vrb5", "vrb8", "vOrder", "vKey"}},
@@ -72,8 +74,8 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_ChooseField", {"vListTables", "vListFields", "vOK"}},
         {"ct_FieldFormat", {"vFormat", "vList"}},
         {"ct_GraphCreation",
-         {"vTab", "typeA", "typeF", "typeG", "typeL", "vPict1", "vPict12", "vMessage", "vOK",
-          "vCancel"}},
+         {"vTab", "typeA", "typeF", "typeG", "typeL", "vPict1", "vPict12", "bType1", "bType12",
+          "vPics1", "vPics8", "bStyle1", "bStyle8", "styl8", "vMessage", "vOK", "vCancel"}},
     };
     for (const auto& [form, objects] : forms) {
         const std::string name = form;

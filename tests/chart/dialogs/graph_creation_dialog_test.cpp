@@ -21,6 +21,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/runtime/form_application.h"
+#include "foundation/arrays/typed_arrays.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/drawing/pictures.h"
@@ -458,6 +459,7 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
         std::vector<int16_t> shown;
         int typeOn = 0;
         std::vector<std::vector<int>> stylesOn;
+        std::vector<std::string> removable;
         auto steps = std::make_shared<Steps>();
         steps->push_back([by = chosenBy] { user::Click(CentreOfDialogObject(by)); });
         steps->push_back([] { user::Click(TabPoint(2)); });
@@ -474,7 +476,13 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
             steps->push_back([picture] { user::Click(CentreOfDialogObject(picture.c_str())); });
             steps->push_back([&] { stylesOn.push_back(ButtonsOn("styl", kStyles)); });
         }
-        steps->push_back([] { user::Click(CentreOfDialogObject("vCancel")); });
+        steps->push_back([] { user::Click(TabPoint(3)); });
+        steps->push_back([&, button = typeButton] {
+            for (const char* remove : {"vDelList", "vDelListX", "vDelListY"})
+                if (IsDialogVariableEnabled(FrontDialog(), remove)) removable.push_back(remove);
+            SaveScreenshot(std::string("chart_new_data_") + button);
+            user::Click(CentreOfDialogObject("vCancel"));
+        });
         ResultCode code = kNotAvailable;
         PlayInTurn(steps);
         RunInProcess([&] { code = chart::NewGraphFromDialog(*document, 1); });
@@ -485,7 +493,28 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
         for (int style = 1; style <= static_cast<int>(pictures.size()); ++style)
             expected.push_back({style});
         EXPECT_EQ(stylesOn, expected) << "a click on each picture chooses its style alone";
+        EXPECT_EQ(removable, std::vector<std::string>{}) << "nothing to remove on the data page";
     }
+}
+
+TEST_F(GraphCreationDialog, TheTableProposedIsChosenInTheListAndItsFieldsListed) {
+    int32_t chosen = 0;
+    std::vector<std::string> fields;
+    auto steps = std::make_shared<Steps>();
+    steps->push_back([] { user::Click(TabPoint(3)); });
+    steps->push_back([&] {
+        chosen = GetDialogVariableLong(FrontDialog(), "vListT");
+        const ValueCell list = GetDialogVariableValue(FrontDialog(), "vListF");
+        for (int32_t row = 1; row <= GetArrayValueCount(list); ++row)
+            fields.emplace_back(ArrayGetText(list, row));
+        user::Click(CentreOfDialogObject("vCancel"));
+    });
+    PlayInTurn(steps);
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::NewGraphFromDialog(*document, 2); });
+    EXPECT_EQ(code, chart::kCancelled);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(fields, (std::vector<std::string>{"Label", "Count"}));
 }
 
 }  // namespace
