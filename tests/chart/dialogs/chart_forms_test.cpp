@@ -126,6 +126,25 @@ TEST_F(ChartFormsOfAGraph, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
+// The chart-type dialog shows each kind's picture beside its button; a click on a picture
+// chooses that kind.
+TEST_F(ChartFormsOfAGraph, TheChartTypesPictureClickedIsTheTypeTheGraphTakes) {
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "type1") == 1; },
+               [&] {
+                   SaveScreenshot("chart_type_of_columns");
+                   user::Click(CentreOfDialogObject("vPict4"));
+                   user::Then([] {
+                       SaveScreenshot("chart_type_area_clicked");
+                       user::Click(CentreOfDialogObject("bOK"));
+                   });
+               });
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::ChartMenuCommand(*document, 1); });
+    EXPECT_EQ(code, kNoError);
+    EXPECT_EQ(Graph().chartType, static_cast<int>(chart::ChartType::Area));
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
 // The placement buttons are one group: a click on one turns the legend on and is the place kept.
 TEST_F(ChartFormsOfAGraph, TheLegendTakesThePlaceClickedAndItsTabsFromTheChartsTexts) {
     Graph().legend.visible = 0;
