@@ -11,6 +11,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/dialogs/chart_menu.h"
+#include "chart/dialogs/dialog_pictures.h"
 #include "chart/document/documents.h"
 #include "chart/draw/coordinates.h"
 #include "chart/graph/data_series.h"
@@ -24,8 +25,6 @@
 #include "foundation/arrays/typed_arrays.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
-#include "platform/toolbox/drawing/pictures.h"
-#include "platform/toolbox/resources.h"
 #include "platform/toolbox/scrap.h"
 #include "platform/toolbox/windows.h"
 
@@ -398,26 +397,6 @@ TEST_F(GraphCreationDialog, EachChoiceMakesItsGraphOrSaysWhyNot) {
     }
 }
 
-// The chart's picture that a picture variable of the front dialog shows: the id of the resource
-// whose picture it holds, 0 for none.
-int16_t PictureShown(const std::string& variable) {
-    constexpr int16_t kFirstPicture = 14900;
-    constexpr int16_t kLastPicture = 14930;
-    const ValueCell value = GetDialogVariableValue(FrontDialog(), variable);
-    if (value.type != ValueType::Picture || value.block.handle == nullptr) return 0;
-    const std::span<const uint8_t> shown = HandleBytes(value.block.handle);
-    for (int16_t id = kFirstPicture; id <= kLastPicture; ++id) {
-        const Handle resource = TbGetPicture(id);
-        if (resource == nullptr) continue;
-        const std::span<const uint8_t> bytes = HandleBytes(resource);
-        const bool same =
-            shown.size() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), shown.begin());
-        TbReleaseResource(resource);
-        if (same) return id;
-    }
-    return 0;
-}
-
 // A hidden object keeps its place far up and left of the window.
 bool IsShown(const std::string& variable) {
     return GetDialogVariableObjectRect(FrontDialog(), variable).top >= 0;
@@ -454,20 +433,26 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
         {"typeK", "typeK", {14926, 14927}},
         {"vPict12", "typeL", {14928, 14929}},
     };
-    for (const auto& [chosenBy, typeButton, pictures] : cases) {
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [chosenBy, typeButton, pictures] = cases[index];
         SCOPED_TRACE(chosenBy);
+        const std::string typePicture = "vPict" + std::to_string(index + 1);
+        int16_t typeShown = 0;
         std::vector<int16_t> shown;
         int typeOn = 0;
         std::vector<std::vector<int>> stylesOn;
         std::vector<std::string> removable;
         auto steps = std::make_shared<Steps>();
-        steps->push_back([by = chosenBy] { user::Click(CentreOfDialogObject(by)); });
+        steps->push_back([&, by = chosenBy] {
+            typeShown = ChartPictureShown(FrontDialog(), typePicture);
+            user::Click(CentreOfDialogObject(by));
+        });
         steps->push_back([] { user::Click(TabPoint(2)); });
         steps->push_back([&, button = typeButton] {
             typeOn = GetDialogVariableLong(FrontDialog(), button);
             for (int style = 1; style <= kStyles; ++style) {
                 const std::string picture = "vPics" + std::to_string(style);
-                if (IsShown(picture)) shown.push_back(PictureShown(picture));
+                if (IsShown(picture)) shown.push_back(ChartPictureShown(FrontDialog(), picture));
             }
             SaveScreenshot(std::string("chart_new_styles_") + button);
         });
@@ -488,6 +473,7 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
         RunInProcess([&] { code = chart::NewGraphFromDialog(*document, 1); });
         EXPECT_EQ(code, chart::kCancelled);
         EXPECT_EQ(typeOn, 1);
+        EXPECT_EQ(typeShown, pictures.front()) << "a type shows the picture of its first style";
         EXPECT_EQ(shown, pictures);
         std::vector<std::vector<int>> expected;
         for (int style = 1; style <= static_cast<int>(pictures.size()); ++style)
