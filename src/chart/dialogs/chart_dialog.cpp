@@ -72,6 +72,19 @@ int DigitAfter(std::string_view object, std::string_view stem) {
     return std::isdigit(digit) != 0 ? digit - '0' : -1;
 }
 
+int NumberAfter(std::string_view object, std::string_view stem) {
+    constexpr size_t kMostDigits = 4;
+    if (!object.starts_with(stem)) return -1;
+    const std::string_view digits = object.substr(stem.size());
+    if (digits.empty() || digits.size() > kMostDigits) return -1;
+    int number = 0;
+    for (const char digit : digits) {
+        if (std::isdigit(static_cast<unsigned char>(digit)) == 0) return -1;
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
 void BeginGraphChange(ChartDocument& document, ChartObject& object) {
     MarkModified(document);
     CommitUndo(document);

@@ -164,5 +164,8 @@ private:
 
 // The digit after a pattern's stem ("vrb3" after "vrb" is 3); -1 when there is none.
 int DigitAfter(std::string_view object, std::string_view stem);
+// The whole number after the stem ("vPict12" after "vPict" is 12); -1 when anything but one to
+// four digits follows it.
+int NumberAfter(std::string_view object, std::string_view stem);
 
 }  // namespace kz::chart

@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <algorithm>
-#include <span>
-#include <string>
-#include <vector>
-
 #include "chart/chart_results.h"
 #include "chart/commands/data_charts.h"
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/chart_menu.h"
+#include "chart/dialogs/type_pictures.h"
 #include "chart/document/chart_globals.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/engine/engine_dialogs.h"
@@ -29,26 +25,6 @@
 namespace kz::chart::creation {
 namespace {
 
-// The pictures of each type's styles, page 2.
-struct StylePictures {
-    ChartType type;
-    std::array<int16_t, 8> pictures;
-    int count;
-};
-constexpr StylePictures kStylePictures[] = {
-    {ChartType::Area, {14900, 14901, 14902, 14903, 14904, 14905}, 6},
-    {ChartType::Column, {14906, 14907, 14908, 14909, 14910, 14911, 14912, 14913}, 8},
-    {ChartType::Picture, {14914}, 1},
-    {ChartType::Line, {14915, 14916, 14917}, 3},
-    {ChartType::Pie, {14918}, 1},
-    {ChartType::XY, {14930, 14919}, 2},
-    {ChartType::Column3D, {14920, 14921}, 2},
-    {ChartType::Line3D, {14922}, 1},
-    {ChartType::Area3D, {14923}, 1},
-    {ChartType::Surface3D, {14924, 14925}, 2},
-    {ChartType::Triangle3D, {14926, 14927}, 2},
-    {ChartType::Spike3D, {14928, 14929}, 2},
-};
 constexpr int kFirstStyle = 1;
 constexpr int kMostStyles = 8;
 constexpr int16_t kFieldListTitle = 17;
@@ -69,15 +45,27 @@ int LetterAfter(std::string_view object, std::string_view stem, int letters) {
     return letter >= 0 && letter < letters ? letter : -1;
 }
 
+// The number of a button or picture "stemN" among `count`, from 1; 0 for another object.
+int NumberOfObject(std::string_view object, std::string_view stem, int count) {
+    const int number = NumberAfter(object, stem);
+    return number >= 1 && number <= count ? number : 0;
+}
+
 // A style button is named "stylA" to "stylH"; the engine may report it by its variable, "styl1"
-// to "styl8". The style from 1, or 0 for another object.
+// to "styl8". A click on a style's picture, on "bStyle1" to "bStyle8" over it, chooses it too.
+// The style from 1, or 0 for another object.
 int StyleOfObject(std::string_view object) {
     if (const int letter = LetterAfter(object, "styl", kMostStyles); letter >= 0) return letter + 1;
-    const int digit = DigitAfter(object, "styl");
-    return object.size() == std::string_view("styl").size() + 1 && digit >= 1 &&
-                   digit <= kMostStyles
-               ? digit
-               : 0;
+    if (const int style = NumberOfObject(object, "styl", kMostStyles); style != 0) return style;
+    return NumberOfObject(object, "bStyle", kMostStyles);
+}
+
+// A type button "typeA" to "typeL", or a click on its picture ("bType1" to "bType12" over it):
+// the type's place among the offered ones, from 0; -1 for another object.
+int OfferedOfObject(std::string_view object) {
+    const int offered = static_cast<int>(std::size(kOfferedTypes));
+    if (const int letter = LetterAfter(object, "type", offered); letter >= 0) return letter;
+    return NumberOfObject(object, "bType", offered) - 1;
 }
 
 }  // namespace
@@ -93,12 +81,8 @@ void Creation::ReadClipboard() {
 void Creation::FillTables() {
     const StructureKind structure = virtual_ ? StructureKind::Virtual : StructureKind::Real;
     ChartEpDialogFillArrayWithTables(dialog_.Number(), "vListT", 0, structure);
-    int16_t position = virtual_ ? table_ : TableListPosition(table_);
-    if (table_ < 1 || position < 1) {
-        position = 1;
-        table_ = virtual_ ? int16_t{1} : ShownTableNumber(1);
-    }
-    dialog_.SetLong("vListT", position);
+    const int16_t position = virtual_ ? table_ : TableListPosition(table_);
+    if (table_ < 1 || position < 1) table_ = virtual_ ? int16_t{1} : ShownTableNumber(1);
 }
 
 void Creation::FillFields() {
@@ -125,7 +109,8 @@ void Creation::ClearDataTargets() {
 
 void Creation::SetTypePictures() {
     for (size_t index = 0; index < std::size(kOfferedTypes); ++index) {
-        dialog_.SetPicture("vPict" + std::to_string(index + 1), kOfferedTypes[index].picture);
+        dialog_.SetPicture("vPict" + std::to_string(index + 1),
+                           TypePicture(kOfferedTypes[index].type));
     }
 }
 
@@ -148,22 +133,27 @@ void Creation::AfterOpening() {
         dialog_.SetLong("styl1", 1);
         dialog_.SetLong("vGCat", 1);
         dialog_.SetLong("vGSer", 1);
+        // The form chooses no entry of its lists as it opens.
+        dialog_.SetLong("vListT", virtual_ ? table_ : TableListPosition(table_));
         for (const TargetList& list : kTargetLists) dialog_.Enable(list.deleteButton, false);
     });
 }
 
+// The pictures of the current type's styles; the buttons and pictures of the styles it lacks are
+// dimmed and hidden.
 void Creation::ShowStylePictures() {
-    const auto found = std::ranges::find(kStylePictures, Offered().type, &StylePictures::type);
-    const int count = found != std::end(kStylePictures) ? found->count : 1;
+    const std::span<const int16_t> pictures = StylePictures(Offered().type);
+    const int count = static_cast<int>(pictures.size());
     for (int style = 1; style <= kMostStyles; ++style) {
         const std::string number = std::to_string(style);
         if (style <= count) {
-            dialog_.SetPicture("vPics" + number, found->pictures[static_cast<size_t>(style - 1)]);
+            dialog_.SetPicture("vPics" + number, pictures[static_cast<size_t>(style - 1)]);
         }
         if (style == kFirstStyle) continue;
         ChartEpDialogEnableButton(dialog_.Number(), "styl" + number, style <= count);
         ChartEpDialogShowByVariable(dialog_.Number(), "styl" + number, style <= count);
         ChartEpDialogShowByVariable(dialog_.Number(), "vPics" + number, style <= count);
+        ChartEpDialogShowByVariable(dialog_.Number(), "bStyle" + number, style <= count);
     }
 }
 
@@ -212,9 +202,8 @@ void Creation::ReactToTab(DataPage from) {
 void Creation::React(std::string_view object) {
     const auto page = static_cast<DataPage>(ChartEpDialogGetPage(dialog_.Number()));
     if (object == "vTab") return ReactToTab(page);
-    if (const int type = LetterAfter(object, "type", static_cast<int>(std::size(kOfferedTypes)));
-        type >= 0) {
-        return dialog_.Change([&] { ChooseType(static_cast<size_t>(type)); });
+    if (const int offered = OfferedOfObject(object); offered >= 0) {
+        return dialog_.Change([&] { ChooseType(static_cast<size_t>(offered)); });
     }
     if (const int style = StyleOfObject(object); style >= 1) {
         return dialog_.Change([&] { ChooseStyle(style); });

@@ -39,25 +39,26 @@ enum class DataPage : int16_t {
 };
 
 // The twelve types offered, in the order of their buttons "typeA" to "typeL".
+// `styles` is the highest style that a change to the type keeps; the style page offers every
+// style that has a picture (type_pictures.h), which for areas is more.
 struct OfferedType {
     ChartType type;
-    int16_t picture;
     int styles;
     DataPage page;
 };
 inline constexpr OfferedType kOfferedTypes[] = {
-    {ChartType::Column, 14906, 8, DataPage::Series},
-    {ChartType::Line, 14915, 3, DataPage::Series},
-    {ChartType::Pie, 14918, 1, DataPage::Single},
-    {ChartType::Area, 14900, 1, DataPage::Series},
-    {ChartType::XY, 14930, 2, DataPage::Pairs},
-    {ChartType::Picture, 14914, 1, DataPage::Series},
-    {ChartType::Column3D, 14920, 2, DataPage::Fields3D},
-    {ChartType::Line3D, 14922, 1, DataPage::Fields3D},
-    {ChartType::Area3D, 14923, 1, DataPage::Fields3D},
-    {ChartType::Surface3D, 14924, 2, DataPage::Fields3D},
-    {ChartType::Triangle3D, 14926, 2, DataPage::Fields3D},
-    {ChartType::Spike3D, 14928, 2, DataPage::Fields3D},
+    {ChartType::Column, 8, DataPage::Series},
+    {ChartType::Line, 3, DataPage::Series},
+    {ChartType::Pie, 1, DataPage::Single},
+    {ChartType::Area, 1, DataPage::Series},
+    {ChartType::XY, 2, DataPage::Pairs},
+    {ChartType::Picture, 1, DataPage::Series},
+    {ChartType::Column3D, 2, DataPage::Fields3D},
+    {ChartType::Line3D, 1, DataPage::Fields3D},
+    {ChartType::Area3D, 1, DataPage::Fields3D},
+    {ChartType::Surface3D, 2, DataPage::Fields3D},
+    {ChartType::Triangle3D, 2, DataPage::Fields3D},
+    {ChartType::Spike3D, 2, DataPage::Fields3D},
 };
 inline constexpr size_t kFirstOffered = 0;  // column
 

@@ -80,10 +80,13 @@ void Creation::DeleteListEntries(std::string_view object) {
     }
 }
 
+// A delete button is dimmed while its list has no entry selected: the pair lists' buttons too,
+// which a page shown anew would otherwise offer over empty lists.
 void Creation::CheckReady() {
+    for (const TargetList& list : kTargetLists) {
+        dialog_.Enable(list.deleteButton, IsEntryOf(Selected(list.texts), Size(list.texts)));
+    }
     const int32_t values = Size(kValueList.texts);
-    const int32_t selected = Selected(kValueList.texts);
-    dialog_.Enable(kValueList.deleteButton, IsEntryOf(selected, values));
     const auto filled = [&](std::string_view target) { return !dialog_.GetText(target).empty(); };
     const int32_t xs = Size(kXList.texts);
     const int32_t ys = Size(kYList.texts);

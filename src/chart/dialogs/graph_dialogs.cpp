@@ -1,10 +1,12 @@
 #include "chart/dialogs/graph_dialogs.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
+#include "chart/dialogs/type_pictures.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/engine/engine_dialogs.h"
@@ -19,18 +21,13 @@ namespace {
 
 struct TypeButton {
     ChartType flat;
-    int16_t flatPicture;
     ChartType threeD;
-    int16_t threeDPicture;
 };
 constexpr TypeButton kTypeButtons[] = {
-    {ChartType::Column, 14906, ChartType::Column3D, 14920},
-    {ChartType::Pie, 14918, ChartType::Area3D, 14923},
-    {ChartType::Line, 14915, ChartType::Line3D, 14922},
-    {ChartType::Area, 14900, ChartType::Surface3D, 14924},
-    {ChartType::XY, 14930, ChartType::Triangle3D, 14926},
-    {ChartType::Polar, 14919, ChartType::Spike3D, 14928},
-    {ChartType::Picture, 14914, ChartType::None, 0},
+    {ChartType::Column, ChartType::Column3D}, {ChartType::Pie, ChartType::Area3D},
+    {ChartType::Line, ChartType::Line3D},     {ChartType::Area, ChartType::Surface3D},
+    {ChartType::XY, ChartType::Triangle3D},   {ChartType::Polar, ChartType::Spike3D},
+    {ChartType::Picture, ChartType::None},
 };
 
 ChartType TypeOfButton(TypeFamily family, const TypeButton& button) {
@@ -191,19 +188,31 @@ int LegendButtonOfPlacement(uint8_t placeH, uint8_t placeV) {
 
 bool RunChartTypeDialog(ChartDocument&, TypeFamily family, int& chartType) {
     ChartDialog dialog;
-    const size_t buttons =
-        family == TypeFamily::Flat ? std::size(kTypeButtons) : std::size(kTypeButtons) - 1;
-    for (size_t index = 0; index < buttons; ++index) {
-        const TypeButton& button = kTypeButtons[index];
-        dialog.SetPicture(Numbered("vPict", static_cast<int>(index) + 1),
-                          family == TypeFamily::Flat ? button.flatPicture : button.threeDPicture);
+    const int buttons = static_cast<int>(family == TypeFamily::Flat ? std::size(kTypeButtons)
+                                                                    : std::size(kTypeButtons) - 1);
+    for (int button = 1; button <= buttons; ++button) {
+        const TypeButton& row = kTypeButtons[static_cast<size_t>(button - 1)];
+        dialog.SetPicture(Numbered("vPict", button), TypePicture(TypeOfButton(family, row)));
     }
     if (!dialog.Open("ct_ChartType", DialogTitle::ChartType)) return false;
     int chosen = ButtonOfType(family, chartType);
-    if (chosen != 0) dialog.Change([&] { dialog.SetLong(Numbered("type", chosen), 1); });
+    dialog.Change([&] {
+        for (int button = buttons + 1; button <= static_cast<int>(std::size(kTypeButtons));
+             ++button) {
+            ChartEpDialogShowByVariable(dialog.Number(), Numbered("type", button), false);
+            ChartEpDialogShowByVariable(dialog.Number(), Numbered("vPict", button), false);
+            ChartEpDialogShowByVariable(dialog.Number(), Numbered("bType", button), false);
+        }
+        if (chosen != 0) dialog.SetLong(Numbered("type", chosen), 1);
+    });
     const bool accepted = dialog.Run([&](std::string_view object) {
-        const int digit = DigitAfter(object, "type");
-        if (digit >= 1 && static_cast<size_t>(digit) <= buttons) chosen = digit;
+        const int button = std::max(NumberAfter(object, "type"), NumberAfter(object, "bType"));
+        if (button < 1 || button > buttons) return;
+        chosen = button;
+        dialog.Change([&] {
+            for (int other = 1; other <= buttons; ++other)
+                dialog.SetLong(Numbered("type", other), other == chosen ? 1 : 0);
+        });
     });
     if (!accepted || chosen == 0) return false;
     chartType =

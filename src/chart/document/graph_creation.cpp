@@ -144,14 +144,6 @@ bool Style3D(int style, Graph& graph) {
     return true;
 }
 
-// The type that a style makes of a graph of `type`; the type itself for most.
-ChartType TypeOfStyle(ChartType type, int style) {
-    if (style != kOtherTypeStyle) return type;
-    if (type == ChartType::Line) return ChartType::Points;
-    if (type == ChartType::XY) return ChartType::Polar;
-    return type;
-}
-
 // Whether the style set any of the graph's options.
 bool SetStyleOptions(int style, Graph& graph) {
     switch (graph.Type()) {
@@ -164,6 +156,13 @@ bool SetStyleOptions(int style, Graph& graph) {
 }
 
 }  // namespace
+
+ChartType TypeOfStyle(ChartType type, int style) {
+    if (style != kOtherTypeStyle) return type;
+    if (type == ChartType::Line) return ChartType::Points;
+    if (type == ChartType::XY) return ChartType::Polar;
+    return type;
+}
 
 ResultCode ApplyNewGraphStyle(ChartDocument& document, int style, ChartObject& object) {
     Graph* graph = object.As<GraphContent>().graph.get();

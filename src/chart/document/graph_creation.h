@@ -58,6 +58,9 @@ struct GraphFromData {
 // change of type.
 [[nodiscard]] ResultCode ApplyNewGraphStyle(ChartDocument& document, int style,
                                             ChartObject& object);
+// The chart type that a new graph of `type` in that style (from 1) ends as: `type` itself but for
+// the styles that belong to another type.
+ChartType TypeOfStyle(ChartType type, int style);
 
 // The document's default series fills, which new series take in turn: patterns on a screen of
 // few colours, else the colours of the package's palette.

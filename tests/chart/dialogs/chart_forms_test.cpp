@@ -10,6 +10,7 @@
 #include "chart/chart_services.h"
 #include "chart/dialogs/chart_forms_fixture.h"
 #include "chart/dialogs/chart_menu.h"
+#include "chart/dialogs/dialog_pictures.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
@@ -35,7 +36,9 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         const char* form;
         std::vector<const char*> objects;
     } forms[] = {
-        {"ct_ChartType", {"type1", "type2", "type3", "type4", "type5", "type6", "type7"}},
+        {"ct_ChartType",
+         {"type1", "type2", "type3", "type4", "type5", "type6", "type7", "vPict1", "vPict7",
+          "bType1", "bType7"}},
         {"ct_Titles", {"vTitle", "vName", "vPos", "vOrient"}},
         {"ct_GridLines", {"vTitle", "vMajor", "vMinor"}},
         {"ct_Legend", {"vTab", "vDisplay", "vrb0", "vrb1", "vrb5", "vrb8", "vOrder", "vKey"}},
@@ -72,8 +75,8 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
         {"ct_ChooseField", {"vListTables", "vListFields", "vOK"}},
         {"ct_FieldFormat", {"vFormat", "vList"}},
         {"ct_GraphCreation",
-         {"vTab", "typeA", "typeF", "typeG", "typeL", "vPict1", "vPict12", "vMessage", "vOK",
-          "vCancel"}},
+         {"vTab", "typeA", "typeF", "typeG", "typeL", "vPict1", "vPict12", "bType1", "bType12",
+          "vPics1", "vPics8", "bStyle1", "bStyle8", "styl8", "vMessage", "vOK", "vCancel"}},
     };
     for (const auto& [form, objects] : forms) {
         const std::string name = form;
@@ -124,6 +127,31 @@ TEST_F(ChartFormsOfAGraph, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
+// The chart-type dialog shows each kind's picture beside its button, the pictures the new-chart
+// dialog shows (polar is the XY chart's second style); a click on a picture chooses that kind.
+TEST_F(ChartFormsOfAGraph, TheChartTypesPictureClickedIsTheTypeTheGraphTakes) {
+    std::vector<int16_t> pictures;
+    WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "type1") == 1; },
+               [&] {
+                   for (int kind = 1; kind <= 7; ++kind) {
+                       pictures.push_back(ChartPictureShown(*DialogOfWindow(TbFrontWindow()),
+                                                            "vPict" + std::to_string(kind)));
+                   }
+                   SaveScreenshot("chart_type_of_columns");
+                   user::Click(CentreOfDialogObject("vPict4"));
+                   user::Then([] {
+                       SaveScreenshot("chart_type_area_clicked");
+                       user::Click(CentreOfDialogObject("bOK"));
+                   });
+               });
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::ChartMenuCommand(*document, 1); });
+    EXPECT_EQ(code, kNoError);
+    EXPECT_EQ(Graph().chartType, static_cast<int>(chart::ChartType::Area));
+    EXPECT_EQ(pictures, (std::vector<int16_t>{14906, 14918, 14915, 14900, 14930, 14919, 14914}));
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
 // The placement buttons are one group: a click on one turns the legend on and is the place kept.
 TEST_F(ChartFormsOfAGraph, TheLegendTakesThePlaceClickedAndItsTabsFromTheChartsTexts) {
     Graph().legend.visible = 0;
@@ -161,6 +189,30 @@ class ChartFormsOf3DGraph : public ChartFormsOfAGraph {
 protected:
     ChartFormsOf3DGraph() : ChartFormsOfAGraph(static_cast<int>(chart::ChartType::Column3D)) {}
 };
+
+// A 3D graph is offered the six 3D kinds, each by its first style's picture, and no seventh.
+TEST_F(ChartFormsOf3DGraph, TheChartTypeDialogShowsTheSix3DKinds) {
+    std::vector<int16_t> pictures;
+    bool seventhShown = true;
+    WhenFilled(
+        [](DialogContext& dialog) { return GetDialogVariableLong(dialog, "type1") == 1; },
+        [&] {
+            DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+            for (int kind = 1; kind <= 6; ++kind)
+                pictures.push_back(ChartPictureShown(dialog, "vPict" + std::to_string(kind)));
+            seventhShown = GetDialogVariableObjectRect(dialog, "type7").top >= 0 ||
+                           GetDialogVariableObjectRect(dialog, "vPict7").top >= 0;
+            SaveScreenshot("chart_type_of_3d_columns");
+            user::Click(CentreOfDialogObject("bCancel"));
+        });
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::ChartMenuCommand(*document, 1); });
+    EXPECT_EQ(code, chart::kCancelled);
+    EXPECT_EQ(pictures, (std::vector<int16_t>{14920, 14923, 14922, 14924, 14926, 14928}));
+    EXPECT_FALSE(seventhShown);
+    EXPECT_EQ(Graph().chartType, static_cast<int>(chart::ChartType::Column3D));
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
 
 // The rulers span the angles that their fields take: a click halfway along the turn's ruler turns
 // the graph by half a turn, and one three quarters along the elevation's shows it from 45 degrees

@@ -38,6 +38,7 @@ struct FakeForm {
     std::map<std::string, std::vector<std::string>> lists;
     std::map<std::string, int32_t> filledFrom;
     std::map<std::string, bool> enabled;
+    std::map<std::string, bool> shown;
     std::deque<Round> rounds;
 
     // Clicks `object` after the act; Accept and Cancel end the dialog.
@@ -67,6 +68,7 @@ struct FakeForm {
             case KZEpDialogGetArrayText: GetListText(name, block); break;
             case KZEpDialogFillArrayFromResource: filledFrom[name] = block.number3; break;
             case KZEpDialogEnableButton: enabled[name] = block.flag1 != 0; break;
+            case KZEpDialogShowByVariable: shown[name] = block.number2 != 0; break;
             default: break;
         }
     }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/chart_results.h"
 #include "chart/dialogs/chart_menu.h"
+#include "chart/dialogs/dialog_pictures.h"
 #include "chart/document/documents.h"
 #include "chart/draw/coordinates.h"
 #include "chart/graph/data_series.h"
@@ -20,6 +22,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/runtime/form_application.h"
+#include "foundation/arrays/typed_arrays.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/scrap.h"
@@ -107,15 +110,28 @@ void ClickObject(const char* variable) {
 }
 
 // A tab of the strip: 1 the types, 2 the styles, 3 the data. Their middles from the strip's left.
-void ShowTab(int tab) {
+Point TabPoint(int tab) {
     static constexpr int kTabMiddles[] = {18, 55, 92};
     constexpr int kTabMiddleDown = 10;
-    user::Then([tab] {
-        const Point centre = CentreOfDialogObject("vTab");
-        const Rect rect = GetDialogVariableObjectRect(FrontDialog(), "vTab");
-        const Point at{static_cast<int16_t>(centre.v - rect.Height() / 2 + kTabMiddleDown),
-                       static_cast<int16_t>(centre.h - rect.Width() / 2 + kTabMiddles[tab - 1])};
-        user::Click(at);
+    const Point centre = CentreOfDialogObject("vTab");
+    const Rect rect = GetDialogVariableObjectRect(FrontDialog(), "vTab");
+    return {static_cast<int16_t>(centre.v - rect.Height() / 2 + kTabMiddleDown),
+            static_cast<int16_t>(centre.h - rect.Width() / 2 + kTabMiddles[tab - 1])};
+}
+
+void ShowTab(int tab) {
+    user::Then([tab] { user::Click(TabPoint(tab)); });
+}
+
+// The script's actions all run before the input they give is played. These steps run one after
+// another, each once the dialog has taken the input of the one before, so that a step sees what
+// the earlier ones did.
+using Steps = std::vector<std::function<void()>>;
+void PlayInTurn(std::shared_ptr<const Steps> steps, size_t next = 0) {
+    if (next >= steps->size()) return;
+    user::Then([steps, next] {
+        (*steps)[next]();
+        PlayInTurn(steps, next + 1);
     });
 }
 
@@ -379,6 +395,112 @@ TEST_F(GraphCreationDialog, EachChoiceMakesItsGraphOrSaysWhyNot) {
         EXPECT_EQ(values, outcome.values);
         EXPECT_EQ(Texts(graph->seriesNames), outcome.names);
     }
+}
+
+// A hidden object keeps its place far up and left of the window.
+bool IsShown(const std::string& variable) {
+    return GetDialogVariableObjectRect(FrontDialog(), variable).top >= 0;
+}
+
+// The buttons of the group "stemN" (1 to `count`) that are on.
+std::vector<int> ButtonsOn(const std::string& stem, int count) {
+    std::vector<int> on;
+    for (int button = 1; button <= count; ++button) {
+        if (GetDialogVariableLong(FrontDialog(), stem + std::to_string(button)) == 1)
+            on.push_back(button);
+    }
+    return on;
+}
+
+TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoosesItsStyle) {
+    constexpr int kStyles = 8;
+    // Each type is chosen by its button, or by a click on its picture.
+    const struct {
+        const char* chosenBy;
+        const char* typeButton;
+        std::vector<int16_t> pictures;
+    } cases[] = {
+        {"typeA", "typeA", {14906, 14907, 14908, 14909, 14910, 14911, 14912, 14913}},
+        {"vPict2", "typeB", {14915, 14916, 14917}},
+        {"typeC", "typeC", {14918}},
+        {"vPict4", "typeD", {14900, 14901, 14902, 14903, 14904, 14905}},
+        {"typeE", "typeE", {14930, 14919}},
+        {"vPict6", "typeF", {14914}},
+        {"typeG", "typeG", {14920, 14921}},
+        {"vPict8", "typeH", {14922}},
+        {"typeI", "typeI", {14923}},
+        {"vPict10", "typeJ", {14924, 14925}},
+        {"typeK", "typeK", {14926, 14927}},
+        {"vPict12", "typeL", {14928, 14929}},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [chosenBy, typeButton, pictures] = cases[index];
+        SCOPED_TRACE(chosenBy);
+        const std::string typePicture = "vPict" + std::to_string(index + 1);
+        int16_t typeShown = 0;
+        std::vector<int16_t> shown;
+        int typeOn = 0;
+        std::vector<std::vector<int>> stylesOn;
+        std::vector<std::string> removable;
+        auto steps = std::make_shared<Steps>();
+        steps->push_back([&, by = chosenBy] {
+            typeShown = ChartPictureShown(FrontDialog(), typePicture);
+            user::Click(CentreOfDialogObject(by));
+        });
+        steps->push_back([] { user::Click(TabPoint(2)); });
+        steps->push_back([&, button = typeButton] {
+            typeOn = GetDialogVariableLong(FrontDialog(), button);
+            for (int style = 1; style <= kStyles; ++style) {
+                const std::string picture = "vPics" + std::to_string(style);
+                if (IsShown(picture)) shown.push_back(ChartPictureShown(FrontDialog(), picture));
+            }
+            SaveScreenshot(std::string("chart_new_styles_") + button);
+        });
+        for (size_t style = 1; style <= pictures.size(); ++style) {
+            const std::string picture = "vPics" + std::to_string(style);
+            steps->push_back([picture] { user::Click(CentreOfDialogObject(picture.c_str())); });
+            steps->push_back([&] { stylesOn.push_back(ButtonsOn("styl", kStyles)); });
+        }
+        steps->push_back([] { user::Click(TabPoint(3)); });
+        steps->push_back([&, button = typeButton] {
+            for (const char* remove : {"vDelList", "vDelListX", "vDelListY"})
+                if (IsDialogVariableEnabled(FrontDialog(), remove)) removable.push_back(remove);
+            SaveScreenshot(std::string("chart_new_data_") + button);
+            user::Click(CentreOfDialogObject("vCancel"));
+        });
+        ResultCode code = kNotAvailable;
+        PlayInTurn(steps);
+        RunInProcess([&] { code = chart::NewGraphFromDialog(*document, 1); });
+        EXPECT_EQ(code, chart::kCancelled);
+        EXPECT_EQ(typeOn, 1);
+        EXPECT_EQ(typeShown, pictures.front()) << "a type shows the picture of its first style";
+        EXPECT_EQ(shown, pictures);
+        std::vector<std::vector<int>> expected;
+        for (int style = 1; style <= static_cast<int>(pictures.size()); ++style)
+            expected.push_back({style});
+        EXPECT_EQ(stylesOn, expected) << "a click on each picture chooses its style alone";
+        EXPECT_EQ(removable, std::vector<std::string>{}) << "nothing to remove on the data page";
+    }
+}
+
+TEST_F(GraphCreationDialog, TheTableProposedIsChosenInTheListAndItsFieldsListed) {
+    int32_t chosen = 0;
+    std::vector<std::string> fields;
+    auto steps = std::make_shared<Steps>();
+    steps->push_back([] { user::Click(TabPoint(3)); });
+    steps->push_back([&] {
+        chosen = GetDialogVariableLong(FrontDialog(), "vListT");
+        const ValueCell list = GetDialogVariableValue(FrontDialog(), "vListF");
+        for (int32_t row = 1; row <= GetArrayValueCount(list); ++row)
+            fields.emplace_back(ArrayGetText(list, row));
+        user::Click(CentreOfDialogObject("vCancel"));
+    });
+    PlayInTurn(steps);
+    ResultCode code = kNotAvailable;
+    RunInProcess([&] { code = chart::NewGraphFromDialog(*document, 2); });
+    EXPECT_EQ(code, chart::kCancelled);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(fields, (std::vector<std::string>{"Label", "Count"}));
 }
 
 }  // namespace

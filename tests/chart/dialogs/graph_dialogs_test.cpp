@@ -74,12 +74,24 @@ TEST_F(GraphDialogs, TheChartTypeDialogOffersTheGraphsFamilyAndAnswersTheTypeCho
     ASSERT_TRUE(RunChartTypeDialog(*document, TypeFamily::ThreeD, type));
     EXPECT_EQ(type, static_cast<int>(ChartType::Triangle3D));
     EXPECT_EQ(form.longs.count("type7"), 0u) << "a 3D graph has no seventh button";
+    EXPECT_EQ(form.shown,
+              (std::map<std::string, bool>{{"bType7", false}, {"type7", false}, {"vPict7", false}}))
+        << "nor shows it";
 
     form = {};
     form.Then("type2");
     form.Cancel();
     EXPECT_FALSE(RunChartTypeDialog(*document, TypeFamily::ThreeD, type));
     EXPECT_EQ(type, static_cast<int>(ChartType::Triangle3D));
+
+    // A click on a kind's picture chooses it as its button does.
+    form = {};
+    form.Then("bType4");
+    form.Accept();
+    ASSERT_TRUE(RunChartTypeDialog(*document, TypeFamily::Flat, type));
+    EXPECT_EQ(type, static_cast<int>(ChartType::Area));
+    EXPECT_EQ(form.longs["type4"], 1);
+    EXPECT_EQ(form.longs["type1"], 0);
 }
 
 TEST_F(GraphDialogs, TheChartMenuChangesTheSelectedGraphsTypeThroughItsDialog) {

@@ -1,7 +1,8 @@
 // The new-chart dialog on a real display, worked with a real mouse on the sample order book: the
-// invoices' statuses and totals dragged into a column chart from the chart menu, then a text
-// table on the clipboard double-clicked into a second chart by the package's command; each graph
-// is checked by its series and values, with screenshots at each step.
+// lines and their second style, points, chosen by clicks on their pictures, and the invoices'
+// statuses and totals dragged into that chart from the chart menu; then a text table on the
+// clipboard double-clicked into a column chart by the package's command. Each graph is checked by
+// its type, series and values, with screenshots at each step.
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -66,7 +67,7 @@ protected:
     std::map<std::string, Point> places;
 };
 
-TEST_F(GraphCreationOnScreen, TwoFieldsOfTheSampleAndAClipboardTableMakeTwoCharts) {
+TEST_F(GraphCreationOnScreen, PointsOfTwoFieldsOfTheSampleAndColumnsOfAClipboardTable) {
     StartProgram("graph_creation_trial");
     const std::string total = trial->WaitForLine("total ");
     ASSERT_FALSE(total.empty()) << trial->Transcript();
@@ -77,6 +78,13 @@ TEST_F(GraphCreationOnScreen, TwoFieldsOfTheSampleAndAClipboardTableMakeTwoChart
     Settle();
     Screenshot("new_chart_types");
 
+    // Lines, by their picture; then their points style, by its picture.
+    ClickAt("vPict2");
+    ClickAt("tab:2");
+    Screenshot("new_chart_line_styles");
+    ClickAt("vPics2");
+    Screenshot("new_chart_points_chosen");
+
     // The invoices, third of the tables; their statuses (field 4) and totals (field 5).
     ClickAt("tab:3");
     ClickAt("vListT:3");
@@ -86,7 +94,7 @@ TEST_F(GraphCreationOnScreen, TwoFieldsOfTheSampleAndAClipboardTableMakeTwoChart
     ClickAt("vOK");
     const std::vector<std::string> fields = PartsOf(Until("graph "));
     ASSERT_EQ(fields.size(), 3u) << trial->Transcript();
-    EXPECT_EQ(fields[0], "2") << "a column chart";
+    EXPECT_EQ(fields[0], "5") << "points, the lines' second style";
     EXPECT_FALSE(fields[1].empty()) << "the statuses are the categories";
     EXPECT_TRUE(fields[2].starts_with("Total=")) << fields[2];
     const std::vector<double> totals = ValuesOf(fields[2]);

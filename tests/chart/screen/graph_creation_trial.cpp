@@ -7,7 +7,8 @@
 //   ready              the order book is open and the chart window shown
 //   place NAME H V     the middle of an object of the dialog in front: "tab:N" the Nth tab,
 //                      "vListT:N" and "vListF:N" the Nth row of the lists of tables and fields,
-//                      and the targets, "vClip" and "vOK" by their names
+//                      and the targets, "vClip", "vOK" and the pictures "vPict2" and "vPics2"
+//                      by their names
 //   front NAME         the dialog came to the front, its places told
 //   graph T | C | S    a graph was made: its chart type, its categories (comma-separated) and each
 //                      series as "name=v1,v2,..."; "failed N" when none was
@@ -53,7 +54,8 @@ namespace {
 constexpr TableNumber kInvoices = 3;
 constexpr FieldNumber kTotal = 5;
 constexpr const char* kDialogName = "ct_GraphCreation";
-constexpr const char* kObjects[] = {"vXAxis", "vListYAxis", "vClip", "vOK"};
+// The lines' picture on the types page, and the second style's picture on the styles page.
+constexpr const char* kObjects[] = {"vXAxis", "vListYAxis", "vClip", "vOK", "vPict2", "vPics2"};
 // The rows of the lists, as the form draws them: a line of the form's font under a pixel of frame.
 constexpr int kRowHeight = 15;
 constexpr int kRows = 6;
