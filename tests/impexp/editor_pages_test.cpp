@@ -11,6 +11,7 @@
 #include "api/entry_point.h"
 #include "impexp/editor_user.h"
 #include "impexp/exchange_fixture.h"
+#include "language/values/arrays.h"
 #include "support/program_resources.h"
 
 namespace kz {
@@ -195,6 +196,66 @@ TEST_F(EditorPages, ThePagesOfTheImportEditorSayHowTheFileIsRead) {
                     StoredValue(people_, record, 1) + " " + StoredValue(people_, record, 2) + "|";
         });
         EXPECT_EQ(imported, records) << name;
+    }
+}
+
+// The titles of the front editor's tabs, parted by "|"; empty while they are hidden.
+std::string ShownTabs() {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr || !dialog->variables) return "no editor";
+    const ValueCell& tabs = dialog->variables->Get("t_Page");
+    const std::optional<Point> first = test::TabOfPage(*dialog, "General");
+    // A hidden object lies outside the window.
+    if (!tabs.IsArray() || !first || first->v < 0) return "";
+    std::string titles;
+    for (int32_t index = 1; index <= AsArray(tabs).data.count; ++index) {
+        const ValueCell element = ViewArrayElement(AsArray(tabs), index);
+        titles += std::string(index > 1 ? "|" : "") + std::string(GetValueCellText(element));
+    }
+    return titles;
+}
+
+// The tabs as the export editor shows them for each format chosen, from delimited text, whose
+// item of the pop-up the menu opens on; More options unticked hides them, ticked again brings
+// them back.
+TEST_F(EditorPages, TheTabsAreThoseOfTheFormatChosen) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    const struct {
+        int rows;
+        const char* tabs;
+    } cases[] = {
+        {0, "General|Delimiters|Formats|Titles"},
+        {1, "General|Delimiters|Fill Characters|Formats|Titles"},
+        {2, "General|Formats"},  // DIF
+        {4, "General|Formats"},  // dBASE
+        {5, "General"},          // the interchange format
+    };
+    for (const auto& [rows, tabs] : cases) {
+        std::vector<std::string> shown;
+        // What a Then queues plays in order after the rest of the script; a click on the count
+        // of records is taken only once the editor has done with the change before it.
+        test::user::Then([&, rows = rows] {
+            const auto look = [&] {
+                test::user::Click(test::CentreOfDialogObject("v_SelRec"));
+                test::user::Then([&] { shown.push_back(ShownTabs()); });
+            };
+            if (rows != 0) {
+                const Point at = test::CentreOfDialogObject("a_Format");
+                test::user::Drag({at, at + Point(static_cast<int16_t>(rows * 11), 0),
+                                  at + Point(static_cast<int16_t>(rows * 22), 0)});
+            }
+            look();
+            test::user::Click(test::CentreOfDialogObject("ck_Advanced"));
+            look();
+            test::user::Click(test::CentreOfDialogObject("ck_Advanced"));
+            look();
+            test::user::Then([] { test::user::Click(test::CentreOfDialogObject("b_Cancel")); });
+        });
+        RunInProcess([&] {
+            EXPECT_EQ(RunMethod("ExportWithSettings(" + PathLiteral("tabs.txt") + ")\n$0 := OK"),
+                      "0");
+        });
+        EXPECT_EQ(shown, (std::vector<std::string>{tabs, "", tabs})) << rows;
     }
 }
 
