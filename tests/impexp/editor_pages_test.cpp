@@ -199,20 +199,24 @@ TEST_F(EditorPages, ThePagesOfTheImportEditorSayHowTheFileIsRead) {
     }
 }
 
-// The titles of the front editor's tabs, parted by "|"; empty while they are hidden.
+// A hidden object lies outside the window.
+bool IsHidden(DialogContext& dialog, const char* object) {
+    return GetDialogVariableObjectRect(dialog, object).bottom < 0;
+}
+
+// The titles of the front editor's tabs, parted by "|"; empty while they are hidden. A dBASE file
+// has no platform to choose.
 std::string ShownTabs() {
     DialogContext* dialog = DialogOfWindow(TbFrontWindow());
     if (dialog == nullptr || !dialog->variables) return "no editor";
+    std::string shown = IsHidden(*dialog, "a_Platform") ? "no platform, " : "";
     const ValueCell& tabs = dialog->variables->Get("t_Page");
-    const std::optional<Point> first = test::TabOfPage(*dialog, "General");
-    // A hidden object lies outside the window.
-    if (!tabs.IsArray() || !first || first->v < 0) return "";
-    std::string titles;
+    if (!tabs.IsArray() || IsHidden(*dialog, "t_Page")) return shown;
     for (int32_t index = 1; index <= AsArray(tabs).data.count; ++index) {
         const ValueCell element = ViewArrayElement(AsArray(tabs), index);
-        titles += std::string(index > 1 ? "|" : "") + std::string(GetValueCellText(element));
+        shown += std::string(index > 1 ? "|" : "") + std::string(GetValueCellText(element));
     }
-    return titles;
+    return shown;
 }
 
 // The tabs as the export editor shows them for each format chosen, from delimited text, whose
@@ -226,9 +230,9 @@ TEST_F(EditorPages, TheTabsAreThoseOfTheFormatChosen) {
     } cases[] = {
         {0, "General|Delimiters|Formats|Titles"},
         {1, "General|Delimiters|Fill Characters|Formats|Titles"},
-        {2, "General|Formats"},  // DIF
-        {4, "General|Formats"},  // dBASE
-        {5, "General"},          // the interchange format
+        {2, "General|Formats"},               // DIF
+        {4, "no platform, General|Formats"},  // dBASE
+        {5, "General"},                       // the interchange format
     };
     for (const auto& [rows, tabs] : cases) {
         std::vector<std::string> shown;
@@ -255,8 +259,37 @@ TEST_F(EditorPages, TheTabsAreThoseOfTheFormatChosen) {
             EXPECT_EQ(RunMethod("ExportWithSettings(" + PathLiteral("tabs.txt") + ")\n$0 := OK"),
                       "0");
         });
-        EXPECT_EQ(shown, (std::vector<std::string>{tabs, "", tabs})) << rows;
+        const std::string unticked = rows == 4 ? "no platform, " : "";
+        EXPECT_EQ(shown, (std::vector<std::string>{tabs, unticked, tabs})) << rows;
     }
+}
+
+// An import's platform is the one its file's line ends say: chosen otherwise, the pop-up shows the
+// file's again, with its record delimiter.
+TEST_F(EditorPages, AnImportShowsThePlatformOfItsFile) {
+    std::ofstream(FileNamed("windows.txt"), std::ios::binary) << "Ann\t41\r\nBob\t7\r\n";
+    int32_t platform = 0;
+    std::string recordDelimiter;
+    // What a Then queues plays in order after the rest of the script; a click on the count of
+    // records is taken only once the editor has done with the choice before it.
+    test::user::Then([&] {
+        const Point popUp = test::CentreOfDialogObject("a_Platform");
+        test::user::Drag({popUp, popUp + Point(-11, 0), popUp + Point(-22, 0)});
+        test::user::Click(test::CentreOfDialogObject("v_SelRec"));
+        test::user::Then([&] {
+            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            ASSERT_NE(dialog, nullptr);
+            platform = AsArray(dialog->variables->Get("a_Platform")).data.current;
+            recordDelimiter = std::string(GetValueCellText(dialog->variables->Get("v_EndRec")));
+            test::user::Click(test::CentreOfDialogObject("b_Cancel"));
+        });
+    });
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("windows.txt") + ")\n$0 := OK"),
+                  "0");
+    });
+    EXPECT_EQ(platform, static_cast<int32_t>(TextPlatform::Windows));
+    EXPECT_EQ(recordDelimiter, "13-10");
 }
 
 // The settings of the pages go into the document that Save writes; Load in another editor gives

@@ -193,6 +193,11 @@ void ImportExportDialog::ShowFormatControls() {
     ShowByName("a_Platform", transfer_.formatKind != FormatKind::FormatDbase);
 }
 
+void ImportExportDialog::ShowPlatform() {
+    SetLong("a_Platform", static_cast<int32_t>(transfer_.platform));
+    ShowAllDelimiters();
+}
+
 // The choosers ----------------------------------------------------------------------------------
 
 void ImportExportDialog::FillDelimiterPresets(const Chooser& chooser) {

@@ -96,6 +96,8 @@ protected:
     // The first page, and the tabs of the pages of further options that the format has while the
     // session's advanced options are on; the tabs hidden while they are off.
     void ShowAdvancedPages();
+    // The platform and the delimiters that go with it.
+    void ShowPlatform();
     // The page of the form that the tab of that row shows.
     int16_t PageForTab(int32_t row) const;
     void ShowFieldRows(const std::vector<std::string>& names);
