@@ -264,6 +264,31 @@ TEST_F(EditorPages, TheTabsAreThoseOfTheFormatChosen) {
     }
 }
 
+// The Values page says how the file writes its booleans; without it "T" reads as false.
+TEST_F(EditorPages, TheValuesPageSaysHowAnImportsBooleansRead) {
+    std::ofstream(FileNamed("members.txt"), std::ios::binary) << "Ann\tT\r\nBob\tF\r\n";
+    ImportExportSession settings(false);
+    settings.tableNumber = people_;
+    settings.importColumns = {{.table = people_, .fieldNumber = 1},
+                              {.table = people_, .fieldNumber = 4}};
+    GoToPage("Values");
+    // The members' column selected; the pop-up opens on Default, and "T;F" is four rows below.
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 150, 10)); });
+    ChooseInPopUp("a_FormBool", 4);
+    ClickWhenShown("b_OK");
+    std::string imported;
+    RunInProcess([&] {
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("members.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+        for (const RecordNumber record : Selected(people_))
+            imported +=
+                StoredValue(people_, record, 1) + " " + StoredValue(people_, record, 4) + "|";
+    });
+    EXPECT_EQ(imported, "Ann 1|Bob 0|");
+}
+
 // An import's platform is the one its file's line ends say: chosen otherwise, the pop-up shows the
 // file's again, with its record delimiter.
 TEST_F(EditorPages, AnImportShowsThePlatformOfItsFile) {
