@@ -232,7 +232,7 @@ void WriteTextHeader(const ImportExportSession& session, std::string& out,
     if (fixed.empty()) {
         WriteDelimitedRecord(out, titles, delimiters, session.platform);
     } else {
-        WriteFixedWidthRecord(out, titles, widths, pads, delimiters.record, session.platform);
+        WriteFixedWidthRecord(out, titles, widths, pads, delimiters, session.platform);
     }
 }
 
@@ -260,8 +260,7 @@ void WriteText(const ImportExportSession& session, const std::vector<TransferRow
             row = &line;
         }
         if (fixedWidth) {
-            WriteFixedWidthRecord(out, *row, numbered, pads, session.delimiters.record,
-                                  session.platform);
+            WriteFixedWidthRecord(out, *row, numbered, pads, session.delimiters, session.platform);
         } else {
             WriteDelimitedRecord(out, *row, session.delimiters, session.platform);
         }

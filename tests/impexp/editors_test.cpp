@@ -11,6 +11,7 @@
 #include "api/engine_bridge.h"
 #include "api/entry_point.h"
 #include "forms/dialogs/dialog_user.h"
+#include "impexp/editor_user.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
 #include "support/application_text.h"
@@ -20,6 +21,12 @@
 namespace kz {
 namespace {
 
+using test::FieldRow;
+using test::GoToPage;
+using test::InFrontDialog;
+using test::kMenuDrop;
+using test::TypeInto;
+
 class Editors : public ExchangeCommands {
 protected:
     Editors() {
@@ -28,36 +35,6 @@ protected:
     }
     ~Editors() override { StopClassLibrary(); }
 };
-
-// The dialog in front, in global coordinates: a point of the strip, and of a row of the list.
-Point InFrontDialog(const char* object, int h, int v) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
-    if (dialog == nullptr) {
-        ADD_FAILURE() << "no dialog in front";
-        return {};
-    }
-    const Rect rect = GetDialogVariableObjectRect(*dialog, object);
-    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
-    return {origin.v + rect.top + v, origin.h + rect.left + h};
-}
-
-constexpr int kListRowHeight = 15;
-constexpr int kMenuDrop = 64;
-Point FieldRow(int row) {
-    return InFrontDialog("l_Fields", 20, kListRowHeight * (row - 1) + kListRowHeight / 2);
-}
-
-// Types the characters into the entry and leaves it, as a user does.
-void TypeInto(const char* entry, const std::string& text) {
-    // What a Then queues plays after the rest of the script, so the keys go with the click.
-    test::user::Then([entry, text] {
-        test::user::Click(test::CentreOfDialogObject(entry));
-        for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::End);
-        for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::Backspace);
-        test::user::Type(text);
-        test::user::HitKey(VirtualKey::Tab);
-    });
-}
 
 // The rows of a comma-separated file as Python's csv module reads them, a line each, cells joined
 // by "|".
@@ -78,6 +55,7 @@ std::string ReadByPython(const std::filesystem::path& file) {
 TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
     // The ages come first in the file, and the user binds the columns the wrong way round first.
     std::ofstream(FileNamed("people.csv"), std::ios::binary) << "41,Ann,x\n7,Bob,y\n12,Cy,z\n";
+    GoToPage("Delimiters");
     TypeInto("v_EndField", "44");
     test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
     test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
@@ -207,6 +185,7 @@ TEST_F(Editors, AFixedWidthHeaderDraggedPastItsNeighbourClosesIt) {
 TEST_F(Editors, SettingsMadeInTheImportEditorRunTheImportAgainAndLoadBackEqual) {
     std::ofstream(FileNamed("ages.csv"), std::ios::binary) << "41;Ann\n7;Bob\n";
     const std::string document = FileNamed("ages.KZS").string();
+    GoToPage("Delimiters");
     TypeInto("v_EndField", "59");
     test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
     test::user::Then([] { test::user::DoubleClick(FieldRow(2)); });  // Age
@@ -288,6 +267,7 @@ TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
     test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
     test::user::Then([] { test::user::DoubleClick(FieldRow(5)); });  // Score, selected
     // The menu opens on Default; the second number format is two rows below.
+    GoToPage("Formats");
     test::user::Then([] {
         const Point popUp = test::CentreOfDialogObject("a_FormNum");
         test::user::Drag({popUp, popUp + Point(20, 0), popUp + Point(44, 0)});
@@ -311,6 +291,8 @@ TEST_F(Editors, AHeaderTakesAFormatByItsMenuAndAWidthTypedIntoIt) {
     ImportExportSession settings(false);
     settings.tableNumber = people_;
     settings.formatKind = FormatKind::FormatTextFixed;
+    // Fixed-width text has no field delimiter.
+    settings.ResetDelimiters();
     settings.exportColumns = {
         {.table = people_, .fieldNumber = 1, .width = 8},
         {.table = people_, .fieldNumber = 5, .type = FieldType::Real, .width = 10}};
@@ -370,6 +352,7 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
 // the column shown under it.
 TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
     std::ofstream(FileNamed("wide.csv"), std::ios::binary) << "c1,c2,c3,c4,c5,c6,c7,c8\n";
+    GoToPage("Delimiters");
     TypeInto("v_EndField", "44");
     for (int step = 0; step < 5; ++step) test::ClickDialogObjectWhenShown("b_Later");
     test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
@@ -432,6 +415,7 @@ TEST_F(Editors, TheLoadButtonTakesTheSettingsOfADocument) {
 TEST_F(Editors, DelimitersAreTypedInTheNotationChosen) {
     std::ofstream(FileNamed("semi.txt"), std::ios::binary) << "Ann;41\n";
     // The menu opens on Decimal codes; Hexadecimal codes are the next row.
+    GoToPage("Delimiters");
     test::user::Then([] {
         const Point popUp = test::CentreOfDialogObject("a_FormDel");
         test::user::Drag({popUp, popUp + Point(10, 0), popUp + Point(22, 0)});

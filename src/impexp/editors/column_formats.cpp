@@ -16,6 +16,14 @@ constexpr int16_t kTransferTexts = 440;
 constexpr int16_t kDefaultFormatItem = 11;
 constexpr int16_t kFormatMenuId = 430;
 
+// A column takes the formats of the field it reads or fills: an import's file may write its
+// booleans as words that look like any text.
+FieldType KindOfColumn(const TransferColumn& column) {
+    const FieldDescriptor* field =
+        column.IsFieldSource() ? FindField(column.table, column.fieldNumber) : nullptr;
+    return field != nullptr ? field->type : column.type;
+}
+
 bool IsAlphaKind(FieldType type) {
     return type == FieldType::Alpha || type == FieldType::Text;
 }
@@ -94,7 +102,7 @@ void ImportExportDialog::ShowSelectedFormats() {
         int32_t shown = 0;
         for (int header = 0; header < strip_.HeaderCount(); ++header) {
             const TransferColumn& column = columns[static_cast<size_t>(header)];
-            if (!strip_.Header(header).selected || !popUp.fits(column.type)) continue;
+            if (!strip_.Header(header).selected || !popUp.fits(KindOfColumn(column))) continue;
             int32_t chosen = column.formatNumber;
             if (!popUp.byNumber) {
                 const auto found = std::ranges::find(items, column.formatText);
@@ -120,7 +128,7 @@ bool ImportExportDialog::ApplyFormat(const std::string& object) {
         std::vector<TransferColumn>& columns = strip_.Columns();
         for (int header = 0; header < strip_.HeaderCount(); ++header) {
             TransferColumn& column = columns[static_cast<size_t>(header)];
-            if (!strip_.Header(header).selected || !popUp.fits(column.type)) continue;
+            if (!strip_.Header(header).selected || !popUp.fits(KindOfColumn(column))) continue;
             if (popUp.byNumber) {
                 column.formatNumber = static_cast<int16_t>(chosen);
             } else if (chosen >= 1 && static_cast<size_t>(chosen) <= items.size()) {

@@ -7,8 +7,6 @@
 #include "db/files/structure.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/transfer_run.h"
-#include "platform/toolbox/date_time.h"
-#include "platform/toolbox/events.h"
 
 namespace kz {
 namespace {
@@ -37,6 +35,9 @@ void ImportExportDialog::ReactTo(const std::string& object) {
     } kReactions[] = {
         {"a_Format", &ImportExportDialog::FormatChosen},
         {"a_FormDel", &ImportExportDialog::NotationChosen},
+        {"a_FormPad", &ImportExportDialog::PadNotationChosen},
+        {"t_Page", &ImportExportDialog::TabChosen},
+        {"ck_Advanced", &ImportExportDialog::AdvancedSwitched},
         {"a_Platform", &ImportExportDialog::PlatformChosen},
         {"b_DefaultDel", &ImportExportDialog::DelimitersReset},
         {"v_FirstLine", &ImportExportDialog::FirstLineChanged},
@@ -53,7 +54,6 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"b_Browse", &ImportExportDialog::ChooseFile},
         {"b_Save", &ImportExportDialog::SaveChosen},
         {"b_Load", &ImportExportDialog::LoadChosen},
-        {"l_Fields", &ImportExportDialog::FieldListClicked},
         {"b_AddField", &ImportExportDialog::AddFieldChosen},
         {"b_AddAll", &ImportExportDialog::AddAllFields},
         {"b_DelField", &ImportExportDialog::RemoveChosen},
@@ -77,10 +77,20 @@ void ImportExportDialog::FormatChosen() {
 }
 
 void ImportExportDialog::NotationChosen() {
-    const int32_t notation = GetLong("a_FormDel");
+    TakeNotation("a_FormDel");
+}
+
+void ImportExportDialog::PadNotationChosen() {
+    TakeNotation("a_FormPad");
+}
+
+void ImportExportDialog::TakeNotation(const char* popUp) {
+    const int32_t notation = GetLong(popUp);
     constexpr auto kLast = static_cast<int32_t>(DelimiterNotation::Hexadecimal);
     if (notation >= 1 && notation <= kLast)
         transfer_.delimiterNotation = static_cast<DelimiterNotation>(notation);
+    SetLong("a_FormDel", static_cast<int32_t>(transfer_.delimiterNotation));
+    SetLong("a_FormPad", static_cast<int32_t>(transfer_.delimiterNotation));
     ShowAllDelimiters();
 }
 
@@ -233,24 +243,13 @@ void ImportExportDialog::LoadChosen() {
         DiscardResult(LoadSettingsFrom(path), "a document of another kind is ignored");
 }
 
-// The dialog tells of a change of the field list both as the event and when its step ends; the
-// list's clicks are counted once, at the end of the step.
-void ImportExportDialog::OnObjectEvent20(const String& object, int16_t page) {
-    if (object.EqualsCString("l_Fields")) return;
-    FormController::OnObjectEvent20(object, page);
-}
-
-// A second click on the list soon after the first, with the mouse near where it was, is a double
-// click: the field is added, as the button does. A click that ended a double click begins none.
-void ImportExportDialog::FieldListClicked() {
-    constexpr int kNear = 4;
-    const ListPress press{TbTickCount(), TbGetGlobalMouse()};
-    const bool second = lastListPress_.has_value() && !lastListPress_->endsDoubleClick &&
-                        press.when - lastListPress_->when < TbGetDblTime() &&
-                        std::abs(press.where.h - lastListPress_->where.h) <= kNear &&
-                        std::abs(press.where.v - lastListPress_->where.v) <= kNear;
-    lastListPress_ = ListPress{press.when, press.where, second};
-    if (second) AddFieldChosen();
+void ImportExportDialog::OnMouseEvent13(const String& object, int16_t, int32_t, int32_t) {
+    if (!object.EqualsCString("l_Fields")) return;
+    SuspendRedraw();
+    AddFieldChosen();
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
 }
 
 void ImportExportDialog::AddFieldChosen() {

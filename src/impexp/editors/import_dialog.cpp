@@ -38,8 +38,11 @@ void ImportDialog::FillFormats() {
         SetArrayText("a_Format", item, MacText(GetIndStringCached(kFormatNames, item)));
 }
 
+// The file's line ends say its platform, whatever was chosen, and with it the record delimiter.
 void ImportDialog::RebuildColumns() {
+    const TextPlatform chosen = transfer_.platform;
     if (!bytes_.empty()) ReadImportFileKeepingBindings(transfer_, bytes_, file_);
+    if (transfer_.platform != chosen) ShowPlatform();
     strip_.Rebuild();
     std::vector<TransferRow> samples(
         file_.rows.begin(),

@@ -123,6 +123,7 @@ bool ImportExportDialog::OnLoad() {
     FillFormats();
     FillArrayFromResource("a_Platform", "STR#"_code, kPlatforms);
     FillArrayFromResource("a_FormDel", "STR#"_code, kNotations);
+    FillArrayFromResource("a_FormPad", "STR#"_code, kNotations);
     FillArrayFromResource("t_Mode", "STR#"_code, kColumnSources);
     for (const Chooser& chooser : Choosers()) FillDelimiterPresets(chooser);
     FillFormatPopUps();
@@ -145,9 +146,11 @@ bool ImportExportDialog::OnLoadDone() {
 
 void ImportExportDialog::LoadControls() {
     SuspendRedraw();
+    ShowAdvancedPages();
     ShowFormatControls();
     SetLong("a_Platform", static_cast<int32_t>(transfer_.platform));
     SetLong("a_FormDel", static_cast<int32_t>(transfer_.delimiterNotation));
+    SetLong("a_FormPad", static_cast<int32_t>(transfer_.delimiterNotation));
     ShowAllDelimiters();
     SetLong("ck_ColumnTitle", transfer_.columnTitles ? 1 : 0);
     SetLong("v_FirstLine", transfer_.firstLine);
@@ -188,6 +191,11 @@ void ImportExportDialog::ShowFormatControls() {
                         .ToString()));
     }
     ShowByName("a_Platform", transfer_.formatKind != FormatKind::FormatDbase);
+}
+
+void ImportExportDialog::ShowPlatform() {
+    SetLong("a_Platform", static_cast<int32_t>(transfer_.platform));
+    ShowAllDelimiters();
 }
 
 // The choosers ----------------------------------------------------------------------------------

@@ -36,7 +36,8 @@ public:
     bool OnLoadDone() override;
     void OnObjectChanged(const String& object, int16_t page) override;
     bool ValidateObjectB(const String& object, int16_t page) override;
-    void OnObjectEvent20(const String& object, int16_t page) override;
+    // A double click on the field list adds the row's field, as the button does.
+    void OnMouseEvent13(const String& object, int16_t page, int32_t x, int32_t y) override;
 
     // For the form's area of the dialog's name: the palette of the strip.
     FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
@@ -92,6 +93,13 @@ protected:
     void UpdateOkButton();
     void RefreshStrip();
     void LoadControls();
+    // The first page, and the tabs of the pages of further options that the format has while the
+    // session's advanced options are on; the tabs hidden while they are off.
+    void ShowAdvancedPages();
+    // The platform and the delimiters that go with it.
+    void ShowPlatform();
+    // The page of the form that the tab of that row shows.
+    int16_t PageForTab(int32_t row) const;
     void ShowFieldRows(const std::vector<std::string>& names);
     // The forms of the table, and the columns of the chosen one when the columns follow a form.
     void FillFormList();
@@ -135,7 +143,13 @@ private:
     // What a change of each object does, by its name.
     void ReactTo(const std::string& object);
     void FormatChosen();
+    // The two pop-ups of the notation, one on the page of delimiters and one on the page of fill
+    // characters, show the same.
     void NotationChosen();
+    void PadNotationChosen();
+    void TakeNotation(const char* popUp);
+    void TabChosen();
+    void AdvancedSwitched();
     void PlatformChosen();
     void DelimitersReset();
     void FirstLineChanged();
@@ -154,7 +168,6 @@ private:
     void RemoveAllChosen();
     void EarlierColumns();
     void LaterColumns();
-    void FieldListClicked();
     void ColumnSourceChosen();
     void FormChosen();
 
@@ -174,12 +187,6 @@ private:
     std::vector<FieldNumber> fieldRows_;
     // The items of each pop-up of formats, from its first.
     std::vector<std::vector<std::string>> formatItems_;
-    struct ListPress {
-        uint32_t when = 0;
-        Point where;
-        bool endsDoubleClick = false;
-    };
-    std::optional<ListPress> lastListPress_;
     FormatPalette* palette_ = nullptr;
     bool edgeCursorShown_ = false;
 };

@@ -42,10 +42,13 @@ char PadOf(FieldType type, const FixedWidthPads& pads) {
     }
 }
 
+// Texts are filled on the right and numbers on the left, so a pad that is also a digit or a letter
+// of the value (a number filled with zeros ending in 0) is taken only from its own side.
 std::string_view Stripped(std::string_view value, char alphaPad, char numberPad) {
-    const auto isPad = [&](char c) { return c == alphaPad || c == numberPad || c == ' '; };
-    while (!value.empty() && isPad(value.back())) value.remove_suffix(1);
-    while (!value.empty() && isPad(value.front())) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == alphaPad || value.back() == ' '))
+        value.remove_suffix(1);
+    while (!value.empty() && (value.front() == numberPad || value.front() == ' '))
+        value.remove_prefix(1);
     return value;
 }
 
@@ -65,16 +68,17 @@ void AppendFixedWidthValue(std::string& out, std::string_view value, const Fixed
 
 void WriteFixedWidthRecord(std::string& out, const TransferRow& row,
                            std::span<const FixedWidthColumn> columns, const FixedWidthPads& pads,
-                           std::string_view recordDelimiter, TextPlatform platform) {
-    std::string line;
+                           const TextDelimiters& delimiters, TextPlatform platform) {
     for (size_t index = 0; index < columns.size(); ++index) {
+        if (index > 0) out += delimiters.field;
         std::string value = index < row.size() ? row[index] : std::string();
         std::ranges::replace(value, '\r', ' ');
         std::ranges::replace(value, '\n', ' ');
-        AppendFixedWidthValue(line, value, columns[index], pads);
+        std::string cell;
+        AppendFixedWidthValue(cell, value, columns[index], pads);
+        out += platform == TextPlatform::Windows ? MacToWindowsText(cell) : cell;
     }
-    out += platform == TextPlatform::Windows ? MacToWindowsText(line) : line;
-    out += recordDelimiter;
+    out += delimiters.record;
 }
 
 bool LooksFixedWidth(ByteSpan bytes, int32_t& firstLine) {

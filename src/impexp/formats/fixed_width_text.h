@@ -33,11 +33,11 @@ constexpr int16_t kLineNumberWidth = 8;
 void AppendFixedWidthValue(std::string& out, std::string_view value, const FixedWidthColumn& column,
                            const FixedWidthPads& pads);
 
-// Appends the record: the values in their columns, then the record delimiter. Values go through
-// the platform's character set.
+// Appends the record: the values in their columns, the field delimiter (usually none) between
+// them, then the record delimiter. Values go through the platform's character set.
 void WriteFixedWidthRecord(std::string& out, const TransferRow& row,
                            std::span<const FixedWidthColumn> columns, const FixedWidthPads& pads,
-                           std::string_view recordDelimiter, TextPlatform platform);
+                           const TextDelimiters& delimiters, TextPlatform platform);
 
 // Whether the text is laid out in fixed widths: from its second line on, at least a hundred
 // lines as long as the second, none with a control character. A first line of another length is

@@ -9,7 +9,8 @@
 //   editor NAME                           the editor's window is in front
 //   item NAME H V                         a place of that editor, again whenever it moves: the
 //                                         top left of the strip and of the field list, the
-//                                         centre of an object
+//                                         centre of an object; "tabTITLE" the centre of the
+//                                         tab of a page, its title without spaces
 //   imported OK                           the import's OK
 //   record NAME|AGE                       a record of the import's selection
 //   exported OK                           the export's OK
@@ -31,6 +32,7 @@
 #include "db/files/structure.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
+#include "impexp/editor_tabs.h"
 #include "impexp/editors/column_strip.h"
 #include "impexp/transfer_session.h"
 #include "impexp/transfer_settings.h"
@@ -86,8 +88,17 @@ void AnnounceEditor(DialogContext& dialog) {
     };
     tell("strip", GetDialogVariableObjectRect(dialog, name), false);
     tell("fields", GetDialogVariableObjectRect(dialog, "l_Fields"), false);
-    for (const char* object : {"v_EndField", "b_OK", "ck_Create", "ck_ColumnTitle", "v_TableName"})
+    for (const char* object :
+         {"v_EndField", "b_OK", "ck_Create", "ck_ColumnTitle", "v_TableName", "ck_Advanced"})
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
+    for (const char* title :
+         {"General", "Delimiters", "Fill Characters", "Values", "Formats", "Titles"}) {
+        const std::optional<Point> tab = test::TabOfPage(dialog, title);
+        if (!tab) continue;
+        std::string item = std::string("tab") + title;
+        std::erase(item, ' ');
+        tell(item, Rect(tab->v, tab->h, tab->v, tab->h), false);
+    }
     if (!Announced.insert(name).second) return;
     Say("editor " + name);
     Say("character " + std::to_string(PreviewCharacterWidth()));
@@ -150,6 +161,8 @@ void UserBody() {
     for (std::string line; std::getline(lines, line);) Say("record " + MacRomanToUtf8(line));
 
     const fs::path output = Folder() / "people_out.csv";
+    Announced.clear();
+    Shown.clear();
     Say("file export " + output.string());
     SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + output.string()));
     if (!RunProjectMethodByName("ExportPeople")) ExitProgram(6);

@@ -3,6 +3,7 @@
 // module, which knows nothing of this engine.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,8 +48,9 @@ protected:
         StartProgram("editor_trial");
     }
 
-    // The editor's places, once its window is in front.
-    void WaitForEditor(const std::string& name) {
+    // The editor's places, once its window is in front, with the tabs of its pages: those of the
+    // format, in their order.
+    void WaitForEditor(const std::string& name, const std::vector<std::string>& pages) {
         strip = PointAfter(trial->WaitForLine("item strip "), 2);
         fields = PointAfter(trial->WaitForLine("item fields "), 2);
         delimiter = PointAfter(trial->WaitForLine("item v_EndField "), 2);
@@ -56,11 +58,26 @@ protected:
         create = PointAfter(trial->WaitForLine("item ck_Create "), 2);
         titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
         tableName = PointAfter(trial->WaitForLine("item v_TableName "), 2);
+        advanced = PointAfter(trial->WaitForLine("item ck_Advanced "), 2);
+        tabs.clear();
+        for (const std::string& page : pages)
+            tabs[page] = PointAfter(trial->WaitForLine("item tab" + page + " "), 2);
         ASSERT_FALSE(trial->WaitForLine("editor " + name).empty()) << trial->Transcript();
     }
 
-    // The field delimiter typed as its decimal code, and the entry left with Tab.
+    // Each page of the editor in turn, looked at, then the first again.
+    void ShowEachPage(const std::string& editor, const std::vector<std::string>& pages) {
+        for (const std::string& page : pages) {
+            Click(tabs[page]);
+            Screenshot(editor + "_page_" + page);
+        }
+        Click(tabs[pages.front()]);
+    }
+
+    // The field delimiter typed as its decimal code on the page of delimiters, and the entry left
+    // with Tab.
     void TypeFieldDelimiter(const std::string& code) {
+        Click(tabs["Delimiters"]);
         Click(delimiter);
         Keys("End BackSpace BackSpace BackSpace " + code + " Tab");
     }
@@ -72,7 +89,8 @@ protected:
     Point FieldRow(int row) const { return fields + Point(kRowHeight * (row - 1) + 7, 20); }
     Point InStrip(int h, int v) const { return strip + Point(v, h); }
 
-    Point strip, fields, delimiter, ok, create, titles, tableName;
+    Point strip, fields, delimiter, ok, create, titles, tableName, advanced;
+    std::map<std::string, Point> tabs;
 };
 
 // The file holds ages first, then names, then a column left out; the user splits it at commas,
@@ -81,9 +99,14 @@ protected:
 TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserArranged) {
     const std::string input = trial->WaitForLine("file import ").substr(12);
     ASSERT_FALSE(input.empty()) << trial->Transcript();
-    WaitForEditor("ImportView");
+    WaitForEditor("ImportView", {"General", "Delimiters", "Values"});
     FindHostWindow("KZ");
     Screenshot("import_editor_opened");
+    ShowEachPage("import", {"General", "Delimiters", "Values"});
+    // Without further options only the first page shows, and no tabs; with them the tabs are back.
+    Click(advanced);
+    Screenshot("import_editor_no_options");
+    Click(advanced);
 
     TypeFieldDelimiter("4 4");
     // Three columns now, each with its rule down the preview.
@@ -109,7 +132,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     }
 
     const std::string output = trial->WaitForLine("file export ").substr(12);
-    WaitForEditor("ExportView");
+    WaitForEditor("ExportView", {"General", "Delimiters", "Formats", "Titles"});
+    ShowEachPage("export", {"General", "Delimiters", "Formats", "Titles"});
     TypeFieldDelimiter("4 4");
     Click(FieldRow(1), 2);  // Name
     Click(FieldRow(2), 2);  // Age, after it
@@ -136,8 +160,9 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
 
     // The third editor makes a table of the file's columns, named by its line of titles.
     ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
-    WaitForEditor("ImportView");
+    WaitForEditor("ImportView", {"General", "Delimiters", "Values"});
     TypeFieldDelimiter("5 9");
+    Click(tabs["General"]);
     Click(create);
     // The check box of titles shows once a table is to be made.
     titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
@@ -154,7 +179,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     // The fourth cuts a fixed-width file a letter short of the names, the letter in a column of its
     // own; the names' right edge dragged past that column closes it, and the names take the letter.
     ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
-    WaitForEditor("ImportView");
+    WaitForEditor("ImportView", {"General", "FillCharacters", "Values"});
+    ShowEachPage("fixed_import", {"General", "FillCharacters", "Values"});
     const int character = std::stoi(trial->WaitForLine("character ").substr(10));
     Screenshot("fixed_import_opened");
     const int nameWidth = std::max(kNarrowestHeader, character * 3 + 8);
