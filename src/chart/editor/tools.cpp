@@ -261,14 +261,12 @@ ChartObject* NewShapeFromTool(ChartDocument& document, Tool tool, Point point) {
 }
 
 // The new object goes into the document where it was drawn, selected and undoable. Nothing is
-// selected before. It is not drawn here but invalidated: the update draws it and then its
-// handles, so that they are drawn once, over the object, in whatever window hosts the document.
+// selected before. The insertion invalidates it: the update draws it and then its handles.
 void AddDrawnObject(ChartDocument& document, ChartObject* object) {
     const DocumentRect& page = document.settings.pageBounds;
     InsertOptions options;
     options.h = object->bounds.left - page.left;
     options.v = page.top - object->bounds.top;
-    options.draw = DrawInserted::No;
     const Rect area = ObjectInvalRect(document, *object);
     // An insertion makes the select tool current; the tool that drew stays until CreateShape says.
     const uint8_t tool = document.settings.currentTool;
@@ -279,7 +277,6 @@ void AddDrawnObject(ChartDocument& document, ChartObject* object) {
         return;
     }
     MarkModified(document);
-    InvalObject(&document, *object);
     document.redrawPending = 1;
     document.lastAction = static_cast<uint16_t>(DocumentAction::Pasted);
 }
