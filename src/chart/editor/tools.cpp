@@ -148,6 +148,23 @@ bool GraphClick(ChartDocument& document, Point point, ChartObject& object, Click
     return part == before;
 }
 
+// The second press of a double click stands once the button comes up within the click slop of
+// where it went down. A press that moves farther first is a single press, which drags: a quick
+// click followed at once by a drag moves the object instead of opening it.
+bool DoubleClickStands(Point press) {
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr || globals->doubleClick == 0) return false;
+    while (TbStillDown()) {
+        const Point pointer = TbGetMouse();
+        if (std::abs(pointer.h - press.h) > kClickSlop ||
+            std::abs(pointer.v - press.v) > kClickSlop) {
+            globals->doubleClick = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
 void OpenObjectEditor(ChartDocument& document, ChartObject& object) {
     ChartGlobals* globals = CurrentGlobals();
     if (globals != nullptr) globals->commandOrigin = CommandOrigin::DoubleClick;
@@ -517,8 +534,7 @@ void ObjectClick(ChartDocument& document, Point point, ChartObject& object, Clic
         object.Has(ObjectFlag::Selected) && SelectionMembers(document).Count() == 1;
     if (IsGraph(object) && aloneSelected) mayDrag = GraphClick(document, point, object, keys);
     if (!object.Has(ObjectFlag::Selected)) SelectOnly(document, object);
-    const ChartGlobals* globals = CurrentGlobals();
-    if (globals != nullptr && globals->doubleClick != 0) {
+    if (DoubleClickStands(point)) {
         document.lastAction = static_cast<uint16_t>(DocumentAction::DoubleClicked);
         if ((document.actionMask & kDoubleClickLeftToMethod) == 0) {
             OpenObjectEditor(document, object);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
+#include "support/fake_clock.h"
 #include "support/program_resources.h"
 
 namespace kz::chart {
@@ -310,6 +312,47 @@ TEST_F(ChartWindow, ASeriesFillColourShowsOnItsBarsAndIsUndone) {
     EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
     RunWindow();
     EXPECT_EQ(test::ScreenColor(bar), filled) << test::SaveScreenshot("series_colour_undone");
+}
+
+// A double click on the graph is two presses near in time and place whose second is let go
+// without a drag: only that opens the graph's editor, and the graph stays where it was. A second
+// press that moves off at once is a press of its own, which drags the graph.
+TEST_F(ChartWindow, TheSecondPressOpensTheGraphOnlyWhenItIsLetGoWithoutADrag) {
+    test::FakeClock clock;
+    const auto advance = [&clock](uint32_t ticks) {
+        clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60));
+    };
+    ChartObject& object = AddSelectedGraph({{"May"}, {"Hours"}, {100}});
+    const uint32_t late = TbGetDblTime() + 1;
+    const struct {
+        const char* name;
+        uint32_t gap;   // ticks from the first click to the second press
+        int16_t away;   // pixels from the first click to the second press, across
+        int16_t moved;  // pixels the second press moves down before it is let go
+        bool opens;
+    } cases[] = {
+        {"at once, let go", 0, 0, 0, true},
+        {"at once, dragged", 0, 0, 20, false},
+        {"at once, trembling within the slop", 0, 0, 3, true},
+        {"at once, 5 pixels on", 0, 5, 0, false},
+        {"late, let go", late, 0, 0, false},
+        {"late, dragged", late, 0, 20, false},
+    };
+    for (const auto& [name, gap, away, moved, opens] : cases) {
+        advance(2 * late);
+        globals.commandOrigin = CommandOrigin::None;
+        const DocumentRect before = object.bounds;
+        const Point first = Global(ObjectPixelRect(*document, object).Center());
+        const Point second{first.v, static_cast<int16_t>(first.h + away)};
+        test::user::Click(first);
+        test::user::Then([&advance, gap = gap] { advance(gap); });
+        test::user::Drag({second, {static_cast<int16_t>(second.v + moved), second.h}});
+        RunWindow();
+        EXPECT_EQ(globals.commandOrigin == CommandOrigin::DoubleClick, opens) << name;
+        const DocumentUnit dragged = opens ? 0 : moved * kPixel;
+        EXPECT_EQ(object.bounds.top, before.top - dragged) << name;
+        EXPECT_EQ(object.bounds.left, before.left) << name;
+    }
 }
 
 // The legend dragged through the graph is the document's step to undo, whose change the graph
