@@ -37,6 +37,8 @@ public:
     // In the engine's alert window: the message of the chart or file code, or for a chart read
     // from a field the package's message with the code in it.
     void ShowError(ResultCode code, ErrorAlert alert) override;
+    // In the engine's confirm window; true for OK.
+    bool AskReplaceFile(const std::string& name) override;
     // The engine forms that ask the user (dialogs/file_dialogs.h). A question that cannot be
     // shown keeps the work: it answers Save, and after a failed automatic save it gives up.
     SaveChangesAnswer AskSaveChanges(const ChartDocument& document, CancelChoice cancel) override;

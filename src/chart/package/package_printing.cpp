@@ -40,6 +40,10 @@ void PackageHost::ShowError(ResultCode code, ErrorAlert alert) {
     ShowChartError(nullptr, code);
 }
 
+bool PackageHost::AskReplaceFile(const std::string& name) {
+    return ConfirmReplaceFile(nullptr, name);
+}
+
 SaveChangesAnswer PackageHost::AskSaveChanges(const ChartDocument& document, CancelChoice cancel) {
     return SaveChangesDialog(document, cancel).value_or(SaveChangesAnswer::Save);
 }

@@ -9,6 +9,7 @@
 
 #include "chart/chart_package_fixture.h"
 #include "chart/chart_services.h"
+#include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
@@ -37,6 +38,7 @@ constexpr DocumentUnit kPixel = kUnitsPerPoint;
 constexpr int16_t kOpenItem = 2;
 constexpr int16_t kSaveItem = 4;
 constexpr int16_t kSaveAsItem = 5;
+constexpr int16_t kSaveAreaFileItem = 8;
 constexpr Color kBlack{0x000000};
 
 // The program registers its file types at its start; the chart's is the one these dialogs need.
@@ -47,10 +49,11 @@ protected:
     ChartFileMenu() { test::UseProgramResources(); }
     void SetUp() override {
         engine.answer = [this](int32_t selector, EntryParamBlock& block) {
-            if (selector != KZEpAlert) return;
+            if (selector != KZEpAlert && selector != KZEpConfirm) return;
             const auto* text =
                 static_cast<const uint8_t*>(Ref32<void>::FromValue(block.number1).Get());
             alerts.emplace_back(text + 1, text + 1 + text[0]);
+            if (selector == KZEpConfirm) block.number2 = confirmed ? 1 : 0;
         };
         ChartPackageOver<test::DesktopTest>::SetUp();
         std::filesystem::remove_all(folder);
@@ -127,7 +130,9 @@ protected:
     }
 
     const std::filesystem::path folder = test::ScratchFolder() / "charts";
+    // The texts of the alerts and questions shown, and the answer to a question.
     std::vector<std::string> alerts;
+    bool confirmed = false;
     ChartDocument* document = nullptr;
     ChartDocument* other = nullptr;
 };
@@ -215,6 +220,25 @@ TEST_F(ChartFileMenu, ADamagedFileIsRefusedWithItsMessageAndTheChartStays) {
         EXPECT_EQ(alerts, std::vector<std::string>{message}) << name;
         EXPECT_EQ(document->objectList.Count(), 1) << name;
         EXPECT_EQ(WindowTitle(*document), "Whole.KCT") << name;
+    }
+}
+
+// Saving into the area's file asks before it replaces the file there, and keeps it on a no.
+TEST_F(ChartFileMenu, TheAreasFileIsReplacedOnlyWhenTheUserSaysSo) {
+    AddBox(*document, 40, 40, 60, 100);
+    document->name = "Sales";
+    const std::filesystem::path path = folder / "Sales_.KCT";
+    for (const bool answer : {false, true}) {
+        std::ofstream(path) << "an older file";
+        alerts.clear();
+        confirmed = answer;
+        ChooseFileItem(*document, kSaveAreaFileItem);
+        EXPECT_EQ(alerts, std::vector<std::string>{
+                              "A file named \"Sales_.KCT\" already exists. Replace it?"});
+        ChartDocument* read = NewOffscreenDocument(*globals).value;
+        EXPECT_EQ(ReadDocumentFile(*read, path.string()) == kNoError, answer) << answer;
+        EXPECT_EQ(read->objectList.Count(), answer ? 1 : 0);
+        CloseDocumentRecord(*globals, read);
     }
 }
 
