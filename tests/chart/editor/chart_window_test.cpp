@@ -409,6 +409,7 @@ TEST_F(ChartWindow, NewlySelectedObjectsShowTheirHandlesAndLeaveTheirFramesWhole
         {"group", false, {group}},
         {"ungroup", true, {ungroup}},
         {"undo of an ungroup", true, {ungroup, undo}},
+        {"select all", false, {edit(EditItem::SelectAll)}},
     };
     const auto shotName = [](std::string name, const char* after) {
         std::ranges::replace(name, ' ', '_');
