@@ -105,8 +105,7 @@ protected:
 };
 
 TEST_F(ChartClipboard, InsertedObjectsGoWhereTheyAreAsked) {
-    const InsertOptions at{Undoable::Yes, SelectInserted::Yes, DrawInserted::No, 30 * kPixel,
-                           20 * kPixel};
+    const InsertOptions at{Undoable::Yes, SelectInserted::Yes, 30 * kPixel, 20 * kPixel};
     ChartObject* box = Box(0, 0, 10, 10);
     ASSERT_EQ(InsertObject(*document, at, box), kNoError);
     const DocumentRect& page = document->settings.pageBounds;

@@ -4,9 +4,9 @@
 #include "chart/document/chart_data_block.h"
 #include "chart/document/hot_links.h"
 #include "chart/document/selection.h"
+#include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
-#include "chart/draw/object_drawing.h"
 #include "chart/draw/view.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/drawing/coordinates.h"
@@ -54,17 +54,13 @@ DocumentPoint GivenOffset(const ChartDocument& document, const InsertOptions& op
     return {page.top - options.v - bounds.top, page.left + options.h - bounds.left};
 }
 
-void DrawInsertedObjects(ChartDocument& document, const ChartObjectList& list,
-                         SelectInserted select) {
-    const uint8_t recording = std::exchange(document.recordingPicture, 0);
-    for (ChartObject* object : list.entries) {
-        if (object == nullptr) continue;
-        DrawObject(document, *object);
-        if (select == SelectInserted::Yes) {
-            DrawObjectHandles(document, document.settings.hitMode, *object);
-        }
-    }
-    document.recordingPicture = recording;
+// The objects that take the selection are not drawn here but invalidated, with the objects that
+// lose it: the update draws them and then the new selection's handles, once and by exclusive-or,
+// in whatever window hosts the document. Handles drawn here would be taken away again by the next
+// exclusive-or pass over the selection, with the frames beneath them.
+void InvalidateSelection(ChartDocument& document) {
+    if (document.selectionGroup == nullptr) return;
+    InvalInView(&document, ListInvalRect(document, SelectionMembers(document)));
 }
 
 // The offset a duplicate moves by: the kept one while a duplicate or paste came just before,
@@ -117,13 +113,14 @@ ResultCode InsertObjects(ChartDocument& document, const InsertOptions& options,
     const DocumentPoint offset =
         placed ? FittingOffset(document, bounds) : GivenOffset(document, options, bounds);
     MoveObjects(offset.h, offset.v, inserted);
+    InvalidateSelection(document);
     DeselectAll(document);
     document.settings.currentTool = 0;
     if (options.select == SelectInserted::Yes) {
         SetListSelected(inserted, true);
         RebuildSelection(document);
     }
-    if (options.draw == DrawInserted::Yes) DrawInsertedObjects(document, inserted, options.select);
+    InvalObjects(&document, inserted);
     if (options.undoable == Undoable::Yes) {
         BeginUndoable(document, UndoKind::Insert, std::move(inserted));
     }
@@ -207,12 +204,13 @@ ResultCode DuplicateSelection(ChartDocument& document) {
         return result;
     }
     MarkModified(document);
+    InvalidateSelection(document);
     DeselectAll(document);
     SetSelection(document, group);
     const DocumentPoint offset = ChooseDuplicateOffset(document, keptActive, copies);
     MoveObjects(offset.h, offset.v, copies);
     UpdateSelectionBounds(document);
-    DrawInsertedObjects(document, copies, SelectInserted::Yes);
+    InvalObjects(&document, copies);
     BeginUndoable(document, UndoKind::Insert, SharedEntries(copies));
     document.lastAction = static_cast<uint16_t>(DocumentAction::Pasted);
     return kNoError;

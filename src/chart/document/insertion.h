@@ -1,6 +1,7 @@
-// Putting new objects into a document: where they go, how they are selected, drawn and kept for
-// undo, and the duplication of the selection. Drawing goes to the current port, which must show
-// the document when asked to draw. None of these calls yields.
+// Putting new objects into a document: where they go, how they are selected and kept for undo,
+// and the duplication of the selection. Nothing is drawn here: the new objects and the selection
+// they replace are invalidated in the document's host, whose update draws the objects and then
+// the handles of the selection. None of these calls yields.
 #pragma once
 
 #include "chart/document/chart_document.h"
@@ -16,12 +17,10 @@ constexpr DocumentPoint kDuplicateOffset{-10240, 10240};
 
 enum class Undoable : uint8_t { No, Yes };
 enum class SelectInserted : uint8_t { No, Yes };
-enum class DrawInserted : uint8_t { No, Yes };
 
 struct InsertOptions {
     Undoable undoable = Undoable::Yes;
     SelectInserted select = SelectInserted::Yes;
-    DrawInserted draw = DrawInserted::Yes;
     // Of the list's top left corner, from the page's top left corner, rightwards and downwards.
     DocumentUnit h = kNoPosition;
     DocumentUnit v = kNoPosition;
@@ -39,7 +38,7 @@ DocumentPoint InsertionPoint(const ChartDocument& document);
 [[nodiscard]] ResultCode InsertObject(ChartDocument& document, const InsertOptions& options,
                                       ChartObject* object);
 // The objects of the chart data a picture carries, or else the picture itself as an object of its
-// natural size, inserted selected and drawn.
+// natural size, inserted selected.
 [[nodiscard]] ResultCode InsertPicture(ChartDocument& document, Undoable undoable,
                                        ByteSpan picture);
 

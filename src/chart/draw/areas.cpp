@@ -543,6 +543,17 @@ void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle) {
     }
 }
 
+void ShowFileTitle(ChartDocument& document) {
+    if (document.hidden) return;
+    if (document.fileName.empty()) {
+        document.fileName = UntitledPrefix() + std::to_string(UntitledNumber());
+    }
+    if (document.hostKind != HostKind::OwnWindow || document.window == nullptr) return;
+    TbSetWTitle(document.window, PString255(document.fileName));
+    const ChartGlobals* globals = CurrentGlobals();
+    if (globals != nullptr) PublishTitle(document, document.fileName + " " + globals->titleSuffix);
+}
+
 void TitleEngineChartWindow(ChartDocument& document) {
     CountUntitled();
     document.fileName = UntitledPrefix() + std::to_string(UntitledNumber());

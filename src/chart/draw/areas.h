@@ -92,6 +92,9 @@ void StartAreaPrinting(ChartDocument& document);
 // the engine its title followed by the package's suffix.
 enum class WindowTitle : uint8_t { Replace, Keep };
 void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle);
+// The document's file name, or the next untitled title when it has none, becomes its title: a
+// document in a chart window of its own shows it as the window's title and tells the engine.
+void ShowFileTitle(ChartDocument& document);
 // A chart window that shows a chart the engine made (from a table's selection, or a report's
 // totals) is titled as the engine's chart windows are: the document takes a new untitled name,
 // which the window shows followed by the package's suffix, as the engine would show it.

@@ -81,12 +81,14 @@ ResultCode Paste(ChartGlobals& globals, ChartDocument& document) {
     return PasteObjects(globals, document);
 }
 
+// The update draws the handles of the objects that join the selection, over them.
 void SelectEverything(ChartDocument& document) {
     if (Editing(document)) {
         SelectTextRange(document, 0, kMaxEditLength);
-    } else {
-        SelectAll(document);
+        return;
     }
+    SelectAll(document);
+    InvalObjects(&document, SelectionMembers(document));
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ void HandleChartEvent(ChartDocument& document, const EventRecord& event);
 
 // Counts the click into the globals' double and triple click flags: a run of quick clicks at
 // one place reads single, double, triple, single, and so on. A click more than 4 pixels away from
-// the last, across or down, starts again.
+// the last, across or down, starts again. On an object the second press is a double click only
+// when it is let go without moving more than the same 4 pixels; else it drags (tools.h).
 constexpr int kClickSlop = 4;
 void CountClicks(ChartDocument& document, uint32_t when, Point where);
 

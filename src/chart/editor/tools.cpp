@@ -148,6 +148,23 @@ bool GraphClick(ChartDocument& document, Point point, ChartObject& object, Click
     return part == before;
 }
 
+// The second press of a double click stands once the button comes up within the click slop of
+// where it went down. A press that moves farther first is a single press, which drags: a quick
+// click followed at once by a drag moves the object instead of opening it.
+bool DoubleClickStands(Point press) {
+    ChartGlobals* globals = CurrentGlobals();
+    if (globals == nullptr || globals->doubleClick == 0) return false;
+    while (TbStillDown()) {
+        const Point pointer = TbGetMouse();
+        if (std::abs(pointer.h - press.h) > kClickSlop ||
+            std::abs(pointer.v - press.v) > kClickSlop) {
+            globals->doubleClick = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
 void OpenObjectEditor(ChartDocument& document, ChartObject& object) {
     ChartGlobals* globals = CurrentGlobals();
     if (globals != nullptr) globals->commandOrigin = CommandOrigin::DoubleClick;
@@ -261,14 +278,12 @@ ChartObject* NewShapeFromTool(ChartDocument& document, Tool tool, Point point) {
 }
 
 // The new object goes into the document where it was drawn, selected and undoable. Nothing is
-// selected before. It is not drawn here but invalidated: the update draws it and then its
-// handles, so that they are drawn once, over the object, in whatever window hosts the document.
+// selected before. The insertion invalidates it: the update draws it and then its handles.
 void AddDrawnObject(ChartDocument& document, ChartObject* object) {
     const DocumentRect& page = document.settings.pageBounds;
     InsertOptions options;
     options.h = object->bounds.left - page.left;
     options.v = page.top - object->bounds.top;
-    options.draw = DrawInserted::No;
     const Rect area = ObjectInvalRect(document, *object);
     // An insertion makes the select tool current; the tool that drew stays until CreateShape says.
     const uint8_t tool = document.settings.currentTool;
@@ -279,7 +294,6 @@ void AddDrawnObject(ChartDocument& document, ChartObject* object) {
         return;
     }
     MarkModified(document);
-    InvalObject(&document, *object);
     document.redrawPending = 1;
     document.lastAction = static_cast<uint16_t>(DocumentAction::Pasted);
 }
@@ -520,8 +534,7 @@ void ObjectClick(ChartDocument& document, Point point, ChartObject& object, Clic
         object.Has(ObjectFlag::Selected) && SelectionMembers(document).Count() == 1;
     if (IsGraph(object) && aloneSelected) mayDrag = GraphClick(document, point, object, keys);
     if (!object.Has(ObjectFlag::Selected)) SelectOnly(document, object);
-    const ChartGlobals* globals = CurrentGlobals();
-    if (globals != nullptr && globals->doubleClick != 0) {
+    if (DoubleClickStands(point)) {
         document.lastAction = static_cast<uint16_t>(DocumentAction::DoubleClicked);
         if ((document.actionMask & kDoubleClickLeftToMethod) == 0) {
             OpenObjectEditor(document, object);

@@ -48,6 +48,9 @@ void RulerClick(ChartDocument& document, Point point);
 void MarqueeSelect(ChartDocument& document, Point point, ClickKeys keys);
 void CreateShape(ChartDocument& document, Tool tool, Point point);
 void TextToolClick(ChartDocument& document, Point point, ClickKeys keys);
+// A press on an object selects it (Shift toggles it) and drags the selection. The second press of
+// a double click opens the object's editor instead, once it is let go within the click slop
+// (chart_window.h) of where it went down; one that moves farther drags as a single press.
 void ObjectClick(ChartDocument& document, Point point, ChartObject& object, ClickKeys keys);
 
 }  // namespace kz::chart

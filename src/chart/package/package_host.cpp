@@ -51,6 +51,10 @@ void PackageHost::ContentReplaced(ChartDocument& document) {
     if (document.port != nullptr) InvalView(&document);
 }
 
+void PackageHost::TitleChanged(ChartDocument& document) {
+    ShowFileTitle(document);
+}
+
 ResultOr<std::string> PackageHost::TableName(int16_t table) {
     uint8_t shown = 0;
     std::string name;

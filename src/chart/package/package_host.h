@@ -19,6 +19,9 @@ public:
     // (with every display option in a full chart), and drawn again at the next update: the whole
     // area of a document in a form, the view of one in a window of its own.
     void ContentReplaced(ChartDocument& document) override;
+    // The window of a document in a chart window of its own takes the document's file name
+    // (draw/areas.h, ShowFileTitle).
+    void TitleChanged(ChartDocument& document) override;
     // The structure's names through the engine; a table or field it does not have fails with
     // the engine's code, and a field found by its names with kBadField when there is none.
     ResultOr<std::string> TableName(int16_t table) override;
@@ -31,6 +34,11 @@ public:
     ResultOr<std::string> AskPutFile(const std::string& prompt, FourCharCode type,
                                      const std::string& proposedName) override;
     ResultOr<std::string> AskGetFile(FourCharCode type) override;
+    // In the engine's alert window: the message of the chart or file code, or for a chart read
+    // from a field the package's message with the code in it.
+    void ShowError(ResultCode code, ErrorAlert alert) override;
+    // In the engine's confirm window; true for OK.
+    bool AskReplaceFile(const std::string& name) override;
     // The engine forms that ask the user (dialogs/file_dialogs.h). A question that cannot be
     // shown keeps the work: it answers Save, and after a failed automatic save it gives up.
     SaveChangesAnswer AskSaveChanges(const ChartDocument& document, CancelChoice cancel) override;

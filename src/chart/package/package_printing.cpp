@@ -1,6 +1,6 @@
-// What the package host asks of the user about a whole document: where to save it and what to
-// open, whether to keep its changes, what to keep when it could not be saved into its field; and
-// the printing that the File menu asks for.
+// What the package host asks and tells the user about a whole document: where to save it and what
+// to open, whether to keep its changes, what to keep when it could not be saved into its field,
+// why a file could not be read or written; and the printing that the File menu asks for.
 #include <array>
 
 #include "chart/chart_results.h"
@@ -8,6 +8,7 @@
 #include "chart/editor/page_printing.h"
 #include "chart/editor/page_setup.h"
 #include "chart/package/package_host.h"
+#include "chart/support/chart_dialogs.h"
 #include "platform/pstring.h"
 #include "platform/toolbox/standard_file.h"
 #include "platform/win32/host_text.h"
@@ -24,14 +25,23 @@ ResultOr<std::string> ChosenPath(const StandardFileReply& reply) {
 
 }  // namespace
 
-ResultOr<std::string> PackageHost::AskPutFile(const std::string& prompt, FourCharCode,
+ResultOr<std::string> PackageHost::AskPutFile(const std::string& prompt, FourCharCode type,
                                               const std::string& proposedName) {
-    return ChosenPath(TbSFPutFile(PString255(prompt), PString255(proposedName)));
+    return ChosenPath(TbSFPutFile(PString255(prompt), PString255(proposedName), type));
 }
 
 ResultOr<std::string> PackageHost::AskGetFile(FourCharCode type) {
     const std::array<FourCharCode, 1> types{type};
     return ChosenPath(TbSFGetFile(PString255(), types));
+}
+
+void PackageHost::ShowError(ResultCode code, ErrorAlert alert) {
+    if (alert == ErrorAlert::FieldValue) return ShowReadError(nullptr, code);
+    ShowChartError(nullptr, code);
+}
+
+bool PackageHost::AskReplaceFile(const std::string& name) {
+    return ConfirmReplaceFile(nullptr, name);
 }
 
 SaveChangesAnswer PackageHost::AskSaveChanges(const ChartDocument& document, CancelChoice cancel) {

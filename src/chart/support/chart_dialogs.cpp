@@ -37,6 +37,7 @@ constexpr EventMask kDialogEvents = 62;
 constexpr int kHighlightOff = 255;
 
 // The message texts.
+constexpr int16_t kReplaceFileItem = 3;
 constexpr int16_t kReadErrorItem = 5;
 constexpr int16_t kUnknownErrorItem = 1;
 constexpr std::string_view kCodeMark = "^0";
@@ -342,12 +343,25 @@ void ShowChartError(const ChartDocument* document, int32_t code) {
     ChartAlert(document, kNoteAlert, ChartErrorText(code));
 }
 
-void ShowReadError(const ChartDocument* document, int32_t code) {
-    std::string text = MessageItem(kPackageMessages, kReadErrorItem);
+namespace {
+
+// The package's message with the value in place of its mark.
+std::string MessageWith(int16_t index, std::string_view value) {
+    std::string text = MessageItem(kPackageMessages, index);
     if (const size_t mark = text.find(kCodeMark); mark != std::string::npos) {
-        text.replace(mark, kCodeMark.size(), std::to_string(code));
+        text.replace(mark, kCodeMark.size(), value);
     }
-    ChartAlert(document, kNoteAlert, text);
+    return text;
+}
+
+}  // namespace
+
+void ShowReadError(const ChartDocument* document, int32_t code) {
+    ChartAlert(document, kNoteAlert, MessageWith(kReadErrorItem, std::to_string(code)));
+}
+
+bool ConfirmReplaceFile(const ChartDocument* document, std::string_view name) {
+    return ChartAlert(document, kConfirmAlert, MessageWith(kReplaceFileItem, name)) == kAlertOk;
 }
 
 }  // namespace kz::chart

@@ -97,5 +97,7 @@ void ShowChartError(const ChartDocument* document, int32_t code);
 std::string ChartErrorText(int32_t code);
 // A document that could not be read: the package's message with the code in it.
 void ShowReadError(const ChartDocument* document, int32_t code);
+// Asks in the confirm window whether the file of that name, which exists, may be replaced.
+bool ConfirmReplaceFile(const ChartDocument* document, std::string_view name);
 
 }  // namespace kz::chart

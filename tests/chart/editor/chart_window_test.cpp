@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/view.h"
+#include "chart/edit/edit_menu.h"
 #include "chart/editor/chart_window.h"
 #include "chart/editor/editor_menus.h"
 #include "chart/editor/mouse_tracking.h"
@@ -29,6 +31,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
+#include "support/fake_clock.h"
 #include "support/program_resources.h"
 
 namespace kz::chart {
@@ -115,7 +118,7 @@ protected:
         EXPECT_EQ(AddGraphObject(*document, GraphPlacement::Once, made.value), kNoError);
         SetObjectSelected(*made.value, true);
         RebuildSelection(*document);
-        RunEventLoop();
+        RunWindow();
         return *made.value;
     }
 
@@ -311,6 +314,47 @@ TEST_F(ChartWindow, ASeriesFillColourShowsOnItsBarsAndIsUndone) {
     EXPECT_EQ(test::ScreenColor(bar), filled) << test::SaveScreenshot("series_colour_undone");
 }
 
+// A double click on the graph is two presses near in time and place whose second is let go
+// without a drag: only that opens the graph's editor, and the graph stays where it was. A second
+// press that moves off at once is a press of its own, which drags the graph.
+TEST_F(ChartWindow, TheSecondPressOpensTheGraphOnlyWhenItIsLetGoWithoutADrag) {
+    test::FakeClock clock;
+    const auto advance = [&clock](uint32_t ticks) {
+        clock.Advance(std::chrono::microseconds(ticks * 1'000'000 / 60));
+    };
+    ChartObject& object = AddSelectedGraph({{"May"}, {"Hours"}, {100}});
+    const uint32_t late = TbGetDblTime() + 1;
+    const struct {
+        const char* name;
+        uint32_t gap;   // ticks from the first click to the second press
+        int16_t away;   // pixels from the first click to the second press, across
+        int16_t moved;  // pixels the second press moves down before it is let go
+        bool opens;
+    } cases[] = {
+        {"at once, let go", 0, 0, 0, true},
+        {"at once, dragged", 0, 0, 20, false},
+        {"at once, trembling within the slop", 0, 0, 3, true},
+        {"at once, 5 pixels on", 0, 5, 0, false},
+        {"late, let go", late, 0, 0, false},
+        {"late, dragged", late, 0, 20, false},
+    };
+    for (const auto& [name, gap, away, moved, opens] : cases) {
+        advance(2 * late);
+        globals.commandOrigin = CommandOrigin::None;
+        const DocumentRect before = object.bounds;
+        const Point first = Global(ObjectPixelRect(*document, object).Center());
+        const Point second{first.v, static_cast<int16_t>(first.h + away)};
+        test::user::Click(first);
+        test::user::Then([&advance, gap = gap] { advance(gap); });
+        test::user::Drag({second, {static_cast<int16_t>(second.v + moved), second.h}});
+        RunWindow();
+        EXPECT_EQ(globals.commandOrigin == CommandOrigin::DoubleClick, opens) << name;
+        const DocumentUnit dragged = opens ? 0 : moved * kPixel;
+        EXPECT_EQ(object.bounds.top, before.top - dragged) << name;
+        EXPECT_EQ(object.bounds.left, before.left) << name;
+    }
+}
+
 // The legend dragged through the graph is the document's step to undo, whose change the graph
 // keeps: Undo puts the legend back and Redo moves it again.
 TEST_F(ChartWindow, ALegendDraggedThroughTheGraphIsUndoneAndRedone) {
@@ -336,6 +380,105 @@ TEST_F(ChartWindow, ALegendDraggedThroughTheGraphIsUndoneAndRedone) {
     EXPECT_EQ(graph.legend.rect, before);
     EXPECT_EQ(EditMenuCommand(*document, 1), kNoError);
     EXPECT_EQ(graph.legend.rect, moved);
+}
+
+// Every command that leaves new objects selected shows their handles once, over them: a click
+// elsewhere then takes the handles away by exclusive-or and leaves each frame whole. Each step
+// names an edit or arrange item; the objects it starts from are selected.
+TEST_F(ChartWindow, NewlySelectedObjectsShowTheirHandlesAndLeaveTheirFramesWhole) {
+    constexpr int16_t kGroupItem = 8;
+    constexpr int16_t kUngroupItem = 9;
+    struct Step {
+        int menu;
+        int16_t item;
+    };
+    const auto edit = [](EditItem item) { return Step{kEditMenu, static_cast<int16_t>(item)}; };
+    const Step cut = edit(EditItem::Cut), paste = edit(EditItem::Paste),
+               clear = edit(EditItem::Clear), duplicate = edit(EditItem::Duplicate),
+               undo = edit(EditItem::Undo), group{kArrangeMenu, kGroupItem},
+               ungroup{kArrangeMenu, kUngroupItem};
+    const struct {
+        const char* name;
+        bool grouped;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"paste", false, {cut, paste}},
+        {"duplicate", false, {duplicate}},
+        {"redo of a duplicate", false, {duplicate, undo, undo}},
+        {"undo of a clear", false, {clear, undo}},
+        {"group", false, {group}},
+        {"ungroup", true, {ungroup}},
+        {"undo of an ungroup", true, {ungroup, undo}},
+        {"select all", false, {edit(EditItem::SelectAll)}},
+    };
+    const auto shotName = [](std::string name, const char* after) {
+        std::ranges::replace(name, ' ', '_');
+        return "new_selection_" + name + "_" + after;
+    };
+    const auto pixel = [this](int v, int h) {
+        return test::ScreenColor(Global({static_cast<int16_t>(v), static_cast<int16_t>(h)}));
+    };
+    const Color black{0x000000};
+    // A handle is a square of 5 pixels about its point: its corner lies off the frame.
+    const auto handleShown = [&](const ChartObject& object) {
+        const Rect frame = RectToPixels(*document, object.bounds);
+        return pixel(frame.top - 2, frame.left - 2) == black;
+    };
+    // The frame's pen lies on the pixel rectangle's edges, bottom and right ones included.
+    const auto frameWhole = [&](const ChartObject& object) {
+        const Rect frame = RectToPixels(*document, object.bounds);
+        for (int h = frame.left; h <= frame.right; ++h) {
+            if (pixel(frame.top, h) != black || pixel(frame.bottom, h) != black) return false;
+        }
+        for (int v = frame.top; v <= frame.bottom; ++v) {
+            if (pixel(v, frame.left) != black || pixel(v, frame.right) != black) return false;
+        }
+        return true;
+    };
+    for (const auto& [name, grouped, steps] : cases) {
+        DisposeDocumentContent(*document);
+        ChartObject* left = AddRectangle(ViewCornerRect(40, 40, 40, 60));
+        ChartObject* right = AddRectangle(ViewCornerRect(40, 160, 40, 60));
+        for (ChartObject* shape : {left, right}) {
+            shape->As<RectangleContent>().pen = {ShadePaint(kFullShade), kPixel};
+        }
+        SetObjectSelected(*left, true);
+        SetObjectSelected(*right, grouped);
+        RebuildSelection(*document);
+        if (grouped) {
+            ASSERT_EQ(FormatMenuCommand(*document, kArrangeMenu, kGroupItem), kNoError);
+        }
+        InvalView(document);
+        RunWindow();
+        for (const Step& step : steps) {
+            ASSERT_EQ(RunMenuCommand(*document, step.menu, step.item), kNoError) << name;
+        }
+        RunWindow();
+        ASSERT_FALSE(SelectionMembers(*document).Empty()) << name;
+        for (const ChartObject* object : document->objectList.entries) {
+            EXPECT_EQ(handleShown(*object), object->Has(ObjectFlag::Selected))
+                << name << ": object " << object->id << " "
+                << test::SaveScreenshot(shotName(name, "handles"));
+        }
+        test::user::Click(InView(400, 600));
+        RunWindow();
+        ASSERT_TRUE(SelectionMembers(*document).Empty()) << name;
+        std::vector<const ChartObject*> shapes;
+        for (const ChartObject* object : document->objectList.entries) {
+            EXPECT_FALSE(handleShown(*object)) << name << ": object " << object->id;
+            if (object->kind != ChartObjectKind::Group) {
+                shapes.push_back(object);
+                continue;
+            }
+            for (const ChartObject* member : object->As<GroupContent>().members.entries) {
+                shapes.push_back(member);
+            }
+        }
+        for (const ChartObject* shape : shapes) {
+            EXPECT_TRUE(frameWhole(*shape)) << name << ": object " << shape->id << " "
+                                            << test::SaveScreenshot(shotName(name, "deselected"));
+        }
+    }
 }
 
 // The program puts its own bar back whenever the process comes to the front, as it does when the

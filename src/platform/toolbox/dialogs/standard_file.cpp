@@ -3,6 +3,7 @@
 #include "platform/toolbox/standard_file.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/toolbox/character_sets.h"
@@ -33,6 +34,13 @@ std::vector<win32::FileFilter> FiltersFor(std::span<const FourCharCode> types) {
     return filters;
 }
 
+std::string ExtensionOfType(FourCharCode type) {
+    for (const FileTypeRow& row : RegisteredFileTypes()) {
+        if (row.type == type) return row.extension;
+    }
+    return {};
+}
+
 StandardFileReply ReplyFor(const win32::FileChoice& choice) {
     StandardFileReply reply;
     if (!choice.IsChosen()) return reply;
@@ -58,9 +66,10 @@ StandardFileReply TbSFGetFile(PStringView prompt, std::span<const FourCharCode> 
     return ReplyFor(win32::GetOpenFileName(dialog));
 }
 
-StandardFileReply TbSFPutFile(PStringView prompt, PStringView defaultName) {
+StandardFileReply TbSFPutFile(PStringView prompt, PStringView defaultName, FourCharCode type) {
     const win32::FileDialog dialog{.title = MacToWindowsText(prompt),
-                                   .fileName = MacToWindowsText(defaultName)};
+                                   .fileName = MacToWindowsText(defaultName),
+                                   .defaultExtension = ExtensionOfType(type)};
     return ReplyFor(win32::GetSaveFileName(dialog));
 }
 
