@@ -391,18 +391,15 @@ void ResizeElement(LabelDocument& document, HandleHit handle, Point release) {
 }
 
 void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point release,
-               EventModifiers modifiers) {
+               EventModifiers modifiers, const LabelElement& look) {
     release = Constrained(press, release, tool, modifiers);
     SaveLabelUndo(document);
-    LabelElement look = document.elements.front();
-    look.kind = KindOfTool(tool);
-    look.penWidth = std::max<int16_t>(look.penWidth, 1);
-    look.fillBackground = -1;
+    LabelElement made = look;
+    made.kind = KindOfTool(tool);
     if (tool == LabelTool::Line) {
-        look.justification = static_cast<int16_t>(DirectionOf(press, release));
+        made.justification = static_cast<int16_t>(DirectionOf(press, release));
     }
     const Rect rect = ScreenToZoom(document, Spanning(press, release));
-    LabelElement made = look;
     made.text.clear();
     made.fields.clear();
     made.picture.clear();
@@ -427,7 +424,8 @@ void SelectWithin(LabelDocument& document, const Rect& screen, EventModifiers mo
     }
 }
 
-bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers) {
+bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers,
+                     const LabelElement& look) {
     if (document.layoutForm != kNoLayoutForm) return false;
     const auto tool = static_cast<LabelTool>(document.tool);
     if (const std::optional<HandleHit> handle = HandleAt(document, press)) {
@@ -455,7 +453,7 @@ bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifi
     if (tool == LabelTool::Selection) {
         SelectWithin(document, Spanning(press, release), modifiers);
     } else {
-        MakeShape(document, tool, press, release, modifiers);
+        MakeShape(document, tool, press, release, modifiers, look);
     }
     return true;
 }
@@ -487,6 +485,21 @@ bool DropField(LabelDocument& document, Point point, TableNumber table, FieldNum
     if (!LabelAcceptsFieldType(type)) return false;
     const Rect at = ScreenToZoom(document, {point.v, point.h, point.v, point.h});
     return AddFieldElement(document, table, field, at.TopLeft(), look).has_value();
+}
+
+bool DropText(LabelDocument& document, Point point, std::string_view text,
+              const LabelElement& look) {
+    if (document.layoutForm != kNoLayoutForm) {
+        TbSysBeep(kRefusalBeepTicks);
+        return false;
+    }
+    if (text.empty()) return false;
+    const Rect at = ScreenToZoom(document, {point.v, point.h, point.v, point.h});
+    const std::optional<int> made = AddTextElement(document, text, at.TopLeft(), look);
+    if (!made) return false;
+    SelectAllElements(document, false);
+    ElementOf(document, *made).selected = true;
+    return true;
 }
 
 bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers) {
@@ -551,19 +564,65 @@ bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) 
     }
 }
 
-void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value) {
+namespace {
+
+void ApplyToElement(LabelElement& element, LabelAttribute attribute, int16_t value,
+                    EventModifiers modifiers) {
+    const bool keepOther = (modifiers & kShiftKey) != 0;
+    const auto shown = [](int16_t item) {
+        return item == kNoPatternItem ? PatternShown::Hidden : PatternShown::Shown;
+    };
+    switch (attribute) {
+        case LabelAttribute::PenColour:
+            element.penColour = LabelColourOfItem(value);
+            if (!keepOther) element.colour = element.penColour;
+            return;
+        case LabelAttribute::BackColour: {
+            const int16_t code = LabelColourOfItem(value);
+            element.frameBackground = WithSignOf(element.frameBackground, code);
+            if (!keepOther) element.fillBackground = WithSignOf(element.fillBackground, code);
+            return;
+        }
+        case LabelAttribute::PenWidth: element.penWidth = std::max<int16_t>(value, 0); return;
+        case LabelAttribute::FramePattern:
+            if (value != kNoPatternItem) element.framePattern = LabelPatternOfItem(value);
+            element.frameBackground = SignedBackground(element.frameBackground, shown(value));
+            return;
+        case LabelAttribute::FillPattern:
+            if (value != kNoPatternItem) element.fillPattern = LabelPatternOfItem(value);
+            element.fillBackground = SignedBackground(element.fillBackground, shown(value));
+            return;
+        case LabelAttribute::FontSize:
+        case LabelAttribute::Style:
+            if (!element.HasText()) return;
+            if (attribute == LabelAttribute::FontSize) {
+                element.fontSize = std::max<int16_t>(value, 1);
+            } else {
+                element.style = static_cast<uint8_t>(value);
+            }
+            element.rect.bottom =
+                static_cast<int16_t>(element.rect.top + ElementTextHeight(element));
+            return;
+    }
+}
+
+}  // namespace
+
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
+                               EventModifiers modifiers) {
     SaveLabelUndo(document);
     for (LabelElement& element : Elements(document)) {
-        if (!element.selected) continue;
-        if (attribute == LabelAttribute::PenWidth) {
-            element.penWidth = std::max<int16_t>(value, 0);
-            continue;
-        }
-        if (!element.HasText()) continue;
-        if (attribute == LabelAttribute::FontSize) element.fontSize = std::max<int16_t>(value, 1);
-        if (attribute == LabelAttribute::Style) element.style = static_cast<uint8_t>(value);
-        element.rect.bottom = static_cast<int16_t>(element.rect.top + ElementTextHeight(element));
+        if (element.selected) ApplyToElement(element, attribute, value, modifiers);
     }
+    document.redrawPending = true;
+}
+
+void ApplyLookToSelection(LabelDocument& document, const LabelLook& look) {
+    SaveLabelUndo(document);
+    for (LabelElement& element : Elements(document)) {
+        if (element.selected) GiveLook(element, look);
+    }
+    document.redrawPending = true;
 }
 
 void SelectAllElements(LabelDocument& document, bool selected) {

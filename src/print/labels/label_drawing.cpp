@@ -10,6 +10,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "print/labels/label_elements.h"
+#include "print/labels/label_looks.h"
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/text/text_boxes.h"
 
@@ -36,7 +37,14 @@ void UseColours(int16_t foreground, int16_t background, LabelColours colours) {
         SetIndexedColors(kDefaultForeground, kDefaultBackground);
         return;
     }
-    SetIndexedColors(foreground, std::max<int16_t>(background, 0));
+    const int16_t shownBackground = std::max<int16_t>(background, 0);
+    SetIndexedColors(foreground, shownBackground);
+    if (const std::optional<RGBColor> colour = LabelColourOfCode(foreground)) {
+        TbRGBForeColor(*colour);
+    }
+    if (const std::optional<RGBColor> colour = LabelColourOfCode(shownBackground)) {
+        TbRGBBackColor(*colour);
+    }
 }
 
 void UseFont(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing) {
@@ -66,6 +74,11 @@ void Fill(const LabelElement& element, LabelElementKind shape, const Rect& rect,
     }
 }
 
+// An outline needs a pen and a pattern to draw with; a line is drawn as one.
+bool HasOutline(const LabelElement& element) {
+    return element.penWidth >= 1 && element.frameBackground >= 0;
+}
+
 // The outline's pen: the frame pattern in the pen colour on the frame background.
 void UseOutlinePen(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing,
                    LabelColours colours) {
@@ -87,14 +100,14 @@ void DrawShape(const LabelDocument& document, const LabelElement& element, const
                LabelDrawing drawing, LabelColours colours) {
     const int corner = Scaled(document, drawing, kRoundCorner);
     Fill(element, element.kind, rect, corner);
-    if (element.penWidth < 1) return;
+    if (!HasOutline(element)) return;
     UseOutlinePen(document, element, drawing, colours);
     Outline(element.kind, rect, corner);
 }
 
 void DrawLine(const LabelDocument& document, const LabelElement& element, const Rect& rect,
               LabelDrawing drawing, LabelColours colours) {
-    if (element.penWidth < 1) return;
+    if (!HasOutline(element)) return;
     UseOutlinePen(document, element, drawing, colours);
     switch (static_cast<LineDirection>(element.justification)) {
         case LineDirection::Ascending:
@@ -133,7 +146,7 @@ void DrawPictureBytes(const ByteVector& picture, const Rect& rect) {
 // In the design area a field element shows where it is even without an outline of its own.
 void FrameFieldElement(const LabelDocument& document, const LabelElement& element, const Rect& rect,
                        LabelColours colours) {
-    if (element.penWidth >= 1) {
+    if (HasOutline(element)) {
         UseOutlinePen(document, element, LabelDrawing::Design, colours);
     } else {
         TbPenSize(1, 1);

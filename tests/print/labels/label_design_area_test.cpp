@@ -107,7 +107,7 @@ TEST(LabelDesignArea, ShapesAndDragsFollowTheMouseAtTheZoom) {
     LabelDocument document;
     document.labelRect = {0, 0, 113, 255};
     document.zoom = 0.5;
-    MakeShape(document, LabelTool::Line, {10, 10}, {10, 60}, 0);
+    MakeShape(document, LabelTool::Line, {10, 10}, {10, 60}, 0, LabelDocument::NewDefaultElement());
     ASSERT_EQ(document.ElementCount(), 1);
     const LabelElement& line = document.elements[1];
     EXPECT_EQ(line.kind, LabelElementKind::Line);
