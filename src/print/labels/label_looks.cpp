@@ -92,7 +92,8 @@ std::optional<RGBColor> LabelColourOfCode(int16_t code) {
 }
 
 int16_t LabelColourOfItem(int16_t item) {
-    return static_cast<int16_t>(kFirstLabelColour - 1 + std::clamp<int16_t>(item, 1, kLabelColourItems));
+    return static_cast<int16_t>(kFirstLabelColour - 1 +
+                                std::clamp<int16_t>(item, 1, kLabelColourItems));
 }
 
 LabelLook LookOfElement(const LabelElement& element) {
@@ -103,7 +104,8 @@ LabelLook LookOfElement(const LabelElement& element) {
         return item != 0 ? item : fallback;
     };
     return {
-        .frame = patternItem(element.framePattern, element.frameBackground, kDefaultLabelLook.frame),
+        .frame =
+            patternItem(element.framePattern, element.frameBackground, kDefaultLabelLook.frame),
         .fill = patternItem(element.fillPattern, element.fillBackground, kDefaultLabelLook.fill),
         .fore = ItemOfColour(element.penColour, kDefaultLabelLook.fore),
         .back = ItemOfColour(element.fillBackground, kDefaultLabelLook.back),

@@ -35,7 +35,6 @@
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
-#include "ui/toolkit/hier/hier_list.h"
 #include "print/labels/label_design_area.h"
 #include "print/labels/label_drawing.h"
 #include "print/labels/label_editor.h"
@@ -46,6 +45,7 @@
 #include "print/labels/label_storage.h"
 #include "print/labels/label_units.h"
 #include "print/print_job.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 namespace {
@@ -448,8 +448,10 @@ bool LabelsEditor::ReactToLook(const std::string& object) {
         const char* popUp;
         LabelAttribute attribute;
     } kPopUps[] = {
-        {kForePopUp, LabelAttribute::PenColour},      {kBackPopUp, LabelAttribute::BackColour},
-        {kFramePopUp, LabelAttribute::FramePattern},  {kFillPopUp, LabelAttribute::FillPattern},
+        {kForePopUp, LabelAttribute::PenColour},
+        {kBackPopUp, LabelAttribute::BackColour},
+        {kFramePopUp, LabelAttribute::FramePattern},
+        {kFillPopUp, LabelAttribute::FillPattern},
     };
     for (const auto& [popUp, attribute] : kPopUps) {
         if (object != popUp) continue;
