@@ -215,5 +215,26 @@ TEST_F(LabelKeys, DroppedFieldsJoinTheElementThatTakesThemOrLandWhereDropped) {
     EXPECT_EQ(document.ElementCount(), 3);
 }
 
+// A dropped text becomes the only selected element, at the drop point brought back to zoom 1; an
+// empty text makes nothing, and a layout form refuses the drop.
+TEST_F(LabelKeys, ADroppedTextLandsWhereDroppedAsTheSelection) {
+    LabelDocument document = WithBoxes({Box({0, 0, 5, 5})});
+    document.labelRect = {100, 200, 213, 455};
+    document.zoom = 0.5;
+    const LabelElement look = LabelDocument::NewDefaultElement();
+    ASSERT_TRUE(DropText(document, {110, 210}, "Thank you", look));
+    ASSERT_EQ(document.ElementCount(), 2);
+    const LabelElement& text = document.elements[2];
+    EXPECT_EQ(text.kind, LabelElementKind::Text);
+    EXPECT_EQ(text.text, "Thank you");
+    EXPECT_EQ(text.rect.TopLeft(), Point(120, 220));
+    EXPECT_EQ(SelectedCount(document), 1);
+    EXPECT_TRUE(text.selected);
+    EXPECT_FALSE(DropText(document, {150, 250}, "", look));
+    document.layoutForm = 1;
+    EXPECT_FALSE(DropText(document, {150, 250}, "Hello", look));
+    EXPECT_EQ(document.ElementCount(), 2);
+}
+
 }  // namespace
 }  // namespace kz
