@@ -160,10 +160,12 @@ void DrawFields(const LabelDocument& document, const LabelElement& element, Rect
                 LabelDrawing drawing, LabelColours colours) {
     const int grow = std::max<int>(1, element.penWidth);
     rect = rect.Inset(-grow, -grow);
-    if (drawing == LabelDrawing::Design) FrameFieldElement(document, element, rect, colours);
     UseColours(element.colour, element.fillBackground, colours);
     Fill(element, LabelElementKind::Rectangle, rect, 0);
     if (drawing == LabelDrawing::Design) {
+        // The frame goes over the fill, which would otherwise hide it.
+        FrameFieldElement(document, element, rect, colours);
+        UseColours(element.colour, element.fillBackground, colours);
         DrawText(document, element, rect, element.text, drawing);
         return;
     }

@@ -20,7 +20,9 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
 #include "forms/nodes/form_document.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/classlib/text/strings.h"
 #include "foundation/resources.h"
 #include "language/runtime/methods.h"
@@ -33,6 +35,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
 #include "print/labels/label_design_area.h"
@@ -169,6 +172,8 @@ private:
     // A press on a row of the list or on the text, which the mouse carries onto the label.
     bool DragField(Point press);
     bool DragText(Point press);
+    // What the text box shows: what is being typed there, else its variable.
+    std::string StaticText();
     // What a new element takes from the dialog: its looks, its text size and style.
     LabelElement NewElementLook();
     void ShowLayout();
@@ -476,11 +481,9 @@ void LabelsEditor::ReactTo(const std::string& object) {
     if (ReactToLook(object)) {
         InvalidateDesignArea();
     } else if (object == "b_CopyText") {
-        Text255 text;
-        GetString(kStaticText, text);
         SaveLabelUndo(document_);
         SelectAllElements(document_, false);
-        AddTextElement(document_, text.ToBytes(), FreeCorner(), NewElementLook());
+        AddTextElement(document_, StaticText(), FreeCorner(), NewElementLook());
     } else if (object == "b_AddField") {
         const std::optional<LabelFieldChoice> chosen = SelectedLabelField(&fields);
         if (!chosen) return;
@@ -689,12 +692,21 @@ bool LabelsEditor::DragText(Point press) {
     const Rect area = AreaRect(kDesignArea);
     const Point drop = TrackDraggedOutline(document_, press, AreaRect(kStaticText),
                                            [](Point) { return std::optional<int>(); });
-    Text255 text;
-    GetString(kStaticText, text);
     if (!area.Contains(drop)) return true;
     document_.designAreaActive = true;
-    DropText(document_, drop, text.ToBytes(), NewElementLook());
+    DropText(document_, drop, StaticText(), NewElementLook());
     return true;
+}
+
+std::string LabelsEditor::StaticText() {
+    const FormWindow* window = FindFormWindowOf(GetWindow());
+    if (window != nullptr && window->entryText != nullptr && window->entryObject != nullptr &&
+        ObjectAs<ActiveObject>(window->entryObject).variableName.View() == kStaticText) {
+        return std::string(EditedText(window->entryText));
+    }
+    Text255 text;
+    GetString(kStaticText, text);
+    return text.ToBytes();
 }
 
 bool IsAreaKey(const EventRecord& event) {
