@@ -12,6 +12,7 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/scrap.h"
 #include "print/labels/label_drawing.h"
 #include "print/labels/label_elements.h"
 #include "print/labels/label_storage.h"
@@ -514,35 +515,83 @@ bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers)
     }
 }
 
+namespace {
+
+// The first selected element becomes the copied one.
+bool CopySelection(LabelDocument& document) {
+    for (const LabelElement& element : Elements(document)) {
+        if (!element.selected) continue;
+        document.elements.front() = element;
+        document.elements.front().selected = false;
+        return true;
+    }
+    return false;
+}
+
+// A copy of the copied element, appended as the only selection.
+bool PasteCopiedElement(LabelDocument& document) {
+    if (document.elements.front().kind == LabelElementKind::NothingCopied) return false;
+    if (document.ElementCount() >= kMostLabelElements) {
+        TbSysBeep(kRefusalBeepTicks);
+        return false;
+    }
+    SaveLabelUndo(document);
+    SelectAllElements(document, false);
+    LabelElement copy = document.elements.front();
+    copy.selected = true;
+    document.elements.push_back(std::move(copy));
+    return true;
+}
+
 // Command with a letter: select all, copy the first selected element, duplicate, paste the copy.
 bool CommandKey(LabelDocument& document, char key) {
     switch (key | 0x20) {
         case 'a': SelectAllElements(document, true); return true;
-        case 'c':
-            for (const LabelElement& element : Elements(document)) {
-                if (!element.selected) continue;
-                document.elements.front() = element;
-                document.elements.front().selected = false;
-                return true;
-            }
-            return true;
+        case 'c': CopySelection(document); return true;
         case 'd': return RunLabelCommand(document, LabelTool::Duplicate, 0);
-        case 'v': {
-            if (document.elements.front().kind == LabelElementKind::NothingCopied) return true;
-            if (document.ElementCount() >= kMostLabelElements) {
-                TbSysBeep(kRefusalBeepTicks);
-                return true;
-            }
-            SaveLabelUndo(document);
-            SelectAllElements(document, false);
-            LabelElement copy = document.elements.front();
-            copy.selected = true;
-            document.elements.push_back(std::move(copy));
-            return true;
-        }
+        case 'v': PasteCopiedElement(document); return true;
         default: return false;
     }
 }
+
+// The scrap's data of that type, empty when it has none.
+ByteVector ScrapData(FourCharCode type) {
+    const OwnedHandle data(TbNewHandle(0));
+    if (data.get() == nullptr || TbGetScrap(data.get(), type) <= 0) return {};
+    const std::span<const uint8_t> bytes = HandleBytes(data.get());
+    return {bytes.begin(), bytes.end()};
+}
+
+// A picture on the scrap becomes a picture element, else a text a text element, both at the
+// label's corner; else the copied element comes again.
+bool PasteFromScrap(LabelDocument& document) {
+    const Point corner = document.labelRect.TopLeft();
+    if (ByteVector picture = ScrapData("PICT"_code); !picture.empty()) {
+        return AddPictureElement(document, std::move(picture), corner).has_value();
+    }
+    if (const ByteVector text = ScrapData("TEXT"_code); !text.empty()) {
+        const std::string_view shown(reinterpret_cast<const char*>(text.data()), text.size());
+        return AddTextElement(document, shown, corner, document.elements.front()).has_value();
+    }
+    return PasteCopiedElement(document);
+}
+
+bool EditDesignArea(LabelDocument& document, DesignAreaEvent event) {
+    switch (event) {
+        case DesignAreaEvent::Undo: UndoLabelChange(document); return true;
+        case DesignAreaEvent::Cut: return SelectedCount(document) > 0;
+        case DesignAreaEvent::Copy:
+            if (!CopySelection(document)) return false;
+            static_cast<void>(TbZeroScrap());
+            return true;
+        case DesignAreaEvent::Paste: return PasteFromScrap(document);
+        case DesignAreaEvent::Clear: RemoveAllLabelElements(document); return true;
+        case DesignAreaEvent::SelectAll: SelectAllElements(document, true); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
 
 bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) {
     if ((modifiers & kCommandKey) != 0 && key > ' ' && CommandKey(document, key)) return true;
@@ -623,6 +672,26 @@ void ApplyLookToSelection(LabelDocument& document, const LabelLook& look) {
         if (element.selected) GiveLook(element, look);
     }
     document.redrawPending = true;
+}
+
+bool LabelDesignArea(LabelDocument& document, const DesignAreaCall& call) {
+    switch (call.event) {
+        case DesignAreaEvent::MouseDown:
+            return PressDesignArea(
+                document, call.where, call.modifiers,
+                call.look != nullptr ? *call.look : LabelDocument::NewDefaultElement());
+        case DesignAreaEvent::KeyDown:
+        case DesignAreaEvent::AutoKey:
+            return document.layoutForm == kNoLayoutForm &&
+                   DesignAreaKey(document, call.key, call.modifiers);
+        case DesignAreaEvent::Draw:
+            if (call.area.IsEmpty()) return false;
+            PlaceLabelInArea(document, call.area);
+            DrawDesignArea(document, call.area);
+            document.redrawPending = false;
+            return true;
+        default: return EditDesignArea(document, call.event);
+    }
 }
 
 void SelectAllElements(LabelDocument& document, bool selected) {

@@ -116,6 +116,38 @@ void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute
 // The whole look at once, as one change that one undo takes back.
 void ApplyLookToSelection(LabelDocument& document, const LabelLook& look);
 
+// The events of the design area, numbered as the form's area events.
+enum class DesignAreaEvent : int16_t {
+    MouseDown = 1,
+    KeyDown = 3,
+    AutoKey = 5,
+    Draw = 6,
+    Undo = 30,
+    Cut = 31,
+    Copy = 32,
+    Paste = 33,
+    Clear = 34,
+    SelectAll = 35,
+};
+struct DesignAreaCall {
+    DesignAreaEvent event = DesignAreaEvent::Draw;
+    Point where;  // of a press, on the screen
+    char key = 0;
+    EventModifiers modifiers = 0;
+    Rect area;  // where the area is drawn
+    // What a shape made by a press takes; the default element's look without one.
+    const LabelElement* look = nullptr;
+};
+
+// The design area's procedure: a press (PressDesignArea) and the keys (DesignAreaKey) while no
+// layout form is chosen; drawing (DrawDesignArea) into the current port; and the edit events:
+// undo swaps the document with its undo copy, cut only counts the selection, copy makes the first
+// selected element the copied one and empties the scrap, paste takes a picture or else a text
+// from the scrap, else the copied element, clear removes every element and select all selects
+// them. Answers whether the event changed the document, or, for drawing and cut, whether there
+// was anything to draw or to cut. A press tracks the mouse until the button comes up.
+bool LabelDesignArea(LabelDocument& document, const DesignAreaCall& call);
+
 void SelectAllElements(LabelDocument& document, bool selected);
 int SelectedCount(const LabelDocument& document);
 

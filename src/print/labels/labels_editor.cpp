@@ -152,6 +152,13 @@ public:
     bool OnLoad() override;
     bool OnLoadDone() override;
     void OnObjectChanged(const String& object, int16_t page) override;
+    // The edit menu acts on the design area once it was pressed.
+    void EditUndo() override { EditArea(DesignAreaEvent::Undo); }
+    void EditCut() override { EditArea(DesignAreaEvent::Cut); }
+    void EditCopy() override { EditArea(DesignAreaEvent::Copy); }
+    void EditPaste() override { EditArea(DesignAreaEvent::Paste); }
+    void EditClear() override { EditArea(DesignAreaEvent::Clear); }
+    void EditSelectAll() override { EditArea(DesignAreaEvent::SelectAll); }
 
     // Runs the dialog; true when the user accepted. Yields.
     bool RunModal();
@@ -191,6 +198,7 @@ private:
     template <typename Drawing>
     void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
     bool PressPreview(Point local);
+    void EditArea(DesignAreaEvent event);
     // Marks the design area, and the page preview with it, for drawing again; RedrawInvalidArea
     // draws them, in the dialog's window, and keeps the drawings as their pictures.
     void InvalidateDesignArea() { document_.redrawPending = true; }
@@ -586,6 +594,13 @@ void LabelsEditor::ShowDrawing(const char* name, const Rect& area, Drawing drawi
     drawing();
 }
 
+void LabelsEditor::EditArea(DesignAreaEvent event) {
+    if (!document_.designAreaActive || !LabelDesignArea(document_, {.event = event})) return;
+    SuspendRedraw();
+    RedrawArea();
+    RedrawChangedObjects();
+}
+
 void LabelsEditor::RedrawInvalidArea() {
     if (document_.redrawPending) RedrawArea();
 }
@@ -595,10 +610,10 @@ void LabelsEditor::RedrawArea() {
     const Rect area = AreaRect(kDesignArea);
     const Rect preview = AreaRect(kPagePreview);
     if (area.IsEmpty()) return;
-    document_.redrawPending = false;
     const ScopedPort port(GetWindow());
-    PlaceLabelInArea(document_, area);
-    ShowDrawing(kDesignArea, area, [&] { DrawDesignArea(document_, area); });
+    ShowDrawing(kDesignArea, area, [&] {
+        LabelDesignArea(document_, {.event = DesignAreaEvent::Draw, .area = area});
+    });
     if (!preview.IsEmpty()) {
         ShowDrawing(kPagePreview, preview, [&] { DrawPagePreview(document_, preview); });
     }
@@ -717,8 +732,12 @@ bool LabelsEditor::TakeEvent(const EventRecord& event) {
     WindowRecord* window = GetWindow();
     if (window == nullptr || TbFrontWindow() != window) return false;
     if (IsAreaKey(event) && document_.designAreaActive) {
-        const auto key = static_cast<char>(event.Character());
-        if (!DesignAreaKey(document_, key, event.modifiers)) return false;
+        const DesignAreaCall key{.event = event.what == EventKind::AutoKey
+                                              ? DesignAreaEvent::AutoKey
+                                              : DesignAreaEvent::KeyDown,
+                                 .key = static_cast<char>(event.Character()),
+                                 .modifiers = event.modifiers};
+        if (!LabelDesignArea(document_, key)) return false;
         RedrawArea();
         return true;
     }
@@ -742,7 +761,11 @@ bool LabelsEditor::TakeEvent(const EventRecord& event) {
     const Rect area = AreaRect(kDesignArea);
     document_.designAreaActive = area.Contains(local);
     if (!document_.designAreaActive) return false;
-    PressDesignArea(document_, local, event.modifiers, NewElementLook());
+    const LabelElement look = NewElementLook();
+    LabelDesignArea(document_, {.event = DesignAreaEvent::MouseDown,
+                                .where = local,
+                                .modifiers = event.modifiers,
+                                .look = &look});
     SuspendRedraw();
     if (SelectedCount(document_) == 1 && document_.clickedElement >= 1 &&
         document_.clickedElement <= document_.ElementCount()) {

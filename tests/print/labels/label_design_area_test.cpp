@@ -103,6 +103,31 @@ TEST(LabelDesignArea, CopiedElementsArePastedSelected) {
     ForgetLabelUndo();
 }
 
+// The edit menu's events: copy empties the scrap, so paste brings the copied element again; undo
+// takes the paste back; cut only tells whether anything is selected; clear empties the label.
+TEST(LabelDesignArea, TheEditEventsCopyPasteUndoAndClear) {
+    LabelDocument document = WithBoxes({Box({10, 10, 20, 30}, false), Box({40, 50, 45, 60})});
+    const auto edit = [&](DesignAreaEvent event) {
+        return LabelDesignArea(document, {.event = event});
+    };
+    ASSERT_TRUE(edit(DesignAreaEvent::Copy));
+    EXPECT_EQ(document.elements[0].rect, Rect(40, 50, 45, 60));
+    ASSERT_TRUE(edit(DesignAreaEvent::Paste));
+    ASSERT_EQ(document.ElementCount(), 3);
+    EXPECT_TRUE(document.elements[3].selected);
+    EXPECT_FALSE(document.elements[2].selected);
+    ASSERT_TRUE(edit(DesignAreaEvent::Undo));
+    EXPECT_EQ(document.ElementCount(), 2);
+    ASSERT_TRUE(edit(DesignAreaEvent::SelectAll));
+    EXPECT_EQ(SelectedCount(document), 2);
+    EXPECT_TRUE(edit(DesignAreaEvent::Cut));
+    EXPECT_EQ(document.ElementCount(), 2) << "cut takes nothing away";
+    ASSERT_TRUE(edit(DesignAreaEvent::Clear));
+    EXPECT_EQ(document.ElementCount(), 0);
+    EXPECT_FALSE(edit(DesignAreaEvent::Cut));
+    ForgetLabelUndo();
+}
+
 TEST(LabelDesignArea, ShapesAndDragsFollowTheMouseAtTheZoom) {
     LabelDocument document;
     document.labelRect = {0, 0, 113, 255};
