@@ -204,6 +204,16 @@ LabelLoad LoadLabelDocumentFromBytes(LabelDocument& document, ByteSpan bytes) {
     return TakePrintRecord(document);
 }
 
+LabelFileChoice ChooseLabelFile(PString255& path, ByteVector& bytes) {
+    ChooseOpenDocument(path, kLabelFileType, DocumentVariable::Set);
+    if (IsNoDocument(path)) return LabelFileChoice::Cancelled;
+    if (const ResultCode code = ReadWholeDocument(path, bytes); code != kNoError) {
+        if (code != kFileNotFound) ShowErrorWithText(kOpenLabelsErrorItem, code, path);
+        return LabelFileChoice::Unreadable;
+    }
+    return LabelFileChoice::Read;
+}
+
 bool OpenLabelFile(PStringView given, bool& loaded) {
     loaded = false;
     if (given == kNoLabelFilePath) return true;
@@ -214,13 +224,8 @@ bool OpenLabelFile(PStringView given, bool& loaded) {
             SetFileExtension(path, kOlderLabelExtension);
             if (ReadWholeDocument(path, bytes) != kNoError) return true;
         }
-    } else {
-        ChooseOpenDocument(path, kLabelFileType, DocumentVariable::Set);
-        if (IsNoDocument(path)) return false;
-        if (const ResultCode code = ReadWholeDocument(path, bytes); code != kNoError) {
-            if (code != kFileNotFound) ShowErrorWithText(kOpenLabelsErrorItem, code, path);
-            return false;
-        }
+    } else if (ChooseLabelFile(path, bytes) != LabelFileChoice::Read) {
+        return false;
     }
     LabelDocument& document = EnsureLabelDocument();
     loaded = LoadLabelBytes(document, bytes);
