@@ -190,6 +190,7 @@ private:
     std::vector<std::pair<const char*, int16_t*>> LayoutValues();
     void ReadLayout(const std::string& object);
     bool ReactToLook(const std::string& object);
+    bool ReactToLayout(const std::string& object);
     void ReactTo(const std::string& object);
     Point FreeCorner() const;
     void ChoosePageSetup();
@@ -485,32 +486,11 @@ bool LabelsEditor::ReactToLook(const std::string& object) {
     return false;
 }
 
-void LabelsEditor::ReactTo(const std::string& object) {
-    if (ReactToLook(object)) {
-        InvalidateDesignArea();
-    } else if (object == "b_CopyText") {
-        SaveLabelUndo(document_);
-        SelectAllElements(document_, false);
-        AddTextElement(document_, StaticText(), FreeCorner(), NewElementLook());
-    } else if (object == "b_AddField") {
-        const std::optional<LabelFieldChoice> chosen = SelectedLabelField(&fields);
-        if (!chosen) return;
-        SaveLabelUndo(document_);
-        AddFieldElement(document_, chosen->table, chosen->field, FreeCorner(), NewElementLook());
-    } else if (object == kLayoutForms) {
-        TakeLayoutForm(GetLong(kLayoutForms));
-    } else if (object == "bg_Tool") {
-        const auto tool = static_cast<int16_t>(GetLong("bg_Tool"));
-        if (tool >= static_cast<int16_t>(LabelTool::AlignRights)) {
-            RunLabelCommand(document_, static_cast<LabelTool>(tool), 0);
-            document_.tool = static_cast<int16_t>(LabelTool::Selection);
-            SetLong("bg_Tool", document_.tool);
-        } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
-            document_.tool = tool;
-        }
-    } else if (object == "dd_StandardCode") {
+// The layout values and what decides them; true when the object was one of them.
+bool LabelsEditor::ReactToLayout(const std::string& object) {
+    if (object == "dd_StandardCode") {
         const int32_t item = GetLong("dd_StandardCode");
-        if (item < 2 || static_cast<size_t>(item - 1) > sheets_.size()) return;
+        if (item < 2 || static_cast<size_t>(item - 1) > sheets_.size()) return true;
         SaveLabelUndo(document_);
         ApplyStandardLabelSheet(document_, sheets_[static_cast<size_t>(item) - 2].id);
         ShowLayout();
@@ -536,6 +516,41 @@ void LabelsEditor::ReactTo(const std::string& object) {
         const bool named = item >= 2 && static_cast<size_t>(item) <= methods_.size();
         document_.methodName =
             named ? methods_[static_cast<size_t>(item) - 1].substr(0, kLongestMethodName) : "";
+    } else if (object == "dd_Unit_Grid") {
+        ShowLayout();
+    } else if (object == "b_PageSetup") {
+        ChoosePageSetup();
+    } else if (object.starts_with("v_") && object != kStaticText) {
+        ReadLayout(object);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LabelsEditor::ReactTo(const std::string& object) {
+    if (ReactToLook(object) || ReactToLayout(object)) {
+        InvalidateDesignArea();
+    } else if (object == "b_CopyText") {
+        SaveLabelUndo(document_);
+        SelectAllElements(document_, false);
+        AddTextElement(document_, StaticText(), FreeCorner(), NewElementLook());
+    } else if (object == "b_AddField") {
+        const std::optional<LabelFieldChoice> chosen = SelectedLabelField(&fields);
+        if (!chosen) return;
+        SaveLabelUndo(document_);
+        AddFieldElement(document_, chosen->table, chosen->field, FreeCorner(), NewElementLook());
+    } else if (object == kLayoutForms) {
+        TakeLayoutForm(GetLong(kLayoutForms));
+    } else if (object == "bg_Tool") {
+        const auto tool = static_cast<int16_t>(GetLong("bg_Tool"));
+        if (tool >= static_cast<int16_t>(LabelTool::AlignRights)) {
+            RunLabelCommand(document_, static_cast<LabelTool>(tool), 0);
+            document_.tool = static_cast<int16_t>(LabelTool::Selection);
+            SetLong("bg_Tool", document_.tool);
+        } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
+            document_.tool = tool;
+        }
     } else if (object == "dd_FontSize") {
         const int32_t item = GetLong("dd_FontSize");
         if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return;
@@ -547,10 +562,6 @@ void LabelsEditor::ReactTo(const std::string& object) {
         const int italic = GetLong("chk_Italic") == 1 ? label_style::kItalic : 0;
         ApplyAttributeToSelection(document_, LabelAttribute::Style,
                                   static_cast<int16_t>(bold | italic));
-    } else if (object == "dd_Unit_Grid") {
-        ShowLayout();
-    } else if (object == "b_PageSetup") {
-        ChoosePageSetup();
     } else if (object == "b_LabelsSave") {
         SaveLabelDocumentAs(document_);
     } else if (object == "b_LabelsLoad") {
@@ -560,8 +571,6 @@ void LabelsEditor::ReactTo(const std::string& object) {
             ShowLayoutForm();
             ShowLayout();
         }
-    } else if (object.starts_with("v_") && object != kStaticText) {
-        ReadLayout(object);
     } else {
         return;
     }
