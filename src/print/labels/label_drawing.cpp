@@ -143,39 +143,41 @@ void DrawPictureBytes(const ByteVector& picture, const Rect& rect) {
     if (handle.get() != nullptr) TbDrawPicture(handle.get(), rect);
 }
 
-// In the design area a field element shows where it is even without an outline of its own.
+// A field element's outline prints as the design area shows it; there, one without an outline
+// still shows where it is, in grey.
 void FrameFieldElement(const LabelDocument& document, const LabelElement& element, const Rect& rect,
-                       LabelColours colours) {
+                       LabelDrawing drawing, LabelColours colours) {
     if (HasOutline(element)) {
-        UseOutlinePen(document, element, LabelDrawing::Design, colours);
-    } else {
+        UseOutlinePen(document, element, drawing, colours);
+    } else if (drawing == LabelDrawing::Design) {
         TbPenSize(1, 1);
         TbPenPat(kGreyPattern);
+    } else {
+        return;
     }
     TbFrameRect(rect);
     TbPenNormal();
 }
 
+void DrawFieldContent(const LabelDocument& document, const LabelElement& element, const Rect& rect,
+                      LabelDrawing drawing) {
+    if (drawing == LabelDrawing::Design)
+        return DrawText(document, element, rect, element.text, drawing);
+    Handle picture = nullptr;
+    const std::string text = FieldElementText(element, &picture);
+    if (picture != nullptr) return TbDrawPicture(picture, rect);
+    DrawText(document, element, rect, text, drawing);
+}
+
+// The fill, then the references or the values, then the frame, which neither may hide.
 void DrawFields(const LabelDocument& document, const LabelElement& element, Rect rect,
                 LabelDrawing drawing, LabelColours colours) {
     const int grow = std::max<int>(1, element.penWidth);
     rect = rect.Inset(-grow, -grow);
     UseColours(element.colour, element.fillBackground, colours);
     Fill(element, LabelElementKind::Rectangle, rect, 0);
-    if (drawing == LabelDrawing::Design) {
-        // The frame goes over the fill, which would otherwise hide it.
-        FrameFieldElement(document, element, rect, colours);
-        UseColours(element.colour, element.fillBackground, colours);
-        DrawText(document, element, rect, element.text, drawing);
-        return;
-    }
-    Handle picture = nullptr;
-    const std::string text = FieldElementText(element, &picture);
-    if (picture != nullptr) {
-        TbDrawPicture(picture, rect);
-        return;
-    }
-    DrawText(document, element, rect, text, drawing);
+    DrawFieldContent(document, element, rect, drawing);
+    FrameFieldElement(document, element, rect, drawing, colours);
 }
 
 }  // namespace

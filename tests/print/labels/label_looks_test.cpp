@@ -13,6 +13,7 @@
 #include "platform/toolbox/printing.h"
 #include "print/labels/label_design_area.h"
 #include "print/labels/label_drawing.h"
+#include "print/labels/label_elements.h"
 #include "print/labels/label_file.h"
 #include "print/labels/label_looks.h"
 #include "print/labels/label_storage.h"
@@ -160,6 +161,45 @@ TEST_F(LabelLooks, WhatTheDesignAreaShowsIsWhatPrints) {
         const Point onPaper(kPageInset, kPageInset);
         EXPECT_EQ(page->ColorAt(outline + onPaper), shown.outline) << shown.what << ", printed";
         EXPECT_EQ(page->ColorAt(kInsideAt + onPaper), shown.inside) << shown.what << ", printed";
+    }
+    TbDisposeGWorld(world);
+}
+
+// A field element's outline, one point outside its rectangle, stands over its fill and its text
+// and prints as the design area shows it; without a pen only the design area marks it, in grey.
+TEST_F(LabelLooks, AFieldElementsOutlinePrintsAsShown) {
+    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 120, 200));
+    ASSERT_NE(world, nullptr);
+    const struct {
+        int16_t pen;
+        Color drawn;
+        Color printed;
+    } cases[] = {{2, 0xDD0000, 0xDD0000}, {1, 0xAAAAAA, 0xFFFFFF}};
+    for (const auto& [pen, drawnColour, printedColour] : cases) {
+        LabelDocument document = NewLabelDocumentValues();
+        document.labelsAcross = 1;
+        document.labelsDown = 1;
+        document.labelRect = {0, 0, document.labelHeight, document.labelWidth};
+        LabelElement look = LabelDocument::NewDefaultElement();
+        GiveLook(look, {.fore = kRed, .pen = pen});
+        ASSERT_TRUE(AddFieldElement(document, 1, 1, kShape.TopLeft(), look));
+        document.elements[1].rect = kShape;
+        const Point frame = kShape.TopLeft() + Point(-1, 41);
+        {
+            const ScopedPort port(world);
+            TbEraseRect(Rect(0, 0, 120, 200));
+            DrawLabelElement(document, document.elements[1], {}, LabelDrawing::Design,
+                             LabelColours::Own);
+        }
+        const Color drawn = TbGetGWorldPixMap(*world).ColorAt(frame);
+        if (pen == 1) {
+            EXPECT_NE(drawn, 0xFFFFFFu) << "the grey guide";
+        } else {
+            EXPECT_EQ(drawn, drawnColour);
+        }
+        const std::optional<Image> page = Printed(document, "field");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->ColorAt(frame + Point(kPageInset, kPageInset)), printedColour) << pen;
     }
     TbDisposeGWorld(world);
 }
