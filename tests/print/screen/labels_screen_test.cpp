@@ -53,6 +53,7 @@ protected:
         pageSetup = PointAfter(trial->WaitForLine("item b_PageSetup "), 2);
         layoutForms = PointAfter(trial->WaitForLine("item dd_LayoutLab "), 2);
         foreColour = PointAfter(trial->WaitForLine("item pp_PicPop_ForeCol "), 2);
+        fillPattern = PointAfter(trial->WaitForLine("item pp_PicPop_Fill "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -83,7 +84,7 @@ protected:
     }
 
     Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
-    Point foreColour;
+    Point foreColour, fillPattern;
     std::filesystem::path pdf;
 };
 
@@ -232,6 +233,15 @@ TEST_F(LabelsEditorOnScreen, ARelatedFieldAndATextDraggedOnPrintInTheirLooks) {
     ScreenshotShowing("labels_editor_text_red",
                       {{OnLabel(30, 60), "000000", "the handle of the selected text"},
                        {foreColour, "DD0000", "the pop-up's red"}});
+    // The pop-ups show the look of the object clicked: the field's black, then the text's red.
+    Click(OnLabel(40, 24));
+    ScreenshotShowing("labels_editor_field_look", {{foreColour, "000000", "the field's black"}});
+    Click(OnLabel(40, 64));
+    ScreenshotShowing("labels_editor_text_look", {{foreColour, "DD0000", "the text's red"}});
+    // The patterns offered, which a press away from them leaves as they were.
+    Click(fillPattern);
+    Screenshot("labels_editor_patterns_open");
+    Keys("Escape");
 
     Click(print);
     ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
