@@ -15,6 +15,7 @@
 #include "platform/toolbox/memory.h"
 #include "print/labels/label_elements.h"
 #include "print/labels/label_file.h"
+#include "print/labels/label_looks.h"
 #include "print/print_job.h"
 #include "shell/file_names.h"
 #include "shell/shims/printing.h"
@@ -30,6 +31,10 @@ constexpr int kBeepTicks = 1;
 // Where the field element of a converted line begins, right of the label's left edge.
 constexpr int kConvertedLineIndent = 10;
 constexpr int kHundredths = 100;
+// The look of converted field elements: the last pattern of the pop-ups, white, for both outline
+// and fill, and the older settings' pen colour.
+constexpr int16_t kConvertedPatternItem = kLabelPatternItems;
+constexpr int16_t kConvertedPenColour = 255;
 
 bool IsNoDocument(PStringView path) {
     constexpr size_t kUnnamedAnswerLength = 5;
@@ -49,9 +54,17 @@ bool InLine(int16_t count) {
     return count >= kFewestLabelsInLine && count <= kMostLabelsInLine;
 }
 
-// The field elements of the converted lines share the record's font.
+// The field elements of the converted lines share the record's font, and show their text in black
+// with a white outline on white: neither fill nor outline shows.
 LabelElement ConvertedLook(const LegacyLabelRecord& record) {
     LabelElement look = LabelDocument::NewDefaultElement();
+    look.penWidth = 1;
+    look.framePattern = LabelPatternOfItem(kConvertedPatternItem);
+    look.fillPattern = look.framePattern;
+    look.penColour = kConvertedPenColour;
+    look.colour = LabelColourOfItem(kLabelColourItems);
+    look.frameBackground = 0;
+    look.fillBackground = 0;
     look.fontNumber = record.fontNumber;
     look.fontName = TbGetFontName(record.fontNumber);
     look.fontSize = record.fontSize;
@@ -69,7 +82,7 @@ void ConvertLine(LabelDocument& document, const LegacyLabelLine& line, Point at,
         if (element) {
             AddFieldToElement(document, *element, table, field, FieldPlacement::SameLine);
         } else {
-            element = AddFieldElement(document, table, field, at, look);
+            element = AddFieldElement(document, table, field, at, look, FieldRoom::Converted);
         }
     }
 }
