@@ -716,9 +716,8 @@ bool LabelsEditor::DragText(Point press) {
     const Rect area = AreaRect(kDesignArea);
     const Point drop = TrackDraggedOutline(document_, press, AreaRect(kStaticText),
                                            [](Point) { return std::optional<int>(); });
-    if (!area.Contains(drop)) return true;
-    document_.designAreaActive = true;
-    DropText(document_, drop, StaticText(), NewElementLook());
+    // The keys stay the text box's, which keeps the entry.
+    if (area.Contains(drop)) DropText(document_, drop, StaticText(), NewElementLook());
     return true;
 }
 
