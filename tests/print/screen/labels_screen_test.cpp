@@ -54,6 +54,7 @@ protected:
         layoutForms = PointAfter(trial->WaitForLine("item dd_LayoutLab "), 2);
         foreColour = PointAfter(trial->WaitForLine("item pp_PicPop_ForeCol "), 2);
         fillPattern = PointAfter(trial->WaitForLine("item pp_PicPop_Fill "), 2);
+        defaultLook = PointAfter(trial->WaitForLine("item b_DefaultLook "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -84,7 +85,7 @@ protected:
     }
 
     Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
-    Point foreColour, fillPattern;
+    Point foreColour, fillPattern, defaultLook;
     std::filesystem::path pdf;
 };
 
@@ -234,8 +235,14 @@ TEST_F(LabelsEditorOnScreen, ARelatedFieldAndATextDraggedOnPrintInTheirLooks) {
                       {{OnLabel(30, 60), "000000", "the handle of the selected text"},
                        {foreColour, "DD0000", "the pop-up's red"}});
     // The pop-ups show the look of the object clicked: the field's black, then the text's red.
+    // The field, made red too, takes the default look back.
     Click(OnLabel(40, 24));
     ScreenshotShowing("labels_editor_field_look", {{foreColour, "000000", "the field's black"}});
+    Click(foreColour);
+    Click(foreColour + Point(11, 170));
+    ScreenshotShowing("labels_editor_field_red", {{foreColour, "DD0000", "the field's red"}});
+    Click(defaultLook);
+    ScreenshotShowing("labels_editor_field_default", {{foreColour, "000000", "black again"}});
     Click(OnLabel(40, 64));
     ScreenshotShowing("labels_editor_text_look", {{foreColour, "DD0000", "the text's red"}});
     // The patterns offered, which a press away from them leaves as they were.
