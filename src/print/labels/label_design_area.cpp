@@ -12,6 +12,7 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/scrap.h"
 #include "print/labels/label_drawing.h"
 #include "print/labels/label_elements.h"
 #include "print/labels/label_storage.h"
@@ -391,18 +392,15 @@ void ResizeElement(LabelDocument& document, HandleHit handle, Point release) {
 }
 
 void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point release,
-               EventModifiers modifiers) {
+               EventModifiers modifiers, const LabelElement& look) {
     release = Constrained(press, release, tool, modifiers);
     SaveLabelUndo(document);
-    LabelElement look = document.elements.front();
-    look.kind = KindOfTool(tool);
-    look.penWidth = std::max<int16_t>(look.penWidth, 1);
-    look.fillBackground = -1;
+    LabelElement made = look;
+    made.kind = KindOfTool(tool);
     if (tool == LabelTool::Line) {
-        look.justification = static_cast<int16_t>(DirectionOf(press, release));
+        made.justification = static_cast<int16_t>(DirectionOf(press, release));
     }
     const Rect rect = ScreenToZoom(document, Spanning(press, release));
-    LabelElement made = look;
     made.text.clear();
     made.fields.clear();
     made.picture.clear();
@@ -427,7 +425,8 @@ void SelectWithin(LabelDocument& document, const Rect& screen, EventModifiers mo
     }
 }
 
-bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers) {
+bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers,
+                     const LabelElement& look) {
     if (document.layoutForm != kNoLayoutForm) return false;
     const auto tool = static_cast<LabelTool>(document.tool);
     if (const std::optional<HandleHit> handle = HandleAt(document, press)) {
@@ -455,7 +454,7 @@ bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifi
     if (tool == LabelTool::Selection) {
         SelectWithin(document, Spanning(press, release), modifiers);
     } else {
-        MakeShape(document, tool, press, release, modifiers);
+        MakeShape(document, tool, press, release, modifiers, look);
     }
     return true;
 }
@@ -489,6 +488,21 @@ bool DropField(LabelDocument& document, Point point, TableNumber table, FieldNum
     return AddFieldElement(document, table, field, at.TopLeft(), look).has_value();
 }
 
+bool DropText(LabelDocument& document, Point point, std::string_view text,
+              const LabelElement& look) {
+    if (document.layoutForm != kNoLayoutForm) {
+        TbSysBeep(kRefusalBeepTicks);
+        return false;
+    }
+    if (text.empty()) return false;
+    const Rect at = ScreenToZoom(document, {point.v, point.h, point.v, point.h});
+    const std::optional<int> made = AddTextElement(document, text, at.TopLeft(), look);
+    if (!made) return false;
+    SelectAllElements(document, false);
+    ElementOf(document, *made).selected = true;
+    return true;
+}
+
 bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers) {
     SaveLabelUndo(document);
     switch (command) {
@@ -501,35 +515,83 @@ bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers)
     }
 }
 
+namespace {
+
+// The first selected element becomes the copied one.
+bool CopySelection(LabelDocument& document) {
+    for (const LabelElement& element : Elements(document)) {
+        if (!element.selected) continue;
+        document.elements.front() = element;
+        document.elements.front().selected = false;
+        return true;
+    }
+    return false;
+}
+
+// A copy of the copied element, appended as the only selection.
+bool PasteCopiedElement(LabelDocument& document) {
+    if (document.elements.front().kind == LabelElementKind::NothingCopied) return false;
+    if (document.ElementCount() >= kMostLabelElements) {
+        TbSysBeep(kRefusalBeepTicks);
+        return false;
+    }
+    SaveLabelUndo(document);
+    SelectAllElements(document, false);
+    LabelElement copy = document.elements.front();
+    copy.selected = true;
+    document.elements.push_back(std::move(copy));
+    return true;
+}
+
 // Command with a letter: select all, copy the first selected element, duplicate, paste the copy.
 bool CommandKey(LabelDocument& document, char key) {
     switch (key | 0x20) {
         case 'a': SelectAllElements(document, true); return true;
-        case 'c':
-            for (const LabelElement& element : Elements(document)) {
-                if (!element.selected) continue;
-                document.elements.front() = element;
-                document.elements.front().selected = false;
-                return true;
-            }
-            return true;
+        case 'c': CopySelection(document); return true;
         case 'd': return RunLabelCommand(document, LabelTool::Duplicate, 0);
-        case 'v': {
-            if (document.elements.front().kind == LabelElementKind::NothingCopied) return true;
-            if (document.ElementCount() >= kMostLabelElements) {
-                TbSysBeep(kRefusalBeepTicks);
-                return true;
-            }
-            SaveLabelUndo(document);
-            SelectAllElements(document, false);
-            LabelElement copy = document.elements.front();
-            copy.selected = true;
-            document.elements.push_back(std::move(copy));
-            return true;
-        }
+        case 'v': PasteCopiedElement(document); return true;
         default: return false;
     }
 }
+
+// The scrap's data of that type, empty when it has none.
+ByteVector ScrapData(FourCharCode type) {
+    const OwnedHandle data(TbNewHandle(0));
+    if (data.get() == nullptr || TbGetScrap(data.get(), type) <= 0) return {};
+    const std::span<const uint8_t> bytes = HandleBytes(data.get());
+    return {bytes.begin(), bytes.end()};
+}
+
+// A picture on the scrap becomes a picture element, else a text a text element, both at the
+// label's corner; else the copied element comes again.
+bool PasteFromScrap(LabelDocument& document) {
+    const Point corner = document.labelRect.TopLeft();
+    if (ByteVector picture = ScrapData("PICT"_code); !picture.empty()) {
+        return AddPictureElement(document, std::move(picture), corner).has_value();
+    }
+    if (const ByteVector text = ScrapData("TEXT"_code); !text.empty()) {
+        const std::string_view shown(reinterpret_cast<const char*>(text.data()), text.size());
+        return AddTextElement(document, shown, corner, document.elements.front()).has_value();
+    }
+    return PasteCopiedElement(document);
+}
+
+bool EditDesignArea(LabelDocument& document, DesignAreaEvent event) {
+    switch (event) {
+        case DesignAreaEvent::Undo: UndoLabelChange(document); return true;
+        case DesignAreaEvent::Cut: return SelectedCount(document) > 0;
+        case DesignAreaEvent::Copy:
+            if (!CopySelection(document)) return false;
+            static_cast<void>(TbZeroScrap());
+            return true;
+        case DesignAreaEvent::Paste: return PasteFromScrap(document);
+        case DesignAreaEvent::Clear: RemoveAllLabelElements(document); return true;
+        case DesignAreaEvent::SelectAll: SelectAllElements(document, true); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
 
 bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) {
     if ((modifiers & kCommandKey) != 0 && key > ' ' && CommandKey(document, key)) return true;
@@ -551,18 +613,84 @@ bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers) 
     }
 }
 
-void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value) {
+namespace {
+
+void ApplyToElement(LabelElement& element, LabelAttribute attribute, int16_t value,
+                    EventModifiers modifiers) {
+    const bool keepOther = (modifiers & kShiftKey) != 0;
+    const auto shown = [](int16_t item) {
+        return item == kNoPatternItem ? PatternShown::Hidden : PatternShown::Shown;
+    };
+    switch (attribute) {
+        case LabelAttribute::PenColour:
+            element.penColour = LabelColourOfItem(value);
+            if (!keepOther) element.colour = element.penColour;
+            return;
+        case LabelAttribute::BackColour: {
+            const int16_t code = LabelColourOfItem(value);
+            element.frameBackground = WithSignOf(element.frameBackground, code);
+            if (!keepOther) element.fillBackground = WithSignOf(element.fillBackground, code);
+            return;
+        }
+        case LabelAttribute::PenWidth: element.penWidth = std::max<int16_t>(value, 0); return;
+        case LabelAttribute::FramePattern:
+            if (value != kNoPatternItem) element.framePattern = LabelPatternOfItem(value);
+            element.frameBackground = SignedBackground(element.frameBackground, shown(value));
+            return;
+        case LabelAttribute::FillPattern:
+            if (value != kNoPatternItem) element.fillPattern = LabelPatternOfItem(value);
+            element.fillBackground = SignedBackground(element.fillBackground, shown(value));
+            return;
+        case LabelAttribute::FontSize:
+        case LabelAttribute::Style:
+            if (!element.HasText()) return;
+            if (attribute == LabelAttribute::FontSize) {
+                element.fontSize = std::max<int16_t>(value, 1);
+            } else {
+                element.style = static_cast<uint8_t>(value);
+            }
+            element.rect.bottom =
+                static_cast<int16_t>(element.rect.top + ElementTextHeight(element));
+            return;
+    }
+}
+
+}  // namespace
+
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
+                               EventModifiers modifiers) {
     SaveLabelUndo(document);
     for (LabelElement& element : Elements(document)) {
-        if (!element.selected) continue;
-        if (attribute == LabelAttribute::PenWidth) {
-            element.penWidth = std::max<int16_t>(value, 0);
-            continue;
-        }
-        if (!element.HasText()) continue;
-        if (attribute == LabelAttribute::FontSize) element.fontSize = std::max<int16_t>(value, 1);
-        if (attribute == LabelAttribute::Style) element.style = static_cast<uint8_t>(value);
-        element.rect.bottom = static_cast<int16_t>(element.rect.top + ElementTextHeight(element));
+        if (element.selected) ApplyToElement(element, attribute, value, modifiers);
+    }
+    document.redrawPending = true;
+}
+
+void ApplyLookToSelection(LabelDocument& document, const LabelLook& look) {
+    SaveLabelUndo(document);
+    for (LabelElement& element : Elements(document)) {
+        if (element.selected) GiveLook(element, look);
+    }
+    document.redrawPending = true;
+}
+
+bool LabelDesignArea(LabelDocument& document, const DesignAreaCall& call) {
+    switch (call.event) {
+        case DesignAreaEvent::MouseDown:
+            return PressDesignArea(
+                document, call.where, call.modifiers,
+                call.look != nullptr ? *call.look : LabelDocument::NewDefaultElement());
+        case DesignAreaEvent::KeyDown:
+        case DesignAreaEvent::AutoKey:
+            return document.layoutForm == kNoLayoutForm &&
+                   DesignAreaKey(document, call.key, call.modifiers);
+        case DesignAreaEvent::Draw:
+            if (call.area.IsEmpty()) return false;
+            PlaceLabelInArea(document, call.area);
+            DrawDesignArea(document, call.area);
+            document.redrawPending = false;
+            return true;
+        default: return EditDesignArea(document, call.event);
     }
 }
 

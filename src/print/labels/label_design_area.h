@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "db/engine/numbers.h"
 #include "db/files/fields.h"
 #include "platform/geometry.h"
 #include "platform/toolbox/events.h"
 #include "print/labels/label_document.h"
+#include "print/labels/label_looks.h"
 
 namespace kz {
 
@@ -55,17 +57,18 @@ struct HandleHit {
 std::optional<HandleHit> HandleAt(const LabelDocument& document, Point point);
 
 // A press in the area with the document's tool: on a handle it resizes, on an element it
-// selects and drags, elsewhere it tracks a new shape or a selection rectangle. `press` is the
-// screen point; the mouse is then polled until the button comes up. Answers whether anything
-// changed.
-bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers);
+// selects and drags, elsewhere it tracks a new shape, which takes `look`, or a selection
+// rectangle. `press` is the screen point; the mouse is then polled until the button comes up.
+// Answers whether anything changed.
+bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifiers,
+                     const LabelElement& look);
 
 // What the tracking calls do with where the mouse went, for a press at `press` released at
 // `release`.
 void MoveSelection(LabelDocument& document, Point press, Point release);
 void ResizeElement(LabelDocument& document, HandleHit handle, Point release);
 void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point release,
-               EventModifiers modifiers);
+               EventModifiers modifiers, const LabelElement& look);
 void SelectWithin(LabelDocument& document, const Rect& screen, EventModifiers modifiers);
 
 // A field dragged over the area: the frontmost field element under the screen point that takes a
@@ -80,6 +83,12 @@ std::optional<int> FieldDropTarget(const LabelDocument& document, Point point, F
 bool DropField(LabelDocument& document, Point point, TableNumber table, FieldNumber field,
                EventModifiers modifiers, const LabelElement& look);
 
+// A text dropped at the screen point becomes a text element there with `look`, the only one
+// selected. Refused, with a beep, while a layout form is chosen; nothing for an empty text.
+// Answers whether the document changed.
+bool DropText(LabelDocument& document, Point point, std::string_view text,
+              const LabelElement& look);
+
 // Tools 6 to 16, once, on the selection. False when refused.
 bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers modifiers);
 
@@ -87,10 +96,57 @@ bool RunLabelCommand(LabelDocument& document, LabelTool command, EventModifiers 
 // D (duplicate) and V (paste what was copied). Answers whether it took the key.
 bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers);
 
-// The attributes that the editor's pop-ups and boxes give the selected elements. Size, font and
-// style apply to texts and field elements alone, whose height then follows their lines.
-enum class LabelAttribute : uint8_t { PenWidth, FontSize, Style };
-void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value);
+// The attributes that the editor's pop-ups and boxes give the selected elements, numbered as the
+// editor numbers them. For the colours and patterns `value` is the pop-up's item (label_looks.h),
+// for the pen its width, for the size its points and for the style its bits. Size and style apply
+// to texts and field elements alone, whose height then follows their lines. With Shift the pen
+// colour leaves the text's colour as it was, and the back colour the fill's. Writes the undo copy
+// first.
+enum class LabelAttribute : uint8_t {
+    PenColour = 1,
+    BackColour = 2,
+    PenWidth = 3,
+    FramePattern = 4,
+    FillPattern = 5,
+    FontSize = 6,
+    Style = 9,
+};
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
+                               EventModifiers modifiers = 0);
+// The whole look at once, as one change that one undo takes back.
+void ApplyLookToSelection(LabelDocument& document, const LabelLook& look);
+
+// The events of the design area, numbered as the form's area events.
+enum class DesignAreaEvent : int16_t {
+    MouseDown = 1,
+    KeyDown = 3,
+    AutoKey = 5,
+    Draw = 6,
+    Undo = 30,
+    Cut = 31,
+    Copy = 32,
+    Paste = 33,
+    Clear = 34,
+    SelectAll = 35,
+};
+struct DesignAreaCall {
+    DesignAreaEvent event = DesignAreaEvent::Draw;
+    Point where;  // of a press, on the screen
+    char key = 0;
+    EventModifiers modifiers = 0;
+    Rect area;  // where the area is drawn
+    // What a shape made by a press takes; the default element's look without one.
+    const LabelElement* look = nullptr;
+};
+
+// The design area's procedure: a press (PressDesignArea) and the keys (DesignAreaKey) while no
+// layout form is chosen; drawing (DrawDesignArea) into the current port; and the edit events:
+// undo swaps the document with its undo copy, cut only counts the selection, copy makes the first
+// selected element the copied one and empties the scrap, paste takes a picture or else a text
+// from the scrap, else the copied element, clear removes every element and select all selects
+// them. Answers whether the event changed the document, or, for drawing and cut, whether there
+// was anything to draw or to cut. A press tracks the mouse until the button comes up.
+bool LabelDesignArea(LabelDocument& document, const DesignAreaCall& call);
 
 void SelectAllElements(LabelDocument& document, bool selected);
 int SelectedCount(const LabelDocument& document);

@@ -10,6 +10,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "print/labels/label_elements.h"
+#include "print/labels/label_looks.h"
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/text/text_boxes.h"
 
@@ -36,7 +37,14 @@ void UseColours(int16_t foreground, int16_t background, LabelColours colours) {
         SetIndexedColors(kDefaultForeground, kDefaultBackground);
         return;
     }
-    SetIndexedColors(foreground, std::max<int16_t>(background, 0));
+    const int16_t shownBackground = std::max<int16_t>(background, 0);
+    SetIndexedColors(foreground, shownBackground);
+    if (const std::optional<RGBColor> colour = LabelColourOfCode(foreground)) {
+        TbRGBForeColor(*colour);
+    }
+    if (const std::optional<RGBColor> colour = LabelColourOfCode(shownBackground)) {
+        TbRGBBackColor(*colour);
+    }
 }
 
 void UseFont(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing) {
@@ -66,6 +74,11 @@ void Fill(const LabelElement& element, LabelElementKind shape, const Rect& rect,
     }
 }
 
+// An outline needs a pen and a pattern to draw with; a line is drawn as one.
+bool HasOutline(const LabelElement& element) {
+    return element.penWidth >= 1 && element.frameBackground >= 0;
+}
+
 // The outline's pen: the frame pattern in the pen colour on the frame background.
 void UseOutlinePen(const LabelDocument& document, const LabelElement& element, LabelDrawing drawing,
                    LabelColours colours) {
@@ -87,14 +100,14 @@ void DrawShape(const LabelDocument& document, const LabelElement& element, const
                LabelDrawing drawing, LabelColours colours) {
     const int corner = Scaled(document, drawing, kRoundCorner);
     Fill(element, element.kind, rect, corner);
-    if (element.penWidth < 1) return;
+    if (!HasOutline(element)) return;
     UseOutlinePen(document, element, drawing, colours);
     Outline(element.kind, rect, corner);
 }
 
 void DrawLine(const LabelDocument& document, const LabelElement& element, const Rect& rect,
               LabelDrawing drawing, LabelColours colours) {
-    if (element.penWidth < 1) return;
+    if (!HasOutline(element)) return;
     UseOutlinePen(document, element, drawing, colours);
     switch (static_cast<LineDirection>(element.justification)) {
         case LineDirection::Ascending:
@@ -130,37 +143,41 @@ void DrawPictureBytes(const ByteVector& picture, const Rect& rect) {
     if (handle.get() != nullptr) TbDrawPicture(handle.get(), rect);
 }
 
-// In the design area a field element shows where it is even without an outline of its own.
+// A field element's outline prints as the design area shows it; there, one without an outline
+// still shows where it is, in grey.
 void FrameFieldElement(const LabelDocument& document, const LabelElement& element, const Rect& rect,
-                       LabelColours colours) {
-    if (element.penWidth >= 1) {
-        UseOutlinePen(document, element, LabelDrawing::Design, colours);
-    } else {
+                       LabelDrawing drawing, LabelColours colours) {
+    if (HasOutline(element)) {
+        UseOutlinePen(document, element, drawing, colours);
+    } else if (drawing == LabelDrawing::Design) {
         TbPenSize(1, 1);
         TbPenPat(kGreyPattern);
+    } else {
+        return;
     }
     TbFrameRect(rect);
     TbPenNormal();
 }
 
+void DrawFieldContent(const LabelDocument& document, const LabelElement& element, const Rect& rect,
+                      LabelDrawing drawing) {
+    if (drawing == LabelDrawing::Design)
+        return DrawText(document, element, rect, element.text, drawing);
+    Handle picture = nullptr;
+    const std::string text = FieldElementText(element, &picture);
+    if (picture != nullptr) return TbDrawPicture(picture, rect);
+    DrawText(document, element, rect, text, drawing);
+}
+
+// The fill, then the references or the values, then the frame, which neither may hide.
 void DrawFields(const LabelDocument& document, const LabelElement& element, Rect rect,
                 LabelDrawing drawing, LabelColours colours) {
     const int grow = std::max<int>(1, element.penWidth);
     rect = rect.Inset(-grow, -grow);
-    if (drawing == LabelDrawing::Design) FrameFieldElement(document, element, rect, colours);
     UseColours(element.colour, element.fillBackground, colours);
     Fill(element, LabelElementKind::Rectangle, rect, 0);
-    if (drawing == LabelDrawing::Design) {
-        DrawText(document, element, rect, element.text, drawing);
-        return;
-    }
-    Handle picture = nullptr;
-    const std::string text = FieldElementText(element, &picture);
-    if (picture != nullptr) {
-        TbDrawPicture(picture, rect);
-        return;
-    }
-    DrawText(document, element, rect, text, drawing);
+    DrawFieldContent(document, element, rect, drawing);
+    FrameFieldElement(document, element, rect, drawing, colours);
 }
 
 }  // namespace

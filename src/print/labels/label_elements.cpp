@@ -23,6 +23,7 @@ constexpr size_t kLongestStaticText = 255;
 constexpr int16_t kSmallestShape = 3;
 // Room a new field element leaves beside its references.
 constexpr double kFieldElementWidening = 1.2;
+constexpr double kConvertedFieldElementWidening = 3;
 // Texts are separated from the lines of a text box by this much.
 constexpr int kLineSpacing = 2;
 constexpr char kLineSeparator = '\r';
@@ -182,7 +183,7 @@ std::optional<int> AddPictureElement(LabelDocument& document, ByteVector picture
 }
 
 std::optional<int> AddFieldElement(LabelDocument& document, TableNumber table, FieldNumber field,
-                                   Point at, const LabelElement& look) {
+                                   Point at, const LabelElement& look, FieldRoom room) {
     if (Refused(document)) return std::nullopt;
     LabelElement element = look;
     element.kind = LabelElementKind::Fields;
@@ -190,7 +191,9 @@ std::optional<int> AddFieldElement(LabelDocument& document, TableNumber table, F
     element.fields = {{.table = static_cast<int16_t>(table), .field = static_cast<int16_t>(field)}};
     element.fieldType = static_cast<int16_t>(TypeOfField(table, field));
     element.text = FieldReferencesText(element);
-    const auto width = static_cast<int>(kFieldElementWidening * TextWidthIn(element, element.text));
+    const double widening =
+        room == FieldRoom::Converted ? kConvertedFieldElementWidening : kFieldElementWidening;
+    const auto width = static_cast<int>(widening * TextWidthIn(element, element.text));
     element.rect = {at.v, at.h, at.v + ElementLineHeight(element), at.h + std::max(width, 1)};
     return Append(document, std::move(element));
 }

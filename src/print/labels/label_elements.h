@@ -36,9 +36,13 @@ std::optional<int> AddShapeElement(LabelDocument& document, LabelElementKind kin
 std::optional<int> AddPictureElement(LabelDocument& document, ByteVector picture, Point at);
 
 enum class FieldPlacement : uint8_t { SameLine, NewLine };
-// A new field element at `at` showing the field, taking `look`.
+// A new field element at `at` showing the field, taking `look`, one line high. It is 1.2 times as
+// wide as the field's reference, or 3 times for an element converted from the older label
+// settings, whose further fields join it on the same line.
+enum class FieldRoom : uint8_t { Editor, Converted };
 std::optional<int> AddFieldElement(LabelDocument& document, TableNumber table, FieldNumber field,
-                                   Point at, const LabelElement& look);
+                                   Point at, const LabelElement& look,
+                                   FieldRoom room = FieldRoom::Editor);
 // Adds the field to the field element `index`, which grows by a line for a field on a new line.
 void AddFieldToElement(LabelDocument& document, int index, TableNumber table, FieldNumber field,
                        FieldPlacement placement);

@@ -15,6 +15,7 @@
 #include "platform/toolbox/memory.h"
 #include "print/labels/label_elements.h"
 #include "print/labels/label_file.h"
+#include "print/labels/label_looks.h"
 #include "print/print_job.h"
 #include "shell/file_names.h"
 #include "shell/shims/printing.h"
@@ -30,6 +31,10 @@ constexpr int kBeepTicks = 1;
 // Where the field element of a converted line begins, right of the label's left edge.
 constexpr int kConvertedLineIndent = 10;
 constexpr int kHundredths = 100;
+// The look of converted field elements: the last pattern of the pop-ups, white, for both outline
+// and fill, and the older settings' pen colour.
+constexpr int16_t kConvertedPatternItem = kLabelPatternItems;
+constexpr int16_t kConvertedPenColour = 255;
 
 bool IsNoDocument(PStringView path) {
     constexpr size_t kUnnamedAnswerLength = 5;
@@ -49,9 +54,17 @@ bool InLine(int16_t count) {
     return count >= kFewestLabelsInLine && count <= kMostLabelsInLine;
 }
 
-// The field elements of the converted lines share the record's font.
+// The field elements of the converted lines share the record's font, and show their text in black
+// with a white outline on white: neither fill nor outline shows.
 LabelElement ConvertedLook(const LegacyLabelRecord& record) {
     LabelElement look = LabelDocument::NewDefaultElement();
+    look.penWidth = 1;
+    look.framePattern = LabelPatternOfItem(kConvertedPatternItem);
+    look.fillPattern = look.framePattern;
+    look.penColour = kConvertedPenColour;
+    look.colour = LabelColourOfItem(kLabelColourItems);
+    look.frameBackground = 0;
+    look.fillBackground = 0;
     look.fontNumber = record.fontNumber;
     look.fontName = TbGetFontName(record.fontNumber);
     look.fontSize = record.fontSize;
@@ -69,7 +82,7 @@ void ConvertLine(LabelDocument& document, const LegacyLabelLine& line, Point at,
         if (element) {
             AddFieldToElement(document, *element, table, field, FieldPlacement::SameLine);
         } else {
-            element = AddFieldElement(document, table, field, at, look);
+            element = AddFieldElement(document, table, field, at, look, FieldRoom::Converted);
         }
     }
 }
@@ -204,6 +217,16 @@ LabelLoad LoadLabelDocumentFromBytes(LabelDocument& document, ByteSpan bytes) {
     return TakePrintRecord(document);
 }
 
+LabelFileChoice ChooseLabelFile(PString255& path, ByteVector& bytes) {
+    ChooseOpenDocument(path, kLabelFileType, DocumentVariable::Set);
+    if (IsNoDocument(path)) return LabelFileChoice::Cancelled;
+    if (const ResultCode code = ReadWholeDocument(path, bytes); code != kNoError) {
+        if (code != kFileNotFound) ShowErrorWithText(kOpenLabelsErrorItem, code, path);
+        return LabelFileChoice::Unreadable;
+    }
+    return LabelFileChoice::Read;
+}
+
 bool OpenLabelFile(PStringView given, bool& loaded) {
     loaded = false;
     if (given == kNoLabelFilePath) return true;
@@ -214,13 +237,8 @@ bool OpenLabelFile(PStringView given, bool& loaded) {
             SetFileExtension(path, kOlderLabelExtension);
             if (ReadWholeDocument(path, bytes) != kNoError) return true;
         }
-    } else {
-        ChooseOpenDocument(path, kLabelFileType, DocumentVariable::Set);
-        if (IsNoDocument(path)) return false;
-        if (const ResultCode code = ReadWholeDocument(path, bytes); code != kNoError) {
-            if (code != kFileNotFound) ShowErrorWithText(kOpenLabelsErrorItem, code, path);
-            return false;
-        }
+    } else if (ChooseLabelFile(path, bytes) != LabelFileChoice::Read) {
+        return false;
     }
     LabelDocument& document = EnsureLabelDocument();
     loaded = LoadLabelBytes(document, bytes);

@@ -72,6 +72,12 @@ enum class LabelLoad : uint8_t {
 // 0 then holds nothing copied.
 LabelLoad LoadLabelDocumentFromBytes(LabelDocument& document, ByteSpan bytes);
 
+// The open dialog for a label file, whose bytes are then read whole. Unreadable when the chosen
+// file could not be read; the user has been told, unless it did not exist. Can yield inside the
+// dialog.
+enum class LabelFileChoice : uint8_t { Read, Cancelled, Unreadable };
+LabelFileChoice ChooseLabelFile(PString255& path, ByteVector& bytes);
+
 // Loads the label file at the path into the current document, or the one that the user chooses
 // when the path is empty. False when the user cancelled or the chosen file could not be opened
 // (the user has been told, unless it did not exist); true otherwise, with `loaded` telling whether

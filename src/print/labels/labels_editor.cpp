@@ -1,12 +1,16 @@
 // The labels editor: the form "Labels_Editor" of the program's resources, run as a modal dialog by
 // a form controller on the current label document. Its objects are known by name: the field list
-// hl_FilesFields, whose fields are dragged onto the label or put there by b_AddField; the design
-// area ext_EtikArea, a picture variable that shows the label as the editor last drew it, and whose
-// presses and, once it was pressed, keys the editor takes before the dialog sees them, as it takes
-// the presses on the field list that become drags; the form printed in each label in place of the
-// elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum; the tool pop-up bg_Tool; the
-// layout values v_...; the standard sheets dd_StandardCode; the fill order frb_FillH and
-// frb_FillV; the buttons b_CopyText, b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
+// hl_FilesFields, whose fields (and those of the related tables, beneath the fields that relate to
+// them) are dragged onto the label or put there by b_AddField; the text v_Static_Text, dragged
+// onto the label or put there by b_CopyText; the design area ext_EtikArea, a picture variable that
+// shows the label as the editor last drew it, and whose presses and, once it was pressed, keys the
+// editor takes before the dialog sees them, as it takes the presses on the field list and on the
+// text that become drags; the looks of the selection, the picture pop-ups pp_PicPop_Frame,
+// pp_PicPop_Fill, pp_PicPop_ForeCol, pp_PicPop_BackCol and pp_PicPop_Thick, whose cells are the
+// pictures vPict_Patterns, vPict_Pltt and vPict_Pens, and b_DefaultLook; the form printed in each
+// label in place of the elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum; the
+// tool pop-up bg_Tool; the layout values v_...; the standard sheets dd_StandardCode; the fill order
+// frb_FillH and frb_FillV; the buttons b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
 // Everything runs in the process that shows the editor; the controller's calls can yield.
 #include <string>
 #include <utility>
@@ -18,7 +22,6 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/nodes/form_document.h"
-#include "forms/runtime/lists/scroll_areas.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/classlib/text/strings.h"
 #include "foundation/resources.h"
@@ -32,16 +35,20 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
 #include "print/labels/label_design_area.h"
 #include "print/labels/label_drawing.h"
 #include "print/labels/label_editor.h"
 #include "print/labels/label_elements.h"
+#include "print/labels/label_field_list.h"
+#include "print/labels/label_looks.h"
 #include "print/labels/label_preview.h"
 #include "print/labels/label_storage.h"
 #include "print/labels/label_units.h"
 #include "print/print_job.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 namespace {
@@ -49,6 +56,16 @@ namespace {
 constexpr const char* kEditorForm = "Labels_Editor";
 constexpr const char* kDesignArea = "ext_EtikArea";
 constexpr const char* kFieldList = "hl_FilesFields";
+constexpr const char* kStaticText = "v_Static_Text";
+constexpr const char* kFramePopUp = "pp_PicPop_Frame";
+constexpr const char* kFillPopUp = "pp_PicPop_Fill";
+constexpr const char* kForePopUp = "pp_PicPop_ForeCol";
+constexpr const char* kBackPopUp = "pp_PicPop_BackCol";
+constexpr const char* kPenPopUp = "pp_PicPop_Thick";
+constexpr const char* kPalettePicture = "vPict_Pltt";
+constexpr const char* kPatternPicture = "vPict_Patterns";
+constexpr const char* kPenPicture = "vPict_Pens";
+constexpr int16_t kFieldTextLength = 31;
 constexpr const char* kPagePreview = "ext_LabelArea1";
 constexpr const char* kLayoutForms = "dd_LayoutLab";
 constexpr const char* kLayoutFormNumbers = "dd_LayoutLabNum";
@@ -62,9 +79,9 @@ constexpr int16_t kNoSheetItem = 6;
 constexpr int16_t kToolNames = 1302;
 constexpr int16_t kToolCount = 16;
 constexpr int16_t kUnitNames = 1303;
-constexpr int16_t kPensAndSizes = 1304;
-constexpr int16_t kPenItems = 5;
+constexpr int16_t kTextSizes = 1304;
 constexpr int16_t kSizeItems = 8;
+constexpr int32_t kNineItem = 3;
 constexpr int16_t kNoMethodItem = 7;
 constexpr size_t kLongestMethodName = 41;
 constexpr ResourceId kFirstSheet = 1300;
@@ -112,7 +129,22 @@ std::vector<Sheet> StandardSheets() {
     return sheets;
 }
 
-class LabelsEditor final : public FormController {
+// The field list outlives the dialog's window, which draws it until it closes: as a base before the
+// controller it is destroyed after it.
+struct LabelsEditorLists {
+    LabelsEditorLists() { InitHierList(&fields, PresetSelection::No, kFieldTextLength); }
+    ~LabelsEditorLists() { DisposeHierList(&fields); }
+    LabelsEditorLists(const LabelsEditorLists&) = delete;
+    LabelsEditorLists& operator=(const LabelsEditorLists&) = delete;
+
+    HierList fields;
+};
+
+// What FillLabelsEditor puts into the dialog, and whether it fills the pop-ups' lists again.
+enum class EditorPart : uint8_t { All, Attributes, Layout };
+enum class EditorLists : bool { Kept, Filled };
+
+class LabelsEditor final : private LabelsEditorLists, public FormController {
 public:
     explicit LabelsEditor(TableNumber table)
         : FormController(nullptr, kEditorForm), table_(table), document_(EnsureLabelDocument()) {}
@@ -120,30 +152,45 @@ public:
     bool OnLoad() override;
     bool OnLoadDone() override;
     void OnObjectChanged(const String& object, int16_t page) override;
+    // The edit menu acts on the design area once it was pressed.
+    void EditUndo() override { EditArea(DesignAreaEvent::Undo); }
+    void EditCut() override { EditArea(DesignAreaEvent::Cut); }
+    void EditCopy() override { EditArea(DesignAreaEvent::Copy); }
+    void EditPaste() override { EditArea(DesignAreaEvent::Paste); }
+    void EditClear() override { EditArea(DesignAreaEvent::Clear); }
+    void EditSelectAll() override { EditArea(DesignAreaEvent::SelectAll); }
 
     // Runs the dialog; true when the user accepted. Yields.
     bool RunModal();
     // A press in the design area, or a key once the area was pressed, is the area's: the engine
     // does not see it. False for any other event.
     bool TakeEvent(const EventRecord& event);
-    // Draws the design area now, in the dialog's window, and keeps the drawing as its picture.
-    void RedrawArea();
 
 private:
-    void FillFields();
+    // Shows the element's attributes (element 0: the defaults of a new element), the layout, or
+    // both; with the lists filled again, the forms and the methods that the pop-ups offer.
+    void FillLabelsEditor(int element, EditorPart part, EditorLists lists);
+    void FillLookPictures();
+    void ShowLook(const LabelLook& look);
+    LabelLook ShownLook();
     void FillLayoutForms();
     void ShowLayoutForm();
     void TakeLayoutForm(int32_t item);
-    // The field of the list's row under the point, if any, and the row's rectangle.
-    std::optional<FieldNumber> FieldRowAt(Point local, Rect& row);
+    // A press on a row of the list or on the text, which the mouse carries onto the label.
     bool DragField(Point press);
-    LabelElement FieldLook() const;
+    bool DragText(Point press);
+    // What the text box shows: what is being typed there, else its variable.
+    std::string StaticText();
+    // What a new element takes from the dialog: its looks, its text size and style.
+    LabelElement NewElementLook();
     void ShowLayout();
     void FillMethods();
     LabelUnit Unit();
     // The values shown in the unit, and where the document keeps them.
     std::vector<std::pair<const char*, int16_t*>> LayoutValues();
     void ReadLayout(const std::string& object);
+    bool ReactToLook(const std::string& object);
+    bool ReactToLayout(const std::string& object);
     void ReactTo(const std::string& object);
     Point FreeCorner() const;
     void ChoosePageSetup();
@@ -152,10 +199,15 @@ private:
     template <typename Drawing>
     void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
     bool PressPreview(Point local);
+    void EditArea(DesignAreaEvent event);
+    // Marks the design area, and the page preview with it, for drawing again; RedrawInvalidArea
+    // draws them, in the dialog's window, and keeps the drawings as their pictures.
+    void InvalidateDesignArea() { document_.redrawPending = true; }
+    void RedrawInvalidArea();
+    void RedrawArea();
 
     TableNumber table_;
     LabelDocument& document_;
-    std::vector<FieldNumber> fieldRows_;
     std::vector<Sheet> sheets_;
     std::vector<std::string> layoutForms_;
     std::vector<std::string> methods_;
@@ -163,12 +215,12 @@ private:
 };
 
 bool LabelsEditor::OnLoad() {
-    FillFields();
+    BuildLabelFieldList(table_, &fields);
+    SetLong(kFieldList, HierListReference(&fields));
     sheets_ = StandardSheets();
     std::vector<std::string> names{std::string(GetIndStringCached(kCaptions, kNoSheetItem).View())};
     for (const Sheet& sheet : sheets_) names.push_back(sheet.name);
     SetTexts(*this, "dd_StandardCode", names);
-    FillLayoutForms();
     std::vector<std::string> tools;
     for (int16_t item = 1; item <= kToolCount; ++item) {
         tools.emplace_back(GetIndStringCached(kToolNames, item).View());
@@ -180,20 +232,14 @@ bool LabelsEditor::OnLoad() {
     }
     SetTexts(*this, "dd_Unit_Grid", units);
     SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
-    FillMethods();
-    std::vector<std::string> pens;
-    std::vector<std::string> sizes;
-    for (int16_t item = 1; item <= kPenItems + kSizeItems; ++item) {
-        (item <= kPenItems ? pens : sizes)
-            .emplace_back(GetIndStringCached(kPensAndSizes, item).View());
+    for (int16_t item = 1; item <= kSizeItems; ++item) {
+        sizes_.emplace_back(GetIndStringCached(kTextSizes, item).View());
     }
-    sizes_ = sizes;
-    SetTexts(*this, "pp_PicPop_Thick", pens);
-    SetLong("pp_PicPop_Thick", 2);
-    SetTexts(*this, "dd_FontSize", sizes);
-    SetLong("dd_FontSize", 3);
+    SetTexts(*this, "dd_FontSize", sizes_);
+    SetLong("dd_FontSize", kNineItem);
     SetLong("dd_StandardCode", 1);
-    ShowLayout();
+    FillLookPictures();
+    FillLabelsEditor(0, EditorPart::All, EditorLists::Filled);
     return true;
 }
 
@@ -205,15 +251,70 @@ bool LabelsEditor::OnLoadDone() {
     return true;
 }
 
-void LabelsEditor::FillFields() {
-    std::vector<std::string> names;
-    const FieldArray& fields = TableFields(table_);
-    for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
-        if (!LabelAcceptsFieldType(fields.Field(field).type)) continue;
-        fieldRows_.push_back(field);
-        names.emplace_back(fields.Field(field).name.View());
+void LabelsEditor::FillLabelsEditor(int element, EditorPart part, EditorLists lists) {
+    if (part != EditorPart::Layout) {
+        const LabelElement& shown = document_.elements.at(static_cast<size_t>(element));
+        SetLong("bg_Tool", document_.tool);
+        SetLong("chk_Bold", (shown.style & label_style::kBold) != 0 ? 1 : 0);
+        SetLong("chk_Italic", (shown.style & label_style::kItalic) != 0 ? 1 : 0);
+        const auto size = std::ranges::find(sizes_, std::to_string(shown.fontSize));
+        if (element != 0 && size != sizes_.end()) SetLong("dd_FontSize", 1 + size - sizes_.begin());
+        ShowLook(element == 0 ? kDefaultLabelLook : LookOfElement(shown));
+        if (lists == EditorLists::Filled) FillLayoutForms();
     }
-    SetTexts(*this, kFieldList, names);
+    if (part != EditorPart::Attributes) {
+        if (lists == EditorLists::Filled) FillMethods();
+        ShowLayout();
+    }
+}
+
+// The pictures are drawn from the patterns and the palette that the elements are drawn with, so
+// that each cell is what it gives the label.
+void LabelsEditor::FillLookPictures() {
+    const ScopedPort port(TbGetWMgrPort());
+    const std::pair<const char*, Handle (*)()> pictures[] = {
+        {kPalettePicture, MakeLabelPalettePicture},
+        {kPatternPicture, MakeLabelPatternPicture},
+        {kPenPicture, MakeLabelPenPicture},
+    };
+    for (const auto& [name, make] : pictures) {
+        if (const Handle picture = make()) {
+            SetPictureFromHandle(name, picture, TbGetHandleSize(picture));
+            TbDisposeHandle(picture);
+        }
+    }
+}
+
+void LabelsEditor::ShowLook(const LabelLook& look) {
+    SetLong(kFramePopUp, look.frame);
+    SetLong(kFillPopUp, look.fill);
+    SetLong(kForePopUp, look.fore);
+    SetLong(kBackPopUp, look.back);
+    SetLong(kPenPopUp, look.pen);
+}
+
+LabelLook LabelsEditor::ShownLook() {
+    const auto item = [&](const char* name, int16_t last) {
+        return static_cast<int16_t>(std::clamp<int32_t>(GetLong(name), 1, last));
+    };
+    return {.frame = item(kFramePopUp, kLabelPatternItems),
+            .fill = item(kFillPopUp, kLabelPatternItems),
+            .fore = item(kForePopUp, kLabelColourItems),
+            .back = item(kBackPopUp, kLabelColourItems),
+            .pen = item(kPenPopUp, kLabelPenItems)};
+}
+
+LabelElement LabelsEditor::NewElementLook() {
+    LabelElement look = LabelDocument::NewDefaultElement();
+    look.justification = label_justification::kLeft;
+    GiveLook(look, ShownLook());
+    const int32_t size = GetLong("dd_FontSize");
+    if (size >= 1 && static_cast<size_t>(size) <= sizes_.size()) {
+        look.fontSize = static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(size) - 1]));
+    }
+    look.style = static_cast<uint8_t>((GetLong("chk_Bold") == 1 ? label_style::kBold : 0) |
+                                      (GetLong("chk_Italic") == 1 ? label_style::kItalic : 0));
+    return look;
 }
 
 // The table's forms whose names match the pattern of the resources, after the item for none.
@@ -348,50 +449,48 @@ void LabelsEditor::ChoosePageSetup() {
     ReleasePrinter();
 }
 
-// New field elements are left aligned and not filled.
-LabelElement LabelsEditor::FieldLook() const {
-    LabelElement look = document_.elements.front();
-    look.justification = label_justification::kLeft;
-    look.fillBackground = -1;
-    return look;
-}
-
 Point LabelsEditor::FreeCorner() const {
     const Rect& label = document_.labelRect;
     return {static_cast<int16_t>(label.bottom - 2 * kCornerInset),
             static_cast<int16_t>(label.left + kCornerInset)};
 }
 
-void LabelsEditor::ReactTo(const std::string& object) {
-    if (object == "b_CopyText") {
-        Text255 text;
-        GetString("v_Static_Text", text);
-        SaveLabelUndo(document_);
-        SelectAllElements(document_, false);
-        LabelElement look = document_.elements.front();
-        look.justification = label_justification::kLeft;
-        look.fillBackground = -1;
-        AddTextElement(document_, text.ToBytes(), FreeCorner(), look);
-    } else if (object == "b_AddField") {
-        const int32_t row = GetLong(kFieldList);
-        if (row < 1 || static_cast<size_t>(row) > fieldRows_.size()) return;
-        SaveLabelUndo(document_);
-        AddFieldElement(document_, table_, fieldRows_[static_cast<size_t>(row) - 1], FreeCorner(),
-                        FieldLook());
-    } else if (object == kLayoutForms) {
-        TakeLayoutForm(GetLong(kLayoutForms));
-    } else if (object == "bg_Tool") {
-        const auto tool = static_cast<int16_t>(GetLong("bg_Tool"));
-        if (tool >= static_cast<int16_t>(LabelTool::AlignRights)) {
-            RunLabelCommand(document_, static_cast<LabelTool>(tool), 0);
-            document_.tool = static_cast<int16_t>(LabelTool::Selection);
-            SetLong("bg_Tool", document_.tool);
-        } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
-            document_.tool = tool;
-        }
-    } else if (object == "dd_StandardCode") {
+// The look pop-ups give the selection their attribute; b_DefaultLook shows the defaults in all of
+// them and gives the selection the whole look at once.
+bool LabelsEditor::ReactToLook(const std::string& object) {
+    const struct {
+        const char* popUp;
+        LabelAttribute attribute;
+    } kPopUps[] = {
+        {kForePopUp, LabelAttribute::PenColour},
+        {kBackPopUp, LabelAttribute::BackColour},
+        {kFramePopUp, LabelAttribute::FramePattern},
+        {kFillPopUp, LabelAttribute::FillPattern},
+    };
+    for (const auto& [popUp, attribute] : kPopUps) {
+        if (object != popUp) continue;
+        ApplyAttributeToSelection(document_, attribute, static_cast<int16_t>(GetLong(popUp)),
+                                  TbGetKeys().Modifiers());
+        return true;
+    }
+    if (object == kPenPopUp) {
+        ApplyAttributeToSelection(document_, LabelAttribute::PenWidth,
+                                  static_cast<int16_t>(ShownLook().pen - 1));
+        return true;
+    }
+    if (object == "b_DefaultLook") {
+        ShowLook(kDefaultLabelLook);
+        ApplyLookToSelection(document_, kDefaultLabelLook);
+        return true;
+    }
+    return false;
+}
+
+// The layout values and what decides them; true when the object was one of them.
+bool LabelsEditor::ReactToLayout(const std::string& object) {
+    if (object == "dd_StandardCode") {
         const int32_t item = GetLong("dd_StandardCode");
-        if (item < 2 || static_cast<size_t>(item - 1) > sheets_.size()) return;
+        if (item < 2 || static_cast<size_t>(item - 1) > sheets_.size()) return true;
         SaveLabelUndo(document_);
         ApplyStandardLabelSheet(document_, sheets_[static_cast<size_t>(item) - 2].id);
         ShowLayout();
@@ -417,9 +516,41 @@ void LabelsEditor::ReactTo(const std::string& object) {
         const bool named = item >= 2 && static_cast<size_t>(item) <= methods_.size();
         document_.methodName =
             named ? methods_[static_cast<size_t>(item) - 1].substr(0, kLongestMethodName) : "";
-    } else if (object == "pp_PicPop_Thick") {
-        ApplyAttributeToSelection(document_, LabelAttribute::PenWidth,
-                                  static_cast<int16_t>(GetLong("pp_PicPop_Thick") - 1));
+    } else if (object == "dd_Unit_Grid") {
+        ShowLayout();
+    } else if (object == "b_PageSetup") {
+        ChoosePageSetup();
+    } else if (object.starts_with("v_") && object != kStaticText) {
+        ReadLayout(object);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LabelsEditor::ReactTo(const std::string& object) {
+    if (ReactToLook(object) || ReactToLayout(object)) {
+        InvalidateDesignArea();
+    } else if (object == "b_CopyText") {
+        SaveLabelUndo(document_);
+        SelectAllElements(document_, false);
+        AddTextElement(document_, StaticText(), FreeCorner(), NewElementLook());
+    } else if (object == "b_AddField") {
+        const std::optional<LabelFieldChoice> chosen = SelectedLabelField(&fields);
+        if (!chosen) return;
+        SaveLabelUndo(document_);
+        AddFieldElement(document_, chosen->table, chosen->field, FreeCorner(), NewElementLook());
+    } else if (object == kLayoutForms) {
+        TakeLayoutForm(GetLong(kLayoutForms));
+    } else if (object == "bg_Tool") {
+        const auto tool = static_cast<int16_t>(GetLong("bg_Tool"));
+        if (tool >= static_cast<int16_t>(LabelTool::AlignRights)) {
+            RunLabelCommand(document_, static_cast<LabelTool>(tool), 0);
+            document_.tool = static_cast<int16_t>(LabelTool::Selection);
+            SetLong("bg_Tool", document_.tool);
+        } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
+            document_.tool = tool;
+        }
     } else if (object == "dd_FontSize") {
         const int32_t item = GetLong("dd_FontSize");
         if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return;
@@ -431,10 +562,6 @@ void LabelsEditor::ReactTo(const std::string& object) {
         const int italic = GetLong("chk_Italic") == 1 ? label_style::kItalic : 0;
         ApplyAttributeToSelection(document_, LabelAttribute::Style,
                                   static_cast<int16_t>(bold | italic));
-    } else if (object == "dd_Unit_Grid") {
-        ShowLayout();
-    } else if (object == "b_PageSetup") {
-        ChoosePageSetup();
     } else if (object == "b_LabelsSave") {
         SaveLabelDocumentAs(document_);
     } else if (object == "b_LabelsLoad") {
@@ -444,17 +571,16 @@ void LabelsEditor::ReactTo(const std::string& object) {
             ShowLayoutForm();
             ShowLayout();
         }
-    } else if (object.starts_with("v_")) {
-        ReadLayout(object);
     } else {
         return;
     }
-    RedrawArea();
+    InvalidateDesignArea();
 }
 
 void LabelsEditor::OnObjectChanged(const String& object, int16_t) {
     SuspendRedraw();
     ReactTo(object.ToBytes());
+    RedrawInvalidArea();
     RedrawChangedObjects();
 }
 
@@ -477,14 +603,26 @@ void LabelsEditor::ShowDrawing(const char* name, const Rect& area, Drawing drawi
     drawing();
 }
 
+void LabelsEditor::EditArea(DesignAreaEvent event) {
+    if (!document_.designAreaActive || !LabelDesignArea(document_, {.event = event})) return;
+    SuspendRedraw();
+    RedrawArea();
+    RedrawChangedObjects();
+}
+
+void LabelsEditor::RedrawInvalidArea() {
+    if (document_.redrawPending) RedrawArea();
+}
+
 void LabelsEditor::RedrawArea() {
     if (GetWindow() == nullptr) return;
     const Rect area = AreaRect(kDesignArea);
     const Rect preview = AreaRect(kPagePreview);
     if (area.IsEmpty()) return;
     const ScopedPort port(GetWindow());
-    PlaceLabelInArea(document_, area);
-    ShowDrawing(kDesignArea, area, [&] { DrawDesignArea(document_, area); });
+    ShowDrawing(kDesignArea, area, [&] {
+        LabelDesignArea(document_, {.event = DesignAreaEvent::Draw, .area = area});
+    });
     if (!preview.IsEmpty()) {
         ShowDrawing(kPagePreview, preview, [&] { DrawPagePreview(document_, preview); });
     }
@@ -501,20 +639,6 @@ bool LabelsEditor::PressPreview(Point local) {
         RedrawChangedObjects();
     }
     return true;
-}
-
-std::optional<FieldNumber> LabelsEditor::FieldRowAt(Point local, Rect& row) {
-    FormWindow* window = FindFormWindowOf(GetWindow());
-    if (window == nullptr) return std::nullopt;
-    const Handle list = FindActiveObjectByVariable(window->pageObjects, kFieldList);
-    if (list == nullptr) return std::nullopt;
-    const Rect shown = ObjectAs<ActiveObject>(list).rect.Moved(-window->scrollH, -window->scrollV);
-    // The list's rows are counted in the dialog's variables.
-    const int32_t saved = EnterContext();
-    const int32_t number = ScrollAreaRowAt(list, shown, local, row);
-    LeaveContext(saved);
-    if (number < 1 || static_cast<size_t>(number) > fieldRows_.size()) return std::nullopt;
-    return fieldRows_[static_cast<size_t>(number) - 1];
 }
 
 // Whether the mouse, held down, goes further than the threshold from the press.
@@ -540,42 +664,72 @@ void FrameDropTarget(const LabelDocument& document, std::optional<int> target) {
     TbFrameRect(ZoomToScreen(document, element.rect).Inset(-kDropFrameOutset, -kDropFrameOutset));
 }
 
+// While the button is held, the outline of `source` follows the mouse from the press and the
+// element that `targetAt` names under the mouse is framed; answers where the button came up, with
+// the screen as it was.
+template <typename TargetAt>
+Point TrackDraggedOutline(const LabelDocument& document, Point press, const Rect& source,
+                          TargetAt targetAt) {
+    const ScopedPen pen;
+    TbPenMode(TransferMode::SourceXor);
+    const auto show = [&](Point at, std::optional<int> target) {
+        TbFrameRect(source.Moved(at.h - press.h, at.v - press.v));
+        FrameDropTarget(document, target);
+    };
+    Point shown = TbGetMouse();
+    std::optional<int> target = targetAt(shown);
+    show(shown, target);
+    while (TbStillDown()) {
+        const Point now = TbGetMouse();
+        if (now == shown) continue;
+        show(shown, target);
+        shown = now;
+        target = targetAt(shown);
+        show(shown, target);
+    }
+    show(shown, target);
+    return shown;
+}
+
 // A press on a row of the field list that the mouse carries away drags the row's field: the row's
 // outline follows the mouse, the field element that would take the field is framed, and a release
 // over the design area drops it there. A press released close by is the list's.
 bool LabelsEditor::DragField(Point press) {
     Rect row;
-    const std::optional<FieldNumber> field = FieldRowAt(press, row);
+    const std::optional<LabelFieldChoice> field = LabelFieldAt(&fields, press, row);
     if (!field || !MouseLeaves(press)) return false;
-    const FieldType type = TableFields(table_).Field(*field).type;
+    const FieldType type = TableFields(field->table).Field(field->field).type;
     const Rect area = AreaRect(kDesignArea);
-    const ScopedPen pen;
-    TbPenMode(TransferMode::SourceXor);
-    const auto outline = [&](Point at) { TbFrameRect(row.Moved(at.h - press.h, at.v - press.v)); };
-    const auto targetAt = [&](Point at) {
+    const Point drop = TrackDraggedOutline(document_, press, row, [&](Point at) {
         return area.Contains(at) ? FieldDropTarget(document_, at, type) : std::nullopt;
-    };
-    Point shown = TbGetMouse();
-    std::optional<int> target = targetAt(shown);
-    outline(shown);
-    FrameDropTarget(document_, target);
-    while (TbStillDown()) {
-        const Point now = TbGetMouse();
-        if (now == shown) continue;
-        outline(shown);
-        FrameDropTarget(document_, target);
-        shown = now;
-        target = targetAt(shown);
-        outline(shown);
-        FrameDropTarget(document_, target);
-    }
-    outline(shown);
-    FrameDropTarget(document_, target);
-    if (area.Contains(shown)) {
-        document_.designAreaActive = true;
-        DropField(document_, shown, table_, *field, TbGetKeys().Modifiers(), FieldLook());
-    }
+    });
+    if (!area.Contains(drop)) return true;
+    document_.designAreaActive = true;
+    DropField(document_, drop, field->table, field->field, TbGetKeys().Modifiers(),
+              NewElementLook());
     return true;
+}
+
+// The same for the text of v_Static_Text, which a drop on the label makes a text element of.
+bool LabelsEditor::DragText(Point press) {
+    if (!MouseLeaves(press)) return false;
+    const Rect area = AreaRect(kDesignArea);
+    const Point drop = TrackDraggedOutline(document_, press, AreaRect(kStaticText),
+                                           [](Point) { return std::optional<int>(); });
+    // The keys stay the text box's, which keeps the entry.
+    if (area.Contains(drop)) DropText(document_, drop, StaticText(), NewElementLook());
+    return true;
+}
+
+std::string LabelsEditor::StaticText() {
+    const FormWindow* window = FindFormWindowOf(GetWindow());
+    if (window != nullptr && window->entryText != nullptr && window->entryObject != nullptr &&
+        ObjectAs<ActiveObject>(window->entryObject).variableName.View() == kStaticText) {
+        return std::string(EditedText(window->entryText));
+    }
+    Text255 text;
+    GetString(kStaticText, text);
+    return text.ToBytes();
 }
 
 bool IsAreaKey(const EventRecord& event) {
@@ -586,35 +740,46 @@ bool LabelsEditor::TakeEvent(const EventRecord& event) {
     WindowRecord* window = GetWindow();
     if (window == nullptr || TbFrontWindow() != window) return false;
     if (IsAreaKey(event) && document_.designAreaActive) {
-        const auto key = static_cast<char>(event.Character());
-        if (!DesignAreaKey(document_, key, event.modifiers)) return false;
+        const DesignAreaCall key{.event = event.what == EventKind::AutoKey
+                                              ? DesignAreaEvent::AutoKey
+                                              : DesignAreaEvent::KeyDown,
+                                 .key = static_cast<char>(event.Character()),
+                                 .modifiers = event.modifiers};
+        if (!LabelDesignArea(document_, key)) return false;
         RedrawArea();
         return true;
     }
     if (event.what != EventKind::MouseDown) return false;
     const WindowHit hit = TbFindWindow(event.where);
     if (hit.window != window || hit.part != WindowPart::Content) return false;
-    Point local;
-    {
-        const ScopedPort port(window);
-        local = TbGlobalToLocal(event.where);
-    }
+    const ScopedPort port(window);
+    const Point local = TbGlobalToLocal(event.where);
     if (PressPreview(local)) return true;
-    if (AreaRect(kFieldList).Contains(local)) {
-        const ScopedPort port(window);
-        if (!DragField(local)) return false;
+    const auto dragged = [&](const char* source, bool (LabelsEditor::*drag)(Point)) {
+        return AreaRect(source).Contains(local) && (this->*drag)(local);
+    };
+    if (dragged(kFieldList, &LabelsEditor::DragField) ||
+        dragged(kStaticText, &LabelsEditor::DragText)) {
+        SuspendRedraw();
         RedrawArea();
         RedrawChangedObjects();
         return true;
     }
+    if (AreaRect(kFieldList).Contains(local) || AreaRect(kStaticText).Contains(local)) return false;
     const Rect area = AreaRect(kDesignArea);
     document_.designAreaActive = area.Contains(local);
     if (!document_.designAreaActive) return false;
-    {
-        const ScopedPort port(window);
-        PressDesignArea(document_, local, event.modifiers);
-        SetLong("bg_Tool", document_.tool);
+    const LabelElement look = NewElementLook();
+    LabelDesignArea(document_, {.event = DesignAreaEvent::MouseDown,
+                                .where = local,
+                                .modifiers = event.modifiers,
+                                .look = &look});
+    SuspendRedraw();
+    if (SelectedCount(document_) == 1 && document_.clickedElement >= 1 &&
+        document_.clickedElement <= document_.ElementCount()) {
+        FillLabelsEditor(document_.clickedElement, EditorPart::Attributes, EditorLists::Kept);
     }
+    SetLong("bg_Tool", document_.tool);
     RedrawArea();
     RedrawChangedObjects();
     return true;

@@ -86,17 +86,16 @@ std::string LabelOf(QuickReportRun& run, int labelColumn) {
     return {};
 }
 
-class ReportChartGatherer final : public ReportOutput {
+class ReportChartGatherer final {
 public:
     ReportChartGatherer(QuickReportRun& run, const QuickReportChartColumns& chosen,
                         chart::ArrayChartData& data)
         : run_(run), chosen_(chosen), data_(data) {}
 
     // The walk ends with 0, after which the last groups of every level are due.
-    void TotalRows(int16_t firstLevel) override {
+    void AppendTotals(int16_t firstLevel) {
         AppendGraphGroups(firstLevel == 0 ? int16_t{1} : firstLevel);
     }
-    void DetailLine() override {}
 
 private:
     void AppendGraphGroups(int16_t firstLevel) {
@@ -135,7 +134,7 @@ ReportChartOutcome GatherQuickReportChart(QuickReportRun& run, chart::ArrayChart
     BeginProgressDefault({}, ProgressKind::PrintingReport);
     PrintJob().aborted = false;
     ReportChartGatherer gatherer(run, chosen, data);
-    run.WalkRecords(gatherer);
+    run.WalkRecords({.totalRows = [&](int16_t level) { gatherer.AppendTotals(level); }});
     run.DisposeBreakValues();
     EndProgress();
     return PrintJob().aborted ? ReportChartOutcome::Cancelled : ReportChartOutcome::Gathered;

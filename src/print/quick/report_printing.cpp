@@ -136,7 +136,9 @@ void ReportPrinter::CheckReportPrintError() {
 
 void ReportPrinter::Print() {
     BeginReportPage();
-    run_.WalkRecords(*this);
+    run_.WalkRecords({.totalRows = [this](int16_t level) { DrawTotalRows(level); },
+                      .afterBreak = [this](int16_t level) { BreakPageAfter(level); },
+                      .detailLine = [this] { DrawDetailLine(); }});
     if (Aborted()) {
         AbortReportPage();
     } else {
@@ -244,7 +246,7 @@ int ReportPrinter::Room() const {
     return pageHeight_ - definition_.footerHeight;
 }
 
-void ReportPrinter::DetailLine() {
+void ReportPrinter::DrawDetailLine() {
     if (definition_.IsRowHidden(kDetailRow) || Aborted()) return;
     std::vector<QuickReportValue> values;
     values.reserve(run_.ColumnCount());
@@ -277,7 +279,7 @@ void ReportPrinter::DetailLine() {
     atTopOfPage_ = false;
 }
 
-void ReportPrinter::TotalRows(int16_t firstLevel) {
+void ReportPrinter::DrawTotalRows(int16_t firstLevel) {
     for (int16_t level = run_.SortCount(); level >= firstLevel && !Aborted(); --level) {
         if (level < run_.TotalRowCount()) {
             DrawTotalRow(static_cast<int16_t>(run_.TotalRowCount() - level));
@@ -285,7 +287,7 @@ void ReportPrinter::TotalRows(int16_t firstLevel) {
     }
 }
 
-void ReportPrinter::AfterBreak(int16_t level) {
+void ReportPrinter::BreakPageAfter(int16_t level) {
     if (definition_.pageBreakLevel >= level && !Aborted()) EndReportPage(PageEnd::Continued);
 }
 

@@ -18,7 +18,7 @@ struct Port;
 // and "#h" by the time with seconds, every time they occur; cut to 255 characters.
 std::string ExpandHeaderCodes(std::string_view text, int16_t pageNumber);
 
-class ReportPrinter final : public ReportOutput {
+class ReportPrinter final {
 public:
     // Takes the page from the engine's print record.
     explicit ReportPrinter(QuickReportRun& run);
@@ -26,10 +26,6 @@ public:
     // Opens the first page, walks the records and closes the last page: with its footer, or
     // without it when the job was aborted. Yields.
     void Print();
-
-    void TotalRows(int16_t firstLevel) override;
-    void AfterBreak(int16_t level) override;
-    void DetailLine() override;
 
     int16_t PageNumber() const { return pageNumber_; }
 
@@ -44,6 +40,11 @@ private:
     void EndReportPage(PageEnd end);
     void AbortReportPage();
     void DrawColumnTitles();
+    // The steps of the record walk: the total rows from the sort count down to `firstLevel`, a
+    // new page after a break at a level that asks for one, and a record's line.
+    void DrawTotalRows(int16_t firstLevel);
+    void BreakPageAfter(int16_t level);
+    void DrawDetailLine();
     void DrawTotalRow(int16_t totalRow);
     void DrawHeaderTexts(const std::array<PString<81>, 3>& texts, const ReportTextLook& look,
                          int baseline);

@@ -425,25 +425,28 @@ std::string QuickReportRun::ExpandedLabel(int column, int totalRow) const {
                             GetBreakValue(static_cast<int16_t>(TotalRowCount() - totalRow)));
 }
 
-void QuickReportRun::WalkRecords(ReportOutput& output) {
+void QuickReportRun::WalkRecords(const ReportSteps& steps) {
+    const auto totalRows = [&](int16_t firstLevel) {
+        if (steps.totalRows) steps.totalRows(firstLevel);
+    };
     const int32_t count = RecordCount();
     bool first = true;
     for (int32_t position = 0; position < count && !Aborted(); ++position) {
         if (!LoadReportRecord(position)) continue;
         const int16_t level = first ? int16_t{0} : FindBreakLevel();
         if (level != 0 && !Aborted()) {
-            output.TotalRows(level);
-            output.AfterBreak(level);
+            totalRows(level);
+            if (steps.afterBreak) steps.afterBreak(level);
         }
         ResetLevelTotals(level);
         AccumulateTotals();
         MarkShownSortColumns(first ? int16_t{1} : level);
-        if (!Aborted()) output.DetailLine();
+        if (!Aborted() && steps.detailLine) steps.detailLine();
         StoreBreakValues(first ? int16_t{1} : level);
         first = false;
     }
     UnloadReportRecord();
-    if (!Aborted()) output.TotalRows(0);
+    if (!Aborted()) totalRows(0);
 }
 
 }  // namespace kz

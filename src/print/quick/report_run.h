@@ -6,13 +6,14 @@
 // column and total row.
 //
 // A run lives for one call of GenerateQuickReport. The outputs share its record walk through
-// ReportOutput; the walk stops at the next record once the print job's abort flag is set, which
+// ReportSteps; the walk stops at the next record once the print job's abort flag is set, which
 // the text file sets too when a write fails. Loading records runs formulas and triggers, so
 // everything that loads one can yield.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -80,16 +81,14 @@ struct RunningTotals {
     double Of(TotalKinds kind) const;
 };
 
-// What the outputs do at each step of the record walk.
-class ReportOutput {
-public:
-    virtual ~ReportOutput() = default;
+// What an output does at each step of the record walk; a step left empty does nothing.
+struct ReportSteps {
     // The total rows of the levels from the sort count down to `firstLevel`, innermost first; 0
     // for all of them and the grand total.
-    virtual void TotalRows(int16_t firstLevel) = 0;
+    std::function<void(int16_t firstLevel)> totalRows;
     // After the totals of a break at `level`.
-    virtual void AfterBreak(int16_t /*level*/) {}
-    virtual void DetailLine() = 0;
+    std::function<void(int16_t level)> afterBreak;
+    std::function<void()> detailLine;
 };
 
 class QuickReportRun {
@@ -129,7 +128,7 @@ public:
     void DisposeBreakValues();
 
     // The walk that every output makes, with the final totals unless it was aborted.
-    void WalkRecords(ReportOutput& output);
+    void WalkRecords(const ReportSteps& steps);
 
     bool ShowsValue(int column) const { return states_[column].showValue; }
     void SetShowsValue(int column, bool shown) { states_[column].showValue = shown; }

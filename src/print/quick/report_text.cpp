@@ -53,7 +53,7 @@ void DelimiterDialogHook(int item, DialogPtr dialog) {
                                .record = PStringToLong(TbGetIText(dialog, kRecordDelimiterItem))});
 }
 
-class ReportTextWriter final : public ReportOutput {
+class ReportTextWriter final {
 public:
     explicit ReportTextWriter(QuickReportRun& run)
         : run_(run),
@@ -77,7 +77,7 @@ public:
         WriteTextLine();
     }
 
-    void DetailLine() override {
+    void WriteDetailLine() {
         if (definition_.IsRowHidden(kDetailRow)) return;
         for (int column = 0; column < run_.ColumnCount(); ++column) {
             const QuickReportValue value = run_.GetColumnValue(column);
@@ -87,7 +87,9 @@ public:
         WriteTextLine();
     }
 
-    void TotalRows(int16_t firstLevel) override {
+    // The total rows from the sort count down to `firstLevel`, all of them and the grand total for
+    // 0.
+    void WriteTotalLines(int16_t firstLevel) {
         for (int16_t level = run_.SortCount(); level >= firstLevel; --level) {
             if (level < run_.TotalRowCount()) {
                 WriteTotalLine(static_cast<int16_t>(run_.TotalRowCount() - level));
@@ -160,7 +162,8 @@ bool ExportQuickReportText(QuickReportRun& run) {
     ReportTextWriter writer(run);
     writer.WriteTitleLine();
     BeginProgressDefault({}, ProgressKind::WritingReport);
-    run.WalkRecords(writer);
+    run.WalkRecords({.totalRows = [&](int16_t level) { writer.WriteTotalLines(level); },
+                     .detailLine = [&] { writer.WriteDetailLine(); }});
     EndProgress();
     run.DisposeBreakValues();
     const DefaultFolderScope folder(DocumentReply.folder);

@@ -103,11 +103,36 @@ TEST(LabelDesignArea, CopiedElementsArePastedSelected) {
     ForgetLabelUndo();
 }
 
+// The edit menu's events: copy empties the scrap, so paste brings the copied element again; undo
+// takes the paste back; cut only tells whether anything is selected; clear empties the label.
+TEST(LabelDesignArea, TheEditEventsCopyPasteUndoAndClear) {
+    LabelDocument document = WithBoxes({Box({10, 10, 20, 30}, false), Box({40, 50, 45, 60})});
+    const auto edit = [&](DesignAreaEvent event) {
+        return LabelDesignArea(document, {.event = event});
+    };
+    ASSERT_TRUE(edit(DesignAreaEvent::Copy));
+    EXPECT_EQ(document.elements[0].rect, Rect(40, 50, 45, 60));
+    ASSERT_TRUE(edit(DesignAreaEvent::Paste));
+    ASSERT_EQ(document.ElementCount(), 3);
+    EXPECT_TRUE(document.elements[3].selected);
+    EXPECT_FALSE(document.elements[2].selected);
+    ASSERT_TRUE(edit(DesignAreaEvent::Undo));
+    EXPECT_EQ(document.ElementCount(), 2);
+    ASSERT_TRUE(edit(DesignAreaEvent::SelectAll));
+    EXPECT_EQ(SelectedCount(document), 2);
+    EXPECT_TRUE(edit(DesignAreaEvent::Cut));
+    EXPECT_EQ(document.ElementCount(), 2) << "cut takes nothing away";
+    ASSERT_TRUE(edit(DesignAreaEvent::Clear));
+    EXPECT_EQ(document.ElementCount(), 0);
+    EXPECT_FALSE(edit(DesignAreaEvent::Cut));
+    ForgetLabelUndo();
+}
+
 TEST(LabelDesignArea, ShapesAndDragsFollowTheMouseAtTheZoom) {
     LabelDocument document;
     document.labelRect = {0, 0, 113, 255};
     document.zoom = 0.5;
-    MakeShape(document, LabelTool::Line, {10, 10}, {10, 60}, 0);
+    MakeShape(document, LabelTool::Line, {10, 10}, {10, 60}, 0, LabelDocument::NewDefaultElement());
     ASSERT_EQ(document.ElementCount(), 1);
     const LabelElement& line = document.elements[1];
     EXPECT_EQ(line.kind, LabelElementKind::Line);
@@ -213,6 +238,27 @@ TEST_F(LabelKeys, DroppedFieldsJoinTheElementThatTakesThemOrLandWhereDropped) {
     document.layoutForm = 1;
     EXPECT_FALSE(drop({180, 300}, 1));
     EXPECT_EQ(document.ElementCount(), 3);
+}
+
+// A dropped text becomes the only selected element, at the drop point brought back to zoom 1; an
+// empty text makes nothing, and a layout form refuses the drop.
+TEST_F(LabelKeys, ADroppedTextLandsWhereDroppedAsTheSelection) {
+    LabelDocument document = WithBoxes({Box({0, 0, 5, 5})});
+    document.labelRect = {100, 200, 213, 455};
+    document.zoom = 0.5;
+    const LabelElement look = LabelDocument::NewDefaultElement();
+    ASSERT_TRUE(DropText(document, {110, 210}, "Thank you", look));
+    ASSERT_EQ(document.ElementCount(), 2);
+    const LabelElement& text = document.elements[2];
+    EXPECT_EQ(text.kind, LabelElementKind::Text);
+    EXPECT_EQ(text.text, "Thank you");
+    EXPECT_EQ(text.rect.TopLeft(), Point(120, 220));
+    EXPECT_EQ(SelectedCount(document), 1);
+    EXPECT_TRUE(text.selected);
+    EXPECT_FALSE(DropText(document, {150, 250}, "", look));
+    document.layoutForm = 1;
+    EXPECT_FALSE(DropText(document, {150, 250}, "Hello", look));
+    EXPECT_EQ(document.ElementCount(), 2);
 }
 
 }  // namespace

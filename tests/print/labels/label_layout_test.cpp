@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "print/labels/label_drawing.h"
+#include "print/labels/label_elements.h"
 #include "print/labels/label_file.h"
+#include "print/labels/label_looks.h"
 #include "print/labels/label_printing.h"
 #include "print/labels/label_storage.h"
 
@@ -112,6 +120,25 @@ TEST_F(LegacyLabels, EachLineWithFieldsBecomesAFieldElement) {
     EXPECT_EQ(document.labelsAcross, 3);
     EXPECT_EQ(document.labelsDown, 7);
     EXPECT_EQ(document.labelHeight, document.pageRect.Height() / 7);
+    // Black text on white, neither filled nor outlined in a colour, and wide enough for the
+    // second field that joined the line.
+    EXPECT_EQ(LookOfElement(second).fill, kLabelPatternItems);
+    EXPECT_EQ(second.colour, kFirstLabelColour + kLabelColourItems - 1);
+    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 150, 300));
+    ASSERT_NE(world, nullptr);
+    document.labelRect = {0, 0, document.labelHeight, document.labelWidth};
+    {
+        const ScopedPort port(world);
+        TbTextFont(second.fontNumber);
+        TbTextSize(second.fontSize);
+        EXPECT_GE(second.rect.Width(), TbTextWidth(second.text));
+        TbEraseRect(Rect(0, 0, 150, 300));
+        DrawLabelElement(document, second, {}, LabelDrawing::Printing, LabelColours::Own);
+    }
+    const Point beyondText(static_cast<int16_t>((second.rect.top + second.rect.bottom) / 2),
+                           static_cast<int16_t>(second.rect.right - 2));
+    EXPECT_EQ(TbGetGWorldPixMap(*world).ColorAt(beyondText), 0xFFFFFFu);
+    TbDisposeGWorld(world);
 }
 
 TEST_F(LegacyLabels, ShortAndDamagedRecordsAreToldApart) {

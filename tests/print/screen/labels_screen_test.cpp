@@ -52,6 +52,9 @@ protected:
         tool = PointAfter(trial->WaitForLine("item bg_Tool "), 2);
         pageSetup = PointAfter(trial->WaitForLine("item b_PageSetup "), 2);
         layoutForms = PointAfter(trial->WaitForLine("item dd_LayoutLab "), 2);
+        foreColour = PointAfter(trial->WaitForLine("item pp_PicPop_ForeCol "), 2);
+        fillPattern = PointAfter(trial->WaitForLine("item pp_PicPop_Fill "), 2);
+        defaultLook = PointAfter(trial->WaitForLine("item b_DefaultLook "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -82,6 +85,7 @@ protected:
     }
 
     Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
+    Point foreColour, fillPattern, defaultLook;
     std::filesystem::path pdf;
 };
 
@@ -194,6 +198,86 @@ TEST_F(LabelsEditorOnScreen, AFormChosenForTheLabelsPrintsInEachWithItsValues) {
     }
     EXPECT_EQ(Occurrences(printed, "Welcome"), 5) << printed;
     EXPECT_EQ(printed.find("Oslo"), std::string::npos) << "the form shows no city";
+}
+
+// Pixels of the rectangle of a printed page, in the page's coordinates, that are clearly red.
+int RedPixels(const Image& paper, const Rect& onPage) {
+    constexpr int kPageInset = 18;
+    int count = 0;
+    for (int v = onPage.top; v < onPage.bottom; ++v) {
+        for (int h = onPage.left; h < onPage.right; ++h) {
+            const Color colour = paper.ColorAt(Point(v + kPageInset, h + kPageInset));
+            const int red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF,
+                      blue = colour & 0xFF;
+            count += red > 150 && green < 100 && blue < 100;
+        }
+    }
+    return count;
+}
+
+// A field of the related table, opened beneath the field that relates to it, and a typed text are
+// dragged onto the label; the text takes a colour from the pop-up. Both print: the related
+// record's value on each label, the text in its colour.
+TEST_F(LabelsEditorOnScreen, ARelatedFieldAndATextDraggedOnPrintInTheirLooks) {
+    // The third field, Country, opens the countries' fields beneath it when its column is
+    // clicked; their names are the fifth row.
+    Click(FieldRow(3) + Point(0, -16));
+    Screenshot("labels_editor_related_open");
+    Drag(FieldRow(5), OnLabel(30, 20) - FieldRow(5));
+    Click(text);
+    Keys("G r e e t i n g s");
+    Drag(text, OnLabel(30, 60) - text);
+    // The text, dropped, is the selection; the fourth colour of the pop-up's first row is red.
+    Click(foreColour);
+    Screenshot("labels_editor_colours_open");
+    Click(foreColour + Point(11, 170));
+    ScreenshotShowing("labels_editor_text_red",
+                      {{OnLabel(30, 60), "000000", "the handle of the selected text"},
+                       {foreColour, "DD0000", "the pop-up's red"}});
+    // The pop-ups show the look of the object clicked: the field's black, then the text's red.
+    // The field, made red too, takes the default look back.
+    Click(OnLabel(40, 24));
+    ScreenshotShowing("labels_editor_field_look", {{foreColour, "000000", "the field's black"}});
+    Click(foreColour);
+    Click(foreColour + Point(11, 170));
+    ScreenshotShowing("labels_editor_field_red", {{foreColour, "DD0000", "the field's red"}});
+    Click(defaultLook);
+    ScreenshotShowing("labels_editor_field_default", {{foreColour, "000000", "black again"}});
+    Click(OnLabel(40, 64));
+    ScreenshotShowing("labels_editor_text_look", {{foreColour, "DD0000", "the text's red"}});
+    // The patterns offered, which a press away from them leaves as they were.
+    Click(fillPattern);
+    Screenshot("labels_editor_patterns_open");
+    Keys("Escape");
+
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    const Element field = ElementOfLine(trial->WaitForLine("element "));
+    EXPECT_EQ(field.kind, 7);
+    EXPECT_EQ(field.text, "[Countries]Name");
+    EXPECT_EQ(field.rect.TopLeft(), Point(20, 30));
+    // Black on white, a 1-point pen: the default look.
+    EXPECT_EQ(trial->WaitForLine("look "), "look 271 271 256 256 1");
+    const Element greeting = ElementOfLine(trial->WaitForLine("element "));
+    EXPECT_EQ(greeting.kind, 1);
+    EXPECT_EQ(greeting.text, "Greetings");
+    EXPECT_EQ(greeting.rect.TopLeft(), Point(60, 30));
+    EXPECT_EQ(trial->WaitForLine("look "), "look 259 259 256 256 1") << "red, the fourth colour";
+
+    const std::string printed = PrintedLabels();
+    for (const char* country : {"Norway", "Portugal", "France", "Sweden", "Germany"}) {
+        EXPECT_NE(printed.find(country), std::string::npos) << country << "\n" << printed;
+    }
+    EXPECT_EQ(Occurrences(printed, "Greetings"), 5) << printed;
+    const std::optional<Image> page = PrintedPage(pdf, 1);
+    ASSERT_TRUE(page);
+    Keep(*page, "labels_printed_in_their_looks");
+    // The first label's greeting is red, its country is not; so is the second label's greeting.
+    EXPECT_GT(RedPixels(*page, Rect(60, 30, greeting.rect.bottom, greeting.rect.right)), 10);
+    EXPECT_EQ(RedPixels(*page, Rect(20, 30, field.rect.bottom, field.rect.right)), 0);
+    EXPECT_GT(RedPixels(*page, Rect(60, 255 + 30, greeting.rect.bottom, 255 + greeting.rect.right)),
+              10);
+    EXPECT_GT(DarkPixels(*page, Rect(20, 30, field.rect.bottom, field.rect.right)), 10);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 //   margins T L B R        the document's margins then
 //   form NUMBER NAME       the form printed in each label, -1 for none
 //   element KIND T L B R TEXT   each element of the document, as it was saved and loaded back
+//   look P C F B W         and its look: pen colour, text colour, frame and fill background,
+//                          pen width
 //   pdf PATH               the labels, printed
 //   printed OK
 // It ends with 0.
@@ -80,8 +82,10 @@ void AnnounceEditor(DialogContext& dialog) {
     tell("area", GetDialogVariableObjectRect(dialog, "ext_EtikArea"), false);
     tell("fields", GetDialogVariableObjectRect(dialog, "hl_FilesFields"), false);
     tell("preview", GetDialogVariableObjectRect(dialog, "ext_LabelArea1"), false);
-    for (const char* object : {"b_AddField", "b_CopyText", "v_Static_Text", "b_LabelsPrint",
-                               "bg_Tool", "v_Lab_Accross", "b_PageSetup", "dd_LayoutLab"}) {
+    for (const char* object :
+         {"b_AddField", "b_CopyText", "v_Static_Text", "b_LabelsPrint", "bg_Tool", "v_Lab_Accross",
+          "b_PageSetup", "dd_LayoutLab", "pp_PicPop_ForeCol", "pp_PicPop_BackCol", "pp_PicPop_Fill",
+          "pp_PicPop_Frame", "pp_PicPop_Thick", "b_DefaultLook"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     }
     if (const LabelDocument* document = CurrentLabelDocument();
@@ -112,6 +116,9 @@ void TellElements(const LabelDocument& document) {
         Say("element " + std::to_string(static_cast<int>(element.kind)) + " " +
             std::to_string(r.top) + " " + std::to_string(r.left) + " " + std::to_string(r.bottom) +
             " " + std::to_string(r.right) + " " + text);
+        Say("look " + std::to_string(element.penColour) + " " + std::to_string(element.colour) +
+            " " + std::to_string(element.frameBackground) + " " +
+            std::to_string(element.fillBackground) + " " + std::to_string(element.penWidth));
     }
 }
 
