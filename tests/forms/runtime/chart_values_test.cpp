@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
 #include "chart/draw/coordinates.h"
@@ -563,9 +564,16 @@ TEST_F(ChartValues, QuittingAsksEachChangedChartWindowWhetherToKeepItsChanges) {
                     "quits " + std::string(name) + "\n" + question)
             << name;
         EXPECT_EQ(std::filesystem::exists(file), saved) << name;
-        if (saved && std::filesystem::exists(file)) {
-            EXPECT_GT(std::filesystem::file_size(file), 0u) << name;
-        }
+        if (!saved || !std::filesystem::exists(file)) continue;
+        // The file holds the chart as the user left it, cleared.
+        RunInProcess([&] {
+            chart::ChartGlobals& globals = *chart::CurrentGlobals();
+            chart::ChartDocument* document = chart::NewOffscreenDocument(globals).value;
+            ASSERT_NE(document, nullptr);
+            EXPECT_EQ(chart::ReadDocumentFile(*document, file.string()), kNoError);
+            EXPECT_EQ(document->objectList.Count(), 0);
+            chart::CloseDocumentRecord(globals, document);
+        });
     }
 }
 
