@@ -19,6 +19,8 @@ WindowRecord* FindExternalWindow(int32_t pluginReference);
 
 // These close by force, from the last window to the first.
 void CloseExternalWindowsOf(ProcessNumber process);
+// For the quit: the chart's own windows are asked to close first, and each answers for its changes
+// in its own process (chart/window_closing.h), which the caller waits for. Yields.
 void CloseAllExternalWindows();
 
 // The hook through which a host or compiled code follows the processes that run methods.

@@ -635,6 +635,45 @@ TEST_F(ChartCommands, ANewGraphTakesTheNextObjectNumber) {
         "1 2");
 }
 
+// A 3D graph is made seen turned by 25 degrees and from 10 above. Each angle is taken from 0 to 90
+// degrees, the views the 3D drawing shows right and the 3D view dialog offers; any other leaves
+// that angle as it was, and the other is still taken.
+TEST_F(ChartCommands, A3DViewTakesEachAngleFrom0To90) {
+    const struct {
+        const char* call;    // on the 3D column chart $g
+        const char* answer;  // its angles after, and the call's code
+    } cases[] = {
+        {"Chart set 3D view($area; $g; 40; 80)", "40 80 0"},
+        {"Chart set 3D view($area; $g; 0; 0)", "0 0 0"},
+        {"Chart set 3D view($area; $g; 90; 90)", "90 90 0"},
+        {"Chart set 3D view($area; $g; 12.5; 67.25)", "12.5 67.25 0"},
+        {"Chart set 3D view($area; $g; 90.5; 45)", "25 45 0"},
+        {"Chart set 3D view($area; $g; 30; -0.5)", "30 10 0"},
+        {"Chart set 3D view($area; $g; 180; -45)", "25 10 0"},
+        {"Chart set 3D view($area; $g; -90; 360)", "25 10 0"},
+        {"Chart set 3D view($area; 99; 40; 40)", "25 10 12"},
+        {"Chart set 3D view($area; -5; 40; 40)", "25 10 11"},
+        {"Chart set 3D view(12345; $g; 40; 40)", "25 10 1"},
+        {"Chart set 3D view($area; $flat; 40; 40)", "25 10 55"},
+        // A flat graph has no view to answer; a chart that is not there leaves the outputs alone.
+        {"Chart 3D view($area; $flat; $r; $v)", "-32000 -32000 55"},
+        {"Chart 3D view(12345; $g; $r; $v)", "0 0 1"},
+    };
+    for (const auto& [call, answer] : cases) {
+        const bool reads = std::string_view(call).starts_with("Chart 3D view");
+        EXPECT_EQ(OnOffscreenChart(std::string(kArrays) +
+                                   "$g := Chart from arrays($area; 100; 3; $months; $regions; "
+                                   "$values)\n$flat := Chart from arrays($area; 2; 3; $months; "
+                                   "$regions; $values)\n$r := 0.0\n$v := 0.0\n" +
+                                   call + "\n$e := Chart last error($t)\n" +
+                                   (reads ? "" : "Chart 3D view($area; $g; $r; $v)\n") +
+                                   "$0 := ConvertToText($r) + \" \" + ConvertToText($v) + \" \" + "
+                                   "ConvertToText($e)"),
+                  answer)
+            << call;
+    }
+}
+
 TEST_F(ChartCommands, EachStepOfADateScaleFollowsItsOwnAutomaticFlag) {
     // Three months of dates as two series of days.
     const std::string make = std::string(kRegions) +

@@ -34,6 +34,10 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Title, type: alpha, length: 20}
       - {name: Shot, type: picture}
+  - name: Sales
+    fields:
+      - {name: Month, type: alpha, length: 20}
+      - {name: Amount, type: real}
 )";
 
 class ChartLinks : public PackageHostTest {
@@ -53,8 +57,9 @@ protected:
     static chart::ChartDocument* Document(int32_t reference) {
         return chart::DocumentFromReference(*chart::CurrentGlobals(), reference);
     }
-    // The frame of the picture that the object with that number shows, in pixels.
-    static Rect PictureFrameOf(int32_t reference, int32_t object) {
+    // The bytes of the picture that the object with that number shows; none for an object
+    // without one.
+    static ByteVector PictureOf(int32_t reference, int32_t object) {
         const chart::ChartDocument* document = Document(reference);
         if (document == nullptr) return {};
         const chart::ChartObject* found =
@@ -62,7 +67,14 @@ protected:
         if (found == nullptr || found->kind != chart::ChartObjectKind::Picture) return {};
         const auto& picture = found->As<chart::PictureContent>().picture;
         if (picture == nullptr) return {};
-        return PictureFrame(HandleBytes(picture.get()));
+        const std::span<uint8_t> bytes = HandleBytes(picture.get());
+        return {bytes.begin(), bytes.end()};
+    }
+    // Its frame, in pixels.
+    static Rect PictureFrameOf(int32_t reference, int32_t object) {
+        const ByteVector picture = PictureOf(reference, object);
+        if (picture.empty()) return {};
+        return PictureFrame(picture);
     }
     static void RefreshLinks(int32_t reference) {
         RunInProcess([&] {
@@ -215,6 +227,64 @@ TEST_F(ChartLinks, AFollowerTakesWhatThePublisherPublishesAcrossASave) {
             "; \"shapes\")\n$0 := ConvertToText(Chart count objects(" + std::to_string(follower) +
             "; -1)) + \" \" + ConvertToText(Chart last error($t))"),
         "0 0");
+}
+
+// A chart that no window shows gets no events, where a shown one announces its changed links: a
+// method's change to its published objects still reaches those that follow them. Each change is
+// made to a publisher of its own, and its follower takes the new picture at its next update. The
+// rectangle is 100 by 50 points, and its picture covers 10 more each way with one for the pen
+// (111 by 61); the graph shows January's and February's sales.
+TEST_F(ChartLinks, AFollowerTakesWhatAMethodChangesInAPublisherNoWindowShows) {
+    const struct {
+        const char* published;  // $p, in $a
+        const char* change;
+        int width;  // of the follower's picture after, 0 where only its drawing changes
+        int height;
+    } cases[] = {
+        {"$p := Chart new rectangle($a; 10; 10; 110; 60; 0)",
+         "Chart resize objects($a; $p; 200; 100)", 211, 111},
+        {"$p := Chart new rectangle($a; 10; 10; 110; 60; 0)", "Chart set fill($a; $p; 1; 255)", 0,
+         0},
+        {"AllRecords([Sales])\n$p := Chart from fields($a; 2; 3; 0; 2; 1; $fields)",
+         "AllRecords([Sales])\nGotoSelectedRecord([Sales]; 2)\n[Sales]Amount := 90\n"
+         "SaveRecord([Sales])\nChart update from source($a; $p; 0)",
+         0, 0},
+    };
+    ASSERT_EQ(Run("CreateRecord([Sales])\n[Sales]Month := \"Jan\"\n[Sales]Amount := 30\n"
+                  "SaveRecord([Sales])\nCreateRecord([Sales])\n[Sales]Month := \"Feb\"\n"
+                  "[Sales]Amount := 10\nSaveRecord([Sales])\n$0 := \"\""),
+              "");
+    int link = 0;
+    for (const auto& [published, change, width, height] : cases) {
+        const std::string name = "\"Link " + std::to_string(++link) + "\"";
+        const std::string made =
+            Run("DeclareIntegerArray($fields; 1)\n$fields{1} := 2\n$a := Chart new offscreen\n" +
+                std::string(published) + "\nChart publish objects($a; $p; " + name +
+                ")\n$b := Chart new offscreen\n$o := Chart subscribe link($b; " + name +
+                ")\n$0 := ConvertToText($a) + \" \" + ConvertToText($b) + \" \" + "
+                "ConvertToText($p) + \" \" + ConvertToText($o)");
+        int32_t publisher = 0;
+        int32_t follower = 0;
+        int32_t object = 0;
+        int32_t shown = 0;
+        ASSERT_EQ(std::sscanf(made.c_str(), "%d %d %d %d", &publisher, &follower, &object, &shown),
+                  4)
+            << made;
+        ASSERT_EQ(shown, 1) << change;
+        const ByteVector before = PictureOf(follower, shown);
+        ASSERT_FALSE(before.empty()) << change;
+
+        EXPECT_EQ(Run("$a := " + std::to_string(publisher) + "\n$p := " + std::to_string(object) +
+                      "\n" + change + "\n$0 := ConvertToText(Chart last error($t))"),
+                  "0")
+            << change;
+        RefreshLinks(follower);
+        EXPECT_NE(PictureOf(follower, shown), before) << change;
+        if (width == 0) continue;
+        const Rect after = PictureFrameOf(follower, shown);
+        EXPECT_EQ(after.Width(), width) << change;
+        EXPECT_EQ(after.Height(), height) << change;
+    }
 }
 
 // The engine keeps 30 characters of a link's name; a publication named with the 31 that the

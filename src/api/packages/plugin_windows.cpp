@@ -13,6 +13,7 @@
 #include "api/packages/package_menu.h"
 #include "api/packages/plugin_areas_internal.h"
 #include "api/process_hooks.h"
+#include "chart/window_closing.h"
 #include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/drawing/offscreen_nest.h"
 #include "kz/plugin.h"
@@ -25,6 +26,9 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/main_loop.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/process_table.h"
+#include "shell/processes/scheduler.h"
 #include "shell/processes/switched_globals.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
@@ -313,6 +317,28 @@ WindowRecord* FindExternalWindow(int32_t reference) {
     return position != 0 ? Windows()[static_cast<size_t>(position) - 1].window : nullptr;
 }
 
+namespace {
+
+// The chart's own windows run their loops in the processes that opened them, which must run to
+// answer: each is woken, and the caller waits for its answer before the quit asks any process to
+// stop. A window of the caller's own process answers at once.
+void CloseChartWindows() {
+    const ProcessNumber caller = CurrentSlot != nullptr ? CurrentSlot->number : kMainLoop;
+    for (const WindowRecord* window : chart::RequestChartWindowsClose()) {
+        const ProcessNumber owner = GetWindowProcess(window);
+        if (owner == caller || FindLiveProcess(owner) == nullptr) {
+            chart::AnswerCloseNow(window);
+            continue;
+        }
+        ResumeProcess(owner);
+        WaitUntil([window, owner] {
+            return !chart::AwaitsCloseAnswer(window) || FindLiveProcess(owner) == nullptr;
+        });
+    }
+}
+
+}  // namespace
+
 void CloseExternalWindowsOf(ProcessNumber process) {
     for (size_t index = Windows().size(); index > 0; --index) {
         if (index > Windows().size()) continue;
@@ -322,6 +348,7 @@ void CloseExternalWindowsOf(ProcessNumber process) {
 }
 
 void CloseAllExternalWindows() {
+    CloseChartWindows();
     while (!Windows().empty()) CloseExternalWindow(Windows().back().window, ClosingForce::Forced);
 }
 

@@ -8,6 +8,7 @@
 #include "chart/commands/command_handlers.h"
 #include "chart/commands/command_table.h"
 #include "chart/document/documents.h"
+#include "chart/document/hot_links.h"
 #include "chart/document/selection.h"
 #include "chart/draw/own_port.h"
 #include "chart/engine/engine_calls.h"
@@ -65,6 +66,8 @@ ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int
     if (number != kMenuCommand) CommitUndo(*document);
     CommandContext command{*document, result, arguments};
     const ResultCode code = handler(command);
+    // A document that no window shows gets no events to announce its changes after.
+    AnnounceChangedPublications(*document);
     ClipToPortRect();
     if (madeWindow) DisposeOwnPort(*document);
     return code;

@@ -109,7 +109,9 @@ struct ChartDocument {
     uint8_t active = 0;              // menus, text editing and tools live; idle work runs
     uint8_t activeBeforeWindow = 0;  // `active` as it was when moved into a chart window
     uint8_t created = 1;
-    uint8_t running = 0;  // its chart window runs its own event loop
+    uint8_t running = 0;         // its chart window runs its own event loop
+    uint8_t closeRequested = 0;  // the program quits: the loop asks about the changes and ends
+    uint8_t closeConfirmed = 0;  // the changes were settled for the quit: closing asks no more
     HostKind hostKind = HostKind::Unshown;
     HostKind savedHostKind = HostKind::Unshown;
     uint8_t openInWindowRequest = 0;  // served after the event

@@ -274,7 +274,8 @@ ResultCode SaveDocumentAsDialog(ChartDocument& document, TitleChange title) {
 
 bool ConfirmSaveChanges(ChartDocument& document, CancelChoice choice, bool& cancelled) {
     cancelled = false;
-    if (document.settings.confirmClose == 1 && document.modified != 0) {
+    const bool asks = document.settings.confirmClose == 1 && document.closeConfirmed == 0;
+    if (asks && document.modified != 0) {
         switch (ChartHost().AskSaveChanges(document, choice)) {
             case SaveChangesAnswer::Save: {
                 const ResultCode saved = SaveDocument(document);

@@ -55,7 +55,8 @@ enum class OpenInto : uint8_t { NewContent, CurrentContent };
 [[nodiscard]] ResultCode SaveDocumentAsDialog(ChartDocument& document, TitleChange title);
 // Asks whether to save a modified document that wants the question. True when closing may go on,
 // and then the document no longer keeps its file. A save that fails or is cancelled, where cancel
-// is allowed, stops the closing and sets `cancelled`.
+// is allowed, stops the closing and sets `cancelled`. A document whose changes were settled for
+// the quit (`closeConfirmed`) is not asked again.
 bool ConfirmSaveChanges(ChartDocument& document, CancelChoice choice, bool& cancelled);
 // The document no longer keeps its file.
 void CloseDocumentFile(ChartDocument& document);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "chart/document/chart_data_block.h"
 #include "chart/document/clipboard.h"
@@ -37,6 +38,14 @@ bool HoldsDeleted(const PublishEntry& entry) {
                        [](const ChartObject* object) {
                            return object != nullptr && object->Has(ObjectFlag::PendingRemoval);
                        });
+}
+
+bool HoldsChangedObject(const ChartObjectList& list) {
+    return std::ranges::any_of(list.entries, [](const ChartObject* object) {
+        if (object->Has(ObjectFlag::Changed)) return true;
+        return object->kind == ChartObjectKind::Group &&
+               HoldsChangedObject(object->As<GroupContent>().members);
+    });
 }
 
 void Republished(ChartDocument& document, PublishEntry& entry) {
@@ -212,6 +221,19 @@ void RegisterHotLinks(ChartDocument& document, DocumentHost::Listening listening
 void NotifyHotLinks(ChartDocument& document) {
     for (const PublishEntry& entry : document.publishList)
         ChartHost().NotifyLink(HotLinkKey(entry));
+}
+
+void AnnounceChangedPublications(ChartDocument& document) {
+    for (PublishEntry& link : document.publishList) {
+        if (!HoldsChangedObject(link.objects)) continue;
+        link.changed = 1;
+        document.hotLinksChanged = 1;
+    }
+    for (PublishEntry& link : document.publishList) SetListChanged(link.objects, false);
+    if (std::exchange(document.hotLinksChanged, 0) == 0) return;
+    for (PublishEntry& link : document.publishList) {
+        if (std::exchange(link.changed, 0) != 0) ChartHost().NotifyLink(HotLinkKey(link));
+    }
 }
 
 void DisposeHotLinks(ChartDocument& document) {

@@ -33,6 +33,10 @@ void RepublishAll(ChartDocument& document, int32_t value, const std::string* lab
 void RepublishForField(ChartDocument& document, int16_t table, int16_t field);
 void RegisterHotLinks(ChartDocument& document, DocumentHost::Listening listening);
 void NotifyHotLinks(ChartDocument& document);
+// After an event or a command: each publication that holds an object marked changed since, or that
+// lost objects, is announced to the engine, so that its subscribers refresh; the marks of the
+// published objects are cleared. May yield.
+void AnnounceChangedPublications(ChartDocument& document);
 void DisposeHotLinks(ChartDocument& document);
 
 enum class KeepUndoCopy : uint8_t { No, Yes };

@@ -434,10 +434,19 @@ void RunChartWindow(ChartDocument& document) {
             document.running = 0;
             break;
         }
+        if (document.closeRequested != 0) {
+            AnswerCloseRequest(document);
+            break;
+        }
         if (globals != nullptr) FollowSystemClipboard(*globals);
         SetEventDocument(&document);
         EventRecord event;
         if (TbWaitNextEvent(kEveryEvent, event, SleepTime(document))) {
+            // A process asked to stop leaves its window.
+            if (event.what == EventKind::Abort) {
+                document.running = 0;
+                break;
+            }
             document.lastAction = 0;
             HandleChartEvent(document, event);
             if (document.window == nullptr) break;
@@ -448,6 +457,15 @@ void RunChartWindow(ChartDocument& document) {
         }
     }
     SetEventDocument(nullptr);
+}
+
+void AnswerCloseRequest(ChartDocument& document) {
+    // Without a Cancel the window always closes.
+    bool cancelled = false;
+    ConfirmSaveChanges(document, CancelChoice::NotAllowed, cancelled);
+    document.closeConfirmed = 1;
+    document.closeRequested = 0;
+    document.running = 0;
 }
 
 void RunChartWindowUntilClosed(ChartDocument& document) {

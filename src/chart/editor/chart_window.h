@@ -42,8 +42,13 @@ constexpr ResultCode kNoWindow = 60;
 // not in a chart window.
 void CloseChartWindow(ChartDocument& document);
 // The event loop of the document's chart window; returns once `running` is cleared (its close
-// box, or the File menu's Close). Yields at every wait.
+// box, or the File menu's Close), when its process is asked to stop, and once it has answered the
+// quit's request to close (AnswerCloseRequest). Yields at every wait.
 void RunChartWindow(ChartDocument& document);
+// The quit's request, answered as a window closed by force answers: a changed document asks
+// whether to keep its changes, with no Cancel since the quit goes on; the changes are then settled
+// (`closeConfirmed`) and the loop ends. Yields while the question is up.
+void AnswerCloseRequest(ChartDocument& document);
 // The loop of a chart window whose document goes when the window closes: closing it asks first
 // whether to keep the changes (as a file), and the window stays when the user cancels. Where
 // nobody can answer the window closes without asking. Yields.

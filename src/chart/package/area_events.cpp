@@ -400,37 +400,6 @@ void HandlePrintModeEvent(ChartDocument& document, KZAreaEvent& event) {
     }
 }
 
-// The published links whose objects were marked for redraw are announced, so that their
-// subscribers refresh; the marks are cleared on every object of every link.
-bool HoldsChangedObject(const ChartObjectList& list) {
-    return std::ranges::any_of(list.entries, [](const ChartObject* object) {
-        if (object->Has(ObjectFlag::Changed)) return true;
-        return object->kind == ChartObjectKind::Group &&
-               HoldsChangedObject(object->As<GroupContent>().members);
-    });
-}
-
-void AnnounceRedrawnLinks(ChartDocument& document) {
-    for (PublishEntry& link : document.publishList) {
-        if (HoldsChangedObject(link.objects)) {
-            link.changed = 1;
-            document.hotLinksChanged = 1;
-        }
-    }
-    for (PublishEntry& link : document.publishList) SetListChanged(link.objects, false);
-}
-
-void AnnounceChangedLinks(ChartDocument& document) {
-    if (document.hotLinksChanged == 0) return;
-    document.hotLinksChanged = 0;
-    for (PublishEntry& link : document.publishList) {
-        if (link.changed == 0) continue;
-        link.changed = 0;
-        DiscardResult(ChartEpNotifyHotLink(HotLinkKey(link)),
-                      "a subscriber that is gone needs no news");
-    }
-}
-
 void FinishDocumentEvent(ChartGlobals& globals, ChartDocument& document, int16_t what) {
     globals.started = 1;
     if (document.openInWindowRequest != 0) {
@@ -440,11 +409,8 @@ void FinishDocumentEvent(ChartGlobals& globals, ChartDocument& document, int16_t
         // window goes back into its field now.
         if (document.hostKind == kCompactMode) AutoSave(document);
     }
-    if (document.redrawPending != 0) {
-        if (!document.publishList.empty()) AnnounceRedrawnLinks(document);
-        document.redrawPending = 0;
-    }
-    AnnounceChangedLinks(document);
+    document.redrawPending = 0;
+    AnnounceChangedPublications(document);
     if (document.dependenciesPending != 0) {
         document.dependenciesPending = 0;
         RegisterFieldDependencies(document);

@@ -214,9 +214,9 @@ TEST_F(ChartFormsOf3DGraph, TheChartTypeDialogShowsTheSix3DKinds) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
-// The rulers span the angles that their fields take: a click halfway along the turn's ruler turns
-// the graph by half a turn, and one three quarters along the elevation's shows it from 45 degrees
-// above.
+// The rulers span the angles that their fields take, 0 to 90 degrees: a click halfway along the
+// turn's ruler turns the graph by 45 degrees, and one three quarters along the elevation's shows it
+// from 67 or 68 degrees above.
 TEST_F(ChartFormsOf3DGraph, TheViewsRulersSetTheAnglesWhereTheyAreClicked) {
     WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "vHoriz") == 25; },
                [] {
@@ -226,8 +226,8 @@ TEST_F(ChartFormsOf3DGraph, TheViewsRulersSetTheAnglesWhereTheyAreClicked) {
                    ClickDialogObjectWhenShown("bOK");
                });
     RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
-    EXPECT_NEAR(TbFix2Long(Graph().viewRotation), 180, 3);
-    EXPECT_NEAR(TbFix2Long(Graph().viewElevation), 45, 3);
+    EXPECT_NEAR(TbFix2Long(Graph().viewRotation), 45, 2);
+    EXPECT_NEAR(TbFix2Long(Graph().viewElevation), 67, 2);
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 

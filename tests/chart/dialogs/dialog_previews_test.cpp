@@ -255,7 +255,7 @@ TEST_F(View3DPreview, ShowsASampleSeenFromTheAnglesTypedAndCancelKeepsTheView) {
     const int differing = ChangeThenCancel(
         [](DialogContext& dialog) { return Shows(dialog, "vHoriz", 25); },
         [] {
-            Retype("vHoriz", "120\t");
+            Retype("vHoriz", "70\t");
             Retype("vVert", "40\t");
         },
         "chart_3d_view_preview",
@@ -266,7 +266,7 @@ TEST_F(View3DPreview, ShowsASampleSeenFromTheAnglesTypedAndCancelKeepsTheView) {
                 TbInsetRect(bounds, 10, 10);
                 auto sample = chart::CreateSampleGraph(document, Graph().chartType, bounds);
                 ASSERT_TRUE(sample.Ok());
-                sample.value->viewRotation = TbLong2Fix(120);
+                sample.value->viewRotation = TbLong2Fix(70);
                 sample.value->viewElevation = TbLong2Fix(40);
                 chart::GraphOptions options;
                 ASSERT_TRUE(chart::GetGraphOptions(document, options, Graph()));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "chart/document/documents.h"
@@ -20,6 +21,28 @@ inline void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
+
+// A point of the current port as the trials tell points: "H V" in global coordinates.
+inline std::string Place(Point local) {
+    const Point global = TbLocalToGlobal(local);
+    return std::to_string(global.h) + " " + std::to_string(global.v);
+}
+
+// Tells "ITEM VALUE", or "ITEM" alone for an empty value, the first time and again only when the
+// value changes, so that a trial watching every wait tells each thing once.
+class Teller {
+public:
+    void Tell(const std::string& item, const std::string& value = {}) {
+        const auto told = told_.find(item);
+        if (told != told_.end() && told->second == value) return;
+        told_[item] = value;
+        Say(value.empty() ? item : item + " " + value);
+    }
+    void Forget() { told_.clear(); }
+
+private:
+    std::map<std::string, std::string> told_;
+};
 
 // What a trial ends with when its window cannot be shown.
 enum class Failure : int { None = 0, Editor = 1, NoDisplay = 2 };

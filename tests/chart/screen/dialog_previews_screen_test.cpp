@@ -78,10 +78,10 @@ TEST_F(DialogPreviewsOnScreen, TheViewsSampleTurnsWithTheAnglesAndThePageGridTak
     const Point cancel = PointAfter(trial->WaitForLine("object bCancel "), 2);
     const Image first = CaptureDrawn(preview);
     Keep(first, "screen_view_preview_opened");
-    Keys("1 2 0 Tab");
+    Keys("7 0 Tab");
     const Image typed = CaptureChanged(first, preview);
     Keep(typed, "screen_view_preview_typed");
-    EXPECT_GE(Differing(first, typed, preview), kChanged) << "the sample turned by 120 degrees";
+    EXPECT_GE(Differing(first, typed, preview), kChanged) << "the sample turned by 70 degrees";
     Click({ruler.v, static_cast<int16_t>(ruler.h + 60)});
     const Image clicked = CaptureChanged(typed, preview);
     Keep(clicked, "screen_view_preview_ruler");

@@ -16,7 +16,6 @@
 //   total T            the sum of the invoices' totals, as the language's Sum finds it
 // Typing "n" in the chart window goes on to the second dialog, "q" ends the program with 0.
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "chart/chart_services.h"
@@ -26,6 +25,7 @@
 #include "chart/editor/chart_window.h"
 #include "chart/graph/data_series.h"
 #include "chart/objects/objects.h"
+#include "chart/screen/chart_window_trial.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/field_value.h"
 #include "db/engine/records/record_buffer.h"
@@ -66,32 +66,19 @@ constexpr int16_t kCommandNewGraph = 500;
 // Two regions over two quarters.
 constexpr std::string_view kTextTable = "Quarter\tNorth\tSouth\rQ1\t120\t80\rQ2\t150\t95\r";
 
-void Say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-std::string Place(Point local) {
-    const Point global = TbLocalToGlobal(local);
-    return std::to_string(global.h) + " " + std::to_string(global.v);
-}
+using chart::trial::Place;
+using chart::trial::Say;
 
 decltype(&TbWaitNextEvent) Wrapped = nullptr;
-std::map<std::string, std::string> Shown;
-
-void Tell(const std::string& item, const std::string& value) {
-    if (Shown[item] == value) return;
-    Shown[item] = value;
-    Say(item + " " + value);
-}
+chart::trial::Teller Shown;
 
 void TellRows(DialogContext& dialog, const char* list) {
     const Rect rect = GetDialogVariableObjectRect(dialog, list);
     if (rect.IsEmpty()) return;
     for (int row = 1; row <= kRows; ++row) {
         const auto v = static_cast<int16_t>(rect.top + 1 + (row - 1) * kRowHeight + kRowHeight / 2);
-        Tell("place " + std::string(list) + ":" + std::to_string(row),
-             Place({v, static_cast<int16_t>(rect.Center().h)}));
+        Shown.Tell("place " + std::string(list) + ":" + std::to_string(row),
+                   Place({v, static_cast<int16_t>(rect.Center().h)}));
     }
 }
 
@@ -99,17 +86,17 @@ void TellDialog(DialogContext& dialog) {
     const ScopedPort port(dialog.formWindow->window);
     const Rect strip = GetDialogVariableObjectRect(dialog, "vTab");
     for (size_t tab = 0; tab < std::size(kTabMiddles); ++tab) {
-        Tell("place tab:" + std::to_string(tab + 1),
-             Place({static_cast<int16_t>(strip.top + kTabMiddleDown),
-                    static_cast<int16_t>(strip.left + kTabMiddles[tab])}));
+        Shown.Tell("place tab:" + std::to_string(tab + 1),
+                   Place({static_cast<int16_t>(strip.top + kTabMiddleDown),
+                          static_cast<int16_t>(strip.left + kTabMiddles[tab])}));
     }
     TellRows(dialog, "vListT");
     TellRows(dialog, "vListF");
     for (const char* name : kObjects) {
         const Rect rect = GetDialogVariableObjectRect(dialog, name);
-        if (!rect.IsEmpty()) Tell(std::string("place ") + name, Place(rect.Center()));
+        if (!rect.IsEmpty()) Shown.Tell(std::string("place ") + name, Place(rect.Center()));
     }
-    Tell("front", dialog.dialogName.ToString());
+    Shown.Tell("front", dialog.dialogName.ToString());
 }
 
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
@@ -136,7 +123,7 @@ std::string Joined(const chart::DataSeries& series) {
 }
 
 void TellGraph(chart::ChartDocument& document, ResultCode code) {
-    Shown.clear();
+    Shown.Forget();
     if (code != kNoError || document.objectList.entries.empty()) {
         Say("failed " + std::to_string(code));
         return;

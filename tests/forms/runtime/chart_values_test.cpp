@@ -5,28 +5,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
+#include "chart/document/document_stream.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
 #include "chart/draw/coordinates.h"
+#include "chart/editor/chart_window.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/types/column_chart.h"
 #include "chart/types/line_chart.h"
 #include "chart/types/pie_chart.h"
 #include "form_application.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/paths.h"
 #include "platform/win32/frame_menu.h"
 #include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -80,6 +90,7 @@ protected:
         files["methods/ChartPrices.txt"] =
             "AllRecords([Products])\nChartSelection([Products]; 1; [Products]Name; "
             "[Products]Price)\n";
+        files["methods/QuitNow.txt"] = "Quit\n";
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
@@ -456,6 +467,114 @@ TEST_F(ChartValues, TheChartWindowOfAMenusProcessShowsTheChartMenus) {
     EXPECT_NE(charting, kFirstProcess);
     EXPECT_TRUE(chartMenuShown) << "the chart menu is in the bar";
     EXPECT_TRUE(chartMenuGone) << "the chart menu goes with the window";
+}
+
+// Acts once the condition holds, as the script plays: a later input could reach a window that is
+// not up yet.
+void WhenTrue(const std::function<bool()>& condition, const std::function<void()>& act,
+              int polls = 0) {
+    user::Then([=] {
+        if (!condition() && polls < 100000) return WhenTrue(condition, act, polls + 1);
+        act();
+    });
+}
+
+const chart::ChartDocument* ShownChart() {
+    const chart::ChartGlobals* globals = chart::CurrentGlobals();
+    if (globals == nullptr) return nullptr;
+    for (const auto& document : globals->documentList) {
+        if (document->hostKind == chart::HostKind::OwnWindow) return document.get();
+    }
+    return nullptr;
+}
+
+bool AsksToSaveChanges() {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    return dialog != nullptr && !GetDialogVariableObjectRect(*dialog, "vDiscard").IsEmpty();
+}
+
+// A method quits while a chart window shows the products' chart. A chart the user changed asks
+// whether to keep its changes before any process is asked to stop, with no Cancel since the quit
+// goes on: Save writes it where the user says, Don't Save writes nothing. An unchanged chart asks
+// nothing. Each quit ends its program, so each runs in a program of its own, which tells on its
+// error output what the question offered.
+TEST_F(ChartValues, QuittingAsksEachChangedChartWindowWhetherToKeepItsChanges) {
+    const struct {
+        const char* name;
+        bool changed;
+        const char* answer;  // the button the user clicks
+        bool saved;
+    } cases[] = {
+        {"Kept", true, "vOk", true},
+        {"Dropped", true, "vDiscard", false},
+        {"Unchanged", false, nullptr, false},
+    };
+    for (const auto& [name, changed, answer, saved] : cases) {
+        const std::filesystem::path file = ScratchFolder() / (std::string(name) + ".KCT");
+        std::filesystem::remove(file);
+        const auto quitWithChartWindow = [&, name = name, changed = changed, answer = answer] {
+            bool chartShown = false;
+            WhenTrue(
+                [] {
+                    const WindowRecord* front = TbFrontWindow();
+                    return front != nullptr && front->kind == chart::kChartWindowKind;
+                },
+                [&] {
+                    chartShown = true;
+                    if (!changed) return;
+                    // Everything selected and cleared.
+                    user::Shortcut('a');
+                    user::HitKey(VirtualKey::Backspace);
+                });
+            // The quit comes once the chart window has taken the change.
+            bool quitting = false;
+            WhenTrue(
+                [&] {
+                    const chart::ChartDocument* shown = ShownChart();
+                    return shown != nullptr && shown->modified == (changed ? 1 : 0);
+                },
+                [&] { quitting = chartShown; });
+            if (answer != nullptr) {
+                WhenTrue(AsksToSaveChanges, [&, answer] {
+                    DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+                    std::fprintf(
+                        stderr, "asked \"%s\", cancel %s\n",
+                        std::string(GetDialogVariableString(dialog, "vMessage").View()).c_str(),
+                        IsDialogVariableEnabled(dialog, "vCancel") ? "on" : "off");
+                    user::Click(CentreOfDialogObject(answer));
+                    if (std::string_view(answer) == "vOk") {
+                        user::Type(EnginePathOf(file.string()) + "\n");
+                    }
+                });
+            }
+            StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("ChartPrices")); });
+            StartProcess(MethodProcessBody([&] {
+                WaitUntil([&] { return quitting; });
+                std::fprintf(stderr, "quits %s\n", name);
+                RunProjectMethodByName("QuitNow");
+            }));
+            RunUntil([] { return false; });
+            std::exit(3);
+        };
+        const std::string question =
+            answer != nullptr
+                ? "asked \"Save the changes to the chart .+Chart [0-9]+.+\\?\", cancel off\n"
+                : "";
+        EXPECT_EXIT(quitWithChartWindow(), testing::ExitedWithCode(0),
+                    "quits " + std::string(name) + "\n" + question)
+            << name;
+        EXPECT_EQ(std::filesystem::exists(file), saved) << name;
+        if (!saved || !std::filesystem::exists(file)) continue;
+        // The file holds the chart as the user left it, cleared.
+        RunInProcess([&] {
+            chart::ChartGlobals& globals = *chart::CurrentGlobals();
+            chart::ChartDocument* document = chart::NewOffscreenDocument(globals).value;
+            ASSERT_NE(document, nullptr);
+            EXPECT_EQ(chart::ReadDocumentFile(*document, file.string()), kNoError);
+            EXPECT_EQ(document->objectList.Count(), 0);
+            chart::CloseDocumentRecord(globals, document);
+        });
+    }
 }
 
 }  // namespace
