@@ -34,6 +34,60 @@ bool SettingsChosen(PrintDialogs dialogs) {
            PrintJobDialog(EnginePrintRecord(), PreviewChoice::Offered);
 }
 
+// A page of the process's own that is still open ends, and the job with it, before a new job
+// takes the printer.
+void EndOpenPage() {
+    PrintJobState& job = PrintJob();
+    if (!job.begun || job.owner != CurrentProcessNumber || job.pageClosed) return;
+    Port* port = job.port;
+    EndPrintJob(port);
+    ClosePrintPort(port);
+    ReleasePrinter();
+}
+
+bool HasRecordsToPrint(TableNumber table, RecordsToPrint records) {
+    const TableState& state = TableStateOf(table);
+    return records == RecordsToPrint::CurrentRecord ? state.IsLoaded()
+                                                    : state.selection.Count() > 0;
+}
+
+// With the printer open: the dialogs, then the records through the form. Whether they printed.
+bool PrintWithPrinter(TableNumber owner, const FormListEntry& entry, PrintDialogs dialogs,
+                      RecordsToPrint records) {
+    if (!HasRecordsToPrint(owner, records)) return false;
+    if (!SettingsChosen(dialogs)) {
+        PrintJob().aborted = true;  // the dialog's error says why
+        return false;
+    }
+    static_cast<void>(LoadForm(entry.formId));
+    Handle form = std::exchange(LoadedFormObjects, nullptr);
+    if (form == nullptr) return false;
+    const ScopedValue named(PrintJob().documentName, std::string(entry.name.View()));
+    RecordsPrinter(owner, entry, form).Print(records);
+    CloseFormObjects(form);
+    DisposeFormObjectList(form);
+    return !PrintJob().aborted;
+}
+
+// Through the output form of the table, with the form's stored set-up unless one was given; a
+// negative number names the same table, but skipped dialogs then leave the set-up unchecked.
+// Whether it printed.
+bool PrintThroughOutputForm(TableNumber table, PrintDialogs dialogs, RecordsToPrint records) {
+    const auto owner = static_cast<TableNumber>(std::abs(table));
+    const FormListEntry* entry = OutputFormEntry(owner);
+    if (entry == nullptr) return false;
+    if (!CurrentPrintState().settingsGiven && !IsAllZero(entry->printSettings) &&
+        EnginePrintRecord()) {
+        StorePrintRecord(entry->printSettings);
+    }
+    EndOpenPage();
+    if (OpenPrinting() != kNoError) return false;
+    if (dialogs == PrintDialogs::Skipped && table > 0) TbPrValidate(EnginePrintRecord());
+    const bool printed = PrintWithPrinter(owner, *entry, dialogs, records);
+    ReleasePrinter();
+    return printed;
+}
+
 }  // namespace
 
 const FormListEntry* OutputFormEntry(TableNumber table) {
@@ -98,49 +152,12 @@ bool PrintsFormsWithoutButtons() {
 }
 
 void PrintRecordsThroughForm(TableNumber table, PrintDialogs dialogs, RecordsToPrint records) {
-    const auto owner = static_cast<TableNumber>(std::abs(table));
     PrintProcessState& print = CurrentPrintState();
     ++PrintNesting;
     if (!print.explicitBreakLevels) print.pageBreakLevel = 0;
     print.printingRecords = true;
     PrintJob().aborted = false;
-    bool printed = false;
-
-    if (const FormListEntry* entry = OutputFormEntry(owner)) {
-        if (!print.settingsGiven && !IsAllZero(entry->printSettings) && EnginePrintRecord()) {
-            StorePrintRecord(entry->printSettings);
-        }
-        if (PrintJob().begun && PrintJob().owner == CurrentProcessNumber &&
-            !PrintJob().pageClosed) {
-            Port* port = PrintJob().port;
-            EndPrintJob(port);
-            ClosePrintPort(port);
-            ReleasePrinter();
-        }
-        if (OpenPrinting() == kNoError) {
-            if (dialogs == PrintDialogs::Skipped && table > 0) TbPrValidate(EnginePrintRecord());
-            const TableState& state = TableStateOf(owner);
-            const bool hasRecords = records == RecordsToPrint::CurrentRecord
-                                        ? state.IsLoaded()
-                                        : state.selection.Count() > 0;
-            if (hasRecords && SettingsChosen(dialogs)) {
-                static_cast<void>(LoadForm(entry->formId));
-                Handle form = std::exchange(LoadedFormObjects, nullptr);
-                if (form != nullptr) {
-                    const ScopedValue named(PrintJob().documentName,
-                                            std::string(entry->name.View()));
-                    RecordsPrinter(owner, *entry, form).Print(records);
-                    CloseFormObjects(form);
-                    DisposeFormObjectList(form);
-                    printed = !PrintJob().aborted;
-                }
-            } else if (hasRecords) {
-                PrintJob().aborted = true;  // the dialog's error says why
-            }
-            ReleasePrinter();
-        }
-    }
-
+    const bool printed = PrintThroughOutputForm(table, dialogs, records);
     // Nothing printed is no success, whether for want of a form, of records or of a printer.
     CurrentProcess->okFlag = printed ? 1 : 0;
     SyncOKVariable();

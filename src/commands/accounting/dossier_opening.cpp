@@ -72,7 +72,8 @@ void ReadSettings(const std::string& path) {
                 state.kindTwoStart = 20000000;
                 state.kindOneStart = 21000000;
             }
-            if (image.Size() >= kLongFormatWord + 2 && image.I16(kLongFormatWord) != 0)
+            if (image.Size() >= kLongFormatWord + sizeof(int16_t) &&
+                image.I16(kLongFormatWord) != 0)
                 state.entrySize = dossier::kLongEntrySize;
         }
     }

@@ -20,6 +20,8 @@ namespace {
 // An area that never says it is done stops after this much of the page's height, some thousand
 // pages, so that a faulty package cannot print without end.
 constexpr int kMostPrintedAreaHeight = 1 << 20;
+// An area's bounds are 16-bit; a taller detail is measured as this tall when it is fitted.
+constexpr int kTallestMeasuredDetail = 32000;
 // The display format that draws a picture at its own size from its field's top left corner, and
 // the one that draws it as it is, which slices keep.
 constexpr int kPictureAtItsSize = 4;
@@ -144,9 +146,8 @@ RecordsPrinter::DetailFit RecordsPrinter::PrintRecordDetail() {
     if (Aborted()) return DetailFit::OnOnePage;
     const std::vector<GrowingObject> growing = GrowingObjects();
     const int height = MeasureRecordDetail(growing);
-    if (!Fits({0, static_cast<int16_t>(std::min(height, 32000))}) && page_.position > TopOfPage()) {
-        PrintPageBreak();
-    }
+    const Area measured{0, static_cast<int16_t>(std::min(height, kTallestMeasuredDetail))};
+    if (!Fits(measured) && page_.position > TopOfPage()) PrintPageBreak();
     int16_t from = detail.top;
     for (const GrowingObject& grown : growing) {
         const Rect& rect = ObjectOf(grown.object).rect;

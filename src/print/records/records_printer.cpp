@@ -28,68 +28,67 @@ bool RecordsPrinter::LoadSelected(int32_t position) {
 }
 
 void RecordsPrinter::Print(RecordsToPrint records) {
-    PrintProcessState& print = CurrentPrintState();
-    TableState& state = TableStateOf(table_);
+    const TableState& state = TableStateOf(table_);
     BeginPrintJob(page_.port);
     if (page_.port == nullptr) return AbortPrintJob();
-    const PrintRecordFields settings = ReadPrintRecord(EnginePrintRecord());
-    page_.usableHeight = settings.page.Height();
+    page_.usableHeight = ReadPrintRecord(EnginePrintRecord()).page.Height();
     page_.position = 0;
     PrintArea(areas_.header, FormEvent::HeaderDisplay);
-
-    const auto sortLevels = static_cast<int16_t>(state.sortCriteria.criteria.size());
-    const bool currentOnly = records == RecordsToPrint::CurrentRecord;
-    accumulating_ = CurrentBreakTotals().declared && !currentOnly;
-    levels_ = print.explicitBreakLevels ? std::min(print.breakLevelRequest, sortLevels)
-                                        : static_cast<int16_t>(std::max(0, sortLevels - 1));
-    if (accumulating_) ResetRunningTotals(levels_);
-    previousValues_.assign(levels_ + 1, LevelValue{});
-
+    ChooseLevels(records);
     const RecordNumber current = state.IsLoaded() ? state.recordNumber : kNoRecord;
-    const int32_t count = currentOnly ? 1 : state.selection.Count();
-    bool first = true;
-    for (int32_t position = 0; position < count && !Aborted(); ++position) {
-        PrintIdle();
-        if (!currentOnly && !LoadSelected(position)) continue;
-        const RecordNumber record = state.recordNumber;
-        if (accumulating_ && !first) {
-            const int16_t level = ChangedLevel();
-            if (level <= levels_) {
-                static_cast<void>(Load(previousRecord_));
-                PrintBreakAreas(levels_, level);
-                if (print.pageBreakLevel > 0 && print.pageBreakLevel >= level) PrintPageBreak();
-                static_cast<void>(Load(record));
-                PrintBreakHeaders(level);
-            }
-        } else if (first) {
-            PrintBreakHeaders(1);
-        }
-        // A record that took more than a page leaves the rest of its last one to itself.
-        if (PrintRecordDetail() == DetailFit::AcrossPages && position + 1 < count) PrintPageBreak();
-        if (accumulating_) AccumulateCurrentValues();
-        for (int16_t level = 1; level <= levels_; ++level) {
-            previousValues_[level] = CurrentLevelValue(level);
-        }
-        previousRecord_ = record;
-        first = false;
-    }
+    PrintRecords(records);
     if (accumulating_ && !Aborted() && previousRecord_ != kNoRecord) {
         static_cast<void>(Load(previousRecord_));
         PrintBreakAreas(levels_, 0);
     }
-    if (!currentOnly) UnloadCurrentRecord(table_);
-    if (currentOnly && current != kNoRecord) static_cast<void>(Load(current));
-    if (!accumulating_ && !currentOnly && !Aborted() && !areas_.breaks.empty()) {
-        const Area& last = areas_.breaks.back();
-        if (page_.position + last.Height() > UsableHeight() - areas_.footer.Height())
-            PrintPageBreak();
-        PrintArea(last, FormEvent::PrintedBreak);
+    if (records == RecordsToPrint::CurrentRecord) {
+        if (current != kNoRecord) static_cast<void>(Load(current));
+    } else {
+        UnloadCurrentRecord(table_);
+        if (!accumulating_ && !Aborted()) PrintLastBreakArea();
     }
     PrintFooter();
     SetCurrentBreakLevel(0);
     EndPrintJob(page_.port);
     ClosePrintPort(page_.port);
     CloseJobWindows();
+}
+
+void RecordsPrinter::PrintRecords(RecordsToPrint records) {
+    const bool currentOnly = records == RecordsToPrint::CurrentRecord;
+    const TableState& state = TableStateOf(table_);
+    const int32_t count = currentOnly ? 1 : state.selection.Count();
+    bool first = true;
+    for (int32_t position = 0; position < count && !Aborted(); ++position) {
+        PrintIdle();
+        if (!currentOnly && !LoadSelected(position)) continue;
+        const RecordNumber record = state.recordNumber;
+        PrintGroupChange(record, first ? GroupChange::First : GroupChange::Next);
+        // A record that took more than a page leaves the rest of its last one to itself.
+        if (PrintRecordDetail() == DetailFit::AcrossPages && position + 1 < count) PrintPageBreak();
+        KeepLevelValues(record);
+        first = false;
+    }
+}
+
+void RecordsPrinter::PrintGroupChange(RecordNumber record, GroupChange change) {
+    if (change == GroupChange::First) return PrintBreakHeaders(1);
+    if (!accumulating_) return;
+    const int16_t level = ChangedLevel();
+    if (level > levels_) return;
+    static_cast<void>(Load(previousRecord_));
+    PrintBreakAreas(levels_, level);
+    const int16_t pageBreakLevel = CurrentPrintState().pageBreakLevel;
+    if (pageBreakLevel > 0 && pageBreakLevel >= level) PrintPageBreak();
+    static_cast<void>(Load(record));
+    PrintBreakHeaders(level);
+}
+
+void RecordsPrinter::PrintLastBreakArea() {
+    if (areas_.breaks.empty()) return;
+    const Area& last = areas_.breaks.back();
+    if (page_.position + last.Height() > UsableHeight() - areas_.footer.Height()) PrintPageBreak();
+    PrintArea(last, FormEvent::PrintedBreak);
 }
 
 }  // namespace kz::record_printing

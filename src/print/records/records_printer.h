@@ -191,6 +191,20 @@ private:
     int MeasureRecordDetail(const std::vector<GrowingObject>& growing) const;
     bool Load(RecordNumber record);
     bool LoadSelected(int32_t position);
+    // The records in order, each after the group change it brings.
+    void PrintRecords(RecordsToPrint records);
+    // Before a record: the first prints the headers of every level; with totals, a later one
+    // prints the break areas of the levels whose value changed, with the previous record loaded,
+    // then the headers of the levels that open.
+    enum class GroupChange : bool { First, Next };
+    void PrintGroupChange(RecordNumber record, GroupChange change);
+    // Without totals, the last break area prints once after the records, on a page of its own when
+    // it does not fit above the footer.
+    void PrintLastBreakArea();
+    // The sort levels that break, and whether totals accumulate: not for the current record alone.
+    void ChooseLevels(RecordsToPrint records);
+    // The record's values become the previous ones, which the next record is compared with.
+    void KeepLevelValues(RecordNumber record);
     int16_t ChangedLevel() const;
     LevelValue CurrentLevelValue(int16_t level) const;
 

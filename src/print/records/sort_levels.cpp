@@ -6,9 +6,11 @@
 #include <type_traits>
 #include <variant>
 
+#include "language/runtime/break_totals.h"
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
 #include "language/values/operators.h"
+#include "print/print_process_state.h"
 #include "print/records/records_printer.h"
 
 namespace kz::record_printing {
@@ -81,6 +83,24 @@ int16_t RecordsPrinter::ChangedLevel() const {
         if (!SameLevelValue(previousValues_[level], CurrentLevelValue(level))) return level;
     }
     return static_cast<int16_t>(levels_ + 1);
+}
+
+void RecordsPrinter::ChooseLevels(RecordsToPrint records) {
+    const PrintProcessState& print = CurrentPrintState();
+    const auto sortLevels = static_cast<int16_t>(TableStateOf(table_).sortCriteria.criteria.size());
+    accumulating_ = CurrentBreakTotals().declared && records != RecordsToPrint::CurrentRecord;
+    levels_ = print.explicitBreakLevels ? std::min(print.breakLevelRequest, sortLevels)
+                                        : static_cast<int16_t>(std::max(0, sortLevels - 1));
+    if (accumulating_) ResetRunningTotals(levels_);
+    previousValues_.assign(levels_ + 1, LevelValue{});
+}
+
+void RecordsPrinter::KeepLevelValues(RecordNumber record) {
+    if (accumulating_) AccumulateCurrentValues();
+    for (int16_t level = 1; level <= levels_; ++level) {
+        previousValues_[level] = CurrentLevelValue(level);
+    }
+    previousRecord_ = record;
 }
 
 }  // namespace kz::record_printing
