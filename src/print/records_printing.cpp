@@ -34,17 +34,6 @@ bool SettingsChosen(PrintDialogs dialogs) {
            PrintJobDialog(EnginePrintRecord(), PreviewChoice::Offered);
 }
 
-// A page of the process's own that is still open ends, and the job with it, before a new job
-// takes the printer.
-void EndOpenPage() {
-    PrintJobState& job = PrintJob();
-    if (!job.begun || job.owner != CurrentProcessNumber || job.pageClosed) return;
-    Port* port = job.port;
-    EndPrintJob(port);
-    ClosePrintPort(port);
-    ReleasePrinter();
-}
-
 bool HasRecordsToPrint(TableNumber table, RecordsToPrint records) {
     const TableState& state = TableStateOf(table);
     return records == RecordsToPrint::CurrentRecord ? state.IsLoaded()
@@ -80,7 +69,7 @@ bool PrintThroughOutputForm(TableNumber table, PrintDialogs dialogs, RecordsToPr
         EnginePrintRecord()) {
         StorePrintRecord(entry->printSettings);
     }
-    EndOpenPage();
+    FinishOwnOpenPage();
     if (OpenPrinting() != kNoError) return false;
     if (dialogs == PrintDialogs::Skipped && table > 0) TbPrValidate(EnginePrintRecord());
     const bool printed = PrintWithPrinter(owner, *entry, dialogs, records);
