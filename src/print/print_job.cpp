@@ -355,6 +355,15 @@ void ClosePrintSession() {
     CurrentProcess->printing = false;
 }
 
+void FinishOwnOpenPage() {
+    PrintJobState& job = PrintJob();
+    if (!job.begun || job.owner != CurrentProcessNumber || job.pageClosed) return;
+    Port* port = job.port;
+    EndPrintJob(port);
+    ClosePrintPort(port);
+    ReleasePrinter();
+}
+
 void EndProcessPrinting() {
     if (PrintJob().begun && PrintJob().owner == CurrentProcessNumber) ClosePrintSession();
 }

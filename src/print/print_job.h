@@ -90,6 +90,9 @@ void ReleasePrinter();
 // written unless the job was given up or the process is being stopped, and the job's window. Can
 // yield.
 void ClosePrintSession();
+// A page that the running process left open is ended, with its document, and the printer given
+// back, before a job of its own begins. Nothing when the process has no open page. Can yield.
+void FinishOwnOpenPage();
 // Runs between parts of a page: lets the other processes have their turn when this one's is up,
 // brings the progress window up to the job's progress and takes the user's clicks and keys in it;
 // a cancel there, or a process that was asked to stop, aborts the job. Yields.

@@ -18,7 +18,7 @@ namespace kz::chart {
 struct Arguments {
     int32_t reference = kTemplateDocumentReference;
     std::array<uint8_t, 256> text{};
-    std::array<Ref32<void>, 8> slots{};  // as many as the longest declaration this fixture runs
+    std::array<Ref32<void>, 12> slots{};  // as many as the longest declaration this fixture runs
     int32_t result = 0;
 
     Arguments() {

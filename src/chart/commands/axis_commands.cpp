@@ -34,32 +34,6 @@ constexpr int kDateMinorStepArgument = 12;
 // The day number that a failed conversion answers.
 constexpr int32_t kNoDayNumber = 1;
 
-// The fields of a value scale, wherever the scale lives.
-struct ScaleFields {
-    uint8_t& kind;
-    uint8_t& autoMin;
-    uint8_t& autoMax;
-    uint8_t& autoMajor;
-    uint8_t& autoMinor;
-    double& minimum;
-    double& maximum;
-    int16_t& majorUnit;
-    double& majorStep;
-    int16_t& minorUnit;
-    double& minorStep;
-};
-
-ScaleFields ValueScaleOf(Graph& graph) {
-    return {graph.valueKind, graph.autoMin, graph.autoMax, graph.autoMajor,
-            graph.autoMinor, graph.axisMin, graph.axisMax, graph.unitB,
-            graph.stepB,     graph.unitA,   graph.stepA};
-}
-
-ScaleFields XScaleOf(XAxisScale& x) {
-    return {x.kind,    x.autoMin, x.autoMax, x.autoMajor, x.autoMinor, x.axisMin,
-            x.axisMax, x.unitB,   x.stepB,   x.unitA,     x.stepA};
-}
-
 enum class WhichScale : uint8_t { Values, XValues };
 
 struct ScaleTarget {
@@ -79,9 +53,9 @@ ResultOr<ScaleTarget> FindScale(CommandContext& command, WhichScale which, Value
     if (which == WhichScale::XValues) {
         XYChartData* data = TypeDataAs<XYChartData>(*graph);
         if (graph->Type() != ChartType::XY || data == nullptr) return Failure{kBadChartType};
-        target.scale.emplace(XScaleOf(data->x));
+        target.scale.emplace(ScaleFieldsOf(data->x));
     } else {
-        target.scale.emplace(ValueScaleOf(*graph));
+        target.scale.emplace(ScaleFieldsOf(*graph));
     }
     if (target.scale->kind != static_cast<uint8_t>(kind)) return Failure{kNotHandledByType};
     return target;

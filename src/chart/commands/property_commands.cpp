@@ -77,55 +77,64 @@ ChartPaint PaintOf(const PaintSettings& settings, const PatternTable& patterns) 
     return paint;
 }
 
-// Applies what the settings give to a pen kept by itself: the document's default.
-void ApplyToPen(const PaintSettings& settings, const PatternTable& patterns, ChartPen& pen) {
+// Applies what the settings give to a paint kept by itself: the document's default fill, or the
+// paint of its default pen.
+void ApplyToPaint(const PaintSettings& settings, const PatternTable& patterns, ChartPaint& target) {
     const ChartPaint paint = PaintOf(settings, patterns);
     if (IsPatternCode(settings.patternCode)) {
-        pen.paint.paintKind = paint.paintKind;
-        pen.paint.pattern = paint.pattern;
+        target.paintKind = paint.paintKind;
+        target.pattern = paint.pattern;
     }
-    if (settings.colour >= 0) pen.paint.colour = paint.colour;
-    if (settings.width) pen.penWidth = *settings.width;
+    if (settings.colour >= 0) target.colour = paint.colour;
 }
 
-void ApplyToFill(const PaintSettings& settings, const PatternTable& patterns, ChartPaint& fill) {
-    const ChartPaint paint = PaintOf(settings, patterns);
-    if (IsPatternCode(settings.patternCode)) {
-        fill.paintKind = paint.paintKind;
-        fill.pattern = paint.pattern;
-    }
-    if (settings.colour >= 0) fill.colour = paint.colour;
+void ApplyToPen(const PaintSettings& settings, const PatternTable& patterns, ChartPen& pen) {
+    ApplyToPaint(settings, patterns, pen.paint);
+    if (settings.width) pen.penWidth = *settings.width;
 }
 
 PaintSettings PenSettings(int16_t code, int32_t colour, double width) {
     return {code, colour, PenWidthFromPoints(width)};
 }
 
-ResultCode SetPen(CommandContext& command, int32_t objects, const PaintSettings& settings) {
-    if (PenFlags(settings) == 0) return kNothingToChange;
+// A change of pen or fill that gives something (`flags`), to the document's defaults for new
+// objects or to the objects the number names.
+template <typename ToDefaults, typename ToObjects>
+ResultCode ChangePaint(CommandContext& command, int32_t objects, uint32_t flags,
+                       ToDefaults toDefaults, ToObjects toObjects) {
+    if (flags == 0) return kNothingToChange;
     ChartDocument& document = command.document;
     if (objects == kDefaults) {
-        ApplyToPen(settings, document.settings.penPatterns, document.settings.defaultPen);
+        toDefaults(document.settings);
         return kNoError;
     }
     auto [code, list] = GetCommandObjects(document, SearchGroups::No, objects);
     if (code != kNoError) return code;
-    ApplyPenToObjects(document, settings.patternCode, settings.colour,
-                      settings.width.value_or(kUnchangedWidth), list);
+    toObjects(document, list);
     return kNoError;
 }
 
+ResultCode SetPen(CommandContext& command, int32_t objects, const PaintSettings& settings) {
+    return ChangePaint(
+        command, objects, PenFlags(settings),
+        [&](ChartSettings& defaults) {
+            ApplyToPen(settings, defaults.penPatterns, defaults.defaultPen);
+        },
+        [&](ChartDocument& document, ChartObjectList& list) {
+            ApplyPenToObjects(document, settings.patternCode, settings.colour,
+                              settings.width.value_or(kUnchangedWidth), list);
+        });
+}
+
 ResultCode SetFill(CommandContext& command, int32_t objects, const PaintSettings& settings) {
-    if (FillFlags(settings) == 0) return kNothingToChange;
-    ChartDocument& document = command.document;
-    if (objects == kDefaults) {
-        ApplyToFill(settings, document.settings.fillPatterns, document.settings.defaultFill);
-        return kNoError;
-    }
-    auto [code, list] = GetCommandObjects(document, SearchGroups::No, objects);
-    if (code != kNoError) return code;
-    ApplyFillToObjects(document, settings.patternCode, settings.colour, list);
-    return kNoError;
+    return ChangePaint(
+        command, objects, FillFlags(settings),
+        [&](ChartSettings& defaults) {
+            ApplyToPaint(settings, defaults.fillPatterns, defaults.defaultFill);
+        },
+        [&](ChartDocument& document, ChartObjectList& list) {
+            ApplyFillToObjects(document, settings.patternCode, settings.colour, list);
+        });
 }
 
 // Arrays of commands 118 and 119: the kinds each may be, and that all have data and the count of

@@ -10,6 +10,7 @@
 #include "chart/engine/engine_dialogs.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/graph_objects.h"
+#include "chart/graph/value_scale.h"
 #include "chart/types/xy_chart.h"
 
 namespace kz::chart {
@@ -36,32 +37,6 @@ uint8_t CodeFrom(const ChartDialog& dialog, std::string_view name, ChoiceTable t
 
 uint8_t LabelStepOf(int32_t typed) {
     return static_cast<uint8_t>(std::clamp<int32_t>(typed, 1, UINT8_MAX));
-}
-
-// The fields of a value scale: the graph's own, or an XY graph's X scale.
-struct ScaleFields {
-    uint8_t& kind;
-    uint8_t& autoMin;
-    uint8_t& autoMax;
-    uint8_t& autoMinor;
-    uint8_t& autoMajor;
-    double& axisMin;
-    double& axisMax;
-    int16_t& unitA;
-    double& stepA;
-    int16_t& unitB;
-    double& stepB;
-};
-
-ScaleFields FieldsOf(Graph& graph) {
-    return {graph.valueKind, graph.autoMin, graph.autoMax, graph.autoMinor,
-            graph.autoMajor, graph.axisMin, graph.axisMax, graph.unitA,
-            graph.stepA,     graph.unitB,   graph.stepB};
-}
-
-ScaleFields FieldsOf(XAxisScale& x) {
-    return {x.kind,    x.autoMin, x.autoMax, x.autoMinor, x.autoMajor, x.axisMin,
-            x.axisMax, x.unitA,   x.stepA,   x.unitB,     x.stepB};
 }
 
 // A logarithmic bound is at least this: the logarithm of 0 or less has no value.
@@ -95,14 +70,16 @@ double ReadBound(const ChartDialog& dialog, std::string_view name, const ScaleFi
 }
 
 void ShowScale(ChartDialog& dialog, const ScaleFields& scale, const ValueNames& names) {
-    ShowBound(dialog, "vEdMin", scale, scale.axisMin);
-    ShowBound(dialog, "vEdMax", scale, scale.axisMax);
+    ShowBound(dialog, "vEdMin", scale, scale.minimum);
+    ShowBound(dialog, "vEdMax", scale, scale.maximum);
     if (IsDates(scale)) {
-        dialog.SetChoice(names.majorUnit, kDateUnitMenu, ItemOfCode(kDateUnitChoices, scale.unitB));
-        dialog.SetChoice(names.minorUnit, kDateUnitMenu, ItemOfCode(kDateUnitChoices, scale.unitA));
+        dialog.SetChoice(names.majorUnit, kDateUnitMenu,
+                         ItemOfCode(kDateUnitChoices, scale.majorUnit));
+        dialog.SetChoice(names.minorUnit, kDateUnitMenu,
+                         ItemOfCode(kDateUnitChoices, scale.minorUnit));
     }
-    dialog.SetReal("vEdMinor", scale.stepA);
-    dialog.SetReal("vEdMajor", scale.stepB);
+    dialog.SetReal("vEdMinor", scale.minorStep);
+    dialog.SetReal("vEdMajor", scale.majorStep);
     dialog.SetLong("vChMin", scale.autoMin);
     dialog.SetLong("vChMax", scale.autoMax);
     dialog.SetLong("vChMinor", scale.autoMinor);
@@ -138,22 +115,22 @@ void ApplyScale(const ChartDialog& dialog, ScaleFields scale, const ValueNames& 
                                                                       : ValueKind::Numbers);
     }
     scale.autoMin = dialog.GetLong("vChMin") != 0 ? 1 : 0;
-    if (scale.autoMin == 0) scale.axisMin = ReadBound(dialog, "vEdMin", scale);
+    if (scale.autoMin == 0) scale.minimum = ReadBound(dialog, "vEdMin", scale);
     scale.autoMax = dialog.GetLong("vChMax") != 0 ? 1 : 0;
-    if (scale.autoMax == 0) scale.axisMax = ReadBound(dialog, "vEdMax", scale);
+    if (scale.autoMax == 0) scale.maximum = ReadBound(dialog, "vEdMax", scale);
     const auto unit = [&](std::string_view name, int16_t current) {
         return static_cast<int16_t>(
             CodeOfItem(kDateUnitChoices, static_cast<int16_t>(dialog.GetLong(name)), current));
     };
     scale.autoMajor = dialog.GetLong("vChMajor") != 0 ? 1 : 0;
     if (scale.autoMajor == 0) {
-        if (IsDates(scale)) scale.unitB = unit(names.majorUnit, scale.unitB);
-        scale.stepB = dialog.GetReal("vEdMajor");
+        if (IsDates(scale)) scale.majorUnit = unit(names.majorUnit, scale.majorUnit);
+        scale.majorStep = dialog.GetReal("vEdMajor");
     }
     scale.autoMinor = dialog.GetLong("vChMinor") != 0 ? 1 : 0;
     if (scale.autoMinor == 0) {
-        if (IsDates(scale)) scale.unitA = unit(names.minorUnit, scale.unitA);
-        scale.stepA = dialog.GetReal("vEdMinor");
+        if (IsDates(scale)) scale.minorUnit = unit(names.minorUnit, scale.minorUnit);
+        scale.minorStep = dialog.GetReal("vEdMinor");
     }
 }
 
@@ -254,7 +231,7 @@ void RunAxis2DValuesDialog(ChartDocument& document, ChartObject& object, FlatSca
     Graph& graph = *object.As<GraphContent>().graph;
     XYChartData* xy = TypeDataAs<XYChartData>(graph);
     const bool xAxis = which == FlatScaleAxis::XAxisOfXY && xy != nullptr;
-    ScaleFields scale = xAxis ? FieldsOf(xy->x) : FieldsOf(graph);
+    ScaleFields scale = xAxis ? ScaleFieldsOf(xy->x) : ScaleFieldsOf(graph);
     const size_t axisIndex = xAxis ? 0 : 1;
     GraphAxis& axis = graph.axes[axisIndex];
     AxisLabels& labels = graph.axisLabels[axisIndex];
@@ -295,7 +272,7 @@ void RunAxis2DValuesDialog(ChartDocument& document, ChartObject& object, FlatSca
 
 void RunAxis3DValuesDialog(ChartDocument& document, ChartObject& object) {
     Graph& graph = *object.As<GraphContent>().graph;
-    ScaleFields scale = FieldsOf(graph);
+    ScaleFields scale = ScaleFieldsOf(graph);
     AxisLabels& labels = graph.axisLabels[1];
     ChartDialog dialog;
     ShowScale(dialog, scale, k3DValueNames);

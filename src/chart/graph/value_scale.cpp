@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/graph/data_series.h"
+#include "chart/types/xy_chart.h"
 
 namespace kz::chart {
 
@@ -373,6 +374,17 @@ void ComputeDataRange(StackingMode stacking, Graph& graph) {
     if (low == 0 && high == 0) high = 1;
     graph.dataMin = low;
     graph.dataMax = high;
+}
+
+ScaleFields ScaleFieldsOf(Graph& graph) {
+    return {graph.valueKind, graph.autoMin, graph.autoMax, graph.autoMajor,
+            graph.autoMinor, graph.axisMin, graph.axisMax, graph.unitB,
+            graph.stepB,     graph.unitA,   graph.stepA};
+}
+
+ScaleFields ScaleFieldsOf(XAxisScale& x) {
+    return {x.kind,    x.autoMin, x.autoMax, x.autoMajor, x.autoMinor, x.axisMin,
+            x.axisMax, x.unitB,   x.stepB,   x.unitA,     x.stepA};
 }
 
 ScaleRequest MakeScaleRequest(Graph& graph) {

@@ -15,6 +15,8 @@
 
 namespace kz::chart {
 
+struct XAxisScale;
+
 enum class StackingMode : uint8_t { None = 0, Stacked = 1, Percent = 2 };
 
 // Sets `Graph::dataMin` and `Graph::dataMax` over every series (the stacked sums when stacking;
@@ -47,6 +49,24 @@ struct ScaleRequest {
 };
 // The request over the graph's own value axis.
 ScaleRequest MakeScaleRequest(Graph& graph);
+
+// The fields that the user sets on a value scale, wherever the scale lives: the graph's own, or an
+// XY graph's horizontal scale. Steps of dates count in their units. The fields stay the scale's.
+struct ScaleFields {
+    uint8_t& kind;  // a ValueKind
+    uint8_t& autoMin;
+    uint8_t& autoMax;
+    uint8_t& autoMajor;
+    uint8_t& autoMinor;
+    double& minimum;
+    double& maximum;
+    int16_t& majorUnit;
+    double& majorStep;
+    int16_t& minorUnit;
+    double& minorStep;
+};
+ScaleFields ScaleFieldsOf(Graph& graph);
+ScaleFields ScaleFieldsOf(XAxisScale& x);
 
 enum class LabelMode : uint8_t { Measure = 0, Draw = 1 };
 // Lays the value axis's tick labels out with the current scale; sets *overlap when two meet and

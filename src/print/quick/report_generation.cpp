@@ -20,16 +20,6 @@ void ShowWatch() {
     if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
 }
 
-// A page that this process left open is finished before a new job begins.
-void FinishOwnOpenPage() {
-    PrintJobState& job = PrintJob();
-    if (!job.begun || job.owner != CurrentProcessNumber || job.pageClosed) return;
-    Port* port = job.port;
-    EndPrintJob(port);
-    ClosePrintPort(port);
-    ReleasePrinter();
-}
-
 bool AcceptPrintSettings(ReportDialogs dialogs) {
     if (dialogs == ReportDialogs::Skipped) {
         static_cast<void>(TbPrValidate(EnginePrintRecord()));

@@ -366,6 +366,13 @@ private:
     // advance.
     int32_t DrawWideAt(std::u16string_view text, int32_t x, int32_t baseline, const Region* clip);
     int32_t WidthOf(std::u16string_view text);
+    // The steps of DrawStringTruncated, over its box in device coordinates with the font's metrics.
+    struct TextBox;
+    void DrawCutLine(std::u16string characters, const TextBox& box);
+    void DrawWrappedLines(std::u16string_view characters, const TextBox& box);
+    // Where the next wrapped line ends: after the longest run of whole words that fits `width`,
+    // a word ending just after a space; the whole rest when not even one word fits.
+    size_t WrapPoint(std::u16string_view rest, int32_t width);
     void SaveContextState();
     void RestoreContextState();
     void FreeDrawingObjects();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "foundation/classlib/system/system_services.h"
 #include "platform/graphics/canvas.h"
@@ -502,52 +503,58 @@ void PlayInto(DeviceContext& context, ByteSpan picture, const Rect& area) {
     }
 }
 
-}  // namespace
+// The bytes a picture plays from: a metafile's records, or the stored picture of its handle.
+struct PlayableData {
+    ByteSpan bytes;
+    bool metafile = false;
+};
 
-void GdiPort::DrawPicture(PictureShape& shape) {
-    PictureValue* picture = shape.GetPicture();
-    if (picture == nullptr || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    const bool isMetafile = picture->GetPictureFormat() == PictureFormat::EnhancedMetafile;
-    ByteSpan data;
-    if (isMetafile) {
-        const EnhancedMetafile* metafile = static_cast<EmfPictureValue&>(*picture).GetMetafile();
-        if (metafile == nullptr) return;
-        data = metafile->bits;
-    } else if (picture->GetPictureFormat() == PictureFormat::Pict &&
-               picture->GetHandle() != nullptr) {
-        const std::span<uint8_t> bytes = HandleBytes(picture->GetHandle());
-        data = ByteSpan(bytes.data(), bytes.size());
-    } else {
-        return;
+// None for a picture of another format or without its data.
+std::optional<PlayableData> PlayableDataOf(PictureValue& picture) {
+    if (picture.GetPictureFormat() == PictureFormat::EnhancedMetafile) {
+        const EnhancedMetafile* metafile = static_cast<EmfPictureValue&>(picture).GetMetafile();
+        if (metafile == nullptr) return std::nullopt;
+        return PlayableData{metafile->bits, true};
     }
-    const Mapping mapping = MappingOf(*this);
+    if (picture.GetPictureFormat() == PictureFormat::Pict && picture.GetHandle() != nullptr) {
+        const std::span<uint8_t> bytes = HandleBytes(picture.GetHandle());
+        return PlayableData{ByteSpan(bytes.data(), bytes.size()), false};
+    }
+    return std::nullopt;
+}
+
+// The shape's rectangle on the device.
+Rect PictureArea(const GdiPort& port, const PictureShape& shape) {
+    const Mapping mapping = MappingOf(port);
     const auto left = static_cast<int64_t>(mapping.originX + shape.GetLeft() * mapping.scaleX);
     const auto top = static_cast<int64_t>(mapping.originY + shape.GetTop() * mapping.scaleY);
-    const Rect area =
-        ClampedRect(top, left, static_cast<int64_t>(top + shape.GetHeight() * mapping.scaleY),
-                    static_cast<int64_t>(left + shape.GetWidth() * mapping.scaleX));
-    if (isMetafile) {
-        // A damaged metafile draws nothing; tiles are the metafile played at each place.
-        if (!IsSoundMetafile(data)) return;
-        if (shape.GetDisplayMode() != picture_mode::kTiled) {
-            static_cast<void>(PlayMetafile(data, area, *drawingDc_));
-            return;
-        }
-    } else if (shape.GetDisplayMode() != picture_mode::kTiled) {
-        PlayInto(*drawingDc_, data, area);
-        return;
+    return ClampedRect(top, left, static_cast<int64_t>(top + shape.GetHeight() * mapping.scaleY),
+                       static_cast<int64_t>(left + shape.GetWidth() * mapping.scaleX));
+}
+
+void PlayAt(DeviceContext& context, const PlayableData& data, const Rect& place) {
+    if (data.metafile) {
+        static_cast<void>(PlayMetafile(data.bytes, place, context));
+    } else {
+        PlayInto(context, data.bytes, place);
     }
-    // Tiles of the rectangle's own size; a rectangle without area has no tiles.
+}
+
+// Tiles of the rectangle's own size from its corner on, as many as the shape's size reaches, up
+// to the end of the plane; a rectangle without area has no tiles. A stored picture is played once
+// into a tile that is copied to each place, a metafile is played at each place.
+void DrawTiles(DeviceContext& context, const PlayableData& data, const Rect& area,
+               const PictureShape& shape) {
     const int32_t tileWidth = area.Width();
     const int32_t tileHeight = area.Height();
     if (tileWidth <= 0 || tileHeight <= 0) return;
     const int32_t columns = shape.GetWidth() / tileWidth + 1;
     const int32_t rows = shape.GetHeight() / tileHeight + 1;
     std::optional<Image> tile;
-    if (!isMetafile) tile = Image::Create(Rect(0, 0, tileHeight, tileWidth), 32);
+    if (!data.metafile) tile = Image::Create(Rect(0, 0, tileHeight, tileWidth), 32);
     if (tile) {
         Canvas tileCanvas(*tile);
-        static_cast<void>(PlayPicture(data, tile->bounds, tileCanvas));
+        static_cast<void>(PlayPicture(data.bytes, tile->bounds, tileCanvas));
     }
     constexpr int64_t kPlaneEnd = 32767;
     for (int32_t column = 0; column < columns; ++column) {
@@ -555,16 +562,30 @@ void GdiPort::DrawPicture(PictureShape& shape) {
         for (int32_t row = 0; row < rows; ++row) {
             if (area.top + int64_t{row} * tileHeight > kPlaneEnd) break;
             const Rect place = area.Moved(column * tileWidth, row * tileHeight);
-            if (!drawingDc_->DrawableArea().Intersects(place)) continue;
-            if (isMetafile) {
-                static_cast<void>(PlayMetafile(data, place, *drawingDc_));
-            } else if (tile) {
-                BlitWithRop(*drawingDc_, *tile, tile->bounds, place, SourceRop::Copy, kBlackPixel,
+            if (!context.DrawableArea().Intersects(place)) continue;
+            if (tile) {
+                BlitWithRop(context, *tile, tile->bounds, place, SourceRop::Copy, kBlackPixel,
                             kWhitePixel);
             } else {
-                PlayInto(*drawingDc_, data, place);
+                PlayAt(context, data, place);
             }
         }
+    }
+}
+
+}  // namespace
+
+void GdiPort::DrawPicture(PictureShape& shape) {
+    PictureValue* picture = shape.GetPicture();
+    if (picture == nullptr || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
+    const std::optional<PlayableData> data = PlayableDataOf(*picture);
+    // A damaged metafile draws nothing.
+    if (!data || (data->metafile && !IsSoundMetafile(data->bytes))) return;
+    const Rect area = PictureArea(*this, shape);
+    if (shape.GetDisplayMode() == picture_mode::kTiled) {
+        DrawTiles(*drawingDc_, *data, area, shape);
+    } else {
+        PlayAt(*drawingDc_, *data, area);
     }
 }
 

@@ -2,6 +2,8 @@
 // the pen and the two kinds of box text: one line cut with an ellipsis, or words wrapped.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
@@ -272,6 +274,26 @@ int32_t GdiPort::WidthOf(std::u16string_view text) {
     return width;
 }
 
+struct GdiPort::TextBox {
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+    int16_t horizontal;
+    int16_t vertical;
+    int32_t textWidth;
+    int32_t ascent;
+    int32_t leading;
+    int32_t lineHeight;
+
+    bool Centred() const {
+        return horizontal == text_align::kCentre || horizontal == text_align::kCentreToo;
+    }
+    bool Middle() const {
+        return vertical == text_align::kMiddle || vertical == text_align::kCentreToo;
+    }
+};
+
 void GdiPort::DrawStringTruncated(const String& text, int16_t horizontal, int16_t vertical,
                                   int32_t left, int32_t top, int32_t width, int32_t height,
                                   bool ellipsis) {
@@ -281,83 +303,94 @@ void GdiPort::DrawStringTruncated(const String& text, int16_t horizontal, int16_
     std::u16string characters = text.ToWide();
     const auto textWidth = static_cast<int32_t>(MeasureChars(
         characters.data(), static_cast<int32_t>(characters.size()), TextEncoding::Wide));
-    const int32_t ascent = currentFont_->ascent;
-    const int32_t leading = currentFont_->leading;
-    const int32_t lineHeight = ascent + currentFont_->descent + leading;
     // The box is placed by the origin alone.
-    const int32_t boxLeft = left + originX_;
-    const int32_t boxTop = top + originY_;
-    const bool centred = horizontal == text_align::kCentre || horizontal == text_align::kCentreToo;
-    const bool middle = vertical == text_align::kMiddle || vertical == text_align::kCentreToo;
+    const TextBox box{
+        .left = left + originX_,
+        .top = top + originY_,
+        .width = width,
+        .height = height,
+        .horizontal = horizontal,
+        .vertical = vertical,
+        .textWidth = textWidth,
+        .ascent = currentFont_->ascent,
+        .leading = currentFont_->leading,
+        .lineHeight = currentFont_->ascent + currentFont_->descent + currentFont_->leading};
+    if (ellipsis) return DrawCutLine(std::move(characters), box);
+    DrawWrappedLines(characters, box);
+}
 
-    if (ellipsis) {
-        std::u16string mark;
-        int32_t usedWidth = textWidth;
-        if (textWidth >= width) {
-            mark = std::u16string(1, kEllipsis);
-            if (WidthOf(mark) <= kNarrowEllipsis) mark = u"...";
-            const int32_t room = width - WidthOf(mark);
-            size_t fitting = 0;
-            int32_t sum = 0;
-            while (fitting < characters.size()) {
-                sum += currentFont_->CharWidth(characters[fitting]);
-                if (sum > room) break;
-                ++fitting;
-            }
-            characters.resize(fitting);
-            usedWidth = room + WidthOf(mark);
+// One line; a text as wide as the box is cut to the characters that fit before an ellipsis, or
+// three dots in a font whose ellipsis is too narrow to be there.
+void GdiPort::DrawCutLine(std::u16string characters, const TextBox& box) {
+    std::u16string mark;
+    int32_t usedWidth = box.textWidth;
+    if (box.textWidth >= box.width) {
+        mark = std::u16string(1, kEllipsis);
+        if (WidthOf(mark) <= kNarrowEllipsis) mark = u"...";
+        const int32_t room = box.width - WidthOf(mark);
+        size_t fitting = 0;
+        int32_t sum = 0;
+        while (fitting < characters.size()) {
+            sum += currentFont_->CharWidth(characters[fitting]);
+            if (sum > room) break;
+            ++fitting;
         }
-        int32_t x = boxLeft + 1;
-        if (horizontal == text_align::kRight) x = boxLeft + width - usedWidth;
-        if (centred) x = boxLeft + ((width - usedWidth) >> 1);
-        int32_t y = boxTop;
-        if (vertical == text_align::kBottom) y = boxTop + height - lineHeight;
-        if (middle) y = boxTop + (height - lineHeight) / 2 + 1;
-        const int32_t baseline = y + leading + ascent;
-        const int32_t advance = DrawWideAt(characters, x, baseline, nullptr);
-        DrawWideAt(mark, x + advance, baseline, nullptr);
-        return;
+        characters.resize(fitting);
+        usedWidth = room + WidthOf(mark);
     }
+    int32_t x = box.left + 1;
+    if (box.horizontal == text_align::kRight) x = box.left + box.width - usedWidth;
+    if (box.Centred()) x = box.left + ((box.width - usedWidth) >> 1);
+    int32_t y = box.top;
+    if (box.vertical == text_align::kBottom) y = box.top + box.height - box.lineHeight;
+    if (box.Middle()) y = box.top + (box.height - box.lineHeight) / 2 + 1;
+    const int32_t baseline = y + box.leading + box.ascent;
+    const int32_t advance = DrawWideAt(characters, x, baseline, nullptr);
+    DrawWideAt(mark, x + advance, baseline, nullptr);
+}
 
-    int32_t blockHeight = lineHeight;
-    if (2 * lineHeight < height && textWidth > width) {
-        blockHeight = lineHeight * (textWidth / width + 1);
+// Lines of whole words, as many as the text's width asks for when the box has room for more than
+// two lines, placed as a block and clipped to the box.
+void GdiPort::DrawWrappedLines(std::u16string_view characters, const TextBox& box) {
+    int32_t blockHeight = box.lineHeight;
+    if (2 * box.lineHeight < box.height && box.textWidth > box.width) {
+        blockHeight = box.lineHeight * (box.textWidth / box.width + 1);
     }
-    const int32_t shown = std::min(blockHeight, height);
-    int32_t blockTop = boxTop;
-    if (vertical == text_align::kBottom) blockTop = boxTop + height - shown;
-    if (middle && shown < height) blockTop = boxTop + (height - shown) / 2;
-    const Region clip(ClampedRect(blockTop, boxLeft, boxTop + height, boxLeft + width));
+    const int32_t shown = std::min(blockHeight, box.height);
+    int32_t blockTop = box.top;
+    if (box.vertical == text_align::kBottom) blockTop = box.top + box.height - shown;
+    if (box.Middle() && shown < box.height) blockTop = box.top + (box.height - shown) / 2;
+    const Region clip(ClampedRect(blockTop, box.left, box.top + box.height, box.left + box.width));
     const bool wasOpaque = drawingDc_->SetOpaqueBack(false);
     const auto drawLine = [&](std::u16string_view line, int32_t baseline) {
         const int32_t lineWidth = WidthOf(line);
-        int32_t x = boxLeft;
-        if (horizontal == text_align::kRight) x = boxLeft + width - lineWidth;
-        if (centred) x = boxLeft + width / 2 - lineWidth / 2;
+        int32_t x = box.left;
+        if (box.horizontal == text_align::kRight) x = box.left + box.width - lineWidth;
+        if (box.Centred()) x = box.left + box.width / 2 - lineWidth / 2;
         DrawWideAt(line, x, baseline, &clip);
         return lineWidth;
     };
-    int32_t baseline = blockTop + ascent + leading;
-    int32_t remaining = textWidth;
+    int32_t baseline = blockTop + box.ascent + box.leading;
+    int32_t remaining = box.textWidth;
     std::u16string_view rest(characters);
     while (!rest.empty()) {
-        size_t lineEnd = rest.size();
-        if (remaining > width) {
-            // The longest run of whole words that fits; a word ends just after a space.
-            size_t fits = 0;
-            for (size_t space = rest.find(u' '); space != std::u16string_view::npos;
-                 space = rest.find(u' ', space + 1)) {
-                if (WidthOf(rest.substr(0, space + 1)) > width) break;
-                fits = space + 1;
-            }
-            if (fits != 0) lineEnd = fits;
-        }
+        const size_t lineEnd = remaining > box.width ? WrapPoint(rest, box.width) : rest.size();
         remaining -= drawLine(rest.substr(0, lineEnd), baseline);
         rest.remove_prefix(lineEnd);
-        baseline += lineHeight;
+        baseline += box.lineHeight;
     }
     drawingDc_->SetOpaqueBack(wasOpaque);
     selectedKind_ = DrawingKind::None;
+}
+
+size_t GdiPort::WrapPoint(std::u16string_view rest, int32_t width) {
+    size_t fits = 0;
+    for (size_t space = rest.find(u' '); space != std::u16string_view::npos;
+         space = rest.find(u' ', space + 1)) {
+        if (WidthOf(rest.substr(0, space + 1)) > width) break;
+        fits = space + 1;
+    }
+    return fits != 0 ? fits : rest.size();
 }
 
 void GdiPort::DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,

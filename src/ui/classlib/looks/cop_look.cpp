@@ -171,6 +171,137 @@ void Thumb(GdiPort& port, bool horizontal, LookState state, const Box& box) {
     }
 }
 
+// An edit field's frame: a bevel, then a dark frame, and the text inside it.
+void EditFrame(GdiPort& port, LookState state, const Box& box, const String* title) {
+    const bool disabled = IsDisabled(state);
+    Fill(port, box, cop_role::kGrey221);
+    if (!disabled) {
+        TopLeft(port, box, 0, cop_role::kGrey170);
+        BottomRight(port, box, 0, 0);
+    }
+    Frame(port, box.Inset(1), disabled ? cop_role::kGrey85 : 10);
+    const Box inner = box.Inset(box.height > kTallEditFrame ? 3 : 2);
+    Fill(port, inner, IsPressed(state) ? color_role::kSelection : 0);
+    RowTitle(port, state, inner, title);
+}
+
+// A menu item, a small one or a menu's button, which centres its title.
+void MenuItem(GdiPort& port, int16_t part, LookState state, const Box& box, const String* title) {
+    const bool pressed = IsPressed(state);
+    const bool disabled = IsDisabled(state);
+    Fill(port, box, pressed ? color_role::kSelectedMenu : color_role::kMenu);
+    Title(port, title, box,
+          {.textRole = static_cast<int16_t>(pressed    ? color_role::kSelectedMenuText
+                                            : disabled ? color_role::kGreyText
+                                                       : color_role::kMenuText),
+           .fontRole = static_cast<int16_t>(part == look_part::kMenuItem ? 0 : 1),
+           .horizontal = part == look_part::kMenuButton ? text_align::kCentre : text_align::kLeft,
+           .engraved = disabled});
+}
+
+// An engraved line: grey text's colour, and the light one below it.
+void MenuSeparator(GdiPort& port, const Box& box) {
+    Fill(port, box, color_role::kMenu);
+    port.SetPenRole(color_role::kGreyText);
+    port.DrawLine(box.left, box.top, box.Right(), box.Bottom());
+    port.SetPenRole(0);
+    port.DrawLine(box.left, box.top + 1, box.Right(), box.Bottom() + 1);
+}
+
+// A check box or radio button: the icon of its state, then its title.
+void MarkButton(GdiPort& port, IconShape& icon, LookState state, const Box& box,
+                const String* title) {
+    IconAt(port, icon, box.left + kMarkInset, box.top + (box.height - icon.GetHeight()) / 2);
+    Title(port, title,
+          {box.left + kMarkTitleInset, box.top, box.width - kMarkTitleInset, box.height},
+          {.textRole = static_cast<int16_t>(state == look_state::kDisabled ? color_role::kGreyText
+                                                                           : color_role::kText),
+           .fontRole = 2,
+           .horizontal = text_align::kLeft,
+           .engraved = state == look_state::kDisabled});
+}
+
+// A grip's dots: two patterns over a grey, swapped when the grip starts on an odd row, so that its
+// dots sit alike whatever row it starts on.
+void Grip(GdiPort& port, const Box& box) {
+    static constexpr PortPattern kLight{0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00};
+    static constexpr PortPattern kDark{0x00, 0x55, 0x00, 0x55, 0x00, 0x55, 0x00, 0x55};
+    const bool odd = (box.top & 1) != 0;
+    port.SetBackRole(cop_role::kGrey187);
+    port.SetFillPatternBits(odd ? kDark : kLight);
+    Fill(port, box, 0);
+    port.SetTransferMode(port_mode::kOr);
+    port.SetFillPatternBits(odd ? kLight : kDark);
+    Fill(port, box, cop_role::kGrey85);
+    port.SetFillPattern(5);
+    port.SetTransferMode(port_mode::kCopy);
+}
+
+void BevelFrame(GdiPort& port, int16_t part, const Box& box) {
+    if (part == look_part::kRaisedFrame) {
+        TopLeft(port, box, 0, 0);
+        BottomRight(port, box, 0, cop_role::kGrey170);
+    } else {
+        TopLeft(port, box, 0, color_role::kShadow);
+        BottomRight(port, box, 0, color_role::kBevelLight);
+    }
+}
+
+// A splitter's bar between two dark edges; an inactive one is flat.
+void Splitter(GdiPort& port, bool horizontal, LookState state, const Box& box) {
+    const int16_t edge = state == kInactive ? cop_role::kGrey85 : 10;
+    if (state == kInactive) {
+        Fill(port, box, cop_role::kGrey204);
+    } else {
+        const Box inside = horizontal ? Box{box.left, box.top + 1, box.width, box.height - 2}
+                                      : Box{box.left + 1, box.top, box.width - 2, box.height};
+        Fill(port, inside, cop_role::kGrey221);
+        TopLeft(port, inside, 0, 0);
+        BottomRight(port, inside, 0, cop_role::kGrey170);
+    }
+    if (horizontal) {
+        HorizontalLine(port, box.left, box.top, box.width, edge);
+        HorizontalLine(port, box.left, box.Bottom() - 1, box.width, edge);
+    } else {
+        VerticalLine(port, box.left, box.top, box.height, edge);
+        VerticalLine(port, box.Right() - 1, box.top, box.height, edge);
+    }
+}
+
+// The parts of scroll bars and splitters; false for every other part.
+bool ScrollPart(GdiPort& port, int16_t part, LookState state, const Box& box) {
+    switch (part) {
+        case look_part::kHorizontalTrack:
+        case look_part::kVerticalTrack:
+            Track(port, part == look_part::kHorizontalTrack, state, box);
+            return true;
+        case look_part::kHorizontalThumb:
+        case look_part::kVerticalThumb:
+            Thumb(port, part == look_part::kHorizontalThumb, state, box);
+            return true;
+        case look_part::kScrollBarFrame:
+            Frame(port, box,
+                  state == look_state::kDisabled || state == kInactive ? cop_role::kGrey85 : 10);
+            return true;
+        case look_part::kHorizontalSplitter:
+        case look_part::kVerticalSplitter:
+            Splitter(port, part == look_part::kHorizontalSplitter, state, box);
+            return true;
+        case look_part::kArrowLeft:
+        case look_part::kArrowRight:
+        case look_part::kArrowUp:
+        case look_part::kArrowDown: ArrowBox(port, part, state, box); return true;
+        default: return false;
+    }
+}
+
+// The drop-down arrow's icon, centred on its button and moved with it when pressed.
+void DropDownIcon(GdiPort& port, IconShape& icon, LookState state, const Box& box) {
+    const int32_t shift = IsPressed(state) ? 1 : 0;
+    IconAt(port, icon, box.left + (box.width - icon.GetWidth()) / 2 + shift,
+           box.top + (box.height - icon.GetHeight()) / 2 + shift);
+}
+
 }  // namespace
 
 CopLook::CopLook() : checkBoxes_(kCheckBoxNames), radioButtons_(kRadioNames), arrow_(kArrowNames) {}
@@ -237,8 +368,7 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
                        int32_t width, int32_t height, const String* title) {
     Prepare(port);
     const Box box{left, top, width, height};
-    const bool pressed = IsPressed(state);
-    const bool disabled = IsDisabled(state);
+    if (ScrollPart(port, part, state, box)) return true;
     switch (part) {
         case look_part::kBackground: Fill(port, box, cop_role::kGrey221); break;
         case look_part::kSeparator: Separator(port, box); break;
@@ -248,126 +378,31 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
             GroupTitle(port, state, box, title);
             break;
         case look_part::kListRow:
-            Fill(port, box, pressed ? color_role::kSelection : 0);
+            Fill(port, box, IsPressed(state) ? color_role::kSelection : 0);
             RowTitle(port, state, box, title);
             break;
-        case look_part::kEditFrame: {
-            Fill(port, box, cop_role::kGrey221);
-            if (!disabled) {
-                TopLeft(port, box, 0, cop_role::kGrey170);
-                BottomRight(port, box, 0, 0);
-            }
-            Frame(port, box.Inset(1), disabled ? cop_role::kGrey85 : 10);
-            const Box inner = box.Inset(height > kTallEditFrame ? 3 : 2);
-            Fill(port, inner, pressed ? color_role::kSelection : 0);
-            RowTitle(port, state, inner, title);
-            break;
-        }
+        case look_part::kEditFrame: EditFrame(port, state, box, title); break;
         case look_part::kMenuItem:
         case look_part::kMenuItemSmall:
-        case look_part::kMenuButton:
-            Fill(port, box, pressed ? color_role::kSelectedMenu : color_role::kMenu);
-            Title(port, title, box,
-                  {.textRole = static_cast<int16_t>(pressed    ? color_role::kSelectedMenuText
-                                                    : disabled ? color_role::kGreyText
-                                                               : color_role::kMenuText),
-                   .fontRole = static_cast<int16_t>(part == look_part::kMenuItem ? 0 : 1),
-                   .horizontal =
-                       part == look_part::kMenuButton ? text_align::kCentre : text_align::kLeft,
-                   .engraved = disabled});
-            break;
-        case look_part::kMenuSeparator:
-            Fill(port, box, color_role::kMenu);
-            port.SetPenRole(color_role::kGreyText);
-            port.DrawLine(left, top, box.Right(), box.Bottom());
-            port.SetPenRole(0);
-            port.DrawLine(left, top + 1, box.Right(), box.Bottom() + 1);
-            break;
+        case look_part::kMenuButton: MenuItem(port, part, state, box, title); break;
+        case look_part::kMenuSeparator: MenuSeparator(port, box); break;
         case look_part::kPushButton: PushButton(port, state, box, title); break;
         case look_part::kButtonTitle: ButtonTitle(port, state, box, title); break;
         case look_part::kRadioButton:
         case look_part::kCheckBox: {
-            IconShape& icon = (part == look_part::kCheckBox ? checkBoxes_ : radioButtons_)
-                                  .Get(IconIndexOf(state));
-            IconAt(port, icon, left + kMarkInset, top + (height - icon.GetHeight()) / 2);
-            Title(port, title, {left + kMarkTitleInset, top, width - kMarkTitleInset, height},
-                  {.textRole = static_cast<int16_t>(
-                       state == look_state::kDisabled ? color_role::kGreyText : color_role::kText),
-                   .fontRole = 2,
-                   .horizontal = text_align::kLeft,
-                   .engraved = state == look_state::kDisabled});
+            LookIcons& icons = part == look_part::kCheckBox ? checkBoxes_ : radioButtons_;
+            MarkButton(port, icons.Get(IconIndexOf(state)), state, box, title);
             break;
         }
-        case look_part::kGrip: {
-            static constexpr PortPattern kLight{0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00};
-            static constexpr PortPattern kDark{0x00, 0x55, 0x00, 0x55, 0x00, 0x55, 0x00, 0x55};
-            const bool odd = (top & 1) != 0;
-            port.SetBackRole(cop_role::kGrey187);
-            port.SetFillPatternBits(odd ? kDark : kLight);
-            Fill(port, box, 0);
-            port.SetTransferMode(port_mode::kOr);
-            port.SetFillPatternBits(odd ? kLight : kDark);
-            Fill(port, box, cop_role::kGrey85);
-            port.SetFillPattern(5);
-            port.SetTransferMode(port_mode::kCopy);
-            break;
-        }
+        case look_part::kGrip: Grip(port, box); break;
         case look_part::kRaisedFrame:
-            TopLeft(port, box, 0, 0);
-            BottomRight(port, box, 0, cop_role::kGrey170);
-            break;
-        case look_part::kSunkenFrame:
-            TopLeft(port, box, 0, color_role::kShadow);
-            BottomRight(port, box, 0, color_role::kBevelLight);
-            break;
+        case look_part::kSunkenFrame: BevelFrame(port, part, box); break;
         case look_part::kEtchedFrame: EtchedFrame(port, box); break;
-        case look_part::kHorizontalTrack:
-        case look_part::kVerticalTrack:
-            Track(port, part == look_part::kHorizontalTrack, state, box);
-            break;
-        case look_part::kHorizontalThumb:
-        case look_part::kVerticalThumb:
-            Thumb(port, part == look_part::kHorizontalThumb, state, box);
-            break;
-        case look_part::kScrollBarFrame:
-            Frame(port, box,
-                  state == look_state::kDisabled || state == kInactive ? cop_role::kGrey85 : 10);
-            break;
-        case look_part::kHorizontalSplitter:
-        case look_part::kVerticalSplitter: {
-            const bool horizontal = part == look_part::kHorizontalSplitter;
-            const int16_t edge = state == kInactive ? cop_role::kGrey85 : 10;
-            if (state == kInactive) {
-                Fill(port, box, cop_role::kGrey204);
-            } else {
-                const Box inside = horizontal ? Box{left, top + 1, width, height - 2}
-                                              : Box{left + 1, top, width - 2, height};
-                Fill(port, inside, cop_role::kGrey221);
-                TopLeft(port, inside, 0, 0);
-                BottomRight(port, inside, 0, cop_role::kGrey170);
-            }
-            if (horizontal) {
-                HorizontalLine(port, left, top, width, edge);
-                HorizontalLine(port, left, box.Bottom() - 1, width, edge);
-            } else {
-                VerticalLine(port, left, top, height, edge);
-                VerticalLine(port, box.Right() - 1, top, height, edge);
-            }
-            break;
-        }
-        case look_part::kArrowLeft:
-        case look_part::kArrowRight:
-        case look_part::kArrowUp:
-        case look_part::kArrowDown: ArrowBox(port, part, state, box); break;
-        case look_part::kDropDownArrow: {
+        case look_part::kDropDownArrow:
             DrawPart(port, look_part::kPushButton, state, left, top - 1, width + 1, height + 2,
                      nullptr);
-            IconShape& icon = arrow_.Get(0);
-            const int32_t shift = pressed ? 1 : 0;
-            IconAt(port, icon, left + (width - icon.GetWidth()) / 2 + shift,
-                   top + (height - icon.GetHeight()) / 2 + shift);
+            DropDownIcon(port, arrow_.Get(0), state, box);
             break;
-        }
         case look_part::kProgressFill: Fill(port, box, cop_role::kGrey68); break;
         default:
             Fill(port, box, 0);

@@ -134,56 +134,138 @@ void ArrowBox(GdiPort& port, Flavour flavour, IconShape& icon, LookState state, 
               area.top + (area.height - icon.GetHeight()) / 2);
 }
 
+void GroupBox(GdiPort& port, LookState state, const Box& box, const String* title) {
+    Fill(port, box, color_role::kFace);
+    TopLeft(port, box, 0, color_role::kShadow);
+    BottomRight(port, box, 0, color_role::kBevelLight);
+    GroupTitle(port, state, box, title);
+}
+
+// An edit field's frame: two bevels, and the text four pixels inside.
+void EditFrame(GdiPort& port, Flavour flavour, LookState state, const Box& box,
+               const String* title) {
+    Fill(port, box, color_role::kWindow);
+    TopLeft(port, box, 0, color_role::kShadow);
+    BottomRight(port, box, 0, color_role::kBevelLight);
+    TopLeft(port, box, 1, 10);
+    BottomRight(port, box, 1, color_role::kLight);
+    const Box inner{box.left + 4, box.top + 4, box.width - 9, box.height - 9};
+    const int16_t back = flavour == Flavour::Mac ? 0 : color_role::kWindow;
+    Fill(port, inner, IsPressed(state) ? color_role::kSelection : back);
+    RowTitle(port, state, inner, title);
+}
+
+// A menu item, a small one or a menu's button, with its title centred.
+void MenuItem(GdiPort& port, Flavour flavour, int16_t part, LookState state, const Box& box,
+              const String* title) {
+    const bool pressed = IsPressed(state);
+    const bool disabled = IsDisabled(state);
+    const int16_t selectedText =
+        flavour == Flavour::Mac ? color_role::kSelectedText : color_role::kSelectedMenuText;
+    Fill(port, box, pressed ? color_role::kSelectedMenu : color_role::kMenu);
+    Title(port, title, box,
+          {.textRole = static_cast<int16_t>(pressed    ? selectedText
+                                            : disabled ? color_role::kGreyText
+                                                       : color_role::kMenuText),
+           .fontRole = static_cast<int16_t>(part == look_part::kMenuItem ? 0 : 1),
+           .horizontal = text_align::kCentre,
+           .engraved = disabled});
+}
+
+void MenuSeparator(GdiPort& port, const Box& box) {
+    Fill(port, box, color_role::kMenu);
+    port.SetPenRole(color_role::kGreyText);
+    port.DrawLine(box.left, box.top, box.Right(), box.Bottom());
+}
+
+// The flat look's grip: diagonal strokes, dark then light, clipped to the box.
+void DiagonalGrip(GdiPort& port, const Box& box) {
+    port.SaveClip(false);
+    const RectShape clip(box.left, box.top, box.width, box.height);
+    port.ClipToRect(clip, true);
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        port.SetPenRole(pass == 0 ? color_role::kShadow : color_role::kBevelLight);
+        for (int32_t x = box.left - 2 + pass; x < box.Right() + box.height; x += 5) {
+            port.DrawLine(x, box.top, x - box.height, box.Bottom());
+        }
+    }
+    port.RestoreClip();
+}
+
+// The system look's grip: two raised bars along the box's longer side.
+void BarGrip(GdiPort& port, const Box& box) {
+    for (int32_t bar = 0; bar < 2; ++bar) {
+        const Box ridge = box.width >= box.height ? Box{box.left, box.top + bar * 4, box.width, 3}
+                                                  : Box{box.left + bar * 4, box.top, 3, box.height};
+        TopLeft(port, ridge, 0, 0);
+        BottomRight(port, ridge, 0, color_role::kShadow);
+    }
+}
+
+// A raised or sunken frame; in the system look a pressed one takes the deeper colours.
+void BevelFrame(GdiPort& port, Flavour flavour, int16_t part, LookState state, const Box& box) {
+    const bool deep = flavour != Flavour::Mac && IsPressed(state);
+    if (part == look_part::kRaisedFrame) {
+        TopLeft(port, box, 0, deep ? 0 : color_role::kBevelLight);
+        BottomRight(port, box, 0, deep ? 10 : color_role::kShadow);
+    } else {
+        TopLeft(port, box, 0, deep ? 10 : color_role::kShadow);
+        BottomRight(port, box, 0, deep ? 0 : color_role::kBevelLight);
+    }
+}
+
+void Track(GdiPort& port, Flavour flavour, LookState state, const Box& box) {
+    port.SetBackRole(flavour == Flavour::Mac ? color_role::kWindow : 0);
+    port.SetFillPattern(port_pattern::kHalfGrey);
+    Fill(port, box, IsPressed(state) ? color_role::kDarkShadow : color_role::kScrollTrack);
+    port.SetFillPattern(port_pattern::kSolid);
+}
+
+// The parts of scroll bars and splitters; false for every other part.
+bool ScrollPart(GdiPort& port, Flavour flavour, LookIcons& arrows, int16_t part, LookState state,
+                const Box& box) {
+    switch (part) {
+        case look_part::kHorizontalTrack:
+        case look_part::kVerticalTrack: Track(port, flavour, state, box); return true;
+        case look_part::kHorizontalThumb:
+        case look_part::kVerticalThumb:
+        case look_part::kHorizontalSplitter:
+        case look_part::kVerticalSplitter: ThumbFace(port, box); return true;
+        case look_part::kScrollBarFrame: return true;
+        case look_part::kArrowLeft:
+        case look_part::kArrowRight:
+        case look_part::kArrowUp:
+        case look_part::kArrowDown:
+            ArrowBox(port, flavour, arrows.Get(static_cast<size_t>(part - look_part::kArrowLeft)),
+                     state, box);
+            return true;
+        case look_part::kDropDownArrow:
+            ArrowBox(port, flavour, arrows.Get(3), state, box);
+            return true;
+        default: return false;
+    }
+}
+
 // Every part the two looks draw; false only for the parts of subclasses.
 bool DrawFlatPart(GdiPort& port, Flavour flavour, LookIcons& arrows, LookIcons* checkBoxes,
                   LookIcons* radioButtons, int16_t part, LookState state, const Box& box,
                   const String* title) {
     Prepare(port);
-    const bool pressed = IsPressed(state);
-    const bool disabled = IsDisabled(state);
     const bool mac = flavour == Flavour::Mac;
+    if (ScrollPart(port, flavour, arrows, part, state, box)) return true;
     switch (part) {
         case look_part::kBackground: Fill(port, box, 17); break;
         case look_part::kSeparator: Separator(port, box); break;
-        case look_part::kGroupBox:
-            Fill(port, box, color_role::kFace);
-            TopLeft(port, box, 0, color_role::kShadow);
-            BottomRight(port, box, 0, color_role::kBevelLight);
-            GroupTitle(port, state, box, title);
-            break;
+        case look_part::kGroupBox: GroupBox(port, state, box, title); break;
         case look_part::kListRow:
-            Fill(port, box, pressed ? color_role::kSelection : color_role::kWindow);
+            Fill(port, box, IsPressed(state) ? color_role::kSelection : color_role::kWindow);
             RowTitle(port, state, box, title);
             break;
-        case look_part::kEditFrame: {
-            Fill(port, box, color_role::kWindow);
-            TopLeft(port, box, 0, color_role::kShadow);
-            BottomRight(port, box, 0, color_role::kBevelLight);
-            TopLeft(port, box, 1, 10);
-            BottomRight(port, box, 1, color_role::kLight);
-            const Box inner{box.left + 4, box.top + 4, box.width - 9, box.height - 9};
-            Fill(port, inner, pressed ? color_role::kSelection : mac ? 0 : color_role::kWindow);
-            RowTitle(port, state, inner, title);
-            break;
-        }
+        case look_part::kEditFrame: EditFrame(port, flavour, state, box, title); break;
         case look_part::kMenuItem:
         case look_part::kMenuItemSmall:
-        case look_part::kMenuButton:
-            Fill(port, box, pressed ? color_role::kSelectedMenu : color_role::kMenu);
-            Title(port, title, box,
-                  {.textRole = static_cast<int16_t>(
-                       pressed ? (mac ? color_role::kSelectedText : color_role::kSelectedMenuText)
-                       : disabled ? color_role::kGreyText
-                                  : color_role::kMenuText),
-                   .fontRole = static_cast<int16_t>(part == look_part::kMenuItem ? 0 : 1),
-                   .horizontal = text_align::kCentre,
-                   .engraved = disabled});
-            break;
-        case look_part::kMenuSeparator:
-            Fill(port, box, color_role::kMenu);
-            port.SetPenRole(color_role::kGreyText);
-            port.DrawLine(box.left, box.top, box.Right(), box.Bottom());
-            break;
+        case look_part::kMenuButton: MenuItem(port, flavour, part, state, box, title); break;
+        case look_part::kMenuSeparator: MenuSeparator(port, box); break;
         case look_part::kPushButton: PushButton(port, flavour, state, box, title); break;
         case look_part::kButtonTitle: ButtonTitle(port, state, box, title); break;
         case look_part::kRadioButton:
@@ -197,55 +279,14 @@ bool DrawFlatPart(GdiPort& port, Flavour flavour, LookIcons& arrows, LookIcons* 
             break;
         case look_part::kGrip:
             if (mac) {
-                port.SaveClip(false);
-                const RectShape clip(box.left, box.top, box.width, box.height);
-                port.ClipToRect(clip, true);
-                for (int32_t pass = 0; pass < 2; ++pass) {
-                    port.SetPenRole(pass == 0 ? color_role::kShadow : color_role::kBevelLight);
-                    for (int32_t x = box.left - 2 + pass; x < box.Right() + box.height; x += 5) {
-                        port.DrawLine(x, box.top, x - box.height, box.Bottom());
-                    }
-                }
-                port.RestoreClip();
+                DiagonalGrip(port, box);
             } else {
-                for (int32_t bar = 0; bar < 2; ++bar) {
-                    const Box ridge = box.width >= box.height
-                                          ? Box{box.left, box.top + bar * 4, box.width, 3}
-                                          : Box{box.left + bar * 4, box.top, 3, box.height};
-                    TopLeft(port, ridge, 0, 0);
-                    BottomRight(port, ridge, 0, color_role::kShadow);
-                }
+                BarGrip(port, box);
             }
             break;
         case look_part::kRaisedFrame:
-            TopLeft(port, box, 0, !mac && pressed ? 0 : color_role::kBevelLight);
-            BottomRight(port, box, 0, !mac && pressed ? 10 : color_role::kShadow);
-            break;
-        case look_part::kSunkenFrame:
-            TopLeft(port, box, 0, !mac && pressed ? 10 : color_role::kShadow);
-            BottomRight(port, box, 0, !mac && pressed ? 0 : color_role::kBevelLight);
-            break;
+        case look_part::kSunkenFrame: BevelFrame(port, flavour, part, state, box); break;
         case look_part::kEtchedFrame: EtchedFrame(port, box); break;
-        case look_part::kHorizontalTrack:
-        case look_part::kVerticalTrack:
-            port.SetBackRole(mac ? color_role::kWindow : 0);
-            port.SetFillPattern(port_pattern::kHalfGrey);
-            Fill(port, box, pressed ? color_role::kDarkShadow : color_role::kScrollTrack);
-            port.SetFillPattern(port_pattern::kSolid);
-            break;
-        case look_part::kHorizontalThumb:
-        case look_part::kVerticalThumb:
-        case look_part::kHorizontalSplitter:
-        case look_part::kVerticalSplitter: ThumbFace(port, box); break;
-        case look_part::kScrollBarFrame: break;
-        case look_part::kArrowLeft:
-        case look_part::kArrowRight:
-        case look_part::kArrowUp:
-        case look_part::kArrowDown:
-            ArrowBox(port, flavour, arrows.Get(static_cast<size_t>(part - look_part::kArrowLeft)),
-                     state, box);
-            break;
-        case look_part::kDropDownArrow: ArrowBox(port, flavour, arrows.Get(3), state, box); break;
         case look_part::kProgressFill: Fill(port, box, mac ? 7 : 34); break;
         default:
             if (part >= look_part::kFirstCustom && part <= look_part::kLastCustom) return false;
