@@ -202,28 +202,28 @@ bool GoesOn(const ExportOutput& output) {
 }
 
 void CollectStoredRecords(const ImportExportSession& session, ExportOutput& output) {
-    const TableNumber table = session.tableNumber;
-    const FieldArray& fields = TableFields(table);
-    SelectedStoredRecords selected(table);
+    const std::vector<TransferColumn>& columns = session.exportColumns;
+    std::vector<FieldNumber> fieldNumbers;
+    for (const TransferColumn& column : columns) fieldNumbers.push_back(column.fieldNumber);
+    StoredFieldsReader fields(TableFields(session.tableNumber), std::move(fieldNumbers));
+    SelectedStoredRecords selected(session.tableNumber);
     const int32_t count = selected.Count();
     // One row serves every record, so that its texts keep their room.
-    TransferRow row(session.exportColumns.size());
+    TransferRow row(columns.size());
     for (int32_t position = 0; position < count && GoesOn(output); ++position) {
         ShowProgress(position, count);
         const std::optional<StoredRecord> stored = selected.At(position);
         if (!stored) continue;
+        const std::span<const FieldValue> values = fields.Read(*stored);
         if (output.TakesValues()) {
-            ValueRow values;
-            for (const TransferColumn& column : session.exportColumns)
-                values.push_back(CellOfFieldValue(
-                    ReadStoredField(fields, *stored, column.fieldNumber), column.type));
-            output.Add(std::move(values));
+            ValueRow cells;
+            for (size_t index = 0; index < columns.size(); ++index)
+                cells.push_back(CellOfFieldValue(values[index], columns[index].type));
+            output.Add(std::move(cells));
             continue;
         }
-        for (size_t index = 0; index < row.size(); ++index) {
-            const TransferColumn& column = session.exportColumns[index];
-            row[index] = ColumnText(column, ReadStoredField(fields, *stored, column.fieldNumber));
-        }
+        for (size_t index = 0; index < columns.size(); ++index)
+            row[index] = ColumnText(columns[index], values[index]);
         output.Add(row);
     }
 }
