@@ -246,6 +246,7 @@ bool WritesRecordByRecord(FormatKind kind) {
 
 TextExportWriter::TextExportWriter(const ImportExportSession& session)
     : session_(session),
+      delimited_(session.delimiters, session.platform),
       fixedWidth_(session.formatKind == FormatKind::FormatTextFixed),
       mapsCharacters_(!IsIdentity(CurrentProcess->outputMap)),
       pads_{First(session.alphaPad), First(session.numberPad), First(session.datePad)} {
@@ -262,7 +263,7 @@ TextExportWriter::TextExportWriter(const ImportExportSession& session)
 void TextExportWriter::WriteHeader(std::string& out) const {
     const TextDelimiters& delimiters = session_.delimiters;
     if (session_.writeTitle) {
-        WriteDelimitedValue(out, session_.titleText, delimiters, session_.platform);
+        delimited_.WriteValue(out, session_.titleText);
         out += delimiters.record;
     }
     if (!session_.columnTitles) return;
@@ -297,7 +298,7 @@ void TextExportWriter::WriteLine(const TransferRow& values,
         WriteFixedWidthRecord(out, values, columns, pads_, session_.delimiters.record,
                               session_.platform);
     } else {
-        WriteDelimitedRecord(out, values, session_.delimiters, session_.platform);
+        delimited_.WriteRecord(out, values);
     }
 }
 

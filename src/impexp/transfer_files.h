@@ -68,6 +68,7 @@ private:
                    std::string& out) const;
 
     const ImportExportSession& session_;
+    DelimitedTextWriter delimited_;
     bool fixedWidth_ = false;
     bool mapsCharacters_ = false;
     FixedWidthPads pads_;
