@@ -1,7 +1,8 @@
 // Records written to and read from delimited text through the language's export and import
 // commands, at the program's own settings, against the sqlite3 shell writing the same rows with
 // its CSV mode and reading them back with its import command. The shell's times are those of the
-// whole program, its start included.
+// whole program, its start included. The shell writes with the program's delimiters, a tab between
+// values and CR LF after each record, so that both files must hold the same bytes.
 //
 // The table has a longint key, an alpha name and a real amount: record i has the key i x 618031,
 // the name "item" followed by i x 236069 and the amount i x 414217 + 0.25, each number taken
@@ -91,22 +92,37 @@ insert into items select i * 618031 % 1000000, 'item' || (i * 236069 % 1000000),
     i * 414217 % 1000000 + 0.25 from n;
 )~";
 
-uint64_t LinesOf(const std::string& path) {
+// A digest of the file's bytes (64-bit FNV-1a), equal for equal files. A file missing or empty
+// ends the bench, lest two missing files agree.
+uint64_t DigestOf(const std::string& path) {
+    constexpr uint64_t kOffsetBasis = 0xcbf29ce484222325;
+    constexpr uint64_t kPrime = 0x100000001b3;
+    std::error_code failed;
+    if (std::filesystem::file_size(path, failed) == 0 || failed) GiveUp("no file at " + path);
     std::ifstream file(path, std::ios::binary);
-    uint64_t lines = 0;
-    for (std::string line; std::getline(file, line);) ++lines;
-    return lines;
+    uint64_t digest = kOffsetBasis;
+    char block[1 << 16];
+    while (file.read(block, sizeof block) || file.gcount() > 0) {
+        for (std::streamsize index = 0; index < file.gcount(); ++index)
+            digest = (digest ^ static_cast<uint8_t>(block[index])) * kPrime;
+    }
+    return digest;
 }
 
+// The file's digest is taken after the time, as the shell's is.
 Run ExportOurs() {
-    return Timed([] {
-        RunWorkMethod("AllRecords([Items])\nExportText([Items]; " + PathLiteral("ours.txt") +
-                      ")\n$0 := OK");
-        return LinesOf(InScratch("ours.txt"));
+    Run run = Timed([] {
+        return static_cast<uint64_t>(RunWorkMethod("AllRecords([Items])\nExportText([Items]; " +
+                                                   PathLiteral("ours.txt") + ")\n$0 := OK"));
     });
+    if (run.result != 1) GiveUp("the export failed");
+    run.result = DigestOf(InScratch("ours.txt"));
+    return run;
 }
 
-// Into a table of a new data file, as the shell imports into a new database.
+// Into a table of a new data file, as the shell imports into a new database. The shell counts the
+// rows whose amount, the last value of a line, came through, which a file read with the wrong
+// delimiters would not give.
 Run ImportOurs() {
     const Database fresh("Copy.KZD");
     return Timed([] {
@@ -121,20 +137,23 @@ Run RunShell(const std::string& database, const std::string& script,
     return {.seconds = child.seconds, .result = result(child.output), .peakBytes = child.peakBytes};
 }
 
+// The shell's CSV mode with the program's delimiters.
+constexpr const char* kShellMode = ".mode csv\n.separator \"\\t\" \"\\r\\n\"\n";
+
 Run ExportShell() {
-    const std::string out = InScratch("shell.csv");
+    const std::string out = InScratch("shell.txt");
     return RunShell(InScratch("items.sqlite"),
-                    ".mode csv\n.output " + out + "\nselect * from items;\n",
-                    [&](const std::string&) { return LinesOf(out); });
+                    std::string(kShellMode) + ".output " + out + "\nselect * from items;\n",
+                    [&](const std::string&) { return DigestOf(out); });
 }
 
 Run ImportShell() {
     const std::string copy = InScratch("copy.sqlite");
     std::filesystem::remove(copy);
     return RunShell(copy,
-                    "create table copy (key integer, name text, amount real);\n.mode csv\n"
-                    ".import " +
-                        InScratch("shell.csv") + " copy\nselect count(*) from copy;\n",
+                    "create table copy (key integer, name text, amount real);\n" +
+                        std::string(kShellMode) + ".import " + InScratch("shell.txt") +
+                        " copy\nselect count(amount) from copy;\n",
                     [](const std::string& output) {
                         return static_cast<uint64_t>(std::strtoull(output.c_str(), nullptr, 10));
                     });

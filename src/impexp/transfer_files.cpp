@@ -34,13 +34,16 @@ ByteSpan MappedInput(ByteSpan bytes, ByteVector& mapped) {
 }
 
 // The process's output map over the values of a text file; delimiters are written as they are.
-std::vector<TransferRow> MappedOutput(const std::vector<TransferRow>& rows) {
+void MapOutput(TransferRow& row) {
     const CharacterMap& map = CurrentProcess->outputMap;
+    for (std::string& value : row)
+        for (char& character : value)
+            character = static_cast<char>(map[static_cast<uint8_t>(character)]);
+}
+
+std::vector<TransferRow> MappedOutput(const std::vector<TransferRow>& rows) {
     std::vector<TransferRow> mapped = rows;
-    for (TransferRow& row : mapped)
-        for (std::string& value : row)
-            for (char& character : value)
-                character = static_cast<char>(map[static_cast<uint8_t>(character)]);
+    for (TransferRow& row : mapped) MapOutput(row);
     return mapped;
 }
 
@@ -207,67 +210,6 @@ ImportedFile ReadKzie(ByteSpan bytes) {
     return file;
 }
 
-// Text formats ---------------------------------------------------------------------------
-
-void WriteTextHeader(const ImportExportSession& session, std::string& out,
-                     std::span<const FixedWidthColumn> fixed, const FixedWidthPads& pads) {
-    const TextDelimiters& delimiters = session.delimiters;
-    if (session.writeTitle) {
-        WriteDelimitedValue(out, session.titleText, delimiters, session.platform);
-        out += delimiters.record;
-    }
-    if (!session.columnTitles) return;
-    TransferRow titles;
-    std::vector<FixedWidthColumn> widths;
-    if (session.lineNumbers) {
-        titles.push_back(GetIndStringCached(kTransferTexts, kLineNumberTitleItem).ToString());
-        widths.push_back({FieldType::Alpha, kLineNumberWidth});
-    }
-    for (size_t index = 0; index < session.exportColumns.size(); ++index) {
-        std::string title = ColumnTitle(session.exportColumns[index]);
-        const int16_t width = index < fixed.size() ? fixed[index].width : int16_t{0};
-        widths.push_back({FieldType::Alpha, std::max<int16_t>(width, int16_t(title.size()))});
-        titles.push_back(std::move(title));
-    }
-    if (fixed.empty()) {
-        WriteDelimitedRecord(out, titles, delimiters, session.platform);
-    } else {
-        WriteFixedWidthRecord(out, titles, widths, pads, delimiters, session.platform);
-    }
-}
-
-void WriteText(const ImportExportSession& session, const std::vector<TransferRow>& rows,
-               std::string& out) {
-    const bool fixedWidth = session.formatKind == FormatKind::FormatTextFixed;
-    const FixedWidthPads pads{First(session.alphaPad), First(session.numberPad),
-                              First(session.datePad)};
-    std::vector<FixedWidthColumn> columns;
-    if (fixedWidth) {
-        for (const TransferColumn& column : session.exportColumns)
-            columns.push_back(
-                {column.type, column.width > 0 ? column.width : session.GetDefaultWidth(column)});
-    }
-    WriteTextHeader(session, out, columns, pads);
-    std::vector<FixedWidthColumn> numbered = columns;
-    if (session.lineNumbers)
-        numbered.insert(numbered.begin(), {FieldType::Longint, kLineNumberWidth});
-    TransferRow line;
-    for (size_t index = 0; index < rows.size(); ++index) {
-        const TransferRow* row = &rows[index];
-        if (session.lineNumbers) {
-            line = rows[index];
-            line.insert(line.begin(), std::to_string(index + 1));
-            row = &line;
-        }
-        if (fixedWidth) {
-            WriteFixedWidthRecord(out, *row, numbered, pads, session.delimiters, session.platform);
-        } else {
-            WriteDelimitedRecord(out, *row, session.delimiters, session.platform);
-        }
-    }
-    out += session.endOfFileText;
-}
-
 // The decimals of a real column: the digit placeholders right after the format's separator.
 int16_t DecimalsOf(const std::string& format) {
     const LanguageFormatSettings& settings = CurrentFormatSettings;
@@ -297,6 +239,71 @@ ResultCode WriteDbase(const ImportExportSession& session, const std::vector<Tran
 }
 
 }  // namespace
+
+bool WritesRecordByRecord(FormatKind kind) {
+    return kind == FormatKind::FormatTextDelimited || kind == FormatKind::FormatTextFixed;
+}
+
+TextExportWriter::TextExportWriter(const ImportExportSession& session)
+    : session_(session),
+      delimited_(session.delimiters, session.platform),
+      fixedWidth_(session.formatKind == FormatKind::FormatTextFixed),
+      mapsCharacters_(!IsIdentity(CurrentProcess->outputMap)),
+      pads_{First(session.alphaPad), First(session.numberPad), First(session.datePad)} {
+    if (fixedWidth_) {
+        for (const TransferColumn& column : session.exportColumns)
+            columns_.push_back(
+                {column.type, column.width > 0 ? column.width : session.GetDefaultWidth(column)});
+    }
+    numberedColumns_ = columns_;
+    if (session.lineNumbers)
+        numberedColumns_.insert(numberedColumns_.begin(), {FieldType::Longint, kLineNumberWidth});
+}
+
+void TextExportWriter::WriteHeader(std::string& out) const {
+    const TextDelimiters& delimiters = session_.delimiters;
+    if (session_.writeTitle) {
+        delimited_.WriteValue(out, session_.titleText);
+        out += delimiters.record;
+    }
+    if (!session_.columnTitles) return;
+    TransferRow titles;
+    std::vector<FixedWidthColumn> widths;
+    if (session_.lineNumbers) {
+        titles.push_back(GetIndStringCached(kTransferTexts, kLineNumberTitleItem).ToString());
+        widths.push_back({FieldType::Alpha, kLineNumberWidth});
+    }
+    for (size_t index = 0; index < session_.exportColumns.size(); ++index) {
+        std::string title = ColumnTitle(session_.exportColumns[index]);
+        const int16_t width = index < columns_.size() ? columns_[index].width : int16_t{0};
+        widths.push_back({FieldType::Alpha, std::max<int16_t>(width, int16_t(title.size()))});
+        titles.push_back(std::move(title));
+    }
+    WriteLine(titles, widths, out);
+}
+
+void TextExportWriter::WriteRecord(const TransferRow& row, std::string& out) {
+    ++recordsWritten_;
+    if (!session_.lineNumbers && !mapsCharacters_) return WriteLine(row, numberedColumns_, out);
+    line_.assign(row.begin(), row.end());
+    if (mapsCharacters_) MapOutput(line_);
+    if (session_.lineNumbers) line_.insert(line_.begin(), std::to_string(recordsWritten_));
+    WriteLine(line_, numberedColumns_, out);
+}
+
+void TextExportWriter::WriteLine(const TransferRow& values,
+                                 std::span<const FixedWidthColumn> columns,
+                                 std::string& out) const {
+    if (fixedWidth_) {
+        WriteFixedWidthRecord(out, values, columns, pads_, session_.delimiters, session_.platform);
+    } else {
+        delimited_.WriteRecord(out, values);
+    }
+}
+
+void TextExportWriter::WriteEnd(std::string& out) const {
+    out += session_.endOfFileText;
+}
 
 std::string ColumnTitle(const TransferColumn& column) {
     if (column.IsVariableSource()) return column.variable;
@@ -365,6 +372,13 @@ void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
 
 ResultCode WriteExportFile(const ImportExportSession& session, const std::vector<TransferRow>& rows,
                            const std::vector<ValueRow>& values, std::string& out) {
+    if (WritesRecordByRecord(session.formatKind)) {
+        TextExportWriter writer(session);
+        writer.WriteHeader(out);
+        for (const TransferRow& row : rows) writer.WriteRecord(row, out);
+        writer.WriteEnd(out);
+        return kNoError;
+    }
     std::vector<FieldType> types;
     for (const TransferColumn& column : session.exportColumns) types.push_back(column.type);
     std::vector<TransferRow> mappedRows;
@@ -381,7 +395,7 @@ ResultCode WriteExportFile(const ImportExportSession& session, const std::vector
             return EncodeKzieFile(columns, values, out);
         }
         case FormatKind::FormatTextDelimited:
-        case FormatKind::FormatTextFixed: WriteText(session, texts, out); break;
+        case FormatKind::FormatTextFixed: break;
     }
     return kNoError;
 }

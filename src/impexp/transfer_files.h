@@ -3,9 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "impexp/formats/fixed_width_text.h"
 #include "impexp/formats/kzie_format.h"
 #include "impexp/transfer_session.h"
 #include "platform/four_char_code.h"
@@ -40,6 +42,43 @@ ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes);
 // beyond the file's stay, empty, so that their bindings are not lost.
 void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
                                    ImportedFile& file);
+
+// Whether the session's format is text, delimited or fixed-width, whose records can be written one
+// by one through a TextExportWriter; the other formats begin with what all the records hold.
+bool WritesRecordByRecord(FormatKind kind);
+
+// A text export written record by record, so that its file can take each block as it fills.
+// Each call appends to `out`, whose bytes the caller may take away between calls. The session
+// must outlive the writer and stay as it is.
+class TextExportWriter {
+public:
+    explicit TextExportWriter(const ImportExportSession& session);
+
+    // The title and the line of column titles, as far as the session asks for them.
+    void WriteHeader(std::string& out) const;
+    // The record's values through the process's output map, after its number when the session
+    // asks for line numbers; then the record delimiter.
+    void WriteRecord(const TransferRow& row, std::string& out);
+    // The text that follows the last record.
+    void WriteEnd(std::string& out) const;
+
+private:
+    // The values with the record delimiter after them; `columns` give fixed-width text's widths.
+    void WriteLine(const TransferRow& values, std::span<const FixedWidthColumn> columns,
+                   std::string& out) const;
+
+    const ImportExportSession& session_;
+    DelimitedTextWriter delimited_;
+    bool fixedWidth_ = false;
+    bool mapsCharacters_ = false;
+    FixedWidthPads pads_;
+    // Of the session's columns; then with the line numbers' column first when there is one.
+    std::vector<FixedWidthColumn> columns_;
+    std::vector<FixedWidthColumn> numberedColumns_;
+    int64_t recordsWritten_ = 0;
+    // The record as written, when it is numbered or mapped.
+    TransferRow line_;
+};
 
 // The whole file of the session's format for the rows, one for each exported record, with their
 // texts and, for the interchange format, their values. kBadParameter when a dBASE number does not

@@ -130,61 +130,131 @@ private:
     const RecordReader::Entry* entry_ = nullptr;
 };
 
-void CollectStoredRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
-                          std::vector<ValueRow>& values) {
-    const TableNumber table = session.tableNumber;
-    const FieldArray& fields = TableFields(table);
-    const bool withValues = session.formatKind == FormatKind::FormatKzie;
-    SelectedStoredRecords selected(table);
+// Where an export's records go. Text goes to the file as it is made, a block at a time, so that
+// neither the records nor the file's text are ever held whole; the other formats begin with what
+// all the records hold, so their records are kept until the last is in. The file is saved safely:
+// until Finish has succeeded the old one stays, and a failure or a stop for an error leaves no new
+// one behind.
+class ExportOutput {
+public:
+    ExportOutput(const ImportExportSession& session, PStringView path)
+        : session_(session),
+          path_(path),
+          recordByRecord_(WritesRecordByRecord(session.formatKind)),
+          writer_(session) {
+        if (!recordByRecord_) return;
+        code_ = save_.Begin(path);
+        if (code_ != kNoError) return;
+        block_.reserve(kBlockBytes + kBlockBytes / 4);
+        writer_.WriteHeader(block_);
+    }
+
+    // Whether the records are written as values, for the interchange format, or as texts.
+    bool TakesValues() const { return session_.formatKind == FormatKind::FormatKzie; }
+    // A failure to write ends the export.
+    bool Failed() const { return code_ != kNoError; }
+
+    void Add(const TransferRow& row) {
+        if (!recordByRecord_) return rows_.push_back(row);
+        writer_.WriteRecord(row, block_);
+        if (block_.size() >= kBlockBytes) WriteBlock();
+    }
+    void Add(ValueRow row) { values_.push_back(std::move(row)); }
+
+    // The file complete under its name, or the first failure.
+    [[nodiscard]] ResultCode Finish() {
+        if (Failed()) return code_;
+        if (!recordByRecord_) return SaveWholeFile();
+        writer_.WriteEnd(block_);
+        WriteBlock();
+        return Failed() ? code_ : save_.Commit();
+    }
+
+private:
+    // Large enough that the file takes few writes, small enough to stay in the processor's cache.
+    static constexpr size_t kBlockBytes = 256 * 1024;
+
+    void WriteBlock() {
+        if (Failed() || block_.empty()) return;
+        code_ = save_.Append(AsBytes(block_));
+        block_.clear();
+    }
+
+    ResultCode SaveWholeFile() const {
+        std::string out;
+        const ResultCode code = WriteExportFile(session_, rows_, values_, out);
+        return code != kNoError ? code : SaveDocumentSafely(path_, AsBytes(out));
+    }
+
+    const ImportExportSession& session_;
+    PStringView path_;
+    bool recordByRecord_ = false;
+    ResultCode code_ = kNoError;
+    StreamedSave save_;
+    TextExportWriter writer_;
+    std::string block_;
+    std::vector<TransferRow> rows_;
+    std::vector<ValueRow> values_;
+};
+
+bool GoesOn(const ExportOutput& output) {
+    return !Stopped() && !output.Failed();
+}
+
+void CollectStoredRecords(const ImportExportSession& session, ExportOutput& output) {
+    const std::vector<TransferColumn>& columns = session.exportColumns;
+    std::vector<FieldNumber> fieldNumbers;
+    for (const TransferColumn& column : columns) fieldNumbers.push_back(column.fieldNumber);
+    StoredFieldsReader fields(TableFields(session.tableNumber), std::move(fieldNumbers));
+    SelectedStoredRecords selected(session.tableNumber);
     const int32_t count = selected.Count();
-    for (int32_t position = 0; position < count && !Stopped(); ++position) {
+    // One row serves every record, so that its texts keep their room.
+    TransferRow row(columns.size());
+    for (int32_t position = 0; position < count && GoesOn(output); ++position) {
         ShowProgress(position, count);
         const std::optional<StoredRecord> stored = selected.At(position);
         if (!stored) continue;
-        if (withValues) {
-            ValueRow& row = values.emplace_back();
-            for (const TransferColumn& column : session.exportColumns)
-                row.push_back(CellOfFieldValue(ReadStoredField(fields, *stored, column.fieldNumber),
-                                               column.type));
-        } else {
-            TransferRow& row = rows.emplace_back();
-            row.reserve(session.exportColumns.size());
-            for (const TransferColumn& column : session.exportColumns)
-                row.push_back(
-                    ColumnText(column, ReadStoredField(fields, *stored, column.fieldNumber)));
+        const std::span<const FieldValue> values = fields.Read(*stored);
+        if (output.TakesValues()) {
+            ValueRow cells;
+            for (size_t index = 0; index < columns.size(); ++index)
+                cells.push_back(CellOfFieldValue(values[index], columns[index].type));
+            output.Add(std::move(cells));
+            continue;
         }
+        for (size_t index = 0; index < columns.size(); ++index)
+            row[index] = ColumnText(columns[index], values[index]);
+        output.Add(row);
     }
 }
 
 // Each record loaded in turn, for the columns of other tables and variables to see it.
-void CollectLoadedRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
-                          std::vector<ValueRow>& values) {
+void CollectLoadedRecords(const ImportExportSession& session, ExportOutput& output) {
     const TableNumber table = session.tableNumber;
-    const bool withValues = session.formatKind == FormatKind::FormatKzie;
     const int32_t count = TableStateOf(table).selection.Count();
-    for (int32_t position = 0; position < count && !Stopped(); ++position) {
+    TransferRow row(session.exportColumns.size());
+    for (int32_t position = 0; position < count && GoesOn(output); ++position) {
         ShowProgress(position, count);
         const RecordNumber record = GetSelectedRecordNumber(position, table);
         if (record < 0 || !LoadRecord(record, table)) continue;
         TableStateOf(table).position = position;
-        if (withValues) {
-            ValueRow& row = values.emplace_back();
+        if (output.TakesValues()) {
+            ValueRow values;
             for (const TransferColumn& column : session.exportColumns)
-                row.push_back(ColumnValueCell(column));
+                values.push_back(ColumnValueCell(column));
+            output.Add(std::move(values));
         } else {
-            TransferRow& row = rows.emplace_back();
-            for (const TransferColumn& column : session.exportColumns)
-                row.push_back(GetValueText(column));
+            for (size_t index = 0; index < row.size(); ++index)
+                row[index] = GetValueText(session.exportColumns[index]);
+            output.Add(row);
         }
         UnloadCurrentRecord(table);
     }
 }
 
-void CollectRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
-                    std::vector<ValueRow>& values) {
-    rows.reserve(static_cast<size_t>(TableStateOf(session.tableNumber).selection.Count()));
-    if (ReadsStoredRecords(session)) return CollectStoredRecords(session, rows, values);
-    CollectLoadedRecords(session, rows, values);
+void CollectRecords(const ImportExportSession& session, ExportOutput& output) {
+    if (ReadsStoredRecords(session)) return CollectStoredRecords(session, output);
+    CollectLoadedRecords(session, output);
 }
 
 // The record of the table whose key field holds each text, for ImportUpdate.
@@ -333,18 +403,15 @@ bool RunExport(ImportExportSession& session, PStringView path) {
     const TableNumber table = session.tableNumber;
     if (!IsTableNumber(table)) return false;
     CountStructureUse();
-    std::vector<TransferRow> rows;
-    std::vector<ValueRow> values;
+    ExportOutput output(session, path);
     {
         AllRecordsScope everyRecord(session);
         ProgressScope progress(ProgressTitle(kExportTitleItem, table));
-        CollectRecords(session, rows, values);
+        CollectRecords(session, output);
     }
+    // A method's error has been raised already, and the old file stays.
     if (ErrorVariable != 0) return false;
-    std::string out;
-    ResultCode code = WriteExportFile(session, rows, values, out);
-    if (code == kNoError)
-        code = SaveDocumentSafely(path, {reinterpret_cast<const uint8_t*>(out.data()), out.size()});
+    const ResultCode code = output.Finish();
     LastError = code;
     if (code != kNoError) {
         RaiseErrorWithText(kWriteErrorItem, code, path);

@@ -62,8 +62,8 @@ TEST(DelimitedText, AValueIsCutAtTheLengthOfAText) {
 TEST(DelimitedText, WritingPutsSpacesForDelimitersAndConvertsTheCharacterSet) {
     std::string out;
     // "\x8E" is e acute in the engine's character set, "\xE9" on Windows.
-    WriteDelimitedRecord(out, {"a\tb", "line\rtwo\nthree", "caf\x8E"}, {"\t", "\r\n"},
-                         TextPlatform::Windows);
+    DelimitedTextWriter({"\t", "\r\n"}, TextPlatform::Windows)
+        .WriteRecord(out, {"a\tb", "line\rtwo\nthree", "caf\x8E"});
     EXPECT_EQ(out, "a b\tline two three\tcaf\xE9\r\n");
     EXPECT_EQ(ReadAll(out, {"\t", "\r\n"}, TextPlatform::Windows),
               (std::vector<TransferRow>{{"a b", "line two three", "caf\x8E"}}));

@@ -1,6 +1,7 @@
 // Imports and exports in every format, with the settings the language's commands take in a BLOB.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
+#include "support/faulty_file_system.h"
 
 namespace kz {
 namespace {
@@ -235,6 +237,57 @@ TEST_F(TransferRuns, ATextExportWritesItsTitleColumnTitlesLineNumbersAndEnd) {
         });
         EXPECT_EQ(Contents("titled.txt"), expected) << int(kind);
     }
+}
+
+// A text export far larger than one write, failing at each write, sync and change of name in
+// turn: the file holds what it held, or the whole new export once that has taken its name (a
+// failure to sync the folder after that), and nothing is left beside it.
+TEST_F(TransferRuns, ATextExportThatFailsAtAnyPointLeavesAWholeFile) {
+    constexpr int kRecords = 300;
+    std::vector<std::string> notes;
+    std::string expected;
+    for (int index = 0; index < kRecords; ++index) {
+        const std::string name = "P" + std::to_string(index);
+        notes.emplace_back(3000, static_cast<char>('a' + index % 26));
+        AddRecord(people_,
+                  {test::Alpha(name), int32_t{0}, Date{}, false, 0.0, AsBytes(notes.back())});
+        expected += name + "\t" + notes.back() + "\r\n";
+    }
+    ImportExportSession settings =
+        Settings(people_, FormatKind::FormatTextDelimited, TransferDirection::Export);
+    settings.exportColumns = {settings.exportColumns[0], settings.exportColumns[5]};
+    std::ofstream(FileNamed("kept.txt"), std::ios::binary) << "old";
+    int nth = 1;
+    for (;; ++nth) {
+        std::string answer, ok;
+        bool failed = false;
+        RunInProcess([&] {
+            PutSettings(settings, TransferDirection::Export);
+            RunMethod("AllRecords([People])");
+            test::FaultyFileSystem disk;
+            disk.FailNth(nth, test::FileOperations::Changes);
+            answer = Export("kept.txt");
+            failed = disk.HasFailed();
+            ok = RunMethod("$0 := OK");
+        });
+        for (const auto& entry : std::filesystem::directory_iterator(test::ScratchFolder()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("kept.txt."))
+                << nth << " left " << entry.path();
+        const std::string now = Contents("kept.txt");
+        if (!failed) {
+            EXPECT_EQ(ok, "1");
+            EXPECT_EQ(now, expected);
+            break;
+        }
+        EXPECT_TRUE(answer.starts_with("error")) << nth << ": " << answer;
+        EXPECT_EQ(ok, "0") << nth;
+        if (now != "old") {
+            EXPECT_EQ(now, expected) << nth;
+        }
+    }
+    // Making the file, two writes of its 900 KB at the least, its sync, its renaming and the
+    // folder's sync.
+    EXPECT_GE(nth, 7);
 }
 
 TEST_F(TransferRuns, TheProcessCharacterMapsTranslateValuesButNotDelimiters) {

@@ -8,37 +8,86 @@ namespace {
 
 constexpr std::string_view kAsideSuffix = ".kz-saving";
 
-ResultCode WriteAside(const std::string& aside, ByteSpan bytes) {
-    host::FileSystem& files = host::Files();
-    if (host::Exists(aside)) {
-        if (const ResultCode removed = files.Remove(aside)) return removed;
+// The document's host path, if a document may take that name.
+ResultOr<std::string> WritableTarget(PStringView path) {
+    if (path.empty()) return Failure{kBadFileName};
+    auto [resolved, target] = HostPathOf(path);
+    if (resolved != kNoError) return Failure{resolved};
+    if (const auto [found, status] = host::Files().Status(target); found == kNoError) {
+        if (status.isFolder) return Failure{kFileBusy};
+        if (status.IsReadOnly()) return Failure{kFileLocked};
     }
-    auto [opened, file] = files.Open(aside, host::OpenMode::CreateNew);
-    if (opened != kNoError) return opened;
-    if (const ResultCode written = file->WriteAt(0, bytes)) return written;
-    return file->Sync();
+    return target;
 }
 
 }  // namespace
 
 ResultCode SaveDocumentSafely(PStringView path, ByteSpan bytes) {
-    if (path.empty()) return kBadFileName;
-    const auto [resolved, target] = HostPathOf(path);
-    if (resolved != kNoError) return resolved;
+    StreamedSave save;
+    ResultCode code = save.Begin(path);
+    if (code == kNoError) code = save.Append(bytes);
+    if (code == kNoError) code = save.Commit();
+    return code;
+}
+
+StreamedSave::StreamedSave() = default;
+
+StreamedSave::~StreamedSave() {
+    Abandon();
+}
+
+ResultCode StreamedSave::Begin(PStringView path) {
+    if (state_ != State::Idle) return kBadParameter;
+    auto [checked, target] = WritableTarget(path);
+    if (checked != kNoError) return Fail(checked);
+    target_ = std::move(target);
+    aside_ = target_ + std::string(kAsideSuffix);
     host::FileSystem& files = host::Files();
-    if (const auto [found, status] = files.Status(target); found == kNoError) {
-        if (status.isFolder) return kFileBusy;
-        if (status.IsReadOnly()) return kFileLocked;
+    // A copy left aside by a save that was cut off is stale.
+    if (host::Exists(aside_)) {
+        if (const ResultCode removed = files.Remove(aside_)) return Fail(removed);
     }
-    const std::string aside = target + std::string(kAsideSuffix);
-    ResultCode code = WriteAside(aside, bytes);
-    if (code == kNoError) code = files.Rename(aside, target, host::IfTargetExists::Replace);
-    if (code != kNoError) {
-        if (host::Exists(aside))
-            DiscardResult(files.Remove(aside), "a stale copy aside is replaced by the next save");
-        return code;
-    }
-    return files.SyncFolder(host::ParentFolder(target));
+    auto [opened, file] = files.Open(aside_, host::OpenMode::CreateNew);
+    if (opened != kNoError) return Fail(opened);
+    file_ = std::move(file);
+    state_ = State::Writing;
+    return kNoError;
+}
+
+ResultCode StreamedSave::Append(ByteSpan bytes) {
+    if (state_ != State::Writing) return kBadParameter;
+    if (const ResultCode written = file_->WriteAt(written_, bytes)) return Fail(written);
+    written_ += bytes.size();
+    return kNoError;
+}
+
+ResultCode StreamedSave::Commit() {
+    if (state_ != State::Writing) return kBadParameter;
+    if (const ResultCode synced = file_->Sync()) return Fail(synced);
+    file_.reset();
+    host::FileSystem& files = host::Files();
+    if (const ResultCode renamed = files.Rename(aside_, target_, host::IfTargetExists::Replace))
+        return Fail(renamed);
+    state_ = State::Committed;
+    return files.SyncFolder(host::ParentFolder(target_));
+}
+
+void StreamedSave::Abandon() {
+    if (state_ == State::Writing) RemoveAside();
+    if (state_ != State::Committed) state_ = State::Abandoned;
+}
+
+ResultCode StreamedSave::Fail(ResultCode code) {
+    if (state_ == State::Writing) RemoveAside();
+    state_ = State::Abandoned;
+    return code;
+}
+
+void StreamedSave::RemoveAside() {
+    file_.reset();
+    if (host::Exists(aside_))
+        DiscardResult(host::Files().Remove(aside_),
+                      "a stale copy aside is replaced by the next save");
 }
 
 }  // namespace kz

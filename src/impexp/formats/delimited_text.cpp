@@ -149,40 +149,41 @@ bool TextLines::Next(std::string_view& line) {
     return true;
 }
 
-// The two platforms' character sets agree below this byte.
-constexpr uint8_t kFirstHighByte = 0x80;
-
-void WriteDelimitedValue(std::string& out, std::string_view value, const TextDelimiters& delimiters,
-                         TextPlatform platform) {
-    const char fieldStart = delimiters.field.empty() ? '\0' : delimiters.field[0];
-    const char recordStart = delimiters.record.empty() ? '\0' : delimiters.record[0];
+DelimitedTextWriter::DelimitedTextWriter(TextDelimiters delimiters, TextPlatform platform)
+    : delimiters_(std::move(delimiters)) {
+    const char fieldStart = delimiters_.field.empty() ? '\0' : delimiters_.field[0];
+    const char recordStart = delimiters_.record.empty() ? '\0' : delimiters_.record[0];
     const bool lineEnds = recordStart == '\r' || recordStart == '\n';
-    const bool windows = platform == TextPlatform::Windows;
-    // Most values are plain: no delimiter, no line break and no letter that the platform's
-    // character set places elsewhere. They go as they are.
-    const bool plain = std::ranges::none_of(value, [&](char character) {
-        return character == fieldStart || character == recordStart || character == '\r' ||
-               character == '\n' || (windows && static_cast<uint8_t>(character) >= kFirstHighByte);
-    });
+    for (size_t byte = 0; byte < written_.size(); ++byte) {
+        char character = static_cast<char>(byte);
+        const bool breaksLine = lineEnds && (character == '\r' || character == '\n');
+        if (character == fieldStart || character == recordStart || breaksLine) character = ' ';
+        if (platform == TextPlatform::Windows)
+            character = static_cast<char>(MacToWindowsByte(static_cast<uint8_t>(character)));
+        written_[byte] = character;
+    }
+}
+
+void DelimitedTextWriter::WriteValue(std::string& out, std::string_view value) const {
+    const auto writtenAs = [&](char character) {
+        return written_[static_cast<uint8_t>(character)];
+    };
+    // Most values are written as they are, and go in one piece.
+    const bool plain = std::ranges::all_of(
+        value, [&](char character) { return writtenAs(character) == character; });
     if (plain) {
         out.append(value);
         return;
     }
-    for (char character : value) {
-        const bool breaksLine = lineEnds && (character == '\r' || character == '\n');
-        if (character == fieldStart || character == recordStart || breaksLine) character = ' ';
-        out += windows ? static_cast<char>(MacToWindowsByte(static_cast<uint8_t>(character)))
-                       : character;
-    }
+    for (const char character : value) out += writtenAs(character);
 }
 
-void WriteDelimitedRecord(std::string& out, const TransferRow& row,
-                          const TextDelimiters& delimiters, TextPlatform platform) {
+void DelimitedTextWriter::WriteRecord(std::string& out, const TransferRow& row) const {
     for (size_t index = 0; index < row.size(); ++index) {
-        if (index > 0) out += delimiters.field;
-        WriteDelimitedValue(out, row[index], delimiters, platform);
+        if (index > 0) out += delimiters_.field;
+        WriteValue(out, row[index]);
     }
-    out += delimiters.record;
+    out += delimiters_.record;
 }
 
 }  // namespace kz

@@ -7,6 +7,7 @@
 // character set here; the Windows platform converts at the edge. Nothing here yields.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -80,12 +81,22 @@ private:
     int32_t number_ = 0;
 };
 
-// Appends the record: the values with the field delimiter between them, then the record delimiter.
-void WriteDelimitedRecord(std::string& out, const TransferRow& row,
-                          const TextDelimiters& delimiters, TextPlatform platform);
+// Writes delimited text for one set of delimiters and a platform.
+class DelimitedTextWriter {
+public:
+    DelimitedTextWriter(TextDelimiters delimiters, TextPlatform platform);
 
-// Appends one value as a writer does, for headers and titles.
-void WriteDelimitedValue(std::string& out, std::string_view value, const TextDelimiters& delimiters,
-                         TextPlatform platform);
+    // Appends the record: the values with the field delimiter between them, then the record
+    // delimiter.
+    void WriteRecord(std::string& out, const TransferRow& row) const;
+    // Appends one value, for headers and titles.
+    void WriteValue(std::string& out, std::string_view value) const;
+
+private:
+    TextDelimiters delimiters_;
+    // What each character of a value is written as: itself, in the platform's character set, or a
+    // space for one that begins a delimiter or, where records are lines, breaks a line.
+    std::array<char, 256> written_{};
+};
 
 }  // namespace kz

@@ -5,6 +5,7 @@
 #include "db/engine/records/record_reader.h"
 #include "db/engine/records/record_stack.h"
 #include "db/engine/records/sequence_numbers.h"
+#include "db/engine/records/stored_record.h"
 #include "db/engine/table_state.h"
 #include "language/errors.h"
 #include "platform/scope_guard.h"
@@ -190,6 +191,33 @@ TEST_F(Records, AStoredRecordCutShortOrOfTheOtherByteOrderIsRefused) {
     }
     std::swap(stored[0], stored[1]);
     EXPECT_FALSE(ParseStoredRecord(TableFields(people), stored));
+}
+
+// Fields read together in one walk are those read one by one, in the order asked for: from a
+// whole record, from one cut short at every length, and from one stored before the table had its
+// second field.
+TEST_F(Records, FieldsReadTogetherAreThoseReadOneByOne) {
+    const ByteVector whole{0, 1, 0, 2, 9, 0, 0, 0, 1, 0, 3, 'A', 'd', 'a'};
+    const ByteVector older{0, 1, 0, 1, 9, 0, 0, 0, 7};
+    std::vector<ByteSpan> records{whole, older};
+    for (size_t size = 0; size < whole.size(); ++size)
+        records.push_back(ByteSpan(whole).first(size));
+    const std::vector<FieldNumber> wanted{2, 1, 2, 3, 0};
+    const auto shown = [](const FieldValue& value) {
+        return std::to_string(value.index()) + ":" + Show(value);
+    };
+    StoredFieldsReader reader(TableFields(people), wanted);
+    for (const ByteSpan stored : records) {
+        const std::span<const FieldValue> values = reader.Read(stored);
+        ASSERT_EQ(values.size(), wanted.size());
+        for (size_t index = 0; index < wanted.size(); ++index)
+            EXPECT_EQ(shown(values[index]),
+                      shown(ReadStoredField(TableFields(people), stored, wanted[index])))
+                << stored.size() << " bytes, field " << wanted[index];
+    }
+    EXPECT_EQ(Show(reader.Read(whole)[0]), "Ada");
+    EXPECT_EQ(Show(reader.Read(whole)[1]), "1");
+    EXPECT_EQ(Show(reader.Read(older)[1]), "7");
 }
 
 TEST_F(Records, TheOriginalValueIsThatOfTheLastLoadOrSave) {

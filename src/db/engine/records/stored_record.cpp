@@ -1,5 +1,7 @@
 #include "db/engine/records/stored_record.h"
 
+#include <algorithm>
+
 #include "db/engine/records/record_slots.h"
 
 namespace kz {
@@ -218,6 +220,35 @@ FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldN
     if (!fields.HasField(field)) return {};
     const std::optional<StoredField> found = FindField(stored, field);
     return found ? ValueAs(fields.Field(field).type, *found) : FieldValue();
+}
+
+StoredFieldsReader::StoredFieldsReader(const FieldArray& fields, std::vector<FieldNumber> wanted)
+    : fields_(fields), wanted_(std::move(wanted)), values_(wanted_.size()) {
+    for (size_t index = 0; index < wanted_.size(); ++index) inStoredOrder_.push_back(index);
+    std::ranges::stable_sort(inStoredOrder_, {}, [&](size_t index) { return wanted_[index]; });
+}
+
+std::span<const FieldValue> StoredFieldsReader::Read(StoredRecord stored) {
+    ByteReader reader(stored);
+    const int count = ReadRecordHeader(reader);
+    // The field that the reader is at, and the last one read.
+    int next = 1;
+    StoredField last;
+    for (const size_t index : inStoredOrder_) {
+        const FieldNumber field = wanted_[index];
+        FieldValue& value = values_[index];
+        if (!fields_.HasField(field) || !reader.Ok()) {
+            value = FieldValue();
+            continue;
+        }
+        if (field > count) {
+            value = ValueAs(fields_.Field(field).type, StoredField());
+            continue;
+        }
+        for (; next <= field && reader.Ok(); ++next) last = ReadField(reader);
+        value = reader.Ok() ? ValueAs(fields_.Field(field).type, last) : FieldValue();
+    }
+    return values_;
 }
 
 std::optional<StoredFieldValue> ReadStoredFieldAsStored(StoredRecord stored, FieldNumber field) {

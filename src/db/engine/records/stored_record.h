@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "db/engine/indexes/index_key.h"
 #include "db/engine/records/record_buffer.h"
@@ -32,6 +33,25 @@ RecordPtr ParseStoredRecord(const FieldArray& fields, StoredRecord stored);
 // One field, as a parsed record would give it, without parsing the rest. A large value borrows
 // from `stored`. Bytes that make no sense give std::monostate.
 FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldNumber field);
+
+// Chosen fields of many records, each record read in one walk through its bytes, for reading
+// a few fields of every record of a selection. The table's fields must outlive the reader.
+class StoredFieldsReader {
+public:
+    // `wanted` in any order, a field more than once if need be.
+    StoredFieldsReader(const FieldArray& fields, std::vector<FieldNumber> wanted);
+
+    // The wanted fields' values in their order, each as ReadStoredField gives it. Good until the
+    // next call; a large value borrows from `stored`.
+    std::span<const FieldValue> Read(StoredRecord stored);
+
+private:
+    const FieldArray& fields_;
+    std::vector<FieldNumber> wanted_;
+    // The positions in `wanted_`, by ascending field number.
+    std::vector<size_t> inStoredOrder_;
+    std::vector<FieldValue> values_;
+};
 
 // One field as the record itself types it, without a table's fields: for a record whose table may
 // have changed since it was stored, such as a logged one. The type is None when the record is too
