@@ -188,7 +188,7 @@ TEST_F(StripColumns, AFixedWidthImportsDraggedEdgeMovesTheCutAndClosesAColumnItP
                 shown += (shown.empty() ? "" : " ") + std::to_string(column.width);
             return shown;
         };
-        if (test.lastEdge) strip.AppendEmptyColumn();
+        if (test.lastEdge) strip.AppendColumn();
         for (const int place : test.places) strip.ResizeHeader(test.header, place);
         EXPECT_EQ(widths(), test.during) << test.drag;
         for (int header = 0; header < strip.HeaderCount(); ++header) {

@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/menus.h"
@@ -14,6 +16,7 @@
 #include "impexp/editor_user.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
+#include "language/values/arrays.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
@@ -463,6 +466,43 @@ TEST_F(Editors, TheMenuOfAHeaderChangesItsField) {
     EXPECT_EQ(text.str(), "41\r\n");
 }
 
+// A table hidden from the user is not offered; settings naming it give way to the first table
+// that is.
+TEST_F(Editors, AHiddenTableIsNotOfferedAndGivesWayToTheFirstOffered) {
+    AddRecord(copy_, {test::Alpha("Ann"), int32_t{41}});
+    TableRowOf(people_).invisible = true;
+    std::vector<std::string> offered;
+    int32_t chosen = -1;
+    test::user::Then([&] {
+        if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+            const ValueCell& tables = dialog->variables->Get("a_Table");
+            if (tables.IsArray()) {
+                const ArrayValue& array = AsArray(tables);
+                for (int32_t row = 1; row <= array.data.count; ++row)
+                    offered.emplace_back(GetValueCellText(ViewArrayElement(array, row)));
+                chosen = array.data.current;
+            }
+        }
+        test::user::Click(test::CentreOfDialogObject("b_OK"));
+    });
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.exportColumns = {{.table = copy_, .fieldNumber = 1}};
+        settings.ResetDelimiters();
+        PutSettings(settings, TransferDirection::Export);
+        EXPECT_EQ(RunMethod("AllRecords([Copy])\nExportWithSettings(" + PathLiteral("hidden.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(offered, (std::vector<std::string>{"Copy"}));
+    EXPECT_EQ(chosen, 1);
+    std::ifstream file(FileNamed("hidden.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "Ann\r\n");
+}
+
 }  // namespace
 }  // namespace kz
 
@@ -526,6 +566,32 @@ TEST_F(EditorsThroughForms, TheColumnsComeFromTheFormChosen) {
             imported += StoredValue(1, record, 1) + " " + StoredValue(1, record, 2);
     });
     EXPECT_EQ(imported, "Ann 41");
+}
+
+// The columns set up for the fields are kept while the columns follow a form, and come back when
+// the fields are chosen again.
+TEST_F(EditorsThroughForms, TheFieldsColumnsComeBackAfterAForm) {
+    AddRecord(1, {test::Alpha("Ann"), int32_t{41}});
+    ChooseColumnsOfTheForm();
+    test::ChooseInPopUp("t_Mode", -1);
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = 1;
+        settings.exportColumns = {{.table = 1, .fieldNumber = 1}};
+        settings.ResetDelimiters();
+        const std::string bytes = WriteTransferSettings(settings, TransferDirection::Export);
+        SetProcessVariableValue(
+            "vSettings", OwnedValue::OfBlob(NewHandleFrom(
+                             {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(\"" +
+                            FileNamed("fields.txt") + "\"; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    std::ifstream file(FileNamed("fields.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "Ann\r\n");
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ int ColumnStrip::FixedImportPixels(int characters) {
     return characters == 0 ? 0 : PreviewCharacterWidth() * characters + kFixedMargin;
 }
 
-void ColumnStrip::AppendEmptyColumn() {
+void ColumnStrip::AppendColumn() {
     Columns().push_back({.width = 0});
     headers_.push_back({.width = 0});
 }
@@ -378,7 +378,7 @@ bool ColumnStrip::AddExportColumn(TransferColumn column) {
     return true;
 }
 
-void ColumnStrip::SetColumnField(int header, TableNumber table, FieldNumber field) {
+void ColumnStrip::BindColumnToField(int header, TableNumber table, FieldNumber field) {
     if (header < 0 || header >= HeaderCount()) return;
     TransferColumn& column = Columns()[static_cast<size_t>(header)];
     if (direction_ == TransferDirection::Import) {

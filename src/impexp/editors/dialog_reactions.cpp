@@ -51,7 +51,7 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"r_All", &ImportExportDialog::AllRecordsChosen},
         {"r_Select", &ImportExportDialog::SelectionChosen},
         {"a_Table", &ImportExportDialog::TableChosen},
-        {"b_Browse", &ImportExportDialog::ChooseFile},
+        {"b_Browse", &ImportExportDialog::BrowseFile},
         {"b_Save", &ImportExportDialog::SaveChosen},
         {"b_Load", &ImportExportDialog::LoadChosen},
         {"b_AddField", &ImportExportDialog::AddFieldChosen},
@@ -70,7 +70,9 @@ void ImportExportDialog::ReactTo(const std::string& object) {
     }
 }
 
+// Columns kept for the fields were set up for the format left.
 void ImportExportDialog::FormatChosen() {
+    if (transfer_.useForm) DisposeSavedColumns();
     const int32_t chosen = GetLong("a_Format");
     if (chosen >= 1 && chosen <= kLastFormatKind + 1)
         FormatChanged(static_cast<FormatKind>(chosen - 1));
@@ -161,10 +163,11 @@ void ImportExportDialog::SelectionChosen() {
 
 // Another table has other fields: the columns' bindings go.
 void ImportExportDialog::TableChosen() {
-    const int32_t table = GetLong("a_Table");
+    const TableNumber table = TableAtRow(GetLong("a_Table"));
     if (!IsTableNumber(table) || table == transfer_.tableNumber) return;
     transfer_.tableNumber = table;
     transfer_.useForm = false;
+    DisposeSavedColumns();
     strip_.DeleteAllColumns();
     FillFieldList();
     FillFormList();
@@ -177,19 +180,39 @@ void ImportExportDialog::ColumnSourceChosen() {
     const bool fromForm = GetLong("t_Mode") == kFormRow;
     if (fromForm == transfer_.useForm) return;
     transfer_.useForm = fromForm;
-    strip_.DeleteAllColumns();
-    if (fromForm) ColumnsFromForm();
+    if (fromForm) {
+        SaveColumns();
+        strip_.DeleteAllColumns();
+        ColumnsFromForm();
+    } else if (!RestoreColumns()) {
+        strip_.DeleteAllColumns();
+    }
     ShowMode();
     RebuildColumns();
 }
 
-void ImportExportDialog::FormChosen() {
+void ImportExportDialog::FormListChanged() {
     const int32_t form = GetLong("l_Form");
-    if (form < 1) return;
-    transfer_.formNumber = static_cast<int16_t>(form);
+    if (form >= 1) transfer_.formNumber = static_cast<int16_t>(form);
+}
+
+void ImportExportDialog::FormChosen() {
+    if (GetLong("l_Form") < 1) return;
+    FormListChanged();
     strip_.DeleteAllColumns();
     ColumnsFromForm();
     RebuildColumns();
+}
+
+void ImportExportDialog::SaveColumns() {
+    savedColumns_ = SavedColumns{transfer_.tableNumber, strip_.Columns()};
+}
+
+bool ImportExportDialog::RestoreColumns() {
+    if (!savedColumns_ || savedColumns_->table != transfer_.tableNumber) return false;
+    strip_.Columns() = std::move(savedColumns_->columns);
+    DisposeSavedColumns();
+    return true;
 }
 
 void ImportExportDialog::ColumnsFromForm() {

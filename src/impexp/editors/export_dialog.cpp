@@ -103,7 +103,7 @@ void ExportDialog::RemoveSelectedColumns() {
     strip_.DeleteSelectedColumns();
 }
 
-void ExportDialog::ChooseFile() {
+void ExportDialog::BrowseFile() {
     PString255 path(transfer_.fileName);
     ChooseSaveDocumentAlways(path, TransferFileType(transfer_.formatKind));
     if (path.empty()) return;

@@ -124,7 +124,11 @@ void ImportDialog::NewTableNameChanged() {
 }
 
 void ImportDialog::FillFieldList() {
-    if (!transfer_.createTable) return ImportExportDialog::FillFieldList();
+    if (transfer_.createTable) return ShowNewTableFields();
+    ImportExportDialog::FillFieldList();
+}
+
+void ImportDialog::ShowNewTableFields() {
     std::vector<std::string> names;
     for (size_t index = 0; index < transfer_.importColumns.size(); ++index) {
         names.push_back(
@@ -148,7 +152,7 @@ void ImportDialog::AddSelectedField() {
     }
 }
 
-void ImportDialog::ChooseFile() {
+void ImportDialog::BrowseFile() {
     PString255 path;
     ChooseOpenDocument(path, "TEXT"_code, DocumentVariable::Leave);
     if (path.empty()) return;

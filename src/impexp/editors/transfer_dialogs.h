@@ -22,6 +22,7 @@
 #include "impexp/transfer_files.h"
 #include "impexp/transfer_settings.h"
 #include "platform/toolbox/events.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 
@@ -29,7 +30,7 @@ class ImportExportDialog : public FormController {
 public:
     ImportExportDialog(ImportExportSession& session, TransferDirection direction, const char* form,
                        const char* title);
-    // Destroys the strip's palette when the engine has not released it.
+    // Destroys the strip's palette when the engine has not released it, and the list of tabs.
     ~ImportExportDialog() override;
 
     bool OnLoad() override;
@@ -80,7 +81,7 @@ protected:
     virtual void AddSelectedField() = 0;
     virtual void RemoveSelectedColumns();
     virtual void FillFormats() = 0;
-    virtual void ChooseFile() = 0;
+    virtual void BrowseFile() = 0;
     // A column for every field of the list; an import's columns are the file's.
     virtual void AddAllFields() {}
     // An import may make a new table of its columns instead.
@@ -92,6 +93,13 @@ protected:
 
     void UpdateOkButton();
     void RefreshStrip();
+    // The tables as the user sees them: the virtual structure's, in its order and under its
+    // titles, when one is defined, else the structure's; invisible tables are not offered.
+    void FillTableList();
+    // The table of a row of "a_Table", 0 for row 0 and past the last row; the row of a table, 1
+    // when it is not listed, 0 when no table is.
+    TableNumber TableAtRow(int32_t row) const;
+    int32_t RowOfTable(TableNumber table) const;
     void LoadControls();
     // The first page, and the tabs of the pages of further options that the format has while the
     // session's advanced options are on; the tabs hidden while they are off.
@@ -103,7 +111,15 @@ protected:
     void ShowFieldRows(const std::vector<std::string>& names);
     // The forms of the table, and the columns of the chosen one when the columns follow a form.
     void FillFormList();
+    // The form chosen in "l_Form" becomes the session's.
+    void FormListChanged();
     void ColumnsFromForm();
+    // While the columns follow a form, the columns the user had set up for the fields are kept,
+    // and given back when the fields are chosen again for the same table.
+    void SaveColumns();
+    // False, and nothing changed, when none were kept for this table.
+    bool RestoreColumns();
+    void DisposeSavedColumns() { savedColumns_.reset(); }
     void ShowMode();
     // The selected field row, as a column bound to it; a column without source when none is.
     TransferColumn SelectedFieldColumn();
@@ -133,6 +149,9 @@ private:
     static const std::vector<FormatPopUp>& FormatPopUps();
     bool HasFormatPopUp(const FormatPopUp& popUp) const;
     void FillFormatPopUps();
+    // The pop-up lists its first items, the structure's named formats when it takes them, then
+    // the items of its list up to the first empty one.
+    void FillFormatList(const FormatPopUp& popUp, std::vector<std::string>& items);
     // The pop-ups show the formats of the selected columns, and are enabled for their kinds.
     void ShowSelectedFormats();
     // True when the object was a pop-up of formats, which its selected columns took.
@@ -179,15 +198,24 @@ private:
     // From the press, at a point of the strip, until the button comes up.
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
-    void ChooseField(int header, const Rect& strip, Point press);
+    void ChooseSource(int header, const Rect& strip, Point press);
     // The width typed so far goes to the column; a width the columns cannot take beeps.
     void FinishTypingWidth();
 
     std::string separator_;
+    // The tabs of "t_Page": a row for each page of the format's map, with the page's title and
+    // icon; the row's reference is its place in the map.
+    HierList pageList_;
     std::vector<FieldNumber> fieldRows_;
+    std::vector<TableNumber> tableRows_;
+    struct SavedColumns {
+        TableNumber table = 0;
+        std::vector<TransferColumn> columns;
+    };
+    std::optional<SavedColumns> savedColumns_;
     // The items of each pop-up of formats, from its first.
     std::vector<std::vector<std::string>> formatItems_;
-    FormatPalette* palette_ = nullptr;
+    FormatPalette* columnView_ = nullptr;
     bool edgeCursorShown_ = false;
 };
 
@@ -205,11 +233,14 @@ private:
     bool CanRun() const override;
     void AddSelectedField() override;
     void FillFormats() override;
-    void ChooseFile() override;
+    void BrowseFile() override;
     void CreateTableSwitched() override;
     void NewTableNameChanged() override;
     void LoadDirectionControls() override;
     void FillFieldList() override;
+    // While a new table is made, the field list shows a row for each column of the file, named
+    // as its field will be.
+    void ShowNewTableFields();
     bool MayCreateTable() const;
 
     ByteVector& bytes_;
@@ -229,7 +260,7 @@ private:
     void AddSelectedField() override;
     void RemoveSelectedColumns() override;
     void FillFormats() override;
-    void ChooseFile() override;
+    void BrowseFile() override;
     void AddAllFields() override;
 };
 
