@@ -37,6 +37,31 @@ protected:
         StartClassLibrary(EntryPointDispatcher);
     }
     ~Editors() override { StopClassLibrary(); }
+
+    // Settings that read a fixed-width file into People with these columns.
+    static ImportExportSession FixedWidthPeople(std::vector<TransferColumn> columns) {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.formatKind = FormatKind::FormatTextFixed;
+        settings.importColumns = std::move(columns);
+        return settings;
+    }
+
+    // Imports the file with the settings and an accepted editor: OK, and each record's name and
+    // age as "name|age ".
+    std::string ImportedPeople(const ImportExportSession& settings, const std::string& file) {
+        std::string imported;
+        RunInProcess([&] {
+            PutSettings(settings, TransferDirection::Import);
+            EXPECT_EQ(
+                RunMethod("ImportWithSettings(" + PathLiteral(file) + "; vSettings; *)\n$0 := OK"),
+                "1");
+            for (const RecordNumber record : Selected(people_))
+                imported +=
+                    StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
+        });
+        return imported;
+    }
 };
 
 // The rows of a comma-separated file as Python's csv module reads them, a line each, cells joined
@@ -95,67 +120,52 @@ TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
 // The settings cut the name too short; the width typed into its header moves the cut.
 TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
-    ImportExportSession settings(false);
-    settings.tableNumber = people_;
-    settings.formatKind = FormatKind::FormatTextFixed;
-    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
-                              {.table = people_, .fieldNumber = 2, .width = 5}};
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.table = people_, .fieldNumber = 2, .width = 5}});
     test::user::Then([] {
         test::user::Click(InFrontDialog("ImportView", 6, 24));
         test::user::Type("3");
         test::user::HitKey(VirtualKey::Return);
     });
     test::ClickDialogObjectWhenShown("b_OK");
-    std::string imported;
-    RunInProcess([&] {
-        PutSettings(settings, TransferDirection::Import);
-        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
-                            "; vSettings; *)\n$0 := OK"),
-                  "1");
-        for (const RecordNumber record : Selected(people_))
-            imported +=
-                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
-    });
-    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
+// In fixed-width text a double-clicked field splits the selected column, ten characters staying,
+// and fills the new one.
+TEST_F(Editors, ADoubleClickedFieldSplitsAFixedWidthColumn) {
+    std::ofstream(FileNamed("split.txt"), std::ios::binary) << "Ann       41\nBob        7\n";
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 12}});
+    test::user::Then([] { test::user::DoubleClick(FieldRow(2)); });  // Age
+    test::ClickDialogObjectWhenShown("b_OK");
+    EXPECT_EQ(ImportedPeople(settings, "split.txt"), "Ann|41 Bob|7 ");
 }
 
 // A width typed into a header is taken as well when the user clicks elsewhere instead of Return.
 TEST_F(Editors, AWidthTypedIntoAHeaderIsTakenWhenTheUserClicksElsewhere) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
-    ImportExportSession settings(false);
-    settings.tableNumber = people_;
-    settings.formatKind = FormatKind::FormatTextFixed;
-    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
-                              {.table = people_, .fieldNumber = 2, .width = 5}};
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.table = people_, .fieldNumber = 2, .width = 5}});
     test::user::Then([] {
         test::user::Click(InFrontDialog("ImportView", 6, 24));
         test::user::Type("3");
         test::user::Click(test::CentreOfDialogObject("v_FirstLine"));
     });
     test::ClickDialogObjectWhenShown("b_OK");
-    std::string imported;
-    RunInProcess([&] {
-        PutSettings(settings, TransferDirection::Import);
-        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
-                            "; vSettings; *)\n$0 := OK"),
-                  "1");
-        for (const RecordNumber record : Selected(people_))
-            imported +=
-                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
-    });
-    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
 }
 
 // The name's column was cut a character short, with the character left to a column of its own;
 // the name's edge dragged past that column closes it, and the name takes its character.
 TEST_F(Editors, AFixedWidthHeaderDraggedPastItsNeighbourClosesIt) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
-    ImportExportSession settings(false);
-    settings.tableNumber = people_;
-    settings.formatKind = FormatKind::FormatTextFixed;
-    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
-                              {.width = 1},
-                              {.table = people_, .fieldNumber = 2, .width = 4}};
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.width = 1},
+                          {.table = people_, .fieldNumber = 2, .width = 4}});
     test::user::Then([] {
         const int width = std::max(ColumnStrip::kNarrowestHeader, PreviewCharacterWidth() * 2 + 8);
         const Point edge = InFrontDialog("ImportView", width - 2, 10);

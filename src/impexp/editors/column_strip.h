@@ -97,6 +97,11 @@ public:
     // A fixed-width import's last edge is dragged against a column of no characters, added here,
     // which takes what the last column gives up.
     void AppendColumn();
+    // A fixed-width import's selected column, or the first when none is, gives characters to a
+    // new column after it, which is selected alone: from 11 characters on it keeps 10, from 3 to
+    // 10 it gives half (rounded down), below 3 nothing is split. Answers the new column's header,
+    // or -1.
+    int SplitColumn();
     // After a drag, a fixed-width import's columns closed to no characters go, with their fields.
     void DropClosedColumns();
     // A fixed-width column takes the width typed into its header, in characters. An export's

@@ -269,14 +269,18 @@ void ImportExportDialog::LoadChosen() {
 void ImportExportDialog::OnMouseEvent13(const String& object, int16_t, int32_t, int32_t) {
     if (!object.EqualsCString("l_Fields")) return;
     SuspendRedraw();
-    AddFieldChosen();
+    AddFieldAndMoveOn(FixedWidthPlacement::SplitFromSelected);
     ShowSelectedFormats();
     UpdateOkButton();
     RefreshStrip();
 }
 
 void ImportExportDialog::AddFieldChosen() {
-    AddSelectedField();
+    AddFieldAndMoveOn(FixedWidthPlacement::IntoSelected);
+}
+
+void ImportExportDialog::AddFieldAndMoveOn(FixedWidthPlacement placement) {
+    AddSelectedField(placement);
     MoveFieldSelection();
 }
 

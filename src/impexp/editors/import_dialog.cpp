@@ -138,10 +138,19 @@ void ImportDialog::ShowNewTableFields() {
     ShowFieldRows(names);
 }
 
-// The field goes to the selected column, and both selections move one step on.
-void ImportDialog::AddSelectedField() {
+// The field goes to the selected column, and the strip's selection moves one step on; a double
+// click in fixed-width text splits the selected column and gives the field the new one.
+void ImportDialog::AddSelectedField(FixedWidthPlacement placement) {
     const TransferColumn field = SelectedFieldColumn();
     if (transfer_.createTable || !field.IsFieldSource() || strip_.HeaderCount() == 0) return;
+    if (placement == FixedWidthPlacement::SplitFromSelected &&
+        transfer_.formatKind == FormatKind::FormatTextFixed) {
+        const int added = strip_.SplitColumn();
+        if (added < 0) return;
+        strip_.BindColumnToField(added, field.table, field.fieldNumber);
+        RebuildColumns();
+        return;
+    }
     const int header = std::max(strip_.SelectedHeader(), 0);
     strip_.Select(header, SelectionClick::Alone);
     strip_.BindSelectedColumn(field.table, field.fieldNumber);

@@ -26,6 +26,10 @@
 
 namespace kz {
 
+// Where the field of the list's selected row goes in a fixed-width import: into the selected
+// column, or into a new column split from it. Other transfers place it one way only.
+enum class FixedWidthPlacement : uint8_t { IntoSelected, SplitFromSelected };
+
 class ImportExportDialog : public FormController {
 public:
     ImportExportDialog(ImportExportSession& session, TransferDirection direction, const char* form,
@@ -76,9 +80,9 @@ protected:
     virtual void FormatChanged(FormatKind now) = 0;
     // The OK button is enabled only for settings that can run.
     virtual bool CanRun() const = 0;
-    // The field of the list's selected row: an import binds it to the selected column, an export
-    // adds a column for it.
-    virtual void AddSelectedField() = 0;
+    // The field of the list's selected row: an import binds it to the selected column, or in
+    // fixed-width text to one split from it, an export adds a column for it.
+    virtual void AddSelectedField(FixedWidthPlacement placement) = 0;
     virtual void RemoveSelectedColumns();
     virtual void FillFormats() = 0;
     virtual void BrowseFile() = 0;
@@ -183,6 +187,8 @@ private:
     void SaveChosen();
     void LoadChosen();
     void AddFieldChosen();
+    // The list's field double-clicked, with the list's selection moved on.
+    void AddFieldAndMoveOn(FixedWidthPlacement placement);
     void RemoveChosen();
     void RemoveAllChosen();
     void EarlierColumns();
@@ -231,7 +237,7 @@ private:
     void RebuildColumns() override;
     void FormatChanged(FormatKind now) override;
     bool CanRun() const override;
-    void AddSelectedField() override;
+    void AddSelectedField(FixedWidthPlacement placement) override;
     void FillFormats() override;
     void BrowseFile() override;
     void CreateTableSwitched() override;
@@ -257,7 +263,7 @@ private:
     void RebuildColumns() override;
     void FormatChanged(FormatKind now) override;
     bool CanRun() const override;
-    void AddSelectedField() override;
+    void AddSelectedField(FixedWidthPlacement placement) override;
     void RemoveSelectedColumns() override;
     void FillFormats() override;
     void BrowseFile() override;
