@@ -38,6 +38,13 @@ protected:
     }
     ~Editors() override { StopClassLibrary(); }
 
+    static std::string FileText(const std::string& name) {
+        std::ifstream file(FileNamed(name), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
     // Settings that read a fixed-width file into People with these columns.
     static ImportExportSession FixedWidthPeople(std::vector<TransferColumn> columns) {
         ImportExportSession settings(false);
@@ -291,10 +298,32 @@ TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
                             PathLiteral("formats.txt") + ")\n$0 := OK"),
                   "1");
     });
-    std::ifstream file(FileNamed("formats.txt"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "Ann\t1,234.50\r\n");
+    EXPECT_EQ(FileText("formats.txt"), "Ann\t1,234.50\r\n");
+}
+
+// The forward delete key removes the selected column from the strip, and with none selected
+// nothing.
+TEST_F(Editors, TheDeleteKeyRemovesTheSelectedColumn) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ExportView", 200, 60));  // the preview: none selected
+        test::user::HitKey(VirtualKey::Delete);
+        test::user::Click(InFrontDialog("ExportView", 40, 10));  // the name's title
+        test::user::HitKey(VirtualKey::Delete);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.exportColumns = {{.table = people_, .fieldNumber = 1},
+                                  {.table = people_, .fieldNumber = 2}};
+        settings.ResetDelimiters();
+        PutSettings(settings, TransferDirection::Export);
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("deleted.txt") + "; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(FileText("deleted.txt"), "41\r\n");
 }
 
 // A right click on a header offers the formats of its column's kind; a width typed into a
@@ -470,10 +499,7 @@ TEST_F(Editors, TheMenuOfAHeaderChangesItsField) {
                             ")\n$0 := OK"),
                   "1");
     });
-    std::ifstream file(FileNamed("menu.txt"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "41\r\n");
+    EXPECT_EQ(FileText("menu.txt"), "41\r\n");
 }
 
 // A table hidden from the user is not offered; settings naming it give way to the first table
@@ -507,10 +533,7 @@ TEST_F(Editors, AHiddenTableIsNotOfferedAndGivesWayToTheFirstOffered) {
     });
     EXPECT_EQ(offered, (std::vector<std::string>{"Copy"}));
     EXPECT_EQ(chosen, 1);
-    std::ifstream file(FileNamed("hidden.txt"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "Ann\r\n");
+    EXPECT_EQ(FileText("hidden.txt"), "Ann\r\n");
 }
 
 }  // namespace

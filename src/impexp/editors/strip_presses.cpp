@@ -152,6 +152,15 @@ bool ImportExportDialog::TakeWidthKey(uint8_t character) {
     return true;
 }
 
+void ImportExportDialog::DeleteKeyPressed() {
+    SuspendRedraw();
+    RemoveChosen();
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
+    RedrawChangedObjects();
+}
+
 void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     SuspendRedraw();
     FinishTypingWidth();

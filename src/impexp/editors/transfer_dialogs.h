@@ -58,6 +58,9 @@ public:
     // While a width is typed, the keys are the strip's: digits and Backspace edit it, Return,
     // Enter or Tab take it, Escape gives it up. False when no width is typed.
     bool TakeWidthKey(uint8_t character);
+    // The forward delete key removes the selected columns (an import's lose their fields), as
+    // Remove does; with none selected it changes nothing.
+    void DeleteKeyPressed();
     // The focus left the strip: a width typed is taken, as leaving an entry would.
     void StripLeft();
     // The mouse over the strip, or gone from it: the resize cursor on an edge that a drag moves,
