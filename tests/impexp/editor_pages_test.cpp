@@ -325,6 +325,46 @@ TEST_F(EditorPages, EachTabShowsTheIconOfItsKindOfPage) {
     EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
 }
 
+// The text of the front editor's entry.
+std::string EntryText(const char* entry) {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr || !dialog->variables) return "no editor";
+    return std::string(GetValueCellText(dialog->variables->Get(entry)));
+}
+
+// A title unticked keeps its text, out of the entry, and ticked again shows and writes it.
+TEST_F(EditorPages, AnUntickedTitleKeepsItsTextForWhenItIsTickedAgain) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    std::vector<std::string> shown;
+    const auto look = [&] {
+        // A click taken once the editor has done with the one before it.
+        test::user::Then([&] {
+            test::user::Click(test::CentreOfDialogObject("v_SelRec"));
+            test::user::Then([&] { shown.push_back(EntryText("v_Title")); });
+        });
+    };
+    GoToPage("Titles");
+    ClickWhenShown("ck_Title");
+    TypeInto("v_Title", "Club");
+    ClickWhenShown("ck_Title");
+    look();
+    ClickWhenShown("ck_Title");
+    look();
+    ClickWhenShown("b_OK");
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.exportColumns = {{.table = people_, .fieldNumber = 1}};
+        settings.ResetDelimiters();
+        PutSettings(settings, TransferDirection::Export);
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" + PathLiteral("title.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "Club"}));
+    EXPECT_EQ(FileBytes("title.txt"), "Club\r\nAnn\r\n");
+}
+
 // The Values page says how the file writes its booleans; without it "T" reads as false.
 TEST_F(EditorPages, TheValuesPageSaysHowAnImportsBooleansRead) {
     std::ofstream(FileNamed("members.txt"), std::ios::binary) << "Ann\tT\r\nBob\tF\r\n";

@@ -133,10 +133,16 @@ void ImportExportDialog::LineNumbersChanged() {
     transfer_.lineNumbers = GetLong("ck_LineNumber") != 0;
 }
 
-// A cleared title keeps its text for when it is set again.
+// A cleared title keeps its text for when it is set again, and its entry shows none meanwhile.
 void ImportExportDialog::TitleChanged() {
     transfer_.writeTitle = GetLong("ck_Title") != 0;
     EnableObject("v_Title", transfer_.writeTitle);
+    if (!transfer_.writeTitle) {
+        TitleTextChanged();
+        SetString("v_Title", Text255());
+        return;
+    }
+    SetString("v_Title", MacText(transfer_.titleText));
 }
 
 void ImportExportDialog::TitleTextChanged() {

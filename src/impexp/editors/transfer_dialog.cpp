@@ -186,7 +186,7 @@ void ImportExportDialog::LoadControls() {
     SetLong("v_FirstLine", transfer_.firstLine);
     SetLong("ck_LineNumber", transfer_.lineNumbers ? 1 : 0);
     SetLong("ck_Title", transfer_.writeTitle ? 1 : 0);
-    SetString("v_Title", MacText(transfer_.titleText));
+    SetString("v_Title", MacText(transfer_.writeTitle ? transfer_.titleText : std::string()));
     EnableObject("v_Title", transfer_.writeTitle);
     SetLong("r_All", transfer_.allRecords ? 1 : 0);
     SetLong("r_Select", transfer_.allRecords ? 0 : 1);
