@@ -326,6 +326,24 @@ TEST_F(Editors, TheDeleteKeyRemovesTheSelectedColumn) {
     EXPECT_EQ(FileText("deleted.txt"), "41\r\n");
 }
 
+// A field row dragged onto the export's strip adds the field's column, as a double click does.
+TEST_F(Editors, AFieldDroppedOnTheExportStripAddsItsColumn) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::user::Then([] {
+        const Point row = FieldRow(2);  // Age
+        const Point strip = InFrontDialog("ExportView", 300, 80);
+        test::user::Drag({row, row + Point(0, -10), row + Point(0, -40), strip});
+    });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name, after the selected
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("dropped.txt") + ")\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(FileText("dropped.txt"), "41\tAnn\r\n");
+}
+
 // A right click on a header offers the formats of its column's kind; a width typed into a
 // fixed-width header is the one the file is written in.
 TEST_F(Editors, AHeaderTakesAFormatByItsMenuAndAWidthTypedIntoIt) {

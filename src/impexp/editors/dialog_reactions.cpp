@@ -281,6 +281,18 @@ void ImportExportDialog::OnMouseEvent13(const String& object, int16_t, int32_t, 
     RefreshStrip();
 }
 
+void ImportExportDialog::OnDragEvent16(const DragEventInfo& drag) {
+    if (direction_ != TransferDirection::Export || !drag.source.EqualsCString("l_Fields")) return;
+    // The row dragged, which the press may not have selected.
+    if (drag.first >= 1 && static_cast<size_t>(drag.first) <= FieldRowCount())
+        SetLong("l_Fields", drag.first);
+    SuspendRedraw();
+    AddFieldAndMoveOn(FixedWidthPlacement::IntoSelected);
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
+}
+
 void ImportExportDialog::AddFieldChosen() {
     AddFieldAndMoveOn(FixedWidthPlacement::IntoSelected);
 }

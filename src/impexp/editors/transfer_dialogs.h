@@ -43,6 +43,9 @@ public:
     bool ValidateObjectB(const String& object, int16_t page) override;
     // A double click on the field list adds the row's field, as the button does.
     void OnMouseEvent13(const String& object, int16_t page, int32_t x, int32_t y) override;
+    // A row of the field list dropped on the export's strip adds its field, as a double click
+    // does.
+    void OnDragEvent16(const DragEventInfo& drag) override;
 
     // For the form's area of the dialog's name: the palette of the strip.
     FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
