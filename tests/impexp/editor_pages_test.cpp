@@ -210,12 +210,10 @@ std::string ShownTabs() {
     DialogContext* dialog = DialogOfWindow(TbFrontWindow());
     if (dialog == nullptr || !dialog->variables) return "no editor";
     std::string shown = IsHidden(*dialog, "a_Platform") ? "no platform, " : "";
-    const ValueCell& tabs = dialog->variables->Get("t_Page");
-    if (!tabs.IsArray() || IsHidden(*dialog, "t_Page")) return shown;
-    for (int32_t index = 1; index <= AsArray(tabs).data.count; ++index) {
-        const ValueCell element = ViewArrayElement(AsArray(tabs), index);
-        shown += std::string(index > 1 ? "|" : "") + std::string(GetValueCellText(element));
-    }
+    if (IsHidden(*dialog, "t_Page")) return shown;
+    const std::vector<test::PageTab> tabs = test::PageTabs(*dialog);
+    for (size_t index = 0; index < tabs.size(); ++index)
+        shown += std::string(index > 0 ? "|" : "") + tabs[index].title;
     return shown;
 }
 
@@ -262,6 +260,109 @@ TEST_F(EditorPages, TheTabsAreThoseOfTheFormatChosen) {
         const std::string unticked = rows == 4 ? "no platform, " : "";
         EXPECT_EQ(shown, (std::vector<std::string>{tabs, unticked, tabs})) << rows;
     }
+}
+
+// Whether the tab of that title in the front window shows the icon somewhere in its box: the
+// icon's dark pixels ('k') dark and its white ones ('w') light there, at whatever depth the screen
+// has.
+bool TabShowsIcon(std::string_view title, const std::vector<std::string_view>& icon) {
+    WindowRecord* window = TbFrontWindow();
+    DialogContext* dialog = DialogOfWindow(window);
+    if (dialog == nullptr) return false;
+    const std::optional<Rect> box = test::TabOfPageBox(*dialog, title);
+    if (!box) return false;
+    const Point origin = window->portRect.TopLeft();
+    const auto level = [&](int v, int h) {
+        const Color colour = window->surface.ColorAt(
+            Point(static_cast<int16_t>(origin.v + v), static_cast<int16_t>(origin.h + h)));
+        return (RedOf(colour) + GreenOf(colour) + BlueOf(colour)) / 3;
+    };
+    const auto matchesAt = [&](int top, int left) {
+        for (size_t row = 0; row < icon.size(); ++row) {
+            for (size_t column = 0; column < icon[row].size(); ++column) {
+                const int shade =
+                    level(top + static_cast<int>(row), left + static_cast<int>(column));
+                if (icon[row][column] == 'k' && shade > 0x40) return false;
+                if (icon[row][column] == 'w' && shade < 0xC0) return false;
+            }
+        }
+        return true;
+    };
+    for (int top = box->top - 4; top < box->bottom; ++top) {
+        for (int left = box->left; left < box->right; ++left) {
+            if (matchesAt(top, left)) return true;
+        }
+    }
+    return false;
+}
+
+// Each tab carries the icon of its kind of page, drawn beside its title.
+TEST_F(EditorPages, EachTabShowsTheIconOfItsKindOfPage) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    // The middle of the icons of general choices and of delimiters.
+    const std::vector<std::string_view> general = {"kwbbbbbwwkkkk", "kwwwwwwwwwwwk",
+                                                   "kwbbbbbbbbwwk", "kwwwwwwwwwwwk"};
+    const std::vector<std::string_view> delimiters = {"kkkk_r_kkkk", "kbbk_r_kbbk", "kbbk_r_kbbk",
+                                                      "kkkk_r_kkkk"};
+    std::vector<int32_t> icons;
+    std::vector<bool> shown;
+    test::user::Then([&] {
+        test::user::Click(test::CentreOfDialogObject("v_SelRec"));
+        test::user::Then([&] {
+            if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+                for (const test::PageTab& tab : test::PageTabs(*dialog)) icons.push_back(tab.icon);
+            }
+            shown = {TabShowsIcon("General", general), TabShowsIcon("Delimiters", delimiters),
+                     TabShowsIcon("General", delimiters), TabShowsIcon("Delimiters", general)};
+            test::user::Click(test::CentreOfDialogObject("b_Cancel"));
+        });
+    });
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ExportWithSettings(" + PathLiteral("icons.txt") + ")\n$0 := OK"), "0");
+    });
+    // General, Delimiters, Formats and Titles.
+    EXPECT_EQ(icons, (std::vector<int32_t>{431, 432, 435, 436}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
+}
+
+// The text of the front editor's entry.
+std::string EntryText(const char* entry) {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr || !dialog->variables) return "no editor";
+    return std::string(GetValueCellText(dialog->variables->Get(entry)));
+}
+
+// A title unticked keeps its text, out of the entry, and ticked again shows and writes it.
+TEST_F(EditorPages, AnUntickedTitleKeepsItsTextForWhenItIsTickedAgain) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    std::vector<std::string> shown;
+    const auto look = [&] {
+        // A click taken once the editor has done with the one before it.
+        test::user::Then([&] {
+            test::user::Click(test::CentreOfDialogObject("v_SelRec"));
+            test::user::Then([&] { shown.push_back(EntryText("v_Title")); });
+        });
+    };
+    GoToPage("Titles");
+    ClickWhenShown("ck_Title");
+    TypeInto("v_Title", "Club");
+    ClickWhenShown("ck_Title");
+    look();
+    ClickWhenShown("ck_Title");
+    look();
+    ClickWhenShown("b_OK");
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.exportColumns = {{.table = people_, .fieldNumber = 1}};
+        settings.ResetDelimiters();
+        PutSettings(settings, TransferDirection::Export);
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" + PathLiteral("title.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "Club"}));
+    EXPECT_EQ(FileBytes("title.txt"), "Club\r\nAnn\r\n");
 }
 
 // The Values page says how the file writes its booleans; without it "T" reads as false.

@@ -188,7 +188,7 @@ TEST_F(StripColumns, AFixedWidthImportsDraggedEdgeMovesTheCutAndClosesAColumnItP
                 shown += (shown.empty() ? "" : " ") + std::to_string(column.width);
             return shown;
         };
-        if (test.lastEdge) strip.AppendEmptyColumn();
+        if (test.lastEdge) strip.AppendColumn();
         for (const int place : test.places) strip.ResizeHeader(test.header, place);
         EXPECT_EQ(widths(), test.during) << test.drag;
         for (int header = 0; header < strip.HeaderCount(); ++header) {
@@ -247,6 +247,45 @@ TEST_F(StripColumns, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
     EXPECT_EQ(strip.Header(0).width, PreviewCharacterWidth() * 12 + 8);
     EXPECT_EQ(strip.TypeWidth(0, 0), Refused);
     EXPECT_EQ(session.exportColumns[0].width, 12);
+}
+
+// A fixed-width import's column splits in two at a point that depends on its width; the new
+// column comes after it, selected, bound to nothing.
+TEST_F(StripColumns, AFixedWidthColumnSplitsAfterTenCharactersOrInHalf) {
+    session.formatKind = FormatKind::FormatTextFixed;
+    const struct {
+        int selected;  // -1: none, which splits the first
+        int16_t width;
+        const char* widths;
+        const char* bindings;
+    } cases[] = {
+        {1, 25, "10 10 15 5 ", "1200"}, {1, 7, "10 4 3 5 ", "1200"}, {-1, 11, "10 1 5 5 ", "1020"},
+        {1, 3, "10 2 1 5 ", "1200"},    {1, 2, "10 2 5 ", "120"},
+    };
+    for (const auto& [selected, width, widths, bindings] : cases) {
+        session.importColumns = {{.table = people_, .fieldNumber = 1, .width = 10},
+                                 {.table = people_, .fieldNumber = 2, .width = 5},
+                                 {.width = 5}};
+        session.importColumns[selected < 0 ? 0 : static_cast<size_t>(selected)].width = width;
+        ColumnStrip strip(session, TransferDirection::Import);
+        if (selected >= 0) strip.Select(selected, SelectionClick::Alone);
+        const int added = strip.SplitColumn();
+        const bool split = std::string(bindings).size() > 3;
+        EXPECT_EQ(added, split ? std::max(selected, 0) + 1 : -1) << width;
+        std::string shown;
+        for (const TransferColumn& column : session.importColumns)
+            shown += std::to_string(column.width) + " ";
+        EXPECT_EQ(shown, widths) << width;
+        EXPECT_EQ(Bindings(), bindings) << width;
+        EXPECT_EQ(strip.HeaderCount(), static_cast<int>(session.importColumns.size()));
+        if (split) {
+            EXPECT_EQ(strip.SelectedHeader(), added) << width;
+        }
+    }
+    // Delimited text has no widths to split.
+    session.formatKind = FormatKind::FormatTextDelimited;
+    ColumnStrip strip(session, TransferDirection::Import);
+    EXPECT_EQ(strip.SplitColumn(), -1);
 }
 
 TEST_F(StripColumns, TheWidthBoxTakesDigitsOnly) {

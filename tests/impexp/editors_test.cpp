@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/menus.h"
@@ -14,6 +16,7 @@
 #include "impexp/editor_user.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
+#include "language/values/arrays.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
@@ -34,6 +37,38 @@ protected:
         StartClassLibrary(EntryPointDispatcher);
     }
     ~Editors() override { StopClassLibrary(); }
+
+    static std::string FileText(const std::string& name) {
+        std::ifstream file(FileNamed(name), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // Settings that read a fixed-width file into People with these columns.
+    static ImportExportSession FixedWidthPeople(std::vector<TransferColumn> columns) {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.formatKind = FormatKind::FormatTextFixed;
+        settings.importColumns = std::move(columns);
+        return settings;
+    }
+
+    // Imports the file with the settings and an accepted editor: OK, and each record's name and
+    // age as "name|age ".
+    std::string ImportedPeople(const ImportExportSession& settings, const std::string& file) {
+        std::string imported;
+        RunInProcess([&] {
+            PutSettings(settings, TransferDirection::Import);
+            EXPECT_EQ(
+                RunMethod("ImportWithSettings(" + PathLiteral(file) + "; vSettings; *)\n$0 := OK"),
+                "1");
+            for (const RecordNumber record : Selected(people_))
+                imported +=
+                    StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
+        });
+        return imported;
+    }
 };
 
 // The rows of a comma-separated file as Python's csv module reads them, a line each, cells joined
@@ -92,67 +127,52 @@ TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
 // The settings cut the name too short; the width typed into its header moves the cut.
 TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
-    ImportExportSession settings(false);
-    settings.tableNumber = people_;
-    settings.formatKind = FormatKind::FormatTextFixed;
-    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
-                              {.table = people_, .fieldNumber = 2, .width = 5}};
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.table = people_, .fieldNumber = 2, .width = 5}});
     test::user::Then([] {
         test::user::Click(InFrontDialog("ImportView", 6, 24));
         test::user::Type("3");
         test::user::HitKey(VirtualKey::Return);
     });
     test::ClickDialogObjectWhenShown("b_OK");
-    std::string imported;
-    RunInProcess([&] {
-        PutSettings(settings, TransferDirection::Import);
-        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
-                            "; vSettings; *)\n$0 := OK"),
-                  "1");
-        for (const RecordNumber record : Selected(people_))
-            imported +=
-                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
-    });
-    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
+// In fixed-width text a double-clicked field splits the selected column, ten characters staying,
+// and fills the new one.
+TEST_F(Editors, ADoubleClickedFieldSplitsAFixedWidthColumn) {
+    std::ofstream(FileNamed("split.txt"), std::ios::binary) << "Ann       41\nBob        7\n";
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 12}});
+    test::user::Then([] { test::user::DoubleClick(FieldRow(2)); });  // Age
+    test::ClickDialogObjectWhenShown("b_OK");
+    EXPECT_EQ(ImportedPeople(settings, "split.txt"), "Ann|41 Bob|7 ");
 }
 
 // A width typed into a header is taken as well when the user clicks elsewhere instead of Return.
 TEST_F(Editors, AWidthTypedIntoAHeaderIsTakenWhenTheUserClicksElsewhere) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
-    ImportExportSession settings(false);
-    settings.tableNumber = people_;
-    settings.formatKind = FormatKind::FormatTextFixed;
-    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
-                              {.table = people_, .fieldNumber = 2, .width = 5}};
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.table = people_, .fieldNumber = 2, .width = 5}});
     test::user::Then([] {
         test::user::Click(InFrontDialog("ImportView", 6, 24));
         test::user::Type("3");
         test::user::Click(test::CentreOfDialogObject("v_FirstLine"));
     });
     test::ClickDialogObjectWhenShown("b_OK");
-    std::string imported;
-    RunInProcess([&] {
-        PutSettings(settings, TransferDirection::Import);
-        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("people.txt") +
-                            "; vSettings; *)\n$0 := OK"),
-                  "1");
-        for (const RecordNumber record : Selected(people_))
-            imported +=
-                StoredValue(people_, record, 1) + "|" + StoredValue(people_, record, 2) + " ";
-    });
-    EXPECT_EQ(imported, "Ann|41 Bob|7 ");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
 }
 
 // The name's column was cut a character short, with the character left to a column of its own;
 // the name's edge dragged past that column closes it, and the name takes its character.
 TEST_F(Editors, AFixedWidthHeaderDraggedPastItsNeighbourClosesIt) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
-    ImportExportSession settings(false);
-    settings.tableNumber = people_;
-    settings.formatKind = FormatKind::FormatTextFixed;
-    settings.importColumns = {{.table = people_, .fieldNumber = 1, .width = 2},
-                              {.width = 1},
-                              {.table = people_, .fieldNumber = 2, .width = 4}};
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.width = 1},
+                          {.table = people_, .fieldNumber = 2, .width = 4}});
     test::user::Then([] {
         const int width = std::max(ColumnStrip::kNarrowestHeader, PreviewCharacterWidth() * 2 + 8);
         const Point edge = InFrontDialog("ImportView", width - 2, 10);
@@ -278,10 +298,50 @@ TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
                             PathLiteral("formats.txt") + ")\n$0 := OK"),
                   "1");
     });
-    std::ifstream file(FileNamed("formats.txt"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "Ann\t1,234.50\r\n");
+    EXPECT_EQ(FileText("formats.txt"), "Ann\t1,234.50\r\n");
+}
+
+// The forward delete key removes the selected column from the strip, and with none selected
+// nothing.
+TEST_F(Editors, TheDeleteKeyRemovesTheSelectedColumn) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ExportView", 200, 60));  // the preview: none selected
+        test::user::HitKey(VirtualKey::Delete);
+        test::user::Click(InFrontDialog("ExportView", 40, 10));  // the name's title
+        test::user::HitKey(VirtualKey::Delete);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.exportColumns = {{.table = people_, .fieldNumber = 1},
+                                  {.table = people_, .fieldNumber = 2}};
+        settings.ResetDelimiters();
+        PutSettings(settings, TransferDirection::Export);
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("deleted.txt") + "; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(FileText("deleted.txt"), "41\r\n");
+}
+
+// A field row dragged onto the export's strip adds the field's column, as a double click does.
+TEST_F(Editors, AFieldDroppedOnTheExportStripAddsItsColumn) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::user::Then([] {
+        const Point row = FieldRow(2);  // Age
+        const Point strip = InFrontDialog("ExportView", 300, 80);
+        test::user::Drag({row, row + Point(0, -10), row + Point(0, -40), strip});
+    });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name, after the selected
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("dropped.txt") + ")\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(FileText("dropped.txt"), "41\tAnn\r\n");
 }
 
 // A right click on a header offers the formats of its column's kind; a width typed into a
@@ -457,10 +517,41 @@ TEST_F(Editors, TheMenuOfAHeaderChangesItsField) {
                             ")\n$0 := OK"),
                   "1");
     });
-    std::ifstream file(FileNamed("menu.txt"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "41\r\n");
+    EXPECT_EQ(FileText("menu.txt"), "41\r\n");
+}
+
+// A table hidden from the user is not offered; settings naming it give way to the first table
+// that is.
+TEST_F(Editors, AHiddenTableIsNotOfferedAndGivesWayToTheFirstOffered) {
+    AddRecord(copy_, {test::Alpha("Ann"), int32_t{41}});
+    TableRowOf(people_).invisible = true;
+    std::vector<std::string> offered;
+    int32_t chosen = -1;
+    test::user::Then([&] {
+        if (DialogContext* dialog = DialogOfWindow(TbFrontWindow())) {
+            const ValueCell& tables = dialog->variables->Get("a_Table");
+            if (tables.IsArray()) {
+                const ArrayValue& array = AsArray(tables);
+                for (int32_t row = 1; row <= array.data.count; ++row)
+                    offered.emplace_back(GetValueCellText(ViewArrayElement(array, row)));
+                chosen = array.data.current;
+            }
+        }
+        test::user::Click(test::CentreOfDialogObject("b_OK"));
+    });
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.exportColumns = {{.table = copy_, .fieldNumber = 1}};
+        settings.ResetDelimiters();
+        PutSettings(settings, TransferDirection::Export);
+        EXPECT_EQ(RunMethod("AllRecords([Copy])\nExportWithSettings(" + PathLiteral("hidden.txt") +
+                            "; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_EQ(offered, (std::vector<std::string>{"Copy"}));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(FileText("hidden.txt"), "Ann\r\n");
 }
 
 }  // namespace
@@ -526,6 +617,32 @@ TEST_F(EditorsThroughForms, TheColumnsComeFromTheFormChosen) {
             imported += StoredValue(1, record, 1) + " " + StoredValue(1, record, 2);
     });
     EXPECT_EQ(imported, "Ann 41");
+}
+
+// The columns set up for the fields are kept while the columns follow a form, and come back when
+// the fields are chosen again.
+TEST_F(EditorsThroughForms, TheFieldsColumnsComeBackAfterAForm) {
+    AddRecord(1, {test::Alpha("Ann"), int32_t{41}});
+    ChooseColumnsOfTheForm();
+    test::ChooseInPopUp("t_Mode", -1);
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = 1;
+        settings.exportColumns = {{.table = 1, .fieldNumber = 1}};
+        settings.ResetDelimiters();
+        const std::string bytes = WriteTransferSettings(settings, TransferDirection::Export);
+        SetProcessVariableValue(
+            "vSettings", OwnedValue::OfBlob(NewHandleFrom(
+                             {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(\"" +
+                            FileNamed("fields.txt") + "\"; vSettings; *)\n$0 := OK"),
+                  "1");
+    });
+    std::ifstream file(FileNamed("fields.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "Ann\r\n");
 }
 
 }  // namespace

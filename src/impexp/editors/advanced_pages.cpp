@@ -8,12 +8,15 @@
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "ui/toolkit/hier/item_icons.h"
 
 namespace kz {
 namespace {
 
 constexpr FourCharCode kPageMapType = "xMAP"_code;
 constexpr int16_t kPageTitles = 432;
+// A tab's icon is this one plus the icon of its map entry.
+constexpr int32_t kPageIcons = 430;
 constexpr int16_t kFirstPage = 1;
 constexpr int32_t kFirstTab = 1;
 
@@ -79,6 +82,26 @@ std::vector<PageEntry> TabsOfFormat(TransferDirection direction, FormatKind kind
     return tabs;
 }
 
+// One row for each tab, the first selected. The tabs measure and draw their icons through the
+// shared cache of item icons, which is made on first use.
+void FillPageList(HierList& pageList, const std::vector<PageEntry>& tabs) {
+    static_cast<void>(GetItemIconCache());
+    ClearHierList(&pageList);
+    HierListItem* last = nullptr;
+    int32_t row = 0;
+    for (const PageEntry& tab : tabs) {
+        const PString255 title = GetIndStringCached(kPageTitles, tab.title);
+        HierListItem* item =
+            AppendHierListItem(&pageList, {.text = title.View()}, pageList.firstItem, last);
+        if (item == nullptr) break;
+        item->reference = ++row;
+        item->icon = kPageIcons + tab.icon;
+    }
+    MarkHierListChanged(&pageList);
+    UpdateHierListRows(&pageList);
+    SelectHierListItem(&pageList, HierListRowItem(&pageList, kFirstTab), ExpandSelected::No, 0);
+}
+
 }  // namespace
 
 // Every change of format, file or settings starts again on the first page.
@@ -95,13 +118,8 @@ void ImportExportDialog::ShowAdvancedPages() {
         EnableObject("t_Page", false);
         return;
     }
-    std::vector<Text255> titles;
-    for (const PageEntry& tab : tabs)
-        titles.push_back(MacText(GetIndStringCached(kPageTitles, tab.title).ToString()));
-    std::vector<const String*> texts;
-    for (const Text255& title : titles) texts.push_back(&title);
-    SetStringArrayFromList("t_Page", texts);
-    SetLong("t_Page", kFirstTab);
+    FillPageList(pageList_, tabs);
+    SetLong("t_Page", HierListReference(&pageList_));
     SetLong("ck_Advanced", 1);
     ShowByName("t_Page", true);
     EnableObject("t_Page", true);
@@ -120,7 +138,7 @@ int16_t ImportExportDialog::PageForTab(int32_t row) const {
 }
 
 void ImportExportDialog::TabChosen() {
-    GotoPage(PageForTab(GetLong("t_Page")));
+    GotoPage(PageForTab(pageList_.selectedRow));
 }
 
 void ImportExportDialog::AdvancedSwitched() {

@@ -73,23 +73,26 @@ void ImportExportDialog::FillFormatPopUps() {
     formatItems_.clear();
     for (const FormatPopUp& popUp : FormatPopUps()) {
         std::vector<std::string>& items = formatItems_.emplace_back();
-        if (!HasFormatPopUp(popUp)) continue;
-        if (!popUp.byNumber)
-            items.push_back(GetIndStringCached(kTransferTexts, kDefaultFormatItem).ToString());
-        if (popUp.named) {
-            for (const std::string& name : NamedFormatNames()) items.push_back(name);
-        }
-        for (int16_t item = 1;; ++item) {
-            const std::string text = GetIndStringCached(popUp.list, item).ToString();
-            if (text.empty()) break;
-            items.push_back(text);
-        }
-        std::vector<Text255> texts;
-        for (const std::string& item : items) texts.push_back(MacText(item));
-        std::vector<const String*> shown;
-        for (const Text255& text : texts) shown.push_back(&text);
-        SetStringArrayFromList(popUp.name, shown);
+        if (HasFormatPopUp(popUp)) FillFormatList(popUp, items);
     }
+}
+
+void ImportExportDialog::FillFormatList(const FormatPopUp& popUp, std::vector<std::string>& items) {
+    if (!popUp.byNumber)
+        items.push_back(GetIndStringCached(kTransferTexts, kDefaultFormatItem).ToString());
+    if (popUp.named) {
+        for (const std::string& name : NamedFormatNames()) items.push_back(name);
+    }
+    for (int16_t item = 1;; ++item) {
+        const std::string text = GetIndStringCached(popUp.list, item).ToString();
+        if (text.empty()) break;
+        items.push_back(text);
+    }
+    std::vector<Text255> texts;
+    for (const std::string& item : items) texts.push_back(MacText(item));
+    std::vector<const String*> shown;
+    for (const Text255& text : texts) shown.push_back(&text);
+    SetStringArrayFromList(popUp.name, shown);
 }
 
 void ImportExportDialog::ShowSelectedFormats() {

@@ -245,9 +245,29 @@ int ColumnStrip::FixedImportPixels(int characters) {
     return characters == 0 ? 0 : PreviewCharacterWidth() * characters + kFixedMargin;
 }
 
-void ColumnStrip::AppendEmptyColumn() {
+void ColumnStrip::AppendColumn() {
     Columns().push_back({.width = 0});
     headers_.push_back({.width = 0});
+}
+
+int ColumnStrip::SplitColumn() {
+    // A column split from 11 characters on keeps this many; a narrower one halves.
+    constexpr int kSplitKeeps = 10;
+    constexpr int kNarrowestSplit = 3;
+    if (!IsFixedWidth() || direction_ != TransferDirection::Import || headers_.empty()) return -1;
+    std::vector<TransferColumn>& columns = Columns();
+    const size_t index = lastSelected_ < 0 ? 0 : static_cast<size_t>(lastSelected_);
+    const int width = columns[index].width;
+    if (width < kNarrowestSplit) return -1;
+    const int given = width > kSplitKeeps ? width - kSplitKeeps : width / 2;
+    columns[index].width = static_cast<int16_t>(width - given);
+    const auto after = static_cast<std::ptrdiff_t>(index) + 1;
+    columns.insert(columns.begin() + after, TransferColumn{.width = static_cast<int16_t>(given)});
+    headers_.insert(headers_.begin() + after, ColumnHeader{.width = kDefaultHeaderWidth});
+    Rebuild();
+    const int added = static_cast<int>(after);
+    Select(added, SelectionClick::Alone);
+    return added;
 }
 
 void ColumnStrip::DropClosedColumns() {
@@ -378,7 +398,7 @@ bool ColumnStrip::AddExportColumn(TransferColumn column) {
     return true;
 }
 
-void ColumnStrip::SetColumnField(int header, TableNumber table, FieldNumber field) {
+void ColumnStrip::BindColumnToField(int header, TableNumber table, FieldNumber field) {
     if (header < 0 || header >= HeaderCount()) return;
     TransferColumn& column = Columns()[static_cast<size_t>(header)];
     if (direction_ == TransferDirection::Import) {

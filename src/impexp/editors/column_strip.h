@@ -96,7 +96,12 @@ public:
     int ResizeHeader(int header, int width);
     // A fixed-width import's last edge is dragged against a column of no characters, added here,
     // which takes what the last column gives up.
-    void AppendEmptyColumn();
+    void AppendColumn();
+    // A fixed-width import's selected column, or the first when none is, gives characters to a
+    // new column after it, which is selected alone: from 11 characters on it keeps 10, from 3 to
+    // 10 it gives half (rounded down), below 3 nothing is split. Answers the new column's header,
+    // or -1.
+    int SplitColumn();
     // After a drag, a fixed-width import's columns closed to no characters go, with their fields.
     void DropClosedColumns();
     // A fixed-width column takes the width typed into its header, in characters. An export's
@@ -131,7 +136,7 @@ public:
     // The header's column takes the field, or none with field 0: an import's column gives up its
     // field and takes the new one from any column that fed it; an export's column writes the
     // field instead of its own.
-    void SetColumnField(int header, TableNumber table, FieldNumber field);
+    void BindColumnToField(int header, TableNumber table, FieldNumber field);
     void DeleteAllColumns();
 
     // The header's title: its field's or variable's name, or the text of a column that is not

@@ -51,7 +51,7 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"r_All", &ImportExportDialog::AllRecordsChosen},
         {"r_Select", &ImportExportDialog::SelectionChosen},
         {"a_Table", &ImportExportDialog::TableChosen},
-        {"b_Browse", &ImportExportDialog::ChooseFile},
+        {"b_Browse", &ImportExportDialog::BrowseFile},
         {"b_Save", &ImportExportDialog::SaveChosen},
         {"b_Load", &ImportExportDialog::LoadChosen},
         {"b_AddField", &ImportExportDialog::AddFieldChosen},
@@ -70,7 +70,9 @@ void ImportExportDialog::ReactTo(const std::string& object) {
     }
 }
 
+// Columns kept for the fields were set up for the format left.
 void ImportExportDialog::FormatChosen() {
+    if (transfer_.useForm) DisposeSavedColumns();
     const int32_t chosen = GetLong("a_Format");
     if (chosen >= 1 && chosen <= kLastFormatKind + 1)
         FormatChanged(static_cast<FormatKind>(chosen - 1));
@@ -131,10 +133,16 @@ void ImportExportDialog::LineNumbersChanged() {
     transfer_.lineNumbers = GetLong("ck_LineNumber") != 0;
 }
 
-// A cleared title keeps its text for when it is set again.
+// A cleared title keeps its text for when it is set again, and its entry shows none meanwhile.
 void ImportExportDialog::TitleChanged() {
     transfer_.writeTitle = GetLong("ck_Title") != 0;
     EnableObject("v_Title", transfer_.writeTitle);
+    if (!transfer_.writeTitle) {
+        TitleTextChanged();
+        SetString("v_Title", Text255());
+        return;
+    }
+    SetString("v_Title", MacText(transfer_.titleText));
 }
 
 void ImportExportDialog::TitleTextChanged() {
@@ -161,10 +169,11 @@ void ImportExportDialog::SelectionChosen() {
 
 // Another table has other fields: the columns' bindings go.
 void ImportExportDialog::TableChosen() {
-    const int32_t table = GetLong("a_Table");
+    const TableNumber table = TableAtRow(GetLong("a_Table"));
     if (!IsTableNumber(table) || table == transfer_.tableNumber) return;
     transfer_.tableNumber = table;
     transfer_.useForm = false;
+    DisposeSavedColumns();
     strip_.DeleteAllColumns();
     FillFieldList();
     FillFormList();
@@ -177,19 +186,39 @@ void ImportExportDialog::ColumnSourceChosen() {
     const bool fromForm = GetLong("t_Mode") == kFormRow;
     if (fromForm == transfer_.useForm) return;
     transfer_.useForm = fromForm;
-    strip_.DeleteAllColumns();
-    if (fromForm) ColumnsFromForm();
+    if (fromForm) {
+        SaveColumns();
+        strip_.DeleteAllColumns();
+        ColumnsFromForm();
+    } else if (!RestoreColumns()) {
+        strip_.DeleteAllColumns();
+    }
     ShowMode();
     RebuildColumns();
 }
 
-void ImportExportDialog::FormChosen() {
+void ImportExportDialog::FormListChanged() {
     const int32_t form = GetLong("l_Form");
-    if (form < 1) return;
-    transfer_.formNumber = static_cast<int16_t>(form);
+    if (form >= 1) transfer_.formNumber = static_cast<int16_t>(form);
+}
+
+void ImportExportDialog::FormChosen() {
+    if (GetLong("l_Form") < 1) return;
+    FormListChanged();
     strip_.DeleteAllColumns();
     ColumnsFromForm();
     RebuildColumns();
+}
+
+void ImportExportDialog::SaveColumns() {
+    savedColumns_ = SavedColumns{transfer_.tableNumber, strip_.Columns()};
+}
+
+bool ImportExportDialog::RestoreColumns() {
+    if (!savedColumns_ || savedColumns_->table != transfer_.tableNumber) return false;
+    strip_.Columns() = std::move(savedColumns_->columns);
+    DisposeSavedColumns();
+    return true;
 }
 
 void ImportExportDialog::ColumnsFromForm() {
@@ -246,14 +275,30 @@ void ImportExportDialog::LoadChosen() {
 void ImportExportDialog::OnMouseEvent13(const String& object, int16_t, int32_t, int32_t) {
     if (!object.EqualsCString("l_Fields")) return;
     SuspendRedraw();
-    AddFieldChosen();
+    AddFieldAndMoveOn(FixedWidthPlacement::SplitFromSelected);
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
+}
+
+void ImportExportDialog::OnDragEvent16(const DragEventInfo& drag) {
+    if (direction_ != TransferDirection::Export || !drag.source.EqualsCString("l_Fields")) return;
+    // The row dragged, which the press may not have selected.
+    if (drag.first >= 1 && static_cast<size_t>(drag.first) <= FieldRowCount())
+        SetLong("l_Fields", drag.first);
+    SuspendRedraw();
+    AddFieldAndMoveOn(FixedWidthPlacement::IntoSelected);
     ShowSelectedFormats();
     UpdateOkButton();
     RefreshStrip();
 }
 
 void ImportExportDialog::AddFieldChosen() {
-    AddSelectedField();
+    AddFieldAndMoveOn(FixedWidthPlacement::IntoSelected);
+}
+
+void ImportExportDialog::AddFieldAndMoveOn(FixedWidthPlacement placement) {
+    AddSelectedField(placement);
     MoveFieldSelection();
 }
 

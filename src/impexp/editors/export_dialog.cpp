@@ -85,7 +85,7 @@ bool ExportDialog::CanRun() const {
     return !transfer_.exportColumns.empty() && CountOfExport(transfer_) > 0;
 }
 
-void ExportDialog::AddSelectedField() {
+void ExportDialog::AddSelectedField(FixedWidthPlacement /*placement*/) {
     const TransferColumn field = SelectedFieldColumn();
     if (!field.IsFieldSource()) return;
     if (strip_.AddExportColumn(field)) RebuildColumns();
@@ -103,7 +103,7 @@ void ExportDialog::RemoveSelectedColumns() {
     strip_.DeleteSelectedColumns();
 }
 
-void ExportDialog::ChooseFile() {
+void ExportDialog::BrowseFile() {
     PString255 path(transfer_.fileName);
     ChooseSaveDocumentAlways(path, TransferFileType(transfer_.formatKind));
     if (path.empty()) return;

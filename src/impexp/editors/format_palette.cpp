@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include "foundation/classlib/keys/key_tables.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
@@ -50,7 +51,10 @@ void ColumnStripPane::ContextClick(const PanePoint& point) {
 }
 
 bool ColumnStripPane::HandleKey(const KeyEvent& key) {
-    return dialog_.TakeWidthKey(static_cast<uint8_t>(key.GetCharacter()));
+    if (dialog_.TakeWidthKey(static_cast<uint8_t>(key.GetCharacter()))) return true;
+    if (key.GetKey() != extended_char::kForwardDelete) return false;
+    dialog_.DeleteKeyPressed();
+    return true;
 }
 
 void ColumnStripPane::OnLoseFocus(Pane* newFocus) {

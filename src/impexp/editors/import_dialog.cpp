@@ -124,7 +124,11 @@ void ImportDialog::NewTableNameChanged() {
 }
 
 void ImportDialog::FillFieldList() {
-    if (!transfer_.createTable) return ImportExportDialog::FillFieldList();
+    if (transfer_.createTable) return ShowNewTableFields();
+    ImportExportDialog::FillFieldList();
+}
+
+void ImportDialog::ShowNewTableFields() {
     std::vector<std::string> names;
     for (size_t index = 0; index < transfer_.importColumns.size(); ++index) {
         names.push_back(
@@ -134,10 +138,19 @@ void ImportDialog::FillFieldList() {
     ShowFieldRows(names);
 }
 
-// The field goes to the selected column, and both selections move one step on.
-void ImportDialog::AddSelectedField() {
+// The field goes to the selected column, and the strip's selection moves one step on; a double
+// click in fixed-width text splits the selected column and gives the field the new one.
+void ImportDialog::AddSelectedField(FixedWidthPlacement placement) {
     const TransferColumn field = SelectedFieldColumn();
     if (transfer_.createTable || !field.IsFieldSource() || strip_.HeaderCount() == 0) return;
+    if (placement == FixedWidthPlacement::SplitFromSelected &&
+        transfer_.formatKind == FormatKind::FormatTextFixed) {
+        const int added = strip_.SplitColumn();
+        if (added < 0) return;
+        strip_.BindColumnToField(added, field.table, field.fieldNumber);
+        RebuildColumns();
+        return;
+    }
     const int header = std::max(strip_.SelectedHeader(), 0);
     strip_.Select(header, SelectionClick::Alone);
     strip_.BindSelectedColumn(field.table, field.fieldNumber);
@@ -148,7 +161,7 @@ void ImportDialog::AddSelectedField() {
     }
 }
 
-void ImportDialog::ChooseFile() {
+void ImportDialog::BrowseFile() {
     PString255 path;
     ChooseOpenDocument(path, "TEXT"_code, DocumentVariable::Leave);
     if (path.empty()) return;

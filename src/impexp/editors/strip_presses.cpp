@@ -43,21 +43,22 @@ Point ImportExportDialog::GlobalOfStripPoint(const Rect& strip, Point local) {
 
 FloatingPalette* ImportExportDialog::CreateAreaPane(const String& area, PaletteAreaEvent& record) {
     if (!area.EqualsCString(stripName_)) return nullptr;
-    palette_ = new FormatPalette(*this, area, record);
-    return palette_;
+    columnView_ = new FormatPalette(*this, area, record);
+    return columnView_;
 }
 
 ImportExportDialog::~ImportExportDialog() {
-    delete std::exchange(palette_, nullptr);
+    delete std::exchange(columnView_, nullptr);
+    DisposeHierList(&pageList_);
 }
 
 void ImportExportDialog::StripClosed(const FormatPalette* palette) {
-    if (palette_ == palette) palette_ = nullptr;
+    if (columnView_ == palette) columnView_ = nullptr;
 }
 
 Rect ImportExportDialog::StripRect() {
-    if (palette_ == nullptr) return {};
-    const ColumnStripPane& pane = palette_->Strip();
+    if (columnView_ == nullptr) return {};
+    const ColumnStripPane& pane = columnView_->Strip();
     return {pane.GetWindowV(), pane.GetWindowH(), pane.GetWindowV() + pane.GetHeight(),
             pane.GetWindowH() + pane.GetWidth()};
 }
@@ -72,14 +73,14 @@ void ImportExportDialog::RefreshStrip() {
 }
 
 void ImportExportDialog::DrawStripNow() {
-    if (palette_ != nullptr) palette_->Strip().InvalidateAll(true);
+    if (columnView_ != nullptr) columnView_->Strip().InvalidateAll(true);
 }
 
 void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {
     const ScopedPort port(GetWindow());
     const bool cutsFixedLine = transfer_.formatKind == FormatKind::FormatTextFixed &&
                                direction_ == TransferDirection::Import;
-    if (cutsFixedLine && header == strip_.HeaderCount() - 1) strip_.AppendEmptyColumn();
+    if (cutsFixedLine && header == strip_.HeaderCount() - 1) strip_.AppendColumn();
     const int start = strip.left + press.h;
     const int startWidth = strip_.Header(header).width;
     int shown = startWidth;
@@ -151,6 +152,15 @@ bool ImportExportDialog::TakeWidthKey(uint8_t character) {
     return true;
 }
 
+void ImportExportDialog::DeleteKeyPressed() {
+    SuspendRedraw();
+    RemoveChosen();
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
+    RedrawChangedObjects();
+}
+
 void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     SuspendRedraw();
     FinishTypingWidth();
@@ -170,7 +180,7 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
         } else if (part == HeaderPart::RightEdge) {
             TrackResize(header, strip, local);
         } else if (part == HeaderPart::Chooser) {
-            ChooseField(header, strip, local);
+            ChooseSource(header, strip, local);
         } else if (part == HeaderPart::WidthBox) {
             strip_.StartTypingWidth(header);
         } else {
@@ -188,7 +198,7 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
 
 // The menu of the table's fields at the header's mark; an import's menu first offers to leave
 // the column out. Not while the columns follow a form or make a new table.
-void ImportExportDialog::ChooseField(int header, const Rect& strip, Point press) {
+void ImportExportDialog::ChooseSource(int header, const Rect& strip, Point press) {
     if (transfer_.useForm || transfer_.createTable) return;
     const bool import = direction_ == TransferDirection::Import;
     const int16_t firstField = import ? kFirstImportFieldItem : 1;
@@ -212,16 +222,16 @@ void ImportExportDialog::ChooseField(int header, const Rect& strip, Point press)
     TbDisposeMenu(menu);
     if (!choice) return;
     if (import && choice.item < firstField) {
-        strip_.SetColumnField(header, 0, 0);
+        strip_.BindColumnToField(header, 0, 0);
     } else {
         const TransferColumn field = FieldColumn(static_cast<size_t>(choice.item - firstField));
-        strip_.SetColumnField(header, field.table, field.fieldNumber);
+        strip_.BindColumnToField(header, field.table, field.fieldNumber);
     }
     RebuildColumns();
 }
 
 void ImportExportDialog::StripLeft() {
-    if (palette_ == nullptr || strip_.TypingHeader() < 0) return;
+    if (columnView_ == nullptr || strip_.TypingHeader() < 0) return;
     FinishTypingWidth();
     RefreshStrip();
     RedrawChangedObjects();

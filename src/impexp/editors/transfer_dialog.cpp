@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/files/structure.h"
+#include "db/files/virtual_structure.h"
 #include "foundation/resources.h"
 #include "impexp/editors/chooser_texts.h"
 #include "impexp/editors/transfer_dialogs.h"
@@ -25,6 +26,7 @@ constexpr int16_t kTransferAlerts = 441;
 constexpr int16_t kSettingsNotSavedItem = 2;
 constexpr FourCharCode kPresetType = "dLST"_code;
 constexpr size_t kGroupBytes = 4;
+constexpr int16_t kPageTitleLength = 31;
 
 struct Preset {
     std::string name;
@@ -115,6 +117,7 @@ ImportExportDialog::ImportExportDialog(ImportExportSession& session, TransferDir
       strip_(session, direction),
       stripName_(form) {
     SetTitle(Text255(title));
+    InitHierList(&pageList_, PresetSelection::Yes, kPageTitleLength);
     separator_ = GetIndStringCached(kSyntaxTexts, kListSeparatorItem).ToString();
 }
 
@@ -127,14 +130,41 @@ bool ImportExportDialog::OnLoad() {
     FillArrayFromResource("t_Mode", "STR#"_code, kColumnSources);
     for (const Chooser& chooser : Choosers()) FillDelimiterPresets(chooser);
     FillFormatPopUps();
+    FillTableList();
+    return true;
+}
+
+void ImportExportDialog::FillTableList() {
+    tableRows_.clear();
     std::vector<Text255> names;
-    for (TableNumber table = 1; table <= TableCount(); ++table)
-        names.push_back(MacText(TableName(table)));
+    const std::span<const TableTitle> titles = TableTitles();
+    const auto offer = [&](TableNumber table, PStringView name) {
+        if (!IsTableNumber(table) || TableRowOf(table).invisible) return;
+        tableRows_.push_back(table);
+        names.push_back(MacText(name));
+    };
+    if (!titles.empty()) {
+        for (const TableTitle& title : titles) {
+            if (!IsTableNumber(title.table)) continue;
+            offer(title.table, title.title.empty() ? TableName(title.table) : title.title.View());
+        }
+    } else {
+        for (TableNumber table = 1; table <= TableCount(); ++table) offer(table, TableName(table));
+    }
     std::vector<const String*> texts;
     for (const Text255& name : names) texts.push_back(&name);
     SetStringArrayFromList("a_Table", texts);
-    if (!IsTableNumber(transfer_.tableNumber) && TableCount() > 0) transfer_.tableNumber = 1;
-    return true;
+}
+
+TableNumber ImportExportDialog::TableAtRow(int32_t row) const {
+    if (row < 1 || static_cast<size_t>(row) > tableRows_.size()) return 0;
+    return tableRows_[static_cast<size_t>(row) - 1];
+}
+
+int32_t ImportExportDialog::RowOfTable(TableNumber table) const {
+    if (tableRows_.empty()) return 0;
+    const auto found = std::ranges::find(tableRows_, table);
+    return found == tableRows_.end() ? 1 : static_cast<int32_t>(found - tableRows_.begin()) + 1;
 }
 
 // The objects are shown, enabled and set once the window holds them.
@@ -156,7 +186,7 @@ void ImportExportDialog::LoadControls() {
     SetLong("v_FirstLine", transfer_.firstLine);
     SetLong("ck_LineNumber", transfer_.lineNumbers ? 1 : 0);
     SetLong("ck_Title", transfer_.writeTitle ? 1 : 0);
-    SetString("v_Title", MacText(transfer_.titleText));
+    SetString("v_Title", MacText(transfer_.writeTitle ? transfer_.titleText : std::string()));
     EnableObject("v_Title", transfer_.writeTitle);
     SetLong("r_All", transfer_.allRecords ? 1 : 0);
     SetLong("r_Select", transfer_.allRecords ? 0 : 1);
@@ -164,7 +194,10 @@ void ImportExportDialog::LoadControls() {
     SetLong("rb_Create", mode == 0 ? 1 : 0);
     SetLong("rb_Replace", mode == 1 ? 1 : 0);
     SetLong("rb_Update", mode == 2 ? 1 : 0);
-    SetLong("a_Table", transfer_.tableNumber);
+    // A table that is not offered gives way to the first one that is.
+    const int32_t tableRow = RowOfTable(transfer_.tableNumber);
+    SetLong("a_Table", tableRow);
+    if (tableRow > 0) transfer_.tableNumber = TableAtRow(tableRow);
     FillFieldList();
     FillFormList();
     ShowMode();

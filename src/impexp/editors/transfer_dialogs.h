@@ -22,14 +22,19 @@
 #include "impexp/transfer_files.h"
 #include "impexp/transfer_settings.h"
 #include "platform/toolbox/events.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
+
+// Where the field of the list's selected row goes in a fixed-width import: into the selected
+// column, or into a new column split from it. Other transfers place it one way only.
+enum class FixedWidthPlacement : uint8_t { IntoSelected, SplitFromSelected };
 
 class ImportExportDialog : public FormController {
 public:
     ImportExportDialog(ImportExportSession& session, TransferDirection direction, const char* form,
                        const char* title);
-    // Destroys the strip's palette when the engine has not released it.
+    // Destroys the strip's palette when the engine has not released it, and the list of tabs.
     ~ImportExportDialog() override;
 
     bool OnLoad() override;
@@ -38,6 +43,9 @@ public:
     bool ValidateObjectB(const String& object, int16_t page) override;
     // A double click on the field list adds the row's field, as the button does.
     void OnMouseEvent13(const String& object, int16_t page, int32_t x, int32_t y) override;
+    // A row of the field list dropped on the export's strip adds its field, as a double click
+    // does.
+    void OnDragEvent16(const DragEventInfo& drag) override;
 
     // For the form's area of the dialog's name: the palette of the strip.
     FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
@@ -53,6 +61,9 @@ public:
     // While a width is typed, the keys are the strip's: digits and Backspace edit it, Return,
     // Enter or Tab take it, Escape gives it up. False when no width is typed.
     bool TakeWidthKey(uint8_t character);
+    // The forward delete key removes the selected columns (an import's lose their fields), as
+    // Remove does; with none selected it changes nothing.
+    void DeleteKeyPressed();
     // The focus left the strip: a width typed is taken, as leaving an entry would.
     void StripLeft();
     // The mouse over the strip, or gone from it: the resize cursor on an edge that a drag moves,
@@ -75,12 +86,12 @@ protected:
     virtual void FormatChanged(FormatKind now) = 0;
     // The OK button is enabled only for settings that can run.
     virtual bool CanRun() const = 0;
-    // The field of the list's selected row: an import binds it to the selected column, an export
-    // adds a column for it.
-    virtual void AddSelectedField() = 0;
+    // The field of the list's selected row: an import binds it to the selected column, or in
+    // fixed-width text to one split from it, an export adds a column for it.
+    virtual void AddSelectedField(FixedWidthPlacement placement) = 0;
     virtual void RemoveSelectedColumns();
     virtual void FillFormats() = 0;
-    virtual void ChooseFile() = 0;
+    virtual void BrowseFile() = 0;
     // A column for every field of the list; an import's columns are the file's.
     virtual void AddAllFields() {}
     // An import may make a new table of its columns instead.
@@ -92,6 +103,13 @@ protected:
 
     void UpdateOkButton();
     void RefreshStrip();
+    // The tables as the user sees them: the virtual structure's, in its order and under its
+    // titles, when one is defined, else the structure's; invisible tables are not offered.
+    void FillTableList();
+    // The table of a row of "a_Table", 0 for row 0 and past the last row; the row of a table, 1
+    // when it is not listed, 0 when no table is.
+    TableNumber TableAtRow(int32_t row) const;
+    int32_t RowOfTable(TableNumber table) const;
     void LoadControls();
     // The first page, and the tabs of the pages of further options that the format has while the
     // session's advanced options are on; the tabs hidden while they are off.
@@ -103,7 +121,15 @@ protected:
     void ShowFieldRows(const std::vector<std::string>& names);
     // The forms of the table, and the columns of the chosen one when the columns follow a form.
     void FillFormList();
+    // The form chosen in "l_Form" becomes the session's.
+    void FormListChanged();
     void ColumnsFromForm();
+    // While the columns follow a form, the columns the user had set up for the fields are kept,
+    // and given back when the fields are chosen again for the same table.
+    void SaveColumns();
+    // False, and nothing changed, when none were kept for this table.
+    bool RestoreColumns();
+    void DisposeSavedColumns() { savedColumns_.reset(); }
     void ShowMode();
     // The selected field row, as a column bound to it; a column without source when none is.
     TransferColumn SelectedFieldColumn();
@@ -133,6 +159,9 @@ private:
     static const std::vector<FormatPopUp>& FormatPopUps();
     bool HasFormatPopUp(const FormatPopUp& popUp) const;
     void FillFormatPopUps();
+    // The pop-up lists its first items, the structure's named formats when it takes them, then
+    // the items of its list up to the first empty one.
+    void FillFormatList(const FormatPopUp& popUp, std::vector<std::string>& items);
     // The pop-ups show the formats of the selected columns, and are enabled for their kinds.
     void ShowSelectedFormats();
     // True when the object was a pop-up of formats, which its selected columns took.
@@ -164,6 +193,8 @@ private:
     void SaveChosen();
     void LoadChosen();
     void AddFieldChosen();
+    // The list's field double-clicked, with the list's selection moved on.
+    void AddFieldAndMoveOn(FixedWidthPlacement placement);
     void RemoveChosen();
     void RemoveAllChosen();
     void EarlierColumns();
@@ -179,15 +210,24 @@ private:
     // From the press, at a point of the strip, until the button comes up.
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
-    void ChooseField(int header, const Rect& strip, Point press);
+    void ChooseSource(int header, const Rect& strip, Point press);
     // The width typed so far goes to the column; a width the columns cannot take beeps.
     void FinishTypingWidth();
 
     std::string separator_;
+    // The tabs of "t_Page": a row for each page of the format's map, with the page's title and
+    // icon; the row's reference is its place in the map.
+    HierList pageList_;
     std::vector<FieldNumber> fieldRows_;
+    std::vector<TableNumber> tableRows_;
+    struct SavedColumns {
+        TableNumber table = 0;
+        std::vector<TransferColumn> columns;
+    };
+    std::optional<SavedColumns> savedColumns_;
     // The items of each pop-up of formats, from its first.
     std::vector<std::vector<std::string>> formatItems_;
-    FormatPalette* palette_ = nullptr;
+    FormatPalette* columnView_ = nullptr;
     bool edgeCursorShown_ = false;
 };
 
@@ -203,13 +243,16 @@ private:
     void RebuildColumns() override;
     void FormatChanged(FormatKind now) override;
     bool CanRun() const override;
-    void AddSelectedField() override;
+    void AddSelectedField(FixedWidthPlacement placement) override;
     void FillFormats() override;
-    void ChooseFile() override;
+    void BrowseFile() override;
     void CreateTableSwitched() override;
     void NewTableNameChanged() override;
     void LoadDirectionControls() override;
     void FillFieldList() override;
+    // While a new table is made, the field list shows a row for each column of the file, named
+    // as its field will be.
+    void ShowNewTableFields();
     bool MayCreateTable() const;
 
     ByteVector& bytes_;
@@ -226,10 +269,10 @@ private:
     void RebuildColumns() override;
     void FormatChanged(FormatKind now) override;
     bool CanRun() const override;
-    void AddSelectedField() override;
+    void AddSelectedField(FixedWidthPlacement placement) override;
     void RemoveSelectedColumns() override;
     void FillFormats() override;
-    void ChooseFile() override;
+    void BrowseFile() override;
     void AddAllFields() override;
 };
 
