@@ -13,6 +13,7 @@
 #include "foundation/classlib/tasks/task.h"
 #include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
+#include "ui/classlib/controls/control.h"
 #include "ui/classlib/toolbars/floating_row.h"
 #include "ui/classlib/toolbars/tool_bar.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
@@ -33,6 +34,7 @@ public:
         : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType, {}),
           commands_(nullptr, 0) {
         commands_.AddCommand(kCommand, Text255("Draw"));
+        commands_.AddCommand(row_message::kDockAgain, Text255("Dock Again"));
         MoveTo(40, 60);
         ResizeTo(300, 200);
         SetShown(true);
@@ -195,6 +197,42 @@ TEST_F(FloatingRows, AClickOnAFloatingCopysButtonSendsItsCommand) {
     });
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].code, kCommand);
+}
+
+// Dock Again chosen in the floating window reaches the row from the window's own process: the row
+// docks where it was, and the float task ends with its last window.
+TEST_F(FloatingRows, DockAgainFromTheFloatingWindowDocksTheRowAndEndsTheTask) {
+    bool docked = false;
+    bool taskEnded = false;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        ToolBarRow* row = bar->FindRow(kRow);
+        row->Float(200, 300);
+        ToolBarNativeItem* floating = row->GetFloatingWindow();
+        ASSERT_NE(floating, nullptr);
+        auto* copy = dynamic_cast<ToolBarRow*>(floating->GetChildAt(1));
+        Pane* button = nullptr;
+        for (int32_t at = 1; at <= copy->CountChildren(); ++at)
+            if (copy->GetChildAt(at) != copy->GetGrip()) button = copy->GetChildAt(at);
+        // The copy's button now asks to dock again, as the window's menu does.
+        dynamic_cast<Control*>(button)->BindCommand(row_message::kDockAgain);
+        int32_t h = 0;
+        int32_t v = 0;
+        button->GetScreenOrigin(h, v);
+        user::Click(Point(static_cast<int16_t>(v + button->GetHeight() / 2),
+                          static_cast<int16_t>(h + button->GetWidth() / 2)));
+        for (int turn = 0; turn < 5000 && bar->GetFloatTask() != nullptr; ++turn) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        docked = row->GetFloatingWindow() == nullptr && row->GetSide() == DockSide::Top;
+        taskEnded = bar->GetFloatTask() == nullptr;
+        window.reset();
+    });
+    EXPECT_TRUE(docked);
+    EXPECT_TRUE(taskEnded);
 }
 
 // A command that another process has parked stays parked while the row's own process sends one
