@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "editors/pictures/window/picture_canvas.h"
@@ -97,6 +98,26 @@ TEST_F(PicturePalettes, TheEditorsRowsDockWhereItsResourcesPutThemAroundTheCanva
     EXPECT_EQ(palette->GetCurrentCanvas()->GetTool(), PaintTool::Oval);
 }
 
+// The stand-alone editor's form is modal: its rows keep their places, without grips, and the
+// items begin where the grips were.
+TEST_F(PicturePalettes, RowsKeptDockedLoseTheirGrips) {
+    const auto palette = Make<PictureEditorPalette>(560, 470);
+    ToolBarRow* tools = palette->FindRow(kTools);
+    ToolBarRow* colours = palette->FindRow(kColours);
+    ASSERT_TRUE(tools->WantsMouseDrag());
+    const int32_t toolsHeight = tools->GetHeight();
+    const int32_t coloursWidth = colours->GetWidth();
+    palette->KeepRowsDocked();
+    for (ToolBarRow* row : {tools, colours}) {
+        EXPECT_FALSE(row->WantsMouseDrag()) << row->GetResourceId();
+        EXPECT_FALSE(row->GetGrip()->IsDisplayed()) << row->GetResourceId();
+        EXPECT_EQ(row->GetChildAt(2)->GetH(), 4) << row->GetResourceId();
+    }
+    EXPECT_EQ(tools->GetHeight(), toolsHeight - 12);
+    EXPECT_EQ(colours->GetWidth(), coloursWidth - 12);
+    EXPECT_EQ(palette->GetContent()->GetV(), colours->GetHeight() + 2);
+}
+
 TEST_F(PicturePalettes, AnEditorRowMovesToAnotherEdgeHidesAndShowsAgain) {
     const auto palette = Make<PictureEditorPalette>(560, 470);
     ToolBarRow* tools = palette->FindRow(kTools);
@@ -164,6 +185,30 @@ TEST_F(PicturePalettes, TheLibrarysRowsHoldEveryCommandInLinesOfTheBarsWidth) {
         bar->FindRow(hidden)->HandleMessage(nullptr, row_message::kHideRow, 0);
     bar->FitRowsToWidth();
     EXPECT_EQ(bar->NeededHeight(), 30);
+}
+
+// What a floating row hands over carries the row's id as its data: the view's choice comes from its
+// group's value, which the button pressed has set.
+TEST_F(PicturePalettes, TheLibrarysViewFollowsItsGroupWhateverTheMessagesData) {
+    struct Recorder final : LibraryCommandHandler {
+        bool RunLibraryCommand(int32_t command, int32_t value) override {
+            runs.emplace_back(command, value);
+            return true;
+        }
+        std::vector<std::pair<int32_t, int32_t>> runs;
+    } handler;
+    const auto bar = Make<PictureLibraryCommandBar>(784, 51);
+    bar->SetHandler(&handler);
+    bar->ShowView(library_command::kThumbnailsView);
+    EXPECT_TRUE(bar->HandleMessage(nullptr, library_command::kView, kView));
+    bar->ShowView(library_command::kNamesView);
+    EXPECT_TRUE(bar->HandleMessage(nullptr, library_command::kView, kView));
+    EXPECT_TRUE(bar->HandleMessage(nullptr, library_command::kSortByName, kView));
+    using Run = std::pair<int32_t, int32_t>;
+    EXPECT_EQ(handler.runs,
+              (std::vector<Run>{{library_command::kView, library_command::kThumbnailsView},
+                                {library_command::kView, library_command::kNamesView},
+                                {library_command::kSortByName, kView}}));
 }
 
 }  // namespace

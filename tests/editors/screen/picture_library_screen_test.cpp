@@ -35,7 +35,8 @@ protected:
             std::string key;
             words >> key;
             if (key == "place" || key == "row" || key == "item" || key == "entry" ||
-                key == "enabled") {
+                key == "enabled" || key == "tool" || key == "grip" || key == "side" ||
+                key == "floating" || key == "corner") {
                 std::string name;
                 words >> name;
                 key += " " + name;
@@ -58,6 +59,11 @@ protected:
     std::string Front(const std::string& form) { return Until("front " + form); }
 
     Point At(const std::string& key) { return PointAfter(told[key], 0); }
+    // A click of the right button, which opens a menu in place.
+    void RightClick(const std::string& key) {
+        Run("xdotool mousemove " + VirtualDisplayTest::At(At(key)) + " click 3");
+        Run("sleep 1");
+    }
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
     // The name of the file typed into the open dialog once it has had the time to come up.
     void AnswerFileDialog(const std::string& name) {
@@ -349,6 +355,38 @@ TEST_F(PictureLibraryOnScreen, APaintedPictureCanBeDiscarded) {
     Click(At("place bok"));
     ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The editor's tools dragged by their grip out of the window float in a window of their own, whose
+// buttons choose the tool, and whose menu docks them again where they were.
+TEST_F(PictureLibraryOnScreen, TheEditorsToolsFloatAndDockAgain) {
+    Until("grip 561");
+    ASSERT_FALSE(told["grip 560"].empty()) << trial->Transcript();
+    Screenshot("rows_docked");
+
+    // Out to the right of the window: the tools float, and their oval is the canvas's tool.
+    Drag(At("grip 560"), Point(170, 650));
+    EXPECT_EQ(Changed("side 560", "1 1"), "0 1") << trial->Transcript();
+    Until("floating 560");
+    // The window's items follow it.
+    Until("tool 905");
+    Run("sleep 1");
+    Screenshot("rows_tools_floating");
+    const std::string floating = told["floating 560"];
+    Click(At("tool 905"));
+    EXPECT_EQ(Changed("painting", "1"), "5") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("rows_oval_chosen");
+    EXPECT_EQ(told["floating 560"], floating) << "the window stays where it was put";
+
+    // Dock Again, the first item of the floating window's menu.
+    RightClick("tool 905");
+    Screenshot("rows_floating_menu");
+    Keys("Down Return");
+    EXPECT_EQ(Changed("side 560", "0 1"), "1 1") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("rows_docked_again");
+    EXPECT_NE(trial->Terminate(), -1);
 }
 
 }  // namespace

@@ -9,9 +9,17 @@
 //   file NAME              the picture file to import, in the dialogs' folder
 //   front FORM             a form came in front: the library or one of its dialogs
 //   place NAME H V         the middle of an object of the form in front
+//   corner NAME H V        the top left corner of that object
 //   row N H V NAME         the middle of the library list's row N, from 1, and its name
 //   bar L T R B            the command bar's rectangle
 //   item N H V             the middle of the command bar's item of command N
+//   tool N H V             the middle of the editor palette's item of command N
+//   side R S SHOWN         row R of either bar: its side (0 floating, 1 left, 2 top, 3 right,
+//                          4 bottom), and 1 while it shows, else 0
+//   grip R H V             the middle of docked row R's grip
+//   floating R H V W H     the top left corner and size of floating row R's window, whose items
+//                          are told as the row's own
+//   painting T             the canvas's tool
 //   enabled N E            1 while the command bar's command N is enabled, else 0
 //   view N                 1 while the thumbnails show in the list's place, else 0
 //   window W H             the library window's size
@@ -31,11 +39,13 @@
 #include <map>
 #include <string>
 
+#include "api/bridge/tasks/engine_task.h"
 #include "db/files/structure_file.h"
 #include "editors/pictures/picture_edit_document.h"
 #include "editors/pictures/picture_library_store.h"
 #include "editors/pictures/picture_library_window_calls.h"
 #include "editors/pictures/picture_pixels.h"
+#include "editors/pictures/window/picture_canvas.h"
 #include "editors/pictures/window/picture_library_window.h"
 #include "editors/pictures/window/picture_palettes.h"
 #include "editors/users/current_user.h"
@@ -61,6 +71,8 @@
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/toolbars/floating_row.h"
+#include "ui/classlib/toolbars/tool_bar_row.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_drawing.h"
 
@@ -78,6 +90,7 @@ constexpr int32_t kFileHeader = 512;
 const std::map<std::string, std::vector<const char*>> kPlaces = {
     {"ice_PictureLibrary", {"tList1", "bNew", "bDelete", "bok", "gopage2", "plus", "r_edit"}},
     {"ice_NewPicture", {"vPictName", "vSizeH", "bPictArray", "vLine", "vCol", "bOK", "bCancel"}},
+    {"ToolbarsUser", {"vCheckList", "bOK"}},
 };
 // Into the row from its left edge, clear of any disclosure triangle.
 constexpr int kRowInset = 30;
@@ -182,21 +195,52 @@ void TellPixels() {
     }
 }
 
-// `bar` holds the commands, whose enabling its items show at their next redraw.
-void TellItems(ContainerPane& pane, Pane& bar) {
+std::string Middle(const Pane& pane) {
+    int32_t h = 0;
+    int32_t v = 0;
+    pane.GetScreenOrigin(h, v);
+    return Place(Point(static_cast<int16_t>(v + pane.GetHeight() / 2),
+                       static_cast<int16_t>(h + pane.GetWidth() / 2)));
+}
+
+// `bar` holds the commands, whose enabling its items show at their next redraw; `kind` names
+// the items: "item" for the command bar's, "tool" for the editor palette's.
+void TellItems(ContainerPane& pane, Pane& bar, const std::string& kind) {
     for (int32_t at = 1; at <= pane.CountChildren(); ++at) {
         Pane* child = pane.GetChildAt(at);
-        if (auto* container = dynamic_cast<ContainerPane*>(child)) TellItems(*container, bar);
+        if (!child->IsDisplayed()) continue;
+        if (auto* container = dynamic_cast<ContainerPane*>(child)) TellItems(*container, bar, kind);
         auto* control = dynamic_cast<Control*>(child);
         if (control == nullptr || control->GetCommandId() == 0) continue;
-        int32_t h = 0;
-        int32_t v = 0;
-        control->GetScreenOrigin(h, v);
-        Tell("item " + std::to_string(control->GetCommandId()),
-             Place(Point(static_cast<int16_t>(v + control->GetHeight() / 2),
-                         static_cast<int16_t>(h + control->GetWidth() / 2))));
-        Tell("enabled " + std::to_string(control->GetCommandId()),
-             bar.IsCommandEnabled(control->GetCommandId()) ? "1" : "0");
+        Tell(kind + " " + std::to_string(control->GetCommandId()), Middle(*control));
+        if (kind == "item")
+            Tell("enabled " + std::to_string(control->GetCommandId()),
+                 bar.IsCommandEnabled(control->GetCommandId()) ? "1" : "0");
+    }
+}
+
+// Each row: its side, its grip's middle while docked, and its floating window while it floats,
+// whose items the test clicks as the row's own.
+void TellRows(ToolBar& bar, const std::string& kind) {
+    for (const DockSide side :
+         {DockSide::Floating, DockSide::Left, DockSide::Top, DockSide::Right, DockSide::Bottom}) {
+        for (ToolBarRow* row : bar.RowsOn(side)) {
+            const std::string id = std::to_string(row->GetResourceId());
+            const bool shown = row->IsRowShown(ShownState::Displayed);
+            Tell("side " + id, std::to_string(static_cast<int>(side)) + " " + (shown ? "1" : "0"));
+            ToolBarNativeItem* window = row->GetFloatingWindow();
+            if (window == nullptr) {
+                if (shown && row->GetGrip() != nullptr) Tell("grip " + id, Middle(*row->GetGrip()));
+                continue;
+            }
+            int32_t h = 0;
+            int32_t v = 0;
+            window->GetScreenOrigin(h, v);
+            Tell("floating " + id, Place(Point(static_cast<int16_t>(v), static_cast<int16_t>(h))) +
+                                       " " + std::to_string(window->GetWidth()) + " " +
+                                       std::to_string(window->GetHeight()));
+            if (shown) TellItems(*window, bar, kind);
+        }
     }
 }
 
@@ -215,6 +259,7 @@ void TellForm(DialogContext& dialog, const std::string& form) {
     for (const char* name : places->second) {
         const Rect rect = GetDialogVariableObjectRect(dialog, name);
         Tell(std::string("place ") + name, Place(TbLocalToGlobal(rect.Center())));
+        Tell(std::string("corner ") + name, Place(TbLocalToGlobal(rect.TopLeft())));
     }
     if (form != "ice_PictureLibrary") return;
     Tell("view", std::to_string(GetDialogVariableLong(dialog, "gopage2")));
@@ -236,7 +281,14 @@ void TellLibraryWindow() {
     if (window == nullptr) return;
     if (PictureLibraryCommandBar* bar = window->GetCommandBar()) {
         TellBar(*bar);
-        TellItems(*bar, *bar);
+        TellItems(*bar, *bar, "item");
+        TellRows(*bar, "item");
+    }
+    if (PictureEditorPalette* palette = window->GetPalette()) {
+        TellItems(*palette, *palette, "tool");
+        TellRows(*palette, "tool");
+        if (const PictureCanvas* canvas = palette->GetCurrentCanvas())
+            Tell("painting", std::to_string(static_cast<int>(canvas->GetTool())));
     }
     Text255 focus;
     window->GetFocusObjectName(focus);
@@ -248,8 +300,21 @@ void TellLibraryWindow() {
     TbDisposeHandle(clipboard);
 }
 
+// The process of a floating row's window, which sees neither the library's form nor its focus.
+bool InFloatTask() {
+    PictureLibraryWindow* window = GetPictureLibrary();
+    if (window == nullptr) return false;
+    for (ToolBar* bar : {static_cast<ToolBar*>(window->GetCommandBar()),
+                         static_cast<ToolBar*>(window->GetPalette())}) {
+        const EngineTask* task = bar != nullptr ? bar->GetFloatTask() : nullptr;
+        if (task != nullptr && task->GetProcessNumber() == CurrentProcess->number) return true;
+    }
+    return false;
+}
+
 bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     const bool got = Wrapped(mask, event, sleepTicks);
+    if (InFloatTask()) return got;
     DialogContext* dialog = DialogOfWindow(TbFrontWindow());
     const std::string form = dialog != nullptr ? std::string(dialog->dialogName.View()) : "";
     if (dialog != nullptr) TellForm(*dialog, form);

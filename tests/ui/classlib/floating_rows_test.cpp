@@ -12,6 +12,8 @@
 #include "forms/runtime/form_application.h"
 #include "foundation/classlib/tasks/task.h"
 #include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
+#include "ui/classlib/controls/control.h"
 #include "ui/classlib/toolbars/floating_row.h"
 #include "ui/classlib/toolbars/tool_bar.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
@@ -24,15 +26,22 @@ constexpr int16_t kRow = 600;
 constexpr int16_t kButton = 700;
 constexpr int32_t kCommand = 70;
 
-// The tool bar's window: it records the commands that reach it, and in which process.
+// The tool bar's window: it holds the command that the row's button is bound to, and records the
+// commands that reach it, and in which process.
 class PaletteWindow final : public NativeControlPane {
 public:
-    PaletteWindow() : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType, {}) {
+    PaletteWindow()
+        : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType, {}),
+          commands_(nullptr, 0) {
+        commands_.AddCommand(kCommand, Text255("Draw"));
+        commands_.AddCommand(row_message::kDockAgain, Text255("Dock Again"));
         MoveTo(40, 60);
         ResizeTo(300, 200);
         SetShown(true);
     }
     ~PaletteWindow() override { Dispose(); }
+
+    NamedCommand* GetCommandAt(int32_t id) override { return commands_.GetAt(id); }
 
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
         if (code <= 0) return NativeControlPane::HandleMessage(sender, code, data);
@@ -46,6 +55,9 @@ public:
         int32_t process;
     };
     std::vector<Received> received;
+
+private:
+    CommandTable commands_;
 };
 
 class FloatingRows : public FormApplicationTest {
@@ -151,6 +163,76 @@ TEST_F(FloatingRows, ACommandFromAFloatingRowReachesTheToolBarInItsOwnProcess) {
     EXPECT_EQ(received[0].process, own);
     EXPECT_TRUE(backDocked);
     EXPECT_FALSE(IsProcessAlive(floatProcess));
+}
+
+// The user clicks the button of the floating copy: its command reaches the tool bar's window in
+// the tool bar's process.
+TEST_F(FloatingRows, AClickOnAFloatingCopysButtonSendsItsCommand) {
+    std::vector<PaletteWindow::Received> received;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        ToolBarRow* row = bar->FindRow(kRow);
+        row->Float(200, 300);
+        ToolBarNativeItem* floating = row->GetFloatingWindow();
+        ASSERT_NE(floating, nullptr);
+        auto* copy = dynamic_cast<ToolBarRow*>(floating->GetChildAt(1));
+        ASSERT_NE(copy, nullptr);
+        Pane* button = nullptr;
+        for (int32_t at = 1; at <= copy->CountChildren(); ++at)
+            if (copy->GetChildAt(at) != copy->GetGrip()) button = copy->GetChildAt(at);
+        ASSERT_NE(button, nullptr);
+        int32_t h = 0;
+        int32_t v = 0;
+        button->GetScreenOrigin(h, v);
+        user::Click(Point(static_cast<int16_t>(v + button->GetHeight() / 2),
+                          static_cast<int16_t>(h + button->GetWidth() / 2)));
+        for (int turn = 0; turn < 5000 && window->received.empty(); ++turn) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        received = window->received;
+        window.reset();
+    });
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].code, kCommand);
+}
+
+// Dock Again chosen in the floating window reaches the row from the window's own process: the row
+// docks where it was, and the float task ends with its last window.
+TEST_F(FloatingRows, DockAgainFromTheFloatingWindowDocksTheRowAndEndsTheTask) {
+    bool docked = false;
+    bool taskEnded = false;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        ToolBarRow* row = bar->FindRow(kRow);
+        row->Float(200, 300);
+        ToolBarNativeItem* floating = row->GetFloatingWindow();
+        ASSERT_NE(floating, nullptr);
+        auto* copy = dynamic_cast<ToolBarRow*>(floating->GetChildAt(1));
+        Pane* button = nullptr;
+        for (int32_t at = 1; at <= copy->CountChildren(); ++at)
+            if (copy->GetChildAt(at) != copy->GetGrip()) button = copy->GetChildAt(at);
+        // The copy's button now asks to dock again, as the window's menu does.
+        dynamic_cast<Control*>(button)->BindCommand(row_message::kDockAgain);
+        int32_t h = 0;
+        int32_t v = 0;
+        button->GetScreenOrigin(h, v);
+        user::Click(Point(static_cast<int16_t>(v + button->GetHeight() / 2),
+                          static_cast<int16_t>(h + button->GetWidth() / 2)));
+        for (int turn = 0; turn < 5000 && bar->GetFloatTask() != nullptr; ++turn) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        docked = row->GetFloatingWindow() == nullptr && row->GetSide() == DockSide::Top;
+        taskEnded = bar->GetFloatTask() == nullptr;
+        window.reset();
+    });
+    EXPECT_TRUE(docked);
+    EXPECT_TRUE(taskEnded);
 }
 
 // A command that another process has parked stays parked while the row's own process sends one

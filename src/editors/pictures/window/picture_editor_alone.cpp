@@ -70,6 +70,7 @@ FloatingPalette* PictureEditorAloneDialog::CreateAreaPane(const String& area,
                                                           PaletteAreaEvent& record) {
     if (!area.EqualsCString(kEditorArea)) return nullptr;
     palette_ = new PictureEditorPalette(this, area, &record);
+    palette_->KeepRowsDocked();
     return palette_;
 }
 

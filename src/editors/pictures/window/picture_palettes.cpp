@@ -52,6 +52,18 @@ PictureEditorPalette::PictureEditorPalette(FormController* owner, const String& 
     ShowCanvasState();
 }
 
+void PictureEditorPalette::KeepRowsDocked() {
+    for (const DockSide side : {DockSide::Left, DockSide::Top, DockSide::Right, DockSide::Bottom}) {
+        for (ToolBarRow* row : RowsOn(side)) {
+            row->SetWantsMouseDrag(false);
+            if (Pane* grip = row->GetGrip()) grip->SetShown(false);
+            // Its natural size without the grip, and the items laid out again.
+            row->ResizeTo(0, 0);
+        }
+    }
+    LayOut();
+}
+
 int32_t PictureEditorPalette::CommandLong(int32_t command) {
     NamedCommand* named = GetCommandAt(command);
     return named != nullptr ? named->GetLong() : 0;
@@ -234,9 +246,16 @@ void PictureLibraryCommandBar::MouseEvent(PanePoint& point, MouseButton button,
     FloatingPalette::MouseEvent(point, button, transition);
 }
 
+// The view's choice is its group's value: a floating row hands its commands over with the row's
+// id as their data.
 bool PictureLibraryCommandBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    int32_t value = static_cast<int32_t>(data);
+    if (code == library_command::kView) {
+        const NamedCommand* group = GetCommandAt(code);
+        value = group != nullptr ? group->GetLong() : 0;
+    }
     if (code > CommandTable::kLastEditCommand && handler_ != nullptr &&
-        handler_->RunLibraryCommand(code, static_cast<int32_t>(data))) {
+        handler_->RunLibraryCommand(code, value)) {
         return true;
     }
     return FloatingPalette::HandleMessage(sender, code, data);

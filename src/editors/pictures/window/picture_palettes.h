@@ -2,9 +2,10 @@
 // holds the tools, colours, pattern, pen size, zoom and grid items around a scroll view with the
 // canvas, and turns the items' commands into canvas calls; the library's command bar holds the
 // library window's commands. Both are tool bars built from the class library's resources: each
-// row of items docks where its resource says. The rows have no grip, so the user does not move
-// them: a row floating in a window of its own would trade the focus with the form without end.
-// Commands reach the palette in the process that runs the form.
+// row of items docks where its resource says, and the user drags it by its grip to another edge or
+// out into a floating window, hides it and shows it again. Commands reach the palette in the
+// process that runs the form, from a floating row too; their state is read from the commands, since
+// what a floating row hands over carries the row's id as its data.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,9 @@ public:
     bool OnItemCommand(int32_t command, int32_t value);
     // The items' states follow the canvas: the chosen tool, the colours, the pen.
     void ShowCanvasState();
+    // The rows lose their grips and stay where they are. A modal form wants this: a row floating
+    // beside it would lie behind it, out of the user's reach.
+    void KeepRowsDocked();
 
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
     void ResizeTo(int32_t width, int32_t height) override;

@@ -43,6 +43,10 @@ bool ToolBarNativeItem::HandleMessage(Pane* sender, int32_t code, MessageData da
     return row_.HandOver(message);
 }
 
+NamedCommand* ToolBarNativeItem::GetCommandAt(int32_t commandId) {
+    return row_.GetCommandAt(commandId);
+}
+
 void ToolBarNativeItem::MouseEvent(PanePoint& point, MouseButton button,
                                    MouseTransition transition) {
     Send(message::kRefresh, 0);

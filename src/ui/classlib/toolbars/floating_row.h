@@ -36,6 +36,8 @@ public:
     void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
     // Its own command target, without asking up the chain.
     CommandTarget* GetCommandTarget() override { return NativeControlPane::GetCommandTarget(); }
+    // The floated row's commands: the copy's menus find theirs where the row's items found theirs.
+    NamedCommand* GetCommandAt(int32_t commandId) override;
 
     ToolBarRow& GetRow() const { return row_; }
     // Whether a message of that code must be handled in the row's own process.

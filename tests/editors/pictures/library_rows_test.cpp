@@ -1,0 +1,147 @@
+// The rows of the picture library window's editor on the desktop in memory, where input reaches the
+// process of the window under the mouse: the user drags the tools by their grip out of the window
+// into a window of their own, picks a tool there, and closes the library with the tools afloat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "api/engine_bridge.h"
+#include "api/entry_point.h"
+#include "editors/pictures/picture_library_window_calls.h"
+#include "editors/pictures/window/picture_canvas.h"
+#include "editors/pictures/window/picture_library_window.h"
+#include "editors/pictures/window/picture_palettes.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "forms/runtime/form_application.h"
+#include "forms/runtime/windows/form_window.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
+#include "shell/preferences.h"
+#include "support/desktop_fixture.h"
+#include "ui/classlib/controls/control.h"
+#include "ui/classlib/toolbars/floating_row.h"
+#include "ui/classlib/toolbars/tool_bar_row.h"
+
+namespace kz::test {
+namespace {
+
+constexpr int16_t kTools = 560;
+constexpr int32_t kOval = picture_command::kToolItems + static_cast<int32_t>(PaintTool::Oval);
+// Right of the library window, clear of the editor's edges.
+constexpr Point kBesideTheWindow{300, 960};
+
+// Once the condition holds, goes on with the script that `next` writes.
+void WhenItHolds(std::function<bool()> condition, std::function<void()> next) {
+    user::Then([condition = std::move(condition), next = std::move(next)] {
+        if (condition()) {
+            next();
+        } else {
+            WhenItHolds(condition, next);
+        }
+    });
+}
+
+// The middle of a pane, in global coordinates.
+Point MiddleOf(const Pane& pane) {
+    int32_t h = 0;
+    int32_t v = 0;
+    pane.GetScreenOrigin(h, v);
+    return {static_cast<int16_t>(v + pane.GetHeight() / 2),
+            static_cast<int16_t>(h + pane.GetWidth() / 2)};
+}
+
+// The centre of the library form's object that shows the variable, in global coordinates: the
+// front window may be a floating row's.
+Point CentreOfLibraryObject(const char* variable) {
+    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+        DialogContext* dialog = DialogOfWindow(window);
+        if (dialog == nullptr) continue;
+        const Rect object = GetDialogVariableObjectRect(*dialog, variable);
+        const Point origin = window->contentRegion.Bounds().TopLeft();
+        return {static_cast<int16_t>(origin.v + object.Center().v),
+                static_cast<int16_t>(origin.h + object.Center().h)};
+    }
+    ADD_FAILURE() << "no library form";
+    return {};
+}
+
+Pane* ItemOf(const ContainerPane& pane, int32_t command) {
+    for (int32_t at = 1; at <= pane.CountChildren(); ++at) {
+        auto* control = dynamic_cast<Control*>(pane.GetChildAt(at));
+        if (control != nullptr && control->GetCommandId() == command) return control;
+    }
+    return nullptr;
+}
+
+class LibraryRows : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml",
+                           "tables:\n  - name: T\n    fields:\n      - "
+                           "{name: A, type: alpha, length: 5}\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+        ApplicationResourceFile = TbCurResFile();
+        StartClassLibrary(EntryPointDispatcher);
+    }
+    void TearDown() override {
+        EndAllProcesses();
+        StopClassLibrary();
+        ApplicationResourceFile = kNoResourceFile;
+    }
+
+    // The library window, opened as the Edit menu opens it, with its editor shown.
+    PictureEditorPalette& OpenLibrary() {
+        StartWindowedProcess([] { OpenPictureLibrary(); });
+        RunUntil([] {
+            PictureLibraryWindow* window = GetPictureLibrary();
+            return window != nullptr && window->GetPalette() != nullptr &&
+                   window->GetPalette()->IsDisplayed();
+        });
+        return *GetPictureLibrary()->GetPalette();
+    }
+};
+
+// While the tools float, the editor keeps the focus and their window stays up: the palette's rule
+// that floating rows show with its focus and hide without it has nothing to feed on.
+TEST_F(LibraryRows, ToolsFloatedOutOfTheWindowChooseTheTool) {
+    PictureEditorPalette& palette = OpenLibrary();
+    ToolBarRow* tools = palette.FindRow(kTools);
+    ASSERT_NE(tools, nullptr);
+    std::vector<bool> floatingShown;
+    std::vector<bool> paletteFocused;
+    const auto watch = [&] {
+        ToolBarNativeItem* window = tools->GetFloatingWindow();
+        floatingShown.push_back(window != nullptr && window->IsDisplayed());
+        paletteFocused.push_back(palette.IsFocused());
+    };
+    PaintTool chosen = PaintTool::Brush;
+    const Point grip = MiddleOf(*tools->GetGrip());
+    user::Drag({grip, Point(grip.v, static_cast<int16_t>(grip.h + 200)), kBesideTheWindow});
+    WhenItHolds([&] { return tools->GetFloatingWindow() != nullptr; },
+                [&] {
+                    ToolBarNativeItem* window = tools->GetFloatingWindow();
+                    auto* copy = static_cast<ContainerPane*>(window->GetChildAt(1));
+                    Pane* oval = ItemOf(*copy, kOval);
+                    ASSERT_NE(oval, nullptr);
+                    user::Click(MiddleOf(*oval));
+                    for (int pass = 0; pass < 20; ++pass) user::Then(watch);
+                    const auto picked = [&] {
+                        return palette.GetCurrentCanvas()->GetTool() != PaintTool::Brush;
+                    };
+                    WhenItHolds(picked, [&] {
+                        chosen = palette.GetCurrentCanvas()->GetTool();
+                        user::Click(CentreOfLibraryObject("bok"));
+                    });
+                });
+    RunUntil([] { return !IsPictureLibraryOpen(); });
+    EXPECT_EQ(chosen, PaintTool::Oval);
+    ASSERT_FALSE(floatingShown.empty());
+    EXPECT_EQ(std::ranges::count(floatingShown, false), 0);
+    EXPECT_EQ(std::ranges::count(paletteFocused, false), 0);
+}
+
+}  // namespace
+}  // namespace kz::test
