@@ -23,6 +23,7 @@
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/rulers.h"
 #include "chart/editor/tools.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/graph/array_graph.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/support/busy_cursor.h"
@@ -434,6 +435,12 @@ void RunChartWindow(ChartDocument& document) {
             document.running = 0;
             break;
         }
+        // The program quits, or a method stopped the process: the process ends at its next wait,
+        // so the window closes now, while its chart can still be kept.
+        if (ChartEpProcessAskedToEnd()) {
+            document.running = 0;
+            break;
+        }
         if (globals != nullptr) FollowSystemClipboard(*globals);
         SetEventDocument(&document);
         EventRecord event;
@@ -454,8 +461,11 @@ void RunChartWindowUntilClosed(ChartDocument& document) {
     for (;;) {
         RunChartWindow(document);
         if (document.window == nullptr || !TbUserCanAnswer()) return;
+        // A process that must end cannot keep its window for the user: the question has no Cancel.
+        const bool ending = ChartEpProcessAskedToEnd();
+        const CancelChoice cancel = ending ? CancelChoice::NotAllowed : CancelChoice::Allowed;
         bool cancelled = false;
-        if (ConfirmSaveChanges(document, CancelChoice::Allowed, cancelled)) return;
+        if (ConfirmSaveChanges(document, cancel, cancelled) || ending) return;
     }
 }
 

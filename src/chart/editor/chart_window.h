@@ -42,11 +42,13 @@ constexpr ResultCode kNoWindow = 60;
 // not in a chart window.
 void CloseChartWindow(ChartDocument& document);
 // The event loop of the document's chart window; returns once `running` is cleared (its close
-// box, or the File menu's Close). Yields at every wait.
+// box, or the File menu's Close), or when the process is asked to end (the program quits, or a
+// method stopped it). Yields at every wait.
 void RunChartWindow(ChartDocument& document);
 // The loop of a chart window whose document goes when the window closes: closing it asks first
-// whether to keep the changes (as a file), and the window stays when the user cancels. Where
-// nobody can answer the window closes without asking. Yields.
+// whether to keep the changes (as a file), and the window stays when the user cancels; a process
+// that must end asks without offering Cancel. Where nobody can answer the window closes without
+// asking. Yields.
 void RunChartWindowUntilClosed(ChartDocument& document);
 // An area's chart shown in a chart window and brought back after: open, loop, close. Yields.
 void OpenInEditorWindow(ChartDocument& document);
