@@ -393,7 +393,7 @@ ResultCode OpenInChartWindow(ChartDocument& document) {
         const ScopedPort port(window);
         TbInvalRect(window->portRect);
     }
-    UpdateMenus(document);
+    UpdateOptionItems(document);
     return kNoError;
 }
 
@@ -423,6 +423,10 @@ void CloseChartWindow(ChartDocument& document) {
         TbInvalRect(document.frameRect);
     }
     document.active = document.activeBeforeWindow;
+    if (document.port != nullptr) {
+        const ScopedPort port(document.port);
+        UpdateOptionItems(document);
+    }
     if (CurrentEventDocument == &document) CurrentEventDocument = nullptr;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/files.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
@@ -40,6 +41,7 @@ constexpr int16_t kOpenItem = 2;
 constexpr int16_t kSaveItem = 4;
 constexpr int16_t kSaveAsItem = 5;
 constexpr int16_t kSaveAreaFileItem = 8;
+constexpr int16_t kOwnWindowItem = 14;
 // The package's command that makes a method's off-screen chart.
 constexpr int32_t kNewOffscreenCommand = 10;
 constexpr Color kBlack{0x000000};
@@ -240,6 +242,23 @@ TEST_F(ChartFileMenu, AChartWindowWhoseProcessMustEndAsksAboutItsChangesFirst) {
     ASSERT_TRUE(kept.Ok());
     EXPECT_NE(kept.value, saved.value);
     EXPECT_EQ(document->modified, 0);
+}
+
+// In a window of its own the chart is no longer in an area, and a chart that a method made has
+// no area's file to save into.
+TEST_F(ChartFileMenu, AChartWindowDimsWhatOnlyAnAreaCanDo) {
+    const auto enabled = [](int16_t item) {
+        return ((*ChartMenuHandle(kFileMenu))->enableFlags & (1u << item)) != 0;
+    };
+    EXPECT_FALSE(enabled(kOwnWindowItem));
+    EXPECT_FALSE(enabled(kSaveAreaFileItem)) << "a chart of no area";
+    EXPECT_TRUE(enabled(kSaveAsItem));
+
+    CloseChartWindow(*document);
+    document->name = "Sales";
+    ASSERT_EQ(OpenInChartWindow(*document), kNoError);
+    EXPECT_FALSE(enabled(kOwnWindowItem));
+    EXPECT_TRUE(enabled(kSaveAreaFileItem)) << "the chart of the area Sales";
 }
 
 TEST_F(ChartFileMenu, ACancelledSaveWritesNothing) {
