@@ -714,9 +714,12 @@ void UpdateUndoItem(ChartDocument& document) {
 }
 
 void UpdateOptionItems(ChartDocument& document) {
+    // A chart of no area (a method's) has no area's file, and one in a chart window of its own is
+    // no longer in its area.
     const bool inArea = document.inWindow == 0;
-    EnableMenuItem(document, kFileMenu, kSaveAsCopyItem, inArea);
-    EnableMenuItem(document, kFileMenu, kCloseAreaItem, inArea);
+    EnableMenuItem(document, kFileMenu, kSaveAsCopyItem, inArea && !document.name.empty());
+    EnableMenuItem(document, kFileMenu, kCloseAreaItem,
+                   inArea && document.hostKind != HostKind::OwnWindow);
     const ChartSettings& settings = document.settings;
     const bool shown[kDisplayOptionItems] = {
         settings.toolStripShown != 0,

@@ -544,11 +544,14 @@ void SetDocumentTitle(ChartDocument& document, WindowTitle windowTitle) {
 }
 
 void ShowFileTitle(ChartDocument& document) {
-    if (document.hidden) return;
+    // A method's off-screen chart stays hidden while it is shown in a chart window, and still
+    // shows its file's name there.
+    const bool ownWindow = document.hostKind == HostKind::OwnWindow && document.window != nullptr;
+    if (document.hidden && !ownWindow) return;
     if (document.fileName.empty()) {
         document.fileName = UntitledPrefix() + std::to_string(UntitledNumber());
     }
-    if (document.hostKind != HostKind::OwnWindow || document.window == nullptr) return;
+    if (!ownWindow) return;
     TbSetWTitle(document.window, PString255(document.fileName));
     const ChartGlobals* globals = CurrentGlobals();
     if (globals != nullptr) PublishTitle(document, document.fileName + " " + globals->titleSuffix);

@@ -23,6 +23,7 @@
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/rulers.h"
 #include "chart/editor/tools.h"
+#include "chart/engine/engine_calls.h"
 #include "chart/graph/array_graph.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/support/busy_cursor.h"
@@ -392,7 +393,7 @@ ResultCode OpenInChartWindow(ChartDocument& document) {
         const ScopedPort port(window);
         TbInvalRect(window->portRect);
     }
-    UpdateMenus(document);
+    UpdateOptionItems(document);
     return kNoError;
 }
 
@@ -422,6 +423,10 @@ void CloseChartWindow(ChartDocument& document) {
         TbInvalRect(document.frameRect);
     }
     document.active = document.activeBeforeWindow;
+    if (document.port != nullptr) {
+        const ScopedPort port(document.port);
+        UpdateOptionItems(document);
+    }
     if (CurrentEventDocument == &document) CurrentEventDocument = nullptr;
 }
 
@@ -436,6 +441,13 @@ void RunChartWindow(ChartDocument& document) {
         }
         if (document.closeRequested != 0) {
             AnswerCloseRequest(document);
+            break;
+        }
+        // A method stopped the process, or the program quits without asking the window first: the
+        // process ends at its next wait, so the window closes now, while its chart can still be
+        // kept.
+        if (ChartEpProcessAskedToEnd()) {
+            document.running = 0;
             break;
         }
         if (globals != nullptr) FollowSystemClipboard(*globals);
@@ -472,8 +484,11 @@ void RunChartWindowUntilClosed(ChartDocument& document) {
     for (;;) {
         RunChartWindow(document);
         if (document.window == nullptr || !TbUserCanAnswer()) return;
+        // A process that must end cannot keep its window for the user: the question has no Cancel.
+        const bool ending = ChartEpProcessAskedToEnd();
+        const CancelChoice cancel = ending ? CancelChoice::NotAllowed : CancelChoice::Allowed;
         bool cancelled = false;
-        if (ConfirmSaveChanges(document, CancelChoice::Allowed, cancelled)) return;
+        if (ConfirmSaveChanges(document, cancel, cancelled) || ending) return;
     }
 }
 

@@ -42,16 +42,18 @@ constexpr ResultCode kNoWindow = 60;
 // not in a chart window.
 void CloseChartWindow(ChartDocument& document);
 // The event loop of the document's chart window; returns once `running` is cleared (its close
-// box, or the File menu's Close), when its process is asked to stop, and once it has answered the
-// quit's request to close (AnswerCloseRequest). Yields at every wait.
+// box, or the File menu's Close), when its process is asked to stop or to end (a method stopped
+// it), and once it has answered the quit's request to close (AnswerCloseRequest). Yields at every
+// wait.
 void RunChartWindow(ChartDocument& document);
 // The quit's request, answered as a window closed by force answers: a changed document asks
 // whether to keep its changes, with no Cancel since the quit goes on; the changes are then settled
 // (`closeConfirmed`) and the loop ends. Yields while the question is up.
 void AnswerCloseRequest(ChartDocument& document);
 // The loop of a chart window whose document goes when the window closes: closing it asks first
-// whether to keep the changes (as a file), and the window stays when the user cancels. Where
-// nobody can answer the window closes without asking. Yields.
+// whether to keep the changes (as a file), and the window stays when the user cancels; a process
+// that must end asks without offering Cancel. Where nobody can answer the window closes without
+// asking. Yields.
 void RunChartWindowUntilClosed(ChartDocument& document);
 // An area's chart shown in a chart window and brought back after: open, loop, close. Yields.
 void OpenInEditorWindow(ChartDocument& document);

@@ -1,6 +1,8 @@
 #include "chart/editor/hit_tests.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <ranges>
@@ -111,11 +113,41 @@ bool HitsShape(ChartDocument& document, const Probe& probe, DocumentPoint point,
     });
 }
 
+Point TurnedPixel(ChartDocument& document, const ChartObject& object, DocumentPoint point) {
+    return PointToPixel(document, TransformPoint(ObjectRotation(object), point));
+}
+
+// How far from the path of a line, beyond half its pen, a click still meets it, in pixels.
+constexpr double kLineReach = 3;
+
+double DistanceToSegment(Point point, Point start, Point end) {
+    const double dh = end.h - start.h;
+    const double dv = end.v - start.v;
+    const double squared = dh * dh + dv * dv;
+    double along = 0;
+    if (squared > 0) {
+        along = ((point.h - start.h) * dh + (point.v - start.v) * dv) / squared;
+        along = std::clamp(along, 0.0, 1.0);
+    }
+    return std::hypot(point.h - (start.h + along * dh), point.v - (start.v + along * dv));
+}
+
+// A line is met along its path only: its box may be large and cover other objects, which would
+// otherwise lose their clicks to it.
+bool HitsLine(ChartDocument& document, DocumentPoint point, const ChartObject& object) {
+    const LineContent& line = object.As<LineContent>();
+    const double reach = kLineReach + LengthToPixels(document, line.pen.penWidth) / 2.0;
+    return DistanceToSegment(PointToPixel(document, point),
+                             TurnedPixel(document, object, line.start),
+                             TurnedPixel(document, object, line.end)) <= reach;
+}
+
 bool HitsObject(ChartDocument& document, const Probe& probe, DocumentPoint point,
                 ChartObject& object) {
     if (!ObjectIsVisible(object)) return false;
     if (!Within(Enlarged(TestRect(object), kObjectSlop), point)) return false;
     if (object.kind == ChartObjectKind::Group) return HitsGroup(document, probe, point, object);
+    if (object.kind == ChartObjectKind::Line) return HitsLine(document, point, object);
     if (IsBoxKind(object.kind)) {
         if (!IsTurned(object)) return Within(object.bounds, point);
         return InkOnProbe(probe, [&] { FillRotatedOutline(document, object); });
@@ -129,10 +161,6 @@ DocumentPoint ToDocument(const ChartDocument& document, Point point) {
 
 bool Near(Point a, Point b) {
     return std::abs(a.h - b.h) <= kHandleSlop && std::abs(a.v - b.v) <= kHandleSlop;
-}
-
-Point TurnedPixel(ChartDocument& document, const ChartObject& object, DocumentPoint point) {
-    return PointToPixel(document, TransformPoint(ObjectRotation(object), point));
 }
 
 Point Midpoint(Point a, Point b) {

@@ -4,7 +4,8 @@
 //
 // Objects whose exact shape matters (rotated ones, and the outlines of shapes) are tested by
 // drawing them into a probe: a one-bit bitmap one row high and 16 pixels wide whose first pixel
-// lies on the point; the object is hit when that pixel was set. None of these calls yields.
+// lies on the point; the object is hit when that pixel was set. A line is hit within a few pixels
+// of its path, never merely inside its box. None of these calls yields.
 #pragma once
 
 #include <string>

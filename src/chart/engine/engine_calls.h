@@ -148,6 +148,8 @@ bool ChartEpChainHotLinks(const HotLinkRecord& link, const HotLinkRecord& other)
 // Processes, windows, system. process := 0 on failure.
 [[nodiscard]] ResultCode ChartEpGetCurrentProcess(int32_t& process);
 [[nodiscard]] ResultCode ChartEpGetWindowProcess(void* window, int32_t& process);
+// Whether the running process was asked to end: the program quits, or a method stopped it.
+bool ChartEpProcessAskedToEnd();
 int16_t ChartEpGetFormPage();
 [[nodiscard]] ResultCode ChartEpSetExternalWindowTitle(void* window, std::string_view title);
 // The free bytes of the running process's stack; the engine shows its stack alert when fewer

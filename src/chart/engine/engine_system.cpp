@@ -50,6 +50,13 @@ ResultCode ChartEpGetWindowProcess(void* window, int32_t& process) {
     return code;
 }
 
+bool ChartEpProcessAskedToEnd() {
+    EngineCall call;
+    call.Block().number1 = 0;  // the running process
+    DiscardResult(call.Run(KZEpGetProcessQuitFlag), "the byte is the answer");
+    return call.Block().flag1 != 0;
+}
+
 int16_t ChartEpGetFormPage() {
     EngineCall call;
     DiscardResult(call.Run(KZEpGetFormPage), "the page is the whole answer");

@@ -19,7 +19,8 @@ void TbSetFileDialogTypes(std::span<const FourCharCode> types);
 // The types are looked up in the file-type table; with none, every file is offered.
 StandardFileReply TbSFGetFile(PStringView prompt, std::span<const FourCharCode> types = {});
 // A name typed without an extension takes the one the file-type table gives the type, so that the
-// file is of that type; the question before replacing a file is about that name.
+// file is of that type; the question before replacing a file is about that name. A type of the
+// table is shown as the dialog's type, and only its files are listed.
 StandardFileReply TbSFPutFile(PStringView prompt, PStringView defaultName,
                               FourCharCode type = kUnknownFileType);
 

@@ -188,6 +188,28 @@ TEST_F(EditorRules, ATurnedShapeIsHitWhereItLiesNotInItsBoxesCorners) {
     EXPECT_EQ(At(box.top + 3, middle), square) << "near the diamond's top corner";
 }
 
+// A slanting line in front of a box: only the line's own path takes the click, so that what lies
+// elsewhere under the line's box can still be chosen.
+TEST_F(EditorRules, ALineIsHitAlongItselfNotAcrossItsBox) {
+    ChartObject* box = AddRectangle({-150 * kPixel, 150 * kPixel, -190 * kPixel, 190 * kPixel});
+    ChartObject* line =
+        NewLine(*document, {-100 * kPixel, 100 * kPixel}, {-300 * kPixel, 300 * kPixel});
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(AddObject(*document, line), kNoError);
+    const struct {
+        int v, h;
+        ChartObject* expected;
+        const char* where;
+    } cases[] = {
+        {200, 200, line, "on the line"},
+        {202, 200, line, "two pixels off it"},
+        {100, 100, line, "its first end"},
+        {160, 180, box, "the box, inside the line's box but away from the line"},
+        {280, 120, nullptr, "the line's box far from the line, nothing under it"},
+    };
+    for (const auto& [v, h, expected, where] : cases) EXPECT_EQ(At(v, h), expected) << where;
+}
+
 TEST_F(EditorRules, AHandleIsHitWithinTwoPixelsAndTheHighestNumberWinsOnATinyObject) {
     ChartObject* rectangle =
         AddRectangle({-100 * kPixel, 100 * kPixel, -160 * kPixel, 200 * kPixel});

@@ -13,6 +13,7 @@
 #include "chart/document/documents.h"
 #include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
+#include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/view.h"
@@ -24,6 +25,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/files.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
@@ -39,6 +41,9 @@ constexpr int16_t kOpenItem = 2;
 constexpr int16_t kSaveItem = 4;
 constexpr int16_t kSaveAsItem = 5;
 constexpr int16_t kSaveAreaFileItem = 8;
+constexpr int16_t kOwnWindowItem = 14;
+// The package's command that makes a method's off-screen chart.
+constexpr int32_t kNewOffscreenCommand = 10;
 constexpr Color kBlack{0x000000};
 
 // The program registers its file types at its start; the chart's is the one these dialogs need.
@@ -179,6 +184,81 @@ TEST_F(ChartFileMenu, ASavedChartIsSavedAgainAndOpensInAnotherWindowAsItWasDrawn
     EXPECT_EQ(WindowTitle(*other), "Workshop.KCT");
     EXPECT_EQ(DrawnArea(*other), shown) << test::SaveScreenshot("chart_file_reopened");
     EXPECT_TRUE(alerts.empty());
+}
+
+// A method's off-screen chart shown in a window of its own (as a chart of a selection is) takes
+// the file's name as its title too, in place of the untitled one it opened with.
+TEST_F(ChartFileMenu, AMethodsChartInItsWindowTakesTheNameItIsSavedUnder) {
+    CloseChartWindow(*document);
+    CloseDocumentRecord(*globals, document);
+    document = nullptr;
+    Arguments made;
+    Run(kNewOffscreenCommand, made);
+    other = DocumentFromReference(*globals, made.result);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(OpenInChartWindow(*other), kNoError);
+    TitleEngineChartWindow(*other);
+    AddBox(*other, 40, 40, 60, 100);
+    const std::string untitled = WindowTitle(*other);
+
+    test::user::Type("Loaves\n");
+    ChooseFileItem(*other, kSaveAsItem);
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"Loaves.KCT"});
+    EXPECT_EQ(WindowTitle(*other), "Loaves.KCT") << "it opened as " << untitled;
+}
+
+// When the program quits, or a method stops the window's process, the window's loop ends by
+// itself and the chart that goes with the window asks about its changes first: here the question
+// cannot be shown, which keeps them.
+TEST_F(ChartFileMenu, AChartWindowWhoseProcessMustEndAsksAboutItsChangesFirst) {
+    ChartObject* moved = AddBox(*document, 40, 40, 60, 100);
+    test::user::Type("Bread\n");
+    ChooseFileItem(*document, kSaveAsItem);
+    const std::string path = (folder / "Bread.KCT").string();
+    const ResultOr<ByteVector> saved = host::ReadWholeFile(path);
+    ASSERT_TRUE(saved.Ok());
+    MoveObject(30 * kPixel, 0, *moved);
+    MarkModified(*document);
+
+    bool ending = false;
+    const auto answerAlerts = engine.answer;
+    engine.answer = [&](int32_t selector, EntryParamBlock& block) {
+        if (selector == KZEpGetProcessQuitFlag) block.flag1 = ending ? 1 : 0;
+        answerAlerts(selector, block);
+    };
+    bool keptRunning = false;
+    test::user::Then([&] { ending = true; });
+    test::user::MoveTo({300, 300});
+    test::user::MoveTo({310, 300});
+    test::user::Then([&] {
+        keptRunning = document->running != 0;
+        document->running = 0;
+    });
+    const int questions = engine.Count(KZEpDialogOpen);
+    RunChartWindowUntilClosed(*document);
+    EXPECT_FALSE(keptRunning) << "the loop went on waiting for the user";
+    EXPECT_EQ(engine.Count(KZEpDialogOpen), questions + 1) << "the question about the changes";
+    const ResultOr<ByteVector> kept = host::ReadWholeFile(path);
+    ASSERT_TRUE(kept.Ok());
+    EXPECT_NE(kept.value, saved.value);
+    EXPECT_EQ(document->modified, 0);
+}
+
+// In a window of its own the chart is no longer in an area, and a chart that a method made has
+// no area's file to save into.
+TEST_F(ChartFileMenu, AChartWindowDimsWhatOnlyAnAreaCanDo) {
+    const auto enabled = [](int16_t item) {
+        return ((*ChartMenuHandle(kFileMenu))->enableFlags & (1u << item)) != 0;
+    };
+    EXPECT_FALSE(enabled(kOwnWindowItem));
+    EXPECT_FALSE(enabled(kSaveAreaFileItem)) << "a chart of no area";
+    EXPECT_TRUE(enabled(kSaveAsItem));
+
+    CloseChartWindow(*document);
+    document->name = "Sales";
+    ASSERT_EQ(OpenInChartWindow(*document), kNoError);
+    EXPECT_FALSE(enabled(kOwnWindowItem));
+    EXPECT_TRUE(enabled(kSaveAreaFileItem)) << "the chart of the area Sales";
 }
 
 TEST_F(ChartFileMenu, ACancelledSaveWritesNothing) {

@@ -165,6 +165,12 @@ TEST_F(FileDialogs, TheToolboxDialogsOfferTheTypesOfTheTable) {
 
     user::Type("c\n");
     EXPECT_EQ(TbSFPutFile("Save as", "").file.name, "c");
+
+    // Saving as a type offers that type, and lists the files of it.
+    user::Then([&] { rows = ShownRows(); });
+    user::Type("d\n");
+    EXPECT_EQ(TbSFPutFile("Save as", "", "BASY"_code).file.name, "d.kzc");
+    EXPECT_EQ(rows, (std::vector<std::string>{"..\\", "Sub\\", "b.KZC"}));
 }
 
 }  // namespace

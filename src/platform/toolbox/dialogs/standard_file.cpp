@@ -67,9 +67,10 @@ StandardFileReply TbSFGetFile(PStringView prompt, std::span<const FourCharCode> 
 }
 
 StandardFileReply TbSFPutFile(PStringView prompt, PStringView defaultName, FourCharCode type) {
-    const win32::FileDialog dialog{.title = MacToWindowsText(prompt),
-                                   .fileName = MacToWindowsText(defaultName),
-                                   .defaultExtension = ExtensionOfType(type)};
+    win32::FileDialog dialog{.title = MacToWindowsText(prompt),
+                             .fileName = MacToWindowsText(defaultName),
+                             .defaultExtension = ExtensionOfType(type)};
+    if (type != kUnknownFileType) dialog.filters = FiltersFor(std::span(&type, 1));
     return ReplyFor(win32::GetSaveFileName(dialog));
 }
 
