@@ -7,11 +7,15 @@
 // editor takes before the dialog sees them, as it takes the presses on the field list and on the
 // text that become drags; the looks of the selection, the picture pop-ups pp_PicPop_Frame,
 // pp_PicPop_Fill, pp_PicPop_ForeCol, pp_PicPop_BackCol and pp_PicPop_Thick, whose cells are the
-// pictures vPict_Patterns, vPict_Pltt and vPict_Pens, and b_DefaultLook; the form printed in each
-// label in place of the elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum; the
-// tool pop-up bg_Tool; the layout values v_...; the standard sheets dd_StandardCode; the fill order
-// frb_FillH and frb_FillV; the buttons b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
+// pictures vPict_Patterns, vPict_Pltt and vPict_Pens, and b_DefaultLook; the font, size,
+// justification and display format of texts and field elements, dd_FontName, dd_FontSize,
+// dd_FontJust and dd_FormatStr, with their style boxes chk_Plain to chk_Shadow; the form printed in
+// each label in place of the elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum;
+// the tool pop-up bg_Tool; the layout values v_...; the standard sheets dd_StandardCode; the fill
+// order frb_FillH and frb_FillV; the buttons b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
 // Everything runs in the process that shows the editor; the controller's calls can yield.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +31,13 @@
 #include "foundation/resources.h"
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
+#include "platform/graphics/font_names.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
@@ -82,6 +88,29 @@ constexpr int16_t kUnitNames = 1303;
 constexpr int16_t kTextSizes = 1304;
 constexpr int16_t kSizeItems = 8;
 constexpr int32_t kNineItem = 3;
+constexpr const char* kFontPopUp = "dd_FontName";
+constexpr const char* kSizePopUp = "dd_FontSize";
+constexpr const char* kJustificationPopUp = "dd_FontJust";
+constexpr const char* kFormatPopUp = "dd_FormatStr";
+constexpr const char* kPlainBox = "chk_Plain";
+// The justification pop-up: the first item leaves each element as it is.
+constexpr int16_t kJustificationNames = 1305;
+constexpr int32_t kAsSetItem = 1;
+constexpr int16_t kJustificationOfItem[] = {
+    label_justification::kLeft, label_justification::kCentre, label_justification::kRight};
+// The format pop-up shows the names of one list and gives the formats of the other, item by item;
+// the first gives a field its own form.
+constexpr int16_t kFormatNames = 1306;
+constexpr int16_t kFormats = 1307;
+struct StyleBox {
+    const char* name;
+    uint8_t bit;
+};
+constexpr StyleBox kStyleBoxes[] = {
+    {"chk_Bold", label_style::kBold},           {"chk_Italic", label_style::kItalic},
+    {"chk_Underline", label_style::kUnderline}, {"chk_Outline", label_style::kOutline},
+    {"chk_Shadow", label_style::kShadow},
+};
 constexpr int16_t kNoMethodItem = 7;
 constexpr size_t kLongestMethodName = 41;
 constexpr ResourceId kFirstSheet = 1300;
@@ -107,6 +136,24 @@ void SetTexts(FormController& dialog, const char* name, const std::vector<std::s
     std::vector<const String*> rows;
     for (const Text255& text : texts) rows.push_back(&text);
     dialog.SetStringArrayFromList(name, rows);
+}
+
+// The items of a string list of the resources, up to its first missing one.
+std::vector<std::string> ResourceTexts(int16_t list) {
+    std::vector<std::string> items;
+    for (int16_t item = 1;; ++item) {
+        const PString255 text = GetIndStringCached(list, item);
+        if (text.empty()) return items;
+        items.emplace_back(text.View());
+    }
+}
+
+// The item (from 1) that shows `text`, or `fallback`.
+int32_t ItemOf(const std::vector<std::string>& items, std::string_view text, int32_t fallback) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (SameText(items[index], text)) return static_cast<int32_t>(index) + 1;
+    }
+    return fallback;
 }
 
 // The standard sheets that the resources hold, by their names.
@@ -173,6 +220,17 @@ private:
     void FillLookPictures();
     void ShowLook(const LabelLook& look);
     LabelLook ShownLook();
+    // The font, size, justification, format and style of texts and field elements.
+    void FillTextLists();
+    void ShowTextLook(const LabelElement& element);
+    void ShowStyle(uint8_t style);
+    uint8_t ShownStyle();
+    std::optional<int16_t> ShownFont();
+    std::optional<int16_t> ShownSize();
+    std::optional<int16_t> ShownJustification();
+    std::optional<std::string> ShownFormat();
+    bool ReactToText(const std::string& object);
+    void ReactToStyleBox(const std::string& object);
     void FillLayoutForms();
     void ShowLayoutForm();
     void TakeLayoutForm(int32_t item);
@@ -211,7 +269,9 @@ private:
     std::vector<Sheet> sheets_;
     std::vector<std::string> layoutForms_;
     std::vector<std::string> methods_;
+    std::vector<std::string> fonts_;
     std::vector<std::string> sizes_;
+    std::vector<std::string> formats_;
 };
 
 bool LabelsEditor::OnLoad() {
@@ -232,12 +292,8 @@ bool LabelsEditor::OnLoad() {
     }
     SetTexts(*this, "dd_Unit_Grid", units);
     SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
-    for (int16_t item = 1; item <= kSizeItems; ++item) {
-        sizes_.emplace_back(GetIndStringCached(kTextSizes, item).View());
-    }
-    SetTexts(*this, "dd_FontSize", sizes_);
-    SetLong("dd_FontSize", kNineItem);
     SetLong("dd_StandardCode", 1);
+    FillTextLists();
     FillLookPictures();
     FillLabelsEditor(0, EditorPart::All, EditorLists::Filled);
     return true;
@@ -255,10 +311,7 @@ void LabelsEditor::FillLabelsEditor(int element, EditorPart part, EditorLists li
     if (part != EditorPart::Layout) {
         const LabelElement& shown = document_.elements.at(static_cast<size_t>(element));
         SetLong("bg_Tool", document_.tool);
-        SetLong("chk_Bold", (shown.style & label_style::kBold) != 0 ? 1 : 0);
-        SetLong("chk_Italic", (shown.style & label_style::kItalic) != 0 ? 1 : 0);
-        const auto size = std::ranges::find(sizes_, std::to_string(shown.fontSize));
-        if (element != 0 && size != sizes_.end()) SetLong("dd_FontSize", 1 + size - sizes_.begin());
+        ShowTextLook(shown);
         ShowLook(element == 0 ? kDefaultLabelLook : LookOfElement(shown));
         if (lists == EditorLists::Filled) FillLayoutForms();
     }
@@ -306,15 +359,128 @@ LabelLook LabelsEditor::ShownLook() {
 
 LabelElement LabelsEditor::NewElementLook() {
     LabelElement look = LabelDocument::NewDefaultElement();
-    look.justification = label_justification::kLeft;
     GiveLook(look, ShownLook());
-    const int32_t size = GetLong("dd_FontSize");
-    if (size >= 1 && static_cast<size_t>(size) <= sizes_.size()) {
-        look.fontSize = static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(size) - 1]));
+    if (const std::optional<int16_t> font = ShownFont()) {
+        look.fontNumber = *font;
+        look.fontName = fonts_[static_cast<size_t>(GetLong(kFontPopUp)) - 1];
     }
-    look.style = static_cast<uint8_t>((GetLong("chk_Bold") == 1 ? label_style::kBold : 0) |
-                                      (GetLong("chk_Italic") == 1 ? label_style::kItalic : 0));
+    look.fontSize = ShownSize().value_or(look.fontSize);
+    look.justification = ShownJustification().value_or(label_justification::kLeft);
+    look.format = ShownFormat().value_or("");
+    look.style = ShownStyle();
     return look;
+}
+
+void LabelsEditor::FillTextLists() {
+    fonts_ = FontFamilyNames();
+    SetTexts(*this, kFontPopUp, fonts_);
+    for (int16_t item = 1; item <= kSizeItems; ++item) {
+        sizes_.emplace_back(GetIndStringCached(kTextSizes, item).View());
+    }
+    SetTexts(*this, kSizePopUp, sizes_);
+    SetLong(kSizePopUp, kNineItem);
+    SetTexts(*this, kJustificationPopUp, ResourceTexts(kJustificationNames));
+    SetTexts(*this, kFormatPopUp, ResourceTexts(kFormatNames));
+    formats_ = ResourceTexts(kFormats);
+}
+
+// The element's font, size, format and style; the justification pop-up shows its first item, which
+// leaves each element's own.
+void LabelsEditor::ShowTextLook(const LabelElement& element) {
+    const std::string font = element.fontName.empty()
+                                 ? std::string(TbGetFontName(element.fontNumber).View())
+                                 : element.fontName;
+    SetLong(kFontPopUp, ItemOf(fonts_, font, 0));
+    SetLong(kSizePopUp, ItemOf(sizes_, std::to_string(element.fontSize), GetLong(kSizePopUp)));
+    SetLong(kJustificationPopUp, kAsSetItem);
+    int32_t format = 1;
+    for (size_t index = 1; index < formats_.size(); ++index) {
+        if (formats_[index] == element.format) format = static_cast<int32_t>(index) + 1;
+    }
+    SetLong(kFormatPopUp, format);
+    ShowStyle(element.style);
+}
+
+void LabelsEditor::ShowStyle(uint8_t style) {
+    for (const StyleBox& box : kStyleBoxes) SetLong(box.name, (style & box.bit) != 0 ? 1 : 0);
+    SetLong(kPlainBox, style == 0 ? 1 : 0);
+}
+
+uint8_t LabelsEditor::ShownStyle() {
+    uint8_t style = 0;
+    for (const StyleBox& box : kStyleBoxes) {
+        if (GetLong(box.name) == 1) style |= box.bit;
+    }
+    return style;
+}
+
+std::optional<int16_t> LabelsEditor::ShownFont() {
+    const int32_t item = GetLong(kFontPopUp);
+    if (item < 1 || static_cast<size_t>(item) > fonts_.size()) return std::nullopt;
+    const int16_t number = TbGetFNum(PString255(fonts_[static_cast<size_t>(item) - 1]));
+    return number != 0 ? std::optional(number) : std::nullopt;
+}
+
+std::optional<int16_t> LabelsEditor::ShownSize() {
+    const int32_t item = GetLong(kSizePopUp);
+    if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return std::nullopt;
+    return static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(item) - 1]));
+}
+
+std::optional<int16_t> LabelsEditor::ShownJustification() {
+    const int32_t item = GetLong(kJustificationPopUp);
+    if (item <= kAsSetItem || item > kAsSetItem + std::ssize(kJustificationOfItem)) {
+        return std::nullopt;
+    }
+    return kJustificationOfItem[item - kAsSetItem - 1];
+}
+
+std::optional<std::string> LabelsEditor::ShownFormat() {
+    const int32_t item = GetLong(kFormatPopUp);
+    if (item < 1 || static_cast<size_t>(item) > formats_.size()) return std::nullopt;
+    return item == 1 ? std::string() : formats_[static_cast<size_t>(item) - 1];
+}
+
+// Plain clears the other boxes and cannot be unchecked by itself; any other box unchecks it, and
+// it comes back when the last of them goes off. The style shown goes to the selection.
+void LabelsEditor::ReactToStyleBox(const std::string& object) {
+    if (object == kPlainBox) {
+        ShowStyle(0);
+    } else {
+        ShowStyle(ShownStyle());
+    }
+    ApplyAttributeToSelection(document_, LabelAttribute::Style, ShownStyle());
+}
+
+// The text pop-ups and boxes give the selected texts and field elements their attribute; true
+// when the object was one of them.
+bool LabelsEditor::ReactToText(const std::string& object) {
+    const auto isStyleBox = [&](const StyleBox& box) { return object == box.name; };
+    if (object == kPlainBox || std::ranges::any_of(kStyleBoxes, isStyleBox)) {
+        ReactToStyleBox(object);
+        return true;
+    }
+    const struct {
+        const char* popUp;
+        LabelAttribute attribute;
+        std::optional<int16_t> (LabelsEditor::*shown)();
+    } kPopUps[] = {
+        {kFontPopUp, LabelAttribute::Font, &LabelsEditor::ShownFont},
+        {kSizePopUp, LabelAttribute::FontSize, &LabelsEditor::ShownSize},
+        {kJustificationPopUp, LabelAttribute::Justification, &LabelsEditor::ShownJustification},
+    };
+    for (const auto& [popUp, attribute, shown] : kPopUps) {
+        if (object != popUp) continue;
+        if (const std::optional<int16_t> value = (this->*shown)()) {
+            ApplyAttributeToSelection(document_, attribute, *value);
+        }
+        return true;
+    }
+    if (object != kFormatPopUp) return false;
+    if (const std::optional<std::string> format = ShownFormat()) {
+        ApplyFormatToSelection(document_, *format);
+    }
+    return true;
 }
 
 // The table's forms whose names match the pattern of the resources, after the item for none.
@@ -529,7 +695,7 @@ bool LabelsEditor::ReactToLayout(const std::string& object) {
 }
 
 void LabelsEditor::ReactTo(const std::string& object) {
-    if (ReactToLook(object) || ReactToLayout(object)) {
+    if (ReactToLook(object) || ReactToText(object) || ReactToLayout(object)) {
         InvalidateDesignArea();
     } else if (object == "b_CopyText") {
         SaveLabelUndo(document_);
@@ -551,17 +717,6 @@ void LabelsEditor::ReactTo(const std::string& object) {
         } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
             document_.tool = tool;
         }
-    } else if (object == "dd_FontSize") {
-        const int32_t item = GetLong("dd_FontSize");
-        if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return;
-        ApplyAttributeToSelection(
-            document_, LabelAttribute::FontSize,
-            static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(item) - 1])));
-    } else if (object == "chk_Bold" || object == "chk_Italic") {
-        const int bold = GetLong("chk_Bold") == 1 ? label_style::kBold : 0;
-        const int italic = GetLong("chk_Italic") == 1 ? label_style::kItalic : 0;
-        ApplyAttributeToSelection(document_, LabelAttribute::Style,
-                                  static_cast<int16_t>(bold | italic));
     } else if (object == "b_LabelsSave") {
         SaveLabelDocumentAs(document_);
     } else if (object == "b_LabelsLoad") {
