@@ -38,6 +38,27 @@ int Scaled(const PreviewScale& preview, int points) {
     return static_cast<int>(std::lround(points * preview.scale));
 }
 
+// Four grey lines across the paper where the margins end.
+void DrawMarginLines(const LabelDocument& document, const PreviewScale& preview,
+                     const Rect& paper) {
+    const ScopedPen pen;
+    TbPenPat(kGrey);
+    const int top = preview.origin.v + Scaled(preview, document.topMargin);
+    const int bottom =
+        preview.origin.v + Scaled(preview, document.paperRect.Height() - document.bottomMargin);
+    const int left = preview.origin.h + Scaled(preview, document.leftMargin);
+    const int right =
+        preview.origin.h + Scaled(preview, document.paperRect.Width() - document.rightMargin);
+    for (const int y : {top, bottom}) {
+        TbMoveTo(paper.left, y);
+        TbLineTo(paper.right - 1, y);
+    }
+    for (const int x : {left, right}) {
+        TbMoveTo(x, paper.top);
+        TbLineTo(x, paper.bottom - 1);
+    }
+}
+
 }  // namespace
 
 Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int number) {
@@ -74,6 +95,7 @@ void DrawPagePreview(const LabelDocument& document, const Rect& area) {
                      preview.origin.h + Scaled(preview, document.paperRect.Width())};
     TbEraseRect(paper);
     TbFrameRect(paper);
+    DrawMarginLines(document, preview, paper);
     TbTextFont(1);
     TbTextSize(kPreviewFontSize);
     TbTextFace(TextFace{0});

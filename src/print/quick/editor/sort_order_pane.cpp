@@ -40,7 +40,7 @@ int SortOrderPane::RowAt(Point point) const {
 
 Rect SortOrderPane::RowRect(int row) const {
     const int top = frame_.top + kTopInset + (row - 1) * RowStep();
-    return Rect(top, frame_.left + 1, top + RowStep(), frame_.right - 1);
+    return Rect(top, frame_.left + kBorderRoom, top + RowStep(), frame_.right - kBorderRoom);
 }
 
 bool SortOrderPane::InDirection(Point point) const {
@@ -49,12 +49,12 @@ bool SortOrderPane::InDirection(Point point) const {
 
 void SortOrderPane::DrawSelf() {
     const ScopedTextState text;
-    TbEraseRect(frame_);
+    TbEraseRect(frame_.Inset(kBorderRoom, kBorderRoom));
     TbTextFont(kApplicationFont);
     TbTextSize(kApplicationFontSize);
     for (size_t line = 0; line < lines_.size(); ++line) {
         const Rect row = RowRect(static_cast<int>(line) + 1);
-        DrawTextBox(lines_[line], Rect(row.top, row.left + 3, row.bottom, row.right - 1),
+        DrawTextBox(lines_[line], Rect(row.top, row.left + 1, row.bottom, row.right),
                     TextJustification::System);
     }
     if (selected_ != 0) TbInvertRect(RowRect(selected_));

@@ -31,7 +31,9 @@ public:
     bool HandleKey(uint8_t character, EventModifiers modifiers) override;
 
 private:
-    static constexpr int kTopInset = 2;
+    // The field frame takes the outer pixels of the pane; the rows stand inside it.
+    static constexpr int kBorderRoom = 3;
+    static constexpr int kTopInset = kBorderRoom;
     static constexpr int kDirectionWidth = 80;
 
     static int RowStep();
