@@ -20,7 +20,7 @@
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "print/quick/editor/report_grid.h"
-#include "print/quick/editor/sort_order_pane.h"
+#include "print/quick/editor/report_sort_list.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_editor.h"
 #include "print/quick/report_run.h"
@@ -53,7 +53,7 @@ struct Editor {
     KitWindow* window = nullptr;
     CriteriaPane* fields = nullptr;
     QuickReportGridPane* grid = nullptr;
-    SortOrderPane* sort = nullptr;
+    QuickReportSortList* sort = nullptr;
 
     static Editor InFront() {
         Editor editor;
@@ -63,7 +63,7 @@ struct Editor {
             PaneBase* pane = editor.window->GetItem(item);
             if (auto* list = dynamic_cast<CriteriaPane*>(pane)) editor.fields = list;
             if (auto* grid = dynamic_cast<QuickReportGridPane*>(pane)) editor.grid = grid;
-            if (auto* sort = dynamic_cast<SortOrderPane*>(pane)) editor.sort = sort;
+            if (auto* sort = dynamic_cast<QuickReportSortList*>(pane)) editor.sort = sort;
         }
         return editor;
     }

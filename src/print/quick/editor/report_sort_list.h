@@ -13,9 +13,9 @@
 
 namespace kz {
 
-class SortOrderPane final : public PaneBase {
+class QuickReportSortList final : public PaneBase {
 public:
-    SortOrderPane(ReportLayout& layout, std::function<void()> changed);
+    QuickReportSortList(ReportLayout& layout, std::function<void()> changed);
 
     void SetLines(std::vector<std::string> lines);
     // The row under the point, from 1; 0 below the last.

@@ -1,4 +1,4 @@
-#include "print/quick/editor/sort_order_pane.h"
+#include "print/quick/editor/report_sort_list.h"
 
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -13,41 +13,41 @@ namespace kz {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kDelete = 127;
 
-SortOrderPane::SortOrderPane(ReportLayout& layout, std::function<void()> changed)
+QuickReportSortList::QuickReportSortList(ReportLayout& layout, std::function<void()> changed)
     : layout_(layout), changed_(std::move(changed)) {
     borderStyle_ = BorderStyle::FieldFrame;
     focusable_ = true;
 }
 
-void SortOrderPane::SetLines(std::vector<std::string> lines) {
+void QuickReportSortList::SetLines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     if (selected_ > layout_.Definition().SortCount()) selected_ = 0;
     Invalidate();
 }
 
-int SortOrderPane::RowStep() {
+int QuickReportSortList::RowStep() {
     const ScopedTextState text;
     TbTextFont(kApplicationFont);
     TbTextSize(kApplicationFontSize);
     return TbGetFontInfo().LineHeight() + 2;
 }
 
-int SortOrderPane::RowAt(Point point) const {
+int QuickReportSortList::RowAt(Point point) const {
     if (point.v < frame_.top + kTopInset) return 0;
     const int row = (point.v - frame_.top - kTopInset) / RowStep() + 1;
     return row >= 1 && row <= layout_.Definition().SortCount() ? row : 0;
 }
 
-Rect SortOrderPane::RowRect(int row) const {
+Rect QuickReportSortList::RowRect(int row) const {
     const int top = frame_.top + kTopInset + (row - 1) * RowStep();
     return Rect(top, frame_.left + kBorderRoom, top + RowStep(), frame_.right - kBorderRoom);
 }
 
-bool SortOrderPane::InDirection(Point point) const {
+bool QuickReportSortList::InDirection(Point point) const {
     return point.h >= frame_.right - kDirectionWidth;
 }
 
-void SortOrderPane::DrawSelf() {
+void QuickReportSortList::DrawSelf() {
     const ScopedTextState text;
     TbEraseRect(frame_.Inset(kBorderRoom, kBorderRoom));
     TbTextFont(kApplicationFont);
@@ -60,7 +60,7 @@ void SortOrderPane::DrawSelf() {
     if (selected_ != 0) TbInvertRect(RowRect(selected_));
 }
 
-void SortOrderPane::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
+void QuickReportSortList::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
     if (isRelease) return;
     if (GetWindow() != nullptr) static_cast<void>(GetWindow()->SetFocusItem(this));
     const int row = RowAt(point);
@@ -83,7 +83,7 @@ void SortOrderPane::Click(Point point, EventModifiers /*modifiers*/, bool isRele
     changed_();
 }
 
-bool SortOrderPane::HandleKey(uint8_t character, EventModifiers modifiers) {
+bool QuickReportSortList::HandleKey(uint8_t character, EventModifiers modifiers) {
     if ((character != kBackspace && character != kDelete) || selected_ == 0) {
         return PaneBase::HandleKey(character, modifiers);
     }
