@@ -275,6 +275,7 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
         grid_->SetVerticalScrollBar(verticalBar_);
     }
     sortOrder_ = new QuickReportSortList(grid_->Layout(), [this] {
+        grid_->Recompute();
         grid_->Invalidate();
         UpdateButtons();
         FillSortList();

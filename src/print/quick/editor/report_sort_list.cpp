@@ -1,10 +1,13 @@
 #include "print/quick/editor/report_sort_list.h"
 
+#include "db/files/fields.h"
+#include "forms/dialogs/criteria_pane.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
 #include "shell/processes/scheduler.h"
+#include "ui/toolkit/kit/drag_record.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/text/text_boxes.h"
 
@@ -91,6 +94,28 @@ bool QuickReportSortList::HandleKey(uint8_t character, EventModifiers modifiers)
     selected_ = 0;
     changed_();
     return true;
+}
+
+FourCharCode QuickReportSortList::AcceptDrag(Point /*point*/, PaneBase* /*source*/, Region& hilite,
+                                             DragRecord& drag) {
+    if (!drag.HasFlavor(kCriteriaFlavor)) return kRejectFlavor;
+    hilite = Region(frame_.Inset(kBorderRoom, kBorderRoom));
+    return kCriteriaFlavor;
+}
+
+int QuickReportSortList::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void* data,
+                                     int32_t length, FourCharCode flavor) {
+    if (flavor != kCriteriaFlavor || length < static_cast<int32_t>(sizeof(CriteriaDragData))) {
+        return 0;
+    }
+    const auto& dropped = *static_cast<const CriteriaDragData*>(data);
+    if (dropped.table == nullptr) return 0;
+    const int column = layout_.AddFieldColumn(GetOwningTableNumber(*dropped.table), dropped.field,
+                                              0, ReportLayout::Reuse::Existing);
+    if (column <= 0) return 0;
+    if (layout_.SortEntryOf(column) == 0) layout_.SetColumnSorted(column, true);
+    changed_();
+    return 0;
 }
 
 }  // namespace kz
