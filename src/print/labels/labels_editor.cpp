@@ -102,6 +102,24 @@ constexpr int16_t kJustificationOfItem[] = {
 // the first gives a field its own form.
 constexpr int16_t kFormatNames = 1306;
 constexpr int16_t kFormats = 1307;
+// The buttons beside the counts across and down.
+struct CountButton {
+    const char* name;
+    LabelLine line;
+    LabelStep step;
+};
+constexpr CountButton kCountButtons[] = {
+    {"b_Accross_Up", LabelLine::Across, LabelStep::More},
+    {"b_Accross_Down", LabelLine::Across, LabelStep::Fewer},
+    {"b_Down_Up", LabelLine::Down, LabelStep::More},
+    {"b_Down_Down", LabelLine::Down, LabelStep::Fewer},
+};
+constexpr int kRefusalBeepTicks = 10;
+// The captions of the two size fields, by the size mode: label height and width, or the bottom
+// and right margins.
+constexpr int16_t kLabelSizeCaptionItem = 1;
+constexpr int16_t kMarginCaptionItem = 3;
+constexpr const char* kMissingCaption = "Not found";
 struct StyleBox {
     const char* name;
     uint8_t bit;
@@ -242,6 +260,11 @@ private:
     // What a new element takes from the dialog: its looks, its text size and style.
     LabelElement NewElementLook();
     void ShowLayout();
+    void ShowMarginCaptions();
+    void StepCount(const CountButton& button);
+    // After the counts or the orientation changed: the labels fit the sheet again when
+    // b_AutoResize is checked or Shift is held, and no standard sheet is chosen any more.
+    void FitChangedSheet();
     void FillMethods();
     LabelUnit Unit();
     // The values shown in the unit, and where the document keeps them.
@@ -302,7 +325,8 @@ bool LabelsEditor::OnLoad() {
 bool LabelsEditor::OnLoadDone() {
     SetTitle(MacText(std::string(GetIndStringCached(kEditorTexts, kTitleItem).View()) +
                      std::string(TableName(table_))));
-    ShowLayout();
+    // The form gives its boxes and buttons their first values once loaded: they are shown again.
+    FillLabelsEditor(0, EditorPart::All, EditorLists::Kept);
     RedrawArea();
     return true;
 }
@@ -554,6 +578,37 @@ LabelUnit LabelsEditor::Unit() {
     return static_cast<LabelUnit>(chosen);
 }
 
+void LabelsEditor::StepCount(const CountButton& button) {
+    LabelDocument stepped = document_;
+    if (!StepLabelCount(stepped, button.line, button.step)) {
+        TbSysBeep(kRefusalBeepTicks);
+        return;
+    }
+    SaveLabelUndo(document_);
+    document_ = std::move(stepped);
+    FitChangedSheet();
+}
+
+void LabelsEditor::FitChangedSheet() {
+    if (GetLong("b_AutoResize") == 1 || (TbGetKeys().Modifiers() & kShiftKey) != 0) {
+        AutoResizeLabels(document_);
+    }
+    SetLong("dd_StandardCode", 1);
+    ShowLayout();
+}
+
+void LabelsEditor::ShowMarginCaptions() {
+    const int16_t first = document_.sizeMode == LabelDocument::SizeMode::LabelSize
+                              ? kLabelSizeCaptionItem
+                              : kMarginCaptionItem;
+    const std::pair<const char*, int16_t> captions[] = {{"txt_Margin_Bottom", first},
+                                                        {"txt_Margin_Right", first + 1}};
+    for (const auto& [name, item] : captions) {
+        const PString255 caption = GetIndStringCached(kCaptions, item);
+        SetString(name, MacText(caption.empty() ? kMissingCaption : caption.View()));
+    }
+}
+
 void LabelsEditor::ShowLayout() {
     SetLong("v_Lab_Accross", document_.labelsAcross);
     SetLong("v_Lab_Down", document_.labelsDown);
@@ -568,12 +623,22 @@ void LabelsEditor::ShowLayout() {
     SetLong("crb_RunRecord", document_.runPerLabel ? 0 : 1);
     SetLong("crb_RunLab", document_.runPerLabel ? 1 : 0);
     SetLong("dd_Lab_Recs", document_.labelsPerRecord);
+    const bool margins = document_.sizeMode == LabelDocument::SizeMode::Margins;
+    SetLong("jrb_LabSize", margins ? 0 : 1);
+    SetLong("jrb_PageSize", margins ? 1 : 0);
+    ShowMarginCaptions();
 }
 
+// The two size fields give the label's height and width, or, in the other size mode, the bottom
+// and right margins.
 std::vector<std::pair<const char*, int16_t*>> LabelsEditor::LayoutValues() {
-    return {{"v_Margin_Top", &document_.topMargin},      {"v_Margin_Left", &document_.leftMargin},
-            {"v_Margin_Bottom", &document_.labelHeight}, {"v_Margin_Right", &document_.labelWidth},
-            {"v_Gap_H", &document_.horizontalGap},       {"v_Gap_V", &document_.verticalGap}};
+    const bool margins = document_.sizeMode == LabelDocument::SizeMode::Margins;
+    return {{"v_Margin_Top", &document_.topMargin},
+            {"v_Margin_Left", &document_.leftMargin},
+            {"v_Margin_Bottom", margins ? &document_.bottomMargin : &document_.labelHeight},
+            {"v_Margin_Right", margins ? &document_.rightMargin : &document_.labelWidth},
+            {"v_Gap_H", &document_.horizontalGap},
+            {"v_Gap_V", &document_.verticalGap}};
 }
 
 // A typed count below 1 becomes 1, and above 25 becomes 25.
@@ -588,14 +653,14 @@ int16_t Points(int32_t typed) {
 void LabelsEditor::ReadLayout(const std::string& object) {
     SaveLabelUndo(document_);
     const int32_t value = GetLong(object.c_str());
-    const bool counts = object == "v_Lab_Accross" || object == "v_Lab_Down";
     if (object == "v_Lab_Accross") document_.labelsAcross = CountInLine(value);
     if (object == "v_Lab_Down") document_.labelsDown = CountInLine(value);
     if (object == "v_Start") document_.startLabel = static_cast<int16_t>(value);
     for (const auto& [name, field] : LayoutValues()) {
         if (object == name) *field = Points(UnitsToPoints(GetReal(name), Unit()));
     }
-    if (counts && GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+    // A typed layout value fits the labels to the sheet again while b_AutoResize is checked.
+    if (object != "v_Start" && GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
     const int most = document_.LabelsOnAPage();
     document_.startLabel = static_cast<int16_t>(std::clamp<int>(document_.startLabel, 1, most));
     ShowLayout();
@@ -665,11 +730,16 @@ bool LabelsEditor::ReactToLayout(const std::string& object) {
         ShowLayout();
     } else if (object == "drb_Vertical" || object == "drb_Horizontal") {
         document_.horizontal = object == "drb_Horizontal";
-        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
-        ShowLayout();
+        FitChangedSheet();
     } else if (object == "b_AutoResize") {
-        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        FitChangedSheet();
+    } else if (object == "jrb_LabSize" || object == "jrb_PageSize") {
+        document_.sizeMode = object == "jrb_PageSize" ? LabelDocument::SizeMode::Margins
+                                                      : LabelDocument::SizeMode::LabelSize;
         ShowLayout();
+    } else if (const auto* button = std::ranges::find(kCountButtons, object, &CountButton::name);
+               button != std::end(kCountButtons)) {
+        StepCount(*button);
     } else if (object == "crb_RunRecord" || object == "crb_RunLab") {
         document_.runPerLabel = object == "crb_RunLab";
         ShowLayout();
