@@ -11,7 +11,10 @@
 // justification and display format of texts and field elements, dd_FontName, dd_FontSize,
 // dd_FontJust and dd_FormatStr, with their style boxes chk_Plain to chk_Shadow; the form printed in
 // each label in place of the elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum;
-// the tool pop-up bg_Tool; the layout values v_...; the standard sheets dd_StandardCode; the fill
+// the tool pop-up bg_Tool; the layout values v_..., with the count buttons b_Accross_Up to
+// b_Down_Down and the size mode jrb_LabSize or jrb_PageSize, which says whether v_Margin_Bottom
+// and v_Margin_Right are the label's size or the last two margins, as their captions
+// txt_Margin_Bottom and txt_Margin_Right read; the standard sheets dd_StandardCode; the fill
 // order frb_FillH and frb_FillV; the buttons b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
 // Everything runs in the process that shows the editor; the controller's calls can yield.
 #include <algorithm>
