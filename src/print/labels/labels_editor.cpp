@@ -44,6 +44,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
@@ -159,14 +160,16 @@ void SetTexts(FormController& dialog, const char* name, const std::vector<std::s
     dialog.SetStringArrayFromList(name, rows);
 }
 
-// The items of a string list of the resources, up to its first missing one.
+// The items of a string list of the resources; none without the list.
 std::vector<std::string> ResourceTexts(int16_t list) {
     std::vector<std::string> items;
-    for (int16_t item = 1;; ++item) {
-        const PString255 text = GetIndStringCached(list, item);
-        if (text.empty()) return items;
-        items.emplace_back(text.View());
+    const Handle resource = TbGetResource("STR#"_code, list);
+    if (resource == nullptr) return items;
+    const ByteSpan bytes = HandleBytes(resource);
+    for (int item = 1; item <= StringListCount(bytes); ++item) {
+        items.emplace_back(StringListItem(bytes, item).value_or(PStringView()));
     }
+    return items;
 }
 
 // The item (from 1) that shows `text`, or `fallback`.
