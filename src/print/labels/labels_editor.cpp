@@ -35,8 +35,10 @@
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
 #include "platform/graphics/font_names.h"
+#include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
@@ -119,6 +121,9 @@ constexpr CountButton kCountButtons[] = {
     {"b_Down_Down", LabelLine::Down, LabelStep::Fewer},
 };
 constexpr int kRefusalBeepTicks = 10;
+// Over the page preview: inside the margins, where a click chooses the start label, and outside.
+constexpr int16_t kChooseLabelCursor = 1300;
+constexpr int16_t kOutsideMarginsCursor = 1303;
 // The captions of the two size fields, by the size mode: label height and width, or the bottom
 // and right margins.
 constexpr int16_t kLabelSizeCaptionItem = 1;
@@ -286,6 +291,8 @@ private:
     template <typename Drawing>
     void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
     bool PressPreview(Point local);
+    // The cursor that the mouse at `local` calls for: one of the preview's, or the arrow.
+    void AdjustPreviewCursor(Point local);
     void EditArea(DesignAreaEvent event);
     // Marks the design area, and the page preview with it, for drawing again; RedrawInvalidArea
     // draws them, in the dialog's window, and keeps the drawings as their pictures.
@@ -301,6 +308,8 @@ private:
     std::vector<std::string> fonts_;
     std::vector<std::string> sizes_;
     std::vector<std::string> formats_;
+    // The preview's cursor being shown; none while the arrow is.
+    std::optional<int16_t> previewCursor_;
 };
 
 bool LabelsEditor::OnLoad() {
@@ -859,6 +868,23 @@ void LabelsEditor::RedrawArea() {
     }
 }
 
+void LabelsEditor::AdjustPreviewCursor(Point local) {
+    const Rect preview = AreaRect(kPagePreview);
+    std::optional<int16_t> wanted;
+    if (preview.Contains(local)) {
+        wanted = PreviewMarginRect(document_, preview).Contains(local) ? kChooseLabelCursor
+                                                                       : kOutsideMarginsCursor;
+    }
+    if (wanted == previewCursor_) return;
+    previewCursor_ = wanted;
+    const Cursor* cursor = wanted ? TbGetCursor(*wanted) : nullptr;
+    if (cursor != nullptr) {
+        TbSetCursor(*cursor);
+    } else {
+        TbInitCursor();
+    }
+}
+
 bool LabelsEditor::PressPreview(Point local) {
     const Rect preview = AreaRect(kPagePreview);
     if (!preview.Contains(local)) return false;
@@ -970,6 +996,10 @@ bool IsAreaKey(const EventRecord& event) {
 bool LabelsEditor::TakeEvent(const EventRecord& event) {
     WindowRecord* window = GetWindow();
     if (window == nullptr || TbFrontWindow() != window) return false;
+    {
+        const ScopedPort port(window);
+        AdjustPreviewCursor(TbGlobalToLocal(event.where));
+    }
     if (IsAreaKey(event) && document_.designAreaActive) {
         const DesignAreaCall key{.event = event.what == EventKind::AutoKey
                                               ? DesignAreaEvent::AutoKey

@@ -32,6 +32,8 @@ TEST(LabelPreview, AClickOnALabelGivesItsNumberInFillOrder) {
     const Rect first = PreviewLabelRect(Sheet(false), area, 1);
     // Each edge is scaled on its own: the label runs from 13 to 202 points.
     EXPECT_EQ(first, Rect(1 + 9, 1 + 7, 1 + 63, 1 + 101));
+    // Inside the margins, where the cursor says that a click chooses a label.
+    EXPECT_EQ(PreviewMarginRect(Sheet(false), area), Rect(1 + 9, 1 + 7, 1 + 396, 1 + 306));
 }
 
 // The margins show as grey lines across the paper, clear of the labels here: a line half its
