@@ -11,6 +11,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
 #include "print/labels/label_drawing.h"
@@ -642,15 +643,23 @@ void ApplyToElement(LabelElement& element, LabelAttribute attribute, int16_t val
             element.fillBackground = SignedBackground(element.fillBackground, shown(value));
             return;
         case LabelAttribute::FontSize:
+        case LabelAttribute::Font:
         case LabelAttribute::Style:
             if (!element.HasText()) return;
             if (attribute == LabelAttribute::FontSize) {
                 element.fontSize = std::max<int16_t>(value, 1);
+            } else if (attribute == LabelAttribute::Font) {
+                element.fontNumber = value;
+                element.fontName =
+                    std::string(TbGetFontName(value).View().substr(0, kLabelNameLength));
             } else {
                 element.style = static_cast<uint8_t>(value);
             }
             element.rect.bottom =
                 static_cast<int16_t>(element.rect.top + ElementTextHeight(element));
+            return;
+        case LabelAttribute::Justification:
+            if (element.HasText()) element.justification = value;
             return;
     }
 }
@@ -662,6 +671,16 @@ void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute
     SaveLabelUndo(document);
     for (LabelElement& element : Elements(document)) {
         if (element.selected) ApplyToElement(element, attribute, value, modifiers);
+    }
+    document.redrawPending = true;
+}
+
+void ApplyFormatToSelection(LabelDocument& document, std::string_view format) {
+    SaveLabelUndo(document);
+    for (LabelElement& element : Elements(document)) {
+        if (element.selected && element.HasText()) {
+            element.format = std::string(format.substr(0, kLabelNameLength));
+        }
     }
     document.redrawPending = true;
 }

@@ -98,10 +98,12 @@ bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers);
 
 // The attributes that the editor's pop-ups and boxes give the selected elements, numbered as the
 // editor numbers them. For the colours and patterns `value` is the pop-up's item (label_looks.h),
-// for the pen its width, for the size its points and for the style its bits. Size and style apply
-// to texts and field elements alone, whose height then follows their lines. With Shift the pen
-// colour leaves the text's colour as it was, and the back colour the fill's. Writes the undo copy
-// first.
+// for the pen its width, for the size its points, for the font its number, for the justification
+// a label_justification code and for the style its bits. Size, font, justification and style
+// apply to texts and field elements alone, whose height then follows their lines after a change of
+// size, font or style. With Shift the pen colour leaves the text's colour as it was, and the back
+// colour the fill's. Writes the undo copy first, so that one undo takes the change back from every
+// element it reached.
 enum class LabelAttribute : uint8_t {
     PenColour = 1,
     BackColour = 2,
@@ -109,10 +111,15 @@ enum class LabelAttribute : uint8_t {
     FramePattern = 4,
     FillPattern = 5,
     FontSize = 6,
+    Font = 7,
+    Justification = 8,
     Style = 9,
 };
 void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
                                EventModifiers modifiers = 0);
+// The display format (the editor's attribute 10) of the selected texts and field elements, cut to
+// the length an element keeps; empty for the field's own form. Writes the undo copy first.
+void ApplyFormatToSelection(LabelDocument& document, std::string_view format);
 // The whole look at once, as one change that one undo takes back.
 void ApplyLookToSelection(LabelDocument& document, const LabelLook& look);
 

@@ -8,6 +8,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "foundation/resources.h"
+#include "language/formats/alpha_formats.h"
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "platform/graphics/picture/picture.h"
@@ -84,15 +85,21 @@ int16_t FormatCode(std::string_view format) {
     return static_cast<int16_t>(code);
 }
 
+// Numbers and alpha values go through the element's format, dates and times by the number it
+// holds; an empty format leaves each in its own form.
 std::string ValueText(FieldType type, const FieldValue& value, std::string_view format) {
     switch (type) {
-        case FieldType::Alpha:
+        case FieldType::Alpha: return FormatAlpha(FieldValueText(value), format);
         case FieldType::Text: return std::string(FieldValueText(value));
-        case FieldType::Real: return RealToText(std::get<double>(value));
+        case FieldType::Real:
+            return format.empty() ? RealToText(std::get<double>(value))
+                                  : FormatNumber(std::get<double>(value), format);
         case FieldType::Date: return DateToText(std::get<Date>(value), FormatCode(format));
         case FieldType::Boolean: return BooleanToText(std::get<bool>(value)).ToString();
         case FieldType::Integer:
-        case FieldType::Longint: return std::to_string(std::get<int32_t>(value));
+        case FieldType::Longint:
+            return format.empty() ? std::to_string(std::get<int32_t>(value))
+                                  : FormatNumber(std::get<int32_t>(value), format);
         case FieldType::Time: return TimeToText(std::get<int32_t>(value), FormatCode(format));
         case FieldType::EightByte: return {};
         default: return std::string(FieldValueText(value));

@@ -38,6 +38,29 @@ int Scaled(const PreviewScale& preview, int points) {
     return static_cast<int>(std::lround(points * preview.scale));
 }
 
+Rect MarginRect(const LabelDocument& document, const PreviewScale& preview) {
+    return {preview.origin.v + Scaled(preview, document.topMargin),
+            preview.origin.h + Scaled(preview, document.leftMargin),
+            preview.origin.v + Scaled(preview, document.paperRect.Height() - document.bottomMargin),
+            preview.origin.h + Scaled(preview, document.paperRect.Width() - document.rightMargin)};
+}
+
+// Four grey lines across the paper where the margins end.
+void DrawMarginLines(const LabelDocument& document, const PreviewScale& preview,
+                     const Rect& paper) {
+    const ScopedPen pen;
+    TbPenPat(kGrey);
+    const Rect margins = MarginRect(document, preview);
+    for (const int y : {margins.top, margins.bottom}) {
+        TbMoveTo(paper.left, y);
+        TbLineTo(paper.right - 1, y);
+    }
+    for (const int x : {margins.left, margins.right}) {
+        TbMoveTo(x, paper.top);
+        TbLineTo(x, paper.bottom - 1);
+    }
+}
+
 }  // namespace
 
 Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int number) {
@@ -50,6 +73,10 @@ Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int numbe
     return {preview.origin.v + Scaled(preview, top), preview.origin.h + Scaled(preview, left),
             preview.origin.v + Scaled(preview, top + document.labelHeight),
             preview.origin.h + Scaled(preview, left + document.labelWidth)};
+}
+
+Rect PreviewMarginRect(const LabelDocument& document, const Rect& area) {
+    return MarginRect(document, ScaleIn(document, area));
 }
 
 std::optional<int> PreviewLabelAt(const LabelDocument& document, const Rect& area, Point point) {
@@ -74,6 +101,7 @@ void DrawPagePreview(const LabelDocument& document, const Rect& area) {
                      preview.origin.h + Scaled(preview, document.paperRect.Width())};
     TbEraseRect(paper);
     TbFrameRect(paper);
+    DrawMarginLines(document, preview, paper);
     TbTextFont(1);
     TbTextSize(kPreviewFontSize);
     TbTextFace(TextFace{0});

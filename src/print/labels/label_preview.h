@@ -15,6 +15,9 @@ Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int numbe
 // The number of the label under the point, if any.
 std::optional<int> PreviewLabelAt(const LabelDocument& document, const Rect& area, Point point);
 
+// The part of the paper inside the margins, as the preview drawn in `area` shows it.
+Rect PreviewMarginRect(const LabelDocument& document, const Rect& area);
+
 void DrawPagePreview(const LabelDocument& document, const Rect& area);
 
 }  // namespace kz

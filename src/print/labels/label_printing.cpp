@@ -63,16 +63,6 @@ bool ProcessOwnsPrinter() {
     return state.held && std::abs(state.owner) == CurrentProcessNumber;
 }
 
-// A job of this process that a previous print left open is finished first.
-void FinishOpenJob() {
-    PrintJobState& state = PrintJob();
-    if (!state.begun || state.owner != CurrentProcessNumber || state.pageClosed) return;
-    Port* port = state.port;
-    EndPrintJob(port);
-    ClosePrintPort(port);
-    ReleasePrinter();
-}
-
 bool HasPrintableFields(TableNumber table) {
     const FieldArray& fields = TableFields(table);
     for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
@@ -439,7 +429,7 @@ void PrintLabelJob(PStringView documentName, TableNumber table, PrintDialogs dia
     });
     CurrentProcess->okFlag = 0;
     if (OutputFormEntry(job.table) != nullptr) {
-        FinishOpenJob();
+        FinishOwnOpenPage();
         if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
         const bool printerTaken = source == LabelSource::Document || PrepareOutputForm(job, table);
         if (dialogs == PrintDialogs::Skipped && table > 0) {

@@ -45,4 +45,15 @@ void AutoResizeLabels(LabelDocument& document) {
     document.previewValid = false;
 }
 
+bool StepLabelCount(LabelDocument& document, LabelLine line, LabelStep step) {
+    int16_t& count = line == LabelLine::Across ? document.labelsAcross : document.labelsDown;
+    const int stepped = count + static_cast<int>(step);
+    if (stepped < kFewestLabelsInLine || stepped > kMostLabelsInLine) return false;
+    count = static_cast<int16_t>(stepped);
+    document.startLabel =
+        static_cast<int16_t>(std::clamp<int>(document.startLabel, 1, document.LabelsOnAPage()));
+    document.previewValid = false;
+    return true;
+}
+
 }  // namespace kz

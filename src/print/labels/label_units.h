@@ -18,4 +18,10 @@ int32_t UnitsToPoints(double value, LabelUnit unit);
 // gaps, the paper turned for horizontal labels; the start label is kept on the sheet.
 void AutoResizeLabels(LabelDocument& document);
 
+// One label more or fewer across or down the page. False, with the count as it was, when the count
+// would leave kFewestLabelsInLine to kMostLabelsInLine; the start label stays on the sheet.
+enum class LabelLine : uint8_t { Across, Down };
+enum class LabelStep : int8_t { Fewer = -1, More = 1 };
+bool StepLabelCount(LabelDocument& document, LabelLine line, LabelStep step);
+
 }  // namespace kz

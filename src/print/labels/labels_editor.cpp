@@ -7,11 +7,18 @@
 // editor takes before the dialog sees them, as it takes the presses on the field list and on the
 // text that become drags; the looks of the selection, the picture pop-ups pp_PicPop_Frame,
 // pp_PicPop_Fill, pp_PicPop_ForeCol, pp_PicPop_BackCol and pp_PicPop_Thick, whose cells are the
-// pictures vPict_Patterns, vPict_Pltt and vPict_Pens, and b_DefaultLook; the form printed in each
-// label in place of the elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum; the
-// tool pop-up bg_Tool; the layout values v_...; the standard sheets dd_StandardCode; the fill order
-// frb_FillH and frb_FillV; the buttons b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
+// pictures vPict_Patterns, vPict_Pltt and vPict_Pens, and b_DefaultLook; the font, size,
+// justification and display format of texts and field elements, dd_FontName, dd_FontSize,
+// dd_FontJust and dd_FormatStr, with their style boxes chk_Plain to chk_Shadow; the form printed in
+// each label in place of the elements, dd_LayoutLab, with the forms' numbers in dd_LayoutLabNum;
+// the tool pop-up bg_Tool; the layout values v_..., with the count buttons b_Accross_Up to
+// b_Down_Down and the size mode jrb_LabSize or jrb_PageSize, which says whether v_Margin_Bottom
+// and v_Margin_Right are the label's size or the last two margins, as their captions
+// txt_Margin_Bottom and txt_Margin_Right read; the standard sheets dd_StandardCode; the fill
+// order frb_FillH and frb_FillV; the buttons b_LabelsLoad, b_LabelsSave and b_LabelsPrint.
 // Everything runs in the process that shows the editor; the controller's calls can yield.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,14 +34,19 @@
 #include "foundation/resources.h"
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
+#include "platform/graphics/font_names.h"
+#include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
@@ -82,6 +94,50 @@ constexpr int16_t kUnitNames = 1303;
 constexpr int16_t kTextSizes = 1304;
 constexpr int16_t kSizeItems = 8;
 constexpr int32_t kNineItem = 3;
+constexpr const char* kFontPopUp = "dd_FontName";
+constexpr const char* kSizePopUp = "dd_FontSize";
+constexpr const char* kJustificationPopUp = "dd_FontJust";
+constexpr const char* kFormatPopUp = "dd_FormatStr";
+constexpr const char* kPlainBox = "chk_Plain";
+// The justification pop-up: the first item leaves each element as it is.
+constexpr int16_t kJustificationNames = 1305;
+constexpr int32_t kAsSetItem = 1;
+constexpr int16_t kJustificationOfItem[] = {
+    label_justification::kLeft, label_justification::kCentre, label_justification::kRight};
+// The format pop-up shows the names of one list and gives the formats of the other, item by item;
+// the first gives a field its own form.
+constexpr int16_t kFormatNames = 1306;
+constexpr int16_t kFormats = 1307;
+// The buttons beside the counts across and down.
+struct CountButton {
+    const char* name;
+    LabelLine line;
+    LabelStep step;
+};
+constexpr CountButton kCountButtons[] = {
+    {"b_Accross_Up", LabelLine::Across, LabelStep::More},
+    {"b_Accross_Down", LabelLine::Across, LabelStep::Fewer},
+    {"b_Down_Up", LabelLine::Down, LabelStep::More},
+    {"b_Down_Down", LabelLine::Down, LabelStep::Fewer},
+};
+constexpr int kRefusalBeepTicks = 10;
+// Over the page preview: inside the margins, where a click chooses the start label, and outside.
+constexpr int16_t kChooseLabelCursor = 1300;
+constexpr int16_t kOutsideMarginsCursor = 1303;
+// The captions of the two size fields, by the size mode: label height and width, or the bottom
+// and right margins.
+constexpr int16_t kLabelSizeCaptionItem = 1;
+constexpr int16_t kMarginCaptionItem = 3;
+constexpr const char* kMissingCaption = "Not found";
+struct StyleBox {
+    const char* name;
+    uint8_t bit;
+};
+constexpr StyleBox kStyleBoxes[] = {
+    {"chk_Bold", label_style::kBold},           {"chk_Italic", label_style::kItalic},
+    {"chk_Underline", label_style::kUnderline}, {"chk_Outline", label_style::kOutline},
+    {"chk_Shadow", label_style::kShadow},
+};
 constexpr int16_t kNoMethodItem = 7;
 constexpr size_t kLongestMethodName = 41;
 constexpr ResourceId kFirstSheet = 1300;
@@ -107,6 +163,26 @@ void SetTexts(FormController& dialog, const char* name, const std::vector<std::s
     std::vector<const String*> rows;
     for (const Text255& text : texts) rows.push_back(&text);
     dialog.SetStringArrayFromList(name, rows);
+}
+
+// The items of a string list of the resources; none without the list.
+std::vector<std::string> ResourceTexts(int16_t list) {
+    std::vector<std::string> items;
+    const Handle resource = TbGetResource("STR#"_code, list);
+    if (resource == nullptr) return items;
+    const ByteSpan bytes = HandleBytes(resource);
+    for (int item = 1; item <= StringListCount(bytes); ++item) {
+        items.emplace_back(StringListItem(bytes, item).value_or(PStringView()));
+    }
+    return items;
+}
+
+// The item (from 1) that shows `text`, or `fallback`.
+int32_t ItemOf(const std::vector<std::string>& items, std::string_view text, int32_t fallback) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (SameText(items[index], text)) return static_cast<int32_t>(index) + 1;
+    }
+    return fallback;
 }
 
 // The standard sheets that the resources hold, by their names.
@@ -173,6 +249,17 @@ private:
     void FillLookPictures();
     void ShowLook(const LabelLook& look);
     LabelLook ShownLook();
+    // The font, size, justification, format and style of texts and field elements.
+    void FillTextLists();
+    void ShowTextLook(const LabelElement& element);
+    void ShowStyle(uint8_t style);
+    uint8_t ShownStyle();
+    std::optional<int16_t> ShownFont();
+    std::optional<int16_t> ShownSize();
+    std::optional<int16_t> ShownJustification();
+    std::optional<std::string> ShownFormat();
+    bool ReactToText(const std::string& object);
+    void ReactToStyleBox(const std::string& object);
     void FillLayoutForms();
     void ShowLayoutForm();
     void TakeLayoutForm(int32_t item);
@@ -184,6 +271,11 @@ private:
     // What a new element takes from the dialog: its looks, its text size and style.
     LabelElement NewElementLook();
     void ShowLayout();
+    void ShowMarginCaptions();
+    void StepCount(const CountButton& button);
+    // After the counts or the orientation changed: the labels fit the sheet again when
+    // b_AutoResize is checked or Shift is held, and no standard sheet is chosen any more.
+    void FitChangedSheet();
     void FillMethods();
     LabelUnit Unit();
     // The values shown in the unit, and where the document keeps them.
@@ -199,6 +291,8 @@ private:
     template <typename Drawing>
     void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
     bool PressPreview(Point local);
+    // The cursor that the mouse at `local` calls for: one of the preview's, or the arrow.
+    void AdjustPreviewCursor(Point local);
     void EditArea(DesignAreaEvent event);
     // Marks the design area, and the page preview with it, for drawing again; RedrawInvalidArea
     // draws them, in the dialog's window, and keeps the drawings as their pictures.
@@ -211,7 +305,11 @@ private:
     std::vector<Sheet> sheets_;
     std::vector<std::string> layoutForms_;
     std::vector<std::string> methods_;
+    std::vector<std::string> fonts_;
     std::vector<std::string> sizes_;
+    std::vector<std::string> formats_;
+    // The preview's cursor being shown; none while the arrow is.
+    std::optional<int16_t> previewCursor_;
 };
 
 bool LabelsEditor::OnLoad() {
@@ -232,12 +330,8 @@ bool LabelsEditor::OnLoad() {
     }
     SetTexts(*this, "dd_Unit_Grid", units);
     SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
-    for (int16_t item = 1; item <= kSizeItems; ++item) {
-        sizes_.emplace_back(GetIndStringCached(kTextSizes, item).View());
-    }
-    SetTexts(*this, "dd_FontSize", sizes_);
-    SetLong("dd_FontSize", kNineItem);
     SetLong("dd_StandardCode", 1);
+    FillTextLists();
     FillLookPictures();
     FillLabelsEditor(0, EditorPart::All, EditorLists::Filled);
     return true;
@@ -246,7 +340,8 @@ bool LabelsEditor::OnLoad() {
 bool LabelsEditor::OnLoadDone() {
     SetTitle(MacText(std::string(GetIndStringCached(kEditorTexts, kTitleItem).View()) +
                      std::string(TableName(table_))));
-    ShowLayout();
+    // The form gives its boxes and buttons their first values once loaded: they are shown again.
+    FillLabelsEditor(0, EditorPart::All, EditorLists::Kept);
     RedrawArea();
     return true;
 }
@@ -255,10 +350,7 @@ void LabelsEditor::FillLabelsEditor(int element, EditorPart part, EditorLists li
     if (part != EditorPart::Layout) {
         const LabelElement& shown = document_.elements.at(static_cast<size_t>(element));
         SetLong("bg_Tool", document_.tool);
-        SetLong("chk_Bold", (shown.style & label_style::kBold) != 0 ? 1 : 0);
-        SetLong("chk_Italic", (shown.style & label_style::kItalic) != 0 ? 1 : 0);
-        const auto size = std::ranges::find(sizes_, std::to_string(shown.fontSize));
-        if (element != 0 && size != sizes_.end()) SetLong("dd_FontSize", 1 + size - sizes_.begin());
+        ShowTextLook(shown);
         ShowLook(element == 0 ? kDefaultLabelLook : LookOfElement(shown));
         if (lists == EditorLists::Filled) FillLayoutForms();
     }
@@ -306,15 +398,128 @@ LabelLook LabelsEditor::ShownLook() {
 
 LabelElement LabelsEditor::NewElementLook() {
     LabelElement look = LabelDocument::NewDefaultElement();
-    look.justification = label_justification::kLeft;
     GiveLook(look, ShownLook());
-    const int32_t size = GetLong("dd_FontSize");
-    if (size >= 1 && static_cast<size_t>(size) <= sizes_.size()) {
-        look.fontSize = static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(size) - 1]));
+    if (const std::optional<int16_t> font = ShownFont()) {
+        look.fontNumber = *font;
+        look.fontName = fonts_[static_cast<size_t>(GetLong(kFontPopUp)) - 1];
     }
-    look.style = static_cast<uint8_t>((GetLong("chk_Bold") == 1 ? label_style::kBold : 0) |
-                                      (GetLong("chk_Italic") == 1 ? label_style::kItalic : 0));
+    look.fontSize = ShownSize().value_or(look.fontSize);
+    look.justification = ShownJustification().value_or(label_justification::kLeft);
+    look.format = ShownFormat().value_or("");
+    look.style = ShownStyle();
     return look;
+}
+
+void LabelsEditor::FillTextLists() {
+    fonts_ = FontFamilyNames();
+    SetTexts(*this, kFontPopUp, fonts_);
+    for (int16_t item = 1; item <= kSizeItems; ++item) {
+        sizes_.emplace_back(GetIndStringCached(kTextSizes, item).View());
+    }
+    SetTexts(*this, kSizePopUp, sizes_);
+    SetLong(kSizePopUp, kNineItem);
+    SetTexts(*this, kJustificationPopUp, ResourceTexts(kJustificationNames));
+    SetTexts(*this, kFormatPopUp, ResourceTexts(kFormatNames));
+    formats_ = ResourceTexts(kFormats);
+}
+
+// The element's font, size, format and style; the justification pop-up shows its first item, which
+// leaves each element's own.
+void LabelsEditor::ShowTextLook(const LabelElement& element) {
+    const std::string font = element.fontName.empty()
+                                 ? std::string(TbGetFontName(element.fontNumber).View())
+                                 : element.fontName;
+    SetLong(kFontPopUp, ItemOf(fonts_, font, 0));
+    SetLong(kSizePopUp, ItemOf(sizes_, std::to_string(element.fontSize), GetLong(kSizePopUp)));
+    SetLong(kJustificationPopUp, kAsSetItem);
+    int32_t format = 1;
+    for (size_t index = 1; index < formats_.size(); ++index) {
+        if (formats_[index] == element.format) format = static_cast<int32_t>(index) + 1;
+    }
+    SetLong(kFormatPopUp, format);
+    ShowStyle(element.style);
+}
+
+void LabelsEditor::ShowStyle(uint8_t style) {
+    for (const StyleBox& box : kStyleBoxes) SetLong(box.name, (style & box.bit) != 0 ? 1 : 0);
+    SetLong(kPlainBox, style == 0 ? 1 : 0);
+}
+
+uint8_t LabelsEditor::ShownStyle() {
+    uint8_t style = 0;
+    for (const StyleBox& box : kStyleBoxes) {
+        if (GetLong(box.name) == 1) style |= box.bit;
+    }
+    return style;
+}
+
+std::optional<int16_t> LabelsEditor::ShownFont() {
+    const int32_t item = GetLong(kFontPopUp);
+    if (item < 1 || static_cast<size_t>(item) > fonts_.size()) return std::nullopt;
+    const int16_t number = TbGetFNum(PString255(fonts_[static_cast<size_t>(item) - 1]));
+    return number != 0 ? std::optional(number) : std::nullopt;
+}
+
+std::optional<int16_t> LabelsEditor::ShownSize() {
+    const int32_t item = GetLong(kSizePopUp);
+    if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return std::nullopt;
+    return static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(item) - 1]));
+}
+
+std::optional<int16_t> LabelsEditor::ShownJustification() {
+    const int32_t item = GetLong(kJustificationPopUp);
+    if (item <= kAsSetItem || item > kAsSetItem + std::ssize(kJustificationOfItem)) {
+        return std::nullopt;
+    }
+    return kJustificationOfItem[item - kAsSetItem - 1];
+}
+
+std::optional<std::string> LabelsEditor::ShownFormat() {
+    const int32_t item = GetLong(kFormatPopUp);
+    if (item < 1 || static_cast<size_t>(item) > formats_.size()) return std::nullopt;
+    return item == 1 ? std::string() : formats_[static_cast<size_t>(item) - 1];
+}
+
+// Plain clears the other boxes and cannot be unchecked by itself; any other box unchecks it, and
+// it comes back when the last of them goes off. The style shown goes to the selection.
+void LabelsEditor::ReactToStyleBox(const std::string& object) {
+    if (object == kPlainBox) {
+        ShowStyle(0);
+    } else {
+        ShowStyle(ShownStyle());
+    }
+    ApplyAttributeToSelection(document_, LabelAttribute::Style, ShownStyle());
+}
+
+// The text pop-ups and boxes give the selected texts and field elements their attribute; true
+// when the object was one of them.
+bool LabelsEditor::ReactToText(const std::string& object) {
+    const auto isStyleBox = [&](const StyleBox& box) { return object == box.name; };
+    if (object == kPlainBox || std::ranges::any_of(kStyleBoxes, isStyleBox)) {
+        ReactToStyleBox(object);
+        return true;
+    }
+    const struct {
+        const char* popUp;
+        LabelAttribute attribute;
+        std::optional<int16_t> (LabelsEditor::*shown)();
+    } kPopUps[] = {
+        {kFontPopUp, LabelAttribute::Font, &LabelsEditor::ShownFont},
+        {kSizePopUp, LabelAttribute::FontSize, &LabelsEditor::ShownSize},
+        {kJustificationPopUp, LabelAttribute::Justification, &LabelsEditor::ShownJustification},
+    };
+    for (const auto& [popUp, attribute, shown] : kPopUps) {
+        if (object != popUp) continue;
+        if (const std::optional<int16_t> value = (this->*shown)()) {
+            ApplyAttributeToSelection(document_, attribute, *value);
+        }
+        return true;
+    }
+    if (object != kFormatPopUp) return false;
+    if (const std::optional<std::string> format = ShownFormat()) {
+        ApplyFormatToSelection(document_, *format);
+    }
+    return true;
 }
 
 // The table's forms whose names match the pattern of the resources, after the item for none.
@@ -388,6 +593,37 @@ LabelUnit LabelsEditor::Unit() {
     return static_cast<LabelUnit>(chosen);
 }
 
+void LabelsEditor::StepCount(const CountButton& button) {
+    LabelDocument stepped = document_;
+    if (!StepLabelCount(stepped, button.line, button.step)) {
+        TbSysBeep(kRefusalBeepTicks);
+        return;
+    }
+    SaveLabelUndo(document_);
+    document_ = std::move(stepped);
+    FitChangedSheet();
+}
+
+void LabelsEditor::FitChangedSheet() {
+    if (GetLong("b_AutoResize") == 1 || (TbGetKeys().Modifiers() & kShiftKey) != 0) {
+        AutoResizeLabels(document_);
+    }
+    SetLong("dd_StandardCode", 1);
+    ShowLayout();
+}
+
+void LabelsEditor::ShowMarginCaptions() {
+    const int16_t first = document_.sizeMode == LabelDocument::SizeMode::LabelSize
+                              ? kLabelSizeCaptionItem
+                              : kMarginCaptionItem;
+    const std::pair<const char*, int16_t> captions[] = {{"txt_Margin_Bottom", first},
+                                                        {"txt_Margin_Right", first + 1}};
+    for (const auto& [name, item] : captions) {
+        const PString255 caption = GetIndStringCached(kCaptions, item);
+        SetString(name, MacText(caption.empty() ? kMissingCaption : caption.View()));
+    }
+}
+
 void LabelsEditor::ShowLayout() {
     SetLong("v_Lab_Accross", document_.labelsAcross);
     SetLong("v_Lab_Down", document_.labelsDown);
@@ -402,12 +638,22 @@ void LabelsEditor::ShowLayout() {
     SetLong("crb_RunRecord", document_.runPerLabel ? 0 : 1);
     SetLong("crb_RunLab", document_.runPerLabel ? 1 : 0);
     SetLong("dd_Lab_Recs", document_.labelsPerRecord);
+    const bool margins = document_.sizeMode == LabelDocument::SizeMode::Margins;
+    SetLong("jrb_LabSize", margins ? 0 : 1);
+    SetLong("jrb_PageSize", margins ? 1 : 0);
+    ShowMarginCaptions();
 }
 
+// The two size fields give the label's height and width, or, in the other size mode, the bottom
+// and right margins.
 std::vector<std::pair<const char*, int16_t*>> LabelsEditor::LayoutValues() {
-    return {{"v_Margin_Top", &document_.topMargin},      {"v_Margin_Left", &document_.leftMargin},
-            {"v_Margin_Bottom", &document_.labelHeight}, {"v_Margin_Right", &document_.labelWidth},
-            {"v_Gap_H", &document_.horizontalGap},       {"v_Gap_V", &document_.verticalGap}};
+    const bool margins = document_.sizeMode == LabelDocument::SizeMode::Margins;
+    return {{"v_Margin_Top", &document_.topMargin},
+            {"v_Margin_Left", &document_.leftMargin},
+            {"v_Margin_Bottom", margins ? &document_.bottomMargin : &document_.labelHeight},
+            {"v_Margin_Right", margins ? &document_.rightMargin : &document_.labelWidth},
+            {"v_Gap_H", &document_.horizontalGap},
+            {"v_Gap_V", &document_.verticalGap}};
 }
 
 // A typed count below 1 becomes 1, and above 25 becomes 25.
@@ -422,14 +668,14 @@ int16_t Points(int32_t typed) {
 void LabelsEditor::ReadLayout(const std::string& object) {
     SaveLabelUndo(document_);
     const int32_t value = GetLong(object.c_str());
-    const bool counts = object == "v_Lab_Accross" || object == "v_Lab_Down";
     if (object == "v_Lab_Accross") document_.labelsAcross = CountInLine(value);
     if (object == "v_Lab_Down") document_.labelsDown = CountInLine(value);
     if (object == "v_Start") document_.startLabel = static_cast<int16_t>(value);
     for (const auto& [name, field] : LayoutValues()) {
         if (object == name) *field = Points(UnitsToPoints(GetReal(name), Unit()));
     }
-    if (counts && GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+    // A typed layout value fits the labels to the sheet again while b_AutoResize is checked.
+    if (object != "v_Start" && GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
     const int most = document_.LabelsOnAPage();
     document_.startLabel = static_cast<int16_t>(std::clamp<int>(document_.startLabel, 1, most));
     ShowLayout();
@@ -499,11 +745,16 @@ bool LabelsEditor::ReactToLayout(const std::string& object) {
         ShowLayout();
     } else if (object == "drb_Vertical" || object == "drb_Horizontal") {
         document_.horizontal = object == "drb_Horizontal";
-        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
-        ShowLayout();
+        FitChangedSheet();
     } else if (object == "b_AutoResize") {
-        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        FitChangedSheet();
+    } else if (object == "jrb_LabSize" || object == "jrb_PageSize") {
+        document_.sizeMode = object == "jrb_PageSize" ? LabelDocument::SizeMode::Margins
+                                                      : LabelDocument::SizeMode::LabelSize;
         ShowLayout();
+    } else if (const auto* button = std::ranges::find(kCountButtons, object, &CountButton::name);
+               button != std::end(kCountButtons)) {
+        StepCount(*button);
     } else if (object == "crb_RunRecord" || object == "crb_RunLab") {
         document_.runPerLabel = object == "crb_RunLab";
         ShowLayout();
@@ -529,7 +780,7 @@ bool LabelsEditor::ReactToLayout(const std::string& object) {
 }
 
 void LabelsEditor::ReactTo(const std::string& object) {
-    if (ReactToLook(object) || ReactToLayout(object)) {
+    if (ReactToLook(object) || ReactToText(object) || ReactToLayout(object)) {
         InvalidateDesignArea();
     } else if (object == "b_CopyText") {
         SaveLabelUndo(document_);
@@ -551,17 +802,6 @@ void LabelsEditor::ReactTo(const std::string& object) {
         } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
             document_.tool = tool;
         }
-    } else if (object == "dd_FontSize") {
-        const int32_t item = GetLong("dd_FontSize");
-        if (item < 1 || static_cast<size_t>(item) > sizes_.size()) return;
-        ApplyAttributeToSelection(
-            document_, LabelAttribute::FontSize,
-            static_cast<int16_t>(std::stoi(sizes_[static_cast<size_t>(item) - 1])));
-    } else if (object == "chk_Bold" || object == "chk_Italic") {
-        const int bold = GetLong("chk_Bold") == 1 ? label_style::kBold : 0;
-        const int italic = GetLong("chk_Italic") == 1 ? label_style::kItalic : 0;
-        ApplyAttributeToSelection(document_, LabelAttribute::Style,
-                                  static_cast<int16_t>(bold | italic));
     } else if (object == "b_LabelsSave") {
         SaveLabelDocumentAs(document_);
     } else if (object == "b_LabelsLoad") {
@@ -625,6 +865,23 @@ void LabelsEditor::RedrawArea() {
     });
     if (!preview.IsEmpty()) {
         ShowDrawing(kPagePreview, preview, [&] { DrawPagePreview(document_, preview); });
+    }
+}
+
+void LabelsEditor::AdjustPreviewCursor(Point local) {
+    const Rect preview = AreaRect(kPagePreview);
+    std::optional<int16_t> wanted;
+    if (preview.Contains(local)) {
+        wanted = PreviewMarginRect(document_, preview).Contains(local) ? kChooseLabelCursor
+                                                                       : kOutsideMarginsCursor;
+    }
+    if (wanted == previewCursor_) return;
+    previewCursor_ = wanted;
+    const Cursor* cursor = wanted ? TbGetCursor(*wanted) : nullptr;
+    if (cursor != nullptr) {
+        TbSetCursor(*cursor);
+    } else {
+        TbInitCursor();
     }
 }
 
@@ -739,6 +996,10 @@ bool IsAreaKey(const EventRecord& event) {
 bool LabelsEditor::TakeEvent(const EventRecord& event) {
     WindowRecord* window = GetWindow();
     if (window == nullptr || TbFrontWindow() != window) return false;
+    {
+        const ScopedPort port(window);
+        AdjustPreviewCursor(TbGlobalToLocal(event.where));
+    }
     if (IsAreaKey(event) && document_.designAreaActive) {
         const DesignAreaCall key{.event = event.what == EventKind::AutoKey
                                               ? DesignAreaEvent::AutoKey

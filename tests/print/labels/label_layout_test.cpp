@@ -223,5 +223,28 @@ TEST_F(LegacyLabels, ASavedDocumentOpensAgainByItsName) {
     DisposeLabelDocument();
 }
 
+// A document of more elements than a file holds is refused before anything is written, and the
+// file it would have replaced stays as it was.
+TEST_F(LegacyLabels, ADocumentThatCannotBeWrittenLeavesTheFileAsItWas) {
+    const std::filesystem::path file = test::ScratchFolder() / "kept.lbl";
+    std::filesystem::remove(file);
+    LabelDocument& document = EnsureLabelDocument();
+    ConvertLegacyLabels(document, ThreeLines());
+    test::user::Type("C:" + file.string() + "\n");
+    ASSERT_TRUE(SaveLabelDocumentAs(document));
+    const auto size = std::filesystem::file_size(file);
+    while (document.ElementCount() <= kMostLabelElements) {
+        document.elements.push_back(document.elements[1]);
+    }
+    test::user::Type("C:" + file.string() + "\n");
+    EXPECT_FALSE(SaveLabelDocumentAs(document));
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    bool loaded = false;
+    EXPECT_TRUE(OpenLabelFile("C:" + file.string(), loaded));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(document.ElementCount(), 2);
+    DisposeLabelDocument();
+}
+
 }  // namespace
 }  // namespace kz

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/port.h"
 #include "print/labels/label_preview.h"
 
 namespace kz {
@@ -29,6 +32,42 @@ TEST(LabelPreview, AClickOnALabelGivesItsNumberInFillOrder) {
     const Rect first = PreviewLabelRect(Sheet(false), area, 1);
     // Each edge is scaled on its own: the label runs from 13 to 202 points.
     EXPECT_EQ(first, Rect(1 + 9, 1 + 7, 1 + 63, 1 + 101));
+    // Inside the margins, where the cursor says that a click chooses a label.
+    EXPECT_EQ(PreviewMarginRect(Sheet(false), area), Rect(1 + 9, 1 + 7, 1 + 396, 1 + 306));
+}
+
+// The margins show as grey lines across the paper, clear of the labels here: a line half its
+// pixels dark, where the paper on either side is white.
+TEST(LabelPreview, TheMarginsAreGreyLinesAcrossThePaper) {
+    LabelDocument document = Sheet(false);
+    document.labelsDown = 3;
+    document.rightMargin = 36;
+    document.bottomMargin = 36;
+    const Rect area{0, 0, 398, 308};
+    GraphicsWorld* world = TbNewGWorld(32, area);
+    ASSERT_NE(world, nullptr);
+    {
+        const ScopedPort port(world);
+        DrawPagePreview(document, area);
+    }
+    const Surface& drawn = TbGetGWorldPixMap(*world);
+    const auto darkInRow = [&](int v) {
+        int dark = 0;
+        for (int h = 10; h < 290; ++h) dark += drawn.ColorAt(Point(v, h)) != 0xFFFFFFu ? 1 : 0;
+        return dark;
+    };
+    const auto darkInColumn = [&](int h) {
+        int dark = 0;
+        for (int v = 200; v < 370; ++v) dark += drawn.ColorAt(Point(v, h)) != 0xFFFFFFu ? 1 : 0;
+        return dark;
+    };
+    constexpr int kBottomLine = 1 + (792 - 36) / 2;
+    constexpr int kRightLine = 1 + (612 - 36) / 2;
+    EXPECT_GT(darkInRow(kBottomLine), 100);
+    EXPECT_LE(darkInRow(kBottomLine - 1), 2) << "at most the left and right margin lines";
+    EXPECT_GT(darkInColumn(kRightLine), 60);
+    EXPECT_EQ(darkInColumn(kRightLine + 1), 0);
+    TbDisposeGWorld(world);
 }
 
 }  // namespace

@@ -41,5 +41,24 @@ TEST(LabelUnits, AutoResizeFillsThePaperBetweenTheMargins) {
     EXPECT_EQ(document.labelHeight, 540 / 10);
 }
 
+// The count buttons stop at 1 and at 25; one label fewer keeps the start label on the sheet.
+TEST(LabelUnits, TheCountsStepWithinASheet) {
+    LabelDocument document;
+    document.labelsAcross = 3;
+    document.labelsDown = 7;
+    document.startLabel = 21;
+    EXPECT_TRUE(StepLabelCount(document, LabelLine::Down, LabelStep::Fewer));
+    EXPECT_EQ(document.labelsDown, 6);
+    EXPECT_EQ(document.startLabel, 18);
+    document.labelsAcross = 1;
+    EXPECT_FALSE(StepLabelCount(document, LabelLine::Across, LabelStep::Fewer));
+    EXPECT_EQ(document.labelsAcross, 1);
+    document.labelsDown = 25;
+    EXPECT_FALSE(StepLabelCount(document, LabelLine::Down, LabelStep::More));
+    EXPECT_EQ(document.labelsDown, 25);
+    EXPECT_TRUE(StepLabelCount(document, LabelLine::Across, LabelStep::More));
+    EXPECT_EQ(document.labelsAcross, 2);
+}
+
 }  // namespace
 }  // namespace kz

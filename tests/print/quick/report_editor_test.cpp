@@ -20,7 +20,7 @@
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "print/quick/editor/report_grid.h"
-#include "print/quick/editor/sort_order_pane.h"
+#include "print/quick/editor/report_sort_list.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_editor.h"
 #include "print/quick/report_run.h"
@@ -53,7 +53,7 @@ struct Editor {
     KitWindow* window = nullptr;
     CriteriaPane* fields = nullptr;
     QuickReportGridPane* grid = nullptr;
-    SortOrderPane* sort = nullptr;
+    QuickReportSortList* sort = nullptr;
 
     static Editor InFront() {
         Editor editor;
@@ -63,7 +63,7 @@ struct Editor {
             PaneBase* pane = editor.window->GetItem(item);
             if (auto* list = dynamic_cast<CriteriaPane*>(pane)) editor.fields = list;
             if (auto* grid = dynamic_cast<QuickReportGridPane*>(pane)) editor.grid = grid;
-            if (auto* sort = dynamic_cast<SortOrderPane*>(pane)) editor.sort = sort;
+            if (auto* sort = dynamic_cast<QuickReportSortList*>(pane)) editor.sort = sort;
         }
         return editor;
     }
@@ -276,6 +276,35 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
     EXPECT_FALSE(saved.columns[2].automaticWidth);
     EXPECT_TRUE(saved.columns[0].automaticWidth);
     EXPECT_EQ(saved.columns[2].width, numberWidth);
+}
+
+// A field dropped on the sort list is sorted: in its own column when the report shows it, else in
+// a new one at the end.
+TEST_F(QuickReportEditor, AFieldDroppedOnTheSortListIsSorted) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber status = FieldNamed(invoices, "Status");
+    const FieldNumber customer = FieldNamed(invoices, "Customer");
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+
+    Then([&] {
+        const Editor editor = Editor::InFront();
+        ASSERT_NE(editor.sort, nullptr);
+        DoubleClick(editor.FieldRow(customer));
+        const Point list = editor.Global(editor.sort->GetFrame().Center());
+        Drag({editor.FieldRow(status), list});
+        Drag({editor.FieldRow(customer), list});
+        Then([&] { Shortcut('W'); });
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices));
+    const ResultOr<DecodedQuickReport> kept = DecodeQuickReport(TableStateOf(invoices).quickReport);
+    ASSERT_TRUE(kept.Ok()) << kept.code;
+    const QuickReportDefinition& report = kept.value.definition;
+    ASSERT_EQ(report.ColumnCount(), 2);
+    EXPECT_EQ(report.columns[0].field, customer);
+    EXPECT_EQ(report.columns[1].field, status);
+    EXPECT_EQ(report.sortEntries, (std::vector<int16_t>{2, 1}));
 }
 
 // The editor keeps the last report of each table for its next opening, destination included.

@@ -14,6 +14,7 @@
 #include "print/quick/report_document.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
+#include "support/faulty_file_system.h"
 #include "support/language_fixture.h"
 #include "support/printed_pages.h"
 #include "support/test_folders.h"
@@ -148,6 +149,38 @@ protected:
         return {answer.substr(0, answer.size() - 1), answer.back() == '1'};
     }
 };
+
+// A save that fails at any step of the disk's says so and leaves the document whole: the one
+// saved before, or, once the new one has taken its name, the new one.
+TEST_F(SampleQuickReport, AFailedSaveLeavesTheDocumentWhole) {
+    QuickReportDefinition definition = InvoicesByStatusAndCustomer(ReportDestination::Printer);
+    const fs::path file = test::ScratchFolder() / "kept.report";
+    fs::remove(file);
+    definition.documentName = "C:" + file.string();
+    ASSERT_TRUE(SaveQuickReport(definition));
+    const ByteVector before = EncodeQuickReport(definition);
+    definition.columns[0].title = "Changed";
+    const ByteVector after = EncodeQuickReport(definition);
+    int failures = 0;
+    for (int nth = 1;; ++nth) {
+        test::FaultyFileSystem disk;
+        disk.FailNth(nth, test::FileOperations::Changes);
+        const bool saved = SaveQuickReport(definition);
+        const bool failed = disk.HasFailed();
+        disk.StopFailing();
+        std::ifstream stream(file, std::ios::binary);
+        const ByteVector kept{std::istreambuf_iterator<char>(stream), {}};
+        if (!failed) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(kept, after);
+            break;
+        }
+        ++failures;
+        EXPECT_FALSE(saved) << nth;
+        EXPECT_TRUE(kept == before || kept == after) << nth << ": " << kept.size() << " bytes";
+    }
+    EXPECT_GT(failures, 2);
+}
 
 TEST_F(SampleQuickReport, AMonthsInvoicesPrintWithTheTotalsOfTwoLevels) {
     const fs::path pdf = test::ScratchFolder() / "printed" / "report.pdf";

@@ -55,6 +55,13 @@ protected:
         foreColour = PointAfter(trial->WaitForLine("item pp_PicPop_ForeCol "), 2);
         fillPattern = PointAfter(trial->WaitForLine("item pp_PicPop_Fill "), 2);
         defaultLook = PointAfter(trial->WaitForLine("item b_DefaultLook "), 2);
+        acrossUp = PointAfter(trial->WaitForLine("item b_Accross_Up "), 2);
+        downDown = PointAfter(trial->WaitForLine("item b_Down_Down "), 2);
+        marginsMode = PointAfter(trial->WaitForLine("item jrb_PageSize "), 2);
+        justification = PointAfter(trial->WaitForLine("item dd_FontJust "), 2);
+        format = PointAfter(trial->WaitForLine("item dd_FormatStr "), 2);
+        bold = PointAfter(trial->WaitForLine("item chk_Bold "), 2);
+        underline = PointAfter(trial->WaitForLine("item chk_Underline "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -86,6 +93,7 @@ protected:
 
     Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
     Point foreColour, fillPattern, defaultLook;
+    Point acrossUp, downDown, marginsMode, justification, format, bold, underline;
     std::filesystem::path pdf;
 };
 
@@ -278,6 +286,33 @@ TEST_F(LabelsEditorOnScreen, ARelatedFieldAndATextDraggedOnPrintInTheirLooks) {
     EXPECT_GT(RedPixels(*page, Rect(60, 255 + 30, greeting.rect.bottom, 255 + greeting.rect.right)),
               10);
     EXPECT_GT(DarkPixels(*page, Rect(20, 30, field.rect.bottom, field.rect.right)), 10);
+}
+
+// The text pop-ups and style boxes give a new field its look, and the count buttons and the
+// size mode the sheet its layout: the document printed holds them all, and its labels stand three
+// across.
+TEST_F(LabelsEditorOnScreen, TheTextLookAndTheSheetComeFromThePopUpsAndButtons) {
+    // A pop-up opens with its item under the mouse; the items are 20 points apart. What they show
+    // is what the field put on the label takes.
+    Click(justification);
+    Click(justification + Point(64, 0));  // the fourth: right
+    Click(format);
+    Click(format + Point(20, 0));  // the second: thousands grouped
+    Click(bold);
+    Click(underline);
+    Click(FieldRow(1));
+    Click(addField);
+    Click(acrossUp);
+    Click(downDown);
+    Click(marginsMode);
+    Screenshot("labels_editor_text_and_sheet");
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("sheet "), "sheet 3 6 1");
+    EXPECT_EQ(ElementOfLine(trial->WaitForLine("element ")).text, "[Customers]Name");
+    EXPECT_EQ(trial->WaitForLine("text "), "text 5 9 -1 ###,###,##0") << "bold and underlined";
+    const std::string printed = PrintedLabels();
+    EXPECT_NE(printed.find("Ada"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 //   element KIND T L B R TEXT   each element of the document, as it was saved and loaded back
 //   look P C F B W         and its look: pen colour, text colour, frame and fill background,
 //                          pen width
+//   text S F J FORMAT      and its text's: style bits, size, justification, display format
+//   sheet A D MODE         the labels across and down, and the size mode
 //   pdf PATH               the labels, printed
 //   printed OK
 // It ends with 0.
@@ -83,9 +85,12 @@ void AnnounceEditor(DialogContext& dialog) {
     tell("fields", GetDialogVariableObjectRect(dialog, "hl_FilesFields"), false);
     tell("preview", GetDialogVariableObjectRect(dialog, "ext_LabelArea1"), false);
     for (const char* object :
-         {"b_AddField", "b_CopyText", "v_Static_Text", "b_LabelsPrint", "bg_Tool", "v_Lab_Accross",
-          "b_PageSetup", "dd_LayoutLab", "pp_PicPop_ForeCol", "pp_PicPop_BackCol", "pp_PicPop_Fill",
-          "pp_PicPop_Frame", "pp_PicPop_Thick", "b_DefaultLook"}) {
+         {"b_AddField",        "b_CopyText",        "v_Static_Text",  "b_LabelsPrint",
+          "bg_Tool",           "v_Lab_Accross",     "b_PageSetup",    "dd_LayoutLab",
+          "pp_PicPop_ForeCol", "pp_PicPop_BackCol", "pp_PicPop_Fill", "pp_PicPop_Frame",
+          "pp_PicPop_Thick",   "b_DefaultLook",     "b_Accross_Up",   "b_Down_Down",
+          "jrb_PageSize",      "dd_FontJust",       "dd_FormatStr",   "chk_Bold",
+          "chk_Underline"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     }
     if (const LabelDocument* document = CurrentLabelDocument();
@@ -119,6 +124,8 @@ void TellElements(const LabelDocument& document) {
         Say("look " + std::to_string(element.penColour) + " " + std::to_string(element.colour) +
             " " + std::to_string(element.frameBackground) + " " +
             std::to_string(element.fillBackground) + " " + std::to_string(element.penWidth));
+        Say("text " + std::to_string(element.style) + " " + std::to_string(element.fontSize) + " " +
+            std::to_string(element.justification) + " " + element.format);
     }
 }
 
@@ -137,6 +144,9 @@ void UserBody() {
         std::to_string(designed.leftMargin) + " " + std::to_string(designed.bottomMargin) + " " +
         std::to_string(designed.rightMargin));
     Say("form " + std::to_string(designed.layoutForm) + " " + designed.layoutFormName);
+    Say("sheet " + std::to_string(designed.labelsAcross) + " " +
+        std::to_string(designed.labelsDown) + " " +
+        std::to_string(static_cast<int>(designed.sizeMode)));
 
     const fs::path file = Folder() / "customers.lbl";
     const ByteVector bytes = EncodeLabelDocument(*CurrentLabelDocument());

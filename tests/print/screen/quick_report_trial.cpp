@@ -42,7 +42,7 @@
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
 #include "print/quick/editor/report_grid.h"
-#include "print/quick/editor/sort_order_pane.h"
+#include "print/quick/editor/report_sort_list.h"
 #include "print/quick/report_document.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
@@ -139,7 +139,7 @@ void TellDefinition(const QuickReportDefinition& definition) {
     Tell("sorts", sorts.empty() ? "" : sorts.substr(1));
 }
 
-void TellSortRows(const SortOrderPane& sort, int count) {
+void TellSortRows(const QuickReportSortList& sort, int count) {
     for (int row = 1; row <= count; ++row) {
         const Rect rect = sort.RowRect(row);
         Tell("sortrow " + std::to_string(row),
@@ -164,12 +164,12 @@ void TellSwitch(PaneBase& pane) {
 void AnnounceEditor(KitWindow& window) {
     const ScopedPort port(window.GetToolboxWindow());
     QuickReportGridPane* grid = nullptr;
-    const SortOrderPane* sort = nullptr;
+    const QuickReportSortList* sort = nullptr;
     for (int item = 1; item <= window.CountItems(); ++item) {
         PaneBase* pane = window.GetItem(item);
         if (auto* fields = dynamic_cast<CriteriaPane*>(pane)) TellFields(*fields);
         if (auto* found = dynamic_cast<QuickReportGridPane*>(pane)) grid = found;
-        if (auto* found = dynamic_cast<SortOrderPane*>(pane)) sort = found;
+        if (auto* found = dynamic_cast<QuickReportSortList*>(pane)) sort = found;
         TellSwitch(*pane);
     }
     const bool isEditor = grid != nullptr;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,7 +31,7 @@
 #include "print/print_job.h"
 #include "print/quick/editor/headers_dialog.h"
 #include "print/quick/editor/report_grid.h"
-#include "print/quick/editor/sort_order_pane.h"
+#include "print/quick/editor/report_sort_list.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_run.h"
 #include "shell/menus/process_menus.h"
@@ -206,7 +207,7 @@ private:
     QuickReportDefinition& definition_;
     QuickReportGridPane* grid_ = nullptr;
     CriteriaPane* fields_ = nullptr;
-    SortOrderPane* sortOrder_ = nullptr;
+    QuickReportSortList* sortOrder_ = nullptr;
     std::array<PaneBase*, 4> captions_{};
     std::array<LookItem*, 5> kinds_{};
     LookItem* automaticWidth_ = nullptr;
@@ -273,7 +274,8 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
         grid_->SetHorizontalScrollBar(horizontalBar_);
         grid_->SetVerticalScrollBar(verticalBar_);
     }
-    sortOrder_ = new SortOrderPane(grid_->Layout(), [this] {
+    sortOrder_ = new QuickReportSortList(grid_->Layout(), [this] {
+        grid_->Recompute();
         grid_->Invalidate();
         UpdateButtons();
         FillSortList();
@@ -609,31 +611,59 @@ bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers
     return true;
 }
 
+// What the editor holds while its window is open, and what it gives back when it closes.
+struct QuickReportEditorRecord {
+    explicit QuickReportEditorRecord(TableNumber shown)
+        : table(shown), definition(LastReportOf(shown)) {}
+
+    TableNumber table;
+    QuickReportDefinition definition;
+    std::optional<EditorMenus> menus;
+    WindowPtr savedWindow = nullptr;
+    WindowPtr window = nullptr;
+    std::unique_ptr<QuickReportWindow> editor;
+};
+
+// Puts up the editor's menus and its window, with the table's last report. False, with the menus
+// as they were, when the window could not be made.
+bool OpenQuickReportEditor(QuickReportEditorRecord& record) {
+    record.menus.emplace();
+    record.savedWindow = TbFrontWindow();
+    record.window =
+        TbNewCWindow(nullptr, kDefaultPlace, TbGetIndString(kEditorTexts, kWindowTitleItem), true,
+                     kZoomDocumentWindow, kInFrontOfAll, true, 0);
+    if (record.window != nullptr) {
+        record.editor = std::make_unique<QuickReportWindow>(record.table, record.definition);
+        if (record.editor->AttachWindow(record.window) == kNoError) return true;
+        record.editor.reset();
+        TbDisposeWindow(record.window);
+        record.window = nullptr;
+    }
+    record.menus.reset();
+    return false;
+}
+
+// Takes the window and the menus down, brings back the window that was in front, and keeps the
+// definition as the table's last report.
+void CloseQuickReportEditor(QuickReportEditorRecord& record) {
+    record.editor.reset();
+    if (record.window != nullptr) TbDisposeWindow(record.window);
+    if (record.savedWindow != nullptr) TbSelectWindow(record.savedWindow);
+    record.menus.reset();
+    TableStateOf(record.table).quickReport = EncodeQuickReport(record.definition);
+}
+
 }  // namespace
 
 bool RunQuickReportEditor(TableNumber table) {
     if (!IsTableNumber(table)) return false;
-    QuickReportDefinition definition = LastReportOf(table);
+    QuickReportEditorRecord record(table);
     bool used = false;
-    {
-        const EditorMenus menus;
-        WindowPtr saved = TbFrontWindow();
-        WindowPtr window =
-            TbNewCWindow(nullptr, kDefaultPlace, TbGetIndString(kEditorTexts, kWindowTitleItem),
-                         true, kZoomDocumentWindow, kInFrontOfAll, true, 0);
-        if (window != nullptr) {
-            {
-                QuickReportWindow editor(table, definition);
-                if (editor.AttachWindow(window) == kNoError) {
-                    static_cast<void>(KitRunModal(&editor));
-                    used = editor.Used();
-                }
-            }
-            TbDisposeWindow(window);
-        }
-        if (saved != nullptr) TbSelectWindow(saved);
+    if (OpenQuickReportEditor(record)) {
+        static_cast<void>(KitRunModal(record.editor.get()));
+        used = record.editor->Used();
     }
-    TableStateOf(table).quickReport = EncodeQuickReport(definition);
+    CloseQuickReportEditor(record);
     return used;
 }
 

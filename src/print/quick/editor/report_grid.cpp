@@ -55,6 +55,7 @@ constexpr int kSmallestKindLine = 15;
 constexpr int kEmptyTotalRowHeight = 19;
 constexpr int kRulerTickStep = 10;
 constexpr int kRulerLabelStep = 50;
+constexpr int16_t kRulerTextSize = 9;
 constexpr uint8_t kReturnKey = 13;
 constexpr uint8_t kEnterKey = 3;
 constexpr uint8_t kEscapeKey = 27;
@@ -354,7 +355,7 @@ void QuickReportGridPane::DrawRuler() const {
     const Rect band(top, cells.left, top + kRulerHeight, frame_.right);
     TbEraseRect(band);
     TbTextFont(kApplicationFont);
-    TbTextSize(9);
+    TbTextSize(kRulerTextSize);
     TbTextFace(kPlainFace);
     for (int at = 0; cells.left + at < frame_.right; at += kRulerTickStep) {
         const int x = cells.left + at;
@@ -363,8 +364,10 @@ void QuickReportGridPane::DrawRuler() const {
         TbMoveTo(x, band.bottom - 2);
         TbLineTo(x, band.bottom - 1);
         if (at % kRulerLabelStep != 0) continue;
+        // Each number is centred on its tick, but the first starts at it, inside the band.
         const std::string number = std::to_string(at);
-        TbMoveTo(x - TbTextWidth(number) / 2, band.top + TbGetFontInfo().ascent + 3);
+        const int left = at == 0 ? x + 1 : x - TbTextWidth(number) / 2;
+        TbMoveTo(left, band.top + TbGetFontInfo().ascent + 3);
         TbDrawText(number);
     }
     if (definition_.destination != ReportDestination::Printer) return;

@@ -1,10 +1,13 @@
-#include "print/quick/editor/sort_order_pane.h"
+#include "print/quick/editor/report_sort_list.h"
 
+#include "db/files/fields.h"
+#include "forms/dialogs/criteria_pane.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
 #include "shell/processes/scheduler.h"
+#include "ui/toolkit/kit/drag_record.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/text/text_boxes.h"
 
@@ -13,54 +16,54 @@ namespace kz {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kDelete = 127;
 
-SortOrderPane::SortOrderPane(ReportLayout& layout, std::function<void()> changed)
+QuickReportSortList::QuickReportSortList(ReportLayout& layout, std::function<void()> changed)
     : layout_(layout), changed_(std::move(changed)) {
     borderStyle_ = BorderStyle::FieldFrame;
     focusable_ = true;
 }
 
-void SortOrderPane::SetLines(std::vector<std::string> lines) {
+void QuickReportSortList::SetLines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     if (selected_ > layout_.Definition().SortCount()) selected_ = 0;
     Invalidate();
 }
 
-int SortOrderPane::RowStep() {
+int QuickReportSortList::RowStep() {
     const ScopedTextState text;
     TbTextFont(kApplicationFont);
     TbTextSize(kApplicationFontSize);
     return TbGetFontInfo().LineHeight() + 2;
 }
 
-int SortOrderPane::RowAt(Point point) const {
+int QuickReportSortList::RowAt(Point point) const {
     if (point.v < frame_.top + kTopInset) return 0;
     const int row = (point.v - frame_.top - kTopInset) / RowStep() + 1;
     return row >= 1 && row <= layout_.Definition().SortCount() ? row : 0;
 }
 
-Rect SortOrderPane::RowRect(int row) const {
+Rect QuickReportSortList::RowRect(int row) const {
     const int top = frame_.top + kTopInset + (row - 1) * RowStep();
-    return Rect(top, frame_.left + 1, top + RowStep(), frame_.right - 1);
+    return Rect(top, frame_.left + kBorderRoom, top + RowStep(), frame_.right - kBorderRoom);
 }
 
-bool SortOrderPane::InDirection(Point point) const {
+bool QuickReportSortList::InDirection(Point point) const {
     return point.h >= frame_.right - kDirectionWidth;
 }
 
-void SortOrderPane::DrawSelf() {
+void QuickReportSortList::DrawSelf() {
     const ScopedTextState text;
-    TbEraseRect(frame_);
+    TbEraseRect(frame_.Inset(kBorderRoom, kBorderRoom));
     TbTextFont(kApplicationFont);
     TbTextSize(kApplicationFontSize);
     for (size_t line = 0; line < lines_.size(); ++line) {
         const Rect row = RowRect(static_cast<int>(line) + 1);
-        DrawTextBox(lines_[line], Rect(row.top, row.left + 3, row.bottom, row.right - 1),
+        DrawTextBox(lines_[line], Rect(row.top, row.left + 1, row.bottom, row.right),
                     TextJustification::System);
     }
     if (selected_ != 0) TbInvertRect(RowRect(selected_));
 }
 
-void SortOrderPane::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
+void QuickReportSortList::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
     if (isRelease) return;
     if (GetWindow() != nullptr) static_cast<void>(GetWindow()->SetFocusItem(this));
     const int row = RowAt(point);
@@ -83,7 +86,7 @@ void SortOrderPane::Click(Point point, EventModifiers /*modifiers*/, bool isRele
     changed_();
 }
 
-bool SortOrderPane::HandleKey(uint8_t character, EventModifiers modifiers) {
+bool QuickReportSortList::HandleKey(uint8_t character, EventModifiers modifiers) {
     if ((character != kBackspace && character != kDelete) || selected_ == 0) {
         return PaneBase::HandleKey(character, modifiers);
     }
@@ -91,6 +94,28 @@ bool SortOrderPane::HandleKey(uint8_t character, EventModifiers modifiers) {
     selected_ = 0;
     changed_();
     return true;
+}
+
+FourCharCode QuickReportSortList::AcceptDrag(Point /*point*/, PaneBase* /*source*/, Region& hilite,
+                                             DragRecord& drag) {
+    if (!drag.HasFlavor(kCriteriaFlavor)) return kRejectFlavor;
+    hilite = Region(frame_.Inset(kBorderRoom, kBorderRoom));
+    return kCriteriaFlavor;
+}
+
+int QuickReportSortList::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void* data,
+                                     int32_t length, FourCharCode flavor) {
+    if (flavor != kCriteriaFlavor || length < static_cast<int32_t>(sizeof(CriteriaDragData))) {
+        return 0;
+    }
+    const auto& dropped = *static_cast<const CriteriaDragData*>(data);
+    if (dropped.table == nullptr) return 0;
+    const int column = layout_.AddFieldColumn(GetOwningTableNumber(*dropped.table), dropped.field,
+                                              0, ReportLayout::Reuse::Existing);
+    if (column <= 0) return 0;
+    if (layout_.SortEntryOf(column) == 0) layout_.SetColumnSorted(column, true);
+    changed_();
+    return 0;
 }
 
 }  // namespace kz
