@@ -440,9 +440,12 @@ void FinishDocumentEvent(ChartGlobals& globals, ChartDocument& document, int16_t
         // window goes back into its field now.
         if (document.hostKind == kCompactMode) AutoSave(document);
     }
-    if (document.redrawPending != 0) {
+    // Changes not yet drawn (a touched object, or a whole redraw) may have changed what a
+    // publication shows.
+    if (document.redrawPending != 0 || document.changeFlags != 0) {
         if (!document.publishList.empty()) AnnounceRedrawnLinks(document);
         document.redrawPending = 0;
+        document.changeFlags = 0;
     }
     AnnounceChangedLinks(document);
     if (document.dependenciesPending != 0) {
