@@ -5,6 +5,7 @@
 #include "chart/document/document_files.h"
 #include "chart/document/document_stream.h"
 #include "chart/document/hot_links.h"
+#include "chart/document/publications.h"
 #include "chart/document/selection.h"
 #include "chart/draw/geometry.h"
 #include "chart/objects/objects.h"
@@ -94,6 +95,30 @@ TEST_F(ChartAreas, ALinkAnswerSaysWhetherItsSourceAndItsPublicationExist) {
     Send(area, KZAreaInitialise);
     EXPECT_EQ(AskForLink(Ref32<void>(&area).Value(), "Totals"), 0);
     EXPECT_EQ(AskForLink(area.word, "Totals"), -1);
+    Send(area, KZAreaRelease);
+}
+
+// A publication whose objects changed since the last event is announced after the next one, so
+// that those who follow it take the change; one that did not change is not announced again.
+TEST_F(ChartAreas, AChangedPublicationIsAnnouncedAfterTheNextEvent) {
+    AreaCallSlots area("Rain", 400, 300);
+    Send(area, KZAreaInitialise);
+    ChartDocument* document = DocumentOf(area);
+    ASSERT_NE(document, nullptr);
+    ChartObject* box =
+        NewRectangleObject(*document, {20 * kUnitsPerPoint, 0, 0, 40 * kUnitsPerPoint}, 0);
+    ASSERT_EQ(AddObject(*document, box), kNoError);
+    ChartObjectList published;
+    published.entries = {box};
+    ASSERT_EQ(Publish(*document, MakeHotLinkRecord(kPictureLinkKind, "Rain"), published), kNoError);
+    Send(area, KZAreaIdle);
+    const int before = engine.Count(KZEpNotifyHotLink);
+
+    TouchObject(*document, *box);
+    Send(area, KZAreaIdle);
+    EXPECT_EQ(engine.Count(KZEpNotifyHotLink), before + 1);
+    Send(area, KZAreaIdle);
+    EXPECT_EQ(engine.Count(KZEpNotifyHotLink), before + 1);
     Send(area, KZAreaRelease);
 }
 

@@ -224,6 +224,24 @@ TEST_F(ChartDrawing, APictureFillsItsBoundsOrNamesWhatItFollows) {
     EXPECT_GT(inked, 0);
 }
 
+// A picture that follows a hot link shows what it was last sent while values are shown, and the
+// frame with the link's name only while names are.
+TEST_F(ChartDrawing, AFollowingPictureShowsWhatItFollowsUnlessNamesAreShown) {
+    ChartObject* picture = Keep(NewPictureObject(document, BlackSquare(10), Box(2, 2, 18, 38)));
+    SetObjectLink(*picture, LinkInfo{1, kPictureLinkKind, "Rain"});
+    const struct {
+        uint8_t showValues;
+        bool middleBlack;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& [showValues, middleBlack] : cases) {
+        world = test::SelectNewWorld({0, 0, 20, 40});
+        document.settings.showValues = showValues;
+        DrawObject(document, *picture);
+        EXPECT_TRUE(Black(2, 2)) << int{showValues};
+        EXPECT_EQ(Black(16, 30), middleBlack) << int{showValues};
+    }
+}
+
 TEST_F(ChartDrawing, ATurnedPictureRecordsItsUnrotatedRenderingOnlyForPrinters) {
     world = test::SelectNewWorld({0, 0, 40, 40});
     ChartObject* picture = Keep(NewPictureObject(document, BlackSquare(20), Box(10, 10, 30, 30)));

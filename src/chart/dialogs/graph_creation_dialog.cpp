@@ -55,10 +55,6 @@ DialogFilter FilterAddress() {
 
 // ---- Making the graph ----
 
-bool HoldsDates(const DataSeries& series) {
-    return series.Type() == SeriesValueType::Date;
-}
-
 ResultCode GatherGraphData(GraphCreationChoice& choice) {
     GraphFromData& data = choice.data;
     data.chartType = choice.chartType;
@@ -70,7 +66,8 @@ ResultCode GatherGraphData(GraphCreationChoice& choice) {
         data.sourceArgs = {table, choice.fields[0], 0, 0};
         return SumCategoriesOfArrays(choice.option1 != 0, data);
     }
-    if (HoldsDates(choice.source[0])) choice.option1 = choice.option2 = 0;
+    // Equal dates make one category, and equal series values one series, as for any other type:
+    // left apart, each record would be a series of its own with one value on the diagonal.
     data.option1 = choice.option1;
     data.option2 = choice.option2;
     data.sourceArgs = {table, choice.fields[0], choice.fields[1], choice.fields[2]};

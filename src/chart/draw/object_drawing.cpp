@@ -47,6 +47,12 @@ bool ShowsFieldName(const ChartDocument& document, const ChartObject& object) {
     return document.settings.showValues == 0 && PictureLinked(object);
 }
 
+// A picture that follows a hot link shows what it was last sent while values are shown: the
+// frame and the link's name stand for it only while names are, as they do for a field.
+bool ShowsLinkName(const ChartDocument& document, const ChartObject& object) {
+    return document.settings.showValues == 0 && object.link.Subscribed();
+}
+
 Rect NaturalSize(const ChartDocument& document, Handle picture) {
     const Rect frame = PictureFrame(picture);
     const int width = LengthToPixels(document, frame.Width() * kUnitsPerPoint);
@@ -108,7 +114,7 @@ void DrawPictureContent(ChartDocument& document, const ChartObject& object, cons
                          rect);
         return;
     }
-    if (object.link.Subscribed()) {
+    if (ShowsLinkName(document, object)) {
         DrawPlaceholderFrame(document, object);
         WriteNameInFrame(document, object.link.name, rect);
         return;
@@ -149,7 +155,7 @@ ResultCode RenderPictureAt100(ChartDocument& document, const ChartObject& object
 }
 
 bool HasSomethingToShow(const ChartDocument& document, const ChartObject& object) {
-    return ShowsFieldName(document, object) || object.link.Subscribed() ||
+    return ShowsFieldName(document, object) || ShowsLinkName(document, object) ||
            object.As<PictureContent>().picture != nullptr;
 }
 

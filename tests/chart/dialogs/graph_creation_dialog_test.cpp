@@ -16,6 +16,7 @@
 #include "chart/draw/coordinates.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/text_tables.h"
+#include "chart/graph/value_scale.h"
 #include "chart/objects/objects.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_objects.h"
@@ -31,8 +32,8 @@
 namespace kz::test {
 namespace {
 
-// Listed fields, in this order: Month, Amount, Region, Units (the boolean and the picture are
-// left out of the list).
+// Listed fields, in this order: Month, Amount, Region, Units, Day (the boolean and the picture
+// are left out of the list).
 constexpr std::string_view kApplication = R"(tables:
   - name: Sales
     fields:
@@ -42,6 +43,7 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Region, type: alpha, length: 20}
       - {name: Shot, type: picture}
       - {name: Units, type: integer}
+      - {name: Day, type: date}
   - name: Empty
     fields:
       - {name: Label, type: alpha, length: 20}
@@ -49,21 +51,23 @@ constexpr std::string_view kApplication = R"(tables:
 )";
 
 // Jan 10 north and 5 south, Feb 7 north, Mar 1 north, 2 and 4 south, units 1 to 6 in that
-// order: summed by month 15, 7, 7 and units 3, 3, 15.
+// order: summed by month 15, 7, 7 and units 3, 3, 15. Each sale's day is the 15th of its month.
 std::string FillSales() {
     const struct {
         const char* month;
         int amount;
         const char* region;
-    } sales[] = {{"Jan", 10, "North"}, {"Jan", 5, "South"}, {"Feb", 7, "North"},
-                 {"Mar", 1, "North"},  {"Mar", 2, "South"}, {"Mar", 4, "South"}};
+        const char* day;
+    } sales[] = {{"Jan", 10, "North", "2026-01-15"}, {"Jan", 5, "South", "2026-01-15"},
+                 {"Feb", 7, "North", "2026-02-15"},  {"Mar", 1, "North", "2026-03-15"},
+                 {"Mar", 2, "South", "2026-03-15"},  {"Mar", 4, "South", "2026-03-15"}};
     std::string text;
     int units = 0;
-    for (const auto& [month, amount, region] : sales) {
+    for (const auto& [month, amount, region, day] : sales) {
         text += "CreateRecord([Sales])\n[Sales]Month := \"" + std::string(month) +
                 "\"\n[Sales]Amount := " + std::to_string(amount) + "\n[Sales]Region := \"" +
-                region + "\"\n[Sales]Units := " + std::to_string(++units) +
-                "\nSaveRecord([Sales])\n";
+                region + "\"\n[Sales]Units := " + std::to_string(++units) + "\n[Sales]Day := '" +
+                day + "'\nSaveRecord([Sales])\n";
     }
     return text;
 }
@@ -75,7 +79,7 @@ void RunMethodText(std::string_view text) {
     static_cast<void>(ExecuteMethod(TokenizeMethod(std::string(text)).code, 0));
 }
 
-enum FieldRow { kMonth = 1, kAmount = 2, kRegion = 3, kUnits = 4 };
+enum FieldRow { kMonth = 1, kAmount = 2, kRegion = 3, kUnits = 4, kDay = 5 };
 
 // What the user does once the dialog is filled, as steps on the desktop.
 using Script = std::function<void()>;
@@ -179,10 +183,18 @@ protected:
         }
         return values;
     }
+    // The items as texts; dates as month/day/year.
     static std::vector<std::string> Texts(const chart::DataSeries& series) {
         std::vector<std::string> texts;
         for (int index = 1; index <= series.count; ++index) {
-            texts.emplace_back(chart::SeriesText(index, series));
+            if (series.Type() != chart::SeriesValueType::Date) {
+                texts.emplace_back(chart::SeriesText(index, series));
+                continue;
+            }
+            const chart::CalendarDate date = chart::DayNumberToDate(
+                static_cast<int32_t>(chart::SeriesValue(index, series).value_or(0)));
+            texts.push_back(std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
+                            std::to_string(date.year));
         }
         return texts;
     }
@@ -285,6 +297,20 @@ TEST_F(GraphCreationDialog, EachChoiceMakesItsGraphOrSaysWhyNot) {
          kNoError,
          chart::ChartType::Column3D,
          kMonths,
+         {{10, 7, 1}, {5, 0, 6}},
+         {"North", "South"}},
+        {"3D columns over days still make one series of each region",
+         [] {
+             ClickObject("typeG");
+             ShowTab(3);
+             DoubleClickField(kDay);
+             DoubleClickField(kRegion);
+             DoubleClickField(kAmount);
+             Accept();
+         },
+         kNoError,
+         chart::ChartType::Column3D,
+         {"1/15/2026", "2/15/2026", "3/15/2026"},
          {{10, 7, 1}, {5, 0, 6}},
          {"North", "South"}},
         {"XY pairs: one X, one Y",

@@ -484,6 +484,44 @@ TEST_F(ChartWindow, NewlySelectedObjectsShowTheirHandlesAndLeaveTheirFramesWhole
 // The program puts its own bar back whenever the process comes to the front, as it does when the
 // chart window is shown; the editor's menus take the bar again when its window is activated, so
 // that they and their keys are there, and closing gives back the bar the program had.
+// The Axes, Grid Lines and Titles submenus name the axes of the graph selected: the category and
+// value axes of a flat graph, and the category, series and value axes of a 3D one (the texts are
+// Mac Roman, whose ellipsis is 0xC9).
+TEST_F(ChartWindow, TheAxisSubmenusNameTheAxesOfTheSelectedGraph) {
+    const auto items = [this](int menu) {
+        std::vector<std::string> names;
+        MenuHandle handle = ChartMenuHandle(menu);
+        for (int item = 1; item <= TbCountMItems(handle); ++item) {
+            names.push_back(TbGetItem(handle, item).ToString());
+        }
+        return names;
+    };
+    const ArrayChartData arrays{{"May", "June"}, {"North", "South"}, {100, 120, 80, 90}};
+    struct Case {
+        int chartType;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {2, {"Categories\xC9", "Values\xC9"}},
+        {100, {"Categories\xC9", "Series\xC9", "Values\xC9"}},
+    };
+    for (const Case& row : cases) {
+        DeselectAll(*document);
+        GraphFromData data = GraphDataOfArrays(arrays);
+        data.chartType = row.chartType;
+        ResultOr<ChartObject*> made = MakeGraphObject(*document, data);
+        ASSERT_TRUE(made.Ok()) << made.code;
+        ASSERT_EQ(AddGraphObject(*document, GraphPlacement::Once, made.value), kNoError);
+        SetObjectSelected(*made.value, true);
+        RebuildSelection(*document);
+        document->menusDirty = 1;
+        UpdateMenus(*document);
+        for (int menu = kFirstGraphPartMenu; menu <= kLastGraphPartMenu; ++menu) {
+            EXPECT_EQ(items(menu), row.expected) << row.chartType << " menu " << menu;
+        }
+    }
+}
+
 TEST_F(ChartWindow, TheEditorsMenusComeBackWhenTheWindowIsActivated) {
     const auto titles = [] {
         std::vector<std::string> names;

@@ -215,8 +215,10 @@ void SendAreaIdleEvents(FormWindow& window) {
 }
 
 // The areas of the page that a changed hot link or field left waiting are drawn again, each
-// clipped to its part of the form area.
+// clipped to its part of the form area. Their update event's time says that what they follow
+// changed, so that they bring it up to date before they draw.
 void RedrawUpdatedAreas(FormWindow& window) {
+    constexpr int32_t kFollowedDataChanged = 1;
     if (window.areaList == nullptr || window.areaCount <= 0 || window.window == nullptr) return;
     for (int index = 0; index < window.areaCount; ++index) {
         const Handle object = BlockAs<Handle>(window.areaList)[index];
@@ -226,7 +228,11 @@ void RedrawUpdatedAreas(FormWindow& window) {
         TbClipRect(GetFormObjectRect(object)
                        .Moved(-window.scrollH, -window.scrollV)
                        .Intersection(window.formArea));
-        SendAreaEventInWindow(object, kAreaUpdateEvent, 0, window);
+        SendAreaEventInWindow(
+            object,
+            AreaEvent{
+                .what = kAreaUpdateEvent, .when = kFollowedDataChanged, .modifiers = DisplayLevel},
+            window);
     }
     TbClipRect(window.formArea);
 }

@@ -116,9 +116,13 @@ void SetObjectScrollBar(Handle object, ControlHandle control) {
 
 int32_t SendAreaEventInWindow(Handle area, int16_t what, int32_t message,
                               const FormWindow& window) {
+    return SendAreaEventInWindow(area, AreaEvent{.what = what, .message = message}, window);
+}
+
+int32_t SendAreaEventInWindow(Handle area, const AreaEvent& event, const FormWindow& window) {
     const ScopedDrawOffset offset(window);
     const ScopedValue drawn(CurrentFormState().drawRect, window.formArea);
-    CurrentAreaEvent = AreaEvent{.what = what, .message = message};
+    CurrentAreaEvent = event;
     SendPluginAreaEvent(area, AreaEventKind::Current);
     return CurrentAreaEvent.message;
 }

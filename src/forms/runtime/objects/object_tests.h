@@ -20,6 +20,8 @@
 
 namespace kz {
 
+struct AreaEvent;
+
 struct FieldArray;
 enum class AreaEventKind;
 struct FormWindow;
@@ -69,6 +71,8 @@ void SendPluginAreaEvent(Handle area, AreaEventKind kind);
 // Sends the area of the window the event with that message, drawn in the window's scrolled form
 // area, as SendPluginAreaEvent does; answers what the routine left in the message. Yields.
 int32_t SendAreaEventInWindow(Handle area, int16_t what, int32_t message, const FormWindow& window);
+// The same with the whole event given: its time and modifiers too. Yields.
+int32_t SendAreaEventInWindow(Handle area, const AreaEvent& event, const FormWindow& window);
 
 // Which of its edges places an object in a band of a list form.
 enum class BandEdge : bool { Top, Bottom };
