@@ -127,7 +127,9 @@ std::string NoticePlace(const ErrorNotice& notice) {
 std::string WithoutControlCharacters(std::string text) {
     for (char& character : text) {
         const auto code = static_cast<unsigned char>(character);
-        if (code < 0x20 || code == 0x7F) character = '_';
+        constexpr unsigned char kSpace = 0x20;
+        constexpr unsigned char kDelete = 0x7F;
+        if (code < kSpace || code == kDelete) character = '_';
     }
     return text;
 }

@@ -18,9 +18,13 @@ TEST(WebReplyText, ServerLineAndDates) {
 }
 
 TEST(WebReplyText, FailuresAreNotReportedAsSuccess) {
-    EXPECT_EQ(ErrorPageStatusLine(45), "HTTP/1.0 404 Not Found");
-    for (const int16_t page : {46, 48, 49, 50, 51})
-        EXPECT_EQ(ErrorPageStatusLine(page), "HTTP/1.0 500 Internal Server Error") << page;
+    EXPECT_EQ(ErrorPageStatusLine(ErrorPage::NotFound), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(ErrorPageStatusLine(ErrorPage::Busy), "HTTP/1.0 503 Service Unavailable");
+    for (const ErrorPage page :
+         {ErrorPage::MemoryFull, ErrorPage::ContextFailed, ErrorPage::NoHomePage,
+          ErrorPage::AuthorizationFailed, ErrorPage::Failure})
+        EXPECT_EQ(ErrorPageStatusLine(page), "HTTP/1.0 500 Internal Server Error")
+            << static_cast<int>(page);
 }
 
 // Nothing a browser sends may start a line of its own, or put a context's id into the log.

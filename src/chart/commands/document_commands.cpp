@@ -24,6 +24,7 @@
 #include "chart/draw/view.h"
 #include "chart/editor/page_setup.h"
 #include "chart/engine/engine_calls.h"
+#include "chart/graph/graph_record.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
@@ -419,7 +420,10 @@ ResultCode SetDocumentOptions(CommandContext& command) {
     flag(2, settings.printOrder);
     flag(3, settings.confirmTypeChange);
     const int16_t chartType = command.Argument<int16_t>(4);
-    if ((chartType >= 1 && chartType <= 8) || (chartType >= 100 && chartType <= 105)) {
+    const auto within = [chartType](ChartType first, ChartType last) {
+        return chartType >= static_cast<int16_t>(first) && chartType <= static_cast<int16_t>(last);
+    };
+    if (within(ChartType::Area, ChartType::XY) || within(ChartType::Column3D, ChartType::Spike3D)) {
         settings.newGraphType = chartType;
     }
     flag(5, settings.confirmClose);

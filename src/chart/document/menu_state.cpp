@@ -7,6 +7,7 @@
 #include "chart/document/current_attributes.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
+#include "chart/draw/text_records.h"
 #include "chart/draw/tool_row.h"
 #include "chart/draw/view.h"
 #include "chart/graph/graph_record.h"
@@ -495,9 +496,9 @@ void MarkFace(ChartDocument& document, int16_t face) {
 
 int AlignmentItem(int16_t justification) {
     switch (justification) {
-        case 0: return 1;
-        case 1: return 2;
-        case -1: return 3;
+        case kAlignedLeft: return 1;
+        case kAlignedCentre: return 2;
+        case kAlignedRight: return 3;
         default: return 0;
     }
 }
@@ -698,12 +699,12 @@ void UpdateUndoItem(ChartDocument& document) {
     const auto kind = static_cast<UndoKind>(document.undoKind);
     EnableMenuItem(document, kEditMenu, kUndoItem, kind != UndoKind::None);
     int16_t index = 1;
-    switch (document.undoKind) {
-        case 2: index = 2; break;
-        case 4: index = 3; break;
-        case 5: index = 4; break;
-        case 6: index = 5; break;
-        case 7: index = 6; break;
+    switch (kind) {
+        case UndoKind::Clear: index = 2; break;
+        case UndoKind::Move: index = 3; break;
+        case UndoKind::Rotate: index = 4; break;
+        case UndoKind::Resize: index = 5; break;
+        case UndoKind::LineEnd: index = 6; break;
         default: break;
     }
     MenuHandle handle = ChartMenuHandle(kEditMenu);

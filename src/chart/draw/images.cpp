@@ -6,6 +6,7 @@
 
 #include "chart/objects/document_units.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/pixel_depths.h"
 #include "platform/toolbox/drawing/bits.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
@@ -22,12 +23,12 @@ constexpr int kBitsPerByte = 8;
 uint32_t PixelValue(const Surface& surface, int row, int column) {
     const uint8_t* line = surface.pixels + ptrdiff_t{row} * surface.rowBytes;
     const int depth = surface.depth;
-    if (depth == 16) {
+    if (depth == kHighColourDepth) {
         uint16_t value;
         std::memcpy(&value, line + 2 * column, sizeof value);
         return value;
     }
-    if (depth == 32) {
+    if (depth == kTrueColourDepth) {
         uint32_t value;
         std::memcpy(&value, line + 4 * column, sizeof value);
         return value;
@@ -40,12 +41,12 @@ uint32_t PixelValue(const Surface& surface, int row, int column) {
 void SetPixelValue(const Surface& surface, int row, int column, uint32_t value) {
     uint8_t* line = surface.pixels + ptrdiff_t{row} * surface.rowBytes;
     const int depth = surface.depth;
-    if (depth == 16) {
+    if (depth == kHighColourDepth) {
         const auto narrow = static_cast<uint16_t>(value);
         std::memcpy(line + 2 * column, &narrow, sizeof narrow);
         return;
     }
-    if (depth == 32) {
+    if (depth == kTrueColourDepth) {
         std::memcpy(line + 4 * column, &value, sizeof value);
         return;
     }

@@ -21,6 +21,7 @@ constexpr Fixed1616 kFractionMask = 0xFFFF;
 constexpr int kLowestKeptFractionBit = 10;
 // While dragging, thin pens are drawn at two pixels so that the moving outline stays visible.
 constexpr DocumentUnit kDraggingPenWidth = 2048;
+constexpr int kFullTurn = 360;
 
 Fixed1616 ToFixedDegrees(int degrees) {
     return degrees << 16;
@@ -117,7 +118,7 @@ void DrawArc(const ChartDocument& document, DocumentPoint centre, DocumentUnit v
         const int angle = startAngle + k * arcAngle / segments;
         LineToUnits(document, PointOnEllipse(centre, verticalRadius, horizontalRadius, angle));
     }
-    if (start == PathStart::Continue || std::abs(arcAngle) >= 360) return;
+    if (start == PathStart::Continue || std::abs(arcAngle) >= kFullTurn) return;
     TbHidePen();
     LineToUnits(document, centre);
     LineToUnits(document, first);

@@ -7,6 +7,7 @@
 #include "chart/draw/pen.h"
 #include "chart/draw/transform.h"
 #include "platform/byte_io.h"
+#include "platform/graphics/pixel_depths.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -160,7 +161,9 @@ void BuildRotationCache(ChartDocument& document, ChartObject& object, const Rend
     ImageRecord unrotated;
     const int screenDepth = TbGetDeviceList()->depth;
     ResultCode rendered = render(document, object, screenDepth, unrotated);
-    if (rendered != kNoError && screenDepth >= 2) rendered = render(document, object, 1, unrotated);
+    // Where the screen's depth failed, a bit map may still do.
+    if (rendered != kNoError && screenDepth > kBitMapDepth)
+        rendered = render(document, object, kBitMapDepth, unrotated);
     if (rendered != kNoError) return;
     ImageRecord turned;
     if (RotateImage(object.angle, unrotated.bounds, unrotated, turned)) *cache = std::move(turned);

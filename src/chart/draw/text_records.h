@@ -46,6 +46,9 @@ void CopyTextSelection(TextShown shown, TextEditHandle edit);
 void PasteText(TextShown shown, TextEditHandle edit);
 
 // 0 is flush left, which the text layer names -2; reading gives 0 back for it.
+constexpr int kAlignedLeft = static_cast<int>(TextAlignment::Natural);
+constexpr int kAlignedCentre = static_cast<int>(TextAlignment::Center);
+constexpr int kAlignedRight = static_cast<int>(TextAlignment::Right);
 void SetTextAlignment(int alignment, TextShown shown, TextEditHandle edit);
 int TextAlignmentOf(TextEditHandle edit);
 

@@ -33,8 +33,9 @@ Matrix ToMatrix(const DrawingTransform& m) {
 bool Eliminate(Matrix& work, Matrix& inverse, int column) {
     if (work[column][column] == 0) {
         int swap = column + 1;
-        while (swap < 3 && work[swap][column] == 0) ++swap;
-        if (swap == 3) return false;
+        const int size = static_cast<int>(work.size());
+        while (swap < size && work[swap][column] == 0) ++swap;
+        if (swap == size) return false;
         std::swap(work[column], work[swap]);
         std::swap(inverse[column], inverse[swap]);
     }

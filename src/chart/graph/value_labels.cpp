@@ -17,6 +17,8 @@
 
 namespace kz::chart {
 
+using namespace label_placement;
+
 namespace {
 
 constexpr char kCarriageReturn = '\r';
@@ -29,28 +31,6 @@ constexpr int kPercentDecimals = 2;
 constexpr int kPlainDecimals = 6;
 constexpr int kSignificantDigits = 12;
 constexpr int kMostDecimals = 20;
-
-enum class Content : uint8_t {
-    Value = 0,
-    Percentage = 1,
-    Category = 2,
-    ValueAndPercentage = 3,
-    CategoryAndPercentage = 4,
-};
-
-enum Placement : uint8_t {
-    kNoLabels = 0,
-    kAbove = 1,
-    kBelow = 2,
-    kInsideTop = 3,
-    kCentred = 4,
-    kInsideBottom = 5,
-    kOnCategoryAxis = 6,
-    kGivenPosition = 7,
-    kEndingLeft = 8,
-    kStartingRight = 9,
-    kFromBottom = 10,
-};
 
 enum Orientation : uint8_t {
     kOneLine = 0,
@@ -292,18 +272,19 @@ void AppendPercentage(PercentLine line, PercentBrackets brackets, double value, 
 std::string ValueLabelText(int series, int point, const Graph& graph) {
     if (series < 1 || series > SeriesCount(graph)) return {};
     const DataSeries& values = graph.seriesList[static_cast<size_t>(series - 1)].values;
-    const auto content = static_cast<Content>(graph.labelContent);
+    const auto content = static_cast<LabelContent>(graph.labelContent);
     std::string text;
-    if (content == Content::Value || content == Content::ValueAndPercentage) {
+    if (content == LabelContent::Value || content == LabelContent::ValueAndPercentage) {
         text = SeriesItemText(values, point, graph.labelFormat);
-    } else if (content == Content::Category || content == Content::CategoryAndPercentage) {
+    } else if (content == LabelContent::Category ||
+               content == LabelContent::CategoryAndPercentage) {
         text = SeriesItemText(graph.categories, point, graph.labelFormat);
     }
-    if (content == Content::Percentage || content == Content::ValueAndPercentage ||
-        content == Content::CategoryAndPercentage) {
+    if (content == LabelContent::Percentage || content == LabelContent::ValueAndPercentage ||
+        content == LabelContent::CategoryAndPercentage) {
         const bool logarithmic = graph.valueKind == static_cast<uint8_t>(ValueKind::Logarithmic);
         const double value = std::fabs(SeriesValueAsReal(logarithmic, point, values));
-        const bool alone = content == Content::Percentage;
+        const bool alone = content == LabelContent::Percentage;
         AppendPercentage(
             graph.labelOption == kOneLine && !alone ? PercentLine::New : PercentLine::Same,
             alone ? PercentBrackets::None : PercentBrackets::Parentheses, value,
@@ -341,8 +322,9 @@ void CheckLabelSettings(Graph& graph) {
     const ChartType type = graph.Type();
     const bool xy = type == ChartType::XY || type == ChartType::XYAgainstCategories;
     const bool pie = type == ChartType::Pie;
-    if (xy && graph.labelContent >= 1 && graph.labelContent <= 4) {
-        graph.labelContent = static_cast<uint8_t>(Content::Category);
+    if (xy && graph.labelContent != static_cast<uint8_t>(LabelContent::Value) &&
+        graph.labelContent <= static_cast<uint8_t>(LabelContent::CategoryAndPercentage)) {
+        graph.labelContent = static_cast<uint8_t>(LabelContent::Category);
     }
     uint8_t& placement = graph.labelPlacement;
     const bool besideOnly = placement == kBelow || placement == kInsideTop ||

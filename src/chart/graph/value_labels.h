@@ -8,6 +8,7 @@
 // None of these yields.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "chart/document/chart_document.h"
@@ -15,6 +16,32 @@
 #include "platform/graphics/region.h"
 
 namespace kz::chart {
+
+// `Graph::labelPlacement`, as told above.
+namespace label_placement {
+enum : uint8_t {
+    kNoLabels = 0,
+    kAbove = 1,
+    kBelow = 2,
+    kInsideTop = 3,
+    kCentred = 4,
+    kInsideBottom = 5,
+    kOnCategoryAxis = 6,
+    kGivenPosition = 7,
+    kEndingLeft = 8,
+    kStartingRight = 9,
+    kFromBottom = 10,
+};
+}  // namespace label_placement
+
+// `Graph::labelContent`: what a value label shows.
+enum class LabelContent : uint8_t {
+    Value = 0,
+    Percentage = 1,
+    Category = 2,
+    ValueAndPercentage = 3,
+    CategoryAndPercentage = 4,
+};
 
 // The sum over every series of the absolute values of their index-th items (from 1).
 double SumAbsValues(int index, const Graph& graph);

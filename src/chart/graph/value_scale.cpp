@@ -17,7 +17,9 @@ constexpr double kLinearMultipliers[] = {0.1, 0.2, 0.5, 1, 2, 5, 10};
 constexpr double kMinorFraction = 0.2;
 constexpr double kPercentTop = 100;
 
-constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int kMonthsInYear = 12;
+constexpr int kMonthsInHalfYear = 6;
+constexpr int kDaysInMonth[kMonthsInYear] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int32_t kYearStarts[4] = {0, 366, 731, 1096};
 constexpr int32_t kDaysInFourYears = 1461;
 constexpr int32_t kDaysInLeapYear = 366;
@@ -38,6 +40,11 @@ constexpr DateStep kDateSteps[] = {
     {StepUnit::Years, 2000}, {StepUnit::Years, 5000}, {StepUnit::Years, 10000},
 };
 constexpr int kLastDateRow = static_cast<int>(std::size(kDateSteps)) - 1;
+// Rows of the table above.
+constexpr int kDayRow = 0;
+constexpr int kWeekRow = 1;
+constexpr int kTwoWeeksRow = 2;
+constexpr int kTwoMonthsRow = 4;
 
 struct SpanRow {
     int years;
@@ -238,11 +245,11 @@ int RowForSpan(std::span<const SpanRow> rows, int span, int otherwise) {
 }
 
 int FallbackRow(int span, const CalendarDate& first, const CalendarDate& last) {
-    if (span >= 1) return RowForSpan(kFallbackRows, span, 4);
+    if (span >= 1) return RowForSpan(kFallbackRows, span, kTwoMonthsRow);
     const int months = last.month - first.month;
-    if (months >= 6) return 2;
-    if (months >= 1) return 1;
-    return 0;
+    if (months >= kMonthsInHalfYear) return kTwoWeeksRow;
+    if (months >= 1) return kWeekRow;
+    return kDayRow;
 }
 
 // The minor step of a date scale from its major step.
@@ -474,8 +481,8 @@ bool ScaleWalk::Next() {
 
 int32_t DateToDayNumber(int day, int month, int year) {
     if (day < 1 || month < 1 || year < 1) return 1;
-    year += (month - 1) / 12;
-    month = (month - 1) % 12 + 1;
+    year += (month - 1) / kMonthsInYear;
+    month = (month - 1) % kMonthsInYear + 1;
     int32_t number = kDaysInFourYears * (year / 4) + kYearStarts[year % 4];
     for (int earlier = 1; earlier < month; ++earlier) number += MonthLength(earlier, year);
     return number + day;
@@ -495,7 +502,7 @@ CalendarDate DayNumberToDate(int32_t dayNumber) {
         }
     }
     int month = 1;
-    while (month < 12 && rest > MonthLength(month, year)) {
+    while (month < kMonthsInYear && rest > MonthLength(month, year)) {
         rest -= MonthLength(month, year);
         ++month;
     }
@@ -515,9 +522,9 @@ int32_t DateAdd(int32_t dayNumber, StepUnit unit, int32_t count) {
     int year = date.year;
     if (unit == StepUnit::Months) {
         const int months = month - 1 + count;
-        const int years = months >= 0 ? months / 12 : -((11 - months) / 12);
+        const int years = months >= 0 ? months / kMonthsInYear : -((11 - months) / kMonthsInYear);
         year += years;
-        month = months - 12 * years + 1;
+        month = months - kMonthsInYear * years + 1;
     } else {
         year += count;
     }
@@ -536,14 +543,14 @@ int32_t DateSubtract(int32_t dayNumber, StepUnit unit, int32_t count) {
     int month = date.month;
     int year = date.year;
     if (unit == StepUnit::Months) {
-        if (count > 12) {
-            const int years = (count - 1) / 12;
+        if (count > kMonthsInYear) {
+            const int years = (count - 1) / kMonthsInYear;
             year -= years;
-            count -= 12 * years;
+            count -= kMonthsInYear * years;
         }
         month -= count;
         if (month < 1) {
-            month += 12;
+            month += kMonthsInYear;
             --year;
         }
     } else {
@@ -554,6 +561,7 @@ int32_t DateSubtract(int32_t dayNumber, StepUnit unit, int32_t count) {
 
 bool ParseDateText(std::string_view text, int dateOrder, CalendarDate& date) {
     constexpr int kCenturyAdded = 1900;
+    constexpr int kYearsInCentury = 100;
     constexpr size_t kShortYearDigits = 2;
     // Which of the three numbers is the day, the month and the year, by the order code.
     constexpr std::array<std::array<int, 3>, 6> kPositions = {{
@@ -579,7 +587,7 @@ bool ParseDateText(std::string_view text, int dateOrder, CalendarDate& date) {
         parts[part++] = text.substr(begin, at - begin);
         begin = at + 1;
     }
-    if (part != parts.size() || parts[2].empty()) return false;
+    if (part != parts.size() || parts.back().empty()) return false;
     std::array<int, 3> numbers{};
     for (size_t index = 0; index < parts.size(); ++index) {
         for (const char digit : parts[index].substr(0, 9)) {
@@ -588,7 +596,7 @@ bool ParseDateText(std::string_view text, int dateOrder, CalendarDate& date) {
     }
     const auto& [dayAt, monthAt, yearAt] = kPositions[static_cast<size_t>(dateOrder)];
     int year = numbers[static_cast<size_t>(yearAt)];
-    if (year < 100 && parts[static_cast<size_t>(yearAt)].size() <= kShortYearDigits) {
+    if (year < kYearsInCentury && parts[static_cast<size_t>(yearAt)].size() <= kShortYearDigits) {
         year += kCenturyAdded;
     }
     date = {static_cast<int16_t>(numbers[static_cast<size_t>(dayAt)]),

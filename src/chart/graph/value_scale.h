@@ -18,6 +18,7 @@ namespace kz::chart {
 struct XAxisScale;
 
 enum class StackingMode : uint8_t { None = 0, Stacked = 1, Percent = 2 };
+constexpr int16_t kLastStackingMode = static_cast<int16_t>(StackingMode::Percent);
 
 // Sets `Graph::dataMin` and `Graph::dataMax` over every series (the stacked sums when stacking;
 // -100 or 0 to 100 or 0 stacked to 100 percent); both 0 become 0 and 1.

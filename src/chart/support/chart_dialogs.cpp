@@ -10,6 +10,7 @@
 #include "chart/support/chart_defaults.h"
 #include "chart/support/chart_platform.h"
 #include "platform/byte_io.h"
+#include "platform/graphics/pixel_depths.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -68,6 +69,8 @@ constexpr char kCheckMark = 0x12;
 
 // Magenta, the colour key of the chart's dialog pictures.
 constexpr Color kColourKey = MakeColor(255, 0, 255);
+// The pixel's bits that hold its colour; the top byte is not looked at.
+constexpr Color kColourBits = 0xFFFFFF;
 constexpr uint16_t kFullChannel = 65535;
 
 // The procedures every chart dialog draws with.
@@ -102,7 +105,7 @@ void KeyDirectPixels(Image& image, int16_t rows) {
     for (int v = image.bounds.top; v < last; ++v) {
         auto* pixel = reinterpret_cast<Color*>(image.Row(v));
         for (int h = image.bounds.left; h < image.bounds.right; ++h, ++pixel) {
-            if ((*pixel & 0xFFFFFF) == kColourKey) *pixel = face;
+            if ((*pixel & kColourBits) == kColourKey) *pixel = face;
         }
     }
 }
@@ -137,11 +140,11 @@ std::string CutToWidth(std::string text, int width) {
 
 void DialogBitsProc(const BitsTransfer& transfer) {
     const Surface& source = transfer.source;
-    if (source.depth == 16) return TbStdBits(transfer);
+    if (source.depth == kHighColourDepth) return TbStdBits(transfer);
     BitsTransfer keyed = transfer;
     std::optional<Image> copy = Image::CopyOf(source, source.bounds);
     if (!copy) return TbStdBits(transfer);
-    if (source.depth == 32) {
+    if (source.depth == kTrueColourDepth) {
         KeyDirectPixels(*copy,
                         static_cast<int16_t>(transfer.sourceRect.bottom - transfer.sourceRect.top));
     } else if (const auto table = source.Colors()) {

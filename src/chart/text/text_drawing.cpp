@@ -36,9 +36,9 @@ void EraseNothing(const Rect&) {}
 
 uint8_t CommentJustification(int justification) {
     switch (justification) {
-        case 0: return kCommentLeft;
-        case 1: return kCommentCentre;
-        case -1: return kCommentRight;
+        case kAlignedLeft: return kCommentLeft;
+        case kAlignedCentre: return kCommentCentre;
+        case kAlignedRight: return kCommentRight;
         default: return 0;
     }
 }

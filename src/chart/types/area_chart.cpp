@@ -16,7 +16,6 @@ namespace kz::chart {
 
 namespace {
 
-constexpr int32_t kFewestCategories = 2;
 constexpr uint32_t kAreaMenus = 0xFDBFFFFF;
 
 AreaChartData& TakeData(Graph& graph) {
@@ -86,7 +85,7 @@ private:
 };
 
 ResultCode InitAreaChartDefaults(ChartDocument* document, Graph& graph) {
-    if (CategoryCount(graph) < kFewestCategories) return kNotEnoughData;
+    if (CategoryCount(graph) < kFewestAreaCategories) return kNotEnoughData;
     AreaChartData& data = TakeData(graph);
     const int series = SeriesCount(graph);
     SetFillListCount(document, FillDefaults::Document, series, graph.seriesFills);
@@ -275,9 +274,12 @@ void RescaleArea(ChartDocument* document, Graph& graph) {
 
 void SetAreaOptions(ChartDocument* document, const GraphOptions& options, Graph& graph) {
     AreaChartData& data = TakeData(graph);
-    if (!options.empty() && options[0] >= 0) data.horizontal = options[0] != 0 ? 1 : 0;
-    if (options.size() > 1 && options[1] >= 0 && options[1] <= 2) {
-        data.stacking = static_cast<AreaStacking>(options[1]);
+    enum Option : size_t { kHorizontalOption, kStackingOption };
+    if (options.size() > kHorizontalOption && options[kHorizontalOption] >= 0)
+        data.horizontal = options[kHorizontalOption] != 0 ? 1 : 0;
+    if (options.size() > kStackingOption && options[kStackingOption] >= 0 &&
+        options[kStackingOption] <= kLastAreaStacking) {
+        data.stacking = static_cast<AreaStacking>(options[kStackingOption]);
     }
     RescaleArea(document, graph);
 }
@@ -288,7 +290,7 @@ std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessag
     switch (message) {
         case GraphMsgDispose: return kNoError;
         case GraphMsgAcceptType:
-            return CategoryCount(graph) < kFewestCategories ? kNotEnoughData : kNoError;
+            return CategoryCount(graph) < kFewestAreaCategories ? kNotEnoughData : kNoError;
         case GraphMsgDuplicate: CopyTypeDataFrom<AreaChartData>(argument, graph); return kNoError;
         case GraphMsgDraw:
             if (document != nullptr) DrawAreaChart(*document, graph);
@@ -319,7 +321,7 @@ std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessag
         case GraphMsgSetData:
             if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
                 const ResultCode result =
-                    ReplaceGraphData(document, kFewestCategories, *data, graph);
+                    ReplaceGraphData(document, kFewestAreaCategories, *data, graph);
                 if (result != kNoError) return result;
             }
             [[fallthrough]];

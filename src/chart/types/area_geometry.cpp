@@ -53,7 +53,7 @@ double AreaPlottedValue(const AreaRequest& request, const PlotValues& values, si
 AreaOutline AreaSeriesOutline(const AreaRequest& request, const PlotValues& values, size_t series) {
     AreaOutline outline;
     const size_t categories = request.categoryCount;
-    if (categories < 2 || categories > INT16_MAX) return outline;
+    if (categories < kFewestAreaCategories || categories > INT16_MAX) return outline;
     const int32_t layer = LayerOf(request, values, series);
     const Rect plot = request.plot.Moved(layer * request.depthH, layer * request.depthV);
     const bool transposed = request.transposed;

@@ -15,6 +15,9 @@
 namespace kz::chart {
 
 enum class AreaStacking : uint8_t { Layers = 0, Stacked = 1, Percent = 2 };
+constexpr int16_t kLastAreaStacking = static_cast<int16_t>(AreaStacking::Percent);
+// An area needs two categories to have a width.
+constexpr int32_t kFewestAreaCategories = 2;
 
 struct AreaRequest {
     Rect plot;                 // the plot area, before any depth offset

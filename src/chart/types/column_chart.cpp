@@ -440,13 +440,16 @@ ByteVector SaveBlock(const ColumnChartData& data, ByteOrder order) {
 ResultCode SetOptions(ChartDocument* document, const GraphOptions* options, Graph& graph) {
     ColumnChartData* data = ColumnData(graph);
     if (options == nullptr || data == nullptr || options->size() < kOptionCount) return kNoError;
-    const int16_t horizontal = (*options)[0];
-    const int16_t stacking = (*options)[1];
-    const int16_t overlap = (*options)[2];
-    const int16_t gap = (*options)[3];
+    enum Option : size_t { kHorizontalOption, kStackingOption, kOverlapOption, kGapOption };
+    const int16_t horizontal = (*options)[kHorizontalOption];
+    const int16_t stacking = (*options)[kStackingOption];
+    const int16_t overlap = (*options)[kOverlapOption];
+    const int16_t gap = (*options)[kGapOption];
     if (horizontal >= 0) data->horizontal = horizontal != 0 ? 1 : 0;
     const bool dates = graph.valueKind == static_cast<uint8_t>(ValueKind::Dates);
-    if (stacking == 0 || ((stacking == 1 || stacking == 2) && !dates)) {
+    // Dates are never stacked.
+    const bool stacks = stacking > 0 && stacking <= kLastStackingMode;
+    if (stacking == 0 || (stacks && !dates)) {
         data->stacking = static_cast<StackingMode>(stacking);
     }
     if (overlap >= 0 && overlap <= kMostPercent) data->overlap = overlap;

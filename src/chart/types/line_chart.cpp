@@ -264,7 +264,8 @@ LabelResult LineValueLabels(ChartDocument& document, LabelPass pass, Point point
     LabelResult result;
     const LineChartData* data = DataOf(graph);
     const int seriesCount = SeriesOfGraph(graph);
-    if (data == nullptr || seriesCount == 0 || graph.labelPlacement == 0) return result;
+    if (data == nullptr || seriesCount == 0 || graph.labelPlacement == label_placement::kNoLabels)
+        return result;
     const int selected = PartIndexOf(graph.selectedPart);
     const auto values = GraphPlotValues(graph);
     for (size_t at = 0; at < data->pointRects.size(); ++at) {
@@ -372,13 +373,15 @@ void SetLineOptions(ChartDocument* document, const GraphOptions& options, Graph&
         if (index >= options.size()) return std::nullopt;
         return options[index];
     };
-    if (const auto horizontal = option(0); horizontal && *horizontal >= 0) {
+    enum Option : size_t { kHorizontalOption, kStackedOption, kMarkersOption };
+    if (const auto horizontal = option(kHorizontalOption); horizontal && *horizontal >= 0) {
         data.horizontal = *horizontal != 0 ? 1 : 0;
     }
-    if (const auto stacked = option(1); stacked && (*stacked == 0 || *stacked == 1)) {
+    if (const auto stacked = option(kStackedOption); stacked && (*stacked == 0 || *stacked == 1)) {
         data.stacked = static_cast<uint8_t>(*stacked);
     }
-    if (const auto markers = option(2)) data.showMarkers = static_cast<uint8_t>(*markers);
+    if (const auto markers = option(kMarkersOption))
+        data.showMarkers = static_cast<uint8_t>(*markers);
     RescaleLines(document, graph);
 }
 

@@ -197,16 +197,22 @@ void SetPictureOptions(const GraphOptions& options, Graph& graph) {
     const auto inRange = [](std::optional<int16_t> value, int16_t most) {
         return value && *value >= 0 && *value <= most;
     };
-    if (const auto horizontal = option(0); horizontal && *horizontal >= 0) {
+    enum Option : size_t { kHorizontal, kStacking, kOverlap, kGap, kAlignH, kAlignV, kFitH, kFitV };
+    if (const auto horizontal = option(kHorizontal); horizontal && *horizontal >= 0) {
         data.horizontal = *horizontal != 0 ? 1 : 0;
     }
-    if (inRange(option(1), 2)) data.stacking = static_cast<StackingMode>(*option(1));
-    if (inRange(option(2), kMostPercent)) data.overlap = *option(2);
-    if (inRange(option(3), kMostPercent)) data.gap = *option(3);
-    if (inRange(option(4), 2)) data.placement.alignH = static_cast<PictureAlign>(*option(4));
-    if (inRange(option(5), 2)) data.placement.alignV = static_cast<PictureAlign>(*option(5));
-    if (inRange(option(6), 2)) data.placement.fitH = static_cast<PictureFit>(*option(6));
-    if (inRange(option(7), 2)) data.placement.fitV = static_cast<PictureFit>(*option(7));
+    if (inRange(option(kStacking), kLastStackingMode))
+        data.stacking = static_cast<StackingMode>(*option(kStacking));
+    if (inRange(option(kOverlap), kMostPercent)) data.overlap = *option(kOverlap);
+    if (inRange(option(kGap), kMostPercent)) data.gap = *option(kGap);
+    if (inRange(option(kAlignH), kLastPictureAlign))
+        data.placement.alignH = static_cast<PictureAlign>(*option(kAlignH));
+    if (inRange(option(kAlignV), kLastPictureAlign))
+        data.placement.alignV = static_cast<PictureAlign>(*option(kAlignV));
+    if (inRange(option(kFitH), kLastPictureFit))
+        data.placement.fitH = static_cast<PictureFit>(*option(kFitH));
+    if (inRange(option(kFitV), kLastPictureFit))
+        data.placement.fitV = static_cast<PictureFit>(*option(kFitV));
 }
 
 // After new options: the value axis for the stacking, and the graph laid out to fit its bounds.

@@ -15,6 +15,8 @@ namespace kz::chart {
 
 enum class PictureAlign : uint8_t { Start = 0, Centre = 1, End = 2 };  // left or top first
 enum class PictureFit : uint8_t { OwnSize = 0, Stretched = 1, Repeated = 2 };
+constexpr int16_t kLastPictureAlign = static_cast<int16_t>(PictureAlign::End);
+constexpr int16_t kLastPictureFit = static_cast<int16_t>(PictureFit::Repeated);
 
 struct PictureInBar {
     PictureAlign alignH = PictureAlign::Centre;

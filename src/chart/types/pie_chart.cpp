@@ -20,10 +20,11 @@ namespace {
 constexpr size_t kPieBlockSize = 20;
 constexpr size_t kOldPieBlockSize = 14;
 constexpr size_t kSliceSize = 8;
+// The slice table opens with its count.
+constexpr int32_t kSliceCountSize = 2;
 constexpr int16_t kFullCircle = 360;
 // The box around a label's point that the shared placement centres it in.
 constexpr int kLabelBox = 1000;
-constexpr uint8_t kCentredLabel = 4;
 constexpr uint32_t kPieMenus = 0xFFD927FF;
 constexpr int kSmallestPlotSide = 10;
 
@@ -189,22 +190,24 @@ double SliceTotal(const Graph& graph, size_t index) {
 }
 
 std::string PieLabelText(const Graph& graph, size_t index) {
-    const uint8_t content = graph.labelContent;
+    const auto content = static_cast<LabelContent>(graph.labelContent);
     std::string text;
-    if (content == 0 || content == 3) {
+    using enum LabelContent;
+    if (content == Value || content == ValueAndPercentage) {
         text = FormatLabelValue(graph.labelFormat, SliceTotal(graph, index), false);
-    } else if (content == 2 || content == 4) {
+    } else if (content == Category || content == CategoryAndPercentage) {
         text = SeriesItemText(graph.categories, static_cast<int>(index) + 1, graph.labelFormat);
     }
-    if (content == 1 || content == 3 || content == 4) {
+    if (content == Percentage || content == ValueAndPercentage ||
+        content == CategoryAndPercentage) {
         double total = 0;
         for (int category = 1; category <= CategoryCount(graph); ++category) {
             total += SumAbsValues(category, graph);
         }
         const PercentLine line =
-            graph.labelOption == 0 && content != 1 ? PercentLine::New : PercentLine::Same;
+            graph.labelOption == 0 && content != Percentage ? PercentLine::New : PercentLine::Same;
         const PercentBrackets brackets =
-            content == 1 ? PercentBrackets::None : PercentBrackets::Parentheses;
+            content == Percentage ? PercentBrackets::None : PercentBrackets::Parentheses;
         AppendPercentage(line, brackets, SliceTotal(graph, index), total, text);
     }
     return text;
@@ -213,7 +216,7 @@ std::string PieLabelText(const Graph& graph, size_t index) {
 LabelResult PieLabels(ChartDocument& document, LabelPass pass, Point point, Graph& graph) {
     LabelResult result;
     const PieChartData* data = DataOf(graph);
-    if (data == nullptr || graph.labelPlacement == 0) return result;
+    if (data == nullptr || graph.labelPlacement == label_placement::kNoLabels) return result;
     const uint8_t placement = graph.labelPlacement;
     const int selected = PartIndexOf(graph.selectedPart);
     for (size_t index = 0; index < data->slices.size(); ++index) {
@@ -226,7 +229,7 @@ LabelResult PieLabels(ChartDocument& document, LabelPass pass, Point point, Grap
         request.draw = pass == LabelPass::Draw;
         request.background = ListEntry(graph.labelFills, index);
         if (const TextAttr* style = ListEntry(graph.labelStyles, index)) ChartSetTextStyle(*style);
-        graph.labelPlacement = kCentredLabel;
+        graph.labelPlacement = label_placement::kCentred;
         const Rect placed = PlaceValueLabel(document, PieLabelText(graph, index), request, graph);
         graph.labelPlacement = placement;
         if (pass == LabelPass::Mark) PaintRectMarks(placed);
@@ -358,11 +361,15 @@ ResultCode SetPieData(ChartDocument* document, GraphData& data, Graph& graph) {
     return kNoError;
 }
 
-// The language's placements 0, 1 and 2 are the graph's 0 (none), 4 (inside) and 1 (outside).
+// The language's placements 0, 1 and 2 are the graph's none, centred (inside) and above (outside).
+constexpr uint8_t kGraphPlacements[] = {label_placement::kNoLabels, label_placement::kCentred,
+                                        label_placement::kAbove};
+
 void GetPieLabels(ValueLabelsBlock& block, const Graph& graph) {
-    if (graph.labelPlacement == 0) block.placement = 0;
-    if (graph.labelPlacement == 4) block.placement = 1;
-    if (graph.labelPlacement == 1) block.placement = 2;
+    for (size_t placement = 0; placement < std::size(kGraphPlacements); ++placement) {
+        if (graph.labelPlacement == kGraphPlacements[placement])
+            block.placement = static_cast<int16_t>(placement);
+    }
     block.content = static_cast<int16_t>(graph.labelContent + 1);
     block.option = graph.labelOption;
     if (block.format.has_value() && graph.labelFormat.text.has_value()) {
@@ -372,12 +379,14 @@ void GetPieLabels(ValueLabelsBlock& block, const Graph& graph) {
 }
 
 void SetPieLabels(ChartDocument* document, ValueLabelsBlock& block, Graph& graph) {
-    constexpr uint8_t kGraphPlacements[] = {0, 4, 1};
     const int16_t placement = block.placement;
     block.placement = 0;
     const uint8_t kept = graph.labelPlacement;
     SetValueLabels2D(block, graph);
-    graph.labelPlacement = placement >= 0 && placement <= 2 ? kGraphPlacements[placement] : kept;
+    graph.labelPlacement =
+        placement >= 0 && static_cast<size_t>(placement) < std::size(kGraphPlacements)
+            ? kGraphPlacements[placement]
+            : kept;
     block.placement = placement;
     RelayoutFlat(document, kPieLayout, graph);
 }
@@ -538,7 +547,7 @@ PieChartData PieDataFromStored(ByteSpan stored, ByteOrder order, int32_t version
     reader.Skip(
         std::min(reader.Remaining(), (version == 0 ? kOldPieBlockSize : kPieBlockSize) - 14));
     const int32_t length = reader.I32();
-    if (!reader.Ok() || length < 2) return data;
+    if (!reader.Ok() || length < kSliceCountSize) return data;
     // The table is read from its own bytes: its length and its count are held to what is there.
     ByteReader table(
         reader.Bytes(std::min<size_t>(static_cast<size_t>(length), reader.Remaining())), order);

@@ -27,6 +27,8 @@ constexpr int kMinimumLabelSpacing = 16;
 constexpr uint32_t kPolarMenus = 0xFF19FFFF;
 constexpr size_t kRingLabels = 1;
 constexpr size_t kAngleLabels = 0;
+// A polar chart plots its series in pairs, a distance and an angle.
+constexpr size_t kFewestPolarSeries = 2;
 
 PolarChartData& TakeData(Graph& graph) {
     return TakeTypeData<PolarChartData>(graph);
@@ -73,7 +75,7 @@ void ComputePolarRange(Graph& graph) {
 
 ResultCode CheckPolarData(const Graph& graph) {
     if (IsDates(graph)) return kCannotBePlotted;
-    if (graph.seriesList.size() < 2) return kTooFewSeries;
+    if (graph.seriesList.size() < kFewestPolarSeries) return kTooFewSeries;
     return kNoError;
 }
 

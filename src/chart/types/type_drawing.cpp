@@ -9,9 +9,15 @@
 
 namespace kz::chart {
 
+namespace {
+// An outline of fewer points encloses nothing.
+constexpr size_t kFewestOutlinePoints = 3;
+}  // namespace
+
 void FillOutline(ChartDocument& document, std::span<const Point> points, const ChartPaint& paint) {
     kz::Pattern pattern{};
-    if (points.size() < 3 || !ChartSetFillPattern(document, paint, pattern)) return;
+    if (points.size() < kFewestOutlinePoints || !ChartSetFillPattern(document, paint, pattern))
+        return;
     Polygon* polygon = TbOpenPoly();
     TbMoveTo(points.front().h, points.front().v);
     for (const Point point : points.subspan(1)) TbLineTo(point.h, point.v);
@@ -31,7 +37,7 @@ void StrokeOutline(ChartDocument& document, std::span<const Point> points, const
 }
 
 bool OutlineHolds(std::span<const Point> points, Point point) {
-    if (points.size() < 3) return false;
+    if (points.size() < kFewestOutlinePoints) return false;
     TbOpenRgn();
     TbMoveTo(points.front().h, points.front().v);
     for (const Point each : points.subspan(1)) TbLineTo(each.h, each.v);

@@ -479,9 +479,8 @@ LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point at, Gra
     LabelResult result;
     const std::vector<PlottedSeries> plotted = PlottedOf(graph);
     const int selected = PartIndexOf(graph.selectedPart);
-    constexpr uint8_t kPointValues = 0;
-    constexpr uint8_t kCategory = 2;
-    if (graph.labelContent != kPointValues && graph.labelContent != kCategory) return result;
+    const auto content = static_cast<LabelContent>(graph.labelContent);
+    if (content != LabelContent::Value && content != LabelContent::Category) return result;
     for (size_t series = 0; series < plotted.size(); ++series) {
         if (pass == LabelPass::Mark && static_cast<int>(series) + 1 != selected) continue;
         if (const TextAttr* style = ListEntry(graph.labelStyles, series)) ChartSetTextStyle(*style);
@@ -489,7 +488,7 @@ LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point at, Gra
         for (size_t index = 0; index < points.size(); ++index) {
             const Point p = points[index].pixel;
             std::string text;
-            if (graph.labelContent == kPointValues) {
+            if (content == LabelContent::Value) {
                 const double x =
                     SeriesValueAsReal(false, static_cast<int>(index) + 1, *plotted[series].x);
                 const double y =

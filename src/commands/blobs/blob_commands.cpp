@@ -130,6 +130,13 @@ bool ReadBytesFromBlob(Frame frame, void* bytes, int32_t count) {
 // The option of a writer is its third parameter, that of a reader its second.
 constexpr int kWriterOption = 3;
 constexpr int kReaderOption = 2;
+// How a text is laid out in a blob.
+enum BlobText : int32_t {
+    kZeroTerminatedText = 0,
+    kByteCountedText = 1,
+    kWordCountedText = 2,
+    kTextOfGivenLength = 3,  // read only
+};
 
 int32_t FormatOption(Frame frame, int index, int32_t fallback) {
     if (!HasParam(frame, index) || IsOptionMarkerParam(frame, index)) return fallback;
@@ -200,17 +207,17 @@ void TextToBlob(Frame frame) {
     SetOKVariable(false);
     std::string_view text = GetParamText(frame, 1);
     ByteWriter writer(ByteOrder::Big);
-    switch (FormatOption(frame, kWriterOption, 0)) {
-        case 0:
+    switch (FormatOption(frame, kWriterOption, kZeroTerminatedText)) {
+        case kZeroTerminatedText:
             writer.Bytes(AsBytes(text));
             writer.U8(0);
             break;
-        case 1:
+        case kByteCountedText:
             text = text.substr(0, kMaxPStringLength);
             writer.U8(static_cast<uint8_t>(text.size()));
             writer.Bytes(AsBytes(text));
             break;
-        case 2:
+        case kWordCountedText:
             writer.U16(static_cast<uint16_t>(text.size()));
             writer.Bytes(AsBytes(text));
             break;
@@ -231,26 +238,26 @@ void BlobToText(Frame frame) {
     size_t skip = 0;
     size_t length = 0;
     bool endsWithZero = false;
-    switch (FormatOption(frame, kReaderOption, 0)) {
-        case 0: {
+    switch (FormatOption(frame, kReaderOption, kZeroTerminatedText)) {
+        case kZeroTerminatedText: {
             const auto zero = std::ranges::find(rest, 0);
             length = static_cast<size_t>(zero - rest.begin());
             endsWithZero = zero != rest.end();
             break;
         }
-        case 1:
+        case kByteCountedText:
             if (!rest.empty()) {
                 skip = 1;
                 length = rest[0];
             }
             break;
-        case 2:
-            if (rest.size() >= 2) {
-                skip = 2;
+        case kWordCountedText:
+            if (rest.size() >= sizeof(uint16_t)) {
+                skip = sizeof(uint16_t);
                 length = LoadInteger<uint16_t>(rest.data(), ByteOrder::Big);
             }
             break;
-        case 3:
+        case kTextOfGivenLength:
             length = HasParam(frame, 4) ? static_cast<size_t>(std::max(GetParamLong(frame, 4), 0))
                                         : rest.size();
             break;
@@ -313,7 +320,7 @@ void BlobToVariable(Frame frame) {
     const std::optional<int32_t> offset = OffsetVariable(frame, 3);
     const int32_t start = offset.value_or(0);
     const int32_t size = SizeOf(blob);
-    if (start < 0 || size - start < 4) return;
+    if (start < 0 || size - start < static_cast<int32_t>(sizeof(FourCharCode))) return;
     const FourCharCode tag = LoadInteger<uint32_t>(HandleBytes(blob).data() + start);
     if (tag != kVariableTag && tag != ReverseBytes(kVariableTag)) return;
     GrowBuffer buffer;

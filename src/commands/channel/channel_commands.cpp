@@ -1,6 +1,7 @@
 // Choosing the channel, sending and receiving packets of text through the byte filters, and the
 // filters themselves.
 #include <algorithm>
+#include <iterator>
 
 #include "commands/channel/channel_transport.h"
 #include "commands/command_handlers.h"
@@ -33,6 +34,21 @@ enum ChannelNumber : int32_t {
     kOpenTextDocument = 13,
 };
 
+// A serial channel's number gives the port and the flow control: 0 and 1 name the second and the
+// first port, plus 20, 30 or 40 for the flow control; or from 101 to 499 the hundreds give the
+// flow control and the rest the port.
+constexpr int32_t kShortPortNumbers[] = {0, 1, 20, 21, 30, 31, 40, 41};
+constexpr int32_t kFirstLongPortNumber = 101;
+constexpr int32_t kLastLongPortNumber = 499;
+constexpr int kFirstSerialPort = 1;
+constexpr int kSecondSerialPort = 2;
+enum FlowControl : int {
+    kNoFlowControl = 0,
+    kSoftwareFlowControl = 2,
+    kHardwareFlowControl = 3,
+    kHardwareFlowControlAlso = 4,
+};
+
 struct SerialPort {
     int pair = 0;
     SerialHandshake handshake;
@@ -42,14 +58,11 @@ struct SerialPort {
 // The port that a channel number names; none for a document or an invalid number.
 std::optional<SerialPort> PortOf(int32_t number) {
     int pair = 0;
-    int family = 0;  // 0 plain, 2 software flow control, 3 and 4 hardware flow control.
-    if (number == 0 || number == 20 || number == 30 || number == 40) {
-        pair = 2;
+    int family = kNoFlowControl;
+    if (std::ranges::find(kShortPortNumbers, number) != std::end(kShortPortNumbers)) {
+        pair = number % 10 == 0 ? kSecondSerialPort : kFirstSerialPort;
         family = number / 10;
-    } else if (number == 1 || number == 21 || number == 31 || number == 41) {
-        pair = 1;
-        family = number / 10;
-    } else if (number >= 101 && number <= 499) {
+    } else if (number >= kFirstLongPortNumber && number <= kLastLongPortNumber) {
         pair = number % 100;
         family = number / 100;
         if (pair == 0) return std::nullopt;
@@ -57,8 +70,9 @@ std::optional<SerialPort> PortOf(int32_t number) {
         return std::nullopt;
     }
     SerialPort port{.pair = pair};
-    const uint8_t software = family == 2 ? 255 : 0;
-    const uint8_t hardware = family == 3 || family == 4 ? 255 : 0;
+    const uint8_t software = family == kSoftwareFlowControl ? 255 : 0;
+    const uint8_t hardware =
+        family == kHardwareFlowControl || family == kHardwareFlowControlAlso ? 255 : 0;
     port.handshake = {.outputXonXoff = software,
                       .clearToSend = hardware,
                       .errorMask = 112,

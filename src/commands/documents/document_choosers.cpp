@@ -20,6 +20,8 @@ namespace {
 
 constexpr FourCharCode kReportType = "KZSE"_code;
 constexpr FourCharCode kApplicationTypesResource = "KZTY"_code;
+// The resource holds this many file types.
+constexpr size_t kApplicationTypeCount = 4;
 constexpr int16_t kClassLibraryStrings = 128;
 constexpr int kOpenPromptItem = 2;
 constexpr int kUnknownTypeItem = 7;
@@ -111,11 +113,16 @@ std::vector<FourCharCode> TypesOffered(FourCharCode type, bool& withPrompt) {
         case kReports: return {kReportType};
         case kApplicationTypes: {
             const Handle stored = TbGetResource(kApplicationTypesResource, 0);
-            if (stored == nullptr || TbGetHandleSize(stored) < 16) return {};
+            if (stored == nullptr ||
+                TbGetHandleSize(stored) <
+                    static_cast<int32_t>(kApplicationTypeCount * sizeof(FourCharCode)))
+                return {};
             std::vector<FourCharCode> types;
             const std::span<const uint8_t> bytes = HandleBytes(stored);
-            for (size_t i = 0; i < 4; ++i) {
-                const std::string_view text(reinterpret_cast<const char*>(&bytes[i * 4]), 4);
+            for (size_t i = 0; i < kApplicationTypeCount; ++i) {
+                const std::string_view text(
+                    reinterpret_cast<const char*>(&bytes[i * sizeof(FourCharCode)]),
+                    sizeof(FourCharCode));
                 const FourCharCode code = MakeFourCharCode(text);
                 if (code != 0) types.push_back(code);
             }

@@ -190,9 +190,9 @@ void ChooseFolder(Frame frame) {
 
 void AddFileTypeExtension(Frame frame) {
     const std::string_view type = GetParamText(frame, 1);
-    if (type.size() != 4) return RaiseSyntaxError(SyntaxError::BadFileType);
+    if (type.size() != sizeof(FourCharCode)) return RaiseSyntaxError(SyntaxError::BadFileType);
     const std::string_view extension = GetParamText(frame, 2);
-    if (extension.empty() || extension.size() > 3)
+    if (extension.empty() || extension.size() > kLongestTypeExtension)
         return RaiseSyntaxError(SyntaxError::BadExtension);
     const std::string_view description =
         HasParam(frame, 3) ? GetParamText(frame, 3).substr(0, 31) : std::string_view();

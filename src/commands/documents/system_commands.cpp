@@ -34,6 +34,9 @@ constexpr RuntimeErrorItem kDefaultFolderErrorItem = 103;
 constexpr RuntimeErrorItem kMoveFileErrorItem = 109;
 constexpr RuntimeErrorItem kCopyFileErrorItem = 110;
 constexpr size_t kLongestMakerFolderBase = 249;
+// What a new position in a document counts from.
+enum PositionBase : int32_t { kFromStart = 1, kFromEnd = 2, kFromCurrent = 3 };
+constexpr uint8_t kFirstNonAscii = 0x80;
 
 void SetResultSystemText(Frame frame, std::string_view windowsText) {
     SetResultText(frame, PString255(WindowsToMacText(windowsText)));
@@ -54,7 +57,7 @@ void GetVersionText(Frame frame) {
 
 void QueryEnvironment(Frame frame) {
     const std::string_view selector = GetParamText(frame, 1);
-    if (selector.size() < 4) return SetResultLong(frame, -1);
+    if (selector.size() < sizeof(FourCharCode)) return SetResultLong(frame, -1);
     const auto [code, answer] = TbGestalt(MakeFourCharCode(selector));
     if (HasParam(frame, 2)) SetParamVariableLong(frame, 2, answer);
     SetResultLong(frame, code);
@@ -255,13 +258,13 @@ void GetDocumentPosition(Frame frame) {
 void SetDocumentPosition(Frame frame) {
     const FileRef file = GetParamDocument(frame, 1);
     const int64_t offset = static_cast<int64_t>(std::trunc(GetParamReal(frame, 2)));
-    const int32_t mode = HasParam(frame, 3) ? GetParamLong(frame, 3) : 1;
+    const int32_t mode = HasParam(frame, 3) ? GetParamLong(frame, 3) : kFromStart;
     ResultOr<int64_t> base = int64_t{0};
-    if (mode == 2) {
+    if (mode == kFromEnd) {
         base = TbGetEOF(file);
-    } else if (mode == 3) {
+    } else if (mode == kFromCurrent) {
         base = TbGetFPos(file);
-    } else if (mode != 1) {
+    } else if (mode != kFromStart) {
         return;
     }
     LastError = base.code;
@@ -276,8 +279,8 @@ std::string ExtensionAmongLastFour(std::string_view name) {
     if (dot == std::string_view::npos) return {};
     std::string extension(name.substr(dot + 1));
     for (char& c : extension) {
-        if (static_cast<uint8_t>(c) >= 'a' && static_cast<uint8_t>(c) < 0x80)
-            c = static_cast<char>(c - 32);
+        if (static_cast<uint8_t>(c) >= 'a' && static_cast<uint8_t>(c) < kFirstNonAscii)
+            c = static_cast<char>(c - ('a' - 'A'));
     }
     return extension;
 }
@@ -285,7 +288,8 @@ std::string ExtensionAmongLastFour(std::string_view name) {
 void GetDocumentType(Frame frame) {
     const std::string extension = ExtensionAmongLastFour(GetParamText(frame, 1));
     for (const FileTypeRow& row : GetFileTypeTable()) {
-        if (extension.size() == 3 && ExtensionAmongLastFour("." + row.extension) == extension)
+        if (extension.size() == kLongestTypeExtension &&
+            ExtensionAmongLastFour("." + row.extension) == extension)
             return SetResultText(frame, FourCharCodeText(row.type));
     }
     SetResultText(frame, extension);

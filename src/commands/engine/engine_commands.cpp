@@ -31,11 +31,14 @@ void StartTransactionCommand(Frame frame) {
     StartTransaction(exclusive ? TransactionMode::Exclusive : TransactionMode::Shared);
 }
 
-// In 64ths of a page, from a percentage.
+// In 64ths of a page, from a percentage: an index is filled at least half.
 int IndexFill(int32_t percent) {
-    if (percent <= 0) return 32;
-    if (percent >= 100) return 64;
-    return 32 + percent * 32 / 100;
+    constexpr int kWholePage = 64;
+    constexpr int kHalfPage = kWholePage / 2;
+    constexpr int32_t kWholePercent = 100;
+    if (percent <= 0) return kHalfPage;
+    if (percent >= kWholePercent) return kWholePage;
+    return kHalfPage + percent * kHalfPage / kWholePercent;
 }
 
 bool IsIndexable(FieldType type) {

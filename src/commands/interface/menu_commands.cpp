@@ -31,6 +31,8 @@ using Frame = const CommandFrame&;
 constexpr size_t kLongestItemText = 255;
 constexpr int kHighestHierarchicalReference = kCurrentBarReferenceBase + 99;
 constexpr int16_t kFirstPopUpMenuId = 1000;
+// Menu ids up to this one are the language's menu numbers as they stand.
+constexpr int16_t kLastPositionMenuId = 255;
 
 // The live process that the parameter names; none when it is absent or names none.
 std::optional<int> TargetProcessParam(Frame frame, int index) {
@@ -141,7 +143,7 @@ void SetMenuBar(Frame frame) {
 // The menu part of a choice as the language numbers menus: a position, or for a menu of the bar
 // that the form brought, the reference base plus its place in that bar.
 int32_t LanguageMenuNumber(int16_t menuId) {
-    if (menuId <= 255) return menuId;
+    if (menuId <= kLastPositionMenuId) return menuId;
     const int position = FindProcessMenu(menuId);
     if (position == 0) return menuId;
     const MenuPlace place = MenuBarOfPosition(position);

@@ -85,7 +85,7 @@ private:
 // A text of at least four characters; the first four form the type.
 std::optional<FourCharCode> TypeParam(Frame frame, int index) {
     const std::string_view text = GetParamText(frame, index);
-    if (text.size() < 4) return std::nullopt;
+    if (text.size() < sizeof(FourCharCode)) return std::nullopt;
     return MakeFourCharCode(text);
 }
 

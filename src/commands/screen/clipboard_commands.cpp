@@ -20,8 +20,8 @@ constexpr int32_t kLongestClipboardText = 32000;
 
 std::optional<FourCharCode> TypeParam(Frame frame, int index) {
     const std::string_view text = GetParamText(frame, index);
-    if (text.size() < 4) return std::nullopt;
-    return MakeFourCharCode(text.substr(0, 4));
+    if (text.size() < sizeof(FourCharCode)) return std::nullopt;
+    return MakeFourCharCode(text.substr(0, sizeof(FourCharCode)));
 }
 
 int32_t ScrapSize(FourCharCode type) {

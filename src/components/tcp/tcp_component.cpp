@@ -23,6 +23,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -382,7 +383,8 @@ std::optional<sockaddr_in> ParseName(Ref32<uint8_t> slot) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     if (problem != std::errc{} || end != reinterpret_cast<const char*>(digits.end()) || port == 0 ||
-        port > 0xFFFF || inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1)
+        port > std::numeric_limits<uint16_t>::max() ||
+        inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1)
         return std::nullopt;
     address.sin_port = htons(static_cast<uint16_t>(port));
     return address;

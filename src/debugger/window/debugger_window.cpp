@@ -78,6 +78,8 @@ constexpr int16_t kButtonWidth = 50;
 constexpr int16_t kButtonGap = 5;
 constexpr int16_t kWindowWidth = 400;
 constexpr int16_t kWindowHeight = 300;
+// Panes are attached at this size and placed by the layout afterwards.
+constexpr Rect kPlaceholderRect{0, 0, 20, 20};
 constexpr int16_t kAbortError = -1000;
 // What a pane keeps of its side when a bar is dragged against it.
 constexpr int16_t kSmallestPane = 24;
@@ -324,11 +326,11 @@ void DebuggerWindow::MakeItems() {
     values_ = new ExplorerPaneItem(ExplorerMode::Explorer);
     for (PaneBase* item : std::initializer_list<PaneBase*>{location_, stopMessage_, source_, chain_,
                                                            watches_, values_}) {
-        if (item->Attach(this, Rect(0, 0, 20, 20), true, none, nullptr, -1) < 0) delete item;
+        if (item->Attach(this, kPlaceholderRect, true, none, nullptr, -1) < 0) delete item;
     }
     for (const Split split : {Split::Values, Split::Chain, Split::WatchedValues}) {
         auto* bar = new SplitBarItem(*this, split);
-        if (bar->Attach(this, Rect(0, 0, 20, 20), true, none, nullptr, -1) < 0) {
+        if (bar->Attach(this, kPlaceholderRect, true, none, nullptr, -1) < 0) {
             delete bar;
             continue;
         }
@@ -485,8 +487,10 @@ void DebuggerWindow::Resume() {
 
 void DebuggerWindow::StepOut() {
     std::vector<CallFrame>& frames = CurrentCallChain().frames;
-    if (frames.size() < 2 || frames[frames.size() - 2].key == nullptr) return;
-    const MethodContext& caller = *frames[frames.size() - 2].key;
+    if (frames.size() < 2) return;
+    const CallFrame& callerFrame = frames[frames.size() - 2];
+    if (callerFrame.key == nullptr) return;
+    const MethodContext& caller = *callerFrame.key;
     std::optional<CodeList> lines = FrameLines(caller);
     if (!lines || lines->empty()) return;
     const auto next = static_cast<size_t>(std::min<int>(caller.CurrentLine(), lines->size() - 1));
@@ -590,7 +594,8 @@ void DebuggerWindow::HandleKey(const EventRecord& event) {
         }
     }
     for (const CommandKey& key : kKeyCommands) {
-        if (commandKey && (character == key.character || character == key.character + 32)) {
+        if (commandKey &&
+            (character == key.character || character == key.character + ('a' - 'A'))) {
             Obey(key.command);
             return;
         }

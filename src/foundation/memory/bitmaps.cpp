@@ -81,7 +81,10 @@ bool WordsIntersect(const void* a, const void* b, int32_t wordCount) {
 
 int32_t FindFirstNotAllOnes(const void* longs) {
     int32_t index = 0;
-    while (LoadInteger<int32_t>(static_cast<const uint8_t*>(longs) + 4 * index) == -1) ++index;
+    constexpr int32_t kAllOnes = -1;
+    const auto* bytes = static_cast<const uint8_t*>(longs);
+    while (LoadInteger<int32_t>(bytes + sizeof(int32_t) * static_cast<size_t>(index)) == kAllOnes)
+        ++index;
     return index;
 }
 

@@ -83,16 +83,22 @@ Literal ScanDateOrTime(std::string_view text) {
     if (close == std::string_view::npos) return Failed(SyntaxError::BadDateOrTime);
     const std::string_view inside = text.substr(1, close - 1);
 
-    if (const std::vector<int16_t> groups = ScanNumberGroups(inside, '-'); groups.size() == 3) {
-        const Date date{.day = groups[2], .month = groups[1], .year = groups[0]};
+    enum DatePart : size_t { kYear, kMonth, kDay, kDateParts };
+    enum TimePart : size_t { kHours, kMinutes, kSeconds, kTimeParts };
+    if (const std::vector<int16_t> groups = ScanNumberGroups(inside, '-');
+        groups.size() == kDateParts) {
+        const Date date{.day = groups[kDay], .month = groups[kMonth], .year = groups[kYear]};
         if (date == Date{} || IsValidDate(date)) return {*OwnedValue::OfDate(date), close + 1};
     }
     std::vector<int16_t> groups = ScanNumberGroups(inside, ':');
-    if (groups.size() == 2) groups.push_back(0);
-    if (groups.size() != 3 || groups[1] >= kSecondsInMinute || groups[2] >= kSecondsInMinute) {
+    // The seconds may be left out.
+    if (groups.size() == kSeconds) groups.push_back(0);
+    if (groups.size() != kTimeParts || groups[kMinutes] >= kSecondsInMinute ||
+        groups[kSeconds] >= kSecondsInMinute) {
         return Failed(SyntaxError::BadDateOrTime);
     }
-    const int32_t seconds = groups[0] * kSecondsInHour + groups[1] * kSecondsInMinute + groups[2];
+    const int32_t seconds =
+        groups[kHours] * kSecondsInHour + groups[kMinutes] * kSecondsInMinute + groups[kSeconds];
     return {*OwnedValue::OfTime(seconds), close + 1};
 }
 

@@ -21,6 +21,9 @@ std::span<const FileTypeRow> GetFileTypeTable();
 // False when the type has no row.
 bool FindFileTypeEntry(FourCharCode type, FileTypeRow& entry);
 
+// The extension of a row has at most three characters.
+constexpr size_t kLongestTypeExtension = 3;
+
 // Appends a row for a type that has none, and registers the table again. An existing row stays.
 // The extension is cut to three characters and the description to 31.
 void AddFileTypeRow(FourCharCode type, std::string_view extension, std::string_view description);

@@ -253,7 +253,9 @@ std::vector<ParameterForms> QuickParameterForms(const Call& call) {
 
 void CallCommand(const Frame& frame, const Call& call, ValueCell& result) {
     const size_t count = call.arguments.size();
-    if (std::array<CommandParameter, 12> few; count <= few.size()) {
+    // Most calls have few arguments, which then need no allocation.
+    constexpr size_t kFewArguments = 12;
+    if (std::array<CommandParameter, kFewArguments> few; count <= few.size()) {
         RunCommand(frame, call, {few.data(), count}, result);
     } else {
         std::vector<CommandParameter> many(count);

@@ -25,6 +25,8 @@ constexpr FourCharCode kFastTag = MakeFourCharCode("LZ3a");
 constexpr size_t kCompactWindow = 4096;
 constexpr size_t kCompactShortest = 3;
 constexpr size_t kCompactLongest = 18;
+// Both formats give a back reference in two bytes.
+constexpr size_t kBackReferenceSize = 2;
 constexpr int kCompactChainDepth = 64;
 constexpr int kItemsToFlagByte = 8;
 // Each flag byte and its eight items, of at most two bytes each, give at most 8 x 18 bytes.
@@ -167,10 +169,10 @@ std::optional<Bytes> ExpandCompact(Input input, size_t expandedSize) {
                 output.push_back(input[at++]);
                 continue;
             }
-            if (at + 2 > input.size()) return std::nullopt;
+            if (at + kBackReferenceSize > input.size()) return std::nullopt;
             const size_t distance = (input[at] | size_t{input[at + 1]} >> 4 << 8) + 1;
             const size_t length = (input[at + 1] & 0x0F) + kCompactShortest;
-            at += 2;
+            at += kBackReferenceSize;
             if (distance > output.size() || output.size() + length > expandedSize) {
                 return std::nullopt;
             }
@@ -263,9 +265,9 @@ std::optional<Bytes> ExpandFast(Input input, size_t expandedSize) {
                       input.begin() + static_cast<ptrdiff_t>(at + *literals));
         at += *literals;
         if (at == input.size()) break;
-        if (at + 2 > input.size()) return std::nullopt;
+        if (at + kBackReferenceSize > input.size()) return std::nullopt;
         const size_t distance = input[at] | size_t{input[at + 1]} << 8;
-        at += 2;
+        at += kBackReferenceSize;
         const std::optional<size_t> code = ReadLength(input, at, token & 0x0F);
         if (!code) return std::nullopt;
         const size_t length = *code + kFastShortest;

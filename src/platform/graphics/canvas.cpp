@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "platform/graphics/pixel_depths.h"
 #include "platform/graphics/row_painter.h"
 
 namespace kz {
@@ -74,7 +75,8 @@ void Canvas::Fill(const Region& area, const Pattern& pattern, const Ink& ink) {
     const Region drawn = area & clip_;
     if (drawn.IsEmpty() || ink.mode == TransferMode::Invisible) return;
     const Ink patternInk = ink.ForBits();
-    if (const auto color = SolidColor(pattern, patternInk); color && surface_.depth == 32) {
+    if (const auto color = SolidColor(pattern, patternInk);
+        color && surface_.depth == kTrueColourDepth) {
         for (const Rect& rect : drawn.Rects()) FillRect(surface_, rect, *color);
     } else {
         RowPainter painter(surface_, patternInk);

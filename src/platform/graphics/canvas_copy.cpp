@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/pixel_depths.h"
 #include "platform/graphics/row_painter.h"
 #include "platform/graphics/scaling.h"
 
@@ -171,8 +172,8 @@ void Canvas::Copy(const BitsTransfer& transfer, Color fore, Color back) {
     if (drawn.IsEmpty() || blend.kind == Blend::Kind::None) return;
 
     const bool isPlain = blend.kind == Blend::Kind::Copy && !blend.invertsSource;
-    if (isPlain && source.depth == 32 && surface_.depth == 32 && !IsStretched(transfer) &&
-        (drawn.IsRect() || !SharePixels(source, surface_))) {
+    if (isPlain && source.depth == kTrueColourDepth && surface_.depth == kTrueColourDepth &&
+        !IsStretched(transfer) && (drawn.IsRect() || !SharePixels(source, surface_))) {
         for (const Rect& rect : drawn.Rects()) MoveRows(transfer, surface_, rect);
     } else {
         CopySamples(transfer, surface_, drawn, InkFor(transfer, fore, back),

@@ -3,6 +3,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/metafile_recorder.h"
+#include "platform/graphics/pixel_depths.h"
 #include "platform/graphics/row_painter.h"
 
 namespace kz {
@@ -62,7 +63,7 @@ void BlitWithRop(DeviceContext& destination, const Surface& source, const Rect& 
         recorder->StretchBits(source, from, to, rop, fore, back, drawn);
     }
     const Surface& target = destination.GetSurface();
-    if (target.depth != 32) {
+    if (target.depth != kTrueColourDepth) {
         Canvas canvas(target, drawn);
         canvas.Copy(BitsTransfer{source, from, to, NearestTransferMode(rop), nullptr}, fore, back);
         return;
@@ -136,7 +137,7 @@ void PaintWithBrush(DeviceContext& context, const Region& area, const GdiBrush& 
         default: break;
     }
     const Surface& surface = context.GetSurface();
-    if (surface.depth != 32) {
+    if (surface.depth != kTrueColourDepth) {
         Canvas canvas(surface, drawn);
         const TransferMode mode = NearestMode(context.GetRasterOp(), !leavesClearBits);
         canvas.Fill(drawn, pattern, Ink{mode, fore, back});

@@ -49,7 +49,7 @@ std::optional<Region> ReadRegionData(ByteReader& in, uint32_t size) {
     const uint32_t type = in.U32();
     const uint32_t count = in.U32();
     if (!in.Ok() || headerSize < kRegionHeaderSize || type != kRegionRectangles ||
-        size < headerSize || count > (size - headerSize) / 16) {
+        size < headerSize || count > (size - headerSize) / kRegionRectSize) {
         return std::nullopt;
     }
     in.Seek(start + headerSize);
@@ -68,12 +68,13 @@ std::optional<Region> ReadRegionData(ByteReader& in, uint32_t size) {
 
 std::optional<GdiBrush> StockBrush(uint32_t index) {
     switch (index & ~kStockObject) {
-        case 0: return GdiBrush{GdiBrush::Kind::Solid, kWhitePixel, kBlackPattern};
-        case 1: return GdiBrush{GdiBrush::Kind::Solid, kStockLightGrey, kBlackPattern};
-        case 2: return GdiBrush{GdiBrush::Kind::Solid, kStockGrey, kBlackPattern};
-        case 3: return GdiBrush{GdiBrush::Kind::Solid, kStockDarkGrey, kBlackPattern};
-        case 4: return GdiBrush{GdiBrush::Kind::Solid, kBlackPixel, kBlackPattern};
-        case 5: return GdiBrush{};
+        case kWhiteBrush: return GdiBrush{GdiBrush::Kind::Solid, kWhitePixel, kBlackPattern};
+        case kLightGreyBrush:
+            return GdiBrush{GdiBrush::Kind::Solid, kStockLightGrey, kBlackPattern};
+        case kGreyBrush: return GdiBrush{GdiBrush::Kind::Solid, kStockGrey, kBlackPattern};
+        case kDarkGreyBrush: return GdiBrush{GdiBrush::Kind::Solid, kStockDarkGrey, kBlackPattern};
+        case kBlackBrush: return GdiBrush{GdiBrush::Kind::Solid, kBlackPixel, kBlackPattern};
+        case kNullBrush: return GdiBrush{};
         default: return std::nullopt;
     }
 }
@@ -260,7 +261,8 @@ std::optional<std::vector<Op>> RecordReader::ReadAll() {
         const size_t start = in.Position();
         const uint32_t type = in.U32();
         const uint32_t size = in.U32();
-        if (!in.Ok() || size < kLeastRecordSize || size % 4 != 0 || size > bits_.size() - start) {
+        if (!in.Ok() || size < kLeastRecordSize || size % kRecordAlignment != 0 ||
+            size > bits_.size() - start) {
             return std::nullopt;
         }
         if (type == kEnd) return std::move(ops_);
@@ -588,7 +590,9 @@ bool RecordReader::ReadPoints(uint32_t type, ByteReader& in) {
     in.Skip(16);  // the bounds
     const uint32_t count = in.U32();
     const bool small = type == kPolygon16 || type == kPolyline16;
-    if (!in.Ok() || count > in.Remaining() / (small ? 4 : 8) || count > kMostPoints) return false;
+    if (!in.Ok() || count > in.Remaining() / (small ? kSmallPointSize : kPointSize) ||
+        count > kMostPoints)
+        return false;
     Polygon polygon;
     for (uint32_t index = 0; index < count; ++index) {
         const int32_t x = small ? in.I16() : in.I32();

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/metafile_records.h"
+#include "platform/graphics/pixel_depths.h"
 #include "platform/graphics/row_painter.h"
 #include "platform/toolbox/character_sets.h"
 
@@ -16,7 +17,7 @@ constexpr int64_t kLargestStretchedCopy = int64_t{4} << 20;
 
 // Whole words, as the format keeps records.
 void PadToWord(ByteWriter& out) {
-    while (out.Size() % 4 != 0) out.U8(0);
+    while (out.Size() % emr::kRecordAlignment != 0) out.U8(0);
 }
 
 // Inclusive, as the format gives bounds.
@@ -28,7 +29,8 @@ void WriteBounds(ByteWriter& out, const Rect& rect) {
 }
 
 uint32_t RegionDataSize(const Region& region) {
-    return emr::kRegionHeaderSize + static_cast<uint32_t>(region.Rects().size()) * 16;
+    return emr::kRegionHeaderSize +
+           static_cast<uint32_t>(region.Rects().size()) * emr::kRegionRectSize;
 }
 
 void WriteRegionData(ByteWriter& out, const Region& region) {
@@ -373,8 +375,11 @@ namespace {
 
 // Source and pattern modes alike, as pens and text accept both.
 TransferMode AsPatternMode(TransferMode mode) {
+    constexpr int16_t kPatternOffset = static_cast<int16_t>(TransferMode::PatternCopy);
     const auto code = static_cast<int16_t>(mode);
-    if (code >= 0 && code < 8) return static_cast<TransferMode>(code + 8);
+    if (code >= static_cast<int16_t>(TransferMode::SourceCopy) &&
+        code <= static_cast<int16_t>(TransferMode::NotSourceClear))
+        return static_cast<TransferMode>(code + kPatternOffset);
     return mode;
 }
 
@@ -486,7 +491,7 @@ void MetafileDrawingTarget::DrawBits(const DrawingState& state, const BitsTransf
         transfer.sourceRect.Width() != to.Width() || transfer.sourceRect.Height() != to.Height();
     // A stretched copy is recorded as the core stretches it, so that it plays back alike.
     if (stretched && int64_t{to.Width()} * to.Height() <= kLargestStretchedCopy) {
-        if (std::optional<Image> copy = Image::Create(to, 32)) {
+        if (std::optional<Image> copy = Image::Create(to, kTrueColourDepth)) {
             Canvas canvas(*copy);
             canvas.SetShrinking(shrinking_);
             canvas.Copy(

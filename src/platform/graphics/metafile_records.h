@@ -83,6 +83,12 @@ constexpr uint32_t kVersion = 0x10000;
 constexpr uint32_t kHeaderSize = 108;
 constexpr uint32_t kLeastHeaderSize = 88;
 constexpr uint32_t kEndSize = 20;
+// Every record's size is a multiple of this.
+constexpr uint32_t kRecordAlignment = 4;
+// A rectangle of a region's data: four 32-bit edges. A point: two 16-bit or two 32-bit numbers.
+constexpr uint32_t kRegionRectSize = 16;
+constexpr uint32_t kSmallPointSize = 4;
+constexpr uint32_t kPointSize = 8;
 
 constexpr uint32_t kTransparent = 1;
 constexpr uint32_t kOpaque = 2;
@@ -120,7 +126,14 @@ constexpr uint32_t kFontIndex = 2;
 constexpr uint32_t kHandleCount = 3;
 constexpr uint32_t kStockObject = 0x80000000;
 constexpr uint32_t kStockGuiFont = 0x80000011;
-constexpr uint32_t kWhitePen = 6;  // stock objects, without the stock bit
+// Stock objects, without the stock bit.
+constexpr uint32_t kWhiteBrush = 0;
+constexpr uint32_t kLightGreyBrush = 1;
+constexpr uint32_t kGreyBrush = 2;
+constexpr uint32_t kDarkGreyBrush = 3;
+constexpr uint32_t kBlackBrush = 4;
+constexpr uint32_t kNullBrush = 5;
+constexpr uint32_t kWhitePen = 6;
 constexpr uint32_t kBlackPen = 7;
 constexpr uint32_t kNullPenObject = 8;
 constexpr uint32_t kPenStyleMask = 0xF;

@@ -1,7 +1,13 @@
 #include "platform/graphics/row_painter.h"
 
+#include "platform/graphics/pixel_depths.h"
+
 namespace kz {
+
 namespace {
+
+// Without colours to mix, a pixel covered at least half way is painted.
+constexpr uint8_t kHalfCoverage = 128;
 
 constexpr int kDitherFlag = 64;
 constexpr int kLastBooleanMode = static_cast<int>(TransferMode::NotPatternClear);
@@ -60,7 +66,7 @@ void RowPainter::PaintPixel(uint8_t* row, int column, Color source) {
 }
 
 void RowPainter::Paint(int v, int left, std::span<const Color> source) {
-    if (surface_.depth == 32) {
+    if (surface_.depth == kTrueColourDepth) {
         Color* pixel = DirectPixels(surface_, v, left);
         for (const Color color : source) {
             *pixel = Combine(color, *pixel);
@@ -76,10 +82,10 @@ void RowPainter::PaintCoverage(int v, int left, std::span<const uint8_t> coverag
     uint8_t* row = surface_.Row(v);
     int column = left - surface_.bounds.left;
     for (const uint8_t amount : coverage) {
-        if (amount != 0 && surface_.depth == 32) {
+        if (amount != 0 && surface_.depth == kTrueColourDepth) {
             Color& pixel = reinterpret_cast<Color*>(row)[column];
             pixel = Mix(pixel, Combine(kBlackPixel, pixel), amount);
-        } else if (amount >= 128) {
+        } else if (amount >= kHalfCoverage) {
             PaintPixel(row, column, kBlackPixel);
         }
         ++column;

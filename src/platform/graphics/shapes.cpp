@@ -9,6 +9,11 @@
 namespace kz {
 namespace {
 
+// Angles in degrees, clockwise from twelve o'clock.
+constexpr int kFullTurn = 360;
+constexpr int kHalfTurn = 180;
+constexpr int kQuarterTurn = 90;
+
 class SpanList {
 public:
     explicit SpanList(const Rect& limit) : limit_(limit) {}
@@ -94,33 +99,34 @@ private:
 // The pixels of `area` from `angle` clockwise through half a turn about the centre of `bounds`.
 // Opposite halves are exact complements, so wedges that share an angle never overlap or gape.
 Region HalfTurn(const Rect& bounds, int angle, const Rect& area) {
-    angle = (angle % 360 + 360) % 360;
-    if (angle >= 180) return Region(area) - HalfTurn(bounds, angle - 180, area);
+    angle = (angle % kFullTurn + kFullTurn) % kFullTurn;
+    if (angle >= kHalfTurn) return Region(area) - HalfTurn(bounds, angle - kHalfTurn, area);
     const double centreH = (bounds.left + bounds.right) / 2.0;
     const double centreV = (bounds.top + bounds.bottom) / 2.0;
     const double slope =
-        -std::tan(angle * std::numbers::pi / 180) * bounds.Width() / bounds.Height();
+        -std::tan(angle * std::numbers::pi / kHalfTurn) * bounds.Width() / bounds.Height();
     SpanList spans(area);
     for (int v = area.top; v < area.bottom; ++v) {
         const double below = v + 0.5 - centreV;
-        if (angle == 90) {
+        if (angle == kQuarterTurn) {
             if (below > 0) spans.Add(v, area.left, area.right);
             continue;
         }
         const double edge = std::clamp<double>(centreH + slope * below, area.left, area.right);
         const int column = static_cast<int>(std::floor(edge + 0.5));
-        spans.Add(v, angle < 90 ? column : area.left, angle < 90 ? area.right : column);
+        spans.Add(v, angle < kQuarterTurn ? column : area.left,
+                  angle < kQuarterTurn ? area.right : column);
     }
     return spans.ToRegion();
 }
 
 Region WithinWedge(const ArcFigure& arc, const Region& oval) {
     const int sweep = std::abs(arc.arcAngle);
-    if (sweep >= 360 || oval.IsEmpty()) return oval;
+    if (sweep >= kFullTurn || oval.IsEmpty()) return oval;
     const int start = arc.startAngle + std::min<int>(arc.arcAngle, 0);
     const Region fromStart = HalfTurn(arc.bounds, start, oval.Bounds());
     const Region fromEnd = HalfTurn(arc.bounds, start + sweep, oval.Bounds());
-    return sweep <= 180 ? oval & (fromStart - fromEnd) : oval - (fromEnd - fromStart);
+    return sweep <= kHalfTurn ? oval & (fromStart - fromEnd) : oval - (fromEnd - fromStart);
 }
 
 void AddLine(SpanList& spans, Point from, Point to, Point pen) {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kMaxImageBytes = size_t{512} << 20;
 constexpr size_t kMaxPendingChanges = 128;
+constexpr int kBitsPerByte = 8;
 
 bool IsKnownDepth(int depth) {
     return depth <= 32 && std::has_single_bit(unsigned(depth)) && depth > 0;
@@ -103,9 +104,9 @@ std::optional<Image> Image::CopyOf(const Surface& source, const Rect& area) {
     if (!copy) return std::nullopt;
     const int firstColumn = part.left - source.bounds.left;
     for (int v = part.top; v < part.bottom; ++v) {
-        if (depth >= 8) {
-            std::memcpy(copy->Row(v), source.Row(v) + firstColumn * depth / 8,
-                        part.Width() * depth / 8);
+        if (depth >= kBitsPerByte) {
+            std::memcpy(copy->Row(v), source.Row(v) + firstColumn * depth / kBitsPerByte,
+                        part.Width() * depth / kBitsPerByte);
             continue;
         }
         for (int column = 0; column < part.Width(); ++column) {

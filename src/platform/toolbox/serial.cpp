@@ -44,7 +44,7 @@ bool IsOutput(int16_t reference) {
 }  // namespace
 
 int SerialPairOf(int16_t reference) {
-    if (reference > -6) return 0;
+    if (reference > SerialInputDriver(1)) return 0;
     const int pair = (-reference - 4) / 2;
     return pair <= kPairCount ? pair : 0;
 }

@@ -25,10 +25,10 @@ size_t BytesUsed = 0;
 // The common sizes become single moves.
 [[gnu::always_inline]] inline void CopyValue(void* to, const void* from, size_t size) {
     switch (size) {
-        case 1: std::memcpy(to, from, 1); break;
-        case 2: std::memcpy(to, from, 2); break;
-        case 4: std::memcpy(to, from, 4); break;
-        case 8: std::memcpy(to, from, 8); break;
+        case sizeof(uint8_t): std::memcpy(to, from, sizeof(uint8_t)); break;
+        case sizeof(uint16_t): std::memcpy(to, from, sizeof(uint16_t)); break;
+        case sizeof(uint32_t): std::memcpy(to, from, sizeof(uint32_t)); break;
+        case sizeof(uint64_t): std::memcpy(to, from, sizeof(uint64_t)); break;
         default: std::memcpy(to, from, size); break;
     }
 }

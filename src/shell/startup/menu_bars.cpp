@@ -81,9 +81,29 @@ const std::array<BarLayout, kEnvironmentMenuBarCount> kLayouts = {{
     {false, {251, 262, 263, 253, 254, 255, 256, 404}},
 }};
 constexpr int16_t kBaseMenus[] = {261, 262, 345};
+constexpr int16_t kFillPatternMenu = 101;
+constexpr int16_t kBorderPatternMenu = 103;
+constexpr int16_t kLineWidthMenu = 104;
+constexpr int16_t kForeBackColorMenu = 108;
 // Drawn by the program: patterns, colours and the like. They start empty.
-constexpr int16_t kOwnDrawnMenus[] = {101, 103, 104, 108, 150, 121, 122, 123, 124,
-                                      125, 126, 127, 128, 129, 130, 131, 132, 133};
+constexpr int16_t kOwnDrawnMenus[] = {kFillPatternMenu,
+                                      kBorderPatternMenu,
+                                      kLineWidthMenu,
+                                      kForeBackColorMenu,
+                                      150,
+                                      121,
+                                      122,
+                                      123,
+                                      124,
+                                      125,
+                                      126,
+                                      127,
+                                      128,
+                                      129,
+                                      130,
+                                      131,
+                                      132,
+                                      133};
 
 std::array<Handle, kEnvironmentMenuBarCount> Bars{};
 // Menus the program makes rather than loads. Clearing the bar between layouts drops them from the
@@ -98,10 +118,10 @@ bool IsOwnDrawn(int16_t id) {
 // object, and single colours.
 MenuDefinitionProc DefinitionOf(int16_t id) {
     switch (id) {
-        case 101:
-        case 103: return PatternMenu;
-        case 104: return LineWidthMenu;
-        case 108: return ForeBackColorMenu;
+        case kFillPatternMenu:
+        case kBorderPatternMenu: return PatternMenu;
+        case kLineWidthMenu: return LineWidthMenu;
+        case kForeBackColorMenu: return ForeBackColorMenu;
         default: return ColorPaletteMenu;
     }
 }

@@ -11,6 +11,7 @@ namespace kz {
 namespace {
 
 constexpr int64_t kEntryOverhead = 292;
+constexpr int64_t kKilobyte = 1024;
 
 struct Entry {
     PageCacheKey key;
@@ -117,9 +118,10 @@ void RemoveFromPageCache(const PageCacheKey& key) {
 }
 
 PageCacheUsage GetPageCacheUsage() {
-    if (PageCache.capacity < 1024) return {};
-    return {static_cast<int32_t>(PageCache.entries.size()),
-            static_cast<int32_t>(PageCache.used / 1024 * 100 / (PageCache.capacity / 1024))};
+    if (PageCache.capacity < kKilobyte) return {};
+    return {
+        static_cast<int32_t>(PageCache.entries.size()),
+        static_cast<int32_t>(PageCache.used / kKilobyte * 100 / (PageCache.capacity / kKilobyte))};
 }
 
 std::vector<PageCacheEntryInfo> ListPageCache() {

@@ -21,6 +21,9 @@
 namespace kz {
 namespace {
 
+// The characters that no segment of a path may hold.
+constexpr std::string_view kForbiddenInSegment("\0:", 2);
+
 struct RootState {
     bool applied = false;
     PString255 setting;  // As last applied.
@@ -168,7 +171,7 @@ std::optional<std::vector<std::string_view>> SegmentsOf(std::string_view path) {
         const std::string_view segment = path.substr(start, end - start);
         start = end + 1;
         if (segment.empty() || segment == ".") continue;
-        if (segment.find_first_of(std::string_view("\0:", 2)) != std::string_view::npos)
+        if (segment.find_first_of(kForbiddenInSegment) != std::string_view::npos)
             return std::nullopt;
         if (segment == ".." || segment == "__") {
             if (segments.empty()) return std::nullopt;

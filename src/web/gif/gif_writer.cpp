@@ -14,6 +14,9 @@ constexpr int kHashSize = 5003;
 constexpr int kMostCodeBits = 12;
 constexpr int kCodeLimit = 1 << kMostCodeBits;  // 4096: no code is stored from here on.
 constexpr size_t kPacketSize = 254;
+constexpr int kBitsPerByte = 8;
+// A GIF's colour table has at most 256 entries.
+constexpr int kMostPixelBits = 8;
 
 constexpr int HashShift() {
     int doublings = 0;
@@ -80,10 +83,10 @@ private:
     void Output(int code) {
         accumulator_ |= static_cast<uint32_t>(code) << bitCount_;
         bitCount_ += codeSize_;
-        while (bitCount_ >= 8) {
+        while (bitCount_ >= kBitsPerByte) {
             PutByte(static_cast<uint8_t>(accumulator_));
-            accumulator_ >>= 8;
-            bitCount_ -= 8;
+            accumulator_ >>= kBitsPerByte;
+            bitCount_ -= kBitsPerByte;
         }
         if (freeCode_ > largestCode_ || clearFlag_) {
             if (clearFlag_) {
@@ -98,8 +101,8 @@ private:
         if (code == endCode_) {
             while (bitCount_ > 0) {
                 PutByte(static_cast<uint8_t>(accumulator_));
-                accumulator_ >>= 8;
-                bitCount_ -= 8;
+                accumulator_ >>= kBitsPerByte;
+                bitCount_ -= kBitsPerByte;
             }
             FlushPacket();
         }
@@ -140,7 +143,7 @@ void PutWord(ByteVector& buffer, int value) {
 
 int BitsPerPixel(size_t colorCount) {
     int bits = 1;
-    while (bits < 8 && (size_t{1} << bits) < colorCount) ++bits;
+    while (bits < kMostPixelBits && (size_t{1} << bits) < colorCount) ++bits;
     return bits;
 }
 

@@ -8,6 +8,9 @@ namespace kz {
 namespace {
 
 constexpr int64_t kSecondsFrom1904To1970 = 2082844800;
+// The top digit of a version code that marks a beta, whose number follows in the third digit.
+constexpr uint32_t kBetaStage = 0xB;
+constexpr int kStageShift = 28;
 constexpr const char* kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -28,7 +31,8 @@ std::string FormatServerHeader(uint32_t versionCode) {
     const uint32_t units = versionCode & 0xf;
     std::string line = "Server: TEV-KZ/" + std::to_string(major) + "." +
                        std::to_string(units != 0 ? tens * 10 + units : tens);
-    if ((versionCode >> 28) == 0xB) line += "b" + std::to_string(versionCode >> 16 & 0xf);
+    if ((versionCode >> kStageShift) == kBetaStage)
+        line += "b" + std::to_string(versionCode >> 16 & 0xf);
     return line;
 }
 
@@ -65,17 +69,19 @@ std::string FormatHttpDateOffset(DateOffset offset, int32_t contextTimeoutTicks)
     return FormatHttpDate(now);
 }
 
-std::string_view ErrorPageStatusLine(int16_t page) {
+std::string_view ErrorPageStatusLine(ErrorPage page) {
     switch (page) {
-        case 45: return "HTTP/1.0 404 Not Found";
-        case 47: return "HTTP/1.0 503 Service Unavailable";
-        case 46:
-        case 48:
-        case 49:
-        case 50:
-        case 51: return "HTTP/1.0 500 Internal Server Error";
-        default: return "HTTP/1.0 200 OK";
+        case ErrorPage::NotFound: return "HTTP/1.0 404 Not Found";
+        case ErrorPage::Busy: return "HTTP/1.0 503 Service Unavailable";
+        case ErrorPage::MemoryFull:
+        case ErrorPage::ContextFailed:
+        case ErrorPage::NoHomePage:
+        case ErrorPage::AuthorizationFailed:
+        case ErrorPage::Failure: return "HTTP/1.0 500 Internal Server Error";
+        case ErrorPage::StalePage:
+        case ErrorPage::ContextEnded: break;
     }
+    return "HTTP/1.0 200 OK";
 }
 
 }  // namespace kz

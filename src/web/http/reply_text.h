@@ -26,7 +26,21 @@ std::string FormatHttpDateOffset(DateOffset offset, int32_t contextTimeoutTicks)
 std::string TwoDigits(int value);
 std::string_view MonthAbbreviation(int month);
 
-// The status line of a numbered error page, without the line end.
-std::string_view ErrorPageStatusLine(int16_t page);
+// Error pages, by the number of their 'Html' resource.
+enum class ErrorPage : int16_t {
+    StalePage = 44,
+    NotFound = 45,
+    MemoryFull = 46,
+    Busy = 47,  // Asks the browser to come back a little later.
+    ContextFailed = 48,
+    NoHomePage = 49,
+    AuthorizationFailed = 50,
+    Failure = 51,
+    // A page of a context that has ended: what was typed on it was not saved.
+    ContextEnded = 52,
+};
+
+// The status line of an error page, without the line end.
+std::string_view ErrorPageStatusLine(ErrorPage page);
 
 }  // namespace kz

@@ -11,6 +11,13 @@ constexpr std::string_view kMarker = "%23%23";
 constexpr size_t kMostMarkerText = 255;
 constexpr size_t kMostClickText = 79;
 constexpr size_t kMostBase64Characters = 255;
+// Base64 spells three bytes in a group of four characters of six bits each.
+constexpr int kBase64GroupLength = 4;
+constexpr int kBase64CharacterBits = 6;
+// A content length of more digits than this would overflow.
+constexpr size_t kMostLengthDigits = 18;
+// The two hexadecimal digits after the '%' of an escape.
+constexpr size_t kEscapeDigits = 2;
 
 int HexDigit(char character) {
     if (character >= '0' && character <= '9') return character - '0';
@@ -37,8 +44,8 @@ std::string DecodeBase64(std::string_view text) {
     uint32_t bits = 0;
     int count = 0;
     for (const char character : text) {
-        bits = bits << 6 | static_cast<uint32_t>(Base64Value(character));
-        if (++count == 4) {
+        bits = bits << kBase64CharacterBits | static_cast<uint32_t>(Base64Value(character));
+        if (++count == kBase64GroupLength) {
             decoded.push_back(static_cast<char>(bits >> 16));
             decoded.push_back(static_cast<char>(bits >> 8));
             decoded.push_back(static_cast<char>(bits));
@@ -46,11 +53,11 @@ std::string DecodeBase64(std::string_view text) {
             count = 0;
         }
     }
-    if (count >= 2) {
-        bits <<= 6 * (4 - count);
-        decoded.push_back(static_cast<char>(bits >> 16));
-        if (count == 3) decoded.push_back(static_cast<char>(bits >> 8));
-    }
+    // A short group carries the whole bytes that its characters fill.
+    bits <<= kBase64CharacterBits * (kBase64GroupLength - count);
+    const int tailBytes = count * kBase64CharacterBits / 8;
+    for (int byte = 0; byte < tailBytes; ++byte)
+        decoded.push_back(static_cast<char>(bits >> (16 - 8 * byte)));
     return decoded;
 }
 
@@ -120,10 +127,10 @@ std::string UrlDecode(std::string_view target, const CharacterMap& fromBrowser) 
         char character = target[i];
         if (character == '+') {
             character = ' ';
-        } else if (character == '%' && i + 2 < target.size() && HexDigit(target[i + 1]) >= 0 &&
-                   HexDigit(target[i + 2]) >= 0) {
+        } else if (character == '%' && i + kEscapeDigits < target.size() &&
+                   HexDigit(target[i + 1]) >= 0 && HexDigit(target[i + 2]) >= 0) {
             character = static_cast<char>(HexDigit(target[i + 1]) * 16 + HexDigit(target[i + 2]));
-            i += 2;
+            i += kEscapeDigits;
         }
         decoded.push_back(static_cast<char>(fromBrowser[static_cast<uint8_t>(character)]));
     }
@@ -186,7 +193,7 @@ int64_t GetContentLength(std::string_view header) {
     if (values.empty()) return kNoContentLength;
     int64_t length = 0;
     for (const std::string_view value : values) {
-        if (value.empty() || value.size() > 18) return kBadContentLength;
+        if (value.empty() || value.size() > kMostLengthDigits) return kBadContentLength;
         int64_t read = 0;
         for (const char character : value) {
             if (character < '0' || character > '9') return kBadContentLength;

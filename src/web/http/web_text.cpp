@@ -34,7 +34,7 @@ int HexDigitValue(char character) {
 // reference to the character itself, and so does every character above 126 while such characters
 // are not sent as they are: the browser shows the character the engine has.
 bool WrittenAsReference(uint8_t byte, const WebConnection& web) {
-    if (byte <= 126 || web.charset != kWesternCharset) return false;
+    if (byte <= kLastPrintableAscii || web.charset != kWesternCharset) return false;
     return !web.sendExtendedChars || !UnicodeToWindows1252(MacRomanToUnicode(byte));
 }
 
@@ -69,20 +69,22 @@ std::string EscapeText(std::string_view text, EscapeMode mode, const WebConnecti
             out += "&#" + std::to_string(static_cast<uint32_t>(MacRomanToUnicode(byte))) + ";";
             continue;
         }
-        const bool keepsItsByte = mode == EscapeMode::Html && byte > 126 && web.sendExtendedChars;
+        const bool keepsItsByte =
+            mode == EscapeMode::Html && byte > kLastPrintableAscii && web.sendExtendedChars;
         const auto mapped = keepsItsByte ? byte : web.outMap[byte];
         const char character = static_cast<char>(mapped);
         switch (mode) {
             case EscapeMode::Html:
-                if ((mapped > 126 && !web.sendExtendedChars) || IsHtmlSpecial(character)) {
+                if ((mapped > kLastPrintableAscii && !web.sendExtendedChars) ||
+                    IsHtmlSpecial(character)) {
                     out += "&#" + std::to_string(mapped) + ";";
                 } else {
                     out += character;
                 }
                 break;
             case EscapeMode::Url:
-                if (mapped > 126 || IsHtmlSpecial(character) || character == ':' ||
-                    character == ' ' || mapped < 0x20) {
+                if (mapped > kLastPrintableAscii || IsHtmlSpecial(character) || character == ':' ||
+                    character == ' ' || mapped < kFirstPrintableAscii) {
                     AppendPercentEscaped(out, {&character, 1});
                 } else {
                     out += character;

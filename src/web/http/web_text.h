@@ -12,6 +12,14 @@
 
 namespace kz {
 
+// The printable characters of ASCII, from the space to the tilde; 0x7F is a control character.
+constexpr uint8_t kFirstPrintableAscii = 0x20;
+constexpr uint8_t kLastPrintableAscii = 0x7E;
+constexpr uint8_t kDeleteCharacter = 0x7F;
+constexpr bool IsPrintableAscii(uint8_t byte) {
+    return byte >= kFirstPrintableAscii && byte <= kLastPrintableAscii;
+}
+
 struct ValueCell;
 struct WebConnection;
 

@@ -44,6 +44,10 @@ constexpr int kPlainBrowserColumnWidth = 7;
 constexpr size_t kMostAltText = 255;
 // A variable has no declared length; its input is sized as an alpha field of this many characters.
 constexpr int kVariableInputLength = 20;
+// Objects whose edges are this close count as aligned in a table cell.
+constexpr int kAlignmentTolerance = 2;
+// A line object no taller than this is a horizontal rule.
+constexpr int kMostRuleHeight = 4;
 constexpr std::string_view kMissingFileText = "------------------------";
 
 std::string Attribute(std::string_view name, std::string_view value) {
@@ -261,8 +265,8 @@ Handle NextRenderable(const ObjectPage& page, Handle object) {
 }
 
 std::string_view AlignWord(int topA, int topB, int bottomA, int bottomB) {
-    if (std::abs(topA - topB) <= 2) return "top";
-    if (std::abs(bottomA - bottomB) <= 2) return "bottom";
+    if (std::abs(topA - topB) <= kAlignmentTolerance) return "top";
+    if (std::abs(bottomA - bottomB) <= kAlignmentTolerance) return "bottom";
     return "middle";
 }
 
@@ -519,26 +523,27 @@ bool IsRenderableKind(Handle object, int16_t browserLevel, bool listForm, bool n
         case FormObjectKind::GroupBox:
         case FormObjectKind::LibraryPicture: return !noContextMode;
         case FormObjectKind::Rect: return browserLevel == browser_level::kHtml40 && !listForm;
-        case FormObjectKind::Line: return !noContextMode && std::abs(Height(shown.rect)) < 5;
+        case FormObjectKind::Line:
+            return !noContextMode && std::abs(Height(shown.rect)) <= kMostRuleHeight;
         case FormObjectKind::Active: {
             const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
             if (noContextMode) return type == active_type::kNonEnterable;
             switch (type) {
-                case 0:
-                case 1:
-                case 2:
-                case 3:
-                case 4:
-                case 5:
-                case 6:
-                case 10:
-                case 11:
-                case 16:
-                case 18:
-                case 21:
-                case 25:
-                case 26:
-                case 28: return true;
+                case active_type::kEnterable:
+                case active_type::kNonEnterable:
+                case active_type::kButton:
+                case active_type::kRadioButton:
+                case active_type::kCheckBox:
+                case active_type::kPopUpMenu:
+                case active_type::kScrollableArea:
+                case active_type::kExternalArea:
+                case active_type::kPluginArea:
+                case active_type::kTabStrip:
+                case active_type::kBevelButton:
+                case active_type::kDropDownList:
+                case active_type::kComboBox:
+                case active_type::kLookPopUpMenu:
+                case active_type::kDefaultButton: return true;
                 default: return false;
             }
         }
@@ -785,7 +790,7 @@ bool RenderTextObject(std::string& out, const ObjectPage& page, Handle object) {
 }
 
 bool RenderLineObject(std::string& out, Handle object) {
-    if (std::abs(Height(ObjectOf(object).rect)) > 4) return false;
+    if (std::abs(Height(ObjectOf(object).rect)) > kMostRuleHeight) return false;
     AppendLine(out, "<HR>");
     return true;
 }

@@ -293,8 +293,8 @@ int WriteGridCell(std::string& page, Grid& grid, int row, int column, CoveredCel
     } else {
         page += "<TD HEIGHT=" + Quoted("5");
     }
-    if (columnSpan >= 2) page += " COLSPAN=" + Quoted(std::to_string(columnSpan));
-    if (rowSpan >= 2) {
+    if (columnSpan > 1) page += " COLSPAN=" + Quoted(std::to_string(columnSpan));
+    if (rowSpan > 1) {
         page += " ROWSPAN=" + Quoted(std::to_string(rowSpan));
         covered.spans.push_back({row, row + rowSpan - 1, column, column + columnSpan - 1});
     }
@@ -397,17 +397,17 @@ std::string OverflowStyle(Handle object) {
     if (shown.kind != FormObjectKind::Active) return "overflow: hidden; ";
     const ActiveObject& active = ObjectAs<ActiveObject>(object);
     switch (active.objectType) {
-        case 0:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 21:
-        case 25:
-        case 26:
-        case 28: return "overflow: visible; ";
-        case 1: {
+        case active_type::kEnterable:
+        case active_type::kButton:
+        case active_type::kRadioButton:
+        case active_type::kCheckBox:
+        case active_type::kPopUpMenu:
+        case active_type::kScrollableArea:
+        case active_type::kDropDownList:
+        case active_type::kComboBox:
+        case active_type::kLookPopUpMenu:
+        case active_type::kDefaultButton: return "overflow: visible; ";
+        case active_type::kNonEnterable: {
             const bool scrolls = active.extras != nullptr &&
                                  TbGetHandleSize(active.extras) >= kEmptyObjectExtrasSize &&
                                  BlockAs<ObjectExtras>(active.extras)->scrollBar != 0;
@@ -452,7 +452,7 @@ bool ChainIsStatic(const FormWindow& window, Handle chain) {
         }
         if (shown.kind != FormObjectKind::Active) continue;
         const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
-        if (type >= 2) return false;
+        if (type != active_type::kEnterable && type != active_type::kNonEnterable) return false;
         if (!IsDisplayOnly(page, object)) return false;
     }
     return true;
@@ -480,7 +480,7 @@ ResultCode RenderGrid(PageExtent extent, PageCell cell, Handle chain, std::strin
         bottom = std::max<int>(bottom, ObjectOf(object).rect.bottom);
         right = std::max<int>(right, ObjectOf(object).rect.right);
     }
-    if (objects.browserLevel == browser_level::kPlain || (count < 2 && fixedWidth <= 0))
+    if (objects.browserLevel == browser_level::kPlain || (count <= 1 && fixedWidth <= 0))
         WriteSequentially(page, extent, objects, source.background);
     else
         WriteGrid(page, objects, source.background, bottom, fixedWidth > 0 ? fixedWidth : right);

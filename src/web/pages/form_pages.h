@@ -9,6 +9,7 @@
 // Everything that renders runs the form's display events, which are methods, and so can yield.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ bool ChainIsStatic(const FormWindow& window, Handle chain);
 // A list form's objects split for the record-list page: entry 0 the header area, entry 1 the
 // footer area, then one chain for each column, left to right, with the rectangle that made it.
 // The chains are copies and belong to the record (DisposeListColumns).
+constexpr size_t kHeaderAreaEntry = 0;
+constexpr size_t kFooterAreaEntry = 1;
+constexpr size_t kFirstColumnEntry = 2;
 struct ListColumns {
     std::vector<Handle> chains{nullptr, nullptr};
     std::vector<Rect> columns{Rect{}, Rect{}};

@@ -93,7 +93,7 @@ void AddColumn(ListColumns& columns, const Rect& rect) {
 void SplitColumns(ListColumns& columns, const std::vector<Rect>& lines) {
     for (const Rect& line : lines) {
         const int x = line.left;
-        for (size_t i = 2; i < columns.columns.size(); ++i) {
+        for (size_t i = kFirstColumnEntry; i < columns.columns.size(); ++i) {
             const Rect column = columns.columns[i];
             const bool inside = x > column.left + kSplitMargin && x < column.right - kSplitMargin &&
                                 line.top < column.bottom && column.top < line.bottom;
@@ -106,21 +106,21 @@ void SplitColumns(ListColumns& columns, const std::vector<Rect>& lines) {
 }
 
 void SortColumns(ListColumns& columns) {
-    std::vector<size_t> order(columns.columns.size() - 2);
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i + 2;
+    std::vector<size_t> order(columns.columns.size() - kFirstColumnEntry);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i + kFirstColumnEntry;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return columns.columns[a].left < columns.columns[b].left;
     });
     ListColumns sorted;
-    sorted.chains = {columns.chains[0], columns.chains[1]};
-    sorted.columns = {columns.columns[0], columns.columns[1]};
+    sorted.chains = {columns.chains[kHeaderAreaEntry], columns.chains[kFooterAreaEntry]};
+    sorted.columns = {columns.columns[kHeaderAreaEntry], columns.columns[kFooterAreaEntry]};
     for (const size_t i : order) AddColumn(sorted, columns.columns[i]);
     columns = std::move(sorted);
 }
 
-// The first column from entry 2 that the rectangle meets; 0 for none.
+// The first column that the rectangle meets; 0 for none.
 size_t ColumnMeeting(const ListColumns& columns, const Rect& rect) {
-    for (size_t i = 2; i < columns.columns.size(); ++i) {
+    for (size_t i = kFirstColumnEntry; i < columns.columns.size(); ++i) {
         if (Meet(columns.columns[i], rect)) return i;
     }
     return 0;
@@ -339,14 +339,14 @@ void MarkColumns(Handle chain, const ListBands& bands, ListColumns& rows, ListCo
             AddColumn(headers, column);
         }
     }
-    if (rows.columns.size() == 2 && bands.detail > bands.header)
+    if (rows.columns.size() == kFirstColumnEntry && bands.detail > bands.header)
         AddColumn(rows, {static_cast<int16_t>(bands.header), 0, static_cast<int16_t>(bands.detail),
                          static_cast<int16_t>(std::max(right, 1))});
     SplitColumns(rows, lines);
     SplitColumns(headers, lines);
     // Each title stands in the header cell of the column under it.
-    if (headers.columns.size() == 2 && bands.header > 0) {
-        for (size_t i = 2; i < rows.columns.size(); ++i) {
+    if (headers.columns.size() == kFirstColumnEntry && bands.header > 0) {
+        for (size_t i = kFirstColumnEntry; i < rows.columns.size(); ++i) {
             const Rect& column = rows.columns[i];
             AddColumn(headers, {0, column.left, static_cast<int16_t>(bands.header), column.right});
         }
@@ -365,13 +365,13 @@ struct ObjectPlace {
 ObjectPlace PlaceListObject(Handle object, Handle background, const ListBands& bands,
                             ListColumns& rows, ListColumns& headers) {
     const Rect rect = ObjectOf(object).rect;
-    if (object == background) return {&headers, 0};
+    if (object == background) return {&headers, kHeaderAreaEntry};
     if (rect.top < bands.header) return {&headers, ColumnMeeting(headers, rect)};
     if (rect.top < bands.detail) {
         const size_t entry = ColumnMeeting(rows, rect);
         return {entry != 0 ? &rows : nullptr, entry};
     }
-    if (rect.top >= bands.breakLine && rect.top < bands.footer) return {&rows, 1};
+    if (rect.top >= bands.breakLine && rect.top < bands.footer) return {&rows, kFooterAreaEntry};
     return {};
 }
 
@@ -386,10 +386,10 @@ void DistributeObjects(Handle chain, const ListBands& bands, ListColumns& rows,
         if (place.target == nullptr) continue;
         const Handle copy = CopyFormObject(object);
         if (copy == nullptr) continue;
-        if (place.entry >= 2) {
+        if (place.entry >= kFirstColumnEntry) {
             const Rect& column = place.target->columns[place.entry];
             MoveBy(copy, -column.top, -column.left);
-        } else if (place.entry == 1) {
+        } else if (place.entry == kFooterAreaEntry) {
             MoveBy(copy, -bands.breakLine, 0);
         }
         Append(*place.target, place.entry, copy);
@@ -398,10 +398,11 @@ void DistributeObjects(Handle chain, const ListBands& bands, ListColumns& rows,
 
 // A footer without a button of its own is given one that ends the list.
 void GiveFooterAButton(ListColumns& rows) {
-    for (Handle object = rows.chains[1]; object != nullptr; object = ObjectOf(object).next) {
+    for (Handle object = rows.chains[kFooterAreaEntry]; object != nullptr;
+         object = ObjectOf(object).next) {
         if (IsFooterButton(object)) return;
     }
-    if (const Handle button = NewDoneButton()) Append(rows, 1, button);
+    if (const Handle button = NewDoneButton()) Append(rows, kFooterAreaEntry, button);
 }
 
 }  // namespace
@@ -433,7 +434,7 @@ void WriteListPageStart(std::string& page, const FormListEntry* form, const List
     AppendLine(page, "</TITLE>");
     AppendLine(page, kGeneratedPageStyle);
     AppendLine(page, "</HEAD>");
-    WriteHtmlBodyStart(page, BackgroundUrl(headers.chains[0]).value_or(""), {});
+    WriteHtmlBodyStart(page, BackgroundUrl(headers.chains[kHeaderAreaEntry]).value_or(""), {});
 }
 
 // The records of the selection that one page shows: all, or a page of the connection's size.
@@ -457,11 +458,12 @@ RowRange RowsOfPage(TableNumber table, const WebConnection& web) {
 }
 
 void WriteHeaderRow(std::string& page, const ListColumns& headers) {
-    if (headers.chains.size() < 2) return;
+    if (headers.chains.size() < kFirstColumnEntry) return;
     AppendLine(page, "<TR>");
     AppendLine(page, "<TH>");
     AppendLine(page, "</TH>");
-    for (size_t i = 2; i < headers.chains.size(); ++i) WriteCell(page, headers, i, "<TH>", "</TH>");
+    for (size_t i = kFirstColumnEntry; i < headers.chains.size(); ++i)
+        WriteCell(page, headers, i, "<TH>", "</TH>");
     AppendLine(page, "</TR>");
 }
 
@@ -479,7 +481,8 @@ void WriteRecordRows(std::string& page, const ListColumns& rows, const RowRange&
                 rowPicture;
         AppendLine(page, "></A>");
         AppendLine(page, "</TD>");
-        for (size_t i = 2; i < rows.chains.size(); ++i) WriteCell(page, rows, i, "<TD>", "</TD>");
+        for (size_t i = kFirstColumnEntry; i < rows.chains.size(); ++i)
+            WriteCell(page, rows, i, "<TD>", "</TD>");
         AppendLine(page, "</TR>");
         EndListRowRecord(table);
     }
@@ -512,7 +515,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
     const RowRange range = RowsOfPage(table, web);
     if (IsTableNumber(table)) RunListHeaderDisplayEvents(table);
     if (extent == PageExtent::Full) {
-        WriteArea(page, headers->chains[0]);
+        WriteArea(page, headers->chains[kHeaderAreaEntry]);
         AppendLine(page, "<BR><BR>");
         AppendLine(page, "");
     }
@@ -527,7 +530,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
     AppendLine(page, "");
     AppendLine(page, "");
     if (extent == PageExtent::Full) {
-        WriteArea(page, rows->chains[1]);
+        WriteArea(page, rows->chains[kFooterAreaEntry]);
         AppendLine(page, "</BODY>");
         AppendLine(page, "</HTML>");
         WriteHtmlReplyHeader(buffer, static_cast<int64_t>(page.size()));

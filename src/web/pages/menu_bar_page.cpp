@@ -21,6 +21,8 @@ namespace kz {
 namespace {
 
 constexpr int kMenusPerRow = 5;
+// A cell this narrow or narrower is left to the browser to size.
+constexpr int kMostUnstatedWidth = 5;
 
 // A title or an item as the page shows it: its reference resolved, escaped.
 std::string MenuText(std::string_view text) {
@@ -49,7 +51,7 @@ std::vector<int> CellWidths(int count) {
 }
 
 std::string WidthAttribute(int percent) {
-    if (percent <= 5) return {};
+    if (percent <= kMostUnstatedWidth) return {};
     return "WIDTH=\"" + std::to_string(percent) + "%\"";
 }
 

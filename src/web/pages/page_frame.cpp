@@ -13,12 +13,14 @@
 #include "web/server/replies.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_contexts.h"
+#include "web/server/web_settings.h"
 
 namespace kz {
 namespace {
 
 constexpr int16_t kCharsetNames = 874;
-constexpr int32_t kNoCharset = 4;
+// Charset numbers from this one on name no item of the list.
+constexpr int32_t kCharsetNumberLimit = 255;
 
 std::string_view RequestHeader(const WebConnection& web) {
     const size_t length = std::min(web.headerLength, web.request.size());
@@ -104,7 +106,7 @@ bool IsModernBrowser(const WebConnection& web) {
 void WriteContentTypeLine(std::string& buffer) {
     buffer += "Content-type: text/html";
     const int32_t charset = CurrentWeb().charset;
-    if (charset != kNoCharset && charset >= 0 && charset < 255) {
+    if (charset != kStructureTablesCharset && charset >= 0 && charset < kCharsetNumberLimit) {
         const PString255 item =
             GetIndStringCached(kCharsetNames, static_cast<int16_t>(charset + 1));
         std::string_view name = item.View();

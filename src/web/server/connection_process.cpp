@@ -101,8 +101,8 @@ std::string EscapedForQuotes(std::string_view text, const WebConnection& web) {
             case '>': escaped += "&gt;"; break;
             default: {
                 const auto byte = static_cast<uint8_t>(character);
-                if (byte < 0x20) break;
-                if (byte < 0x7F) {
+                if (byte < kFirstPrintableAscii) break;
+                if (byte <= kLastPrintableAscii) {
                     escaped += character;
                 } else if (web.charset == kWesternCharset) {
                     const char16_t unicode = MacRomanToUnicode(byte);

@@ -22,36 +22,36 @@ namespace kz {
 namespace {
 
 constexpr UrlCommand kUrlCommands[] = {
-    {"/KZBin", UrlGroup::StructureFiles, 1},
-    {"/KZImg/KZstatic", UrlGroup::StructureFiles, 1},
-    {"/KZImg/KZmbarpict", UrlGroup::StructureFiles, 1},
-    {"/KZImg/KZtrueres/996", UrlGroup::StructureFiles, 1},
-    {"/KZImg/KZtrueres/550", UrlGroup::StructureFiles, 1},
-    {"/KZImg/KZres", UrlGroup::StructureFiles, 1},
-    {"/KZMethod", UrlGroup::MethodCall, 3},
-    {"/KZHome", UrlGroup::ContextCommand, 1},
-    {"/KZResync", UrlGroup::ContextCommand, 1},
-    {"/KZMenu", UrlGroup::ContextCommand, 1},
-    {"/KZDataentry", UrlGroup::ContextCommand, 2},
-    {"/KZLayout", UrlGroup::ContextCommand, 1},
-    {"/KZDisprec", UrlGroup::ContextCommand, 1},
-    {"/KZDisplaySel", UrlGroup::ContextCommand, 1},
-    {"/KZImg/KZVar", UrlGroup::ContextCommand, 1},
-    {"/KZImg/KZField", UrlGroup::ContextCommand, 1},
-    {"/KZImg/KZLayout", UrlGroup::ContextCommand, 1},
-    {"/KZMap", UrlGroup::ContextCommand, 1},
-    {"/KZFile", UrlGroup::ContextCommand, 1},
-    {"/KZFrame", UrlGroup::ContextCommand, 1},
-    {"/KZTab", UrlGroup::ContextCommand, 1},
-    {"/KZProcess", UrlGroup::ContextCommand, 1},
-    {"/KZCgi", UrlGroup::NoContext, 3},
-    {"/KZStats", UrlGroup::NoContext, 1},
-    {"/KZHtmlstats", UrlGroup::NoContext, 1},
-    {"/KZCacheclear", UrlGroup::NoContext, 1},
-    {"/KZBlank", UrlGroup::NoContext, 1},
-    {"/KZWebTest", UrlGroup::NoContext, 1},
-    {"/KZRefresh", UrlGroup::Refresh, 1},
-    {"/KZAction", UrlGroup::Action, 3},
+    {"/KZBin", UrlGroup::StructureFiles, url_method::kGet},
+    {"/KZImg/KZstatic", UrlGroup::StructureFiles, url_method::kGet},
+    {"/KZImg/KZmbarpict", UrlGroup::StructureFiles, url_method::kGet},
+    {"/KZImg/KZtrueres/996", UrlGroup::StructureFiles, url_method::kGet},
+    {"/KZImg/KZtrueres/550", UrlGroup::StructureFiles, url_method::kGet},
+    {"/KZImg/KZres", UrlGroup::StructureFiles, url_method::kGet},
+    {"/KZMethod", UrlGroup::MethodCall, url_method::kGetOrPost},
+    {"/KZHome", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZResync", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZMenu", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZDataentry", UrlGroup::ContextCommand, url_method::kPost},
+    {"/KZLayout", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZDisprec", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZDisplaySel", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZImg/KZVar", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZImg/KZField", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZImg/KZLayout", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZMap", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZFile", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZFrame", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZTab", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZProcess", UrlGroup::ContextCommand, url_method::kGet},
+    {"/KZCgi", UrlGroup::NoContext, url_method::kGetOrPost},
+    {"/KZStats", UrlGroup::NoContext, url_method::kGet},
+    {"/KZHtmlstats", UrlGroup::NoContext, url_method::kGet},
+    {"/KZCacheclear", UrlGroup::NoContext, url_method::kGet},
+    {"/KZBlank", UrlGroup::NoContext, url_method::kGet},
+    {"/KZWebTest", UrlGroup::NoContext, url_method::kGet},
+    {"/KZRefresh", UrlGroup::Refresh, url_method::kGet},
+    {"/KZAction", UrlGroup::Action, url_method::kGetOrPost},
 };
 
 constexpr ResourceId kPageIconPicture = 997;
@@ -157,10 +157,12 @@ Classification ClassifyUrl(std::string_view url, Classification current, bool no
         return result;
     }
     const UrlCommand* command = FindUrlCommand(url);
-    const uint8_t methods = command != nullptr ? command->methods : 1;
+    const uint8_t methods = command != nullptr ? command->methods : url_method::kGet;
     if (command == nullptr) result.method = HttpMethod::Get;
-    if (result.method == HttpMethod::Get && (methods & 1) == 0) result.method = HttpMethod::Post;
-    if (result.method == HttpMethod::Post && ((methods & 2) == 0 || result.contextNumber < 0))
+    if (result.method == HttpMethod::Get && (methods & url_method::kGet) == 0)
+        result.method = HttpMethod::Post;
+    if (result.method == HttpMethod::Post &&
+        ((methods & url_method::kPost) == 0 || result.contextNumber < 0))
         result.method = HttpMethod::Get;
 
     switch (command != nullptr ? command->group : UrlGroup::None) {

@@ -24,10 +24,17 @@ enum class UrlGroup : int8_t {
     Action = 6,
 };
 
+// The methods that a URL command takes, as bits.
+namespace url_method {
+constexpr uint8_t kGet = 1;
+constexpr uint8_t kPost = 2;
+constexpr uint8_t kGetOrPost = kGet | kPost;
+}  // namespace url_method
+
 struct UrlCommand {
     std::string_view prefix;
     UrlGroup group = UrlGroup::None;
-    uint8_t methods = 0;  // 1 GET, 2 POST, 3 both.
+    uint8_t methods = 0;  // by url_method
 };
 
 // The first row whose prefix begins the URL, letter case ignored; null when none does.

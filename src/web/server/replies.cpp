@@ -156,7 +156,7 @@ ByteVector ErrorPageReply(ErrorPage page, std::string_view onward) {
     const ByteVector body(text.begin(), text.end());
     // The length is taken from the body as it is sent.
     ByteVector reply;
-    AppendLine(reply, ErrorPageStatusLine(number));
+    AppendLine(reply, ErrorPageStatusLine(page));
     AppendLine(reply, FormatServerHeader());
     if (page == ErrorPage::Busy)
         AppendLine(reply, "Retry-After: " + std::to_string(kBusyRetrySeconds));
@@ -180,7 +180,7 @@ ResultCode SendRedirect(std::string_view url) {
     std::string location;
     for (const char character : mapped) {
         const auto byte = static_cast<uint8_t>(character);
-        if (byte < 0x20 || byte >= 0x7f || character == ' ') {
+        if (!IsPrintableAscii(byte) || character == ' ') {
             AppendPercentEscaped(location, {&character, 1});
         } else {
             location += character;

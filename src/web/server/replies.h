@@ -10,22 +10,9 @@
 
 #include "platform/byte_io.h"
 #include "platform/result_code.h"
+#include "web/http/reply_text.h"
 
 namespace kz {
-
-// Error pages, by the number of their 'Html' resource.
-enum class ErrorPage : int16_t {
-    StalePage = 44,
-    NotFound = 45,
-    MemoryFull = 46,
-    Busy = 47,  // Asks the browser to come back a little later.
-    ContextFailed = 48,
-    NoHomePage = 49,
-    AuthorizationFailed = 50,
-    Failure = 51,
-    // A page of a context that has ended: what was typed on it was not saved.
-    ContextEnded = 52,
-};
 
 // The transport's own failures: after one the connection is gone, so no page can follow it.
 constexpr ResultCode kFirstTransportFailure = -10051;

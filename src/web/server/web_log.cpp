@@ -18,6 +18,8 @@ namespace {
 
 constexpr size_t kFlushThreshold = 2048;
 constexpr size_t kMostLoggedText = 255;
+// A status code has three digits.
+constexpr int32_t kStatusCodeLimit = 1000;
 
 struct LogState {
     std::unique_ptr<host::File> file;
@@ -32,7 +34,8 @@ std::string Sanitized(std::string_view text, Spaces spaces) {
     std::string result(text.substr(0, kMostLoggedText));
     for (char& character : result) {
         const auto byte = static_cast<uint8_t>(character);
-        if (byte < 0x20 || byte == 0x7f || (character == ' ' && spaces == Spaces::Replace))
+        if (byte < kFirstPrintableAscii || byte == kDeleteCharacter ||
+            (character == ' ' && spaces == Spaces::Replace))
             character = '_';
     }
     return result;
@@ -112,7 +115,7 @@ void CompleteLogRecord(WebLogRecord& record, const WebConnection& web) {
     if (const size_t space = line.find(' '); space != std::string_view::npos) {
         int32_t status = 0;
         size_t at = space + 1;
-        while (at < line.size() && line[at] >= '0' && line[at] <= '9' && status < 1000)
+        while (at < line.size() && line[at] >= '0' && line[at] <= '9' && status < kStatusCodeLimit)
             status = status * 10 + (line[at++] - '0');
         if (at > space + 1) record.status = status;
     }

@@ -29,6 +29,16 @@ constexpr int32_t kReadAreaSize = 4096;
 constexpr size_t kMostBoundary = 255;
 constexpr int16_t kSyntaxErrorList = 29;
 constexpr int16_t kActionErrorList = 90;
+// The parameters that a web connection's methods receive, in order.
+enum WebParameter : size_t {
+    kUrlParameter,
+    kHeaderParameter,
+    kClientAddressParameter,
+    kServerAddressParameter,
+    kUserNameParameter,
+    kPasswordParameter,
+    kWebParameterCount,
+};
 
 std::string_view HeaderOf(const WebConnection& web) {
     return {reinterpret_cast<const char*>(web.request.data()), web.headerLength};
@@ -153,9 +163,9 @@ WebAuthentication AuthenticateWebUser(PStringView name, PStringView password,
         if (outcome.accepted && !outcome.tested && !hasMethod && !typedName.empty())
             outcome.accepted = false;
     }
-    if (parameters.size() >= 6) {
-        parameters[4] = OwnedValue::OfText(typedName);
-        parameters[5] = OwnedValue::OfText(typedPassword);
+    if (parameters.size() >= kWebParameterCount) {
+        parameters[kUserNameParameter] = OwnedValue::OfText(typedName);
+        parameters[kPasswordParameter] = OwnedValue::OfText(typedPassword);
     }
     if (outcome.accepted && hasMethod) {
         std::vector<ValueCell> cells;

@@ -54,7 +54,7 @@ void ReadCharacterMaps(WebSettings& settings) {
     }
     OverlayResource(settings.fromBrowser, kUpperHalfMapType, kFromBrowserUpperHalf, 128);
     OverlayResource(settings.toBrowser, kUpperHalfMapType, kToBrowserUpperHalf, 128);
-    if (set == 4 || set > 11) {
+    if (set == kStructureTablesCharset || set > kLastBuiltInCharset) {
         const auto fromId = static_cast<int16_t>(-(2 * set + 8));
         const auto toId = static_cast<int16_t>(-(2 * set + 9));
         if (!OverlayPreference(settings.fromBrowser, fromId))

@@ -43,6 +43,10 @@ void ReadWebSettings();
 // The character set of pages of the Western languages, the default. Browsers read pages marked
 // with its name as windows-1252, and post in that set.
 constexpr int32_t kWesternCharset = 0;
+// The set whose conversion tables the structure gives; its pages name no set. The sets after the
+// last built-in one take their tables from the structure too.
+constexpr int32_t kStructureTablesCharset = 4;
+constexpr int32_t kLastBuiltInCharset = 11;
 
 // The program's own conversion tables for the Western set, made from the engine's own table of
 // its characters: each character that windows-1252 has goes to that set's code for it, and back,

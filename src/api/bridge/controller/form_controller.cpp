@@ -29,6 +29,16 @@ constexpr int16_t kModelessWindowKind = 0;
 constexpr int16_t kFloatingWindowKind = 722;
 constexpr int16_t kFloatingWithCloseBox = 726;
 constexpr int16_t kFloatingGrowBit = 8;
+// SetWindowKind's styles.
+enum WindowStyle : int16_t {
+    kDialogStyle = 1,
+    kMovableDialogStyle = 2,
+    kPlainBoxStyle = 3,
+    kShadowBoxStyle = 4,
+    kDocumentStyle = 5,
+    kFloatingStyle = 6,
+    kOtherFloatingStyle = 7,
+};
 
 // The form windows' own kinds, at +308 of an opening.
 enum class FormWindowKind : int16_t { Plain = 0, Modal = 1, Floating = 2 };
@@ -41,6 +51,12 @@ void ReassignProcessWindows(int32_t process, Lending lending) {
     call->number2 = static_cast<int32_t>(kDialogWindowOwner);
     call->flag1 = static_cast<uint8_t>(lending);
     call.Send(KZEpReassignProcessWindows);
+}
+
+// A document window that grows with `a` and zooms with `b`.
+int16_t DocumentWindowKind(bool a, bool b) {
+    if (b) return a ? kZoomDocumentWindow : kZoomFixedDocumentWindow;
+    return a ? kDocumentWindow : kFixedDocumentWindow;
 }
 
 }  // namespace
@@ -266,13 +282,13 @@ void FormController::SetWindowKind(int16_t style, bool a, bool b, uint8_t openFl
     if (window_ != nullptr) return;
     openFlag_ = openFlag;
     switch (style) {
-        case 1: windowKind_ = 1; break;
-        case 2: windowKind_ = 5; break;
-        case 3: windowKind_ = 2; break;
-        case 4: windowKind_ = 3; break;
-        case 5: windowKind_ = a && b ? 8 : b ? 12 : a ? 0 : 4; break;
-        case 6:
-        case 7:
+        case kDialogStyle: windowKind_ = kDialogBoxWindow; break;
+        case kMovableDialogStyle: windowKind_ = kMovableDialogWindow; break;
+        case kPlainBoxStyle: windowKind_ = kPlainBoxWindow; break;
+        case kShadowBoxStyle: windowKind_ = kShadowBoxWindow; break;
+        case kDocumentStyle: windowKind_ = DocumentWindowKind(a, b); break;
+        case kFloatingStyle:
+        case kOtherFloatingStyle:
             windowKind_ = static_cast<int16_t>((a ? kFloatingWithCloseBox : kFloatingWindowKind) +
                                                (b ? kFloatingGrowBit : 0));
             break;

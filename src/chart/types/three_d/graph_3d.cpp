@@ -18,6 +18,7 @@ namespace kz::chart {
 namespace {
 
 constexpr int kSmallestPlotSide = 10;
+constexpr int16_t kMostPercent = 100;
 constexpr int32_t kSeriesInLanguage = 100;
 constexpr int kMostSeries = 32767;
 constexpr int kTitleGap = 4;
@@ -198,7 +199,7 @@ void SetOptions(const Chart3DType& type, const GraphOptions& options, Chart3DDat
         const int16_t value = options[given++];
         if (value < 0) continue;
         if (kind == BlockField3D::Flag) data.fields[at] = value > 0 ? 1 : 0;
-        if (kind == BlockField3D::Percent && value <= 100) data.fields[at] = value;
+        if (kind == BlockField3D::Percent && value <= kMostPercent) data.fields[at] = value;
         if (kind == BlockField3D::Shape && value <= 1) data.fields[at] = value;
     }
 }
@@ -358,7 +359,7 @@ void Hilite3DPart(ChartDocument& document, const Chart3DType& type, Graph& graph
             }
             return;
         case GraphPartKind::AxisTitle:
-            if (index >= 0 && index < 3) {
+            if (index >= 0 && static_cast<size_t>(index) < graph.axisTitles.size()) {
                 PaintRectMarks(graph.axisTitles[static_cast<size_t>(index)].labels.rect);
             }
             return;

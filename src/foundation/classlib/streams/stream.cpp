@@ -27,9 +27,9 @@ StreamOrder ResolveOrder(StreamOrder requested, StreamOrder current) {
 
 void SwapUnits(void* values, int32_t count, int32_t unitSize) {
     switch (unitSize) {
-        case 2: SwapBytes16Array(values, count); break;
-        case 4: SwapBytes32Array(values, count); break;
-        case 8: SwapBytes64Array(values, count); break;
+        case sizeof(uint16_t): SwapBytes16Array(values, count); break;
+        case sizeof(uint32_t): SwapBytes32Array(values, count); break;
+        case sizeof(uint64_t): SwapBytes64Array(values, count); break;
         default: break;
     }
 }

@@ -274,17 +274,18 @@ char SystemServices::GetThousandsSeparator() {
 
 bool SystemServices::IsCharOfClass(uint8_t character, int32_t characterClass) {
     switch (characterClass) {
-        case 0:
+        case kPrintableText:
             return character == '\t' || character == '\r' ||
                    (character >= 32 && character <= 126) || character >= 128;
-        case 1: return IsDigit(character) || IsCharOfClass(character, 2);
-        case 2:
+        case kNameCharacter: return IsDigit(character) || IsCharOfClass(character, kNameLetter);
+        case kNameLetter:
             return IsLetter(character) || (character >= 128 && character <= 159) ||
                    character == 95 || character == 174 || character == 190 ||
                    (character >= 203 && character <= 207);
-        case 3: return IsDigit(character) || IsCharOfClass(character, 4);
-        case 4: return IsLetter(character) || character == '_';
-        case 5: return IsDigit(character);
+        case kIdentifierCharacter:
+            return IsDigit(character) || IsCharOfClass(character, kIdentifierLetter);
+        case kIdentifierLetter: return IsLetter(character) || character == '_';
+        case kDigitCharacter: return IsDigit(character);
         default: return false;
     }
 }
@@ -325,7 +326,7 @@ void SystemServices::LoadFileMapResources(ResourceFile& file) {
         if (resource == nullptr) continue;
         const auto* data = reinterpret_cast<const uint8_t*>(file.LockResource(resource));
         const size_t size = static_cast<size_t>(std::max(file.GetResourceSize(resource), 0));
-        if (data != nullptr && size >= 2) {
+        if (data != nullptr && size >= sizeof(int16_t)) {
             int16_t count = 0;
             std::memcpy(&count, data, sizeof count);
             for (size_t row = 0; row < static_cast<size_t>(std::max<int16_t>(count, 0)); ++row) {

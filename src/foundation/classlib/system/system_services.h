@@ -196,8 +196,16 @@ public:
     int32_t GetOsKind() const { return osKind_; }
     static char GetDecimalPoint();
     static char GetThousandsSeparator();
-    // Classes 0 to 5: printable text, name characters with and without digits, identifier
-    // characters with and without digits, digits.
+    // Printable text, name characters with and without digits, identifier characters with and
+    // without digits, digits.
+    enum CharacterClass : int32_t {
+        kPrintableText = 0,
+        kNameCharacter = 1,
+        kNameLetter = 2,
+        kIdentifierCharacter = 3,
+        kIdentifierLetter = 4,
+        kDigitCharacter = 5,
+    };
     static bool IsCharOfClass(uint8_t character, int32_t characterClass);
     // Item 2 (`truth` set) or 1 of 'STR#' 9003.
     static void GetMessageText(ResourceFile& file, String& text, bool truth);

@@ -94,10 +94,11 @@ void String::SetFromHandle(Handle handle, TextEncoding encoding) {
     const bool wasLocked = HandleManager::IsLocked(handle);
     const Ptr bytes = HandleManager::LockHandle(handle);
     if (encoding == Wide) {
+        constexpr int32_t kUnit = sizeof(char16_t);
         char16_t last = 0;
-        if (size >= 2) std::memcpy(&last, bytes + size - 2, 2);
-        if (size >= 2 && last == 0) size -= 2;
-        SetText({bytes, size / 2, Wide});
+        if (size >= kUnit) std::memcpy(&last, bytes + size - kUnit, kUnit);
+        if (size >= kUnit && last == 0) size -= kUnit;
+        SetText({bytes, size / kUnit, Wide});
     } else {
         if (size > 0 && bytes[size - 1] == 0) --size;
         SetText({bytes, size, encoding == Mac ? Mac : Windows});

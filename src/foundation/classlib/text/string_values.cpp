@@ -346,6 +346,7 @@ ResultCode String::ReadFrom(Stream& stream, int32_t) {
     const TextEncoding storedEncoding = stored == int32_t(Mac)    ? Mac
                                         : stored == int32_t(Wide) ? Wide
                                                                   : Windows;
+    constexpr int32_t kWideUnit = sizeof(char16_t);
     const int32_t unit = UnitSizeOf(storedEncoding);
     const int64_t byteCount = (int64_t{length} + 1) * unit;
     // Before memory is taken for a length that came from outside.
@@ -357,7 +358,7 @@ ResultCode String::ReadFrom(Stream& stream, int32_t) {
     }
     int32_t count = length + 1;
     if (storedEncoding == encoding_) {
-        if (unit == 2) {
+        if (unit == kWideUnit) {
             DiscardResult(stream.ReadShorts(Units(), count), "the stream keeps its first failure");
         } else {
             DiscardResult(stream.GetBytes(Units(), count), "the stream keeps its first failure");
@@ -367,7 +368,7 @@ ResultCode String::ReadFrom(Stream& stream, int32_t) {
         return stream.CurrentStatus();
     }
     std::vector<uint8_t> units(static_cast<size_t>(byteCount));
-    if (unit == 2) {
+    if (unit == kWideUnit) {
         DiscardResult(stream.ReadShorts(units.data(), count), "the stream keeps its first failure");
     } else {
         DiscardResult(stream.GetBytes(units.data(), count), "the stream keeps its first failure");

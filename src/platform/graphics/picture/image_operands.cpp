@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/graphics/picture/operands.h"
+#include "platform/graphics/pixel_depths.h"
 #include "platform/graphics/pixel_format.h"
 #include "platform/toolbox/bytes.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int kShortestPackedRow = 8;
 constexpr int kLongestRowWithByteCount = 250;
 constexpr uint32_t kDirectImageAddress = 0xFF;
+// The opcodes of images with a mask region are the odd ones.
+constexpr uint16_t kWithMaskRegion = 1;
 constexpr uint16_t kDitheredPattern = 2;
 
 // How the rows of one image are stored.
@@ -106,13 +109,14 @@ ByteSpan ReadRow(ByteReader& reader, const RowCoding& coding, ByteVector& buffer
 }
 
 void StoreRow(ByteSpan stored, const RowCoding& coding, uint8_t* row) {
-    if (coding.depth <= 8) {
+    if (coding.depth <= kMostIndexedDepth) {
         std::copy_n(stored.begin(), (coding.width * coding.depth + 7) / 8, row);
         return;
     }
     for (int column = 0; column < coding.width; ++column) {
-        if (coding.depth == 16) {
-            StorePixel(row, column, 16, LoadInteger<uint16_t>(&stored[2 * column], ByteOrder::Big));
+        if (coding.depth == kHighColourDepth) {
+            StorePixel(row, column, kHighColourDepth,
+                       LoadInteger<uint16_t>(&stored[2 * column], ByteOrder::Big));
             continue;
         }
         const uint8_t* red = &stored[coding.firstRed + column * coding.pixelStep];
@@ -199,7 +203,7 @@ BitsOperands ReadBitsOperands(ByteReader& reader, PictureOp op, PixelRows rows) 
     const bool isDirect = op >= PictureOp::DirectBits;
     if (isDirect) reader.Skip(kStoredAddressSize);
     const PixelLayout layout = ReadPixelLayout(reader);
-    if (isDirect != (layout.depth > 8)) reader.Fail();
+    if (isDirect != (layout.depth > kMostIndexedDepth)) reader.Fail();
     std::shared_ptr<const ColorTable> colors;
     if (layout.isPixelMap && !isDirect) colors = ReadColorTable(reader);
 
@@ -207,7 +211,7 @@ BitsOperands ReadBitsOperands(ByteReader& reader, PictureOp op, PixelRows rows) 
     bits.sourceRect = reader.ReadRect();
     bits.destinationRect = reader.ReadRect();
     bits.mode = static_cast<TransferMode>(reader.I16());
-    if (static_cast<uint16_t>(op) % 2 != 0) bits.mask = ReadRegion(reader);
+    if ((static_cast<uint16_t>(op) & kWithMaskRegion) != 0) bits.mask = ReadRegion(reader);
     const RowCoding coding(layout, op >= PictureOp::PackedBits);
     bits.image = ReadRows(reader, layout, coding, std::move(colors), rows);
     return bits;

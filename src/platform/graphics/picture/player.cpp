@@ -13,19 +13,40 @@ namespace {
 
 constexpr int16_t kExtendedHeaderVersion = -2;
 constexpr size_t kHeaderSize = 24;
+constexpr int kOldestVersion = 1;
+constexpr int kNewestVersion = 2;
 constexpr uint16_t kFigureKindMask = 0xF0;
 constexpr uint16_t kVerbMask = 0x07;
 
-// The format fixes the length of every opcode's data, so that those without effect can be skipped.
+// The format fixes the length of every opcode's data, so that those without effect can be skipped:
+// a fixed length, a length read as a word or a long after the opcode, or as many words as the
+// opcode's high byte says.
+enum class SkippedData : uint8_t { Fixed, WordLength, LongLength, HighByteWords };
+struct SkippedRange {
+    uint16_t last;  // the range runs from the row before's last, exclusive
+    SkippedData data;
+    size_t length = 0;  // of Fixed
+};
+constexpr SkippedRange kSkippedRanges[] = {
+    {0x14, SkippedData::Fixed},           {0x16, SkippedData::Fixed, 2},
+    {0x1C, SkippedData::Fixed},           {0x1D, SkippedData::Fixed, 6},
+    {0x1E, SkippedData::Fixed},           {0x1F, SkippedData::Fixed, 6},
+    {0x23, SkippedData::Fixed},           {0xAF, SkippedData::WordLength},
+    {0xCF, SkippedData::Fixed},           {0xFF, SkippedData::LongLength},
+    {0x7FFF, SkippedData::HighByteWords}, {0x80FF, SkippedData::Fixed},
+    {0xFFFF, SkippedData::LongLength},
+};
+
 size_t LengthOfIgnored(uint16_t op, ByteReader& reader) {
-    if (op == 0x15 || op == 0x16) return 2;
-    if (op == 0x1D || op == 0x1F) return 6;
-    if (op < 0x24) return 0;
-    if (op < 0xB0) return reader.U16();
-    if (op < 0xD0) return 0;
-    if (op < 0x100) return reader.U32();
-    if (op < 0x8000) return (op >> 8) * 2;
-    return op < 0x8100 ? 0 : reader.U32();
+    const SkippedRange* range = std::begin(kSkippedRanges);
+    while (op > range->last) ++range;
+    switch (range->data) {
+        case SkippedData::Fixed: return range->length;
+        case SkippedData::WordLength: return reader.U16();
+        case SkippedData::LongLength: return reader.U32();
+        case SkippedData::HighByteWords: return static_cast<size_t>(op >> 8) * 2;
+    }
+    return 0;
 }
 
 int16_t RoundedWord(double value, int least) {
@@ -63,7 +84,8 @@ private:
         uint8_t op = 0;
         while (op == 0 && reader_.Ok()) op = reader_.U8();
         const int version = reader_.U8();
-        if (op != static_cast<uint8_t>(PictureOp::Version) || version < 1 || version > 2) {
+        if (op != static_cast<uint8_t>(PictureOp::Version) || version < kOldestVersion ||
+            version > kNewestVersion) {
             reader_.Fail();
         }
         return version;

@@ -1,5 +1,6 @@
 #include "platform/toolbox/drawing/offscreen.h"
 
+#include "platform/graphics/pixel_depths.h"
 #include "platform/graphics/pixel_format.h"
 #include "platform/toolbox/drawing/port_internals.h"
 #include "platform/toolbox/drawing/screen.h"
@@ -11,7 +12,8 @@ GraphicsWorld* TbNewGWorld(int depth, const Rect& bounds,
     const bool isLikeScreen = depth == kScreenDepth;
     const Rect local = isLikeScreen ? bounds.Moved(-bounds.left, -bounds.top) : bounds;
     if (isLikeScreen) depth = ScreenSurface().depth;
-    if (!colorTable && depth > 1 && depth <= 8) colorTable = StandardColorTable(depth);
+    if (!colorTable && depth > kBitMapDepth && depth <= kMostIndexedDepth)
+        colorTable = StandardColorTable(depth);
 
     std::optional<Image> image = Image::Create(local, depth, std::move(colorTable));
     SetDrawingError(image ? kNoError : local.IsEmpty() ? kBadParameter : kMemoryFull);

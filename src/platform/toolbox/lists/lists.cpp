@@ -392,7 +392,7 @@ void TbLKey(uint8_t character, ListHandle list) {
         case key::kPageUp: to = std::max(0, selected.value_or(0) - page); break;
         case key::kPageDown: to = std::min(last, selected.value_or(-1) + page); break;
         default: {
-            if (character < 32 || character == key::kDelete) return;
+            if (character < ' ' || character == key::kDelete) return;
             const uint32_t now = TbTickCount();
             if (now - record->typingTime > 2 * TbGetDblTime()) record->typed.clear();
             record->typingTime = now;

@@ -105,9 +105,11 @@ void ScrollToShow(TextEditRecord& record, const Rect& wanted) {
 // The characters that a click selects at once: a word for a double click, a paragraph for a
 // triple one.
 std::pair<int, int> ClickUnit(const TextEditRecord& record, int offset, int clicks) {
-    if (clicks < 2) return {offset, offset};
+    constexpr int kDoubleClick = 2;
+    constexpr int kTripleClick = 3;
+    if (clicks < kDoubleClick) return {offset, offset};
     const std::string_view text = ShownText(record);
-    if (clicks >= 3) {
+    if (clicks >= kTripleClick) {
         int start = offset;
         while (start > 0 && text[start - 1] != '\r') --start;
         int end = offset;

@@ -16,6 +16,8 @@ namespace kz {
 namespace text_edit {
 namespace {
 
+constexpr uint8_t kFirstNonAscii = 0x80;
+
 // Master pointers are never reused, so a stale handle finds an empty slot, not another record.
 std::deque<TextEditRecord*>& MasterPointers() {
     static auto* const masters = new std::deque<TextEditRecord*>;
@@ -53,7 +55,7 @@ TextEditHandle NewRecord(const Rect& destRect, const Rect& viewRect, bool styled
 }
 
 bool IsWordCharacter(uint8_t character) {
-    if (character < 128) return std::isalnum(character) != 0 || character == '_';
+    if (character < kFirstNonAscii) return std::isalnum(character) != 0 || character == '_';
     return MacRomanUpper(character) != MacRomanLower(character) ||
            std::isalpha(MacRomanBaseLetter(character)) != 0;
 }

@@ -9,6 +9,9 @@ namespace kz {
 namespace text_edit {
 namespace {
 
+// A run of the style scrap: its start, line height and ascent, font, face, size and colour.
+constexpr size_t kStyleRunSize = 20;
+
 // The run that holds the offset, which must not be negative.
 size_t RunIndexAt(const StyleRuns& runs, int offset) {
     const auto after = std::ranges::upper_bound(runs, offset, {}, &StyleRun::start);
@@ -195,7 +198,8 @@ ByteVector EncodeStyleScrap(const StyleRuns& runs, ByteOrder order) {
 std::optional<StyleRuns> DecodeStyleScrap(ByteSpan bytes, ByteOrder order) {
     ByteReader reader(bytes, order);
     const int count = reader.I16();
-    if (!reader.Ok() || count < 0 || reader.Remaining() < static_cast<size_t>(count) * 20)
+    if (!reader.Ok() || count < 0 ||
+        reader.Remaining() < static_cast<size_t>(count) * kStyleRunSize)
         return std::nullopt;
     StyleRuns runs;
     for (int index = 0; index < count; ++index) {

@@ -41,6 +41,8 @@ constexpr int kWidth = 480;
 constexpr int kMargin = 16;
 constexpr int kRowHeight = 18;
 constexpr char kParentFolder[] = "..";
+// A drive's root, such as C: and its separator, keeps the separator.
+constexpr size_t kDriveRootLength = 3;
 
 // The folder that the last dialog ended in, and the current directory then: a program that has
 // changed its current directory since expects its next dialog to start there.
@@ -69,7 +71,7 @@ std::string Join(std::string_view folder, std::string_view name) {
 }
 
 std::string ParentOf(std::string_view path) {
-    while (path.size() > 3 && IsSeparator(path.back())) path.remove_suffix(1);
+    while (path.size() > kDriveRootLength && IsSeparator(path.back())) path.remove_suffix(1);
     const size_t last = path.find_last_of("\\/");
     if (last == std::string_view::npos) return std::string(path);
     return std::string(path.substr(0, std::max<size_t>(last, 2) + (last <= 2 ? 1 : 0)));
