@@ -18,6 +18,9 @@ namespace kz::chart {
 
 // Asks every chart window whose loop runs to close; answers the windows asked. Does not yield.
 std::vector<WindowRecord*> RequestChartWindowsClose();
+// Whether the window is a chart window whose loop runs. Such a window stands in for the program's
+// windows and menus while it is open, so the program's quit may be asked from it. Does not yield.
+bool IsChartWindowInLoop(const WindowRecord* window);
 // Whether the window was asked and has yet to answer.
 bool AwaitsCloseAnswer(const WindowRecord* window);
 // The answer given now, in the calling process, for a window whose loop cannot run before the

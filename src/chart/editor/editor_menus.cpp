@@ -21,6 +21,7 @@
 #include "chart/support/chart_dialogs.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/resources.h"
@@ -274,13 +275,25 @@ bool HelpKey() {
     return true;
 }
 
+// The chart window puts its own menus in place of the program's, whose Quit goes with them, and
+// hides the program's windows: the program's Quit key still ends the program from there. The quit
+// asks the window about its changes before it ends anything.
+bool ProgramQuitKey(const ChartDocument& document, uint8_t character) {
+    constexpr uint8_t kQuitKey = 'Q';
+    if (document.hostKind != HostKind::OwnWindow || std::toupper(character) != kQuitKey) {
+        return false;
+    }
+    TbPostMenuCommand(kQuitCommand);
+    return true;
+}
+
 bool MenuShortcut(ChartDocument& document, uint8_t character, uint16_t modifiers) {
     if ((modifiers & kOptionKey) != 0) return false;
     ChartGlobals* globals = CurrentGlobals();
     if (globals != nullptr) globals->commandOrigin = CommandOrigin::KeyEquivalent;
     if (document.hostKind != HostKind::Host) {
         const MenuChoice choice = TbMenuKey(character);
-        if (!choice) return false;
+        if (!choice) return ProgramQuitKey(document, character);
         return RunMenuChoice(document, static_cast<int32_t>(choice.menuId) << 16 | choice.item);
     }
     if ((modifiers & kShiftKey) == 0) return false;

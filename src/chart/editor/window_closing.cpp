@@ -35,6 +35,11 @@ std::vector<WindowRecord*> RequestChartWindowsClose() {
     return asked;
 }
 
+bool IsChartWindowInLoop(const WindowRecord* window) {
+    const ChartDocument* document = DocumentOfWindow(window);
+    return document != nullptr && RunsItsLoop(*document);
+}
+
 bool AwaitsCloseAnswer(const WindowRecord* window) {
     const ChartDocument* document = DocumentOfWindow(window);
     return document != nullptr && document->closeRequested != 0 && RunsItsLoop(*document);

@@ -1,5 +1,6 @@
 #include "shell/startup/frame_window.h"
 
+#include "chart/window_closing.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/windows.h"
@@ -62,15 +63,22 @@ intptr_t RunFrameCommand(win32::Window* window, uintptr_t wParam, intptr_t lPara
 }
 
 // The close box: the user environment is asked to quit in its own way, and nothing else can be
-// closed from here while a window of the application is in front.
+// closed from here while a window of the application is in front. A chart window in front stands
+// for the program's windows, which it hides, and for its menus: the program quits, and the quit
+// asks the chart about its changes.
 intptr_t CloseFrame(win32::Window* window, uintptr_t wParam, intptr_t lParam) {
+    const WindowPtr front = GetFrontNonFloatingWindow();
+    if (chart::IsChartWindowInLoop(front)) {
+        TbPostMenuCommand(kQuitCommand);
+        return 0;
+    }
     if (UserLoopIdle) {
         if (EventRecord* posted = TbPPostEvent(EventKind::KeyDown, 'Q')) {
             posted->modifiers = kCommandKey;
         }
         return win32::DefWindowProc(window, Message::SystemCommand, wParam, lParam);
     }
-    if (GetFrontNonFloatingWindow() == BackgroundWindow) {
+    if (front == BackgroundWindow) {
         TbPPostEvent(EventKind::KeyDown, kQuitRequestKey);
         return 0;
     }

@@ -3,6 +3,10 @@
 // display: the test changes the chart and ends the program as closing its window does, and the
 // chart asks whether to keep its changes before the program goes.
 //
+// With the argument "menus" the program runs as users see it: the structure's menus over the
+// background window, and the chart's method in a process of its own, as the sample's menu items
+// run their methods; the chart window then hides those menus.
+//
 // It tells what happens on standard output, one line at a time, points in global coordinates:
 //   pid N               the process to signal
 //   file PATH NAME      where the test has the chart saved: the host's path, and the name to type
@@ -34,8 +38,11 @@
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/startup/program.h"
+#include "shell/startup/user_environment.h"
 #include "shell/startup/user_process.h"
 #include "support/trial_structure.h"
 
@@ -48,6 +55,10 @@ constexpr const char* kChartOfInvoices =
     "If (RecordsInTable([Customers]) = 0)\n  FillSampleData\nEndIf\n"
     "AllRecords([Invoices])\n"
     "ChartSelection([Invoices]; 1; [Invoices]Status; [Invoices]Total)\n";
+
+constexpr int32_t kChartProcessStack = 64000;
+
+bool WithMenus = false;
 
 using chart::trial::Place;
 using chart::trial::Say;
@@ -116,6 +127,12 @@ void UserBody() {
     TellFile();
     Wrapped = WaitNextEventTrap.Installed();
     const ScopedTrapPatch watch(WaitNextEventTrap, Watch);
+    if (WithMenus) {
+        static_cast<void>(NewProcess(MethodProcessBody([] { RunMethodText(kChartOfInvoices); }), -1,
+                                     kChartProcessStack, "Chart of invoices"));
+        UserEnvironmentLoop();
+        return;
+    }
     RunMethodText(kChartOfInvoices);
     // As the user environment does, the process waits for the quit to end it.
     while (!CurrentProcess->abortRequested) {
@@ -132,7 +149,8 @@ extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }
 
-int main() {
+int main(int argc, char** argv) {
+    kz::WithMenus = argc > 1 && std::string(argv[1]) == "menus";
     return kz::test::RunTrialProgram(KZ_CHART_QUIT_TRIAL_STRUCTURE, "chart_quit_trial",
                                      kz::UserBody);
 }
