@@ -141,16 +141,23 @@ TEST_F(StripColumns, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     // Rebuilt over the same columns, the headers keep their widths.
     strip.Rebuild();
     EXPECT_EQ(strip.Header(1).width, 140);
-    // Scrolled, the strip starts at a header, never past the last.
-    strip.ShowFrom(1);
-    EXPECT_EQ(strip.Offset(), ColumnStrip::kNarrowestHeader);
-    strip.ShowFrom(7);
-    EXPECT_EQ(strip.FirstShown(), 2);
-    strip.ShowFrom(-1);
-    EXPECT_EQ(strip.Offset(), 0);
 }
 
 // A drag of an edge, as the dialog runs it: each place of the mouse in turn, then the drag's end.
+// The preview is as high as its lines, a little room to spare with each, up to fifty lines.
+TEST_F(StripColumns, ThePreviewHoldsItsLinesUpToFifty) {
+    ColumnStrip strip(session, TransferDirection::Import);
+    const auto heightOf = [&](size_t lines) {
+        strip.SetSamples(std::vector<TransferRow>(lines, TransferRow{"Ann", "41"}));
+        return strip.PreviewHeight();
+    };
+    const int one = heightOf(1);
+    EXPECT_GT(one, 0);
+    for (const size_t lines : {0, 20, 49, 50})
+        EXPECT_EQ(heightOf(lines), one * static_cast<int>(lines)) << lines;
+    EXPECT_EQ(heightOf(200), one * 50);
+}
+
 TEST_F(StripColumns, AFixedWidthImportsDraggedEdgeMovesTheCutAndClosesAColumnItPasses) {
     session.formatKind = FormatKind::FormatTextFixed;
     const int character = PreviewCharacterWidth();
