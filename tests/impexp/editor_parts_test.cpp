@@ -248,6 +248,7 @@ TEST_F(StripColumns, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
     // An export's column takes any width but none, and its header snaps to the characters.
     ColumnStrip strip(session, TransferDirection::Export);
     ASSERT_TRUE(strip.AddExportColumn({.table = people_, .fieldNumber = 1}));
+    strip.ShowWidthFields(true);
     EXPECT_EQ(strip.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
     EXPECT_EQ(strip.TypeWidth(0, 12), Taken);
     EXPECT_EQ(session.exportColumns[0].width, 12);
@@ -295,20 +296,31 @@ TEST_F(StripColumns, AFixedWidthColumnSplitsAfterTenCharactersOrInHalf) {
     EXPECT_EQ(strip.SplitColumn(), -1);
 }
 
-TEST_F(StripColumns, TheWidthBoxTakesDigitsOnly) {
+// Width boxes are there only in fixed-width text with the width fields shown.
+TEST_F(StripColumns, TheWidthBoxTakesDigitsOnlyWhileItIsShown) {
     session.formatKind = FormatKind::FormatTextFixed;
     ColumnStrip strip(session, TransferDirection::Import);
+    const Point inBox(22, 6);
+    strip.StartTypingWidth(1);
+    EXPECT_EQ(strip.TypingHeader(), -1) << "hidden";
+    EXPECT_NE(strip.HitPart(1, inBox), HeaderPart::WidthBox);
+    strip.ShowWidthFields(true);
+    EXPECT_EQ(strip.HitPart(1, inBox), HeaderPart::WidthBox);
     strip.StartTypingWidth(1);
     EXPECT_EQ(strip.TypingHeader(), 1);
     for (const char character : {'1', 'x', '2', '\b', '7', '0', '0', '0', '0'})
         strip.TypeWidthCharacter(static_cast<uint8_t>(character));
     EXPECT_EQ(strip.TypedWidthText(), "1700");
+    // Hiding the boxes gives up what was typed.
+    strip.ShowWidthFields(false);
+    EXPECT_EQ(strip.TypingHeader(), -1);
     // Delimited text has no widths to type.
     session.formatKind = FormatKind::FormatTextDelimited;
     ColumnStrip delimited(session, TransferDirection::Import);
+    delimited.ShowWidthFields(true);
     delimited.StartTypingWidth(0);
     EXPECT_EQ(delimited.TypingHeader(), -1);
-    EXPECT_NE(delimited.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
+    EXPECT_NE(delimited.HitPart(0, inBox), HeaderPart::WidthBox);
 }
 
 TEST_F(StripColumns, ATipNamesTheTableAndTheLengthOfAnAlpha) {

@@ -150,6 +150,23 @@ TEST_F(Editors, ADoubleClickedFieldSplitsAFixedWidthColumn) {
     EXPECT_EQ(ImportedPeople(settings, "split.txt"), "Ann|41 Bob|7 ");
 }
 
+// Without the further options a fixed-width header has no box of its width: a width typed there
+// changes nothing.
+TEST_F(Editors, AFixedWidthHeaderShowsItsWidthOnlyWithFurtherOptions) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann41\nBob 7\n";
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 3},
+                          {.table = people_, .fieldNumber = 2, .width = 2}});
+    test::ClickDialogObjectWhenShown("ck_Advanced");
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ImportView", 6, 24));
+        test::user::Type("2");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
 // A width typed into a header is taken as well when the user clicks elsewhere instead of Return.
 TEST_F(Editors, AWidthTypedIntoAHeaderIsTakenWhenTheUserClicksElsewhere) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";

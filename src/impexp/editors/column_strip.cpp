@@ -166,7 +166,7 @@ HeaderPart ColumnStrip::HitPart(int header, Point local) const {
     if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
     if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
     if (local.v >= kHeaderHeight) return HeaderPart::Inside;
-    if (IsFixedWidth() && WidthBox(header).Contains(local)) return HeaderPart::WidthBox;
+    if (ShowsWidthBoxes() && WidthBox(header).Contains(local)) return HeaderPart::WidthBox;
     if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kHeaderHeight / 2)
         return HeaderPart::Chooser;
     return HeaderPart::Title;
@@ -337,8 +337,13 @@ void ColumnStrip::RemoveFixedImportColumn(size_t index) {
     Rebuild();
 }
 
+void ColumnStrip::ShowWidthFields(bool shown) {
+    widthFieldsShown_ = shown;
+    if (!shown) StopTypingWidth();
+}
+
 void ColumnStrip::StartTypingWidth(int header) {
-    if (!IsFixedWidth() || header < 0 || header >= HeaderCount()) return;
+    if (!ShowsWidthBoxes() || header < 0 || header >= HeaderCount()) return;
     typingHeader_ = header;
     typedWidth_.clear();
 }
@@ -499,7 +504,7 @@ void ColumnStrip::DrawHeader(int header, const Rect& rect) const {
     // An import header also names the file's own column, which it reads.
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
     int belowLeft = rect.left + kCellInset;
-    if (IsFixedWidth()) {
+    if (ShowsWidthBoxes()) {
         DrawWidthBox(header, rect);
         belowLeft = rect.left + WidthBox(header).right + kCellInset;
     }

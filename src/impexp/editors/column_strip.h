@@ -108,6 +108,10 @@ public:
     // narrower, leaves the rest to a new column after it; 0 removes the column and gives its
     // characters to the next one (the previous one for the last). Refused leaves all as it was.
     TypedWidth TypeWidth(int header, int characters);
+    // Fixed-width headers show the box of their width only while the width fields are shown (the
+    // editor's further options are on); hidden, nothing is being typed.
+    void ShowWidthFields(bool shown);
+    bool WidthFieldsShown() const { return widthFieldsShown_; }
     // The width box of a fixed-width header being typed into: its header, or -1, and the digits
     // typed so far, which the box shows in place of the width.
     void StartTypingWidth(int header);
@@ -159,6 +163,7 @@ private:
     static int FixedImportPixels(int characters);
     int MoveFixedImportCut(size_t header, int width);
     bool IsFixedWidth() const;
+    bool ShowsWidthBoxes() const { return widthFieldsShown_ && IsFixedWidth(); }
     Rect WidthBox(int header) const;
     void RemoveFixedImportColumn(size_t index);
     void DrawWidthBox(int header, const Rect& rect) const;
@@ -173,6 +178,7 @@ private:
     int lastSelected_ = -1;
     int anchor_ = -1;
     int typingHeader_ = -1;
+    bool widthFieldsShown_ = false;
     std::string typedWidth_;
 };
 

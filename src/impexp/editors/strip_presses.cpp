@@ -80,6 +80,12 @@ void ImportExportDialog::SyncPreviewWidth() {
                                           true);
 }
 
+void ImportExportDialog::ShowWidthFields() {
+    strip_.ShowWidthFields(transfer_.advancedOptions != 0 &&
+                           transfer_.formatKind == FormatKind::FormatTextFixed);
+    RefreshStrip();
+}
+
 void ImportExportDialog::RefreshStrip() {
     SyncPreviewWidth();
     DrawStripNow();

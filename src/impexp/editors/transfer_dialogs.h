@@ -206,6 +206,8 @@ private:
     void ColumnSourceChosen();
     void FormChosen();
 
+    // A fixed-width transfer's headers show their width fields while the further options are on.
+    void ShowWidthFields();
     // The place of the row of headers in the window; empty before the area has its palette.
     Rect StripRect();
     // How far the headers are scrolled sideways: their own places are the pane's this much to
