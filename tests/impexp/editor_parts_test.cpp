@@ -141,16 +141,23 @@ TEST_F(StripColumns, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     // Rebuilt over the same columns, the headers keep their widths.
     strip.Rebuild();
     EXPECT_EQ(strip.Header(1).width, 140);
-    // Scrolled, the strip starts at a header, never past the last.
-    strip.ShowFrom(1);
-    EXPECT_EQ(strip.Offset(), ColumnStrip::kNarrowestHeader);
-    strip.ShowFrom(7);
-    EXPECT_EQ(strip.FirstShown(), 2);
-    strip.ShowFrom(-1);
-    EXPECT_EQ(strip.Offset(), 0);
 }
 
 // A drag of an edge, as the dialog runs it: each place of the mouse in turn, then the drag's end.
+// The preview is as high as its lines, a little room to spare with each, up to fifty lines.
+TEST_F(StripColumns, ThePreviewHoldsItsLinesUpToFifty) {
+    ColumnStrip strip(session, TransferDirection::Import);
+    const auto heightOf = [&](size_t lines) {
+        strip.SetSamples(std::vector<TransferRow>(lines, TransferRow{"Ann", "41"}));
+        return strip.PreviewHeight();
+    };
+    const int one = heightOf(1);
+    EXPECT_GT(one, 0);
+    for (const size_t lines : {0, 20, 49, 50})
+        EXPECT_EQ(heightOf(lines), one * static_cast<int>(lines)) << lines;
+    EXPECT_EQ(heightOf(200), one * 50);
+}
+
 TEST_F(StripColumns, AFixedWidthImportsDraggedEdgeMovesTheCutAndClosesAColumnItPasses) {
     session.formatKind = FormatKind::FormatTextFixed;
     const int character = PreviewCharacterWidth();
@@ -241,6 +248,7 @@ TEST_F(StripColumns, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
     // An export's column takes any width but none, and its header snaps to the characters.
     ColumnStrip strip(session, TransferDirection::Export);
     ASSERT_TRUE(strip.AddExportColumn({.table = people_, .fieldNumber = 1}));
+    strip.ShowWidthFields(true);
     EXPECT_EQ(strip.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
     EXPECT_EQ(strip.TypeWidth(0, 12), Taken);
     EXPECT_EQ(session.exportColumns[0].width, 12);
@@ -288,20 +296,31 @@ TEST_F(StripColumns, AFixedWidthColumnSplitsAfterTenCharactersOrInHalf) {
     EXPECT_EQ(strip.SplitColumn(), -1);
 }
 
-TEST_F(StripColumns, TheWidthBoxTakesDigitsOnly) {
+// Width boxes are there only in fixed-width text with the width fields shown.
+TEST_F(StripColumns, TheWidthBoxTakesDigitsOnlyWhileItIsShown) {
     session.formatKind = FormatKind::FormatTextFixed;
     ColumnStrip strip(session, TransferDirection::Import);
+    const Point inBox(22, 6);
+    strip.StartTypingWidth(1);
+    EXPECT_EQ(strip.TypingHeader(), -1) << "hidden";
+    EXPECT_NE(strip.HitPart(1, inBox), HeaderPart::WidthBox);
+    strip.ShowWidthFields(true);
+    EXPECT_EQ(strip.HitPart(1, inBox), HeaderPart::WidthBox);
     strip.StartTypingWidth(1);
     EXPECT_EQ(strip.TypingHeader(), 1);
     for (const char character : {'1', 'x', '2', '\b', '7', '0', '0', '0', '0'})
         strip.TypeWidthCharacter(static_cast<uint8_t>(character));
     EXPECT_EQ(strip.TypedWidthText(), "1700");
+    // Hiding the boxes gives up what was typed.
+    strip.ShowWidthFields(false);
+    EXPECT_EQ(strip.TypingHeader(), -1);
     // Delimited text has no widths to type.
     session.formatKind = FormatKind::FormatTextDelimited;
     ColumnStrip delimited(session, TransferDirection::Import);
+    delimited.ShowWidthFields(true);
     delimited.StartTypingWidth(0);
     EXPECT_EQ(delimited.TypingHeader(), -1);
-    EXPECT_NE(delimited.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
+    EXPECT_NE(delimited.HitPart(0, inBox), HeaderPart::WidthBox);
 }
 
 TEST_F(StripColumns, ATipNamesTheTableAndTheLengthOfAnAlpha) {

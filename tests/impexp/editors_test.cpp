@@ -150,6 +150,23 @@ TEST_F(Editors, ADoubleClickedFieldSplitsAFixedWidthColumn) {
     EXPECT_EQ(ImportedPeople(settings, "split.txt"), "Ann|41 Bob|7 ");
 }
 
+// Without the further options a fixed-width header has no box of its width: a width typed there
+// changes nothing.
+TEST_F(Editors, AFixedWidthHeaderShowsItsWidthOnlyWithFurtherOptions) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann41\nBob 7\n";
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 3},
+                          {.table = people_, .fieldNumber = 2, .width = 2}});
+    test::ClickDialogObjectWhenShown("ck_Advanced");
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ImportView", 6, 24));
+        test::user::Type("2");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
 // A width typed into a header is taken as well when the user clicks elsewhere instead of Return.
 TEST_F(Editors, AWidthTypedIntoAHeaderIsTakenWhenTheUserClicksElsewhere) {
     std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
@@ -408,13 +425,23 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
     for (MenuHandle menu : menus) TbDisposeMenu(menu);
 }
 
-// A file of more columns than the strip holds scrolls a column at a time, and a press reaches
-// the column shown under it.
-TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
+// The strip's scroller: its bars are along the right and the bottom of the area.
+constexpr int kViewWidth = 560;
+constexpr int kViewHeight = 180;
+constexpr int kBarThickness = 16;
+
+// A file of more columns than the strip holds scrolls sideways by the bar under the preview, and
+// a press on the headers reaches the column shown under it.
+TEST_F(Editors, TheHeadersFollowThePreviewSideways) {
     std::ofstream(FileNamed("wide.csv"), std::ios::binary) << "c1,c2,c3,c4,c5,c6,c7,c8\n";
     GoToPage("Delimiters");
     TypeInto("v_EndField", "44");
-    for (int step = 0; step < 5; ++step) test::ClickDialogObjectWhenShown("b_Later");
+    // Eight columns of 100 pixels in a view of 544: scrolled as far as the bar goes, the view
+    // starts 256 pixels in, and the fourth column is under its left edge.
+    test::user::Then([] {
+        test::user::Click(InFrontDialog("ImportView", kViewWidth - kBarThickness - 30,
+                                        kViewHeight - kBarThickness / 2));
+    });
     test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
     test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
     test::ClickDialogObjectWhenShown("b_OK");
@@ -422,7 +449,27 @@ TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
         EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("wide.csv") + ")\n$0 := OK"), "1");
         const std::vector<RecordNumber> imported = Selected(people_);
         ASSERT_EQ(imported.size(), 1u);
-        EXPECT_EQ(StoredValue(people_, imported[0], 1), "c6");
+        EXPECT_EQ(StoredValue(people_, imported[0], 1), "c4");
+    });
+}
+
+// A press in the preview leaves no column selected: Leave Out then takes no field away.
+TEST_F(Editors, APressInThePreviewDeselectsTheColumns) {
+    std::ofstream(FileNamed("two.csv"), std::ios::binary) << "Ann,41\nBob,7\n";
+    GoToPage("Delimiters");
+    TypeInto("v_EndField", "44");
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 80)); });
+    test::ClickDialogObjectWhenShown("b_DelField");
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("two.csv") + ")\n$0 := OK"), "1");
+        std::string names;
+        for (const RecordNumber record : Selected(people_))
+            names += StoredValue(people_, record, 1) + " ";
+        EXPECT_EQ(names, "Ann Bob ");
     });
 }
 

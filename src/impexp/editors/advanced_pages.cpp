@@ -107,6 +107,7 @@ void FillPageList(HierList& pageList, const std::vector<PageEntry>& tabs) {
 // Every change of format, file or settings starts again on the first page.
 void ImportExportDialog::ShowAdvancedPages() {
     GotoPage(kFirstPage);
+    ShowWidthFields();
     if (transfer_.advancedOptions == 0) {
         EnableObject("t_Page", false);
         ShowByName("t_Page", false);

@@ -41,6 +41,10 @@ constexpr int kWidestBoxedWidth = 9;
 constexpr size_t kMostWidthDigits = 4;
 constexpr int kWidthBoxBaseline = 11;
 
+// However many lines the file gives, the preview scrolls through no more than this many lines'
+// height.
+constexpr int kMostPreviewLines = 50;
+
 constexpr int kHeaderPoints = 9;
 constexpr int kPreviewPoints = 12;
 constexpr int kTitleBaseline = 14;
@@ -132,13 +136,8 @@ void ColumnStrip::Rebuild() {
         for (size_t index = 0; index < columns.size(); ++index)
             headers_[index].width = static_cast<int16_t>(FixedWidthPixels(columns[index]));
     }
-    ShowFrom(firstShown_);
     if (lastSelected_ >= HeaderCount()) lastSelected_ = -1;
     if (anchor_ >= HeaderCount()) anchor_ = -1;
-}
-
-void ColumnStrip::ShowFrom(int header) {
-    firstShown_ = std::clamp(header, 0, std::max(0, HeaderCount() - 1));
 }
 
 int ColumnStrip::HeaderLeft(int header) const {
@@ -167,7 +166,7 @@ HeaderPart ColumnStrip::HitPart(int header, Point local) const {
     if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
     if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
     if (local.v >= kHeaderHeight) return HeaderPart::Inside;
-    if (IsFixedWidth() && WidthBox(header).Contains(local)) return HeaderPart::WidthBox;
+    if (ShowsWidthBoxes() && WidthBox(header).Contains(local)) return HeaderPart::WidthBox;
     if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kHeaderHeight / 2)
         return HeaderPart::Chooser;
     return HeaderPart::Title;
@@ -338,8 +337,13 @@ void ColumnStrip::RemoveFixedImportColumn(size_t index) {
     Rebuild();
 }
 
+void ColumnStrip::ShowWidthFields(bool shown) {
+    widthFieldsShown_ = shown;
+    if (!shown) StopTypingWidth();
+}
+
 void ColumnStrip::StartTypingWidth(int header) {
-    if (!IsFixedWidth() || header < 0 || header >= HeaderCount()) return;
+    if (!ShowsWidthBoxes() || header < 0 || header >= HeaderCount()) return;
     typingHeader_ = header;
     typedWidth_.clear();
 }
@@ -500,7 +504,7 @@ void ColumnStrip::DrawHeader(int header, const Rect& rect) const {
     // An import header also names the file's own column, which it reads.
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
     int belowLeft = rect.left + kCellInset;
-    if (IsFixedWidth()) {
+    if (ShowsWidthBoxes()) {
         DrawWidthBox(header, rect);
         belowLeft = rect.left + WidthBox(header).right + kCellInset;
     }
@@ -529,14 +533,23 @@ void ColumnStrip::DrawWidthBox(int header, const Rect& rect) const {
     TbLineTo(caret, box.bottom - 3);
 }
 
-void ColumnStrip::DrawSamples(const Rect& frame) const {
+int ColumnStrip::PreviewHeight() const {
+    const ScopedDrawingState state;
+    UsePreviewFont();
+    const int lineHeight = PreviewLineHeight();
+    return std::min(static_cast<int>(samples_.size()), kMostPreviewLines) * (lineHeight + 1);
+}
+
+// Only the lines in the frame are drawn, from the first that the scroll position shows.
+void ColumnStrip::DrawSamples(const Rect& frame, Point scroll) const {
     UsePreviewFont();
     const int lineHeight = PreviewLineHeight();
     const int ascent = TbGetFontInfo().ascent;
-    int top = frame.top + kHeaderHeight;
-    const int first = frame.left - Offset();
-    for (const TransferRow& row : samples_) {
-        if (top >= frame.bottom) break;
+    const size_t firstLine = static_cast<size_t>(std::max<int>(0, scroll.v) / lineHeight);
+    int top = frame.top + static_cast<int>(firstLine) * lineHeight - scroll.v;
+    const int first = frame.left - scroll.h;
+    for (size_t line = firstLine; line < samples_.size() && top < frame.bottom; ++line) {
+        const TransferRow& row = samples_[line];
         int left = first;
         for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
             const int width = Header(header).width;
@@ -556,34 +569,41 @@ void ColumnStrip::DrawSamples(const Rect& frame) const {
     TbRGBForeColor(kRuleColour);
     for (int header = 0; header < HeaderCount(); ++header) {
         left += Header(header).width;
-        TbMoveTo(left - 1, frame.top + kHeaderHeight);
+        TbMoveTo(left - 1, frame.top);
         TbLineTo(left - 1, frame.bottom - 1);
     }
     TbRGBForeColor(kBlackColor);
 }
 
-void ColumnStrip::Draw(const Rect& frame) const {
+void ColumnStrip::DrawHeaders(const Rect& frame, int scrollH) const {
+    int left = frame.left - scrollH;
+    for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
+        const int width = Header(header).width;
+        if (left + width > frame.left)
+            DrawHeader(header, Rect(frame.top, left, frame.top + kHeaderHeight, left + width));
+        left += width;
+    }
+}
+
+void ColumnStrip::Draw(StripPart part, const Rect& frame, Point scroll) const {
     const ScopedDrawingState state;
     TbClipRect(frame);
     TbPenNormal();
     TbRGBForeColor(kWhiteColor);
     TbPaintRect(frame);
-    int left = frame.left - Offset();
-    for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
-        const int width = Header(header).width;
-        DrawHeader(header, Rect(frame.top, left, frame.top + kHeaderHeight, left + width));
-        left += width;
-    }
-    DrawSamples(frame);
     TbRGBForeColor(kBlackColor);
-    TbFrameRect(frame);
+    if (part == StripPart::Headers) {
+        DrawHeaders(frame, scroll.h);
+    } else {
+        DrawSamples(frame, scroll);
+    }
 }
 
-Handle ColumnStrip::Picture(int width, int height) const {
+Handle ColumnStrip::Picture(StripPart part, int width, int height, Point scroll) const {
     const Rect frame(0, 0, height, width);
     Handle picture = TbOpenPicture(frame);
     if (picture == nullptr) return nullptr;
-    Draw(frame);
+    Draw(part, frame, scroll);
     TbClosePicture();
     return picture;
 }

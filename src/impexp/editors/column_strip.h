@@ -8,8 +8,8 @@
 // columns are the user's: added, removed and put in order here.
 //
 // This is the strip's state and its drawing into the current port, in the frame it is given; the
-// plug-in area of the editor's form shows it and takes its presses (format_palette.h). Nothing
-// here yields.
+// plug-in area of the editor's form shows it in a scroller, the headers above the preview, and
+// takes its presses (format_palette.h). Nothing here yields.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,9 @@ enum class HeaderPart : uint8_t {
 
 // What a width typed into a fixed-width header did to the columns.
 enum class TypedWidth : uint8_t { Taken, ColumnRemoved, Refused };
+
+// The two rows of the strip, each drawn by a pane of its own.
+enum class StripPart : uint8_t { Headers, Preview };
 
 // How a click on a header changes the selection: alone, toggled (Control), or up to it from the
 // header clicked before (Shift).
@@ -69,11 +72,6 @@ public:
     const std::vector<TransferRow>& Samples() const { return samples_; }
 
     int HeaderCount() const { return static_cast<int>(headers_.size()); }
-    // The strip shows its headers from this one on, when they are more than it holds.
-    void ShowFrom(int header);
-    int FirstShown() const { return firstShown_; }
-    // How far the strip is scrolled: the left of the first header shown.
-    int Offset() const { return HeaderLeft(firstShown_); }
     const ColumnHeader& Header(int header) const { return headers_[static_cast<size_t>(header)]; }
     int HeaderLeft(int header) const;
     // The right edge of the last header; 0 without headers.
@@ -110,6 +108,10 @@ public:
     // narrower, leaves the rest to a new column after it; 0 removes the column and gives its
     // characters to the next one (the previous one for the last). Refused leaves all as it was.
     TypedWidth TypeWidth(int header, int characters);
+    // Fixed-width headers show the box of their width only while the width fields are shown (the
+    // editor's further options are on); hidden, nothing is being typed.
+    void ShowWidthFields(bool shown);
+    bool WidthFieldsShown() const { return widthFieldsShown_; }
     // The width box of a fixed-width header being typed into: its header, or -1, and the digits
     // typed so far, which the box shows in place of the width.
     void StartTypingWidth(int header);
@@ -146,21 +148,28 @@ public:
     // its length in parentheses; otherwise its title.
     std::string TipText(int header) const;
 
-    // Draws the strip in `frame` of the current port.
-    void Draw(const Rect& frame) const;
-    // The strip as a picture of the frame's size, the caller's; null when memory is short.
-    Handle Picture(int width, int height) const;
+    // The height that the preview's lines take: every sample line with a little room to spare, and
+    // no more than fifty lines' worth however many lines there are.
+    int PreviewHeight() const;
+
+    // Draws a part of the strip in `frame` of the current port, scrolled by `scroll`: the
+    // headers sideways only, the preview both ways.
+    void Draw(StripPart part, const Rect& frame, Point scroll) const;
+    // That part as a picture of the size, the caller's; null when memory is short.
+    Handle Picture(StripPart part, int width, int height, Point scroll) const;
 
 private:
     int FixedWidthPixels(const TransferColumn& column) const;
     static int FixedImportPixels(int characters);
     int MoveFixedImportCut(size_t header, int width);
     bool IsFixedWidth() const;
+    bool ShowsWidthBoxes() const { return widthFieldsShown_ && IsFixedWidth(); }
     Rect WidthBox(int header) const;
     void RemoveFixedImportColumn(size_t index);
     void DrawWidthBox(int header, const Rect& rect) const;
     void DrawHeader(int header, const Rect& rect) const;
-    void DrawSamples(const Rect& frame) const;
+    void DrawHeaders(const Rect& frame, int scrollH) const;
+    void DrawSamples(const Rect& frame, Point scroll) const;
 
     ImportExportSession& session_;
     TransferDirection direction_;
@@ -168,8 +177,8 @@ private:
     std::vector<TransferRow> samples_;
     int lastSelected_ = -1;
     int anchor_ = -1;
-    int firstShown_ = 0;
     int typingHeader_ = -1;
+    bool widthFieldsShown_ = false;
     std::string typedWidth_;
 };
 

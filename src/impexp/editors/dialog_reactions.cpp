@@ -60,8 +60,6 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"b_DelAll", &ImportExportDialog::RemoveAllChosen},
         {"t_Mode", &ImportExportDialog::ColumnSourceChosen},
         {"l_Form", &ImportExportDialog::FormChosen},
-        {"b_Earlier", &ImportExportDialog::EarlierColumns},
-        {"b_Later", &ImportExportDialog::LaterColumns},
         {"ck_Create", &ImportExportDialog::CreateTableSwitched},
         {"v_TableName", &ImportExportDialog::NewTableNameChanged},
     };
@@ -305,15 +303,6 @@ void ImportExportDialog::AddFieldAndMoveOn(FixedWidthPlacement placement) {
 void ImportExportDialog::RemoveChosen() {
     RemoveSelectedColumns();
     RebuildColumns();
-}
-
-// The strip scrolls by a column at a time, for files of more columns than it holds.
-void ImportExportDialog::EarlierColumns() {
-    strip_.ShowFrom(strip_.FirstShown() - 1);
-}
-
-void ImportExportDialog::LaterColumns() {
-    strip_.ShowFrom(strip_.FirstShown() + 1);
 }
 
 void ImportExportDialog::RemoveAllChosen() {

@@ -44,6 +44,7 @@ Point ImportExportDialog::GlobalOfStripPoint(const Rect& strip, Point local) {
 FloatingPalette* ImportExportDialog::CreateAreaPane(const String& area, PaletteAreaEvent& record) {
     if (!area.EqualsCString(stripName_)) return nullptr;
     columnView_ = new FormatPalette(*this, area, record);
+    SyncPreviewWidth();
     return columnView_;
 }
 
@@ -58,22 +59,42 @@ void ImportExportDialog::StripClosed(const FormatPalette* palette) {
 
 Rect ImportExportDialog::StripRect() {
     if (columnView_ == nullptr) return {};
-    const ColumnStripPane& pane = columnView_->Strip();
+    const ColumnHeaderStrip& pane = columnView_->HeaderStrip();
     return {pane.GetWindowV(), pane.GetWindowH(), pane.GetWindowV() + pane.GetHeight(),
             pane.GetWindowH() + pane.GetWidth()};
 }
 
-Handle ImportExportDialog::StripPicture(int width, int height) {
+int ImportExportDialog::HeaderScroll() {
+    return columnView_ != nullptr ? columnView_->HeaderStrip().GetScrollH() : 0;
+}
+
+Handle ImportExportDialog::StripPicture(StripPart part, int width, int height, Point scroll) {
     const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
-    return strip_.Picture(width, height);
+    return strip_.Picture(part, width, height, scroll);
+}
+
+void ImportExportDialog::SyncPreviewWidth() {
+    if (columnView_ == nullptr) return;
+    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
+    columnView_->Preview().SetContentSize(strip_.HeadersWidth(), strip_.PreviewHeight(), true,
+                                          true);
+}
+
+void ImportExportDialog::ShowWidthFields() {
+    strip_.ShowWidthFields(transfer_.advancedOptions != 0 &&
+                           transfer_.formatKind == FormatKind::FormatTextFixed);
+    RefreshStrip();
 }
 
 void ImportExportDialog::RefreshStrip() {
+    SyncPreviewWidth();
     DrawStripNow();
 }
 
 void ImportExportDialog::DrawStripNow() {
-    if (columnView_ != nullptr) columnView_->Strip().InvalidateAll(true);
+    if (columnView_ == nullptr) return;
+    columnView_->HeaderStrip().InvalidateAll(true);
+    columnView_->Preview().InvalidateAll(true);
 }
 
 void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {
@@ -89,7 +110,7 @@ void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press)
         if (wanted == shown) continue;
         shown = wanted;
         strip_.ResizeHeader(header, wanted);
-        DrawStripNow();
+        RefreshStrip();
     }
     // In fixed-width text the width is where the file is cut.
     strip_.DropClosedColumns();
@@ -106,12 +127,12 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
         const Point now = TbGetMouse();
         if (!moving && std::abs(now.h - start.h) < kMoveThreshold) continue;
         moving = true;
-        const int under = strip_.HeaderAt(now.h - strip.left + strip_.Offset());
+        const int under = strip_.HeaderAt(now.h - strip.left + HeaderScroll());
         const int wanted = under >= 0 ? under : (now.h < strip.left ? 0 : strip_.HeaderCount() - 1);
         if (wanted == target) continue;
         target = wanted;
         DrawStripNow();
-        const int mark = strip.left - strip_.Offset() + strip_.HeaderLeft(target) +
+        const int mark = strip.left - HeaderScroll() + strip_.HeaderLeft(target) +
                          (target > header ? strip_.Header(target).width : 0);
         TbInvertRect(Rect(strip.top, mark - kMarkWidth / 2, strip.bottom,
                           mark - kMarkWidth / 2 + kMarkWidth));
@@ -166,7 +187,7 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     FinishTypingWidth();
     const Rect strip = StripRect();
     // The press in the headers' own places, which the strip shows scrolled.
-    const int h = local.h + strip_.Offset();
+    const int h = local.h + HeaderScroll();
     const int header = strip_.HeaderAt(h);
     if (header < 0) {
         strip_.SelectAll(false);
@@ -190,6 +211,16 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
             TrackHeader(header, strip, local, click);
         }
     }
+    ShowSelectedFormats();
+    UpdateOkButton();
+    RefreshStrip();
+    RedrawChangedObjects();
+}
+
+void ImportExportDialog::PressPreview() {
+    SuspendRedraw();
+    FinishTypingWidth();
+    strip_.SelectAll(false);
     ShowSelectedFormats();
     UpdateOkButton();
     RefreshStrip();
@@ -250,7 +281,7 @@ void ImportExportDialog::ShowEdgeCursor(bool onEdge) {
 
 void ImportExportDialog::HoverStrip(std::optional<Point> local) {
     WindowRecord* window = GetWindow();
-    const int h = local ? local->h + strip_.Offset() : 0;
+    const int h = local ? local->h + HeaderScroll() : 0;
     const int header = local ? strip_.HeaderAt(h) : -1;
     const HeaderPart part =
         header < 0 ? HeaderPart::Inside
@@ -260,7 +291,7 @@ void ImportExportDialog::HoverStrip(std::optional<Point> local) {
     if (header < 0 || (part != HeaderPart::Title && part != HeaderPart::Inside)) return;
     if (window == nullptr || !TipsEnabled || !MouseRestedForTip(window)) return;
     const Rect strip = StripRect();
-    const int left = strip.left - strip_.Offset() + strip_.HeaderLeft(header);
+    const int left = strip.left - HeaderScroll() + strip_.HeaderLeft(header);
     Rect anchor(strip.top, std::max<int>(left, strip.left), strip.bottom,
                 std::min<int>(left + strip_.Header(header).width, strip.right));
     static_cast<void>(ShowTipWindow(PString255(strip_.TipText(header)), anchor));

@@ -53,7 +53,7 @@ public:
     // Runs the dialog; true when the user accepted. Yields.
     bool RunModal();
 
-    // What the strip's pane hands over, at points of the strip ---------------------------------
+    // What the strip's panes hand over, at points of the row of headers as it shows them -------
 
     // A press selects, moves or resizes columns until the button comes up, or starts typing into
     // a fixed-width header's width. The right button comes with Control.
@@ -69,8 +69,14 @@ public:
     // The mouse over the strip, or gone from it: the resize cursor on an edge that a drag moves,
     // and after a rest the tip of the header under the mouse.
     void HoverStrip(std::optional<Point> local);
-    // The strip as a picture of that size, the caller's; null when memory is short.
-    Handle StripPicture(int width, int height);
+    // A press in the preview leaves no column selected.
+    void PressPreview();
+    // A part of the strip as a picture of that size, scrolled by `scroll`, the caller's; null when
+    // memory is short.
+    Handle StripPicture(StripPart part, int width, int height, Point scroll);
+    // The preview is as wide as the headers and as high as its lines, and the scroller's bars
+    // follow.
+    void SyncPreviewWidth();
     const ColumnStrip& Strip() const { return strip_; }
     // The area's palette is going with the form.
     void StripClosed(const FormatPalette* palette);
@@ -197,13 +203,16 @@ private:
     void AddFieldAndMoveOn(FixedWidthPlacement placement);
     void RemoveChosen();
     void RemoveAllChosen();
-    void EarlierColumns();
-    void LaterColumns();
     void ColumnSourceChosen();
     void FormChosen();
 
-    // The strip's place in the window; empty before the area has its palette.
+    // A fixed-width transfer's headers show their width fields while the further options are on.
+    void ShowWidthFields();
+    // The place of the row of headers in the window; empty before the area has its palette.
     Rect StripRect();
+    // How far the headers are scrolled sideways: their own places are the pane's this much to
+    // the right.
+    int HeaderScroll();
     Point GlobalOfStripPoint(const Rect& strip, Point local);
     void DrawStripNow();
     void ShowEdgeCursor(bool onEdge);

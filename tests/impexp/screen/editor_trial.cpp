@@ -88,8 +88,8 @@ void AnnounceEditor(DialogContext& dialog) {
     };
     tell("strip", GetDialogVariableObjectRect(dialog, name), false);
     tell("fields", GetDialogVariableObjectRect(dialog, "l_Fields"), false);
-    for (const char* object :
-         {"v_EndField", "b_OK", "ck_Create", "ck_ColumnTitle", "v_TableName", "ck_Advanced"})
+    for (const char* object : {"v_EndField", "b_OK", "b_Cancel", "ck_Create", "ck_ColumnTitle",
+                               "v_TableName", "ck_Advanced"})
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     for (const char* title :
          {"General", "Delimiters", "Fill Characters", "Values", "Formats", "Titles"}) {
@@ -143,6 +143,26 @@ bool ImportFixedWidth(const fs::path& folder) {
     return true;
 }
 
+// Twenty lines of twelve columns, more than the preview shows either way; the editor is left
+// with Cancel.
+bool ImportWideFile(const fs::path& folder) {
+    const fs::path wide = folder / "wide.csv";
+    std::ofstream file(wide, std::ios::binary);
+    for (int line = 1; line <= 20; ++line) {
+        for (int column = 1; column <= 12; ++column)
+            file << (column > 1 ? "," : "") << "r" << line << "c" << column;
+        file << "\n";
+    }
+    file.close();
+    Announced.clear();
+    Shown.clear();
+    Say("file import " + wide.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + wide.string()));
+    if (!RunProjectMethodByName("ImportPeople")) return false;
+    Say("imported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
+    return true;
+}
+
 void UserBody() {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
@@ -185,6 +205,7 @@ void UserBody() {
     Say("table " + std::string(TableName(made)) + " " + fields + " " +
         std::to_string(TableStateOf(made).selection.Count()));
     if (!ImportFixedWidth(Folder())) ExitProgram(8);
+    if (!ImportWideFile(Folder())) ExitProgram(9);
     ExitProgram(0);
 }
 

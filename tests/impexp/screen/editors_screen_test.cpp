@@ -55,6 +55,7 @@ protected:
         fields = PointAfter(trial->WaitForLine("item fields "), 2);
         delimiter = PointAfter(trial->WaitForLine("item v_EndField "), 2);
         ok = PointAfter(trial->WaitForLine("item b_OK "), 2);
+        cancel = PointAfter(trial->WaitForLine("item b_Cancel "), 2);
         create = PointAfter(trial->WaitForLine("item ck_Create "), 2);
         titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
         tableName = PointAfter(trial->WaitForLine("item v_TableName "), 2);
@@ -86,10 +87,14 @@ protected:
     // A header is never drawn narrower.
     static constexpr int kNarrowestHeader = 25;
     static constexpr int kMenuDrop = 64;
+    // The strip's area, with the scroller's bars along its right and bottom.
+    static constexpr int kStripWidth = 560;
+    static constexpr int kStripHeight = 180;
+    static constexpr int kBarThickness = 16;
     Point FieldRow(int row) const { return fields + Point(kRowHeight * (row - 1) + 7, 20); }
     Point InStrip(int h, int v) const { return strip + Point(v, h); }
 
-    Point strip, fields, delimiter, ok, create, titles, tableName, advanced;
+    Point strip, fields, delimiter, ok, cancel, create, titles, tableName, advanced;
     std::map<std::string, Point> tabs;
 };
 
@@ -194,6 +199,25 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
     EXPECT_EQ(trial->WaitForLine("record "), "record Anne|41") << trial->Transcript();
     EXPECT_EQ(trial->WaitForLine("record "), "record Bobs|7") << trial->Transcript();
+
+    // The fifth reads twenty lines of twelve columns: the bar beside the preview pages it down to
+    // its last line, and the bar under it takes the preview and the headers sideways together.
+    ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
+    WaitForEditor("ImportView", {"General", "Delimiters", "Values"});
+    TypeFieldDelimiter("4 4");
+    Screenshot("wide_import_opened");
+    Click(InStrip(kStripWidth - kBarThickness / 2, kStripHeight - 2 * kBarThickness - 4));
+    Click(InStrip(kStripWidth - kBarThickness / 2, kStripHeight - 2 * kBarThickness - 4));
+    Screenshot("wide_import_scrolled_down");
+    Click(InStrip(kStripWidth - kBarThickness - 40, kStripHeight - kBarThickness / 2));
+    Click(InStrip(kStripWidth - kBarThickness - 40, kStripHeight - kBarThickness / 2));
+    Screenshot("wide_import_scrolled_sideways");
+    // The bar's top arrow, held, brings the first lines back.
+    Run("xdotool mousemove " + At(InStrip(kStripWidth - kBarThickness / 2, kBarThickness / 2)) +
+        " mousedown 1 sleep 1.5 mouseup 1 sleep 0.3");
+    Screenshot("wide_import_scrolled_back_up");
+    Click(cancel);
+    EXPECT_EQ(trial->WaitForLine("imported "), "imported 0") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
