@@ -101,7 +101,7 @@ bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers);
 // for the pen its width, for the size its points and for the style its bits. Size and style apply
 // to texts and field elements alone, whose height then follows their lines. With Shift the pen
 // colour leaves the text's colour as it was, and the back colour the fill's. Writes the undo copy
-// first.
+// first, unless the change leaves every element as it was.
 enum class LabelAttribute : uint8_t {
     PenColour = 1,
     BackColour = 2,
@@ -113,7 +113,8 @@ enum class LabelAttribute : uint8_t {
 };
 void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
                                EventModifiers modifiers = 0);
-// The whole look at once, as one change that one undo takes back.
+// The whole look at once, as one change that one undo takes back; a look that the selection has
+// already keeps the undo copy.
 void ApplyLookToSelection(LabelDocument& document, const LabelLook& look);
 
 // The events of the design area, numbered as the form's area events.

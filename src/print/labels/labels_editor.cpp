@@ -200,6 +200,7 @@ private:
     void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
     bool PressPreview(Point local);
     void EditArea(DesignAreaEvent event);
+    bool PressesSelectionControl(Point local);
     // Marks the design area, and the page preview with it, for drawing again; RedrawInvalidArea
     // draws them, in the dialog's window, and keeps the drawings as their pictures.
     void InvalidateDesignArea() { document_.redrawPending = true; }
@@ -732,6 +733,18 @@ std::string LabelsEditor::StaticText() {
     return text.ToBytes();
 }
 
+// The controls that change the selected elements leave the design area the target of the Edit
+// menu, so that Undo takes back what they did.
+bool LabelsEditor::PressesSelectionControl(Point local) {
+    constexpr const char* kSelectionControls[] = {kFramePopUp,   kFillPopUp, kForePopUp,
+                                                  kBackPopUp,    kPenPopUp,  "b_DefaultLook",
+                                                  "dd_FontSize", "chk_Bold", "chk_Italic"};
+    for (const char* control : kSelectionControls) {
+        if (AreaRect(control).Contains(local)) return true;
+    }
+    return false;
+}
+
 bool IsAreaKey(const EventRecord& event) {
     return event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
 }
@@ -766,6 +779,7 @@ bool LabelsEditor::TakeEvent(const EventRecord& event) {
         return true;
     }
     if (AreaRect(kFieldList).Contains(local) || AreaRect(kStaticText).Contains(local)) return false;
+    if (PressesSelectionControl(local)) return false;
     const Rect area = AreaRect(kDesignArea);
     document_.designAreaActive = area.Contains(local);
     if (!document_.designAreaActive) return false;

@@ -237,5 +237,20 @@ TEST_F(LabelLooks, ThePopUpsChangeTheSelectionAndTheDefaultLookIsOneChange) {
     ForgetLabelUndo();
 }
 
+// A pop-up's choice can reach the selection twice, and Default Look be pressed again: a change that
+// changes nothing must not take the way back from the change before.
+TEST_F(LabelLooks, ALookGivenAgainKeepsTheWayBack) {
+    LabelDocument document;
+    document.elements.push_back(Shape(kShape, kDefaultLabelLook));
+    document.elements[1].selected = true;
+    ApplyAttributeToSelection(document, LabelAttribute::PenColour, kGreen);
+    ApplyLookToSelection(document, kDefaultLabelLook);
+    ApplyLookToSelection(document, kDefaultLabelLook);
+    ApplyAttributeToSelection(document, LabelAttribute::PenColour, kDefaultLabelLook.fore);
+    UndoLabelChange(document);
+    EXPECT_EQ(document.elements[1].colour, kFirstLabelColour + kGreen - 1);
+    ForgetLabelUndo();
+}
+
 }  // namespace
 }  // namespace kz
