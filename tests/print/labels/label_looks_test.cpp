@@ -252,5 +252,21 @@ TEST_F(LabelLooks, ALookGivenAgainKeepsTheWayBack) {
     ForgetLabelUndo();
 }
 
+// Undo a second time gives the change back, and the label stays the target of the Edit menu that
+// asks for it.
+TEST_F(LabelLooks, UndoAgainRedoes) {
+    LabelDocument document;
+    document.elements.push_back(Shape(kShape, kDefaultLabelLook));
+    document.elements[1].selected = true;
+    document.designAreaActive = true;
+    ApplyAttributeToSelection(document, LabelAttribute::PenColour, kGreen);
+    UndoLabelChange(document);
+    EXPECT_EQ(LookOfElement(document.elements[1]), kDefaultLabelLook);
+    EXPECT_TRUE(document.designAreaActive);
+    UndoLabelChange(document);
+    EXPECT_EQ(document.elements[1].colour, kFirstLabelColour + kGreen - 1);
+    ForgetLabelUndo();
+}
+
 }  // namespace
 }  // namespace kz
