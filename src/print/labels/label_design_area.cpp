@@ -666,31 +666,35 @@ void ApplyToElement(LabelElement& element, LabelAttribute attribute, int16_t val
 
 }  // namespace
 
-void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
-                               EventModifiers modifiers) {
-    SaveLabelUndo(document);
+// Gives each selected element the change, writing the undo copy first; a change that leaves every
+// element as it was keeps the copy, so that a pop-up's choice that reaches the selection a second
+// time does not take the way back from the change it made.
+template <typename Change>
+void ChangeSelection(LabelDocument& document, Change change) {
+    const LabelDocument before = document;
     for (LabelElement& element : Elements(document)) {
-        if (element.selected) ApplyToElement(element, attribute, value, modifiers);
+        if (element.selected) change(element);
     }
+    if (document.elements == before.elements) return;
+    SaveLabelUndo(before);
     document.redrawPending = true;
 }
 
 void ApplyFormatToSelection(LabelDocument& document, std::string_view format) {
-    SaveLabelUndo(document);
-    for (LabelElement& element : Elements(document)) {
-        if (element.selected && element.HasText()) {
-            element.format = std::string(format.substr(0, kLabelNameLength));
-        }
-    }
-    document.redrawPending = true;
+    ChangeSelection(document, [&](LabelElement& element) {
+        if (element.HasText()) element.format = std::string(format.substr(0, kLabelNameLength));
+    });
+}
+
+void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
+                               EventModifiers modifiers) {
+    ChangeSelection(document, [&](LabelElement& element) {
+        ApplyToElement(element, attribute, value, modifiers);
+    });
 }
 
 void ApplyLookToSelection(LabelDocument& document, const LabelLook& look) {
-    SaveLabelUndo(document);
-    for (LabelElement& element : Elements(document)) {
-        if (element.selected) GiveLook(element, look);
-    }
-    document.redrawPending = true;
+    ChangeSelection(document, [&](LabelElement& element) { GiveLook(element, look); });
 }
 
 bool LabelDesignArea(LabelDocument& document, const DesignAreaCall& call) {

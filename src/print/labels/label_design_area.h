@@ -102,8 +102,8 @@ bool DesignAreaKey(LabelDocument& document, char key, EventModifiers modifiers);
 // a label_justification code and for the style its bits. Size, font, justification and style
 // apply to texts and field elements alone, whose height then follows their lines after a change of
 // size, font or style. With Shift the pen colour leaves the text's colour as it was, and the back
-// colour the fill's. Writes the undo copy first, so that one undo takes the change back from every
-// element it reached.
+// colour the fill's. Writes the undo copy first, unless the change leaves every element as it was,
+// so that one undo takes the change back from every element it reached.
 enum class LabelAttribute : uint8_t {
     PenColour = 1,
     BackColour = 2,
@@ -118,9 +118,11 @@ enum class LabelAttribute : uint8_t {
 void ApplyAttributeToSelection(LabelDocument& document, LabelAttribute attribute, int16_t value,
                                EventModifiers modifiers = 0);
 // The display format (the editor's attribute 10) of the selected texts and field elements, cut to
-// the length an element keeps; empty for the field's own form. Writes the undo copy first.
+// the length an element keeps; empty for the field's own form. Writes the undo copy first, unless
+// every element has the format already.
 void ApplyFormatToSelection(LabelDocument& document, std::string_view format);
-// The whole look at once, as one change that one undo takes back.
+// The whole look at once, as one change that one undo takes back; a look that the selection has
+// already keeps the undo copy.
 void ApplyLookToSelection(LabelDocument& document, const LabelLook& look);
 
 // The events of the design area, numbered as the form's area events.

@@ -291,11 +291,14 @@ void UndoLabelChange(LabelDocument& document) {
     if (!previous.Ok()) return;
     const Rect designArea = document.designAreaRect;
     const double zoom = document.zoom;
+    // The label stays the target of the Edit menu, so that Undo again gives the change back.
+    const bool active = document.designAreaActive;
     const int16_t form = document.layoutForm;
     ByteVector formPicture = std::move(document.layoutFormPicture);
     document = previous.value;
     document.designAreaRect = designArea;
     document.zoom = zoom;
+    document.designAreaActive = active;
     // The copy holds no picture of the layout form; the same form keeps the one it had.
     if (document.layoutForm == form) document.layoutFormPicture = std::move(formPicture);
     document.elements.front().kind = LabelElementKind::NothingCopied;

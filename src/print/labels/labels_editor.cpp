@@ -294,6 +294,7 @@ private:
     // The cursor that the mouse at `local` calls for: one of the preview's, or the arrow.
     void AdjustPreviewCursor(Point local);
     void EditArea(DesignAreaEvent event);
+    bool PressesSelectionControl(Point local);
     // Marks the design area, and the page preview with it, for drawing again; RedrawInvalidArea
     // draws them, in the dialog's window, and keeps the drawings as their pictures.
     void InvalidateDesignArea() { document_.redrawPending = true; }
@@ -989,6 +990,19 @@ std::string LabelsEditor::StaticText() {
     return text.ToBytes();
 }
 
+// The controls that change the selected elements leave the design area the target of the Edit
+// menu, so that Undo takes back what they did.
+bool LabelsEditor::PressesSelectionControl(Point local) {
+    constexpr const char* kSelectionControls[] = {
+        kFramePopUp, kFillPopUp, kForePopUp,          kBackPopUp,   kPenPopUp, "b_DefaultLook",
+        kFontPopUp,  kSizePopUp, kJustificationPopUp, kFormatPopUp, kPlainBox};
+    for (const char* control : kSelectionControls) {
+        if (AreaRect(control).Contains(local)) return true;
+    }
+    return std::ranges::any_of(
+        kStyleBoxes, [&](const StyleBox& box) { return AreaRect(box.name).Contains(local); });
+}
+
 bool IsAreaKey(const EventRecord& event) {
     return event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
 }
@@ -1027,6 +1041,7 @@ bool LabelsEditor::TakeEvent(const EventRecord& event) {
         return true;
     }
     if (AreaRect(kFieldList).Contains(local) || AreaRect(kStaticText).Contains(local)) return false;
+    if (PressesSelectionControl(local)) return false;
     const Rect area = AreaRect(kDesignArea);
     document_.designAreaActive = area.Contains(local);
     if (!document_.designAreaActive) return false;

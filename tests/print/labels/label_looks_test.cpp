@@ -237,5 +237,36 @@ TEST_F(LabelLooks, ThePopUpsChangeTheSelectionAndTheDefaultLookIsOneChange) {
     ForgetLabelUndo();
 }
 
+// A pop-up's choice can reach the selection twice, and Default Look be pressed again: a change that
+// changes nothing must not take the way back from the change before.
+TEST_F(LabelLooks, ALookGivenAgainKeepsTheWayBack) {
+    LabelDocument document;
+    document.elements.push_back(Shape(kShape, kDefaultLabelLook));
+    document.elements[1].selected = true;
+    ApplyAttributeToSelection(document, LabelAttribute::PenColour, kGreen);
+    ApplyLookToSelection(document, kDefaultLabelLook);
+    ApplyLookToSelection(document, kDefaultLabelLook);
+    ApplyAttributeToSelection(document, LabelAttribute::PenColour, kDefaultLabelLook.fore);
+    UndoLabelChange(document);
+    EXPECT_EQ(document.elements[1].colour, kFirstLabelColour + kGreen - 1);
+    ForgetLabelUndo();
+}
+
+// Undo a second time gives the change back, and the label stays the target of the Edit menu that
+// asks for it.
+TEST_F(LabelLooks, UndoAgainRedoes) {
+    LabelDocument document;
+    document.elements.push_back(Shape(kShape, kDefaultLabelLook));
+    document.elements[1].selected = true;
+    document.designAreaActive = true;
+    ApplyAttributeToSelection(document, LabelAttribute::PenColour, kGreen);
+    UndoLabelChange(document);
+    EXPECT_EQ(LookOfElement(document.elements[1]), kDefaultLabelLook);
+    EXPECT_TRUE(document.designAreaActive);
+    UndoLabelChange(document);
+    EXPECT_EQ(document.elements[1].colour, kFirstLabelColour + kGreen - 1);
+    ForgetLabelUndo();
+}
+
 }  // namespace
 }  // namespace kz
