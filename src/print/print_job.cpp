@@ -330,6 +330,7 @@ void ReleasePrinter() {
             TbPrClose();
             ManagerOpen = false;
         }
+        ResourceFileAtOpening = kNoResourceFile;
         PrintJob() = PrintJobState{};
     }
     // A package may hold the printer without a job of the engine's.

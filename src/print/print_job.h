@@ -59,8 +59,8 @@ PrintJobState& PrintJob();
 // The engine's print record, made at start-up; the layer's defaults until then.
 Handle EnginePrintRecord();
 
-// The layer's resource file that was current when the printing manager was last opened;
-// kNoResourceFile before it ever was.
+// The layer's resource file that was current when the printing manager was opened; kNoResourceFile
+// while nobody holds the printer.
 ResourceFileRef PrintingResourceFile();
 
 // Takes the printer for the running process, waiting while another holds it, and opens the

@@ -198,6 +198,9 @@ TEST_F(EntryResources, ThePrinterFileIsTheOneThatWasCurrentWhenPrintingBegan) {
         EXPECT_EQ(block.Call(KZEpGetPrinterResourceFile), 0);
         EXPECT_EQ(block->number4, printing);
         ClosePrintSession();
+        Block after;
+        EXPECT_EQ(after.Call(KZEpGetPrinterResourceFile), 0);
+        EXPECT_EQ(after->number4, kNoResourceFile) << "forgotten once the printer is given back";
     });
 }
 

@@ -7,6 +7,7 @@
 #include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/date_time.h"
+#include "shell/menus/user_menus.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/switched_globals.h"
@@ -264,6 +265,18 @@ TEST_F(BrowserForms, AMenuItemRunsOnlyWhenThePageWouldShowItAsALink) {
     }
     Get("/KZmenu/1-1-3" + Marker(id));
     EXPECT_EQ(Marks(), 1);
+}
+
+// A process that a context starts shares the structure's bar while it lives and gives its share
+// back when it ends, so that no bar outlives the structure it was built from.
+TEST_F(BrowserForms, AProcessStartedByAContextGivesItsMenuBarBackWhenItEnds) {
+    const int32_t id = NewContext();
+    const HttpReply started = Get("/KZmenu/1-1-5" + Marker(id));
+    ASSERT_NE(started.body.find("/KZProcess/%23%23"), std::string::npos) << started.body;
+    ASSERT_NE(FindMenuBarInUse(1), nullptr);
+    RunInProcess([] { StopWebServer(); });
+    EndAllProcesses();
+    EXPECT_EQ(FindMenuBarInUse(1), nullptr);
 }
 
 // The page of the form is rendered before each post, so the post is held to what it offered.

@@ -22,9 +22,20 @@ constexpr size_t kLongestDescription = 31;
 
 std::vector<FileTypeRow> Table;
 bool TableBuilt = false;
-// The types that the program registered before the table was first built; the resources add to
-// them and may describe them again, but never take them away.
+// The types that the program registered before the table was built; the resources add to them
+// and may describe them again, but never take them away.
 std::vector<FileTypeRow> ProgramRows;
+
+bool SameRow(const FileTypeRow& first, const FileTypeRow& second) {
+    return first.type == second.type && first.extension == second.extension &&
+           first.description == second.description;
+}
+
+// The layer holds the program's own types until it is given the table; a table there that it was
+// not given is the program's registering its types again.
+bool ProgramRegisteredAgain() {
+    return !TableBuilt || !std::ranges::equal(RegisteredFileTypes(), Table, SameRow);
+}
 
 std::string StoredDescription(std::string_view description) {
     const std::string_view cut = description.substr(0, kLongestDescription);
@@ -54,7 +65,7 @@ void ReadRows(Handle resource) {
 }  // namespace
 
 void RebuildFileTypeTable() {
-    if (!TableBuilt) {
+    if (ProgramRegisteredAgain()) {
         const std::span<const FileTypeRow> registered = RegisteredFileTypes();
         ProgramRows.assign(registered.begin(), registered.end());
     }

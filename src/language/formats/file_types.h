@@ -11,8 +11,8 @@
 
 namespace kz {
 
-// Rebuilds the table from every 'ExtW' resource, then the types that the program had registered
-// before the first build, and registers it.
+// Rebuilds the table from every 'ExtW' resource, then the types that the program registered with
+// the layer (before the first build, or since, in place of the table built), and registers it.
 void RebuildFileTypeTable();
 
 // Built on first use.

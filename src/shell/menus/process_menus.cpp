@@ -156,6 +156,14 @@ void RemoveProcessMenus() {
     CurrentProcess->menuBarNumber = 0;
 }
 
+void ReleaseProcessMenuBars() {
+    if (CurrentProcess->menus.IfMade() == nullptr) return;
+    MenuProcessState& state = OwnState();
+    if (state.currentBar != 0) ReleaseMenuBar(std::exchange(state.currentBar, 0));
+    ReleaseHeldMainBar();
+    state.slots.clear();
+}
+
 int16_t CurrentMenuBarNumber() {
     return CurrentProcess->menus.IfMade() != nullptr ? OwnState().currentBar : 0;
 }

@@ -21,6 +21,8 @@ bool NewProcessesGetMenus();
 void InstallProcessMenus();
 // Clears the menu bar and gives up both bars.
 void RemoveProcessMenus();
+// Gives up both bars and leaves the menu bar as it is: for a process that shows none of its own.
+void ReleaseProcessMenuBars();
 
 // 0 when there is none.
 int16_t CurrentMenuBarNumber();

@@ -41,7 +41,8 @@ void ReleaseUserInterface(const ProcessRecord& record) {
     CloseProcessWindowsDownTo(0);
     if (FastQuit) return;
     HideDebuggerWindow();
-    if (record.isWebProcess) return;
+    // A web process leaves the screen's menu bar alone, but the bars it took are counted.
+    if (record.isWebProcess) return ReleaseProcessMenuBars();
     RemoveProcessMenus();
     RequestMenuBarRedraw();
 }

@@ -24,6 +24,7 @@
 #include "shell/startup/main_routine.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/window_titles.h"
+#include "ui/toolkit/hier/item_icons.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/services/small_services.h"
 
@@ -92,6 +93,9 @@ void InitApplication() {
     PrintRecord = TbNewHandleClear(kPrintRecordSize);
     if (PrintRecord != nullptr) TbSyncPrintRecord(PrintRecord);
     InitKitRegistries();
+    // List rows, triangles and tools take their icons from it; without it they have no size and
+    // draw nothing.
+    static_cast<void>(GetItemIconCache());
     // Again, now that the second resource file may stand in front of the program's own.
     ReadQueryWildcard();
     StartEventLog(GetIndStringCached(kWindowTitlesListId, kApplicationNameItem),

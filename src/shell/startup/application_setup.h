@@ -22,7 +22,8 @@ void ReadScriptSettings();
 
 // The engine's globals that do not wait for a structure: the interface fonts from the program's
 // settings, the semaphores, the routine that frees cached data when memory runs short, the
-// environment's menu bars, the wildcard of text comparisons and the system event log's source.
+// environment's menu bars, the shared cache of list icons, the wildcard of text comparisons and
+// the system event log's source.
 // Once, from the main routine, after the background window exists.
 void InitApplication();
 

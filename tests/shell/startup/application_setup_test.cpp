@@ -6,6 +6,9 @@
 #include "foundation/text/characters.h"
 #include "platform/host/system_info.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
@@ -18,6 +21,8 @@
 #include "support/faulty_file_system.h"
 #include "support/resource_test.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+#include "ui/toolkit/hier/item_icons.h"
 #include "ui/toolkit/kit/item_registry.h"
 
 namespace kz {
@@ -154,6 +159,86 @@ TEST_F(ApplicationSetup, AnAllocationThatFailsEmptiesTheCaches) {
     EXPECT_EQ(Contents(ResFileGetResource("TEST"_code, 1)), std::string(4000, 'c'));
     ASSERT_EQ(ResFileCloseFile(file), kNoError);
     TbSetGrowZone(nullptr);
+}
+
+// A list whose first row, level 0, is open and shows its second, level 1, which is closed; drawn
+// in a window of its own after start-up, the first row selected.
+class ListAfterStartUp : public ApplicationSetup {
+protected:
+    void SetUp() override {
+        ApplicationSetup::SetUp();
+        ResetItemIconCache();
+        InitApplication();
+        world_ = TbNewGWorld(32, {0, 0, 60, 160});
+        ASSERT_NE(world_, nullptr);
+        InitHierList(&list_, PresetSelection::No, 31);
+        list_.inDialog = false;
+        HierListItem* open =
+            AppendHierListItem(&list_, {.text = "Fruit"}, list_.firstItem, list_.lastItem);
+        HierListItem* last = nullptr;
+        HierListItem* closed =
+            AppendHierListItem(&list_, {.text = "Apple"}, open->firstChild, last);
+        HierListItem* seed = nullptr;
+        AppendHierListItem(&list_, {.text = "Seed"}, closed->firstChild, seed);
+        open->expanded = true;
+        list_.itemBox = {0, 0, 60, 160};
+    }
+    void TearDown() override {
+        DisposeHierList(&list_);
+        if (world_ != nullptr) TbDisposeGWorld(world_);
+        ResetItemIconCache();
+        ApplicationSetup::TearDown();
+    }
+
+    const Surface& Draw(bool triangles) {
+        const ScopedPort port(TbGetGWorld());
+        TbSetGWorld(world_);
+        TbEraseRect({0, 0, 60, 160});
+        list_.triangleStyle = triangles;
+        LayoutHierListInDialog(&list_, 0, nullptr, nullptr, CharacterSetMode::Keep, nullptr);
+        DrawHierList(&list_);
+        return TbGetGWorldPixMap(*world_);
+    }
+    // Whether the pixel at this offset from the mark's top left is inked, for a mark of that
+    // height centred in the row.
+    bool Inked(const Surface& pixels, int row, int left, int height, Point offset) const {
+        const int top = HierListRowRect(&list_, row).top + (list_.rowHeight - height) / 2;
+        return pixels.ColorAt({static_cast<int16_t>(top + offset.v),
+                               static_cast<int16_t>(left + offset.h)}) != kWhitePixel;
+    }
+
+    GraphicsWorld* world_ = nullptr;
+    HierList list_;
+};
+
+// Drawn with tree lines, a row that has children shows its 11-pixel box, which widens the indent
+// by the box and 4 pixels, at 4 pixels past the indents of its level: the open one a minus, the
+// closed one a plus.
+TEST_F(ListAfterStartUp, TreeLinesShowTheBoxesThatOpenAndCloseRows) {
+    const Surface& pixels = Draw(false);
+    EXPECT_EQ(GetHierListIndent(&list_), 15);
+    const int left = list_.content.left + 4;
+    EXPECT_TRUE(Inked(pixels, 1, left, 11, {0, 0})) << "the open box's corner";
+    EXPECT_TRUE(Inked(pixels, 1, left, 11, {5, 3})) << "its minus";
+    EXPECT_FALSE(Inked(pixels, 1, left, 11, {3, 5})) << "and no plus";
+    EXPECT_TRUE(Inked(pixels, 2, left + 15, 11, {0, 0})) << "the closed box's corner";
+    EXPECT_TRUE(Inked(pixels, 2, left + 15, 11, {3, 5})) << "its plus";
+}
+
+// Drawn with triangles, a row that has children shows its 10-pixel triangle 2 pixels into the
+// list, centred in the row, with the text past it: pointing right while closed, down while open.
+TEST_F(ListAfterStartUp, TrianglesStandInTheirRowBeforeTheText) {
+    const Surface& pixels = Draw(true);
+    const int left = list_.content.left + 2;
+    EXPECT_TRUE(Inked(pixels, 1, left, 10, {2, 0})) << "the open triangle's top edge";
+    EXPECT_TRUE(Inked(pixels, 1, left, 10, {2, 9}));
+    EXPECT_FALSE(Inked(pixels, 1, left, 10, {9, 4})) << "nothing below its point";
+    EXPECT_TRUE(Inked(pixels, 2, left, 10, {0, 2})) << "the closed triangle's back edge";
+    EXPECT_TRUE(Inked(pixels, 2, left, 10, {9, 2}));
+    EXPECT_FALSE(Inked(pixels, 2, left, 10, {0, 9})) << "nothing beside its point";
+    Point start;
+    (void)GetHierListRowTextRect(&list_, 2, &start);
+    EXPECT_EQ(start.h, list_.content.left + 10 + 2 + 14) << "the text after the indent";
 }
 
 }  // namespace
