@@ -143,5 +143,14 @@ TEST_F(LibraryRows, ToolsFloatedOutOfTheWindowChooseTheTool) {
     EXPECT_EQ(std::ranges::count(paletteFocused, false), 0);
 }
 
+// Another process, such as a method's, has the window closed in the window's own process, once.
+TEST_F(LibraryRows, TheWindowClosedFromAnotherProcessGoesOnce) {
+    OpenLibrary();
+    const ProcessNumber closer = StartProcess([] { ClosePictureLibrary(); }, "closer");
+    RunUntilEnded(closer);
+    RunUntil([] { return !IsPictureLibraryOpen(); });
+    EXPECT_EQ(GetPictureLibrary(), nullptr);
+}
+
 }  // namespace
 }  // namespace kz::test
