@@ -403,6 +403,26 @@ TEST_F(PictureLibraryOnScreen, TheEditorsToolsFloatAndDockAgain) {
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
+// A docked row's grip opens the row's menu, whose Hide hides it; the tools dragged by their grip to
+// the editor's top edge dock there.
+TEST_F(PictureLibraryOnScreen, TheDockedRowsMenuHidesAndTheirGripMovesThem) {
+    Until("grip 561");
+    RightClick("grip 561");
+    Screenshot("rows_docked_menu");
+    Keys("Down Return");
+    EXPECT_EQ(Changed("side 561", "2 1"), "2 0") << trial->Transcript();
+
+    const Point grip = At("grip 560");
+    const Point editor = At("corner r_edit");
+    Drag(grip, Point(static_cast<int16_t>(editor.v + 4 - grip.v), 150));
+    EXPECT_EQ(Changed("side 560", "1 1"), "2 1") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("rows_tools_on_top");
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
 // The close box of the tools' window docks them hidden, and leaves the library window working.
 TEST_F(PictureLibraryOnScreen, TheFloatingToolsWindowClosedByItsBoxLeavesTheWindowWorking) {
     Until("grip 561");
