@@ -143,5 +143,56 @@ TEST_F(LibraryRows, ToolsFloatedOutOfTheWindowChooseTheTool) {
     EXPECT_EQ(std::ranges::count(paletteFocused, false), 0);
 }
 
+// A right click on a docked row's grip opens the row's menu, whose first item hides the row.
+TEST_F(LibraryRows, TheDockedToolsMenuHidesThem) {
+    PictureEditorPalette& palette = OpenLibrary();
+    ToolBarRow* tools = palette.FindRow(kTools);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->IsRowShown(ShownState::Displayed));
+    user::Click(MiddleOf(*tools->GetGrip()), kControlKey);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    bool hidden = false;
+    WhenItHolds([&] { return !tools->IsRowShown(ShownState::Displayed); },
+                [&] {
+                    hidden = true;
+                    user::Click(CentreOfLibraryObject("bok"));
+                });
+    RunUntil([] { return !IsPictureLibraryOpen(); });
+    EXPECT_TRUE(hidden);
+}
+
+// The tools dragged by their grip from the editor's left edge to its top edge dock there.
+TEST_F(LibraryRows, TheToolsDraggedToTheTopEdgeDockThere) {
+    PictureEditorPalette& palette = OpenLibrary();
+    ToolBarRow* tools = palette.FindRow(kTools);
+    ASSERT_NE(tools, nullptr);
+    const DockSide before = tools->GetSide();
+    int32_t h = 0;
+    int32_t v = 0;
+    palette.GetScreenOrigin(h, v);
+    const Point grip = MiddleOf(*tools->GetGrip());
+    const Point top(static_cast<int16_t>(v + 4), static_cast<int16_t>(h + palette.GetWidth() / 2));
+    user::Drag({grip, Point(static_cast<int16_t>(grip.v - 10), grip.h), top});
+    DockSide after = before;
+    WhenItHolds([&] { return user::IsFinished(); },
+                [&] {
+                    after = tools->GetSide();
+                    user::Click(CentreOfLibraryObject("bok"));
+                });
+    RunUntil([] { return !IsPictureLibraryOpen(); });
+    EXPECT_EQ(before, DockSide::Left);
+    EXPECT_EQ(after, DockSide::Top);
+}
+
+// Another process, such as a method's, has the window closed in the window's own process, once.
+TEST_F(LibraryRows, TheWindowClosedFromAnotherProcessGoesOnce) {
+    OpenLibrary();
+    const ProcessNumber closer = StartProcess([] { ClosePictureLibrary(); }, "closer");
+    RunUntilEnded(closer);
+    RunUntil([] { return !IsPictureLibraryOpen(); });
+    EXPECT_EQ(GetPictureLibrary(), nullptr);
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -386,7 +386,62 @@ TEST_F(PictureLibraryOnScreen, TheEditorsToolsFloatAndDockAgain) {
     EXPECT_EQ(Changed("side 560", "0 1"), "1 1") << trial->Transcript();
     Run("sleep 1");
     Screenshot("rows_docked_again");
-    EXPECT_NE(trial->Terminate(), -1);
+
+    // Docked again, the tools float once more, and Hide, the menu's second item, docks them
+    // hidden; the window still answers its own buttons.
+    Until("grip 560");
+    Drag(At("grip 560"), Point(170, 650));
+    EXPECT_EQ(Changed("side 560", "1 1"), "0 1") << trial->Transcript();
+    Until("tool 905");
+    Run("sleep 1");
+    RightClick("tool 905");
+    Keys("Down Down Return");
+    EXPECT_EQ(Changed("side 560", "0 1"), "1 0") << trial->Transcript();
+    Run("sleep 1");
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// A docked row's grip opens the row's menu, whose Hide hides it; the tools dragged by their grip to
+// the editor's top edge dock there.
+TEST_F(PictureLibraryOnScreen, TheDockedRowsMenuHidesAndTheirGripMovesThem) {
+    Until("grip 561");
+    RightClick("grip 561");
+    Screenshot("rows_docked_menu");
+    Keys("Down Return");
+    EXPECT_EQ(Changed("side 561", "2 1"), "2 0") << trial->Transcript();
+
+    const Point grip = At("grip 560");
+    const Point editor = At("corner r_edit");
+    Drag(grip, Point(static_cast<int16_t>(editor.v + 4 - grip.v), 150));
+    EXPECT_EQ(Changed("side 560", "1 1"), "2 1") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("rows_tools_on_top");
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The close box of the tools' window docks them hidden, and leaves the library window working.
+TEST_F(PictureLibraryOnScreen, TheFloatingToolsWindowClosedByItsBoxLeavesTheWindowWorking) {
+    Until("grip 561");
+    Drag(At("grip 560"), Point(170, 650));
+    EXPECT_EQ(Changed("side 560", "1 1"), "0 1") << trial->Transcript();
+    Until("tool 905");
+    Run("sleep 1");
+    // The close box ends the palette's title bar, which lies above the window's contents.
+    int left = 0, top = 0, width = 0, height = 0;
+    std::istringstream(told["floating 560"]) >> left >> top >> width >> height;
+    constexpr int kTitleBar = 18;
+    Click(Point(static_cast<int16_t>(top - kTitleBar / 2),
+                static_cast<int16_t>(left + width - kTitleBar / 2)));
+    EXPECT_EQ(Changed("side 560", "0 1"), "1 0") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("rows_closed_by_box");
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
 }  // namespace

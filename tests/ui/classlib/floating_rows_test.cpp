@@ -11,6 +11,8 @@
 #include "controls_fixture.h"
 #include "forms/runtime/form_application.h"
 #include "foundation/classlib/tasks/task.h"
+#include "platform/toolbox/resources.h"
+#include "shell/preferences.h"
 #include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
 #include "ui/classlib/controls/control.h"
@@ -68,6 +70,8 @@ protected:
                            "{name: A, type: alpha, length: 5}\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
+        // The rows' menus come from the class library's resources.
+        ApplicationResourceFile = TbCurResFile();
         StartClassLibrary(EntryPointDispatcher);
         AddResource("XBUT"_code, kButton, ResourceBytes(57).Place(kCommand, 0, 0, 24, 20).Bytes());
         ResourceBytes row(44 + 6);
@@ -81,6 +85,7 @@ protected:
     void TearDown() override {
         EndAllProcesses();
         StopClassLibrary();
+        ApplicationResourceFile = kNoResourceFile;
     }
 
     void AddResource(FourCharCode type, int16_t id, const ByteVector& bytes) {
@@ -233,6 +238,42 @@ TEST_F(FloatingRows, DockAgainFromTheFloatingWindowDocksTheRowAndEndsTheTask) {
     });
     EXPECT_TRUE(docked);
     EXPECT_TRUE(taskEnded);
+}
+
+// Dock Again chosen from the floating window's own menu, tracked in the float task, reaches the
+// row once: the row docks, the task ends, and the row floats again when asked.
+TEST_F(FloatingRows, DockAgainFromTheFloatingWindowsMenuLeavesTheRowFreeToFloatAgain) {
+    bool docked = false;
+    bool taskEnded = false;
+    bool floatsAgain = false;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        auto* bar = new ToolBar(window.get());
+        ASSERT_EQ(bar->LoadDock(nullptr, &file, kDock), 1);
+        ToolBarRow* row = bar->FindRow(kRow);
+        row->Float(200, 300);
+        ToolBarNativeItem* floating = row->GetFloatingWindow();
+        ASSERT_NE(floating, nullptr);
+        int32_t h = 0;
+        int32_t v = 0;
+        floating->GetScreenOrigin(h, v);
+        // A right click beside the button, then the menu's first item.
+        user::Click(Point(static_cast<int16_t>(v + 2), static_cast<int16_t>(h + 2)), kControlKey);
+        user::HitKey(VirtualKey::Down);
+        user::HitKey(VirtualKey::Return);
+        for (int turn = 0; turn < 5000 && bar->GetFloatTask() != nullptr; ++turn) {
+            window->UpdateContentsAll(0);
+            TheBridge->Yield(-1);
+        }
+        docked = row->GetFloatingWindow() == nullptr && row->GetSide() == DockSide::Top;
+        taskEnded = bar->GetFloatTask() == nullptr;
+        row->Float(200, 300);
+        floatsAgain = row->GetFloatingWindow() != nullptr;
+        window.reset();
+    });
+    EXPECT_TRUE(docked);
+    EXPECT_TRUE(taskEnded);
+    EXPECT_TRUE(floatsAgain);
 }
 
 // A command that another process has parked stays parked while the row's own process sends one

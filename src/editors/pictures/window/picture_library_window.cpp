@@ -199,6 +199,16 @@ PictureLibraryWindow::~PictureLibraryWindow() {
     if (task_ != nullptr) task_->Stop();
 }
 
+// The window's process is the one that pumps its events and runs its palettes' float tasks.
+void PictureLibraryWindow::Close() {
+    if (task_ == nullptr || TheBridge == nullptr ||
+        task_->GetProcessNumber() == TheBridge->GetCurrentProcess()) {
+        CloseModeless();
+        return;
+    }
+    task_->Stop();
+}
+
 PictureCanvas* PictureLibraryWindow::Canvas() const {
     return palette_ != nullptr ? palette_->GetCurrentCanvas() : nullptr;
 }
@@ -996,8 +1006,11 @@ public:
         dialog_ = window_->GetDialog();
     }
 
+    // A window that is being deleted has left OpenWindow already, and stops the task from its
+    // destructor: it must not be closed a second time.
     void OnStop() override {
-        if (window_ != nullptr && FindFormController(dialog_) == window_) window_->CloseModeless();
+        if (window_ != nullptr && OpenWindow == window_ && FindFormController(dialog_) == window_)
+            window_->CloseModeless();
         window_ = nullptr;
     }
 
@@ -1040,7 +1053,7 @@ bool IsPictureLibraryOpen() {
 }
 
 void ClosePictureLibrary() {
-    if (OpenWindow != nullptr && OpenWindow->IsOpen()) OpenWindow->CloseModeless();
+    if (OpenWindow != nullptr && OpenWindow->IsOpen()) OpenWindow->Close();
 }
 
 PictureLibraryWindow* GetPictureLibrary() {

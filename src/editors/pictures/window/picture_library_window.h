@@ -56,6 +56,10 @@ public:
     enum class LibraryChange : int16_t { Changed = 1, Removed = 3 };
     void OnLibraryChanged(FourCharCode type, int16_t id, LibraryChange change);
 
+    // Closes the window in its own process, as Done does. From another process the window's task
+    // is stopped, and its process closes the window as it ends. Deletes the window. Yields.
+    void Close();
+
     PictureLibraryCommandBar* GetCommandBar() const { return commandBar_; }
     PictureEditorPalette* GetPalette() const { return palette_; }
 

@@ -126,7 +126,8 @@ bool ToolBarRow::HandOver(MessagePort& message) {
     }
     const auto mayWait = [&] { return IsProcessAlive(process_); };
     while (busy_ != 0 && mayWait()) YieldToOtherProcesses();
-    if (busy_ != 0) return false;
+    // A row docked meanwhile has no window left to serve, and its process delivers nothing more.
+    if (busy_ != 0 || side_ != DockSide::Floating) return false;
     ++busy_;
     pending_ = &message;
     while (!message.IsAnswered() && mayWait()) YieldToOtherProcesses();

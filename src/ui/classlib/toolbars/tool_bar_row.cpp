@@ -495,10 +495,11 @@ void ToolBarRow::ContextClick(const PanePoint& point) {
     if (ApplicationResources == nullptr) return;
     const bool floating = side_ == DockSide::Floating;
     if (!floating && !HasGrip()) return;
-    const int32_t chosen =
-        PopUpMenuAt(*ApplicationResources, floating ? kFloatingRowMenu : kDockedRowMenu,
-                    point.GetH(), point.GetV(), kMenuFontRole);
-    if (chosen > 0) Send(chosen, 0);
+    // The menu sends the chosen item's command to the row itself; sent twice, a floating row's
+    // second Dock Again would wait in the float task for a row that no longer floats.
+    static_cast<void>(PopUpMenuAt(*ApplicationResources,
+                                  floating ? kFloatingRowMenu : kDockedRowMenu, point.GetH(),
+                                  point.GetV(), kMenuFontRole));
 }
 
 bool ToolBarRow::HandleMessage(Pane* sender, int32_t code, MessageData data) {
