@@ -7,6 +7,7 @@
 #include <span>
 
 #include "commands/table/command_numbers.h"
+#include "commands/table/command_parameters.h"
 #include "language/command_frame.h"
 
 namespace kz {

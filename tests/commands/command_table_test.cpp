@@ -38,6 +38,16 @@ TEST(CommandNumbers, AreTheGeneratedOnes) {
         << "regenerate it with: kzbuild command-numbers src/commands/table/command_numbers.h";
 }
 
+TEST(CommandParameters, AreTheGeneratedOnes) {
+    std::ifstream file(test::SourceFolder() / "src/commands/table/command_parameters.h",
+                       std::ios::binary);
+    std::stringstream stored;
+    stored << file.rdbuf();
+    EXPECT_TRUE(stored.str() == CommandParametersHeader())
+        << "regenerate it with: kzbuild command-parameters "
+           "src/commands/table/command_parameters.h";
+}
+
 TEST(CommandRows, HaveOneNameEachAndSignaturesThatParse) {
     std::set<std::string, CollatedLess> names;
     for (const CommandRow& row : kz::CommandTable()) {

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
         std::ofstream(argv[2], std::ios::binary) << kz::CommandNumbersHeader();
         return 0;
     }
+    if (argc == 3 && std::string_view(argv[1]) == "command-parameters") {
+        std::ofstream(argv[2], std::ios::binary) << kz::CommandParametersHeader();
+        return 0;
+    }
     if (argc == 3 && std::string_view(argv[1]) == "key-reference") {
         return kz::build::WriteKeyReference(argv[2]) ? 0 : 1;
     }
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "usage: kzbuild command-reference OUTPUT.md\n");
     std::fprintf(stderr, "usage: kzbuild command-numbers OUTPUT.h\n");
+    std::fprintf(stderr, "usage: kzbuild command-parameters OUTPUT.h\n");
     std::fprintf(stderr, "usage: kzbuild key-reference GUIDE.md\n");
     return 2;
 }

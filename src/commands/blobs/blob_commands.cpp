@@ -83,7 +83,7 @@ std::optional<int32_t> OffsetVariable(Frame frame, int index) {
 // the bytes.
 void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
     const auto count = static_cast<int32_t>(bytes.size());
-    WritableBlob blob(frame, 2);
+    WritableBlob blob(frame, parameters::ListToBlob::kBlob);
     if (blob.handle == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     const int32_t size = SizeOf(blob.handle);
     const bool append = IsOptionMarkerParam(frame, 3) || IsOptionMarkerParam(frame, 4);
@@ -109,20 +109,20 @@ void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
     }
     if (count > 0) std::memcpy(HandleBytes(blob.handle).data() + start, bytes.data(), bytes.size());
     if (offset) SetParamVariableLong(frame, 4, start + count);
-    if (blob.Store(frame, 2)) SetOKVariable(true);
+    if (blob.Store(frame, parameters::ListToBlob::kBlob)) SetOKVariable(true);
 }
 
 // The BLOB is the first parameter and the offset a number in a variable third, by default 0.
 bool ReadBytesFromBlob(Frame frame, void* bytes, int32_t count) {
-    const Handle blob = GetParamBlobHandle(frame, 1);
-    const std::optional<int32_t> offset = OffsetVariable(frame, 3);
+    const Handle blob = GetParamBlobHandle(frame, parameters::BlobToReal::kBlob);
+    const std::optional<int32_t> offset = OffsetVariable(frame, parameters::BlobToReal::kOffset);
     const int32_t start = offset.value_or(0);
     if (start < 0 || count > SizeOf(blob) - start) {
         RaiseRuntimeError(kBlobReadErrorItem, kOutsideBlob);
         return false;
     }
     std::memcpy(bytes, HandleBytes(blob).data() + start, static_cast<size_t>(count));
-    if (offset) SetParamVariableLong(frame, 3, start + count);
+    if (offset) SetParamVariableLong(frame, parameters::BlobToReal::kOffset, start + count);
     SetOKVariable(true);
     return true;
 }
@@ -173,7 +173,7 @@ RealFormat RealFormatOf(Frame frame, int index) {
 
 void RealToBlob(Frame frame) {
     SetOKVariable(false);
-    const double number = GetParamReal(frame, 1);
+    const double number = GetParamReal(frame, parameters::RealToBlob::kNumber);
     uint8_t bytes[10];
     size_t count = 8;
     switch (RealFormatOf(frame, kWriterOption)) {
@@ -205,7 +205,7 @@ void BlobToReal(Frame frame) {
 
 void TextToBlob(Frame frame) {
     SetOKVariable(false);
-    std::string_view text = GetParamText(frame, 1);
+    std::string_view text = GetParamText(frame, parameters::TextToBlob::kText);
     ByteWriter writer(ByteOrder::Big);
     switch (FormatOption(frame, kWriterOption, kZeroTerminatedText)) {
         case kZeroTerminatedText:
@@ -229,8 +229,8 @@ void TextToBlob(Frame frame) {
 void BlobToText(Frame frame) {
     SetOKVariable(false);
     SetResultText(frame, "");
-    const Handle blob = GetParamBlobHandle(frame, 1);
-    const std::optional<int32_t> offset = OffsetVariable(frame, 3);
+    const Handle blob = GetParamBlobHandle(frame, parameters::BlobToText::kBlob);
+    const std::optional<int32_t> offset = OffsetVariable(frame, parameters::BlobToText::kOffset);
     const int32_t size = SizeOf(blob);
     const int32_t start = offset.value_or(0);
     if (start < 0 || start > size) return;
@@ -258,8 +258,10 @@ void BlobToText(Frame frame) {
             }
             break;
         case kTextOfGivenLength:
-            length = HasParam(frame, 4) ? static_cast<size_t>(std::max(GetParamLong(frame, 4), 0))
-                                        : rest.size();
+            length = HasParam(frame, parameters::BlobToText::kLength)
+                         ? static_cast<size_t>(
+                               std::max(GetParamLong(frame, parameters::BlobToText::kLength), 0))
+                         : rest.size();
             break;
         default: return;
     }
@@ -268,21 +270,24 @@ void BlobToText(Frame frame) {
     SetResultText(frame, AsText(rest.subspan(skip, length)));
     // The zero byte that ends a text is passed over, unless the text was cut before it.
     const size_t after = endsWithZero && length == wanted ? 1 : 0;
-    if (offset) SetParamVariableLong(frame, 3, start + static_cast<int32_t>(skip + length + after));
+    if (offset)
+        SetParamVariableLong(frame, parameters::BlobToText::kOffset,
+                             start + static_cast<int32_t>(skip + length + after));
     SetOKVariable(true);
 }
 
 void VariableToBlob(Frame frame) {
     SetOKVariable(false);
-    Handle existing = GetParamBlobHandle(frame, 2);
+    Handle existing = GetParamBlobHandle(frame, parameters::VariableToBlob::kBlob);
     const bool made = existing == nullptr;
     const Handle blob = made ? TbNewHandleClear(kNewVariableBlobSize) : existing;
     if (blob == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     const int32_t previous = made ? 0 : TbGetHandleSize(blob);
     int32_t start = 0;
-    if (IsOptionMarkerParam(frame, 3)) {
+    if (IsOptionMarkerParam(frame, parameters::VariableToBlob::kOffset)) {
         start = previous;
-    } else if (const std::optional<int32_t> offset = OffsetVariable(frame, 3)) {
+    } else if (const std::optional<int32_t> offset =
+                   OffsetVariable(frame, parameters::VariableToBlob::kOffset)) {
         start = *offset;
     }
     const auto fail = [&](ResultCode code) {
@@ -301,23 +306,28 @@ void VariableToBlob(Frame frame) {
     const FourCharCode tag = kVariableTag;
     ResultCode code = AppendToGrowBuffer(buffer, &tag, sizeof tag);
     if (code == kNoError) {
-        const std::optional<VariableRef> source = GetParamVariable(frame, 1);
+        const std::optional<VariableRef> source =
+            GetParamVariable(frame, parameters::VariableToBlob::kSource);
         const OwnedValue value = source ? GetVariableByRef(*source) : OwnedValue();
         code = WriteValueToGrowBuffer(buffer, *value);
     }
     if (code != kNoError) return fail(code);
     const int32_t end = GetGrowBufferLength(buffer);
-    const int32_t kept = HasParam(frame, 3) ? std::max(end, previous) : end;
+    const int32_t kept =
+        HasParam(frame, parameters::VariableToBlob::kOffset) ? std::max(end, previous) : end;
     if (!ResizeZeroed(blob, kept)) return fail(kMemoryFull);
-    if (!StoreResizedHandleInParam(frame, 2, blob, ValueType::Blob)) return;
-    if (IsVariableParam(frame, 3)) SetParamVariableLong(frame, 3, end);
+    if (!StoreResizedHandleInParam(frame, parameters::VariableToBlob::kBlob, blob, ValueType::Blob))
+        return;
+    if (IsVariableParam(frame, parameters::VariableToBlob::kOffset))
+        SetParamVariableLong(frame, parameters::VariableToBlob::kOffset, end);
     SetOKVariable(true);
 }
 
 void BlobToVariable(Frame frame) {
     SetOKVariable(false);
-    const Handle blob = GetParamBlobHandle(frame, 1);
-    const std::optional<int32_t> offset = OffsetVariable(frame, 3);
+    const Handle blob = GetParamBlobHandle(frame, parameters::BlobToVariable::kBlob);
+    const std::optional<int32_t> offset =
+        OffsetVariable(frame, parameters::BlobToVariable::kOffset);
     const int32_t start = offset.value_or(0);
     const int32_t size = SizeOf(blob);
     if (start < 0 || size - start < static_cast<int32_t>(sizeof(FourCharCode))) return;
@@ -331,8 +341,8 @@ void BlobToVariable(Frame frame) {
     const int32_t end = GetGrowBufferPosition(buffer);
     if (CompiledMode && value->IsUndefined())
         return RaiseSyntaxError(SyntaxError::WrongDeclaredType);
-    if (!SetParamValue(frame, 2, std::move(value))) return;
-    if (offset) SetParamVariableLong(frame, 3, end);
+    if (!SetParamValue(frame, parameters::BlobToVariable::kTarget, std::move(value))) return;
+    if (offset) SetParamVariableLong(frame, parameters::BlobToVariable::kOffset, end);
     SetOKVariable(true);
 }
 
@@ -345,7 +355,7 @@ int CountStoredItems(const std::vector<StoredChoiceItem>& items) {
 // A number from the method names a list only when the chain of live lists holds it.
 void ListToBlob(Frame frame) {
     SetOKVariable(false);
-    HierList* list = HierListFromReference(GetParamLong(frame, 1));
+    HierList* list = HierListFromReference(GetParamLong(frame, parameters::ListToBlob::kList));
     if (list == nullptr) return;
     const StoredChoiceList header{.iconId = list->triangleIcon,
                                   .modifiable = list->editingAllowed,
@@ -362,8 +372,8 @@ void ListToBlob(Frame frame) {
 void BlobToList(Frame frame) {
     SetOKVariable(false);
     SetResultLong(frame, 0);
-    const Handle blob = GetParamBlobHandle(frame, 1);
-    const std::optional<int32_t> offset = OffsetVariable(frame, 2);
+    const Handle blob = GetParamBlobHandle(frame, parameters::BlobToList::kBlob);
+    const std::optional<int32_t> offset = OffsetVariable(frame, parameters::BlobToList::kOffset);
     const int32_t start = offset.value_or(0);
     if (start < 0 || start >= SizeOf(blob)) return;
     const ByteSpan bytes = ByteSpan(HandleBytes(blob)).subspan(static_cast<size_t>(start));
@@ -387,22 +397,24 @@ void BlobToList(Frame frame) {
         FreeHierList(list);
         return RaiseRuntimeError(kBlobReadErrorItem, kMemoryFull);
     }
-    if (offset) SetParamVariableLong(frame, 2, start + static_cast<int32_t>(checker.Position()));
+    if (offset)
+        SetParamVariableLong(frame, parameters::BlobToList::kOffset,
+                             start + static_cast<int32_t>(checker.Position()));
     SetOKVariable(true);
     SetResultLong(frame, HierListReference(list));
 }
 
 void CopyBlob(Frame frame) {
     SetOKVariable(false);
-    const Handle source = GetParamBlobHandle(frame, 1);
-    const int32_t from = GetParamLong(frame, 3);
-    const int32_t to = GetParamLong(frame, 4);
-    const int32_t length = GetParamLong(frame, 5);
+    const Handle source = GetParamBlobHandle(frame, parameters::CopyBlob::kSource);
+    const int32_t from = GetParamLong(frame, parameters::CopyBlob::kFrom);
+    const int32_t to = GetParamLong(frame, parameters::CopyBlob::kTo);
+    const int32_t length = GetParamLong(frame, parameters::CopyBlob::kLength);
     if (length <= 0 || from < 0 || to < 0 || length > SizeOf(source) - from) return;
     // Copied first: the destination may be the source.
     const std::vector<uint8_t> bytes(HandleBytes(source).begin() + from,
                                      HandleBytes(source).begin() + from + length);
-    WritableBlob destination(frame, 2);
+    WritableBlob destination(frame, parameters::CopyBlob::kDestination);
     if (destination.handle == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     if (int64_t{to} + length > INT32_MAX ||
         !ResizeZeroed(destination.handle, std::max(SizeOf(destination.handle), to + length))) {
@@ -410,16 +422,19 @@ void CopyBlob(Frame frame) {
         return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     }
     std::memcpy(HandleBytes(destination.handle).data() + to, bytes.data(), bytes.size());
-    if (destination.Store(frame, 2)) SetOKVariable(true);
+    if (destination.Store(frame, parameters::CopyBlob::kDestination)) SetOKVariable(true);
 }
 
 void InsertInBlob(Frame frame) {
     SetOKVariable(false);
-    const int32_t offset = GetParamLong(frame, 2);
-    const int32_t length = GetParamLong(frame, 3);
-    const auto filler = static_cast<uint8_t>(HasParam(frame, 4) ? GetParamLong(frame, 4) : 0);
+    const int32_t offset = GetParamLong(frame, parameters::InsertInBlob::kOffset);
+    const int32_t length = GetParamLong(frame, parameters::InsertInBlob::kLength);
+    const auto filler =
+        static_cast<uint8_t>(HasParam(frame, parameters::InsertInBlob::kFiller)
+                                 ? GetParamLong(frame, parameters::InsertInBlob::kFiller)
+                                 : 0);
     if (length <= 0 || offset < 0) return;
-    WritableBlob blob(frame, 1);
+    WritableBlob blob(frame, parameters::InsertInBlob::kBlob);
     if (blob.handle == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     const int32_t size = SizeOf(blob.handle);
     if (int64_t{std::max(size, offset)} + length > INT32_MAX ||
@@ -431,55 +446,62 @@ void InsertInBlob(Frame frame) {
     if (offset < size) std::memmove(bytes + offset + length, bytes + offset, size - offset);
     const int32_t fillFrom = std::min(offset, size);
     std::memset(bytes + fillFrom, filler, static_cast<size_t>(offset + length - fillFrom));
-    if (blob.Store(frame, 1)) SetOKVariable(true);
+    if (blob.Store(frame, parameters::InsertInBlob::kBlob)) SetOKVariable(true);
 }
 
 void DeleteFromBlob(Frame frame) {
     SetOKVariable(false);
-    const Handle blob = GetParamBlobHandle(frame, 1);
-    const int32_t offset = GetParamLong(frame, 2);
-    int32_t length = GetParamLong(frame, 3);
+    const Handle blob = GetParamBlobHandle(frame, parameters::DeleteFromBlob::kBlob);
+    const int32_t offset = GetParamLong(frame, parameters::DeleteFromBlob::kOffset);
+    int32_t length = GetParamLong(frame, parameters::DeleteFromBlob::kLength);
     const int32_t size = SizeOf(blob);
     if (blob == nullptr || length <= 0 || offset < 0 || offset > size) return;
     length = std::min(length, size - offset);
     uint8_t* bytes = HandleBytes(blob).data();
     std::memmove(bytes + offset, bytes + offset + length, size - offset - length);
     DiscardResult(TbSetHandleSize(blob, size - length), "shrinking a block cannot fail");
-    if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+    if (StoreResizedHandleInParam(frame, parameters::DeleteFromBlob::kBlob, blob, ValueType::Blob))
+        SetOKVariable(true);
 }
 
 void CompressBlob(Frame frame) {
     SetOKVariable(false);
-    const Handle blob = GetParamBlobHandle(frame, 1);
+    const Handle blob = GetParamBlobHandle(frame, parameters::CompressBlob::kBlob);
     if (blob == nullptr || GetBlobCompressionInfo(blob).method != BlobCompression::None) return;
-    const int32_t method = HasParam(frame, 2) ? GetParamLong(frame, 2) : 1;
+    const int32_t method = HasParam(frame, parameters::CompressBlob::kMethod)
+                               ? GetParamLong(frame, parameters::CompressBlob::kMethod)
+                               : 1;
     const auto chosen = method == 2 ? BlobCompression::Fast : BlobCompression::Compact;
     if (CompressBlobHandle(chosen, blob) <= 0) return;
-    if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+    if (StoreResizedHandleInParam(frame, parameters::CompressBlob::kBlob, blob, ValueType::Blob))
+        SetOKVariable(true);
 }
 
 void ExpandBlob(Frame frame) {
     SetOKVariable(false);
-    const Handle blob = GetParamBlobHandle(frame, 1);
+    const Handle blob = GetParamBlobHandle(frame, parameters::ExpandBlob::kBlob);
     if (blob == nullptr) return;
     const int32_t answer = ExpandBlobHandle(blob);
     if (answer > 0) {
-        if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+        if (StoreResizedHandleInParam(frame, parameters::ExpandBlob::kBlob, blob, ValueType::Blob))
+            SetOKVariable(true);
     } else if (answer >= kBlobNoMemory && answer <= kBlobNotCompressed) {
         RaiseRuntimeError(kBlobReadErrorItem, kExpandFailed);
     }
 }
 
 void GetBlobProperties(Frame frame) {
-    const BlobCompressionInfo info = GetBlobCompressionInfo(GetParamBlobHandle(frame, 1));
-    SetParamVariableLong(frame, 2, static_cast<int32_t>(info.method));
-    SetParamVariableLong(frame, 3, info.expandedSize);
-    SetParamVariableLong(frame, 4, info.currentSize);
+    const BlobCompressionInfo info =
+        GetBlobCompressionInfo(GetParamBlobHandle(frame, parameters::GetBlobProperties::kBlob));
+    SetParamVariableLong(frame, parameters::GetBlobProperties::kCompressed,
+                         static_cast<int32_t>(info.method));
+    SetParamVariableLong(frame, parameters::GetBlobProperties::kExpanded, info.expandedSize);
+    SetParamVariableLong(frame, parameters::GetBlobProperties::kSize, info.currentSize);
 }
 
 void DocumentToBlob(Frame frame) {
     SetOKVariable(false);
-    const PString255 path = GetParamPath(frame, 1);
+    const PString255 path = GetParamPath(frame, parameters::DocumentToBlob::kPath);
     if (path.empty()) return RaiseErrorWithText(kOpenDocumentErrorItem, kFileNotFound, path);
     const auto [openCode, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);
     if (openCode != kNoError) return RaiseErrorWithText(kOpenDocumentErrorItem, openCode, path);
@@ -502,17 +524,19 @@ void DocumentToBlob(Frame frame) {
         if (blob != nullptr) TbDisposeHandle(blob);
         return RaiseErrorWithText(kOpenDocumentErrorItem, code, path);
     }
-    if (StoreResizedHandleInParam(frame, 2, blob, ValueType::Blob)) SetOKVariable(true);
+    if (StoreResizedHandleInParam(frame, parameters::DocumentToBlob::kBlob, blob, ValueType::Blob))
+        SetOKVariable(true);
 }
 
 // The document is written aside and then takes the old one's place, so that a failed write
 // leaves the old document as it was.
 void BlobToDocument(Frame frame) {
     SetOKVariable(false);
-    const PString255 path = GetParamPath(frame, 1);
+    const PString255 path = GetParamPath(frame, parameters::BlobToDocument::kPath);
     if (path.empty()) return RaiseErrorWithText(kCreateDocumentErrorItem, kFileNotFound, path);
-    const Handle blob = GetParamBlobHandle(frame, 2);
-    if (blob == nullptr && GetParamValue(frame, 2).type != ValueType::Blob)
+    const Handle blob = GetParamBlobHandle(frame, parameters::BlobToDocument::kBlob);
+    if (blob == nullptr &&
+        GetParamValue(frame, parameters::BlobToDocument::kBlob).type != ValueType::Blob)
         return RaiseErrorWithText(kCreateDocumentErrorItem, kEmptyHandle, path);
     const ByteSpan bytes = blob == nullptr ? ByteSpan() : ByteSpan(HandleBytes(blob));
     const ResultCode code = SaveDocumentSafely(path, bytes);

@@ -100,7 +100,8 @@ bool OpenPort(const SerialPort& port) {
 }
 
 void ConfigurePort(Frame frame, const SerialPort& port) {
-    const auto configuration = static_cast<int16_t>(GetParamLong(frame, 2));
+    const auto configuration =
+        static_cast<int16_t>(GetParamLong(frame, parameters::SetChannel::kSetting));
     for (const int16_t driver : {SerialOutputDriver(port.pair), SerialInputDriver(port.pair)}) {
         LastError = TbSerReset(driver, configuration);
         if (LastError == kNoError) LastError = TbSerHShake(driver, port.handshake);
@@ -112,7 +113,7 @@ void OpenDocumentChannel(Frame frame, int32_t number) {
     SetOKVariable(true);
     DocumentReply.folder = kDefaultVolume;
     DefaultFolderScope folder(StructureFolder);
-    PString255 path = GetParamPath(frame, 2);
+    PString255 path = GetParamPath(frame, parameters::SetChannel::kSetting);
     if (number == kCreateTextDocument) {
         ChooseSaveDocumentIfUnnamed(path, kTextType);
     } else {
@@ -147,7 +148,7 @@ void OpenDocumentChannel(Frame frame, int32_t number) {
 }
 
 void SetChannel(Frame frame) {
-    const int32_t number = GetParamLong(frame, 1);
+    const int32_t number = GetParamLong(frame, parameters::SetChannel::kChannel);
     const std::optional<SerialPort> port = PortOf(number);
     if (!port && (number < kOpenAnyDocument || number > kOpenTextDocument))
         return RaiseSyntaxError(SyntaxError::BadChannel);
@@ -155,8 +156,8 @@ void SetChannel(Frame frame) {
     if (number == kCloseOnly) return;
     SetOKVariable(false);
     if (port && !OpenPort(*port)) return;
-    if (!HasParam(frame, 2)) return SetOKVariable(false);
-    if (GetParamValue(frame, 2).IsText()) {
+    if (!HasParam(frame, parameters::SetChannel::kSetting)) return SetOKVariable(false);
+    if (GetParamValue(frame, parameters::SetChannel::kSetting).IsText()) {
         if (!port) OpenDocumentChannel(frame, number);
         return;
     }
@@ -164,7 +165,8 @@ void SetChannel(Frame frame) {
 }
 
 void SetChannelTimeout(Frame frame) {
-    CommandState().channelTimeout = std::max(0, GetParamLong(frame, 1)) * 60;
+    CommandState().channelTimeout =
+        std::max(0, GetParamLong(frame, parameters::SetChannelTimeout::kSeconds)) * 60;
 }
 
 // For one command the channel may be a document given by reference; the process's own comes back
@@ -265,18 +267,20 @@ void ReceiveBuffer(Frame frame) {
             bytes.resize(start + static_cast<size_t>(std::max(count, 0)));
         }
     }
-    StoreFilteredText(frame, 1, bytes);
+    StoreFilteredText(frame, parameters::ReceiveBuffer::kTarget, bytes);
 }
 
 void UseFilter(Frame frame) {
     SetOKVariable(false);
-    const bool input = HasParam(frame, 2) && GetParamLong(frame, 2) >= 1;
+    const bool input = HasParam(frame, parameters::UseFilter::kDirection) &&
+                       GetParamLong(frame, parameters::UseFilter::kDirection) >= 1;
     CharacterMap& filter = input ? CurrentProcess->inputMap : CurrentProcess->outputMap;
-    if (IsOptionMarkerParam(frame, 1) || GetParamText(frame, 1) == "*") {
+    if (IsOptionMarkerParam(frame, parameters::UseFilter::kPath) ||
+        GetParamText(frame, parameters::UseFilter::kPath) == "*") {
         filter = IdentityCharacterMap();
         return SetOKVariable(true);
     }
-    PString255 path = GetParamPath(frame, 1);
+    PString255 path = GetParamPath(frame, parameters::UseFilter::kPath);
     ChooseOpenDocument(path, kFilterType, DocumentVariable::Set);
     if (path.empty()) return;
     ByteVector bytes;

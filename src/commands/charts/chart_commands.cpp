@@ -460,7 +460,8 @@ void ChartSelection(Frame frame) {
     if (table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
     const int typeIndex = table.next;
     const int labelIndex = typeIndex + 1;
-    if (!HasParam(frame, labelIndex + 1)) return RaiseSyntaxError(SyntaxError::ChartFieldsMissing);
+    if (!HasParam(frame, labelIndex + parameters::ChartSelection::kLabel))
+        return RaiseSyntaxError(SyntaxError::ChartFieldsMissing);
     const FieldDescriptor* label = TableField(frame, labelIndex, table.table);
     if (label == nullptr || !CanLabel(label->type)) {
         return RaiseSyntaxError(SyntaxError::BadLabelField);

@@ -165,12 +165,12 @@ void OpenOrCreateDocument(Frame frame, Opening opening) {
 }
 
 void CloseDocument(Frame frame) {
-    LastError = CloseNotedDocument(GetParamDocument(frame, 1));
+    LastError = CloseNotedDocument(GetParamDocument(frame, parameters::CloseDocument::kDocument));
 }
 
 void DeleteDocument(Frame frame) {
     SetOKVariable(false);
-    const PString255 path = GetParamPath(frame, 1);
+    const PString255 path = GetParamPath(frame, parameters::DeleteDocument::kPath);
     const ResultCode code = path.empty() ? kBadFileName : TbFSDelete(path, kDefaultVolume);
     if (code == kNoError) SetOKVariable(true);
     LastError = kNoError;
@@ -180,7 +180,8 @@ void ChooseFolder(Frame frame) {
     SetResultText(frame, "");
     win32::FileDialog dialog;
     dialog.foldersOnly = true;
-    if (HasParam(frame, 1)) dialog.title = MacToWindowsText(GetParamText(frame, 1));
+    if (HasParam(frame, parameters::ChooseFolder::kPrompt))
+        dialog.title = MacToWindowsText(GetParamText(frame, parameters::ChooseFolder::kPrompt));
     SetOKVariable(false);
     const win32::FileChoice choice = win32::GetOpenFileName(dialog);
     if (!choice.IsChosen()) return;
@@ -189,13 +190,16 @@ void ChooseFolder(Frame frame) {
 }
 
 void AddFileTypeExtension(Frame frame) {
-    const std::string_view type = GetParamText(frame, 1);
+    const std::string_view type = GetParamText(frame, parameters::AddFileTypeExtension::kType);
     if (type.size() != sizeof(FourCharCode)) return RaiseSyntaxError(SyntaxError::BadFileType);
-    const std::string_view extension = GetParamText(frame, 2);
+    const std::string_view extension =
+        GetParamText(frame, parameters::AddFileTypeExtension::kExtension);
     if (extension.empty() || extension.size() > kLongestTypeExtension)
         return RaiseSyntaxError(SyntaxError::BadExtension);
     const std::string_view description =
-        HasParam(frame, 3) ? GetParamText(frame, 3).substr(0, 31) : std::string_view();
+        HasParam(frame, parameters::AddFileTypeExtension::kDescription)
+            ? GetParamText(frame, parameters::AddFileTypeExtension::kDescription).substr(0, 31)
+            : std::string_view();
     AddFileTypeRow(MakeFourCharCode(type), extension, MacToWindowsText(description));
 }
 

@@ -48,7 +48,8 @@ std::string SegmentPath(const DataSegment& segment) {
 
 void GetVersionText(Frame frame) {
     constexpr char kDigits[] = "0123456789ABCDEF";
-    const bool whole = HasParam(frame, 1) && GetParamText(frame, 1) == "*";
+    const bool whole = HasParam(frame, parameters::GetVersionText::kAll) &&
+                       GetParamText(frame, parameters::GetVersionText::kAll) == "*";
     const int digits = whole ? 8 : 4;
     std::string text;
     for (int i = digits - 1; i >= 0; --i) text += kDigits[(kEngineVersionCode >> (i * 4)) & 0xF];
@@ -56,19 +57,22 @@ void GetVersionText(Frame frame) {
 }
 
 void QueryEnvironment(Frame frame) {
-    const std::string_view selector = GetParamText(frame, 1);
+    const std::string_view selector = GetParamText(frame, parameters::QueryEnvironment::kSelector);
     if (selector.size() < sizeof(FourCharCode)) return SetResultLong(frame, -1);
     const auto [code, answer] = TbGestalt(MakeFourCharCode(selector));
-    if (HasParam(frame, 2)) SetParamVariableLong(frame, 2, answer);
+    if (HasParam(frame, parameters::QueryEnvironment::kAnswer))
+        SetParamVariableLong(frame, parameters::QueryEnvironment::kAnswer, answer);
     SetResultLong(frame, code);
 }
 
 void WriteEventLog(Frame frame) {
-    const int32_t kind = HasParam(frame, 2) ? GetParamLong(frame, 2) : 0;
+    const int32_t kind = HasParam(frame, parameters::WriteEventLog::kKind)
+                             ? GetParamLong(frame, parameters::WriteEventLog::kKind)
+                             : 0;
     const LogEvent event = kind == 1   ? LogEvent::MethodWarning
                            : kind == 2 ? LogEvent::MethodError
                                        : LogEvent::MethodInformation;
-    WriteEventLogEntry(event, {PStringView(GetParamText(frame, 1))});
+    WriteEventLogEntry(event, {PStringView(GetParamText(frame, parameters::WriteEventLog::kText))});
 }
 
 void FillTextArray(Frame frame, int index, const std::vector<std::string>& texts) {
@@ -78,11 +82,13 @@ void FillTextArray(Frame frame, int index, const std::vector<std::string>& texts
 void ListDataSegmentPaths(Frame frame) {
     std::vector<std::string> paths;
     for (const DataSegment& segment : DataSegmentTable()) paths.push_back(SegmentPath(segment));
-    FillTextArray(frame, 1, paths);
+    FillTextArray(frame, parameters::ListDataSegmentPaths::kPaths, paths);
 }
 
 void GetDataSegmentPath(Frame frame) {
-    const int32_t number = HasParam(frame, 1) ? GetParamLong(frame, 1) : 1;
+    const int32_t number = HasParam(frame, parameters::GetDataSegmentPath::kSegment)
+                               ? GetParamLong(frame, parameters::GetDataSegmentPath::kSegment)
+                               : 1;
     const std::vector<DataSegment> segments = DataSegmentTable();
     if (number < 1 || number > static_cast<int32_t>(segments.size()))
         return SetResultText(frame, "");
@@ -98,11 +104,11 @@ void ListVolumes(Frame frame) {
             continue;
         names.push_back(std::string(1, root[0]) + ":");
     }
-    FillTextArray(frame, 1, names);
+    FillTextArray(frame, parameters::ListVolumes::kVolumes, names);
 }
 
 void GetVolumeInfo(Frame frame) {
-    std::string name(GetParamText(frame, 1));
+    std::string name(GetParamText(frame, parameters::GetVolumeInfo::kVolume));
     if (!name.starts_with("\\\\")) name = name.empty() ? "" : std::string(1, name[0]) + ":\\";
     double size = 0;
     double free = 0;
@@ -117,16 +123,16 @@ void GetVolumeInfo(Frame frame) {
                            type == win32::DriveType::NoRootFolder;
         if (!quiet) RaiseErrorWithText(kFolderErrorItem, kNoSuchVolume, PString255(name));
     }
-    SetParamVariableReal(frame, 2, size);
-    SetParamVariableReal(frame, 3, size - free);
-    SetParamVariableReal(frame, 4, free);
+    SetParamVariableReal(frame, parameters::GetVolumeInfo::kSize, size);
+    SetParamVariableReal(frame, parameters::GetVolumeInfo::kUsed, size - free);
+    SetParamVariableReal(frame, parameters::GetVolumeInfo::kFree, free);
 }
 
 enum class EntryKind : uint8_t { Folders, Documents };
 
 void ListFolderEntries(Frame frame, EntryKind kind) {
     SetOKVariable(false);
-    std::string pattern(GetParamText(frame, 1));
+    std::string pattern(GetParamText(frame, parameters::ListDocuments::kFolder));
     if (!pattern.ends_with('\\')) pattern += '\\';
     pattern += "*.*";
     const auto found = win32::FindFiles(WindowsPathOf(pattern));
@@ -140,13 +146,13 @@ void ListFolderEntries(Frame frame, EntryKind kind) {
         if (entry.name == "." || entry.name == "..") continue;
         names.push_back(WindowsToMacText(entry.name));
     }
-    FillTextArray(frame, 2, names);
+    FillTextArray(frame, parameters::ListDocuments::kNames, names);
     if (ErrorVariable == 0) SetOKVariable(true);
 }
 
 void SetDefaultFolderCommand(Frame frame) {
     SetOKVariable(false);
-    const PString255 path = GetParamPath(frame, 1);
+    const PString255 path = GetParamPath(frame, parameters::SetDefaultFolder::kFolder);
     auto [code, host] = HostPathOf(path);
     if (code == kNoError) code = SetDefaultFolder(host);
     LastError = code;
@@ -156,7 +162,8 @@ void SetDefaultFolderCommand(Frame frame) {
 
 void TestPathName(Frame frame) {
     DefaultFolderScope folder(StructureFolder);
-    const auto [code, entry] = TbPBGetCatInfo(kDefaultVolume, 0, GetParamPath(frame, 1));
+    const auto [code, entry] =
+        TbPBGetCatInfo(kDefaultVolume, 0, GetParamPath(frame, parameters::TestPathName::kPath));
     SetResultLong(frame, code != kNoError ? int32_t{code} : entry.isFolder ? 0 : 1);
 }
 
@@ -184,7 +191,7 @@ DateSeconds JoinDateSeconds(Date date, int32_t seconds) {
 
 void GetDocumentProperties(Frame frame) {
     SetOKVariable(false);
-    const PString255 path = GetParamPath(frame, 1);
+    const PString255 path = GetParamPath(frame, parameters::GetDocumentProperties::kPath);
     const auto information = win32::GetFileAttributesExA(WindowsPathOf(path));
     if (!information) {
         LastError = kFileNotFound;
@@ -192,17 +199,20 @@ void GetDocumentProperties(Frame frame) {
     }
     const DateAndTime created = SplitDateSeconds(information->created);
     const DateAndTime modified = SplitDateSeconds(information->modified);
-    SetParamVariableBoolean(frame, 2, (information->attributes & win32::kReadOnlyAttribute) != 0);
-    SetParamVariableBoolean(frame, 3, (information->attributes & win32::kHiddenAttribute) != 0);
-    SetParamVariableDate(frame, 4, created.date);
-    SetParamVariableTime(frame, 5, created.seconds);
-    SetParamVariableDate(frame, 6, modified.date);
-    SetParamVariableTime(frame, 7, modified.seconds);
+    SetParamVariableBoolean(frame, parameters::GetDocumentProperties::kLocked,
+                            (information->attributes & win32::kReadOnlyAttribute) != 0);
+    SetParamVariableBoolean(frame, parameters::GetDocumentProperties::kInvisible,
+                            (information->attributes & win32::kHiddenAttribute) != 0);
+    SetParamVariableDate(frame, parameters::GetDocumentProperties::kCreated, created.date);
+    SetParamVariableTime(frame, parameters::GetDocumentProperties::kCreatedAt, created.seconds);
+    SetParamVariableDate(frame, parameters::GetDocumentProperties::kModified, modified.date);
+    SetParamVariableTime(frame, parameters::GetDocumentProperties::kModifiedAt, modified.seconds);
     SetOKVariable(true);
 }
 
 void SetDocumentProperties(Frame frame) {
-    const std::string path = WindowsPathOf(GetParamPath(frame, 1));
+    const std::string path =
+        WindowsPathOf(GetParamPath(frame, parameters::SetDocumentProperties::kPath));
     const auto change = [&](win32::FileAttributes bit, bool on) {
         const auto attributes = win32::GetFileAttributesA(path);
         if (!attributes) {
@@ -213,23 +223,34 @@ void SetDocumentProperties(Frame frame) {
         if (!win32::SetFileAttributesA(path, changed)) LastError = kIoError;
         return true;
     };
-    if (HasParam(frame, 2) && !change(win32::kReadOnlyAttribute, GetParamBoolean(frame, 2))) return;
-    if (HasParam(frame, 3) && !change(win32::kHiddenAttribute, GetParamBoolean(frame, 3))) return;
+    if (HasParam(frame, parameters::SetDocumentProperties::kLocked) &&
+        !change(win32::kReadOnlyAttribute,
+                GetParamBoolean(frame, parameters::SetDocumentProperties::kLocked)))
+        return;
+    if (HasParam(frame, parameters::SetDocumentProperties::kInvisible) &&
+        !change(win32::kHiddenAttribute,
+                GetParamBoolean(frame, parameters::SetDocumentProperties::kInvisible)))
+        return;
     if (frame.ParameterCount() < 7) return;
-    const DateSeconds created = JoinDateSeconds(GetParamDate(frame, 4), GetParamTime(frame, 5));
-    const DateSeconds modified = JoinDateSeconds(GetParamDate(frame, 6), GetParamTime(frame, 7));
+    const DateSeconds created =
+        JoinDateSeconds(GetParamDate(frame, parameters::SetDocumentProperties::kCreated),
+                        GetParamTime(frame, parameters::SetDocumentProperties::kCreatedAt));
+    const DateSeconds modified =
+        JoinDateSeconds(GetParamDate(frame, parameters::SetDocumentProperties::kModified),
+                        GetParamTime(frame, parameters::SetDocumentProperties::kModifiedAt));
     if (!win32::SetFileTime(path, created, modified)) LastError = kIoError;
 }
 
 void GetDocumentSize(Frame frame) {
     SetOKVariable(false);
-    if (IsDocumentParam(frame, 1)) {
-        const auto [code, length] = TbGetEOF(GetParamDocument(frame, 1));
+    if (IsDocumentParam(frame, parameters::GetDocumentSize::kDocument)) {
+        const auto [code, length] =
+            TbGetEOF(GetParamDocument(frame, parameters::GetDocumentSize::kDocument));
         LastError = code;
         if (code != kNoError) return RaiseErrorWithText(kOpenDocumentErrorItem, code, "");
         SetResultReal(frame, static_cast<double>(length));
     } else {
-        const PString255 path = GetParamPath(frame, 1);
+        const PString255 path = GetParamPath(frame, parameters::GetDocumentSize::kDocument);
         const auto information = win32::GetFileAttributesExA(WindowsPathOf(path));
         if (!information) {
             LastError = kFileNotFound;
@@ -242,23 +263,29 @@ void GetDocumentSize(Frame frame) {
 
 void SetDocumentSize(Frame frame) {
     SetOKVariable(false);
-    const double size = std::max(0.0, GetParamReal(frame, 2));
-    const ResultCode code = TbSetEOF(GetParamDocument(frame, 1), static_cast<int64_t>(size));
+    const double size = std::max(0.0, GetParamReal(frame, parameters::SetDocumentSize::kSize));
+    const ResultCode code =
+        TbSetEOF(GetParamDocument(frame, parameters::SetDocumentSize::kDocument),
+                 static_cast<int64_t>(size));
     LastError = code;
     ErrorVariable = code;
     if (code == kNoError) SetOKVariable(true);
 }
 
 void GetDocumentPosition(Frame frame) {
-    const auto [code, position] = TbGetFPos(GetParamDocument(frame, 1));
+    const auto [code, position] =
+        TbGetFPos(GetParamDocument(frame, parameters::GetDocumentPosition::kDocument));
     LastError = code;
     SetResultReal(frame, code == kNoError ? static_cast<double>(position) : -1);
 }
 
 void SetDocumentPosition(Frame frame) {
-    const FileRef file = GetParamDocument(frame, 1);
-    const int64_t offset = static_cast<int64_t>(std::trunc(GetParamReal(frame, 2)));
-    const int32_t mode = HasParam(frame, 3) ? GetParamLong(frame, 3) : kFromStart;
+    const FileRef file = GetParamDocument(frame, parameters::SetDocumentPosition::kDocument);
+    const int64_t offset = static_cast<int64_t>(
+        std::trunc(GetParamReal(frame, parameters::SetDocumentPosition::kOffset)));
+    const int32_t mode = HasParam(frame, parameters::SetDocumentPosition::kMode)
+                             ? GetParamLong(frame, parameters::SetDocumentPosition::kMode)
+                             : kFromStart;
     ResultOr<int64_t> base = int64_t{0};
     if (mode == kFromEnd) {
         base = TbGetEOF(file);
@@ -286,7 +313,8 @@ std::string ExtensionAmongLastFour(std::string_view name) {
 }
 
 void GetDocumentType(Frame frame) {
-    const std::string extension = ExtensionAmongLastFour(GetParamText(frame, 1));
+    const std::string extension =
+        ExtensionAmongLastFour(GetParamText(frame, parameters::GetDocumentType::kPath));
     for (const FileTypeRow& row : GetFileTypeTable()) {
         if (extension.size() == kLongestTypeExtension &&
             ExtensionAmongLastFour("." + row.extension) == extension)
@@ -296,8 +324,8 @@ void GetDocumentType(Frame frame) {
 }
 
 void SetDocumentType(Frame frame) {
-    const PString255 path = GetParamPath(frame, 1);
-    std::string typeText(GetParamText(frame, 2).substr(0, 4));
+    const PString255 path = GetParamPath(frame, parameters::SetDocumentType::kPath);
+    std::string typeText(GetParamText(frame, parameters::SetDocumentType::kType).substr(0, 4));
     typeText.resize(4, ' ');
     FileTypeRow row;
     std::string extension =
@@ -320,9 +348,10 @@ enum class Transfer : uint8_t { Move, Copy };
 
 void MoveOrCopyDocument(Frame frame, Transfer transfer) {
     SetOKVariable(false);
-    const PString255 source = GetParamPath(frame, 1);
+    const PString255 source = GetParamPath(frame, parameters::CopyDocument::kSource);
     const std::string from = WindowsPathOf(source);
-    const std::string to = WindowsPathOf(GetParamPath(frame, 2));
+    const std::string to =
+        WindowsPathOf(GetParamPath(frame, parameters::CopyDocument::kDestination));
     const bool done = transfer == Transfer::Move
                           ? win32::MoveFileA(from, to)
                           : win32::CopyFileA(from, to,

@@ -52,20 +52,21 @@ bool IsIndexable(FieldType type) {
 }
 
 void SetFieldIndex(Frame frame) {
-    const FieldToken token = GetParamField(frame, 1);
+    const FieldToken token = GetParamField(frame, parameters::SetFieldIndex::kField);
     if (token.table == 0 || token.IsTable() || token.pathLength != 0) return;
     bool wait = frame.ParameterCount() == 2;
     int fill = kDefaultIndexFill;
-    if (frame.ParameterCount() == 3 && !IsOptionMarkerParam(frame, 3)) {
+    if (frame.ParameterCount() == 3 &&
+        !IsOptionMarkerParam(frame, parameters::SetFieldIndex::kFill)) {
         wait = true;
-        fill = IndexFill(GetParamLong(frame, 3));
+        fill = IndexFill(GetParamLong(frame, parameters::SetFieldIndex::kFill));
     } else if (frame.ParameterCount() >= 4) {
-        fill = IndexFill(GetParamLong(frame, 3));
+        fill = IndexFill(GetParamLong(frame, parameters::SetFieldIndex::kFill));
     }
     FieldArray& fields = TableFields(token.table);
     FieldDescriptor& field = fields.Field(token.field);
     if (!IsIndexable(field.type)) return;
-    if (GetParamBoolean(frame, 2)) {
+    if (GetParamBoolean(frame, parameters::SetFieldIndex::kIndexed)) {
         if (field.HasIndex()) return;
         LastError = CreateFieldIndex(fields, token.field, fill);
     } else {
@@ -83,9 +84,11 @@ void SetFieldIndex(Frame frame) {
 
 void SelectLogFile(Frame frame) {
     SetOKVariable(false);
-    const bool closeOnly = IsOptionMarkerParam(frame, 1) || GetParamText(frame, 1) == "*";
+    const bool closeOnly = IsOptionMarkerParam(frame, parameters::SelectLogFile::kPath) ||
+                           GetParamText(frame, parameters::SelectLogFile::kPath) == "*";
     ResultCode code = CloseLogFile();
-    if (code == kNoError && !closeOnly) code = OpenOrCreateLogFile(GetParamText(frame, 1));
+    if (code == kNoError && !closeOnly)
+        code = OpenOrCreateLogFile(GetParamText(frame, parameters::SelectLogFile::kPath));
     LastError = code;
     if (code == kLogChoiceCancelled) return;
     if (code != kNoError) return RaiseRuntimeError(kLogErrorItem, code);
@@ -108,12 +111,14 @@ void FlushCache(Frame) {
 // as two spaces so that the item keeps its place.
 void SetAboutItem(Frame frame) {
     constexpr std::string_view kSeparatorTail = ";(-";
-    std::string_view item = GetParamText(frame, 1).substr(0, kLongestAboutItem);
+    std::string_view item =
+        GetParamText(frame, parameters::SetAboutItem::kItem).substr(0, kLongestAboutItem);
     if (item.ends_with(kSeparatorTail)) item.remove_suffix(kSeparatorTail.size());
     if (item.empty()) item = "  ";
     if (const MenuHandle menu = TbGetMHandle(kApplicationMenuId))
         TbSetItem(menu, 1, PString255(item));
-    AboutMethodName.Assign(GetParamText(frame, 2).substr(0, kLongestAboutMethod));
+    AboutMethodName.Assign(
+        GetParamText(frame, parameters::SetAboutItem::kMethod).substr(0, kLongestAboutMethod));
 }
 
 void QuitCommand(Frame) {

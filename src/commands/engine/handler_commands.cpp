@@ -88,22 +88,27 @@ void GetTriggerEvent(Frame frame) {
 
 void GetTriggerCall(Frame frame) {
     const std::vector<TriggerCall>& calls = CurrentLanguageState().triggerCalls;
-    const int32_t level = GetParamLong(frame, 1);
+    const int32_t level = GetParamLong(frame, parameters::GetTriggerCall::kLevel);
     if (level < 1 || level > static_cast<int32_t>(calls.size())) return;
     const TriggerCall& call = calls[static_cast<size_t>(level - 1)];
-    SetParamVariableLong(frame, 2, call.event);
-    SetParamVariableLong(frame, 3, call.table);
-    SetParamVariableLong(frame, 4, call.record);
+    SetParamVariableLong(frame, parameters::GetTriggerCall::kEvent, call.event);
+    SetParamVariableLong(frame, parameters::GetTriggerCall::kTable, call.table);
+    SetParamVariableLong(frame, parameters::GetTriggerCall::kRecord, call.record);
 }
 
 void CountTriggerCalls(Frame frame) {
     SetResultLong(frame, static_cast<int32_t>(CurrentLanguageState().triggerCalls.size()));
 }
 
+struct TestUserInGroupParameter {
+    enum : int { kGroup = 1 };
+};
+
 // The parameter is the group's number; group 0, and every group while passwords are off, holds
 // everyone.
 void TestUserInGroup(Frame frame) {
-    SetResultBoolean(frame, CurrentUserInGroup(GetParamLong(frame, 1)));
+    SetResultBoolean(frame,
+                     CurrentUserInGroup(GetParamLong(frame, TestUserInGroupParameter::kGroup)));
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

@@ -95,16 +95,20 @@ Outcome RunMessageForm(PStringView form, PStringView message, const ButtonTitles
 }
 
 void ShowAlert(Frame frame) {
-    const PStringView message = GetParamText(frame, 1);
-    if (RunMessageForm(kAlertForm, message, ButtonTitlesFrom(frame, 2)) == Outcome::NobodyAsked) {
+    const PStringView message = GetParamText(frame, parameters::Alert::kMessage);
+    if (RunMessageForm(kAlertForm, message,
+                       ButtonTitlesFrom(frame, parameters::Alert::kFirstButton)) ==
+        Outcome::NobodyAsked) {
         WriteNoticeToStandardError(message);
     }
 }
 
 void RunConfirmDialog(Frame frame) {
     CurrentProcess->okFlag = 0;
-    const PStringView message = GetParamText(frame, 1);
-    const Outcome outcome = RunMessageForm(kConfirmForm, message, ButtonTitlesFrom(frame, 2));
+    const PStringView message = GetParamText(frame, parameters::RunConfirmDialog::kMessage);
+    const Outcome outcome =
+        RunMessageForm(kConfirmForm, message,
+                       ButtonTitlesFrom(frame, parameters::RunConfirmDialog::kAcceptButton));
     if (outcome == Outcome::NobodyAsked) WriteNoticeToStandardError(message);
     CurrentProcess->okFlag = outcome == Outcome::Accepted ? 1 : 0;
     SyncOKVariable();
@@ -112,9 +116,12 @@ void RunConfirmDialog(Frame frame) {
 
 void RunRequestDialog(Frame frame) {
     CurrentProcess->okFlag = 0;
-    const ButtonTitles titles = ButtonTitlesFrom(frame, 3);
-    PString255 answer(GetOptionalParamText(frame, 2).value_or(""));
-    const bool accepted = RunRequest(GetParamText(frame, 1), answer, titles.accept, titles.cancel);
+    const ButtonTitles titles =
+        ButtonTitlesFrom(frame, parameters::RunRequestDialog::kAcceptButton);
+    PString255 answer(
+        GetOptionalParamText(frame, parameters::RunRequestDialog::kDefaultAnswer).value_or(""));
+    const bool accepted = RunRequest(GetParamText(frame, parameters::RunRequestDialog::kMessage),
+                                     answer, titles.accept, titles.cancel);
     CurrentProcess->okFlag = accepted ? 1 : 0;
     SetResultText(frame, accepted ? answer.View() : std::string_view());
     SyncOKVariable();

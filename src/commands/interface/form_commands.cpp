@@ -87,11 +87,18 @@ void GetFormProperties(Frame frame) {
     if (!found.has_value()) return;
     const int first = table.next + 1;
     SetParamVariableLong(frame, first, found->width);
-    SetParamVariableLong(frame, first + 1, found->height);
-    if (HasParam(frame, first + 2)) SetParamVariableLong(frame, first + 2, found->pages);
-    if (HasParam(frame, first + 3)) SetParamVariableBoolean(frame, first + 3, found->fixedWidth);
-    if (HasParam(frame, first + 4)) SetParamVariableBoolean(frame, first + 4, found->fixedHeight);
-    if (HasParam(frame, first + 5)) SetParamVariableText(frame, first + 5, found->title);
+    SetParamVariableLong(frame, first + parameters::GetFormProperties::kWidth, found->height);
+    if (HasParam(frame, first + parameters::GetFormProperties::kHeight))
+        SetParamVariableLong(frame, first + parameters::GetFormProperties::kHeight, found->pages);
+    if (HasParam(frame, first + parameters::GetFormProperties::kPages))
+        SetParamVariableBoolean(frame, first + parameters::GetFormProperties::kPages,
+                                found->fixedWidth);
+    if (HasParam(frame, first + parameters::GetFormProperties::kFixedWidth))
+        SetParamVariableBoolean(frame, first + parameters::GetFormProperties::kFixedWidth,
+                                found->fixedHeight);
+    if (HasParam(frame, first + parameters::GetFormProperties::kFixedHeight))
+        SetParamVariableText(frame, first + parameters::GetFormProperties::kFixedHeight,
+                             found->title);
 }
 
 // --- Titles
@@ -149,7 +156,8 @@ private:
 };
 
 void SetTableTitles(Frame frame) {
-    const std::optional<std::vector<TitlePair>> pairs = GetParamTitles(frame, 1, 2);
+    const std::optional<std::vector<TitlePair>> pairs =
+        GetParamTitles(frame, parameters::SetTableTitles::kTitles, 2);
     if (!pairs.has_value()) return;
     const TitlesLock lock;
     if (!lock.Held()) return;
@@ -168,7 +176,7 @@ void SetTableTitles(Frame frame) {
 
 // The table itself, or a subtable field's subtable; null, with the error raised, for another field.
 const FieldArray* GetParamTitledTable(Frame frame) {
-    const FieldToken token = GetParamField(frame, 1);
+    const FieldToken token = GetParamField(frame, parameters::SetFieldTitles::kTable);
     if (!IsTableNumber(token.table)) return nullptr;
     if (token.IsTable()) return &TableFields(token.table);
     const FieldDescriptor* field = FindField(token.table, token.field);
@@ -182,7 +190,8 @@ const FieldArray* GetParamTitledTable(Frame frame) {
 void SetFieldTitles(Frame frame) {
     const FieldArray* fields = GetParamTitledTable(frame);
     if (fields == nullptr) return;
-    const std::optional<std::vector<TitlePair>> pairs = GetParamTitles(frame, 2, 3);
+    const std::optional<std::vector<TitlePair>> pairs =
+        GetParamTitles(frame, parameters::SetFieldTitles::kTitles, 3);
     if (!pairs.has_value()) return;
     const TitlesLock lock;
     if (!lock.Held()) return;

@@ -80,9 +80,9 @@ void ChangeMenuItem(Frame frame, ItemChange change) {
     const bool withText = change == ItemChange::Mark || change == ItemChange::Text;
     AsTargetProcess(frame, withText ? 4 : 3, [&] {
         if (CurrentProcess->menuBarHidden) return;
-        const MenuHandle menu = FindMenu(ParamLong(frame, 1));
+        const MenuHandle menu = FindMenu(ParamLong(frame, parameters::CheckMenuItem::kMenu));
         if (menu == nullptr) return;
-        const int item = ParamLong(frame, 2);
+        const int item = ParamLong(frame, parameters::CheckMenuItem::kItem);
         const std::string_view text = withText ? GetParamText(frame, 3) : std::string_view();
         switch (change) {
             case ItemChange::Enable: TbEnableItem(menu, item); break;
@@ -123,10 +123,12 @@ bool IsMenuBarNumber(int32_t number) {
 }
 
 void SetMenuBar(Frame frame) {
-    const int32_t number = ParamLong(frame, 1);
-    const bool processGiven = HasParam(frame, 2) && !IsOperatorParameter(frame, 2);
-    const bool keepItems =
-        (HasParam(frame, 2) && IsOptionMarkerParam(frame, 2)) || HasParam(frame, 3);
+    const int32_t number = ParamLong(frame, parameters::SetMenuBar::kMenuBar);
+    const bool processGiven = HasParam(frame, parameters::SetMenuBar::kProcess) &&
+                              !IsOperatorParameter(frame, parameters::SetMenuBar::kProcess);
+    const bool keepItems = (HasParam(frame, parameters::SetMenuBar::kProcess) &&
+                            IsOptionMarkerParam(frame, parameters::SetMenuBar::kProcess)) ||
+                           HasParam(frame, parameters::SetMenuBar::kKeepItems);
     if (!IsMenuBarNumber(number)) return RaiseSyntaxError(SyntaxError::NoSuchMenuBar);
     if (CurrentProcess->menuBarDeferred) {
         CurrentProcess->menuBarNumber = static_cast<int16_t>(number);
@@ -174,7 +176,7 @@ void ScreenHeight(Frame frame) {
 
 void CountMenus(Frame frame) {
     int count = 0;
-    AsTargetProcess(frame, 1, [&] {
+    AsTargetProcess(frame, parameters::CountMenus::kProcess, [&] {
         if (CurrentProcess->isWebProcess) return;
         while (ProcessMenuAt(count + 1) != nullptr) ++count;
     });
@@ -183,8 +185,9 @@ void CountMenus(Frame frame) {
 
 void CountMenuItems(Frame frame) {
     int count = 0;
-    AsTargetProcess(frame, 2, [&] {
-        if (const MenuHandle menu = FindMenu(ParamLong(frame, 1))) count = TbCountMItems(menu);
+    AsTargetProcess(frame, parameters::CountMenuItems::kProcess, [&] {
+        if (const MenuHandle menu = FindMenu(ParamLong(frame, parameters::CountMenuItems::kMenu)))
+            count = TbCountMItems(menu);
     });
     SetResultLong(frame, count);
 }
@@ -205,26 +208,38 @@ void AppendMenuItemsFromText(MenuHandle menu, std::string_view text) {
     if (!item.empty()) TbAppendMenuItem(menu, {.text = item});
 }
 
+struct AppendMenuItemsParameter {
+    enum : int { kMenu = 1, kItems = 2, kProcess = 3 };
+};
+
 void AppendMenuItems(Frame frame) {
-    AsTargetProcess(frame, 3, [&] {
-        const MenuHandle menu = FindMenu(ParamLong(frame, 1));
+    AsTargetProcess(frame, AppendMenuItemsParameter::kProcess, [&] {
+        const MenuHandle menu = FindMenu(ParamLong(frame, AppendMenuItemsParameter::kMenu));
         if (menu == nullptr) return;
-        AppendMenuItemsFromText(menu, GetParamText(frame, 2));
+        AppendMenuItemsFromText(menu, GetParamText(frame, AppendMenuItemsParameter::kItems));
         RequestMenuBarRedraw();
     });
 }
 
+struct InsertMenuItemParameter {
+    enum : int { kMenu = 1, kItem = 2, kItems = 3, kProcess = 4 };
+};
+
 void InsertMenuItem(Frame frame) {
-    AsTargetProcess(frame, 4, [&] {
+    AsTargetProcess(frame, InsertMenuItemParameter::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item <= 0) return;
-        TbInsMenuItem(place.menu, GetParamText(frame, 3), place.item);
+        TbInsMenuItem(place.menu, GetParamText(frame, InsertMenuItemParameter::kItems), place.item);
         TbDrawMenuBar();
     });
 }
 
+struct DeleteMenuItemParameter {
+    enum : int { kMenu = 1, kItem = 2, kProcess = 3 };
+};
+
 void DeleteMenuItem(Frame frame) {
-    AsTargetProcess(frame, 3, [&] {
+    AsTargetProcess(frame, DeleteMenuItemParameter::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item <= 0) return;
         TbDelMenuItem(place.menu, place.item);
@@ -234,7 +249,7 @@ void DeleteMenuItem(Frame frame) {
 
 void GetMenuItemText(Frame frame) {
     PString255 text;
-    AsTargetProcess(frame, 3, [&] {
+    AsTargetProcess(frame, parameters::GetMenuItemText::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
             text = TbGetItem(place.menu, place.item);
         }
@@ -243,16 +258,17 @@ void GetMenuItemText(Frame frame) {
 }
 
 void SetMenuItemMark(Frame frame) {
-    AsTargetProcess(frame, 4, [&] {
+    AsTargetProcess(frame, parameters::SetMenuItemMark::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item == 0) return;
-        TbSetItemMark(place.menu, place.item, static_cast<uint8_t>(ParamLong(frame, 3)));
+        TbSetItemMark(place.menu, place.item,
+                      static_cast<uint8_t>(ParamLong(frame, parameters::SetMenuItemMark::kMark)));
     });
 }
 
 void GetMenuItemKey(Frame frame) {
     int32_t key = 0;
-    AsTargetProcess(frame, 3, [&] {
+    AsTargetProcess(frame, parameters::GetMenuItemKey::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
             key = TbGetItemCmd(place.menu, place.item);
         }
@@ -263,17 +279,19 @@ void GetMenuItemKey(Frame frame) {
 constexpr uint8_t kMenuItemStyleBits = 0x7F;
 
 void SetMenuItemStyle(Frame frame) {
-    AsTargetProcess(frame, 4, [&] {
+    AsTargetProcess(frame, parameters::SetMenuItemStyle::kProcess, [&] {
         const MenuItemParam place = GetMenuItemParam(frame);
         if (place.menu == nullptr || place.item == 0) return;
-        TbSetItemStyle(place.menu, place.item,
-                       static_cast<uint8_t>(ParamLong(frame, 3)) & kMenuItemStyleBits);
+        TbSetItemStyle(
+            place.menu, place.item,
+            static_cast<uint8_t>(ParamLong(frame, parameters::SetMenuItemStyle::kStyle)) &
+                kMenuItemStyleBits);
     });
 }
 
 void GetMenuItemStyle(Frame frame) {
     int32_t style = 0;
-    AsTargetProcess(frame, 3, [&] {
+    AsTargetProcess(frame, parameters::GetMenuItemStyle::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
             style = TbGetItemStyle(place.menu, place.item) & kMenuItemStyleBits;
         }
@@ -283,7 +301,7 @@ void GetMenuItemStyle(Frame frame) {
 
 void GetMenuItemMark(Frame frame) {
     std::string mark;
-    AsTargetProcess(frame, 3, [&] {
+    AsTargetProcess(frame, parameters::GetMenuItemMark::kProcess, [&] {
         if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
             if (const uint8_t code = TbGetItemMark(place.menu, place.item); code != 0) {
                 mark = std::string(1, static_cast<char>(code));
@@ -295,8 +313,9 @@ void GetMenuItemMark(Frame frame) {
 
 void GetMenuTitle(Frame frame) {
     PString255 title;
-    AsTargetProcess(frame, 2, [&] {
-        if (const MenuHandle menu = FindMenu(ParamLong(frame, 1))) title = TbGetMenuTitle(menu);
+    AsTargetProcess(frame, parameters::GetMenuTitle::kProcess, [&] {
+        if (const MenuHandle menu = FindMenu(ParamLong(frame, parameters::GetMenuTitle::kMenu)))
+            title = TbGetMenuTitle(menu);
     });
     SetResultText(frame, title);
 }
@@ -332,8 +351,12 @@ int16_t FreeMenuId() {
     return id;
 }
 
+struct PopUpMenuParameter {
+    enum : int { kItems = 1, kShownItem = 2 };
+};
+
 void PopUpMenu(Frame frame) {
-    const std::string_view items = GetParamText(frame, 1);
+    const std::string_view items = GetParamText(frame, PopUpMenuParameter::kItems);
     if (items.empty()) return SetResultLong(frame, 0);
     const Point where = TbGetMouse() + Point{1, 1};
     const int16_t id = FreeMenuId();
@@ -341,7 +364,8 @@ void PopUpMenu(Frame frame) {
     if (menu == nullptr) return SetResultLong(frame, 0);
     AppendMenuItemsFromText(menu, items);
     const int shown =
-        std::clamp(GetOptionalParamLong(frame, 2).value_or(1), 1, std::max(TbCountMItems(menu), 1));
+        std::clamp(GetOptionalParamLong(frame, PopUpMenuParameter::kShownItem).value_or(1), 1,
+                   std::max(TbCountMItems(menu), 1));
     TbInsertMenu(menu, kAsSubmenu);
     const MenuChoice choice = TbPopUpMenuSelect(menu, where.v, where.h, shown);
     TbDeleteMenu(id);

@@ -19,7 +19,7 @@ namespace {
 using Frame = const CommandFrame&;
 
 void ShowMessage(Frame frame) {
-    const std::string_view message = GetParamText(frame, 1);
+    const std::string_view message = GetParamText(frame, parameters::Message::kMessage);
     if (WindowRecord* window = CurrentProcessWindow()) {
         return WriteMessageInWindow(window, ProcessDrawingPosition(), message);
     }
@@ -29,7 +29,9 @@ void ShowMessage(Frame frame) {
 void MoveMessagePen(Frame frame) {
     WindowRecord* window = CurrentProcessWindow();
     if (window == nullptr) return;
-    ProcessDrawingPosition() = MessagePenAt(window, GetParamLong(frame, 1), GetParamLong(frame, 2));
+    ProcessDrawingPosition() =
+        MessagePenAt(window, GetParamLong(frame, parameters::MoveMessagePen::kColumn),
+                     GetParamLong(frame, parameters::MoveMessagePen::kRow));
 }
 
 // The layer's kind for the palette that the language names by an older number.
@@ -40,19 +42,23 @@ constexpr int16_t kDefaultWindowType = 1;
 void OpenProcessWindowCommand(Frame frame) {
     HideDebuggerWindow();
     const ScopedPort port;
-    if (!HasParam(frame, 1)) {
+    if (!HasParam(frame, parameters::OpenProcessWindow::kLeft)) {
         if (WindowRecord* window = CurrentProcessWindow()) TbSelectWindow(window);
     } else {
-        const Rect bounds(static_cast<int16_t>(GetParamLong(frame, 2)),
-                          static_cast<int16_t>(GetParamLong(frame, 1)),
-                          static_cast<int16_t>(GetParamLong(frame, 4)),
-                          static_cast<int16_t>(GetParamLong(frame, 3)));
-        int32_t type = GetOptionalParamLong(frame, 5).value_or(kDefaultWindowType);
+        const Rect bounds(
+            static_cast<int16_t>(GetParamLong(frame, parameters::OpenProcessWindow::kTop)),
+            static_cast<int16_t>(GetParamLong(frame, parameters::OpenProcessWindow::kLeft)),
+            static_cast<int16_t>(GetParamLong(frame, parameters::OpenProcessWindow::kBottom)),
+            static_cast<int16_t>(GetParamLong(frame, parameters::OpenProcessWindow::kRight)));
+        int32_t type = GetOptionalParamLong(frame, parameters::OpenProcessWindow::kType)
+                           .value_or(kDefaultWindowType);
         const CloseBox closeBox = type < 0 ? CloseBox::With : CloseBox::Without;
         type = std::abs(type);
         if (type == kOldPaletteType) type = kPaletteType;
-        const PString255 title(GetOptionalParamText(frame, 6).value_or(""));
-        const PString31 closeMethod(GetOptionalParamText(frame, 7).value_or(""));
+        const PString255 title(
+            GetOptionalParamText(frame, parameters::OpenProcessWindow::kTitle).value_or(""));
+        const PString31 closeMethod(
+            GetOptionalParamText(frame, parameters::OpenProcessWindow::kCloseMethod).value_or(""));
         static_cast<void>(OpenProcessWindow(bounds, static_cast<int16_t>(type), SeparateWindow::No,
                                             title, closeMethod, closeBox));
     }

@@ -26,8 +26,8 @@ constexpr int32_t kLastLook = 3;
 // down. A window named by a number is the plug-in window of that reference, whose routine may
 // refuse.
 void CloseWindowCommand(Frame frame) {
-    if (HasParam(frame, 1)) {
-        const int32_t reference = GetParamLong(frame, 1);
+    if (HasParam(frame, parameters::CloseWindow::kWindow)) {
+        const int32_t reference = GetParamLong(frame, parameters::CloseWindow::kWindow);
         if (WindowRecord* window = FindExternalWindow(reference)) {
             CloseExternalWindow(window, ClosingForce::Unforced);
         }
@@ -52,7 +52,7 @@ void InvalidateVisibleWindows() {
 }
 
 void SetInterfaceLook(Frame frame) {
-    const int32_t look = GetParamLong(frame, 1);
+    const int32_t look = GetParamLong(frame, parameters::SetInterfaceLook::kLook);
     if (look < kDefaultLook || look > kLastLook) return;
     const uint8_t setting = LookSettingOf(look);
     if (LookSetting.has_value() && *LookSetting == setting) return;
@@ -65,24 +65,29 @@ void OpenPluginWindowCommand(Frame frame) {
     HideDebuggerWindow();
     const ScopedPort port;
     const Rect bounds(
-        static_cast<int16_t>(GetParamLong(frame, 2)), static_cast<int16_t>(GetParamLong(frame, 1)),
-        static_cast<int16_t>(GetParamLong(frame, 4)), static_cast<int16_t>(GetParamLong(frame, 3)));
-    const auto definition = static_cast<int16_t>(std::abs(GetParamLong(frame, 5)));
-    const PString255 title(GetParamText(frame, 6));
-    const PString31 routine(GetParamText(frame, 7));
+        static_cast<int16_t>(GetParamLong(frame, parameters::OpenPluginWindow::kTop)),
+        static_cast<int16_t>(GetParamLong(frame, parameters::OpenPluginWindow::kLeft)),
+        static_cast<int16_t>(GetParamLong(frame, parameters::OpenPluginWindow::kBottom)),
+        static_cast<int16_t>(GetParamLong(frame, parameters::OpenPluginWindow::kRight)));
+    const auto definition =
+        static_cast<int16_t>(std::abs(GetParamLong(frame, parameters::OpenPluginWindow::kType)));
+    const PString255 title(GetParamText(frame, parameters::OpenPluginWindow::kTitle));
+    const PString31 routine(GetParamText(frame, parameters::OpenPluginWindow::kMethod));
     SetResultLong(frame,
                   routine.empty() ? 0 : OpenExternalWindow(routine, bounds, title, definition));
 }
 
 void GetPlatformInfo(Frame frame) {
     // A longint variable stays one; any other takes the number as a real.
-    SetParamVariableReal(frame, 1, kThisPlatform);
+    SetParamVariableReal(frame, parameters::GetPlatformInfo::kPlatform, kThisPlatform);
     const win32::SystemVersion version = win32::GetVersionExA();
-    if (HasParam(frame, 2)) {
-        SetParamVariableLong(frame, 2, static_cast<int32_t>(version.major << 8 | version.minor));
+    if (HasParam(frame, parameters::GetPlatformInfo::kSystem)) {
+        SetParamVariableLong(frame, parameters::GetPlatformInfo::kSystem,
+                             static_cast<int32_t>(version.major << 8 | version.minor));
     }
-    if (HasParam(frame, 3)) {
-        SetParamVariableLong(frame, 3, static_cast<int32_t>(win32::GetSystemInfo().processorType));
+    if (HasParam(frame, parameters::GetPlatformInfo::kMachine)) {
+        SetParamVariableLong(frame, parameters::GetPlatformInfo::kMachine,
+                             static_cast<int32_t>(win32::GetSystemInfo().processorType));
     }
 }
 

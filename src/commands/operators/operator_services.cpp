@@ -38,7 +38,8 @@ bool IsNumberCell(const ValueCell& cell) {
 // capacity, and a longint takes a real rounded.
 void FetchFieldValueCommand(Frame frame) {
     OwnedValue fetched;
-    if (!FetchFieldValue(GetParamField(frame, 1), *fetched)) return;
+    if (!FetchFieldValue(GetParamField(frame, parameters::FetchFieldValue::kField), *fetched))
+        return;
     const ValueType wanted = frame.result->type;
     const bool fixedText =
         wanted == ValueType::FixedString &&
@@ -50,12 +51,14 @@ void FetchFieldValueCommand(Frame frame) {
 }
 
 void StoreFieldValueCommand(Frame frame) {
-    (void)AssignValueToField(GetParamValue(frame, 2), GetParamField(frame, 1));
+    (void)AssignValueToField(GetParamValue(frame, parameters::StoreFieldValue::kValue),
+                             GetParamField(frame, parameters::StoreFieldValue::kField));
 }
 
 void CompareTextCellsCommand(Frame frame) {
-    SetResultLong(frame,
-                  Signed(CompareTextValueCells(GetParamValue(frame, 1), GetParamValue(frame, 2))));
+    SetResultLong(frame, Signed(CompareTextValueCells(
+                             GetParamValue(frame, parameters::CompareTextCells::kFirst),
+                             GetParamValue(frame, parameters::CompareTextCells::kSecond))));
 }
 
 int32_t CompareNumbers(int first, int second) {
@@ -63,8 +66,8 @@ int32_t CompareNumbers(int first, int second) {
 }
 
 void CompareFieldTokensCommand(Frame frame) {
-    const FieldToken first = GetParamField(frame, 1);
-    const FieldToken second = GetParamField(frame, 2);
+    const FieldToken first = GetParamField(frame, parameters::CompareFieldTokens::kFirst);
+    const FieldToken second = GetParamField(frame, parameters::CompareFieldTokens::kSecond);
     int32_t order = CompareNumbers(first.pathLength, second.pathLength);
     if (order == 0) order = CompareNumbers(first.table, second.table);
     if (order == 0) order = CompareNumbers(first.field, second.field);
@@ -72,18 +75,21 @@ void CompareFieldTokensCommand(Frame frame) {
 }
 
 void CompareStringsCommand(Frame frame) {
-    SetResultLong(frame, Signed(CompareNamePStrings(PString255(GetParamText(frame, 1)),
-                                                    PString255(GetParamText(frame, 2)))));
+    SetResultLong(frame,
+                  Signed(CompareNamePStrings(
+                      PString255(GetParamText(frame, parameters::CompareStrings::kFirst)),
+                      PString255(GetParamText(frame, parameters::CompareStrings::kSecond)))));
 }
 
 void CompareStringAndTextCommand(Frame frame) {
-    SetResultLong(frame,
-                  Signed(CompareTextForEquality(GetParamText(frame, 1), GetParamText(frame, 2))));
+    SetResultLong(frame, Signed(CompareTextForEquality(
+                             GetParamText(frame, parameters::CompareStringToText::kFirst),
+                             GetParamText(frame, parameters::CompareStringToText::kSecond))));
 }
 
 // The count may come first or second. A fixed-string result takes only whole copies that fit.
 void RepeatTextCommand(Frame frame) {
-    const bool countFirst = IsNumberCell(GetParamValue(frame, 1));
+    const bool countFirst = IsNumberCell(GetParamValue(frame, parameters::RepeatText::kFirst));
     const int textIndex = countFirst ? 2 : 1;
     const int count = GetParamShort(frame, countFirst ? 1 : 2);
     const std::string_view text = GetParamText(frame, textIndex);
@@ -99,14 +105,18 @@ void RepeatTextCommand(Frame frame) {
 }
 
 void DateDifferenceCommand(Frame frame) {
-    SetResultReal(frame, static_cast<double>(DateToDayNumber(GetParamDate(frame, 1))) -
-                             DateToDayNumber(GetParamDate(frame, 2)));
+    SetResultReal(frame,
+                  static_cast<double>(
+                      DateToDayNumber(GetParamDate(frame, parameters::DateDifference::kFirst))) -
+                      DateToDayNumber(GetParamDate(frame, parameters::DateDifference::kSecond)));
 }
 
 void MoveDate(Frame frame, int direction) {
-    const int64_t days = static_cast<int64_t>(std::round(GetParamReal(frame, 2)));
+    const int64_t days =
+        static_cast<int64_t>(std::round(GetParamReal(frame, parameters::AddDays::kDays)));
     SetResultDate(frame,
-                  DayNumberToDate(DateToDayNumber(GetParamDate(frame, 1)) + direction * days));
+                  DayNumberToDate(DateToDayNumber(GetParamDate(frame, parameters::AddDays::kDate)) +
+                                  direction * days));
 }
 
 void SubtractDaysCommand(Frame frame) {
@@ -114,23 +124,24 @@ void SubtractDaysCommand(Frame frame) {
 }
 
 void AddDaysCommand(Frame frame) {
-    MoveDate(frame, 1);
+    MoveDate(frame, parameters::AddDays::kDate);
 }
 
 void TwoOperandOperatorCommand(Frame frame) {
-    const int32_t code = GetParamLong(frame, 2);
+    const int32_t code = GetParamLong(frame, parameters::TwoOperandOperator::kOperator);
     if (code <= 0 || code > static_cast<int32_t>(Operator::IntegerDivide))
         return RaiseSyntaxError(SyntaxError::WrongValueType);
     OwnedValue result;
-    if (EvaluateOperator(GetParamValue(frame, 1), static_cast<Operator>(code),
-                         GetParamValue(frame, 3), *result)) {
+    if (EvaluateOperator(GetParamValue(frame, parameters::TwoOperandOperator::kLeft),
+                         static_cast<Operator>(code),
+                         GetParamValue(frame, parameters::TwoOperandOperator::kRight), *result)) {
         SetResultValue(frame, std::move(result));
     }
 }
 
 // The error is shown or handled as any other, but the error variable keeps the value it had.
 void RaiseErrorCommand(Frame frame) {
-    const int32_t number = GetParamLong(frame, 1);
+    const int32_t number = GetParamLong(frame, parameters::RaiseError::kError);
     const int16_t saved = ErrorVariable;
     if (number < 1) {
         RaiseRuntimeError(kRaisedErrorItem,

@@ -26,11 +26,13 @@ constexpr RuntimeErrorItem kWritePictureErrorItem = 99;
 constexpr int32_t kPictDocumentHeader = 512;
 
 void PictureByteSizeCommand(Frame frame) {
-    SetResultLong(frame, static_cast<int32_t>(GetParamBytes(frame, 1).size()));
+    SetResultLong(frame, static_cast<int32_t>(
+                             GetParamBytes(frame, parameters::PictureByteSize::kPicture).size()));
 }
 
 void GetPicturePropertiesCommand(Frame frame) {
-    const std::span<const uint8_t> value = GetParamBytes(frame, 1);
+    const std::span<const uint8_t> value =
+        GetParamBytes(frame, parameters::GetPictureProperties::kPicture);
     std::array<int32_t, 5> shown{};
     if (value.size() >= kPictureHeaderSize + kPictureTrailerSize) {
         const Rect frameRect = PictureFrame(value.first(value.size() - kPictureTrailerSize));
@@ -75,10 +77,11 @@ void ReadPictFileCommand(Frame frame) {
     if (!TbGestalt(kImageCompressionService).Ok()) {
         return RaiseNotAvailable();
     }
-    if (!IsPictureTarget(frame, 4)) return;
-    auto [code, picture] = ReadPictDocument(GetParamDocument(frame, 1));
+    if (!IsPictureTarget(frame, parameters::ReadPictFile::kPicture)) return;
+    auto [code, picture] =
+        ReadPictDocument(GetParamDocument(frame, parameters::ReadPictFile::kDocument));
     if (code) return RaiseRuntimeError(kReadPictureErrorItem, code);
-    (void)StorePictureInParam(frame, 4, std::move(picture));
+    (void)StorePictureInParam(frame, parameters::ReadPictFile::kPicture, std::move(picture));
 }
 
 ResultCode WritePictDocument(FileRef file, std::span<const uint8_t> picture) {
@@ -94,39 +97,45 @@ ResultCode WritePictDocument(FileRef file, std::span<const uint8_t> picture) {
 }
 
 void WritePictFileCommand(Frame frame) {
-    if (!IsPictureTarget(frame, 2)) return;
-    const std::span<const uint8_t> value = GetParamBytes(frame, 2);
+    if (!IsPictureTarget(frame, parameters::WritePictFile::kPicture)) return;
+    const std::span<const uint8_t> value =
+        GetParamBytes(frame, parameters::WritePictFile::kPicture);
     if (value.size() <= static_cast<size_t>(kPictureTrailerSize)) return;
-    const ResultCode code = WritePictDocument(GetParamDocument(frame, 1),
-                                              value.first(value.size() - kPictureTrailerSize));
+    const ResultCode code =
+        WritePictDocument(GetParamDocument(frame, parameters::WritePictFile::kDocument),
+                          value.first(value.size() - kPictureTrailerSize));
     LastError = code;
     if (code) RaiseRuntimeError(kWritePictureErrorItem, code);
 }
 
 void PictureToGifCommand(Frame frame) {
     SetOKVariable(false);
-    const Handle picture = GetParamPictureHandle(frame, 1);
+    const Handle picture = GetParamPictureHandle(frame, parameters::PictureToGif::kPicture);
     OwnedHandle gif(picture != nullptr ? GifWriter(picture) : nullptr);
     if (gif == nullptr) {
-        (void)StoreBlobInParam(frame, 2, OwnedHandle(TbNewHandle(0)));
+        (void)StoreBlobInParam(frame, parameters::PictureToGif::kBlob, OwnedHandle(TbNewHandle(0)));
         if (picture != nullptr) RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
         return;
     }
-    if (StoreBlobInParam(frame, 2, std::move(gif))) SetOKVariable(true);
+    if (StoreBlobInParam(frame, parameters::PictureToGif::kBlob, std::move(gif)))
+        SetOKVariable(true);
 }
 
 void BlobSizeCommand(Frame frame) {
-    SetResultLong(frame, static_cast<int32_t>(GetParamBytes(frame, 1).size()));
+    SetResultLong(frame,
+                  static_cast<int32_t>(GetParamBytes(frame, parameters::BlobSize::kBlob).size()));
 }
 
 // Bytes the BLOB gains are the fill byte, or zeros.
 void SetBlobSizeCommand(Frame frame) {
     SetOKVariable(false);
-    const int32_t size = GetParamLong(frame, 2);
+    const int32_t size = GetParamLong(frame, parameters::SetBlobSize::kSize);
     if (size < 0) return RaiseRuntimeError(kBlobErrorItem, kBadParameter);
     const uint8_t fill =
-        HasParam(frame, 3) ? static_cast<uint8_t>(GetParamLong(frame, 3)) : uint8_t{0};
-    Handle blob = GetParamBlobHandle(frame, 1);
+        HasParam(frame, parameters::SetBlobSize::kFill)
+            ? static_cast<uint8_t>(GetParamLong(frame, parameters::SetBlobSize::kFill))
+            : uint8_t{0};
+    Handle blob = GetParamBlobHandle(frame, parameters::SetBlobSize::kBlob);
     OwnedHandle made;
     if (blob == nullptr) {
         made.reset(TbNewHandle(0));
@@ -140,7 +149,8 @@ void SetBlobSizeCommand(Frame frame) {
         std::ranges::fill(HandleBytes(blob).subspan(static_cast<size_t>(oldSize)), fill);
     }
     static_cast<void>(made.release());
-    if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+    if (StoreResizedHandleInParam(frame, parameters::SetBlobSize::kBlob, blob, ValueType::Blob))
+        SetOKVariable(true);
 }
 
 // The offset lies inside the BLOB of the field's current record.
@@ -149,23 +159,24 @@ bool IsInside(std::span<const uint8_t> blob, int32_t offset) {
 }
 
 void GetBlobByteCommand(Frame frame) {
-    const FieldToken field = GetParamField(frame, 1);
+    const FieldToken field = GetParamField(frame, parameters::GetBlobByte::kBlob);
     if (field.table == 0 || TableStateOf(field.table).recordNumber == kNoRecord)
-        return (void)SetParamVariableLong(frame, 2, 0);
-    const std::span<const uint8_t> blob = GetParamBytes(frame, 1);
-    const int32_t offset = GetParamLong(frame, 3);
+        return (void)SetParamVariableLong(frame, parameters::GetBlobByte::kByte, 0);
+    const std::span<const uint8_t> blob = GetParamBytes(frame, parameters::GetBlobByte::kBlob);
+    const int32_t offset = GetParamLong(frame, parameters::GetBlobByte::kOffset);
     if (IsInside(blob, offset))
-        (void)SetParamVariableLong(frame, 2, blob[static_cast<size_t>(offset)]);
+        (void)SetParamVariableLong(frame, parameters::GetBlobByte::kByte,
+                                   blob[static_cast<size_t>(offset)]);
 }
 
 void SetBlobByteCommand(Frame frame) {
-    const Handle blob = GetParamBlobHandle(frame, 1);
+    const Handle blob = GetParamBlobHandle(frame, parameters::SetBlobByte::kBlob);
     if (blob == nullptr) return;
-    const int32_t offset = GetParamLong(frame, 3);
+    const int32_t offset = GetParamLong(frame, parameters::SetBlobByte::kOffset);
     if (IsInside(HandleBytes(blob), offset))
         HandleBytes(blob)[static_cast<size_t>(offset)] =
-            static_cast<uint8_t>(GetParamLong(frame, 2));
-    (void)StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob);
+            static_cast<uint8_t>(GetParamLong(frame, parameters::SetBlobByte::kValue));
+    (void)StoreResizedHandleInParam(frame, parameters::SetBlobByte::kBlob, blob, ValueType::Blob);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

@@ -56,7 +56,7 @@ PrintParams ReadPrintParams(Frame frame) {
     for (int index = table.next; HasParam(frame, index); ++index) {
         if (!IsOperatorParameter(frame, index)) continue;
         params.dialogs = PrintDialogs::Skipped;
-        const bool isLast = !HasParam(frame, index + 1);
+        const bool isLast = !HasParam(frame, index + parameters::PrintLabels::kOption);
         if (!isLast || GetParamMarker(frame, index) == kKeepSettingsMarker) {
             params.table = static_cast<TableNumber>(-params.table);
         }
@@ -155,6 +155,10 @@ void BeginNextPage(Port* port) {
     if (ReportJobError()) ClosePrintSession();
 }
 
+struct BreakPageParameter {
+    enum : int { kOption = 1 };
+};
+
 // Ends the page of the process's job. With a parameter other than '*', or while records print
 // with breaks, a new one begins. With '*' outside such a print the job is given up.
 void BreakPage(Frame frame) {
@@ -162,8 +166,9 @@ void BreakPage(Frame frame) {
     if (!job.begun || job.owner != CurrentProcessNumber || job.aborted) return;
     const KeptPrintRecord kept;
     Port* port = job.port;
-    const bool cancels = HasParam(frame, 1) && IsOptionMarkerParam(frame, 1);
-    if (HasParam(frame, 1) && !cancels) return BeginNextPage(port);
+    const bool cancels = HasParam(frame, BreakPageParameter::kOption) &&
+                         IsOptionMarkerParam(frame, BreakPageParameter::kOption);
+    if (HasParam(frame, BreakPageParameter::kOption) && !cancels) return BeginNextPage(port);
     EndPrintJob(port);
     // A user who cancels in the page's window is not told so again.
     if (PrintError() == kPrintAborted) ErrorVariable = 0;
@@ -208,7 +213,8 @@ void RunPrintSettings(Frame) {
 }
 
 void SetPrintPreviewOption(Frame frame) {
-    CurrentPrintState().preview = GetParamBoolean(frame, 1);
+    CurrentPrintState().preview =
+        GetParamBoolean(frame, parameters::SetPrintPreviewOption::kPreview);
 }
 
 // {table}; document name or '*' {; '*'}: prints the document, without the dialogs after a second
@@ -227,7 +233,9 @@ void PrintQuickReport(Frame frame) {
     if (HasParam(frame, nameAt) && !IsOptionMarkerParam(frame, nameAt)) {
         name = GetParamText(frame, nameAt);
     }
-    const bool skipDialogs = HasParam(frame, nameAt + 1) && IsOptionMarkerParam(frame, nameAt + 1);
+    const bool skipDialogs =
+        HasParam(frame, nameAt + parameters::PrintQuickReport::kOption) &&
+        IsOptionMarkerParam(frame, nameAt + parameters::PrintQuickReport::kOption);
     std::optional<QuickReportDefinition> definition = LoadQuickReportDocument(name, table.table);
     bool done = false;
     if (definition) {
@@ -258,8 +266,10 @@ void GetPrintedPageNumber(Frame frame) {
 void SetBreakLevel(Frame frame) {
     PrintProcessState& print = CurrentPrintState();
     print.explicitBreakLevels = true;
-    print.breakLevelRequest = GetParamShort(frame, 1);
-    print.pageBreakLevel = HasParam(frame, 2) ? GetParamShort(frame, 2) : int16_t{0};
+    print.breakLevelRequest = GetParamShort(frame, parameters::SetBreakLevel::kLevel);
+    print.pageBreakLevel = HasParam(frame, parameters::SetBreakLevel::kPageBreakLevel)
+                               ? GetParamShort(frame, parameters::SetBreakLevel::kPageBreakLevel)
+                               : int16_t{0};
 }
 
 void DeclareAccumulators(Frame frame) {
@@ -284,18 +294,22 @@ void GetSubtotal(Frame frame) {
     if (!CurrentPrintState().printingRecords) {
         return RaiseSyntaxError(SyntaxError::SubtotalOutsideReport);
     }
-    if (HasParam(frame, 2)) CurrentPrintState().pageBreakLevel = GetParamShort(frame, 2);
+    if (HasParam(frame, parameters::GetSubtotal::kPageBreakLevel))
+        CurrentPrintState().pageBreakLevel =
+            GetParamShort(frame, parameters::GetSubtotal::kPageBreakLevel);
     const int16_t level = CurrentBreakTotals().currentLevel;
-    if (!IsFieldParam(frame, 1)) {
-        const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
+    if (!IsFieldParam(frame, parameters::GetSubtotal::kSubject)) {
+        const std::optional<VariableRef> variable =
+            GetParamVariable(frame, parameters::GetSubtotal::kSubject);
         if (!variable) return;
         const double total = GetBreakSubtotal(AccumulatorKind::Sum, {}, level, variable->name);
-        const ValueType type = GetParamValue(frame, 1).type;
+        const ValueType type = GetParamValue(frame, parameters::GetSubtotal::kSubject).type;
         if (type == ValueType::Time) return SetResultTime(frame, RoundDoubleToLong(total));
         if (type == ValueType::Longint) return SetResultReal(frame, std::round(total));
         return SetResultReal(frame, total);
     }
-    const FieldToken token = CompleteFieldToken(GetParamField(frame, 1));
+    const FieldToken token =
+        CompleteFieldToken(GetParamField(frame, parameters::GetSubtotal::kSubject));
     const ResolvedField field = ResolveFieldToken(token);
     if (field.fields == nullptr || field.number == 0) {
         return RaiseSyntaxError(SyntaxError::NumericFieldMissing);

@@ -39,7 +39,8 @@ constexpr int kEveryProcess = -1;
 void ExecuteTextStatement(Frame frame) {
     const FieldArray* table =
         CurrentMethodContext != nullptr ? CurrentMethodContext->fields : nullptr;
-    TokenizedLine line = TokenizeText(GetParamText(frame, 1), table);
+    TokenizedLine line =
+        TokenizeText(GetParamText(frame, parameters::ExecuteTextStatement::kStatement), table);
     if (line.error) return RaiseSyntaxError(line.error->error, PString255(line.error->detail));
     (void)EvaluateFormula(line.code, FormulaUse::Statement);
 }
@@ -49,8 +50,9 @@ PString80 ProcessNameParam(Frame frame, int index) {
 }
 
 void StartMethodProcess(Frame frame) {
-    const PString31 methodName(GetParamText(frame, 1));
-    const int32_t stack = std::max(GetParamLong(frame, 2), kSmallestProcessStack);
+    const PString31 methodName(GetParamText(frame, parameters::StartProcess::kMethod));
+    const int32_t stack =
+        std::max(GetParamLong(frame, parameters::StartProcess::kStack), kSmallestProcessStack);
     PString80 processName;
     bool unique = false;
     auto arguments = std::make_shared<std::vector<OwnedValue>>();
@@ -58,7 +60,7 @@ void StartMethodProcess(Frame frame) {
         if (IsOptionMarkerParam(frame, index)) {
             unique = true;
         } else if (index == 3) {
-            processName = ProcessNameParam(frame, 3);
+            processName = ProcessNameParam(frame, parameters::StartProcess::kName);
         } else {
             arguments->push_back(OwnedValue::CopyOf(GetParamValue(frame, index)));
         }
@@ -85,7 +87,7 @@ void StartMethodProcess(Frame frame) {
 
 // -1 lets the main loop sleep until the next event instead of polling.
 void PauseProcessCommand(Frame frame) {
-    const int number = GetParamLong(frame, 1);
+    const int number = GetParamLong(frame, parameters::PauseProcess::kProcess);
     if (number == kEveryProcess) return EnterLongSleep();
     if (number < kFirstSteerableProcess) return;
     PauseProcess(number);
@@ -93,27 +95,33 @@ void PauseProcessCommand(Frame frame) {
 }
 
 void DelayProcessCommand(Frame frame) {
-    const int number = GetParamLong(frame, 1);
+    const int number = GetParamLong(frame, parameters::DelayProcess::kProcess);
     if (number < kFirstSteerableProcess) return;
-    SetProcessDelay(number, GetParamLong(frame, 2));
+    SetProcessDelay(number, GetParamLong(frame, parameters::DelayProcess::kTicks));
     YieldToScheduler();
 }
 
 void HideProcessCommand(Frame frame) {
-    const int number = GetParamLong(frame, 1);
+    const int number = GetParamLong(frame, parameters::HideProcess::kProcess);
     if (number <= 1) return;
     if (const ResultCode code = HideProcess(number); code != kNoError)
         RaiseRuntimeError(kHideProcessErrorItem, code);
 }
 
+struct GetFrontmostProcessParameter {
+    enum : int { kDocumentWindows = 1 };
+};
+
 void GetFrontmostProcessCommand(Frame frame) {
-    const WindowPtr window = HasParam(frame, 1) ? GetFrontNonFloatingWindow() : TbFrontWindow();
+    const WindowPtr window = HasParam(frame, GetFrontmostProcessParameter::kDocumentWindows)
+                                 ? GetFrontNonFloatingWindow()
+                                 : TbFrontWindow();
     SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
 }
 
 // -1 asks every process to stop.
 void AbortProcessCommand(Frame frame) {
-    const int number = GetParamLong(frame, 1);
+    const int number = GetParamLong(frame, parameters::AbortProcess::kProcess);
     if (number == kEveryProcess) {
         for (ProcessRecord* process : ProcessList) {
             if (process->inUse && !process->ended) process->abortRequested = true;
@@ -124,23 +132,34 @@ void AbortProcessCommand(Frame frame) {
 }
 
 void GetProcessPropertiesCommand(Frame frame) {
-    const int number = GetParamLong(frame, 1);
+    const int number = GetParamLong(frame, parameters::GetProcessProperties::kProcess);
     ProcessRecord* process = FindProcessRecord(number);
     if (process == nullptr) {
-        SetParamVariableText(frame, 2, "");
-        SetParamVariableLong(frame, 3, static_cast<int32_t>(ProcessState::NoSuchProcess));
-        if (HasParam(frame, 5)) SetParamVariableBoolean(frame, 5, false);
-        if (HasParam(frame, 6)) SetParamVariableLong(frame, 6, 0);
-        if (HasParam(frame, 7)) SetParamVariableLong(frame, 7, 0);
+        SetParamVariableText(frame, parameters::GetProcessProperties::kName, "");
+        SetParamVariableLong(frame, parameters::GetProcessProperties::kState,
+                             static_cast<int32_t>(ProcessState::NoSuchProcess));
+        if (HasParam(frame, parameters::GetProcessProperties::kVisible))
+            SetParamVariableBoolean(frame, parameters::GetProcessProperties::kVisible, false);
+        if (HasParam(frame, parameters::GetProcessProperties::kId))
+            SetParamVariableLong(frame, parameters::GetProcessProperties::kId, 0);
+        if (HasParam(frame, parameters::GetProcessProperties::kOrigin))
+            SetParamVariableLong(frame, parameters::GetProcessProperties::kOrigin, 0);
         return;
     }
     int32_t recent = kSkipRecentTicks;
-    SetParamVariableText(frame, 2, process->name);
-    SetParamVariableLong(frame, 3, static_cast<int32_t>(GetProcessState(number)));
-    SetParamVariableLong(frame, 4, GetProcessTime(number, recent));
-    if (HasParam(frame, 5)) SetParamVariableBoolean(frame, 5, IsProcessVisible(number));
-    if (HasParam(frame, 6)) SetParamVariableLong(frame, 6, process->uniqueId);
-    if (HasParam(frame, 7)) SetParamVariableLong(frame, 7, static_cast<int32_t>(process->kind));
+    SetParamVariableText(frame, parameters::GetProcessProperties::kName, process->name);
+    SetParamVariableLong(frame, parameters::GetProcessProperties::kState,
+                         static_cast<int32_t>(GetProcessState(number)));
+    SetParamVariableLong(frame, parameters::GetProcessProperties::kTime,
+                         GetProcessTime(number, recent));
+    if (HasParam(frame, parameters::GetProcessProperties::kVisible))
+        SetParamVariableBoolean(frame, parameters::GetProcessProperties::kVisible,
+                                IsProcessVisible(number));
+    if (HasParam(frame, parameters::GetProcessProperties::kId))
+        SetParamVariableLong(frame, parameters::GetProcessProperties::kId, process->uniqueId);
+    if (HasParam(frame, parameters::GetProcessProperties::kOrigin))
+        SetParamVariableLong(frame, parameters::GetProcessProperties::kOrigin,
+                             static_cast<int32_t>(process->kind));
 }
 
 // The user process counts with those that methods, menus and services start; the cache writer
@@ -184,7 +203,8 @@ void StoreConverted(const VariableRef& variable, OwnedValue value) {
 }
 
 void TransferVariables(Frame frame, Direction direction) {
-    ProcessRecord* other = FindLiveProcess(std::abs(GetParamLong(frame, 1)));
+    ProcessRecord* other = FindLiveProcess(
+        std::abs(GetParamLong(frame, parameters::CopyVariablesToProcess::kProcess)));
     if (other == nullptr) return;
     if (direction == Direction::SetValues && frame.ParameterCount() % 2 == 0)
         return RaiseSyntaxError(SyntaxError::WrongValueType);
@@ -211,11 +231,15 @@ void TransferVariables(Frame frame, Direction direction) {
 }
 
 PString31 SemaphoreName(Frame frame) {
-    return PString31(GetParamText(frame, 1).substr(0, kLongestSemaphoreName));
+    return PString31(
+        GetParamText(frame, parameters::AcquireSemaphore::kName).substr(0, kLongestSemaphoreName));
 }
 
 void AcquireSemaphoreCommand(Frame frame) {
-    const int32_t ticks = HasParam(frame, 2) ? std::max(GetParamLong(frame, 2), 0) : 0;
+    const int32_t ticks =
+        HasParam(frame, parameters::AcquireSemaphore::kTicks)
+            ? std::max(GetParamLong(frame, parameters::AcquireSemaphore::kTicks), 0)
+            : 0;
     SetResultBoolean(frame, SetSemaphore(SemaphoreName(frame), ticks));
 }
 
@@ -223,7 +247,7 @@ void AcquireSemaphoreCommand(Frame frame) {
 void EmptyCommand318(Frame) {}
 
 void ResumeProcessCommand(Frame frame) {
-    ResumeProcess(GetParamLong(frame, 1));
+    ResumeProcess(GetParamLong(frame, parameters::ResumeProcess::kProcess));
 }
 
 void GetCurrentProcessCommand(Frame frame) {
@@ -231,15 +255,16 @@ void GetCurrentProcessCommand(Frame frame) {
 }
 
 void ShowProcessCommand(Frame frame) {
-    ShowProcess(GetParamLong(frame, 1));
+    ShowProcess(GetParamLong(frame, parameters::ShowProcess::kProcess));
 }
 
 void BringProcessToFrontCommand(Frame frame) {
-    BringProcessToFront(GetParamLong(frame, 1));
+    BringProcessToFront(GetParamLong(frame, parameters::BringProcessToFront::kProcess));
 }
 
 void GetProcessStateCommand(Frame frame) {
-    SetResultLong(frame, static_cast<int32_t>(GetProcessState(GetParamLong(frame, 1))));
+    SetResultLong(frame, static_cast<int32_t>(GetProcessState(
+                             GetParamLong(frame, parameters::GetProcessState::kProcess))));
 }
 
 void CountProcessesCommand(Frame frame) {
@@ -260,7 +285,8 @@ void RefuseUnsupportedCommand(Frame) {
 }
 
 void FindProcessByNameCommand(Frame frame) {
-    SetResultLong(frame, FindProcessByName(ProcessNameParam(frame, 1)));
+    SetResultLong(frame,
+                  FindProcessByName(ProcessNameParam(frame, parameters::FindProcessByName::kName)));
 }
 
 void CopyVariablesToProcess(Frame frame) {

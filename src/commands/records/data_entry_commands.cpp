@@ -206,8 +206,13 @@ void RequestPage(FormWindow& window, int32_t page) {
     window.pendingPage = static_cast<int16_t>(std::clamp<int32_t>(page, 1, LastPage(window)));
 }
 
+struct GoToFormPageParameter {
+    enum : int { kPage = 1 };
+};
+
 void GoToFormPage(Frame frame) {
-    if (FormWindow* window = RunningWindow(frame)) RequestPage(*window, GetParamLong(frame, 1));
+    if (FormWindow* window = RunningWindow(frame))
+        RequestPage(*window, GetParamLong(frame, GoToFormPageParameter::kPage));
 }
 
 void GoToNextFormPage(Frame frame) {
@@ -245,10 +250,14 @@ void TargetVariable(FormWindow& window, PStringView name) {
     window.pendingFocusIndex = 0;
 }
 
+struct GoToEntryObjectParameter {
+    enum : int { kObject = 1 };
+};
+
 void GoToEntryObject(Frame frame) {
     FormWindow* window = RunningWindow(frame);
     if (window == nullptr) return;
-    if (IsOptionMarkerParam(frame, 1)) {
+    if (IsOptionMarkerParam(frame, GoToEntryObjectParameter::kObject)) {
         const std::string_view name = GetParamText(frame, 2);
         for (Handle object = window->pageObjects; object != nullptr;
              object = ObjectOf(object).next) {
@@ -263,10 +272,12 @@ void GoToEntryObject(Frame frame) {
         }
         return;
     }
-    if (IsFieldParam(frame, 1) || IsTableParam(frame, 1)) {
-        return TargetField(*window, GetParamField(frame, 1));
+    if (IsFieldParam(frame, GoToEntryObjectParameter::kObject) ||
+        IsTableParam(frame, GoToEntryObjectParameter::kObject)) {
+        return TargetField(*window, GetParamField(frame, GoToEntryObjectParameter::kObject));
     }
-    if (const std::optional<VariableRef> variable = GetParamVariable(frame, 1)) {
+    if (const std::optional<VariableRef> variable =
+            GetParamVariable(frame, GoToEntryObjectParameter::kObject)) {
         TargetVariable(*window, variable->name);
     }
 }
@@ -284,14 +295,19 @@ void GetTextSelection(Frame frame) {
     SetParamVariableLong(frame, first + 1, end);
 }
 
+struct SetTextSelectionParameter {
+    enum : int { kObject = 1, kStart = 2, kEnd = 3 };
+};
+
 void SetTextSelection(Frame frame) {
     FormWindow* window = RunningWindow(frame);
     if (window == nullptr) return;
     const int first = frame.ParameterCount() >= 3 ? 2 : 1;
     if (first == 2) {
-        if (IsFieldParam(frame, 1)) {
-            TargetField(*window, GetParamField(frame, 1));
-        } else if (const std::optional<VariableRef> variable = GetParamVariable(frame, 1)) {
+        if (IsFieldParam(frame, SetTextSelectionParameter::kObject)) {
+            TargetField(*window, GetParamField(frame, SetTextSelectionParameter::kObject));
+        } else if (const std::optional<VariableRef> variable =
+                       GetParamVariable(frame, SetTextSelectionParameter::kObject)) {
             TargetVariable(*window, variable->name);
         }
     }
@@ -301,10 +317,14 @@ void SetTextSelection(Frame frame) {
         static_cast<int16_t>(std::clamp<int32_t>(GetParamLong(frame, first + 1) - 1, 0, 32000));
 }
 
+struct FilterKeystrokeParameter {
+    enum : int { kText = 1 };
+};
+
 void FilterKeystroke(Frame frame) {
     FormWindow* window = RunningWindow(frame);
     if (window == nullptr) return;
-    const std::string_view text = GetParamText(frame, 1);
+    const std::string_view text = GetParamText(frame, FilterKeystrokeParameter::kText);
     window->pendingKey = text.empty() ? 0 : static_cast<uint8_t>(text[0]);
 }
 
@@ -388,12 +408,18 @@ DropFacts CurrentDropFacts(Frame frame) {
     return facts;
 }
 
+struct GetDragSourceParameter {
+    enum : int { kObject = 1, kElement = 2, kProcess = 3 };
+};
+
 void GetDragSource(Frame frame) {
     const DropFacts facts = CurrentDropFacts(frame);
-    SetParamValue(frame, 1,
+    SetParamValue(frame, GetDragSourceParameter::kObject,
                   OwnedValue::OfPointer(PointerToObject(facts.sourceObject, facts.sourceWindow)));
-    SetParamVariableLong(frame, 2, facts.sourceObject != nullptr ? facts.sourceRow : -1);
-    SetParamVariableLong(frame, 3, facts.sourceObject != nullptr ? facts.sourceProcess : 0);
+    SetParamVariableLong(frame, GetDragSourceParameter::kElement,
+                         facts.sourceObject != nullptr ? facts.sourceRow : -1);
+    SetParamVariableLong(frame, GetDragSourceParameter::kProcess,
+                         facts.sourceObject != nullptr ? facts.sourceProcess : 0);
 }
 
 void GetDropPosition(Frame frame) {
@@ -416,14 +442,18 @@ void FilterEvent(Frame) {
     PassFormEventOn = false;
 }
 
+struct RejectEntryParameter {
+    enum : int { kField = 1 };
+};
+
 void RejectEntry(Frame frame) {
     FormProcessState& state = CurrentFormState();
     if (!state.inFormEvent) return RaiseSyntaxError(SyntaxError::WrongMoment);
-    if (!HasParam(frame, 1)) {
+    if (!HasParam(frame, RejectEntryParameter::kField)) {
         state.eventAnswer = kActionRefused;
         return;
     }
-    const FieldToken field = GetParamField(frame, 1);
+    const FieldToken field = GetParamField(frame, RejectEntryParameter::kField);
     state.rejectedField = field.field;
     state.rejectedTable = field.table;
 }
@@ -447,6 +477,10 @@ void InvalidatePageObjects(const FormWindow& window, Shows shows) {
     }
 }
 
+struct RedrawObjectsParameter {
+    enum : int { kObject = 1 };
+};
+
 // Invalidates the objects of the running form that show the field, the table's included lists, or
 // the variable.
 void RedrawObjects(Frame frame) {
@@ -454,10 +488,11 @@ void RedrawObjects(Frame frame) {
     if (window == nullptr) return;
     std::optional<VariableRef> variable;
     FieldToken field{};
-    if (IsFieldParam(frame, 1) || IsTableParam(frame, 1)) {
-        field = GetParamField(frame, 1);
+    if (IsFieldParam(frame, RedrawObjectsParameter::kObject) ||
+        IsTableParam(frame, RedrawObjectsParameter::kObject)) {
+        field = GetParamField(frame, RedrawObjectsParameter::kObject);
     } else {
-        variable = GetParamVariable(frame, 1);
+        variable = GetParamVariable(frame, RedrawObjectsParameter::kObject);
     }
     InvalidatePageObjects(*window, [&](Handle object) {
         const FormObject& base = ObjectOf(object);

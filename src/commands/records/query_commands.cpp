@@ -217,14 +217,15 @@ void RunQueryEditorCommand(Frame frame) {
 // back to the selection.
 void SetQueryDestination(Frame frame) {
     QuerySettings& settings = Settings();
-    const int32_t mode = GetParamLong(frame, 1);
+    const int32_t mode = GetParamLong(frame, parameters::SetQueryDestination::kMode);
     const bool known = mode >= 0 && mode <= static_cast<int32_t>(QueryDestination::Variable);
     settings.destination = QueryDestination::Selection;
     settings.name = {};
     settings.variable = {};
-    if (!HasParam(frame, 2) || !known || mode == 0) return;
+    if (!HasParam(frame, parameters::SetQueryDestination::kTarget) || !known || mode == 0) return;
     const auto destination = static_cast<QueryDestination>(mode);
-    if (const std::optional<VariableRef> variable = GetParamVariable(frame, 2)) {
+    if (const std::optional<VariableRef> variable =
+            GetParamVariable(frame, parameters::SetQueryDestination::kTarget)) {
         settings.variable = *variable;
         if (destination == QueryDestination::Variable) {
             settings.destination = destination;
@@ -233,19 +234,20 @@ void SetQueryDestination(Frame frame) {
     } else if (destination == QueryDestination::Variable) {
         return;
     }
-    const std::string_view name = GetParamText(frame, 2);
+    const std::string_view name = GetParamText(frame, parameters::SetQueryDestination::kTarget);
     if (name.empty()) return;
     settings.name = PString80(name.substr(0, kLongestQueryText));
     settings.destination = destination;
 }
 
 void SetQueryLimit(Frame frame) {
-    Settings().limit = GetParamLong(frame, 1);
+    Settings().limit = GetParamLong(frame, parameters::SetQueryLimit::kLimit);
 }
 
 // The next search by lines waits that many ticks for a record that another process holds.
 void SetQueryOption(Frame frame) {
-    Settings().lockWaitTicks = GetOptionalParamLong(frame, 1).value_or(0);
+    Settings().lockWaitTicks =
+        GetOptionalParamLong(frame, parameters::SetQueryOption::kWait).value_or(0);
 }
 
 void ReleaseRecordLocks(Frame frame) {

@@ -86,20 +86,33 @@ void FillArrays(Frame frame, int first, int32_t begin, int32_t end) {
     }
 }
 
+struct SelectionToArraysParameter {
+    enum : int { kPairs = 1 };
+};
+
 void SelectionToArraysCommand(Frame frame) {
-    FillArrays(frame, 1, 0, INT32_MAX);
+    FillArrays(frame, SelectionToArraysParameter::kPairs, 0, INT32_MAX);
 }
+
+struct SelectionRangeToArraysParameter {
+    enum : int { kPairs = 3 };
+};
 
 // Positions from 1; a last one before the first gives empty arrays.
 void SelectionRangeToArraysCommand(Frame frame) {
-    const int32_t first = GetParamLong(frame, 1);
-    const int32_t last = GetParamLong(frame, 2);
+    const int32_t first = GetParamLong(frame, parameters::SelectionRangeToArrays::kFirst);
+    const int32_t last = GetParamLong(frame, parameters::SelectionRangeToArrays::kLast);
     const int32_t begin = std::max(first - 1, 0);
-    FillArrays(frame, 3, begin, std::max(last, begin));
+    FillArrays(frame, SelectionRangeToArraysParameter::kPairs, begin, std::max(last, begin));
 }
 
+struct ArraysToSelectionParameter {
+    enum : int { kPairs = 1 };
+};
+
 void ArraysToSelectionCommand(Frame frame) {
-    std::optional<TransferPairs> pairs = AddTransferPairs(frame, 1, PairOrder::ArrayFirst);
+    std::optional<TransferPairs> pairs =
+        AddTransferPairs(frame, ArraysToSelectionParameter::kPairs, PairOrder::ArrayFirst);
     if (pairs) static_cast<void>(pairs->transfer->Apply());
 }
 
@@ -110,7 +123,8 @@ PString80 GetParamName(Frame frame, int index, PStringView fallback = {}) {
 
 // Element i, from 0, tells whether record i is in the set.
 void SetToBooleanArrayCommand(Frame frame) {
-    const NamedSet* set = FindNamedSet(GetParamName(frame, 2, kUserSetName));
+    const NamedSet* set =
+        FindNamedSet(GetParamName(frame, parameters::SetToBooleanArray::kSet, kUserSetName));
     const int32_t records = set != nullptr ? CountRecordNumbers(set->table) : 0;
     OwnedValue array;
     if (CreateArrayValue(*array, ValueType::BooleanArray, std::max(records - 1, 0)) != kNoError)
@@ -119,7 +133,7 @@ void SetToBooleanArrayCommand(Frame frame) {
         if (set->records.Contains(record))
             (void)SetArrayElement(AsArray(*array), record, *OwnedValue::OfBoolean(true));
     }
-    if (!SetParamValue(frame, 1, std::move(array))) return;
+    if (!SetParamValue(frame, parameters::SetToBooleanArray::kBits, std::move(array))) return;
     if (set == nullptr) RaiseSyntaxError(SyntaxError::NoSuchSet);
 }
 
@@ -127,7 +141,8 @@ void SetToBooleanArrayCommand(Frame frame) {
 // given or by default, the named selection's own serves.
 void NamedSelectionToArrayCommand(Frame frame) {
     const TableParam table = GetOptionalParamTable(frame);
-    const PString80 name = GetParamName(frame, table.next + 1);
+    const PString80 name =
+        GetParamName(frame, table.next + parameters::NamedSelectionToArray::kName);
     if (name.empty() && table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
     const NamedSelection* named = FindNamedSelection(name);
     const TableNumber owner = table.table != 0 ? table.table : named ? named->table : 0;
@@ -145,21 +160,27 @@ void NamedSelectionToArrayCommand(Frame frame) {
     (void)SetParamValue(frame, table.next, std::move(array));
 }
 
+struct DistinctValuesParameter {
+    enum : int { kField = 1 };
+};
+
 void DistinctValuesCommand(Frame frame) {
     SetOKVariable(false);
-    const ResolvedField field = ResolveFieldToken(GetParamField(frame, 1));
+    const ResolvedField field =
+        ResolveFieldToken(GetParamField(frame, DistinctValuesParameter::kField));
     if (field.fields == nullptr || field.number == 0)
         return RaiseSyntaxError(SyntaxError::FieldExpected);
     if (field.fields->tableNumber == 0 && !field.Descriptor().HasIndex())
         return RaiseSyntaxError(SyntaxError::FieldNotIndexed);
-    VariableSlot* slot = BeginParamVariableWrite(frame, 2);
+    VariableSlot* slot = BeginParamVariableWrite(frame, parameters::DistinctValues::kValues);
     if (slot == nullptr) return;
     const ValueCell& like = slot->value.IsArray() ? slot->value : kUndefinedValue;
     OwnedValue values = GetDistinctFieldValues(*field.fields, field.number, like);
     if (ErrorVariable != 0) return;
     if (!values->IsArray()) return RaiseRuntimeError(kArrayErrorItem, kMemoryFull);
     const bool found = AsArray(*values).data.count > 0;
-    if (SetParamValue(frame, 2, std::move(values))) SetOKVariable(found);
+    if (SetParamValue(frame, parameters::DistinctValues::kValues, std::move(values)))
+        SetOKVariable(found);
 }
 
 // The relation must lead from a field of the table itself.
@@ -185,33 +206,44 @@ void FinishRelating(ResultCode code, TableNumber table) {
     if (code == kNoError) MakeFirstSelectedRecordCurrent(table);
 }
 
+struct RelateSelectionByFieldParameter {
+    enum : int { kField = 1 };
+};
+
 void RelateSelectionByFieldCommand(Frame frame) {
     SetOKVariable(false);
-    const std::optional<FieldToken> field = GetParamRelationField(frame, 1);
+    const std::optional<FieldToken> field =
+        GetParamRelationField(frame, RelateSelectionByFieldParameter::kField);
     if (field) FinishRelating(RelateSelectionByField(field->table, field->field), field->table);
 }
 
 void RelateTablesCommand(Frame frame) {
     SetOKVariable(false);
-    const TableNumber source = GetParamField(frame, 1).table;
-    const TableNumber target = GetParamField(frame, 2).table;
+    const TableNumber source = GetParamField(frame, parameters::RelateTables::kSource).table;
+    const TableNumber target = GetParamField(frame, parameters::RelateTables::kTarget).table;
     if (!IsTableNumber(source) || !IsTableNumber(target))
         return RaiseSyntaxError(SyntaxError::TableExpected);
     FinishRelating(RelateTables(source, target), target);
 }
 
+struct SelectByIndexOrderParameter {
+    enum : int { kField = 1 };
+};
+
 void SelectByIndexOrderCommand(Frame frame) {
     SetOKVariable(false);
-    const FieldToken field = GetParamField(frame, 1);
+    const FieldToken field = GetParamField(frame, SelectByIndexOrderParameter::kField);
     if (field.IsSubfield()) return RaiseSyntaxError(SyntaxError::SubfieldNotAllowed);
     const FieldDescriptor* descriptor = FindField(field.table, field.field);
     if (descriptor == nullptr) return RaiseSyntaxError(SyntaxError::FieldExpected);
     if (!descriptor->HasIndex()) return RaiseSyntaxError(SyntaxError::FieldNotIndexed);
-    const SortDirection direction = GetParamMarker(frame, 3) == Operator::Less
-                                        ? SortDirection::Descending
-                                        : SortDirection::Ascending;
+    const SortDirection direction =
+        GetParamMarker(frame, parameters::SelectByIndexOrder::kOrder) == Operator::Less
+            ? SortDirection::Descending
+            : SortDirection::Ascending;
     const bool done =
-        SelectRecordsByIndexOrder(field.table, field.field, direction, GetParamLong(frame, 2));
+        SelectRecordsByIndexOrder(field.table, field.field, direction,
+                                  GetParamLong(frame, parameters::SelectByIndexOrder::kCount));
     SetOKVariable(done);
     if (done) MakeFirstSelectedRecordCurrent(field.table);
 }
@@ -229,11 +261,15 @@ void GetRecordLockerCommand(Frame frame) {
     const ProcessRecord* holder = process > 0 ? FindProcessRecord(process) : nullptr;
     const int next = table.next;
     if (!SetParamVariableLong(frame, next, process)) return;
-    if (!SetParamVariableText(frame, next + 1, {})) return;
-    if (!SetParamVariableText(frame, next + 2, {})) return;
+    if (!SetParamVariableText(frame, next + parameters::GetRecordLocker::kUser, {})) return;
+    if (!SetParamVariableText(frame, next + parameters::GetRecordLocker::kMachine, {})) return;
     (void)SetParamVariableText(
         frame, next + 3, holder != nullptr ? std::string_view(holder->name) : std::string_view());
 }
+
+struct HighlightSetParameter {
+    enum : int { kSet = 1 };
+};
 
 // Only an output list shows highlighted records; in any other form, or none, nothing happens. The
 // list redraws the highlight at its next update. A list keeps the process's highlight alone: no
@@ -241,7 +277,8 @@ void GetRecordLockerCommand(Frame frame) {
 void HighlightSetCommand(Frame frame) {
     const FormWindow* window = RunningFormWindow();
     if (window == nullptr || !window->listMode) return;
-    const NamedSet* set = FindNamedSet(GetParamName(frame, 1, kUserSetName));
+    const NamedSet* set =
+        FindNamedSet(GetParamName(frame, HighlightSetParameter::kSet, kUserSetName));
     if (set == nullptr) return RaiseSyntaxError(SyntaxError::NoSuchSet);
     const TableNumber table = window->tableNumber;
     if (set->table != table) return RaiseSyntaxError(SyntaxError::SetsOfDifferentTables);

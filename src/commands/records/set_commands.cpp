@@ -125,11 +125,11 @@ ByteVector WriteSetDocument(const NamedSet& set) {
 // The document is written aside and takes the old one's place only when it is whole.
 void SaveSet(Frame frame) {
     SetOKVariable(false);
-    const PString80 name = GetParamSetName(frame, 1);
+    const PString80 name = GetParamSetName(frame, parameters::SaveSet::kSet);
     const NamedSet* set = FindNamedSet(name);
     if (set == nullptr) return;
     const ByteVector bytes = WriteSetDocument(*set);
-    PString255 path = GetParamPath(frame, 2);
+    PString255 path = GetParamPath(frame, parameters::SaveSet::kPath);
     ChooseSaveDocumentIfUnnamed(path, kSetDocumentType);
     if (path.empty()) return;
     const DefaultFolderScope folder(DocumentReply.folder);
@@ -140,25 +140,27 @@ void SaveSet(Frame frame) {
 }
 
 void IsInSet(Frame frame) {
-    const PString80 name = GetParamSetName(frame, 1);
+    const PString80 name = GetParamSetName(frame, parameters::IsInSet::kSet);
     if (FindNamedSet(name) == nullptr) return RaiseSyntaxError(SyntaxError::NoSuchSet);
     SetResultBoolean(frame, IsCurrentRecordInSet(name));
 }
 
 void CountSetRecords(Frame frame) {
-    SetResultLong(frame, CountNamedSetRecords(GetParamSetName(frame, 1)));
+    SetResultLong(frame,
+                  CountNamedSetRecords(GetParamSetName(frame, parameters::CountSetRecords::kSet)));
 }
 
 void CopySet(Frame frame) {
-    RaiseSetError(CopyNamedSet(GetParamSetName(frame, 1), GetParamSetName(frame, 2)));
+    RaiseSetError(CopyNamedSet(GetParamSetName(frame, parameters::CopySet::kSource),
+                               GetParamSetName(frame, parameters::CopySet::kDestination)));
 }
 
 void ClearSet(Frame frame) {
-    DeleteNamedSet(GetParamSetName(frame, 1));
+    DeleteNamedSet(GetParamSetName(frame, parameters::ClearSet::kSet));
 }
 
 void UseSet(Frame frame) {
-    const NamedSet* set = UseNamedSet(GetParamSetName(frame, 1));
+    const NamedSet* set = UseNamedSet(GetParamSetName(frame, parameters::UseSet::kSet));
     if (set == nullptr) return RaiseSyntaxError(SyntaxError::NoSuchSet);
     LoadSelectedRecord(set->table);
 }
@@ -200,7 +202,7 @@ void KeepNamedSelection(Frame frame) {
 }
 
 void UseNamedSelectionCommand(Frame frame) {
-    const PString80 name = GetParamSetName(frame, 1);
+    const PString80 name = GetParamSetName(frame, parameters::UseNamedSelection::kName);
     const NamedSelection* selection = FindNamedSelection(name);
     const TableNumber table = selection != nullptr ? selection->table : TableNumber{0};
     if (const ResultCode code = UseNamedSelectionByName(name); code != kNoError)
@@ -209,7 +211,8 @@ void UseNamedSelectionCommand(Frame frame) {
 }
 
 void ClearNamedSelectionCommand(Frame frame) {
-    RaiseSetError(ClearNamedSelectionByName(GetParamSetName(frame, 1)));
+    RaiseSetError(
+        ClearNamedSelectionByName(GetParamSetName(frame, parameters::ClearNamedSelection::kName)));
 }
 
 // The record numbers of a numeric array, or of the true elements of a boolean one, element n

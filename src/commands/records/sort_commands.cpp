@@ -137,9 +137,14 @@ bool HasUsableIndex(const FieldDescriptor& field) {
     return field.Has(kFieldIndexed) && field.HasUsableIndex();
 }
 
+struct OrderByIndexParameter {
+    enum : int { kField = 1 };
+};
+
 void OrderByIndex(Frame frame) {
     SetOKVariable(false);
-    const ResolvedField field = ResolveFieldToken(GetParamField(frame, 1));
+    const ResolvedField field =
+        ResolveFieldToken(GetParamField(frame, OrderByIndexParameter::kField));
     if (field.fields == nullptr || field.number == 0 || field.fields->tableNumber == 0) return;
     const FieldDescriptor& descriptor = field.Descriptor();
     if (!IsKeyFieldType(descriptor.type) || descriptor.type == FieldType::EightByte ||
@@ -148,7 +153,8 @@ void OrderByIndex(Frame frame) {
     const TableNumber table = field.fields->tableNumber;
     SetOKVariable(true);
     if (TableStateOf(table).selection.Count() > 1) {
-        const SortDirection direction = DirectionOfMarker(GetParamMarker(frame, 2));
+        const SortDirection direction =
+            DirectionOfMarker(GetParamMarker(frame, parameters::OrderByIndex::kOrder));
         if (!SortSelectionByIndex(table, field.number, direction)) return SetOKVariable(false);
     }
     MakeFirstSelectedRecordCurrent(table);
@@ -223,20 +229,27 @@ void SearchByIndex(Frame frame) {
     MakeFirstSelectedRecordCurrent(table);
 }
 
+struct FindRecordByKeyParameter {
+    enum : int { kField = 1 };
+};
+
 void FindRecordByKey(Frame frame) {
-    const ResolvedField field = ResolveFieldToken(GetParamField(frame, 1));
+    const ResolvedField field =
+        ResolveFieldToken(GetParamField(frame, FindRecordByKeyParameter::kField));
     if (field.fields == nullptr || field.number == 0 || field.fields->tableNumber == 0)
         return RaiseSyntaxError(SyntaxError::FieldExpected);
     const FieldDescriptor& descriptor = field.Descriptor();
     if (!descriptor.HasIndex()) return RaiseSyntaxError(SyntaxError::FieldNotIndexed);
     const FieldType type = descriptor.type;
-    const std::optional<FieldValue> key = FieldValueOfCell(GetParamValue(frame, 2), type);
+    const std::optional<FieldValue> key =
+        FieldValueOfCell(GetParamValue(frame, parameters::FindRecordByKey::kKey), type);
     if (!key || IsLargeFieldType(type)) return RaiseSyntaxError(SyntaxError::ValueDoesNotSuitField);
     const FieldValue value = *key;
     const RecordNumber found = FindFirstRecordByKey(value, field.number, field.fields->tableNumber);
     if (ErrorVariable != 0) return;
     if (found != kNoRecord && type == FieldType::Alpha)
-        (void)SetParamValue(frame, 2, CellOfFieldValue(value, type));
+        (void)SetParamValue(frame, parameters::FindRecordByKey::kKey,
+                            CellOfFieldValue(value, type));
     SetResultLong(frame, found);
 }
 
@@ -256,20 +269,27 @@ bool IsArrayOfFieldKind(ValueType array, FieldType field) {
     }
 }
 
+struct ListDistinctValuesParameter {
+    enum : int { kField = 1 };
+};
+
 void ListDistinctValues(Frame frame) {
-    const ResolvedField field = ResolveFieldToken(GetParamField(frame, 1));
+    const ResolvedField field =
+        ResolveFieldToken(GetParamField(frame, ListDistinctValuesParameter::kField));
     if (field.fields == nullptr || field.number == 0)
         return RaiseSyntaxError(SyntaxError::FieldExpected);
     if (!field.Descriptor().HasIndex()) return RaiseSyntaxError(SyntaxError::FieldNotIndexed);
-    const ArrayValue* array = GetParamArray(frame, 2);
+    const ArrayValue* array = GetParamArray(frame, parameters::ListDistinctValues::kValues);
     if (array == nullptr) return;
     if (!IsArrayOfFieldKind(array->type, field.Descriptor().type))
         return RaiseSyntaxError(SyntaxError::WrongValueType);
-    const VariableSlot* slot = BeginParamVariableWrite(frame, 2);
+    const VariableSlot* slot =
+        BeginParamVariableWrite(frame, parameters::ListDistinctValues::kValues);
     if (slot == nullptr) return;
     const ValueCell& like = slot->value.IsArray() ? slot->value : kUndefinedValue;
     OwnedValue values = ListIndexValues(*field.fields, field.number, like);
-    if (ErrorVariable == 0 && values->IsArray()) (void)SetParamValue(frame, 2, std::move(values));
+    if (ErrorVariable == 0 && values->IsArray())
+        (void)SetParamValue(frame, parameters::ListDistinctValues::kValues, std::move(values));
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

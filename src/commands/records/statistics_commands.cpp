@@ -143,13 +143,15 @@ Statistic StatisticOf(Command command) {
 
 void ComputeStatistic(Frame frame) {
     const Statistic statistic = StatisticOf(RunningCommand(frame));
-    if (!IsFieldParam(frame, 1)) {
-        const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
+    if (!IsFieldParam(frame, parameters::ComputeSum::kSubject)) {
+        const std::optional<VariableRef> variable =
+            GetParamVariable(frame, parameters::ComputeSum::kSubject);
         if (!variable) return;
-        const bool isTime = GetParamValue(frame, 1).type == ValueType::Time;
+        const bool isTime =
+            GetParamValue(frame, parameters::ComputeSum::kSubject).type == ValueType::Time;
         return SetStatisticResult(frame, FromAccumulators(statistic, {}, variable->name), isTime);
     }
-    const FieldToken token = GetParamField(frame, 1);
+    const FieldToken token = GetParamField(frame, parameters::ComputeSum::kSubject);
     if (token.IsSubfield()) {
         const std::optional<Subfield> subfield = ResolveSubfield(token);
         if (!subfield) return;
@@ -210,8 +212,9 @@ void SetSpreadResult(Frame frame, Spread spread, double sumOfSquares, double var
 
 void ComputeSpread(Frame frame) {
     const Spread spread = SpreadOf(RunningCommand(frame));
-    if (!IsFieldParam(frame, 1)) {
-        const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
+    if (!IsFieldParam(frame, parameters::ComputeStandardDeviation::kSubject)) {
+        const std::optional<VariableRef> variable =
+            GetParamVariable(frame, parameters::ComputeStandardDeviation::kSubject);
         if (!variable) return;
         const double sum = GetAccumulatorValue(AccumulatorKind::Sum, {}, variable->name);
         const double squares =
@@ -219,7 +222,7 @@ void ComputeSpread(Frame frame) {
         const double count = GetAccumulatorValue(AccumulatorKind::Count, {}, variable->name);
         return SetSpreadResult(frame, spread, squares, squares - sum * sum / count);
     }
-    const FieldToken token = GetParamField(frame, 1);
+    const FieldToken token = GetParamField(frame, parameters::ComputeStandardDeviation::kSubject);
     if (token.IsSubfield()) {
         const std::optional<Subfield> subfield = ResolveSubfield(token);
         if (!subfield) return;

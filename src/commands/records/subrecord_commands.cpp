@@ -38,7 +38,7 @@ struct SubtableInRecord {
 
 // The subtable field of the first parameter, which must be one. Null after raising an error.
 std::optional<SubtableInRecord> GetParamSubtable(Frame frame) {
-    const FieldToken token = GetParamField(frame, 1);
+    const FieldToken token = GetParamField(frame, parameters::CreateSubrecord::kSubtable);
     const ResolvedField field = ResolveFieldTokenInRecord(token);
     if (field.fields == nullptr || field.number == 0 ||
         field.Descriptor().type != FieldType::Subtable || !field.Descriptor().subtable) {

@@ -78,7 +78,8 @@ void GetSelectedRecordNumber(Frame frame, TableNumber, TableState& state) {
 
 // The subrecords of the current record's subselection.
 void CountSubrecords(Frame frame) {
-    const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
+    const ResolvedField field =
+        ResolveFieldTokenInRecord(GetParamField(frame, parameters::CountSubrecords::kSubtable));
     if (field.fields == nullptr || field.number == 0) return SetResultLong(frame, 0);
     if (field.Descriptor().type != FieldType::Subtable)
         return RaiseSyntaxError(SyntaxError::SubtableExpected);
@@ -89,7 +90,8 @@ void CountSubrecords(Frame frame) {
 
 // As it was when the record was loaded. A field without a value of its own is undefined.
 void GetOldFieldValue(Frame frame) {
-    const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
+    const ResolvedField field =
+        ResolveFieldTokenInRecord(GetParamField(frame, parameters::GetOldFieldValue::kSubject));
     if (field.fields == nullptr || field.number == 0) return;
     const FieldType type = field.Descriptor().type;
     if (IsLargeFieldType(type) || type == FieldType::Subtable || type == FieldType::EightByte)
@@ -109,17 +111,17 @@ struct TableChoice {
 };
 
 std::optional<TableChoice> ChooseTable(Frame frame) {
-    const ValueCell& value = GetParamValue(frame, 1);
+    const ValueCell& value = GetParamValue(frame, parameters::CountFields::kTable);
     TableChoice choice;
     int32_t number = 0;
     if (value.type == ValueType::Pointer) {
-        const PointerRecord pointer = GetParamPointer(frame, 1);
+        const PointerRecord pointer = GetParamPointer(frame, parameters::CountFields::kTable);
         if (pointer.IsVariable()) return std::nullopt;
         number = pointer.field.table;
         choice.byPointer = true;
         choice.pointerField = pointer.field.field;
     } else {
-        number = GetParamLong(frame, 1);
+        number = GetParamLong(frame, parameters::CountFields::kTable);
     }
     if (!IsTableNumber(number)) {
         RaiseSyntaxError(SyntaxError::IndexOutOfRange);
@@ -149,7 +151,7 @@ void GetTableName(Frame frame) {
 // The field of a pointer, or the number after the table's, which must lie among its fields.
 std::optional<FieldNumber> ChooseField(Frame frame, const TableChoice& choice) {
     if (choice.byPointer) return choice.pointerField;
-    const int32_t field = GetParamLong(frame, 2);
+    const int32_t field = GetParamLong(frame, parameters::FieldPointer::kField);
     if (!TableFields(choice.table).HasField(field)) {
         RaiseSyntaxError(SyntaxError::IndexOutOfRange);
         return std::nullopt;
@@ -183,18 +185,19 @@ bool SetNumberParam(Frame frame, int index, int32_t number) {
 
 // Out of range is no error here: nothing is stored.
 void GetFieldProperties(Frame frame) {
-    const ValueCell& first = GetParamValue(frame, 1);
+    const ValueCell& first = GetParamValue(frame, parameters::GetFieldProperties::kField);
     int32_t table = 0;
     int32_t field = 0;
     int next = 3;
     if (first.type == ValueType::Pointer) {
-        const PointerRecord pointer = GetParamPointer(frame, 1);
+        const PointerRecord pointer =
+            GetParamPointer(frame, parameters::GetFieldProperties::kField);
         if (pointer.IsVariable()) return;
         table = pointer.field.table;
         field = pointer.field.field;
         next = 2;
     } else {
-        table = GetParamLong(frame, 1);
+        table = GetParamLong(frame, parameters::GetFieldProperties::kField);
         field = GetParamLong(frame, 2);
     }
     if (!IsTableNumber(table) || !TableFields(table).HasField(field)) return;
@@ -206,8 +209,13 @@ void GetFieldProperties(Frame frame) {
         (void)SetParamVariableBoolean(frame, next + 2, descriptor.Has(kFieldIndexed));
 }
 
+struct SetDefaultTableParameter {
+    enum : int { kTable = 1 };
+};
+
 void SetDefaultTable(Frame frame) {
-    CurrentDatabaseState().defaultTable = GetParamField(frame, 1).table;
+    CurrentDatabaseState().defaultTable =
+        GetParamField(frame, SetDefaultTableParameter::kTable).table;
 }
 
 // The pointer that stands for no table: a variable pointer without a name.
@@ -230,9 +238,13 @@ void GetMethodTablePointer(Frame frame) {
 
 void SetAutomaticRelations(Frame frame) {
     DatabaseProcessState& state = CurrentDatabaseState();
-    state.allRelationsOne = GetParamReal(frame, 1) != 0 || GetParamBoolean(frame, 1);
-    if (HasParam(frame, 2))
-        state.allRelationsMany = GetParamReal(frame, 2) != 0 || GetParamBoolean(frame, 2);
+    state.allRelationsOne =
+        GetParamReal(frame, parameters::SetAutomaticRelations::kRelateOne) != 0 ||
+        GetParamBoolean(frame, parameters::SetAutomaticRelations::kRelateOne);
+    if (HasParam(frame, parameters::SetAutomaticRelations::kRelateMany))
+        state.allRelationsMany =
+            GetParamReal(frame, parameters::SetAutomaticRelations::kRelateMany) != 0 ||
+            GetParamBoolean(frame, parameters::SetAutomaticRelations::kRelateMany);
 }
 
 // The table comes first when it is given, else the default table, else the first.

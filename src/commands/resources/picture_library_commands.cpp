@@ -33,7 +33,8 @@ void ListLibraryPictures(Frame frame) {
         numbers.push_back(entry.id);
         names.emplace_back(entry.name.View());
     }
-    if (StoreNumberArrayParam(frame, 1, numbers)) (void)StoreTextArrayParam(frame, 2, names);
+    if (StoreNumberArrayParam(frame, parameters::ListLibraryPictures::kNumbers, numbers))
+        (void)StoreTextArrayParam(frame, parameters::ListLibraryPictures::kNames, names);
 }
 
 // A copy with the trailer; the library's picture keeps the purge state it had.
@@ -54,23 +55,29 @@ OwnedHandle CopyLibraryPicture(int16_t number) {
 
 void GetLibraryPictureCommand(Frame frame) {
     SetOKVariable(false);
-    const std::optional<int16_t> number = PictureNumberParam(frame, 1);
+    const std::optional<int16_t> number =
+        PictureNumberParam(frame, parameters::GetLibraryPicture::kNumber);
     if (!number) return;
     OwnedHandle copy = CopyLibraryPicture(*number);
-    if (copy && StorePictureInParam(frame, 2, std::move(copy))) SetOKVariable(true);
+    if (copy &&
+        StorePictureInParam(frame, parameters::GetLibraryPicture::kPicture, std::move(copy)))
+        SetOKVariable(true);
 }
 
 void SetLibraryPicture(Frame frame) {
-    std::optional<int16_t> number = PictureNumberParam(frame, 2);
-    const Handle picture = GetParamPictureHandle(frame, 1);
+    std::optional<int16_t> number =
+        PictureNumberParam(frame, parameters::SetLibraryPicture::kNumber);
+    const Handle picture = GetParamPictureHandle(frame, parameters::SetLibraryPicture::kPicture);
     if (!number || picture == nullptr || TbGetHandleSize(picture) <= kPictureTrailerSize) return;
-    (void)StorePictureInLibrary(picture, *number, PString31(GetParamText(frame, 3)), StoreBy::Id,
-                                PictureTrailer::Strip);
+    (void)StorePictureInLibrary(
+        picture, *number, PString31(GetParamText(frame, parameters::SetLibraryPicture::kName)),
+        StoreBy::Id, PictureTrailer::Strip);
     if (LastError == kMemoryFull) RaiseRuntimeError(kPictureErrorItem, kMemoryFull);
 }
 
 void RemoveLibraryPicture(Frame frame) {
-    const std::optional<int16_t> number = PictureNumberParam(frame, 1);
+    const std::optional<int16_t> number =
+        PictureNumberParam(frame, parameters::RemoveLibraryPicture::kNumber);
     if (!number || StructureResourceFile == kNoResFile) return;
     PictureLibraryStore library(StructureResourceFile);
     library.AddCompanionType(kPictureSettingsType);

@@ -202,25 +202,26 @@ void CloseLanguageResFile(ResourceFileRef file) {
 }
 
 void CloseResourceFile(Frame frame) {
-    const auto file = static_cast<ResourceFileRef>(GetParamTime(frame, 1) & 0xFFFF);
+    const auto file = static_cast<ResourceFileRef>(
+        GetParamTime(frame, parameters::CloseResourceFile::kFile) & 0xFFFF);
     if (!IsLanguageResFile(file)) return;
     CloseLanguageResFile(file);
     std::erase(LanguageResFiles(), file);
 }
 
 void ListResourceTypes(Frame frame) {
-    const ResourceChoice choice(frame, 2);
+    const ResourceChoice choice(frame, parameters::ListResourceTypes::kFile);
     std::vector<std::string> types;
     const int count = TbCount1Types();
     for (int index = 1; index <= count; ++index)
         types.push_back(FourCharCodeText(TbGet1IndType(index)));
-    (void)StoreTextArrayParam(frame, 1, types);
+    (void)StoreTextArrayParam(frame, parameters::ListResourceTypes::kTypes, types);
 }
 
 void ListResources(Frame frame) {
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<FourCharCode> type = TypeParam(frame, parameters::ListResources::kType);
     if (!type) return;
-    const ResourceChoice choice(frame, 4);
+    const ResourceChoice choice(frame, parameters::ListResources::kFile);
     const ResourceLoadingOffScope loadingOff;
     const int count = choice.OneFile() ? TbCount1Resources(*type) : TbCountResources(*type);
     std::vector<int32_t> numbers;
@@ -233,15 +234,16 @@ void ListResources(Frame frame) {
         numbers.push_back(info.id);
         names.emplace_back(info.name.View());
     }
-    if (StoreNumberArrayParam(frame, 2, numbers)) (void)StoreTextArrayParam(frame, 3, names);
+    if (StoreNumberArrayParam(frame, parameters::ListResources::kNumbers, numbers))
+        (void)StoreTextArrayParam(frame, parameters::ListResources::kNames, names);
 }
 
 void DeleteResource(Frame frame) {
     SetOKVariable(false);
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
-    const std::optional<ResourceId> id = IdParam(frame, 2);
+    const std::optional<FourCharCode> type = TypeParam(frame, parameters::DeleteResource::kType);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::DeleteResource::kNumber);
     if (!type || !id) return;
-    const ResourceChoice choice(frame, 3);
+    const ResourceChoice choice(frame, parameters::DeleteResource::kFile);
     const ResourceLoadingOffScope loadingOff;
     const Handle resource = choice.Get(*type, *id);
     if (resource == nullptr) return;
@@ -254,20 +256,23 @@ void DeleteResource(Frame frame) {
 
 void GetPictureResource(Frame frame) {
     SetOKVariable(false);
-    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::GetPictureResource::kNumber);
     if (!id) return;
-    const ResourceChoice choice(frame, 3);
+    const ResourceChoice choice(frame, parameters::GetPictureResource::kFile);
     OwnedHandle copy =
         CopyResource(choice.Get(kPictureType, *id), kPictureTrailerSize, kPictureErrorItem);
-    if (copy && StorePictureInParam(frame, 2, std::move(copy))) SetOKVariable(true);
+    if (copy &&
+        StorePictureInParam(frame, parameters::GetPictureResource::kPicture, std::move(copy)))
+        SetOKVariable(true);
 }
 
 void SetPictureResource(Frame frame) {
     SetOKVariable(false);
-    const std::optional<ResourceId> id = IdParam(frame, 1);
-    const std::span<const uint8_t> picture = GetParamBytes(frame, 2);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::SetPictureResource::kNumber);
+    const std::span<const uint8_t> picture =
+        GetParamBytes(frame, parameters::SetPictureResource::kPicture);
     if (!id || picture.size() <= static_cast<size_t>(kPictureTrailerSize)) return;
-    const ResourceChoice choice(frame, 3);
+    const ResourceChoice choice(frame, parameters::SetPictureResource::kFile);
     WriteResource(kPictureType, *id, picture.first(picture.size() - kPictureTrailerSize));
 }
 
@@ -299,11 +304,11 @@ OwnedHandle RecordColorIcon(const ColorIcon& icon) {
 // A missing or damaged icon gives nothing and leaves OK at 0.
 void GetColorIconResource(Frame frame) {
     SetOKVariable(false);
-    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::GetColorIconResource::kNumber);
     if (!id) return;
     std::optional<ColorIcon> icon;
     {
-        const ResourceChoice choice(frame, 3);
+        const ResourceChoice choice(frame, parameters::GetColorIconResource::kFile);
         const OwnedHandle stored =
             CopyResource(choice.Get(kColorIconType, *id), 0, kPictureErrorItem);
         if (!stored) return;
@@ -312,15 +317,16 @@ void GetColorIconResource(Frame frame) {
     if (!icon) return;
     OwnedHandle picture = RecordColorIcon(*icon);
     if (!picture) return RaiseRuntimeError(kPictureErrorItem, kMemoryFull);
-    if (StorePictureInParam(frame, 2, std::move(picture))) SetOKVariable(true);
+    if (StorePictureInParam(frame, parameters::GetColorIconResource::kPicture, std::move(picture)))
+        SetOKVariable(true);
 }
 
 void GetTextResource(Frame frame) {
     SetOKVariable(false);
     SetResultText(frame, "");
-    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::GetTextResource::kNumber);
     if (!id) return;
-    const ResourceChoice choice(frame, 2);
+    const ResourceChoice choice(frame, parameters::GetTextResource::kFile);
     const OwnedHandle copy = CopyResource(choice.Get(kTextType, *id), 0, kDataErrorItem);
     if (!copy) return;
     const std::span<const uint8_t> bytes = HandleBytes(copy.get());
@@ -331,9 +337,9 @@ void GetTextResource(Frame frame) {
 void GetStringResource(Frame frame) {
     SetOKVariable(false);
     SetResultText(frame, "");
-    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::GetStringResource::kNumber);
     if (!id) return;
-    const ResourceChoice choice(frame, 2);
+    const ResourceChoice choice(frame, parameters::GetStringResource::kFile);
     const OwnedHandle copy = CopyResource(choice.Get(kStringType, *id), 0, kDataErrorItem);
     if (!copy) return;
     ByteReader reader(HandleBytes(copy.get()), ByteOrder::Big);
@@ -358,34 +364,35 @@ void SetTextResource(Frame frame, FourCharCode type) {
 
 void GetResourceData(Frame frame) {
     SetOKVariable(false);
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
-    const std::optional<ResourceId> id = IdParam(frame, 2);
+    const std::optional<FourCharCode> type = TypeParam(frame, parameters::GetResourceData::kType);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::GetResourceData::kNumber);
     if (!type || !id) return;
-    const ResourceChoice choice(frame, 4);
+    const ResourceChoice choice(frame, parameters::GetResourceData::kFile);
     OwnedHandle copy = CopyResource(choice.Get(*type, *id), 0, kDataErrorItem);
-    if (copy && StoreBlobInParam(frame, 3, std::move(copy))) SetOKVariable(true);
+    if (copy && StoreBlobInParam(frame, parameters::GetResourceData::kBlob, std::move(copy)))
+        SetOKVariable(true);
 }
 
 void SetResourceData(Frame frame) {
     SetOKVariable(false);
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
-    const std::optional<ResourceId> id = IdParam(frame, 2);
-    const std::span<const uint8_t> bytes = GetParamBytes(frame, 3);
+    const std::optional<FourCharCode> type = TypeParam(frame, parameters::SetResourceData::kType);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::SetResourceData::kNumber);
+    const std::span<const uint8_t> bytes = GetParamBytes(frame, parameters::SetResourceData::kBlob);
     if (!type || !id || bytes.empty()) return;
-    const ResourceChoice choice(frame, 4);
+    const ResourceChoice choice(frame, parameters::SetResourceData::kFile);
     WriteResource(*type, *id, bytes);
 }
 
 void GetStringListItem(Frame frame) {
     SetOKVariable(false);
     SetResultText(frame, "");
-    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::GetStringListItem::kNumber);
     if (!id) return;
-    const ResourceChoice choice(frame, 3);
+    const ResourceChoice choice(frame, parameters::GetStringListItem::kFile);
     const Handle resource = choice.Get(kStringListType, *id);
     if (resource == nullptr) return;
     const std::vector<std::string> items = StringListItems(resource);
-    const int32_t item = GetParamLong(frame, 2);
+    const int32_t item = GetParamLong(frame, parameters::GetStringListItem::kItem);
     if (item >= 1 && item <= static_cast<int32_t>(items.size()))
         SetResultText(frame, items[static_cast<size_t>(item - 1)]);
     SetOKVariable(true);
@@ -393,25 +400,27 @@ void GetStringListItem(Frame frame) {
 
 void StringListToArray(Frame frame) {
     SetOKVariable(false);
-    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::StringListToArray::kNumber);
     if (!id) return;
-    const ResourceChoice choice(frame, 3);
+    const ResourceChoice choice(frame, parameters::StringListToArray::kFile);
     const Handle resource = choice.Get(kStringListType, *id);
     if (resource == nullptr) return;
-    if (StoreTextArrayParam(frame, 2, StringListItems(resource))) SetOKVariable(true);
+    if (StoreTextArrayParam(frame, parameters::StringListToArray::kItems,
+                            StringListItems(resource)))
+        SetOKVariable(true);
 }
 
 void ArrayToStringList(Frame frame) {
     SetOKVariable(false);
-    const ArrayValue* array = GetParamArray(frame, 1);
+    const ArrayValue* array = GetParamArray(frame, parameters::ArrayToStringList::kItems);
     if (array == nullptr || !IsTextType(ElementTypeOf(array->type))) return;
-    const std::optional<ResourceId> id = IdParam(frame, 2);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::ArrayToStringList::kNumber);
     if (!id) return;
     const int32_t count = std::min(array->data.count, kLongestStringList);
     std::vector<std::string> items;
     for (int32_t index = 1; index <= count; ++index)
         items.emplace_back(GetValueCellText(ViewArrayElement(*array, index)));
-    const ResourceChoice choice(frame, 3);
+    const ResourceChoice choice(frame, parameters::ArrayToStringList::kFile);
     WriteResource(kStringListType, *id, EncodeStringList(items));
 }
 

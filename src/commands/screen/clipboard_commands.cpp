@@ -43,42 +43,64 @@ OwnedHandle ScrapData(FourCharCode type, int32_t extra = 0) {
     return data;
 }
 
+struct ClipboardDataSizeParameter {
+    enum : int { kType = 1 };
+};
+
 void ClipboardDataSizeCommand(Frame frame) {
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<FourCharCode> type = TypeParam(frame, ClipboardDataSizeParameter::kType);
     SetResultLong(frame, type ? ScrapSize(*type) : 0);
 }
 
+struct GetClipboardDataParameter {
+    enum : int { kType = 1, kData = 2 };
+};
+
 void GetClipboardDataCommand(Frame frame) {
     SetOKVariable(false);
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<FourCharCode> type = TypeParam(frame, GetClipboardDataParameter::kType);
     if (!type) return;
     OwnedHandle data = ScrapData(*type);
     if (data == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
     const bool found = TbGetHandleSize(data.get()) > 0;
-    if (StoreBlobInParam(frame, 2, std::move(data)) && found) SetOKVariable(true);
+    if (StoreBlobInParam(frame, GetClipboardDataParameter::kData, std::move(data)) && found)
+        SetOKVariable(true);
 }
 
 void ClearClipboardCommand(Frame) {
     DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
 }
 
+struct AppendClipboardDataParameter {
+    enum : int { kType = 1, kData = 2 };
+};
+
 // Data of a type already there replaces everything, as a new copy does.
 void AppendClipboardDataCommand(Frame frame) {
     SetOKVariable(false);
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<FourCharCode> type = TypeParam(frame, AppendClipboardDataParameter::kType);
     if (!type) return;
     if (ScrapSize(*type) > 0) DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
-    SetOKVariable(TbPutScrap(*type, GetParamBytes(frame, 2)) == kNoError);
+    SetOKVariable(TbPutScrap(*type, GetParamBytes(frame, AppendClipboardDataParameter::kData)) ==
+                  kNoError);
 }
+
+struct SetClipboardPictureParameter {
+    enum : int { kPicture = 1 };
+};
 
 void SetClipboardPictureCommand(Frame frame) {
     SetOKVariable(false);
     DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
-    const ByteSpan picture = GetParamBytes(frame, 1);
+    const ByteSpan picture = GetParamBytes(frame, SetClipboardPictureParameter::kPicture);
     if (picture.size() <= kPictureTrailerSize) return;
     const ByteSpan drawn = picture.first(picture.size() - kPictureTrailerSize);
     SetOKVariable(TbPutScrap(kPictureType, drawn) == kNoError);
 }
+
+struct GetClipboardPictureParameter {
+    enum : int { kPicture = 1 };
+};
 
 void GetClipboardPictureCommand(Frame frame) {
     SetOKVariable(false);
@@ -87,13 +109,19 @@ void GetClipboardPictureCommand(Frame frame) {
     // Without a picture the variable is emptied.
     const bool found = TbGetHandleSize(picture.get()) > 0;
     if (!found) DiscardResult(TbSetHandleSize(picture.get(), 0), "emptying a block cannot fail");
-    if (StorePictureInParam(frame, 1, std::move(picture)) && found) SetOKVariable(true);
+    if (StorePictureInParam(frame, GetClipboardPictureParameter::kPicture, std::move(picture)) &&
+        found)
+        SetOKVariable(true);
 }
+
+struct SetClipboardTextParameter {
+    enum : int { kText = 1 };
+};
 
 void SetClipboardTextCommand(Frame frame) {
     SetOKVariable(false);
     DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
-    const std::string_view text = GetParamText(frame, 1);
+    const std::string_view text = GetParamText(frame, SetClipboardTextParameter::kText);
     SetOKVariable(TbPutScrap(kTextType, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
                                                  text.size())) == kNoError);
 }

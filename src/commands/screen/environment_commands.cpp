@@ -30,18 +30,32 @@ constexpr FourCharCode kFontMenuType = "FONT"_code;
 constexpr ResourceId kSystemStringList = 8;
 constexpr int16_t kScratchMenuId = -1;
 
+struct BeepParameter {
+    enum : int { kTicks = 1 };
+};
+
 void BeepCommand(Frame frame) {
-    const int32_t ticks = GetOptionalParamLong(frame, 1).value_or(kDefaultBeepTicks);
+    const int32_t ticks =
+        GetOptionalParamLong(frame, BeepParameter::kTicks).value_or(kDefaultBeepTicks);
     if (ticks > 0) TbSysBeep(ticks);
 }
+
+struct PlaySoundParameter {
+    enum : int { kSound = 1, kNoWait = 2 };
+};
 
 // With one parameter the method waits for the end of the sound.
 void PlaySoundCommand(Frame frame) {
     const CurrentResourceFileScope restore;
     UseDefaultResFile();
-    const SoundWait wait = HasParam(frame, 2) ? SoundWait::None : SoundWait::UntilEnd;
-    PlaySoundNamed(GetParamText(frame, 1), wait);
+    const SoundWait wait =
+        HasParam(frame, PlaySoundParameter::kNoWait) ? SoundWait::None : SoundWait::UntilEnd;
+    PlaySoundNamed(GetParamText(frame, PlaySoundParameter::kSound), wait);
 }
+
+struct FontListParameter {
+    enum : int { kNames = 1 };
+};
 
 void FontListCommand(Frame frame) {
     std::vector<std::string> names;
@@ -51,15 +65,23 @@ void FontListCommand(Frame frame) {
         for (int item = 1; item <= count; ++item) names.emplace_back(TbGetItem(menu, item).View());
         TbDisposeMenu(menu);
     }
-    StoreTextArrayParam(frame, 1, names);
+    StoreTextArrayParam(frame, FontListParameter::kNames, names);
 }
+
+struct FontNumberParameter {
+    enum : int { kName = 1 };
+};
 
 void FontNumberCommand(Frame frame) {
-    SetResultLong(frame, TbGetFNum(GetParamText(frame, 1)));
+    SetResultLong(frame, TbGetFNum(GetParamText(frame, FontNumberParameter::kName)));
 }
 
+struct FontNameParameter {
+    enum : int { kFont = 1 };
+};
+
 void FontNameCommand(Frame frame) {
-    SetResultText(frame, TbGetFontName(GetParamLong(frame, 1)).View());
+    SetResultText(frame, TbGetFontName(GetParamLong(frame, FontNameParameter::kFont)).View());
 }
 
 void TickCountCommand(Frame frame) {
@@ -76,16 +98,24 @@ int ItemsInList(ResourceId id) {
     return list != nullptr ? StringListCount(HandleBytes(list)) : 0;
 }
 
+struct GetSystemStringParameter {
+    enum : int { kItem = 1 };
+};
+
 void GetSystemStringCommand(Frame frame) {
     SetOKVariable(false);
-    const int32_t item = GetParamLong(frame, 1);
+    const int32_t item = GetParamLong(frame, GetSystemStringParameter::kItem);
     if (item < 1 || item > ItemsInList(kSystemStringList)) return SetResultText(frame, {});
     SetResultText(frame, TbGetIndString(kSystemStringList, item).View());
     SetOKVariable(true);
 }
 
+struct SquareRootParameter {
+    enum : int { kNumber = 1 };
+};
+
 void SquareRootCommand(Frame frame) {
-    SetResultReal(frame, std::pow(GetParamReal(frame, 1), 0.5));
+    SetResultReal(frame, std::pow(GetParamReal(frame, SquareRootParameter::kNumber), 0.5));
 }
 
 // Methods number the looks from 0.

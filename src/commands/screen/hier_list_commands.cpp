@@ -216,9 +216,13 @@ void NewListCommand(Frame frame) {
     SetResultLong(frame, HierListReference(MakeList()));
 }
 
+struct CopyListParameter {
+    enum : int { kList = 1 };
+};
+
 void CopyListCommand(Frame frame) {
     SetResultLong(frame, 0);
-    HierList* source = ListParam(frame, 1);
+    HierList* source = ListParam(frame, CopyListParameter::kList);
     if (source == nullptr) return;
     HierList* copy = MakeList(source->maximumTextLength);
     if (copy == nullptr) return;
@@ -226,10 +230,14 @@ void CopyListCommand(Frame frame) {
     SetResultLong(frame, HierListReference(copy));
 }
 
+struct ClearListParameter {
+    enum : int { kList = 1, kKeepSublists = 2 };
+};
+
 void ClearListCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, ClearListParameter::kList);
     if (list == nullptr) return;
-    if (HasParam(frame, 2)) list->itemsShared = true;
+    if (HasParam(frame, ClearListParameter::kKeepSublists)) list->itemsShared = true;
     ForgetSublistEverywhere(list);
     FreeHierList(list);
 }
@@ -245,53 +253,79 @@ void IsAListCommand(Frame frame) {
 // Items
 // --------------------------------------------------------------------------------------------
 
+struct AppendListItemParameter {
+    enum : int { kList = 1, kText = 2, kReference = 3, kSublist = 4, kExpanded = 5 };
+};
+
 void AppendListItemCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, AppendListItemParameter::kList);
     if (list == nullptr) return;
     HierList* sublist = nullptr;
-    if (HasParam(frame, 4) && !SublistParam(frame, 4, list, nullptr, sublist)) return;
-    HierListItem* item = AppendItem(list, GetParamText(frame, 2), GetParamLong(frame, 3));
+    if (HasParam(frame, AppendListItemParameter::kSublist) &&
+        !SublistParam(frame, AppendListItemParameter::kSublist, list, nullptr, sublist))
+        return;
+    HierListItem* item = AppendItem(list, GetParamText(frame, AppendListItemParameter::kText),
+                                    GetParamLong(frame, AppendListItemParameter::kReference));
     if (item != nullptr && sublist != nullptr)
-        HangSublist(item, sublist, GetParamBoolean(frame, 5));
+        HangSublist(item, sublist, GetParamBoolean(frame, AppendListItemParameter::kExpanded));
 }
 
+struct InsertListItemParameter {
+    enum : int { kList = 1, kBefore = 2, kText = 3, kReference = 4, kSublist = 5, kExpanded = 6 };
+};
+
 void InsertListItemCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, InsertListItemParameter::kList);
     if (list == nullptr) return;
     HierList* sublist = nullptr;
-    if (HasParam(frame, 5) && !SublistParam(frame, 5, list, nullptr, sublist)) return;
+    if (HasParam(frame, InsertListItemParameter::kSublist) &&
+        !SublistParam(frame, InsertListItemParameter::kSublist, list, nullptr, sublist))
+        return;
     MarkHierListChanged(list);
     HierListItem* before = ItemParam(frame, list, 2);
     if (before == nullptr) return;
-    HierListItem* item = NewItem(list, GetParamText(frame, 3), GetParamLong(frame, 4));
+    HierListItem* item = NewItem(list, GetParamText(frame, InsertListItemParameter::kText),
+                                 GetParamLong(frame, InsertListItemParameter::kReference));
     if (item == nullptr) return;
     InsertHierListItemBefore(list, before, item);
-    if (sublist != nullptr) HangSublist(item, sublist, GetParamBoolean(frame, 6));
+    if (sublist != nullptr)
+        HangSublist(item, sublist, GetParamBoolean(frame, InsertListItemParameter::kExpanded));
 }
 
+struct SetListItemParameter {
+    enum : int { kList = 1, kItem = 2, kText = 3, kReference = 4, kSublist = 5, kExpanded = 6 };
+};
+
 void SetListItemCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SetListItemParameter::kList);
     if (list == nullptr) return;
     HierListItem* item = ItemParam(frame, list, 2);
     if (item == nullptr) return;
     constexpr int32_t kKeepSublist = -1;
-    const bool changesSublist = HasParam(frame, 5) && GetParamLong(frame, 5) != kKeepSublist;
+    const bool changesSublist = HasParam(frame, SetListItemParameter::kSublist) &&
+                                GetParamLong(frame, SetListItemParameter::kSublist) != kKeepSublist;
     HierList* sublist = nullptr;
-    if (changesSublist && !SublistParam(frame, 5, list, item, sublist)) return;
-    SetHierListItemText(list, item, GetParamText(frame, 3));
-    item->reference = GetParamLong(frame, 4);
+    if (changesSublist && !SublistParam(frame, SetListItemParameter::kSublist, list, item, sublist))
+        return;
+    SetHierListItemText(list, item, GetParamText(frame, SetListItemParameter::kText));
+    item->reference = GetParamLong(frame, SetListItemParameter::kReference);
     if (changesSublist && sublist != item->sublist) DetachSublist(list, item);
-    if (sublist != nullptr) HangSublist(item, sublist, GetParamBoolean(frame, 6));
+    if (sublist != nullptr)
+        HangSublist(item, sublist, GetParamBoolean(frame, SetListItemParameter::kExpanded));
     MarkHierListChanged(list);
 }
 
+struct DeleteListItemParameter {
+    enum : int { kList = 1, kItem = 2, kKeepSublists = 3 };
+};
+
 void DeleteListItemCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, DeleteListItemParameter::kList);
     if (list == nullptr) return;
     UpdateHierListRows(list);
     HierListItem* item = ItemParam(frame, list, 2);
     if (item == nullptr) return;
-    if (!HasParam(frame, 3)) {
+    if (!HasParam(frame, DeleteListItemParameter::kKeepSublists)) {
         // The lists hung below it stay alive under their own references.
         if (item->sublist != nullptr) {
             item->sublist = nullptr;
@@ -304,15 +338,20 @@ void DeleteListItemCommand(Frame frame) {
     MarkHierListChanged(list);
 }
 
+struct GetListItemParameter {
+    enum : int { kList = 1, kRow = 2, kReference = 3, kText = 4, kSublist = 5, kExpanded = 6 };
+};
+
 void GetListItemCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, GetListItemParameter::kList);
     if (list == nullptr) return;
     UpdateHierListRows(list);
-    HierListItem* item = HierListRowItem(list, GetParamLong(frame, 2));
+    HierListItem* item = HierListRowItem(list, GetParamLong(frame, GetListItemParameter::kRow));
     if (item == nullptr) return;
-    SetParamVariableLong(frame, 3, item->reference);
-    if (HasParam(frame, 4)) SetParamVariableText(frame, 4, item->text.View());
-    if (HasParam(frame, 5)) {
+    SetParamVariableLong(frame, GetListItemParameter::kReference, item->reference);
+    if (HasParam(frame, GetListItemParameter::kText))
+        SetParamVariableText(frame, GetListItemParameter::kText, item->text.View());
+    if (HasParam(frame, GetListItemParameter::kSublist)) {
         if (item->sublist == nullptr && item->firstChild != nullptr) {
             // The children get a record of their own, which a method can name.
             if (HierList* sublist = MakeList(list->maximumTextLength)) {
@@ -322,35 +361,53 @@ void GetListItemCommand(Frame frame) {
                 MarkHierListChanged(list);
             }
         }
-        SetParamVariableLong(frame, 5, HierListReference(item->sublist));
+        SetParamVariableLong(frame, GetListItemParameter::kSublist,
+                             HierListReference(item->sublist));
     }
-    if (HasParam(frame, 6)) SetParamVariableBoolean(frame, 6, item->expanded);
+    if (HasParam(frame, GetListItemParameter::kExpanded))
+        SetParamVariableBoolean(frame, GetListItemParameter::kExpanded, item->expanded);
 }
 
+struct SetListItemPropertiesParameter {
+    enum : int { kList = 1, kItem = 2, kEditable = 3, kStyle = 4, kIcon = 5 };
+};
+
 void SetListItemPropertiesCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SetListItemPropertiesParameter::kList);
     if (list == nullptr) return;
     HierListItem* item = ItemParam(frame, list, 2);
     if (item == nullptr) return;
-    item->editable = GetParamBoolean(frame, 3);
-    item->textFace = static_cast<TextFace>(static_cast<uint8_t>(GetParamLong(frame, 4)));
-    item->icon = GetParamLong(frame, 5);
+    item->editable = GetParamBoolean(frame, SetListItemPropertiesParameter::kEditable);
+    item->textFace = static_cast<TextFace>(
+        static_cast<uint8_t>(GetParamLong(frame, SetListItemPropertiesParameter::kStyle)));
+    item->icon = GetParamLong(frame, SetListItemPropertiesParameter::kIcon);
     MarkHierListChanged(list);
 }
 
+struct GetListItemPropertiesParameter {
+    enum : int { kList = 1, kItem = 2, kEditable = 3, kStyle = 4, kIcon = 5 };
+};
+
 void GetListItemPropertiesCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, GetListItemPropertiesParameter::kList);
     if (list == nullptr) return;
     const HierListItem* item = ItemParam(frame, list, 2);
     if (item == nullptr) return;
-    SetParamVariableBoolean(frame, 3, item->editable);
-    if (HasParam(frame, 4)) SetParamVariableLong(frame, 4, static_cast<uint8_t>(item->textFace));
-    if (HasParam(frame, 5)) SetParamVariableLong(frame, 5, item->icon);
+    SetParamVariableBoolean(frame, GetListItemPropertiesParameter::kEditable, item->editable);
+    if (HasParam(frame, GetListItemPropertiesParameter::kStyle))
+        SetParamVariableLong(frame, GetListItemPropertiesParameter::kStyle,
+                             static_cast<uint8_t>(item->textFace));
+    if (HasParam(frame, GetListItemPropertiesParameter::kIcon))
+        SetParamVariableLong(frame, GetListItemPropertiesParameter::kIcon, item->icon);
 }
+
+struct ListItemParentParameter {
+    enum : int { kList = 1, kItem = 2 };
+};
 
 void ListItemParentCommand(Frame frame) {
     SetResultLong(frame, 0);
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, ListItemParentParameter::kList);
     if (list == nullptr) return;
     const HierListItem* item = ItemParam(frame, list, 2);
     if (item == nullptr) return;
@@ -361,37 +418,57 @@ void ListItemParentCommand(Frame frame) {
 // Rows and the selection
 // ---------------------------------------------------------------------------
 
+struct SelectedListItemParameter {
+    enum : int { kList = 1 };
+};
+
 void SelectedListItemCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SelectedListItemParameter::kList);
     SetResultLong(frame, list == nullptr ? 0 : list->selectedRow);
 }
 
+struct CountListItemsParameter {
+    enum : int { kList = 1 };
+};
+
 void CountListItemsCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, CountListItemsParameter::kList);
     if (list != nullptr) UpdateHierListRows(list);
     SetResultLong(frame, list == nullptr ? 0 : list->rowCount);
 }
 
+struct SelectListItemParameter {
+    enum : int { kList = 1, kRow = 2 };
+};
+
 // The row is stored as given: a row outside the list is no selection until rows reach it.
 void SelectListItemCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SelectListItemParameter::kList);
     if (list == nullptr) return;
     UpdateHierListRows(list);
-    list->selectedRow =
-        static_cast<int16_t>(std::clamp<int32_t>(GetParamLong(frame, 2), INT16_MIN, INT16_MAX));
+    list->selectedRow = static_cast<int16_t>(std::clamp<int32_t>(
+        GetParamLong(frame, SelectListItemParameter::kRow), INT16_MIN, INT16_MAX));
 }
 
+struct SelectListItemByRefParameter {
+    enum : int { kList = 1, kItem = 2 };
+};
+
 void SelectListItemByRefCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SelectListItemByRefParameter::kList);
     if (list == nullptr) return;
     UpdateHierListRows(list);
     SelectHierListItem(list, ItemParam(frame, list, 2), ExpandSelected::Yes, kAlwaysScroll);
 }
 
+struct ListItemPositionParameter {
+    enum : int { kList = 1, kItem = 2 };
+};
+
 // A hidden item is shown, to learn its row, and the selection is put back; its parents stay open.
 void ListItemPositionCommand(Frame frame) {
     SetResultLong(frame, 0);
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, ListItemPositionParameter::kList);
     if (list == nullptr) return;
     UpdateHierListRows(list);
     HierListItem* item = ItemParam(frame, list, 2);
@@ -410,20 +487,28 @@ void ListItemPositionCommand(Frame frame) {
     SetResultLong(frame, row);
 }
 
+struct RedrawListParameter {
+    enum : int { kList = 1 };
+};
+
 void RedrawListCommand(Frame frame) {
-    const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
-    HierList* list = ListParam(frame, 1);
+    const std::optional<VariableRef> variable = GetParamVariable(frame, RedrawListParameter::kList);
+    HierList* list = ListParam(frame, RedrawListParameter::kList);
     if (list == nullptr || !variable) return;
     UpdateHierListRows(list);
     MarkHierListChanged(list);
     // Storing the same number again tells the objects that show the variable to redraw.
-    SetParamValue(frame, 1, GetVariableByRef(*variable));
+    SetParamValue(frame, RedrawListParameter::kList, GetVariableByRef(*variable));
 }
 
+struct SortListParameter {
+    enum : int { kList = 1, kOrder = 2 };
+};
+
 void SortListCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SortListParameter::kList);
     if (list == nullptr) return;
-    const bool descending = GetParamMarker(frame, 2) == Operator::Less;
+    const bool descending = GetParamMarker(frame, SortListParameter::kOrder) == Operator::Less;
     SortHierList(list, descending ? SortOrder::Descending : SortOrder::Ascending);
 }
 
@@ -432,10 +517,15 @@ void SortListCommand(Frame frame) {
 
 enum class Appearance : int32_t { Unchanged = 0, Triangles = 1, Boxes = 2, Outline = 3 };
 
+struct SetListPropertiesParameter {
+    enum : int { kList = 1, kAppearance = 2, kIcon = 3, kRowHeight = 4 };
+};
+
 void SetListPropertiesCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SetListPropertiesParameter::kList);
     if (list == nullptr) return;
-    const auto appearance = static_cast<Appearance>(GetParamLong(frame, 2));
+    const auto appearance =
+        static_cast<Appearance>(GetParamLong(frame, SetListPropertiesParameter::kAppearance));
     switch (appearance) {
         case Appearance::Triangles:
             list->triangleStyle = true;
@@ -452,24 +542,33 @@ void SetListPropertiesCommand(Frame frame) {
         default: break;
     }
     if (appearance != Appearance::Unchanged) list->appearanceSet = true;
-    if (!HasParam(frame, 3)) {
+    if (!HasParam(frame, SetListPropertiesParameter::kIcon)) {
         list->triangleIcon = list->triangleStyle ? kTriangleMarkIcon : kBoxMarkIcon;
-    } else if (const int32_t icon = GetParamLong(frame, 3); icon != 0) {
+    } else if (const int32_t icon = GetParamLong(frame, SetListPropertiesParameter::kIcon);
+               icon != 0) {
         list->triangleIcon = icon;
     }
-    if (HasParam(frame, 4)) list->minimumRowHeight = GetParamShort(frame, 4);
+    if (HasParam(frame, SetListPropertiesParameter::kRowHeight))
+        list->minimumRowHeight = GetParamShort(frame, SetListPropertiesParameter::kRowHeight);
     MarkHierListChanged(list);
 }
 
+struct GetListPropertiesParameter {
+    enum : int { kList = 1, kAppearance = 2, kIcon = 3, kRowHeight = 4 };
+};
+
 void GetListPropertiesCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, GetListPropertiesParameter::kList);
     if (list == nullptr) return;
     const Appearance appearance = list->outlineStyle    ? Appearance::Outline
                                   : list->triangleStyle ? Appearance::Triangles
                                                         : Appearance::Boxes;
-    SetParamVariableLong(frame, 2, static_cast<int32_t>(appearance));
-    if (HasParam(frame, 3)) SetParamVariableLong(frame, 3, list->triangleIcon);
-    if (HasParam(frame, 4)) SetParamVariableLong(frame, 4, list->minimumRowHeight);
+    SetParamVariableLong(frame, GetListPropertiesParameter::kAppearance,
+                         static_cast<int32_t>(appearance));
+    if (HasParam(frame, GetListPropertiesParameter::kIcon))
+        SetParamVariableLong(frame, GetListPropertiesParameter::kIcon, list->triangleIcon);
+    if (HasParam(frame, GetListPropertiesParameter::kRowHeight))
+        SetParamVariableLong(frame, GetListPropertiesParameter::kRowHeight, list->minimumRowHeight);
 }
 
 // Choice lists
@@ -488,9 +587,14 @@ ResultCode ChoiceListIdFor(PStringView name, int16_t& id) {
     return AddChoiceList(EncodeChoiceList(StoredChoiceList{}), name, id, index);
 }
 
+struct LoadListParameter {
+    enum : int { kName = 1 };
+};
+
 void LoadListCommand(Frame frame) {
     SetResultLong(frame, 0);
-    const int16_t id = FindChoiceListIdByName(Cut(GetParamText(frame, 1), kChoiceListNameLength));
+    const int16_t id = FindChoiceListIdByName(
+        Cut(GetParamText(frame, LoadListParameter::kName), kChoiceListNameLength));
     if (id < 0) return;
     HierList* list = MakeList();
     if (list == nullptr) return;
@@ -501,11 +605,16 @@ void LoadListCommand(Frame frame) {
     SetResultLong(frame, HierListReference(list));
 }
 
+struct SaveListParameter {
+    enum : int { kList = 1, kName = 2 };
+};
+
 void SaveListCommand(Frame frame) {
-    HierList* list = ListParam(frame, 1);
+    HierList* list = ListParam(frame, SaveListParameter::kList);
     if (list == nullptr) return;
     int16_t id = 0;
-    ResultCode error = ChoiceListIdFor(Cut(GetParamText(frame, 2), kChoiceListNameLength), id);
+    ResultCode error = ChoiceListIdFor(
+        Cut(GetParamText(frame, SaveListParameter::kName), kChoiceListNameLength), id);
     if (!error) error = SaveChoiceList(id, list);
     if (error) RaiseRuntimeError(kSaveListErrorItem, error);
 }
@@ -541,12 +650,20 @@ struct ListOrChoiceList {
     }
 };
 
+struct ArrayToListParameter {
+    enum : int { kTexts = 1, kList = 2, kReferences = 3 };
+};
+
 void ArrayToListCommand(Frame frame) {
     SetOKVariable(false);
-    const ArrayValue* texts = GetParamArray(frame, 1);
-    const ArrayValue* references = HasParam(frame, 3) ? GetParamArray(frame, 3) : nullptr;
-    if (texts == nullptr || (HasParam(frame, 3) && references == nullptr)) return;
-    ListOrChoiceList target(frame, 2);
+    const ArrayValue* texts = GetParamArray(frame, ArrayToListParameter::kTexts);
+    const ArrayValue* references = HasParam(frame, ArrayToListParameter::kReferences)
+                                       ? GetParamArray(frame, ArrayToListParameter::kReferences)
+                                       : nullptr;
+    if (texts == nullptr ||
+        (HasParam(frame, ArrayToListParameter::kReferences) && references == nullptr))
+        return;
+    ListOrChoiceList target(frame, ArrayToListParameter::kList);
     if (target.list == nullptr) return;
 
     ClearHierList(target.list);
@@ -582,13 +699,18 @@ bool IsNumberArray(ValueType type) {
            type == ValueType::LongintArray;
 }
 
+struct ListToArrayParameter {
+    enum : int { kList = 1, kTexts = 2, kReferences = 3 };
+};
+
 void ListToArrayCommand(Frame frame) {
-    const ValueType textKind = GetParamValue(frame, 2).type;
-    const ValueType numberKind =
-        HasParam(frame, 3) ? GetParamValue(frame, 3).type : ValueType::LongintArray;
+    const ValueType textKind = GetParamValue(frame, ListToArrayParameter::kTexts).type;
+    const ValueType numberKind = HasParam(frame, ListToArrayParameter::kReferences)
+                                     ? GetParamValue(frame, ListToArrayParameter::kReferences).type
+                                     : ValueType::LongintArray;
     if (CompiledMode && (!IsStringArray(textKind) || !IsNumberArray(numberKind)))
         return RaiseSyntaxError(SyntaxError::WrongDeclaredType);
-    ListOrChoiceList source(frame, 1);
+    ListOrChoiceList source(frame, ListToArrayParameter::kList);
     if (source.list == nullptr) return;
     std::vector<std::string> texts;
     std::vector<int32_t> references;
@@ -596,8 +718,10 @@ void ListToArrayCommand(Frame frame) {
         texts.emplace_back(item->text.View());
         references.push_back(item->reference);
     }
-    if (!StoreTextArrayParam(frame, 2, texts)) return;
-    if (HasParam(frame, 3) && !StoreNumberArrayParam(frame, 3, references)) return;
+    if (!StoreTextArrayParam(frame, ListToArrayParameter::kTexts, texts)) return;
+    if (HasParam(frame, ListToArrayParameter::kReferences) &&
+        !StoreNumberArrayParam(frame, ListToArrayParameter::kReferences, references))
+        return;
     if (source.loadError) RaiseRuntimeError(kArrayErrorItem, source.loadError);
 }
 

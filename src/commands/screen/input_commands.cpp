@@ -56,16 +56,25 @@ int32_t MouseButtons() {
     return (primary ? 1 : 0) | (secondary ? 2 : 0);
 }
 
+struct GetMouseParameter {
+    enum : int { kHorizontal = 1, kVertical = 2, kButtons = 3, kGlobal = 4 };
+};
+
 void GetMouseCommand(Frame frame) {
-    const Point where = IsOptionMarkerParam(frame, 4) ? TbGetGlobalMouse() : TbGetMouse();
+    const Point where =
+        IsOptionMarkerParam(frame, GetMouseParameter::kGlobal) ? TbGetGlobalMouse() : TbGetMouse();
     const int32_t buttons = MouseButtons();
-    if (!SetParamVariableLong(frame, 1, where.h)) return;
-    if (!SetParamVariableLong(frame, 2, where.v)) return;
-    SetParamVariableLong(frame, 3, buttons);
+    if (!SetParamVariableLong(frame, GetMouseParameter::kHorizontal, where.h)) return;
+    if (!SetParamVariableLong(frame, GetMouseParameter::kVertical, where.v)) return;
+    SetParamVariableLong(frame, GetMouseParameter::kButtons, buttons);
 }
 
+struct SetCursorParameter {
+    enum : int { kCursor = 1 };
+};
+
 void SetCursorCommand(Frame frame) {
-    const int32_t id = GetOptionalParamLong(frame, 1).value_or(0);
+    const int32_t id = GetOptionalParamLong(frame, SetCursorParameter::kCursor).value_or(0);
     const Cursor* cursor = &ArrowCursor();
     if (id != 0) {
         cursor = TbGetCursor(id);
@@ -87,10 +96,16 @@ void Post(EventKind what, int32_t message, uint32_t when, Point where, EventModi
     PostProcessEvent(event, process);
 }
 
+struct PostKeyParameter {
+    enum : int { kCharacter = 1, kModifiers = 2, kProcess = 3 };
+};
+
 void PostKeyCommand(Frame frame) {
-    const int32_t character = GetParamLong(frame, 1) & 0xFF;
-    const auto modifiers = static_cast<EventModifiers>(GetOptionalParamLong(frame, 2).value_or(0));
-    const int process = GetOptionalParamLong(frame, 3).value_or(RunningProcess());
+    const int32_t character = GetParamLong(frame, PostKeyParameter::kCharacter) & 0xFF;
+    const auto modifiers = static_cast<EventModifiers>(
+        GetOptionalParamLong(frame, PostKeyParameter::kModifiers).value_or(0));
+    const int process =
+        GetOptionalParamLong(frame, PostKeyParameter::kProcess).value_or(RunningProcess());
     Post(EventKind::KeyDown, character, TbTickCount(), {}, modifiers, process);
 }
 
@@ -111,31 +126,48 @@ Point LocalToGlobal(WindowPtr window, Point local) {
     return TbLocalToGlobal(local);
 }
 
+struct PostClickParameter {
+    enum : int { kHorizontal = 1, kVertical = 2, kProcess = 3, kGlobal = 4 };
+};
+
 void PostClickCommand(Frame frame) {
-    const Point point{static_cast<int16_t>(GetParamLong(frame, 2)),
-                      static_cast<int16_t>(GetParamLong(frame, 1))};
+    const Point point{static_cast<int16_t>(GetParamLong(frame, PostClickParameter::kVertical)),
+                      static_cast<int16_t>(GetParamLong(frame, PostClickParameter::kHorizontal))};
     bool global = false;
     int process = RunningProcess();
     if (frame.ParameterCount() == 3) {
-        if (IsOptionMarkerParam(frame, 3))
+        if (IsOptionMarkerParam(frame, PostClickParameter::kProcess))
             global = true;
         else
-            process = GetParamLong(frame, 3);
+            process = GetParamLong(frame, PostClickParameter::kProcess);
     } else if (frame.ParameterCount() >= 4) {
         global = true;
-        process = GetParamLong(frame, 3);
+        process = GetParamLong(frame, PostClickParameter::kProcess);
     }
     const Point where = global ? point : LocalToGlobal(ClickWindow(process), point);
     Post(EventKind::MouseDown, 0, TbTickCount(), where, 0, process);
 }
 
+struct PostEventParameter {
+    enum : int {
+        kKind = 1,
+        kMessage = 2,
+        kWhen = 3,
+        kHorizontal = 4,
+        kVertical = 5,
+        kModifiers = 6,
+        kProcess = 7
+    };
+};
+
 void PostEventCommand(Frame frame) {
-    const Point where{static_cast<int16_t>(GetParamLong(frame, 5)),
-                      static_cast<int16_t>(GetParamLong(frame, 4))};
-    Post(static_cast<EventKind>(GetParamShort(frame, 1)), GetParamLong(frame, 2),
-         static_cast<uint32_t>(GetParamLong(frame, 3)), where,
-         static_cast<EventModifiers>(GetParamLong(frame, 6)),
-         GetOptionalParamLong(frame, 7).value_or(RunningProcess()));
+    const Point where{static_cast<int16_t>(GetParamLong(frame, PostEventParameter::kVertical)),
+                      static_cast<int16_t>(GetParamLong(frame, PostEventParameter::kHorizontal))};
+    Post(static_cast<EventKind>(GetParamShort(frame, PostEventParameter::kKind)),
+         GetParamLong(frame, PostEventParameter::kMessage),
+         static_cast<uint32_t>(GetParamLong(frame, PostEventParameter::kWhen)), where,
+         static_cast<EventModifiers>(GetParamLong(frame, PostEventParameter::kModifiers)),
+         GetOptionalParamLong(frame, PostEventParameter::kProcess).value_or(RunningProcess()));
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

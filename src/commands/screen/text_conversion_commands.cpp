@@ -53,13 +53,21 @@ std::string WindowsToMac(std::string_view text) {
     return result;
 }
 
+struct MacToWindowsTextParameter {
+    enum : int { kText = 1 };
+};
+
 void MacToWindowsTextCommand(Frame frame) {
-    std::string text = MacToWindows(GetParamText(frame, 1));
+    std::string text = MacToWindows(GetParamText(frame, MacToWindowsTextParameter::kText));
     SetCutResult(frame, text);
 }
 
+struct WindowsToMacTextParameter {
+    enum : int { kText = 1 };
+};
+
 void WindowsToMacTextCommand(Frame frame) {
-    std::string text = WindowsToMac(GetParamText(frame, 1));
+    std::string text = WindowsToMac(GetParamText(frame, WindowsToMacTextParameter::kText));
     SetCutResult(frame, text);
 }
 

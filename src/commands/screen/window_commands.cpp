@@ -68,46 +68,76 @@ Floating FloatingParam(Frame frame, int index) {
 
 // Content and title ------------------------------------------------------------------------------
 
+struct EraseWindowParameter {
+    enum : int { kWindow = 1 };
+};
+
 void EraseWindowCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, EraseWindowParameter::kWindow);
     if (window == nullptr) return;
     const ScopedPort port(window);
     TbEraseRect(window->portRect);
     if (window == CurrentProcessWindow()) ProcessDrawingPosition() = Point(0, 0);
 }
 
+struct RedrawWindowParameter {
+    enum : int { kWindow = 1 };
+};
+
 void RedrawWindowCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, RedrawWindowParameter::kWindow);
     if (window == nullptr) return;
     const ScopedPort port(window);
     TbInvalRect(window->portRect);
 }
 
+struct ShowWindowParameter {
+    enum : int { kWindow = 1 };
+};
+
 void ShowWindowCommand(Frame frame) {
-    if (const WindowPtr window = GetWindowParam(frame, 1)) TbShowWindow(window);
+    if (const WindowPtr window = GetWindowParam(frame, ShowWindowParameter::kWindow))
+        TbShowWindow(window);
 }
+
+struct HideWindowParameter {
+    enum : int { kWindow = 1 };
+};
 
 void HideWindowCommand(Frame frame) {
-    if (const WindowPtr window = GetWindowParam(frame, 1)) TbHideWindow(window);
+    if (const WindowPtr window = GetWindowParam(frame, HideWindowParameter::kWindow))
+        TbHideWindow(window);
 }
+
+struct SetWindowTitleParameter {
+    enum : int { kTitle = 1, kWindow = 2 };
+};
 
 void SetWindowTitleCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 2);
+    const WindowPtr window = GetWindowParam(frame, SetWindowTitleParameter::kWindow);
     if (window == nullptr) return;
     if (window == CurrentProcess->ownWindow)
-        CurrentProcess->ownWindowTitle = GetParamText(frame, 1);
-    SetWindowTitleWhenDifferent(window, GetParamText(frame, 1));
+        CurrentProcess->ownWindowTitle = GetParamText(frame, SetWindowTitleParameter::kTitle);
+    SetWindowTitleWhenDifferent(window, GetParamText(frame, SetWindowTitleParameter::kTitle));
 }
 
+struct GetWindowTitleParameter {
+    enum : int { kWindow = 1 };
+};
+
 void GetWindowTitleCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, GetWindowTitleParameter::kWindow);
     SetResultText(frame, window == nullptr ? std::string_view{} : TbGetWTitle(window).View());
 }
 
 // Place and size ---------------------------------------------------------------------------------
 
+struct GetWindowRectParameter {
+    enum : int { kLeft = 1, kTop = 2, kRight = 3, kBottom = 4, kWindow = 5 };
+};
+
 void GetWindowRectCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 5);
+    const WindowPtr window = GetWindowParam(frame, GetWindowRectParameter::kWindow);
     if (window == nullptr) return;
     // The same coordinates as the setting command takes, so that a rectangle read and set again
     // leaves the window where it was.
@@ -150,11 +180,17 @@ void NoteResized(WindowPtr window) {
     TbInvalRect(window->portRect);
 }
 
+struct SetWindowRectParameter {
+    enum : int { kLeft = 1, kTop = 2, kRight = 3, kBottom = 4, kWindow = 5 };
+};
+
 void SetWindowRectCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 5);
+    const WindowPtr window = GetWindowParam(frame, SetWindowRectParameter::kWindow);
     if (window == nullptr) return;
-    const Rect wanted{GetParamShort(frame, 2), GetParamShort(frame, 1), GetParamShort(frame, 4),
-                      GetParamShort(frame, 3)};
+    const Rect wanted{GetParamShort(frame, SetWindowRectParameter::kTop),
+                      GetParamShort(frame, SetWindowRectParameter::kLeft),
+                      GetParamShort(frame, SetWindowRectParameter::kBottom),
+                      GetParamShort(frame, SetWindowRectParameter::kRight)};
     // Edges given the wrong way round make no window at all.
     if (wanted.Width() < 0 || wanted.Height() < 0) return;
     const LiftedFormLimits lifted(window);
@@ -168,16 +204,24 @@ void SetWindowRectCommand(Frame frame) {
     NoteResized(window);
 }
 
+struct MaximizeWindowParameter {
+    enum : int { kWindow = 1 };
+};
+
 void MaximizeWindowCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, MaximizeWindowParameter::kWindow);
     if (window == nullptr || !window->hasZoomBox) return;
     win32::Window* native = TbGetWindowHWND(window);
     if (native != nullptr && !win32::IsZoomed(native))
         win32::ShowWindow(native, win32::ShowCommand::Maximize);
 }
 
+struct RestoreWindowParameter {
+    enum : int { kWindow = 1 };
+};
+
 void RestoreWindowCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, RestoreWindowParameter::kWindow);
     if (window == nullptr || !window->hasZoomBox) return;
     win32::Window* native = TbGetWindowHWND(window);
     if (native != nullptr && win32::IsZoomed(native))
@@ -198,43 +242,71 @@ void DragWindowCommand(Frame) {
 
 // Finding windows ---------------------------------------------------------------------------------
 
+struct GetWindowKindParameter {
+    enum : int { kWindow = 1 };
+};
+
 void GetWindowKindCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, GetWindowKindParameter::kWindow);
     SetResultLong(frame, window == nullptr ? 0 : window->kind);
 }
 
+struct GetWindowProcessParameter {
+    enum : int { kWindow = 1 };
+};
+
 void GetWindowProcessCommand(Frame frame) {
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, GetWindowProcessParameter::kWindow);
     SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
 }
 
+struct FrontmostWindowParameter {
+    enum : int { kFloating = 1 };
+};
+
 void FrontmostWindowCommand(Frame frame) {
-    const std::vector<WindowPtr> windows = FrontWindows(FloatingParam(frame, 1));
+    const std::vector<WindowPtr> windows =
+        FrontWindows(FloatingParam(frame, FrontmostWindowParameter::kFloating));
     SetResultLong(frame, windows.empty() ? 0 : Reference(windows.front()));
 }
 
+struct NextWindowParameter {
+    enum : int { kWindow = 1 };
+};
+
 void NextWindowCommand(Frame frame) {
     SetResultLong(frame, 0);
-    const WindowPtr window = GetWindowParam(frame, 1);
+    const WindowPtr window = GetWindowParam(frame, NextWindowParameter::kWindow);
     if (window == nullptr) return;
     for (WindowPtr behind = window->next; behind != nullptr; behind = behind->next) {
         if (IsListable(behind)) return SetResultLong(frame, Reference(behind));
     }
 }
 
+struct GetWindowListParameter {
+    enum : int { kWindows = 1, kFloating = 2 };
+};
+
 void GetWindowListCommand(Frame frame) {
     std::vector<int32_t> references;
-    for (const WindowPtr window : FrontWindows(FloatingParam(frame, 2)))
+    for (const WindowPtr window :
+         FrontWindows(FloatingParam(frame, GetWindowListParameter::kFloating)))
         references.push_back(Reference(window));
-    StoreNumberArrayParam(frame, 1, references);
+    StoreNumberArrayParam(frame, GetWindowListParameter::kWindows, references);
 }
+
+struct FindWindowParameter {
+    enum : int { kHorizontal = 1, kVertical = 2, kPart = 3 };
+};
 
 void FindWindowCommand(Frame frame) {
     SetResultLong(frame, 0);
     if (CurrentProcess->isWebProcess) return;
-    const Point where{GetParamShort(frame, 2), GetParamShort(frame, 1)};
+    const Point where{GetParamShort(frame, FindWindowParameter::kVertical),
+                      GetParamShort(frame, FindWindowParameter::kHorizontal)};
     const WindowHit hit = TbFindWindow(where);
-    if (!SetParamVariableLong(frame, 3, static_cast<int32_t>(hit.part))) return;
+    if (!SetParamVariableLong(frame, FindWindowParameter::kPart, static_cast<int32_t>(hit.part)))
+        return;
     SetResultLong(frame, hit.window == nullptr ? 0 : Reference(hit.window));
 }
 
@@ -255,12 +327,19 @@ void GetScreenRectCommand(Frame frame) {
     }
 }
 
+struct GetScreenDepthParameter {
+    enum : int { kDepth = 1, kColour = 2 };
+};
+
 void GetScreenDepthCommand(Frame frame) {
     const ScreenDevice* main = TbGetDeviceList();
     constexpr int32_t kNoDepth = -1;
     constexpr int32_t kNoColourFlag = 255;
-    if (!SetParamVariableLong(frame, 1, main == nullptr ? kNoDepth : main->depth)) return;
-    SetParamVariableLong(frame, 2, main == nullptr ? kNoColourFlag : 1);
+    if (!SetParamVariableLong(frame, GetScreenDepthParameter::kDepth,
+                              main == nullptr ? kNoDepth : main->depth))
+        return;
+    SetParamVariableLong(frame, GetScreenDepthParameter::kColour,
+                         main == nullptr ? kNoColourFlag : 1);
 }
 
 void MenuBarHeightCommand(Frame frame) {
@@ -275,10 +354,14 @@ void MainScreenNumberCommand(Frame frame) {
 // The running form
 // ---------------------------------------------------------------------------------
 
+struct SetFormTimerParameter {
+    enum : int { kTicks = 1 };
+};
+
 void SetFormTimerCommand(Frame frame) {
     FormWindow* window = CurrentFormState().currentFormWindow;
     if (window == nullptr) return;
-    window->timerPeriod = GetParamLong(frame, 1);
+    window->timerPeriod = GetParamLong(frame, SetFormTimerParameter::kTicks);
     window->timerLast = TbTickCount();
 }
 

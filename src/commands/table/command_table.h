@@ -86,4 +86,8 @@ std::string CommandReference();
 // named as the language names the command.
 std::string CommandNumbersHeader();
 
+// The text of commands/table/command_parameters.h: for each command that names its parameters, a
+// structure of the positions to read them at, named as the table names them.
+std::string CommandParametersHeader();
+
 }  // namespace kz

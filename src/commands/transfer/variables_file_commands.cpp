@@ -24,7 +24,7 @@ OwnedValue ParamVariableValue(Frame frame, int index) {
 
 void SaveVariables(Frame frame) {
     SetOKVariable(false);
-    PString255 path = GetParamPath(frame, 1);
+    PString255 path = GetParamPath(frame, parameters::SaveVariables::kPath);
     ChooseSaveDocumentIfUnnamed(path, kVariablesType);
     if (path.empty()) return;
     ByteWriter writer(ByteOrder::Big);
@@ -41,7 +41,7 @@ void SaveVariables(Frame frame) {
 
 void LoadVariables(Frame frame) {
     SetOKVariable(false);
-    PString255 path = GetParamPath(frame, 1);
+    PString255 path = GetParamPath(frame, parameters::LoadVariables::kPath);
     ChooseOpenDocument(path, kVariablesType, DocumentVariable::Set);
     if (path.empty()) return;
     ByteVector bytes;

@@ -68,7 +68,7 @@ void ChangePasswordCommand(Frame frame) {
     if (user == 0 || user > static_cast<int>(UserTables[0].users.size())) return;
     UserRecord* record = GetUserRecord(user);
     if (record == nullptr) return;
-    record->password = EncodePassword(GetParamText(frame, 1));
+    record->password = EncodePassword(GetParamText(frame, parameters::ChangePassword::kPassword));
     (void)SaveTables();
 }
 
@@ -101,15 +101,16 @@ int32_t FindLastGroupNamed(std::string_view name) {
 
 void UserInGroupCommand(Frame frame) {
     if (PassModuleActive) return SetResultBoolean(frame, false);
-    const int16_t user =
-        FindLastUserNamed(PString31(GetParamText(frame, 1)), DeletedUsers::Include);
-    const int32_t group = FindLastGroupNamed(GetParamText(frame, 2));
+    const int16_t user = FindLastUserNamed(
+        PString31(GetParamText(frame, parameters::UserInGroup::kUser)), DeletedUsers::Include);
+    const int32_t group = FindLastGroupNamed(GetParamText(frame, parameters::UserInGroup::kGroup));
     SetResultBoolean(frame, user != 0 && group != 0 && UserIsMemberOf(user, group));
 }
 
 void StoreLists(Frame frame, const std::vector<std::string>& names,
                 const std::vector<int32_t>& numbers) {
-    if (StoreTextArrayParam(frame, 1, names)) (void)StoreNumberArrayParam(frame, 2, numbers);
+    if (StoreTextArrayParam(frame, parameters::GetGroupList::kNames, names))
+        (void)StoreNumberArrayParam(frame, parameters::GetGroupList::kNumbers, numbers);
 }
 
 void GetUserListCommand(Frame frame) {
@@ -152,21 +153,23 @@ std::vector<int32_t> GroupsListing(int16_t user) {
 
 void GetUserPropertiesCommand(Frame frame) {
     if (PassModuleActive) return;
-    const int32_t number = GetParamLong(frame, 1);
+    const int32_t number = GetParamLong(frame, parameters::GetUserProperties::kUser);
     const UserRecord* record = IsUserDeleted(number) ? nullptr : GetUserRecord(number);
     const UserRecord shown = record != nullptr ? *record : UserRecord{};
-    if (!SetParamVariableText(frame, 2, shown.name.View()) ||
-        !SetParamVariableText(frame, 3, shown.startupMethod.View()) ||
-        !SetParamVariableText(frame, 4, {}) ||  // The stored password never leaves the tables.
-        !SetParamVariableLong(frame, 5, shown.loginCount) ||
-        !SetParamVariableDate(frame, 6, shown.lastLogin)) {
+    if (!SetParamVariableText(frame, parameters::GetUserProperties::kName, shown.name.View()) ||
+        !SetParamVariableText(frame, parameters::GetUserProperties::kStartupMethod,
+                              shown.startupMethod.View()) ||
+        !SetParamVariableText(frame, parameters::GetUserProperties::kPassword,
+                              {}) ||  // The stored password never leaves the tables.
+        !SetParamVariableLong(frame, parameters::GetUserProperties::kLogIns, shown.loginCount) ||
+        !SetParamVariableDate(frame, parameters::GetUserProperties::kLastLogIn, shown.lastLogin)) {
         return;
     }
-    if (HasParam(frame, 7)) {
+    if (HasParam(frame, parameters::GetUserProperties::kGroups)) {
         const std::vector<int32_t> groups = record != nullptr
                                                 ? GroupsListing(static_cast<int16_t>(number))
                                                 : std::vector<int32_t>{};
-        if (!StoreNumberArrayParam(frame, 7, groups)) return;
+        if (!StoreNumberArrayParam(frame, parameters::GetUserProperties::kGroups, groups)) return;
     }
     if (record == nullptr) RaiseRuntimeError(kReadUserErrorItem, kNoSuchUserOrGroup);
 }
@@ -197,16 +200,17 @@ void ReplaceMemberships(int16_t user, const std::vector<int32_t>& groups) {
 void SetUserPropertiesCommand(Frame frame) {
     if (PassModuleActive) return SetResultLong(frame, 0);
     if (!IsReservedUserNumber(CurrentUserNumber)) return RefuseChange(frame, kNotForThisUser);
-    const int32_t number = GetParamLong(frame, 1);
-    const PString31 name(GetParamText(frame, 2).substr(0, kLongestStoredName));
+    const int32_t number = GetParamLong(frame, parameters::SetUserProperties::kUser);
+    const PString31 name(
+        GetParamText(frame, parameters::SetUserProperties::kName).substr(0, kLongestStoredName));
     const bool isNew = number == kNewInFirstTable || number == kNewInSecondTable;
     if (!isNew && IsUserDeleted(number)) return RefuseChange(frame, kNoSuchUserOrGroup);
     const bool renamed = isNew || GetUserRecord(number)->name.View() != name.View();
     if (renamed && !IsUserNameUnique(name, isNew ? 0 : number))
         return RefuseChange(frame, kNoSuchUserOrGroup);
     std::optional<std::vector<int32_t>> groups;
-    if (HasParam(frame, 7)) {
-        groups = GetParamNumbers(frame, 7);
+    if (HasParam(frame, parameters::SetUserProperties::kGroups)) {
+        groups = GetParamNumbers(frame, parameters::SetUserProperties::kGroups);
         if (!groups) return SetResultLong(frame, 0);
     }
 
@@ -219,25 +223,31 @@ void SetUserPropertiesCommand(Frame frame) {
     }
     UserRecord& record = *GetUserRecord(user);
     record.name = name;
-    record.startupMethod.Assign(GetParamText(frame, 3).substr(0, kLongestStoredName));
-    if (!IsOptionMarkerParam(frame, 4)) record.password = EncodePassword(GetParamText(frame, 4));
-    record.loginCount = static_cast<int16_t>(GetParamLong(frame, 5));
-    record.lastLogin = GetParamDate(frame, 6);
+    record.startupMethod.Assign(GetParamText(frame, parameters::SetUserProperties::kStartupMethod)
+                                    .substr(0, kLongestStoredName));
+    if (!IsOptionMarkerParam(frame, parameters::SetUserProperties::kPassword))
+        record.password =
+            EncodePassword(GetParamText(frame, parameters::SetUserProperties::kPassword));
+    record.loginCount =
+        static_cast<int16_t>(GetParamLong(frame, parameters::SetUserProperties::kLogIns));
+    record.lastLogin = GetParamDate(frame, parameters::SetUserProperties::kLastLogIn);
     if (groups) ReplaceMemberships(user, *groups);
     SetResultLong(frame, SaveTables() ? user : 0);
 }
 
 void GetGroupPropertiesCommand(Frame frame) {
     if (PassModuleActive) return;
-    const GroupRecord* group = GetGroupRecord(GetParamLong(frame, 1));
+    const GroupRecord* group =
+        GetGroupRecord(GetParamLong(frame, parameters::GetGroupProperties::kGroup));
     const GroupRecord shown = group != nullptr ? *group : GroupRecord{.owner = 0};
-    if (!SetParamVariableText(frame, 2, shown.name.View()) ||
-        !SetParamVariableLong(frame, 3, shown.owner)) {
+    if (!SetParamVariableText(frame, parameters::GetGroupProperties::kName, shown.name.View()) ||
+        !SetParamVariableLong(frame, parameters::GetGroupProperties::kOwner, shown.owner)) {
         return;
     }
-    if (HasParam(frame, 4)) {
+    if (HasParam(frame, parameters::GetGroupProperties::kMembers)) {
         const std::vector<int32_t> members(shown.members.begin(), shown.members.end());
-        if (!StoreNumberArrayParam(frame, 4, members)) return;
+        if (!StoreNumberArrayParam(frame, parameters::GetGroupProperties::kMembers, members))
+            return;
     }
     if (group == nullptr) RaiseRuntimeError(kReadGroupErrorItem, kNoSuchUserOrGroup);
 }
@@ -255,7 +265,7 @@ std::vector<int16_t> ExistingMembers(const std::vector<int32_t>& numbers) {
 
 void SetGroupPropertiesCommand(Frame frame) {
     if (PassModuleActive) return SetResultLong(frame, 0);
-    const int32_t number = GetParamLong(frame, 1);
+    const int32_t number = GetParamLong(frame, parameters::SetGroupProperties::kGroup);
     const bool isNew = number == kNewInFirstTable || number == kNewInSecondTable;
     if (!isNew) {
         const GroupRecord* group = IsGroupReference(number) ? GetGroupRecord(number) : nullptr;
@@ -264,8 +274,8 @@ void SetGroupPropertiesCommand(Frame frame) {
             return RefuseChange(frame, kNotForThisUser);
     }
     std::optional<std::vector<int32_t>> members;
-    if (HasParam(frame, 4)) {
-        members = GetParamNumbers(frame, 4);
+    if (HasParam(frame, parameters::SetGroupProperties::kMembers)) {
+        members = GetParamNumbers(frame, parameters::SetGroupProperties::kMembers);
         if (!members) return SetResultLong(frame, 0);
     }
 
@@ -277,8 +287,9 @@ void SetGroupPropertiesCommand(Frame frame) {
         reference = GroupReferenceAt(table, groups.size() - 1);
     }
     GroupRecord& group = *GetGroupRecord(reference);
-    group.name.Assign(GetParamText(frame, 2).substr(0, kLongestStoredName));
-    const int32_t owner = GetParamLong(frame, 3);
+    group.name.Assign(
+        GetParamText(frame, parameters::SetGroupProperties::kName).substr(0, kLongestStoredName));
+    const int32_t owner = GetParamLong(frame, parameters::SetGroupProperties::kOwner);
     if (!IsUserDeleted(owner)) group.owner = static_cast<int16_t>(owner);
     if (members) group.members = ExistingMembers(*members);
     SetResultLong(frame, SaveTables() ? reference : 0);
@@ -286,7 +297,7 @@ void SetGroupPropertiesCommand(Frame frame) {
 
 void DeleteUserCommand(Frame frame) {
     if (PassModuleActive) return;
-    const int32_t number = GetParamLong(frame, 1);
+    const int32_t number = GetParamLong(frame, parameters::DeleteUser::kUser);
     if (!IsReservedUserNumber(CurrentUserNumber) || number == kDesignerUser ||
         number == kAdministratorUser) {
         return RaiseRuntimeError(kChangeUsersErrorItem, kNotForThisUser);
@@ -298,18 +309,20 @@ void DeleteUserCommand(Frame frame) {
 }
 
 void IsUserDeletedCommand(Frame frame) {
-    SetResultBoolean(frame, !PassModuleActive && IsUserDeleted(GetParamLong(frame, 1)));
+    SetResultBoolean(frame, !PassModuleActive && IsUserDeleted(GetParamLong(
+                                                     frame, parameters::IsUserDeleted::kUser)));
 }
 
 void ValidatePasswordCommand(Frame frame) {
     if (PassModuleActive) return SetResultBoolean(frame, false);
-    const int32_t user = GetParamLong(frame, 1);
+    const int32_t user = GetParamLong(frame, parameters::ValidatePassword::kUser);
     if (IsUserDeleted(user)) {
         SetResultBoolean(frame, false);
         return RaiseRuntimeError(kReadUserErrorItem, kNoSuchUserOrGroup);
     }
     EncodedPassword typed =
-        EncodePassword(GetParamText(frame, 2).substr(0, kLongestComparedPassword));
+        EncodePassword(GetParamText(frame, parameters::ValidatePassword::kPassword)
+                           .substr(0, kLongestComparedPassword));
     SetResultBoolean(frame, UserPasswordEquals(user, typed));
     typed.Clear();
 }

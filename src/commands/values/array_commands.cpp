@@ -62,11 +62,11 @@ void DeclareArray(Frame frame) {
 }
 
 void CopyArray(Frame frame) {
-    const ArrayValue* source = GetParamArray(frame, 1);
+    const ArrayValue* source = GetParamArray(frame, parameters::CopyArray::kSource);
     if (source == nullptr) return;
     ArrayValue copy;
     if (!DuplicateArray(*source, copy)) return RaiseRuntimeError(kCopyErrorItem, kMemoryFull);
-    VariableSlot* destination = BeginParamVariableWrite(frame, 2);
+    VariableSlot* destination = BeginParamVariableWrite(frame, parameters::CopyArray::kDestination);
     if (destination == nullptr) return ClearArray(copy);
     ClearValueCell(destination->value);
     destination->value.type = copy.type;
@@ -74,7 +74,9 @@ void CopyArray(Frame frame) {
 }
 
 int32_t CountOf(Frame frame) {
-    return HasParam(frame, 3) ? std::max(GetParamLong(frame, 3), 0) : 1;
+    return HasParam(frame, parameters::DeleteArrayElements::kCount)
+               ? std::max(GetParamLong(frame, parameters::DeleteArrayElements::kCount), 0)
+               : 1;
 }
 
 bool IsBooleanArray(const ArrayValue& array) {
@@ -101,8 +103,8 @@ void RotateElements(ArrayValue& array, int32_t first, int32_t middle, int32_t la
 }
 
 void InsertArrayElements(Frame frame) {
-    ArrayValue* array = GetParamArrayForWriting(frame, 1);
-    const int32_t position = GetParamLong(frame, 2);
+    ArrayValue* array = GetParamArrayForWriting(frame, parameters::InsertArrayElements::kArray);
+    const int32_t position = GetParamLong(frame, parameters::InsertArrayElements::kPosition);
     const int32_t count = CountOf(frame);
     if (array == nullptr || ErrorVariable != 0 || position < 0 || count == 0) return;
     const int32_t before = array->data.count;
@@ -122,8 +124,8 @@ void InsertArrayElements(Frame frame) {
 }
 
 void DeleteArrayElements(Frame frame) {
-    ArrayValue* array = GetParamArrayForWriting(frame, 1);
-    const int32_t position = GetParamLong(frame, 2);
+    ArrayValue* array = GetParamArrayForWriting(frame, parameters::DeleteArrayElements::kArray);
+    const int32_t position = GetParamLong(frame, parameters::DeleteArrayElements::kPosition);
     int32_t count = CountOf(frame);
     if (array == nullptr || ErrorVariable != 0 || position < 0) return;
     const int32_t before = array->data.count;
@@ -168,16 +170,19 @@ bool SuitsArray(ValueType arrayType, const ValueCell& value) {
 }
 
 void FindInArray(Frame frame) {
-    const ArrayValue* array = GetParamArray(frame, 1);
+    const ArrayValue* array = GetParamArray(frame, parameters::FindInArray::kArray);
     if (array == nullptr) return;
-    const ValueCell& value = GetParamValue(frame, 2);
+    const ValueCell& value = GetParamValue(frame, parameters::FindInArray::kValue);
     if (!SuitsArray(array->type, value)) return RaiseSyntaxError(SyntaxError::WrongValueType);
-    SetResultLong(frame,
-                  FindArrayElement(*array, value, GetOptionalParamLong(frame, 3).value_or(1)));
+    SetResultLong(
+        frame,
+        FindArrayElement(*array, value,
+                         GetOptionalParamLong(frame, parameters::FindInArray::kStart).value_or(1)));
 }
 
 void CountArrayElements(Frame frame) {
-    if (const ArrayValue* array = GetParamArray(frame, 1)) SetResultLong(frame, array->data.count);
+    if (const ArrayValue* array = GetParamArray(frame, parameters::CountArrayElements::kArray))
+        SetResultLong(frame, array->data.count);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

@@ -23,19 +23,20 @@ CalendarTime CalendarOf(Date date) {
 }
 
 void GetDay(Frame frame) {
-    SetResultLong(frame, GetParamDate(frame, 1).day);
+    SetResultLong(frame, GetParamDate(frame, parameters::GetDay::kDate).day);
 }
 void GetMonth(Frame frame) {
-    SetResultLong(frame, GetParamDate(frame, 1).month);
+    SetResultLong(frame, GetParamDate(frame, parameters::GetMonth::kDate).month);
 }
 void GetYear(Frame frame) {
-    SetResultLong(frame, GetParamDate(frame, 1).year);
+    SetResultLong(frame, GetParamDate(frame, parameters::GetYear::kDate).year);
 }
 
 // 1 is Sunday. The calendar carries a day or a month out of range over, as the date's own
 // arithmetic does.
 void GetDayOfWeek(Frame frame) {
-    const CalendarTime calendar = TbSecs2Date(TbDate2Secs(CalendarOf(GetParamDate(frame, 1))));
+    const CalendarTime calendar =
+        TbSecs2Date(TbDate2Secs(CalendarOf(GetParamDate(frame, parameters::GetDayOfWeek::kDate))));
     SetResultLong(frame, calendar.dayOfWeek);
 }
 
@@ -51,24 +52,27 @@ void GetCurrentTime(Frame frame) {
 
 void ConvertTextToDate(Frame frame) {
     Date date;
-    (void)TextToDate(GetParamText(frame, 1), date);
+    (void)TextToDate(GetParamText(frame, parameters::ConvertTextToDate::kSource), date);
     SetResultDate(frame, date);
 }
 
 void ConvertTextToTime(Frame frame) {
     int32_t seconds = 0;
-    (void)TextToTime(GetParamText(frame, 1), seconds);
+    (void)TextToTime(GetParamText(frame, parameters::ConvertTextToTime::kSource), seconds);
     SetResultTime(frame, seconds);
 }
 
 void ConvertSecondsToTimeText(Frame frame) {
-    SetResultText(frame, TimeToText(GetParamTime(frame, 1), kTimeWithSeconds));
+    SetResultText(frame,
+                  TimeToText(GetParamTime(frame, parameters::ConvertSecondsToTimeText::kSeconds),
+                             kTimeWithSeconds));
 }
 
 // A pivot is a year within the century, so a negative remainder is none.
 void SetDefaultCentury(Frame frame) {
-    DefaultCentury.century = static_cast<int16_t>(std::clamp(GetParamLong(frame, 1), 0, 32767));
-    if (const auto pivot = GetOptionalParamLong(frame, 2)) {
+    DefaultCentury.century = static_cast<int16_t>(
+        std::clamp(GetParamLong(frame, parameters::SetDefaultCentury::kCentury), 0, 32767));
+    if (const auto pivot = GetOptionalParamLong(frame, parameters::SetDefaultCentury::kPivot)) {
         DefaultCentury.pivot = static_cast<int16_t>(std::max(*pivot % kYearsInCentury, 0));
     }
 }
@@ -110,13 +114,13 @@ Date AddMonths(Date date, int64_t months) {
 // Months keep the day of the month where the month has it and take the month's last day where it
 // has not, so that a month after January 31 is the last day of February.
 void AddToDate(Frame frame) {
-    Date date = GetParamDate(frame, 1);
+    Date date = GetParamDate(frame, parameters::AddToDate::kDate);
     if (date == Date{}) return SetResultDate(frame, date);
-    const int64_t years = GetParamLong(frame, 2);
+    const int64_t years = GetParamLong(frame, parameters::AddToDate::kYears);
     date.year = static_cast<int16_t>(std::clamp<int64_t>(date.year + years, INT16_MIN, INT16_MAX));
-    date = AddMonths(date, GetParamLong(frame, 3));
+    date = AddMonths(date, GetParamLong(frame, parameters::AddToDate::kMonths));
     while (date.day > 1 && !DayExists(date)) --date.day;
-    if (const int32_t days = GetParamLong(frame, 4); days != 0) {
+    if (const int32_t days = GetParamLong(frame, parameters::AddToDate::kDays); days != 0) {
         date = DayNumberToDate(static_cast<int64_t>(DateToDayNumber(date)) + days);
     }
     SetResultDate(frame, date);

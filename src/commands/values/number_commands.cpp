@@ -93,30 +93,35 @@ void SetNumber(Frame frame, double number) {
 }
 
 void ComputeIntegerPart(Frame frame) {
-    const ValueCell& number = GetParamValue(frame, 1);
+    const ValueCell& number = GetParamValue(frame, parameters::GetIntegerPart::kNumber);
     if (ResultType(frame) == ValueType::EightByte) return;
     if (ArrivesAsLongint(number)) return SetResultLong(frame, number.longint);
-    SetNumber(frame, IntegerPart(GetParamReal(frame, 1)));
+    SetNumber(frame, IntegerPart(GetParamReal(frame, parameters::GetIntegerPart::kNumber)));
 }
 
 void ComputeFractionPart(Frame frame) {
-    if (ArrivesAsLongint(GetParamValue(frame, 1)) || ResultType(frame) == ValueType::Longint)
+    if (ArrivesAsLongint(GetParamValue(frame, parameters::GetFractionPart::kNumber)) ||
+        ResultType(frame) == ValueType::Longint)
         return SetResultLong(frame, 0);
-    SetNumber(frame, FractionPart(GetParamReal(frame, 1)));
+    SetNumber(frame, FractionPart(GetParamReal(frame, parameters::GetFractionPart::kNumber)));
 }
 
 void ComputeRound(Frame frame) {
-    SetNumber(frame, CutAtPlaces(GetParamReal(frame, 1), GetParamLong(frame, 2), RoundHalfAway));
+    SetNumber(frame,
+              CutAtPlaces(GetParamReal(frame, parameters::RoundNumber::kNumber),
+                          GetParamLong(frame, parameters::RoundNumber::kPlaces), RoundHalfAway));
 }
 
 void ComputeTruncate(Frame frame) {
-    SetNumber(frame, CutAtPlaces(GetParamReal(frame, 1), GetParamLong(frame, 2), TruncateDown));
+    SetNumber(frame,
+              CutAtPlaces(GetParamReal(frame, parameters::TruncateNumber::kNumber),
+                          GetParamLong(frame, parameters::TruncateNumber::kPlaces), TruncateDown));
 }
 
 // The remainder has the sign of the number. A divisor of 0 is refused like a division by 0.
 void ComputeRemainder(Frame frame) {
-    const ValueCell& number = GetParamValue(frame, 1);
-    const ValueCell& divisor = GetParamValue(frame, 2);
+    const ValueCell& number = GetParamValue(frame, parameters::GetRemainder::kNumber);
+    const ValueCell& divisor = GetParamValue(frame, parameters::GetRemainder::kDivisor);
     if (number.type == ValueType::EightByte && divisor.type == ValueType::EightByte) return;
     const bool wholeNumbers = ArrivesAsLongint(number) && ArrivesAsLongint(divisor) &&
                               ResultType(frame) == ValueType::Longint;
@@ -125,8 +130,8 @@ void ComputeRemainder(Frame frame) {
         if (divisor.longint == -1) return SetResultLong(frame, 0);
         return SetResultLong(frame, number.longint % divisor.longint);
     }
-    const double x = std::nearbyint(GetParamReal(frame, 1));
-    const double d = std::nearbyint(GetParamReal(frame, 2));
+    const double x = std::nearbyint(GetParamReal(frame, parameters::GetRemainder::kNumber));
+    const double d = std::nearbyint(GetParamReal(frame, parameters::GetRemainder::kDivisor));
     if (d == 0) return RaiseSyntaxError(SyntaxError::DivisionByZero);
     const double q = x / d;
     const double whole = std::fabs(q) < kLargestFractionByText
@@ -136,17 +141,17 @@ void ComputeRemainder(Frame frame) {
 }
 
 void ComputeAbsolute(Frame frame) {
-    const ValueCell& number = GetParamValue(frame, 1);
+    const ValueCell& number = GetParamValue(frame, parameters::GetAbsoluteValue::kNumber);
     if (ArrivesAsLongint(number) && number.longint != INT32_MIN)
         return SetResultLong(frame, std::abs(number.longint));
-    SetNumber(frame, std::fabs(GetParamReal(frame, 1)));
+    SetNumber(frame, std::fabs(GetParamReal(frame, parameters::GetAbsoluteValue::kNumber)));
 }
 
 void ConvertToNumber(Frame frame) {
-    const ValueCell& source = GetParamValue(frame, 1);
+    const ValueCell& source = GetParamValue(frame, parameters::ConvertToNumber::kSource);
     if (source.type == ValueType::Boolean) return SetResultLong(frame, source.boolean != 0);
     if (!source.IsText()) return;
-    const std::string_view text = GetParamText(frame, 1);
+    const std::string_view text = GetParamText(frame, parameters::ConvertToNumber::kSource);
     if (ResultType(frame) == ValueType::Longint)
         return SetResultLong(frame, PStringToLong(PString255(text.substr(0, kMaxPStringLength))));
     double number = 0;
@@ -164,7 +169,8 @@ void GetRandomNumber(Frame frame) {
 }
 
 void SetRealComparisonPrecision(Frame frame) {
-    const double precision = GetParamReal(frame, 1);
+    const double precision =
+        GetParamReal(frame, parameters::SetRealComparisonPrecision::kPrecision);
     if (precision >= 0 && precision <= kLargestComparisonPrecision)
         RealComparisonPrecision = precision;
 }
@@ -194,9 +200,10 @@ double ToEuro(double amount, std::string_view from) {
 // Between two former currencies the amount passes through the euro unrounded.
 void ConvertCurrency(Frame frame) {
     constexpr std::string_view kEuro = "EUR";
-    const double amount = GetParamReal(frame, 1);
-    const std::string_view from = GetParamText(frame, 2).substr(0, 3);
-    const std::string_view to = GetParamText(frame, 3).substr(0, 3);
+    const double amount = GetParamReal(frame, parameters::ConvertCurrency::kAmount);
+    const std::string_view from =
+        GetParamText(frame, parameters::ConvertCurrency::kFrom).substr(0, 3);
+    const std::string_view to = GetParamText(frame, parameters::ConvertCurrency::kTo).substr(0, 3);
     if (from == to) return SetNumber(frame, amount);
     if (to == kEuro) return SetNumber(frame, CutAtPlaces(ToEuro(amount, from), 2, RoundHalfAway));
     const double euros = from == kEuro ? amount : ToEuro(amount, from);

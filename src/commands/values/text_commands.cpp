@@ -66,17 +66,21 @@ int64_t Whole(Frame frame, int index) {
 }
 
 void ConvertValueToText(Frame frame) {
-    const ValueCell& value = GetParamValue(frame, 1);
-    const auto code = static_cast<int16_t>(GetOptionalParamLong(frame, 2).value_or(0));
+    const ValueCell& value = GetParamValue(frame, parameters::ConvertToText::kValue);
+    const auto code = static_cast<int16_t>(
+        GetOptionalParamLong(frame, parameters::ConvertToText::kFormat).value_or(0));
     switch (value.type) {
         case ValueType::Date: return SetResultText(frame, DateToText(value.date, code));
         case ValueType::Time: return SetResultText(frame, TimeToText(value.time, code));
         case ValueType::Longint:
-        case ValueType::Integer: return SetResultText(frame, LongToPString(GetParamLong(frame, 1)));
+        case ValueType::Integer:
+            return SetResultText(
+                frame, LongToPString(GetParamLong(frame, parameters::ConvertToText::kValue)));
         case ValueType::Real: {
             const std::optional<std::string_view> format =
-                HasParam(frame, 2) && GetParamValue(frame, 2).IsText()
-                    ? GetOptionalParamText(frame, 2)
+                HasParam(frame, parameters::ConvertToText::kFormat) &&
+                        GetParamValue(frame, parameters::ConvertToText::kFormat).IsText()
+                    ? GetOptionalParamText(frame, parameters::ConvertToText::kFormat)
                     : std::nullopt;
             if (!format) return SetResultText(frame, RealToText(value.real));
             return SetResultText(frame,
@@ -87,9 +91,11 @@ void ConvertValueToText(Frame frame) {
 }
 
 void ExtractSubstring(Frame frame) {
-    const std::string_view source = GetParamText(frame, 1);
-    const int64_t start = std::max<int64_t>(Whole(frame, 2), 1);
-    int64_t count = HasParam(frame, 3) ? Whole(frame, 3) : static_cast<int64_t>(source.size());
+    const std::string_view source = GetParamText(frame, parameters::ExtractSubstring::kSource);
+    const int64_t start = std::max<int64_t>(Whole(frame, parameters::ExtractSubstring::kStart), 1);
+    int64_t count = HasParam(frame, parameters::ExtractSubstring::kCount)
+                        ? Whole(frame, parameters::ExtractSubstring::kCount)
+                        : static_cast<int64_t>(source.size());
     if (start > static_cast<int64_t>(source.size()) || count < 0) return SetResultText(frame, "");
     count = std::min<int64_t>(count, static_cast<int64_t>(source.size()) - start + 1);
     SetResultText(frame, source.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
@@ -98,7 +104,7 @@ void ExtractSubstring(Frame frame) {
 // The engine's one-byte script: upper case takes the sharp s to "SS" as a capital has no partner.
 void ConvertToUppercase(Frame frame) {
     std::string text;
-    for (const char c : GetParamText(frame, 1)) {
+    for (const char c : GetParamText(frame, parameters::ConvertToUppercase::kSource)) {
         if (static_cast<uint8_t>(c) == kSharpS)
             text += "ss";
         else
@@ -110,27 +116,30 @@ void ConvertToUppercase(Frame frame) {
 }
 
 void ConvertToLowercase(Frame frame) {
-    std::string text(GetParamText(frame, 1));
+    std::string text(GetParamText(frame, parameters::ConvertToLowercase::kSource));
     TbLowercaseText(text);
     SetResultText(frame, text);
 }
 
 void FindTextPosition(Frame frame) {
-    const size_t found = FindCollated(GetParamText(frame, 1), GetParamText(frame, 2));
+    const size_t found = FindCollated(GetParamText(frame, parameters::FindTextPosition::kPattern),
+                                      GetParamText(frame, parameters::FindTextPosition::kSource));
     SetResultLong(frame, found == std::string_view::npos ? 0 : static_cast<int32_t>(found + 1));
 }
 
 void MeasureLength(Frame frame) {
-    SetResultLong(frame, static_cast<int32_t>(GetParamText(frame, 1).size()));
+    SetResultLong(
+        frame, static_cast<int32_t>(GetParamText(frame, parameters::MeasureText::kSource).size()));
 }
 
 void GetFirstCharacterCode(Frame frame) {
-    const std::string_view text = GetParamText(frame, 1);
+    const std::string_view text = GetParamText(frame, parameters::GetCharacterCode::kSource);
     SetResultLong(frame, text.empty() ? 0 : static_cast<uint8_t>(text.front()));
 }
 
 void MakeCharacter(Frame frame) {
-    const char character = static_cast<char>(GetParamLong(frame, 1) & 0xFF);
+    const char character =
+        static_cast<char>(GetParamLong(frame, parameters::MakeCharacter::kCode) & 0xFF);
     SetResultText(frame, std::string_view(&character, 1));
 }
 
@@ -141,20 +150,21 @@ size_t OffsetWithin(Frame frame, int index, std::string_view text) {
 }
 
 void InsertText(Frame frame) {
-    const std::string_view source = GetParamText(frame, 1);
-    const std::string_view insertion = GetParamText(frame, 2);
+    const std::string_view source = GetParamText(frame, parameters::InsertText::kSource);
+    const std::string_view insertion = GetParamText(frame, parameters::InsertText::kInsertion);
     if (source.size() + insertion.size() > kLongestResult) return SetResultText(frame, source);
-    const size_t at = OffsetWithin(frame, 3, source);
+    const size_t at = OffsetWithin(frame, parameters::InsertText::kPosition, source);
     std::string result(source.substr(0, at));
     result.append(insertion).append(source.substr(at));
     SetResultText(frame, result);
 }
 
 void DeleteText(Frame frame) {
-    const std::string_view source = GetParamText(frame, 1);
-    const size_t at = OffsetWithin(frame, 2, source);
+    const std::string_view source = GetParamText(frame, parameters::DeleteText::kSource);
+    const size_t at = OffsetWithin(frame, parameters::DeleteText::kPosition, source);
     const size_t count = std::min<size_t>(
-        static_cast<size_t>(std::max<int64_t>(Whole(frame, 3), 0)), source.size() - at);
+        static_cast<size_t>(std::max<int64_t>(Whole(frame, parameters::DeleteText::kCount), 0)),
+        source.size() - at);
     std::string result(source.substr(0, at));
     result.append(source.substr(at + count));
     SetResultText(frame, result);
@@ -163,11 +173,12 @@ void DeleteText(Frame frame) {
 // A match is as long as the pattern: one character of the source to each of the pattern, as
 // weights compare one to one.
 void ReplaceText(Frame frame) {
-    const std::string_view source = GetParamText(frame, 1);
-    const std::string_view pattern = GetParamText(frame, 2);
-    const std::string_view replacement = GetParamText(frame, 3);
-    int64_t remaining =
-        HasParam(frame, 4) ? std::max<int64_t>(Whole(frame, 4), 0) : kDefaultReplacements;
+    const std::string_view source = GetParamText(frame, parameters::ReplaceText::kSource);
+    const std::string_view pattern = GetParamText(frame, parameters::ReplaceText::kPattern);
+    const std::string_view replacement = GetParamText(frame, parameters::ReplaceText::kReplacement);
+    int64_t remaining = HasParam(frame, parameters::ReplaceText::kCount)
+                            ? std::max<int64_t>(Whole(frame, parameters::ReplaceText::kCount), 0)
+                            : kDefaultReplacements;
     if (pattern.empty() || pattern.size() > source.size()) return SetResultText(frame, source);
     std::string result;
     size_t next = 0;
@@ -184,9 +195,9 @@ void ReplaceText(Frame frame) {
 }
 
 void OverwriteText(Frame frame) {
-    std::string result(GetParamText(frame, 1));
-    const std::string_view characters = GetParamText(frame, 2);
-    const int64_t position = Whole(frame, 3);
+    std::string result(GetParamText(frame, parameters::OverwriteText::kSource));
+    const std::string_view characters = GetParamText(frame, parameters::OverwriteText::kCharacters);
+    const int64_t position = Whole(frame, parameters::OverwriteText::kPosition);
     if (position >= 1) {
         for (size_t i = static_cast<size_t>(position - 1), from = 0;
              i < result.size() && from < characters.size(); ++i, ++from) {
@@ -198,13 +209,15 @@ void OverwriteText(Frame frame) {
 
 // A conversion that the layer refuses gives an empty text.
 void ConvertCharacterSet(Frame frame) {
-    const OwnedHandle source = GetParamTextHandle(frame, 1);
+    const OwnedHandle source = GetParamTextHandle(frame, parameters::ConvertCharacterSet::kSource);
     const OwnedHandle converted(TbNewHandle(0));
     if (source == nullptr || converted == nullptr || TbGetHandleSize(source.get()) == 0) {
         return SetResultText(frame, "");
     }
-    const auto target = static_cast<uint16_t>(GetParamLong(frame, 2));
-    if (TbTransliterateText(source.get(), converted.get(), target, GetParamLong(frame, 3)) !=
+    const auto target =
+        static_cast<uint16_t>(GetParamLong(frame, parameters::ConvertCharacterSet::kTarget));
+    if (TbTransliterateText(source.get(), converted.get(), target,
+                            GetParamLong(frame, parameters::ConvertCharacterSet::kMask)) !=
         kNoError) {
         return SetResultText(frame, "");
     }

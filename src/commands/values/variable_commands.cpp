@@ -43,8 +43,9 @@ void CountMethodParameters(Frame frame) {
 // begins as it does; only those that match go, even where a wildcard lets others fall between them
 // in the table's order.
 void ClearVariable(Frame frame) {
-    if (IsVariableParam(frame, 1)) {
-        const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
+    if (IsVariableParam(frame, parameters::ClearVariable::kVariable)) {
+        const std::optional<VariableRef> variable =
+            GetParamVariable(frame, parameters::ClearVariable::kVariable);
         if (!variable) return;
         if (variable->HasElement()) {
             (void)SetVariableByRef(*variable, OwnedValue());
@@ -54,7 +55,7 @@ void ClearVariable(Frame frame) {
         }
         return;
     }
-    const std::string_view pattern = GetParamText(frame, 1);
+    const std::string_view pattern = GetParamText(frame, parameters::ClearVariable::kVariable);
     VariableTable& table = ProcessVariables();
     for (int index = table.Count(); index >= 1; --index) {
         const std::string_view name = table.At(index).name;
@@ -84,21 +85,25 @@ std::optional<ValueType> TypeOfArrayVariable(const VariableRef& variable) {
 }
 
 void GetValueTypeCode(Frame frame) {
-    if (IsFieldParam(frame, 1) || IsTableParam(frame, 1)) {
-        const ResolvedField field = ResolveFieldToken(GetParamField(frame, 1));
+    if (IsFieldParam(frame, parameters::GetValueTypeCode::kSubject) ||
+        IsTableParam(frame, parameters::GetValueTypeCode::kSubject)) {
+        const ResolvedField field =
+            ResolveFieldToken(GetParamField(frame, parameters::GetValueTypeCode::kSubject));
         if (field.fields == nullptr || field.number == 0) return SetResultLong(frame, 0);
         return SetResultLong(frame, static_cast<int32_t>(field.Descriptor().type));
     }
-    if (const std::optional<VariableRef> variable = GetParamVariable(frame, 1)) {
+    if (const std::optional<VariableRef> variable =
+            GetParamVariable(frame, parameters::GetValueTypeCode::kSubject)) {
         if (const std::optional<ValueType> type = TypeOfArrayVariable(*variable)) {
             return SetResultLong(frame, TypeCode(*type));
         }
     }
-    SetResultLong(frame, TypeCode(GetParamValue(frame, 1).type));
+    SetResultLong(frame,
+                  TypeCode(GetParamValue(frame, parameters::GetValueTypeCode::kSubject).type));
 }
 
 void GetVariablePointer(Frame frame) {
-    const std::string_view text = GetParamText(frame, 1);
+    const std::string_view text = GetParamText(frame, parameters::GetVariablePointer::kName);
     const VariableRef parsed = ParseVariableName(PString31(text.substr(0, kMaxVariableName)));
     VariableRef variable = parsed;
     if (parsed.scope == VariableScope::Local) {
@@ -122,7 +127,7 @@ std::string PrefixedName(const VariableRef& variable) {
 // Into the name, the table or element, and the field variables. A pointer to an element of a
 // two-dimensional array gives its column in the last.
 void ResolvePointer(Frame frame) {
-    const PointerRecord pointer = GetParamPointer(frame, 1);
+    const PointerRecord pointer = GetParamPointer(frame, parameters::ResolvePointer::kPointer);
     std::string name;
     int32_t tableOrElement = 0;
     int32_t fieldOrColumn = 0;
@@ -135,17 +140,18 @@ void ResolvePointer(Frame frame) {
         tableOrElement = pointer.field.table;
         fieldOrColumn = pointer.field.field;
     }
-    if (!SetParamVariableText(frame, 2, name)) return;
-    if (!SetParamVariableLong(frame, 3, tableOrElement)) return;
-    (void)SetParamVariableLong(frame, 4, fieldOrColumn);
+    if (!SetParamVariableText(frame, parameters::ResolvePointer::kName, name)) return;
+    if (!SetParamVariableLong(frame, parameters::ResolvePointer::kTable, tableOrElement)) return;
+    (void)SetParamVariableLong(frame, parameters::ResolvePointer::kField, fieldOrColumn);
 }
 
 void IsVariablePointer(Frame frame) {
-    SetResultBoolean(frame, GetParamPointer(frame, 1).IsVariable());
+    SetResultBoolean(frame,
+                     GetParamPointer(frame, parameters::IsVariablePointer::kPointer).IsVariable());
 }
 
 void IsNilPointer(Frame frame) {
-    SetResultBoolean(frame, GetParamPointer(frame, 1).IsNil());
+    SetResultBoolean(frame, GetParamPointer(frame, parameters::IsNilPointer::kPointer).IsNil());
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

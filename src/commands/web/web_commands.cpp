@@ -40,23 +40,33 @@ void StopWebServerCommand(const CommandFrame&) {
     StopWebServer();
 }
 
+struct SendWebFileParameter {
+    enum : int { kFile = 1, kEndsContext = 2 };
+};
+
 void SendWebFileCommand(const CommandFrame& frame) {
     SetOKVariable(false);
     WebConnection* web = ServedRequest();
     if (web == nullptr) return;
     SetOKVariable(true);
-    const std::string_view name = GetParamText(frame, 1).substr(0, 255);
+    const std::string_view name = GetParamText(frame, SendWebFileParameter::kFile).substr(0, 255);
     if (name.empty()) {
         web->pendingPage.reset();
         return;
     }
     web->readyText.reset();
-    if (web->isContext) web->endAfterReply = HasParam(frame, 2) && GetParamBoolean(frame, 2);
+    if (web->isContext)
+        web->endAfterReply = HasParam(frame, SendWebFileParameter::kEndsContext) &&
+                             GetParamBoolean(frame, SendWebFileParameter::kEndsContext);
     ServeWebRequestsUntilDone(std::string(name));
 }
 
+struct SetWebTimeoutParameter {
+    enum : int { kSeconds = 1 };
+};
+
 void SetWebTimeoutCommand(const CommandFrame& frame) {
-    const int32_t seconds = GetParamLong(frame, 1);
+    const int32_t seconds = GetParamLong(frame, SetWebTimeoutParameter::kSeconds);
     const int32_t ticks = seconds <= 0 || seconds > kNoContextTimeout / kTicksPerSecond
                               ? kNoContextTimeout
                               : seconds * kTicksPerSecond;
@@ -67,8 +77,12 @@ void SetWebTimeoutCommand(const CommandFrame& frame) {
     }
 }
 
+struct SetWebHomePageParameter {
+    enum : int { kPage = 1 };
+};
+
 void SetWebHomePageCommand(const CommandFrame& frame) {
-    const PString255 page(GetParamText(frame, 1).substr(0, 255));
+    const PString255 page(GetParamText(frame, SetWebHomePageParameter::kPage).substr(0, 255));
     if (WebConnection* web = ServedRequest()) {
         web->homePage = page;
     } else {
@@ -91,39 +105,60 @@ std::string PrepareUrlText(std::string_view url, bool asIs, const WebConnection&
     return std::string(url.substr(0, path)) + UrlEscape(url.substr(path), web);
 }
 
+struct SendWebRedirectParameter {
+    enum : int { kUrl = 1, kAsIs = 2 };
+};
+
 void SendWebRedirectCommand(const CommandFrame& frame) {
     WebConnection* web = ServedRequest();
     if (web == nullptr) return;
-    const bool asIs = HasParam(frame, 2) && GetParamBoolean(frame, 2);
-    web->redirectUrl = PrepareUrlText(GetParamText(frame, 1), asIs, *web);
+    const bool asIs = HasParam(frame, SendWebRedirectParameter::kAsIs) &&
+                      GetParamBoolean(frame, SendWebRedirectParameter::kAsIs);
+    web->redirectUrl =
+        PrepareUrlText(GetParamText(frame, SendWebRedirectParameter::kUrl), asIs, *web);
 }
+
+struct OpenUrlParameter {
+    enum : int { kUrl = 1, kAsIs = 2 };
+};
 
 // Outside a request only: a method that serves a browser has no desktop to open it on.
 void OpenUrlCommand(const CommandFrame& frame) {
     if (ServedRequest() != nullptr) return;
-    const bool asIs = HasParam(frame, 2) && GetParamBoolean(frame, 2);
-    ShellOpenDocument(PrepareUrlText(GetParamText(frame, 1), asIs, CurrentWeb()));
+    const bool asIs =
+        HasParam(frame, OpenUrlParameter::kAsIs) && GetParamBoolean(frame, OpenUrlParameter::kAsIs);
+    ShellOpenDocument(
+        PrepareUrlText(GetParamText(frame, OpenUrlParameter::kUrl), asIs, CurrentWeb()));
 }
+
+struct SetWebHeaderParameter {
+    enum : int { kHeader = 1 };
+};
 
 void SetWebHeaderCommand(const CommandFrame& frame) {
     WebConnection* web = ServedRequest();
     if (web == nullptr || !web->noContextMode) return;
-    web->extraHeader = std::string(GetParamText(frame, 1));
+    web->extraHeader = std::string(GetParamText(frame, SetWebHeaderParameter::kHeader));
 }
+
+struct SendWebBlobParameter {
+    enum : int { kBlob = 1, kType = 2, kEndsContext = 3 };
+};
 
 // The type is the text itself when it holds a '/', else that of the file name's extension.
 void SendWebBlobCommand(const CommandFrame& frame) {
     SetOKVariable(false);
     WebConnection* web = ServedRequest();
     if (web == nullptr) return;
-    const std::string_view typeText = GetParamText(frame, 2).substr(0, 63);
+    const std::string_view typeText =
+        GetParamText(frame, SendWebBlobParameter::kType).substr(0, 63);
     std::string type(typeText);
     if (typeText.find('/') == std::string_view::npos) {
         const std::string_view found = LookUpMimeType(typeText).type;
         type = found.empty() ? std::string(kDefaultMimeType) : std::string(found);
     }
     web->readyText.reset();
-    const Handle blob = GetParamBlobHandle(frame, 1);
+    const Handle blob = GetParamBlobHandle(frame, SendWebBlobParameter::kBlob);
     if (blob == nullptr) {
         LastError = kMemoryFull;
         return;
@@ -132,31 +167,50 @@ void SendWebBlobCommand(const CommandFrame& frame) {
     web->readyText = ByteVector(bytes.begin(), bytes.end());
     web->readyType = type;
     SetOKVariable(true);
-    if (web->isContext) web->endAfterReply = HasParam(frame, 3) && GetParamBoolean(frame, 3);
+    if (web->isContext)
+        web->endAfterReply = HasParam(frame, SendWebBlobParameter::kEndsContext) &&
+                             GetParamBoolean(frame, SendWebBlobParameter::kEndsContext);
     ServeWebRequestsUntilDone("BLOB");
 }
 
+struct SetWebListSettingsParameter {
+    enum : int { kRowsPerPage = 1, kPageLinks = 2, kRowPicture = 3 };
+};
+
 void SetWebListSettingsCommand(const CommandFrame& frame) {
     WebConnection& web = CurrentWeb();
-    web.rowsPerPage = GetParamLong(frame, 1);
-    if (HasParam(frame, 2)) web.maxPageLinks = GetParamLong(frame, 2);
-    if (HasParam(frame, 3)) {
-        web.rowPicture = static_cast<int16_t>(GetParamLong(frame, 3));
+    web.rowsPerPage = GetParamLong(frame, SetWebListSettingsParameter::kRowsPerPage);
+    if (HasParam(frame, SetWebListSettingsParameter::kPageLinks))
+        web.maxPageLinks = GetParamLong(frame, SetWebListSettingsParameter::kPageLinks);
+    if (HasParam(frame, SetWebListSettingsParameter::kRowPicture)) {
+        web.rowPicture =
+            static_cast<int16_t>(GetParamLong(frame, SetWebListSettingsParameter::kRowPicture));
         web.builtInRowPicture = web.rowPicture == 0;
     }
 }
+
+struct SetWebRootFolderParameter {
+    enum : int { kFolder = 1 };
+};
 
 // Within the web root only; a folder that is not there raises the error with its code.
 void SetWebRootFolderCommand(const CommandFrame& frame) {
     WebConnection* web = ServedRequest();
     if (web == nullptr || web->noContextMode) return;
-    if (const ResultCode result = SetWebFolder(web->webFolder, GetParamText(frame, 1)))
+    if (const ResultCode result =
+            SetWebFolder(web->webFolder, GetParamText(frame, SetWebRootFolderParameter::kFolder)))
         RaiseRuntimeError(kFolderErrorItem, result);
 }
 
+struct GetWebCacheStatisticsParameter {
+    enum : int { kPages = 1, kHits = 2, kUsage = 3 };
+};
+
 void GetWebCacheStatisticsCommand(const CommandFrame& frame) {
-    ArrayValue* names = GetParamArrayForWriting(frame, 1);
-    ArrayValue* hits = names != nullptr ? GetParamArrayForWriting(frame, 2) : nullptr;
+    ArrayValue* names = GetParamArrayForWriting(frame, GetWebCacheStatisticsParameter::kPages);
+    ArrayValue* hits = names != nullptr
+                           ? GetParamArrayForWriting(frame, GetWebCacheStatisticsParameter::kHits)
+                           : nullptr;
     if (hits == nullptr) return;
     const PageCacheUsage usage = GetPageCacheUsage();
     const std::vector<PageCacheEntryInfo> pages = ListPageCache();
@@ -170,7 +224,7 @@ void GetWebCacheStatisticsCommand(const CommandFrame& frame) {
         static_cast<void>(SetArrayElement(*names, index, *OwnedValue::OfText(pages[i].name)));
         static_cast<void>(SetArrayElement(*hits, index, *OwnedValue::OfReal(pages[i].hits)));
     }
-    SetParamVariableLong(frame, 3, usage.percent);
+    SetParamVariableLong(frame, GetWebCacheStatisticsParameter::kUsage, usage.percent);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
