@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/accounting/dossier_state.h"
+#include "commands/table/command_parameters.h"
 #include "language/variables/variable_access.h"
 
 namespace kz::dossier {
@@ -60,7 +61,9 @@ bool LoadAccountAt(size_t position) {
 }
 
 void LoadAccountCommand(Frame frame) {
-    if (RequireOpen()) LoadAccountByNumber(WidenAccountNumber(GetParamLong(frame, 1)));
+    if (RequireOpen())
+        LoadAccountByNumber(
+            WidenAccountNumber(GetParamLong(frame, parameters::LoadAccount::kAccount)));
 }
 
 void NextAccountCommand(Frame) {

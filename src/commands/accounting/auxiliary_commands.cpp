@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/accounting/dossier_state.h"
+#include "commands/table/command_parameters.h"
 #include "language/variables/variable_access.h"
 
 namespace kz::dossier {
@@ -149,7 +150,9 @@ void FindAuxiliaryCommand(Frame frame) {
     DossierState& state = Dossier();
     if (!HasCurrentAccount()) return SetOkgs(false);
     Image record;
-    const int16_t found = FindInChain(state.account, ParamAsText(GetParamValue(frame, 1)), record);
+    const int16_t found = FindInChain(
+        state.account, ParamAsText(GetParamValue(frame, parameters::FindAuxiliary::kAuxiliary)),
+        record);
     if (found == dossier::kNone) return SetOkgs(false);
     state.currentAuxiliary = found;
     state.auxiliary = std::move(record);

@@ -7,6 +7,7 @@
 
 #include "commands/accounting/dossier_state.h"
 #include "commands/documents/document_choosers.h"
+#include "commands/table/command_parameters.h"
 #include "language/variables/variable_access.h"
 #include "shell/resources/companion_files.h"
 
@@ -109,7 +110,9 @@ void OpenDossierCommand(Frame frame) {
     CloseDossier();
     DossierState& state = Dossier();
     // A longer path would name another file once cut, so it opens nothing.
-    PString255 path(GetOptionalParamText(frame, 1).value_or("").substr(0, kMaxPStringLength));
+    PString255 path(GetOptionalParamText(frame, parameters::OpenDossier::kPath)
+                        .value_or("")
+                        .substr(0, kMaxPStringLength));
     if (path.size() > kLongestPath) return SetOkgs(false);
     if (!path.empty()) {
         SetProcessVariableValue("DOCUMENT", OwnedValue::OfText(path.View()));

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "commands/accounting/dossier_state.h"
+#include "commands/table/command_parameters.h"
 #include "language/values/date_arithmetic.h"
 #include "language/variables/variable_access.h"
 
@@ -231,7 +232,7 @@ void NextEntryCommand(Frame) {
 void LoadEntryCommand(Frame frame) {
     if (!RequireOpen()) return;
     DossierState& state = Dossier();
-    const int32_t index = GetParamLong(frame, 1);
+    const int32_t index = GetParamLong(frame, parameters::LoadEntry::kEntry);
     const bool inRange = index >= 0 && index < state.header.I16(hdr::kEntryCount);
     const bool loaded = inRange && LoadEntry(static_cast<int16_t>(index));
     state.currentEntry = dossier::kNone;

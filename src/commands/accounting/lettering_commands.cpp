@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/accounting/dossier_state.h"
+#include "commands/table/command_parameters.h"
 
 namespace kz::dossier {
 namespace {
@@ -52,7 +53,8 @@ void NextLetteringCodeCommand(Frame frame) {
 void ApplyLetteringCodeCommand(Frame frame) {
     if (!RequireOpen()) return;
     DossierState& state = Dossier();
-    const PString255 code = ConvertToUpperCase(GetParamText(frame, 1).substr(0, 3));
+    const PString255 code =
+        ConvertToUpperCase(GetParamText(frame, parameters::ApplyLetteringCode::kCode).substr(0, 3));
     Image current;
     if (state.currentEntry == dossier::kNone || ReadEntry(state.currentEntry, current) != kNoError)
         return SetOkgs(false);

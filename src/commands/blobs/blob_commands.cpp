@@ -86,8 +86,10 @@ void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
     WritableBlob blob(frame, parameters::ListToBlob::kBlob);
     if (blob.handle == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     const int32_t size = SizeOf(blob.handle);
-    const bool append = IsOptionMarkerParam(frame, 3) || IsOptionMarkerParam(frame, 4);
-    const std::optional<int32_t> offset = append ? std::nullopt : OffsetVariable(frame, 4);
+    const bool append = IsOptionMarkerParam(frame, parameters::ListToBlob::kAppend) ||
+                        IsOptionMarkerParam(frame, parameters::TextToBlob::kOffset);
+    const std::optional<int32_t> offset =
+        append ? std::nullopt : OffsetVariable(frame, parameters::TextToBlob::kOffset);
     int32_t start = 0;
     int64_t end = count;
     if (append) {
@@ -108,7 +110,7 @@ void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
         return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     }
     if (count > 0) std::memcpy(HandleBytes(blob.handle).data() + start, bytes.data(), bytes.size());
-    if (offset) SetParamVariableLong(frame, 4, start + count);
+    if (offset) SetParamVariableLong(frame, parameters::TextToBlob::kOffset, start + count);
     if (blob.Store(frame, parameters::ListToBlob::kBlob)) SetOKVariable(true);
 }
 
@@ -152,7 +154,8 @@ template <std::integral T>
 void IntegerToBlob(Frame frame) {
     SetOKVariable(false);
     uint8_t bytes[sizeof(T)];
-    StoreInteger(bytes, static_cast<T>(GetParamLong(frame, 1)), OrderOption(frame, kWriterOption));
+    StoreInteger(bytes, static_cast<T>(GetParamLong(frame, parameters::IntegerToBlob::kNumber)),
+                 OrderOption(frame, kWriterOption));
     WriteBytesToBlob(frame, bytes);
 }
 

@@ -174,10 +174,11 @@ void SetChannelTimeout(Frame frame) {
 class ChannelOverride {
 public:
     ChannelOverride(Frame frame) {
-        if (!IsDocumentParam(frame, 1)) return;
+        if (!IsDocumentParam(frame, parameters::SendPacket::kDocument)) return;
         active_ = true;
         ProcessRecord& process = *CurrentProcess;
-        output_ = std::exchange(process.serialOutput, GetParamDocument(frame, 1));
+        output_ = std::exchange(process.serialOutput,
+                                GetParamDocument(frame, parameters::SendPacket::kDocument));
         input_ = std::exchange(process.serialInput, process.serialOutput);
         document_ = std::exchange(CommandState().channelIsDocument, true);
     }

@@ -93,8 +93,9 @@ enum class Opening : uint8_t { Open, Append, Create };
 enum class Access : uint8_t { ReadWrite, WriteOnly, ReadOnly, NameOnly };
 
 Access AccessOf(Frame frame, Opening opening) {
-    if (opening != Opening::Open || frame.ParameterCount() <= 2) return Access::ReadWrite;
-    const int32_t mode = GetParamLong(frame, 3);
+    if (opening != Opening::Open || frame.ParameterCount() < parameters::OpenDocument::kMode)
+        return Access::ReadWrite;
+    const int32_t mode = GetParamLong(frame, parameters::OpenDocument::kMode);
     return mode >= 0 && mode <= 3 ? static_cast<Access>(mode) : Access::ReadWrite;
 }
 
@@ -130,9 +131,10 @@ void OpenOrCreateDocument(Frame frame, Opening opening) {
     DefaultFolderScope folder(StructureFolder);
     const Access access = AccessOf(frame, opening);
     SetOKVariable(false);
-    PString255 path = GetParamPath(frame, 1);
+    PString255 path = GetParamPath(frame, parameters::OpenDocument::kPath);
     const FourCharCode type =
-        TypeParam(frame, 2, opening == Opening::Create ? kTextType : document_types::kAnyType);
+        TypeParam(frame, parameters::OpenDocument::kType,
+                  opening == Opening::Create ? kTextType : document_types::kAnyType);
     if (opening == Opening::Create) {
         ChooseSaveDocumentIfUnnamed(path, type);
     } else {

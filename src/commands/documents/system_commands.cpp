@@ -352,12 +352,15 @@ void MoveOrCopyDocument(Frame frame, Transfer transfer) {
     const std::string from = WindowsPathOf(source);
     const std::string to =
         WindowsPathOf(GetParamPath(frame, parameters::CopyDocument::kDestination));
-    const bool done = transfer == Transfer::Move
-                          ? win32::MoveFileA(from, to)
-                          : win32::CopyFileA(from, to,
-                                             HasParam(frame, 3) && GetParamText(frame, 3) == "*"
-                                                 ? host::IfTargetExists::Replace
-                                                 : host::IfTargetExists::Fail);
+    const bool done =
+        transfer == Transfer::Move
+            ? win32::MoveFileA(from, to)
+            : win32::CopyFileA(
+                  from, to,
+                  HasParam(frame, parameters::CopyDocument::kReplace) &&
+                          GetParamText(frame, parameters::CopyDocument::kReplace) == "*"
+                      ? host::IfTargetExists::Replace
+                      : host::IfTargetExists::Fail);
     if (!done) {
         LastError = kFileNotFound;
         return RaiseErrorWithText(

@@ -21,11 +21,12 @@ constexpr int kEventProcessNameItem = 4;
 constexpr int kSerialProcessNameItem = 5;
 
 PString31 MethodNameParam(Frame frame) {
-    return PString31(GetParamText(frame, 1).substr(0, 31));
+    return PString31(GetParamText(frame, parameters::InstallEventMethod::kMethod).substr(0, 31));
 }
 
 PString31 ProcessNameParam(Frame frame, int fallbackItem) {
-    if (HasParam(frame, 2)) return PString31(GetParamText(frame, 2));
+    if (HasParam(frame, parameters::InstallEventMethod::kProcess))
+        return PString31(GetParamText(frame, parameters::InstallEventMethod::kProcess));
     PString31 name(TbGetIndString(kProcessNamesListId, fallbackItem).View());
     return name;
 }
@@ -46,7 +47,9 @@ void InstallHandlerProcess(Frame frame, HandlerProcess& handler, int nameItem, P
     if (handler.methodName.empty()) return;
     const PString31 name = ProcessNameParam(frame, nameItem);
     if (ProcessRecord* running = FindLiveProcess(handler.number)) {
-        if (whenRunning == WhenRunning::Rename && HasParam(frame, 2)) running->name = name;
+        if (whenRunning == WhenRunning::Rename &&
+            HasParam(frame, parameters::InstallEventMethod::kProcess))
+            running->name = name;
         return;
     }
     handler.number = NewProcess(std::move(body), 1, GetProcessStackSize(stack), name);

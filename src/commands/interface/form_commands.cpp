@@ -74,7 +74,7 @@ std::optional<FormProperties> LoadFormProperties(int16_t formId) {
 }
 
 void GetFormProperties(Frame frame) {
-    const TableParam table = GetOptionalParamTable(frame, 1);
+    const TableParam table = GetOptionalParamTable(frame);
     if (table.table == 0) return;
     const std::string_view name = GetParamText(frame, table.next);
     const FieldArray& fields = TableFields(table.table);

@@ -66,8 +66,8 @@ struct MenuItemParam {
     int item = 0;
 };
 MenuItemParam GetMenuItemParam(Frame frame) {
-    const MenuHandle menu = FindMenu(ParamLong(frame, 1));
-    const int32_t item = ParamLong(frame, 2);
+    const MenuHandle menu = FindMenu(ParamLong(frame, parameters::GetMenuItemKey::kMenu));
+    const int32_t item = ParamLong(frame, parameters::GetMenuItemKey::kItem);
     if (menu == nullptr || item < 0 || item > TbCountMItems(menu)) return {};
     return {menu, static_cast<int>(item)};
 }
@@ -78,12 +78,15 @@ enum class ItemChange { Enable, Disable, Mark, Text };
 
 void ChangeMenuItem(Frame frame, ItemChange change) {
     const bool withText = change == ItemChange::Mark || change == ItemChange::Text;
-    AsTargetProcess(frame, withText ? 4 : 3, [&] {
+    const int process = withText ? int{parameters::SetMenuItemText::kProcess}
+                                 : int{parameters::EnableMenuItem::kProcess};
+    AsTargetProcess(frame, process, [&] {
         if (CurrentProcess->menuBarHidden) return;
         const MenuHandle menu = FindMenu(ParamLong(frame, parameters::CheckMenuItem::kMenu));
         if (menu == nullptr) return;
         const int item = ParamLong(frame, parameters::CheckMenuItem::kItem);
-        const std::string_view text = withText ? GetParamText(frame, 3) : std::string_view();
+        const std::string_view text =
+            withText ? GetParamText(frame, parameters::SetMenuItemText::kText) : std::string_view();
         switch (change) {
             case ItemChange::Enable: TbEnableItem(menu, item); break;
             case ItemChange::Disable: TbDisableItem(menu, item); break;
@@ -161,8 +164,13 @@ void ChosenMenuItem(Frame frame) {
     SetResultLong(frame, LanguageMenuNumber(choice.menuId) * 65536 + choice.item);
 }
 
+// Any parameter asks for the whole screen rather than the frame window's content.
+struct ScreenAreaParameter {
+    enum : int { kWhole = 1 };
+};
+
 Rect ScreenArea(Frame frame) {
-    if (HasParam(frame, 1)) return TbGetDeviceList()->bounds;
+    if (HasParam(frame, ScreenAreaParameter::kWhole)) return TbGetDeviceList()->bounds;
     return GetFrameContentRect();
 }
 void ScreenWidth(Frame frame) {

@@ -16,22 +16,28 @@ FormWindow* ObjectCommandWindow(const CommandFrame& frame) {
     return IsLiveFormWindow(own) ? own : RunningFormWindow();
 }
 
+// Every object command begins with the object: "*" and its name, or a field or a variable.
+struct ObjectParameter {
+    enum : int { kObject = 1, kName = 2 };
+};
+
 }  // namespace
 
 ObjectSelection ReadObjectSelection(const CommandFrame& frame) {
     ObjectSelection selection;
     selection.window = ObjectCommandWindow(frame);
-    if (IsOptionMarkerParam(frame, 1)) {
+    if (IsOptionMarkerParam(frame, ObjectParameter::kObject)) {
         selection.by = ObjectSelection::By::Name;
-        selection.name.Assign(GetParamText(frame, 2).substr(0, 31));
-        selection.next = 3;
+        selection.name.Assign(GetParamText(frame, ObjectParameter::kName).substr(0, 31));
+        selection.next = ObjectParameter::kName + 1;
         return selection;
     }
-    selection.next = 2;
-    if (IsFieldParam(frame, 1)) {
-        selection.field = GetParamField(frame, 1);
+    selection.next = ObjectParameter::kObject + 1;
+    if (IsFieldParam(frame, ObjectParameter::kObject)) {
+        selection.field = GetParamField(frame, ObjectParameter::kObject);
         if (!selection.field.IsTable()) selection.by = ObjectSelection::By::Field;
-    } else if (const std::optional<VariableRef> variable = GetParamVariable(frame, 1)) {
+    } else if (const std::optional<VariableRef> variable =
+                   GetParamVariable(frame, ObjectParameter::kObject)) {
         selection.by = ObjectSelection::By::Variable;
         selection.name = variable->name;
         selection.scope = variable->scope;

@@ -67,10 +67,17 @@ struct EntryTarget {
     ScrollBars scrollBars = ScrollBars::Shown;
 };
 
+// Where "*" stands when it is written alone, the table left out.
+struct EntryTargetParameter {
+    enum : int { kLoneOption = 1 };
+};
+
 EntryTarget ReadEntryTarget(Frame frame) {
     const TableParam table = GetParamTable(frame);
     EntryTarget target{.table = table.table};
-    if (HasParam(frame, table.next) || (HasParam(frame, 1) && IsOptionMarkerParam(frame, 1))) {
+    if (HasParam(frame, table.next) ||
+        (HasParam(frame, EntryTargetParameter::kLoneOption) &&
+         IsOptionMarkerParam(frame, EntryTargetParameter::kLoneOption))) {
         target.scrollBars = ScrollBars::Hidden;
     }
     return target;
@@ -170,9 +177,13 @@ bool TestsEvent(Command command, FormEvent event) {
     }
 }
 
+struct IsModifiedParameter {
+    enum : int { kField = 1 };
+};
+
 void TestFormEvent(Frame frame) {
     if (RunningCommand(frame) == Command::IsModified) {
-        const FieldToken field = GetParamField(frame, 1);
+        const FieldToken field = GetParamField(frame, IsModifiedParameter::kField);
         bool changed = false;
         if (field.field != 0 && field.table > 0) {
             const RecordPtr& record = TableStateOf(field.table).record;
@@ -251,14 +262,14 @@ void TargetVariable(FormWindow& window, PStringView name) {
 }
 
 struct GoToEntryObjectParameter {
-    enum : int { kObject = 1 };
+    enum : int { kObject = 1, kName = 2 };
 };
 
 void GoToEntryObject(Frame frame) {
     FormWindow* window = RunningWindow(frame);
     if (window == nullptr) return;
     if (IsOptionMarkerParam(frame, GoToEntryObjectParameter::kObject)) {
-        const std::string_view name = GetParamText(frame, 2);
+        const std::string_view name = GetParamText(frame, GoToEntryObjectParameter::kName);
         for (Handle object = window->pageObjects; object != nullptr;
              object = ObjectOf(object).next) {
             const FormObject& base = ObjectOf(object);

@@ -37,19 +37,27 @@ void ExchangeCommand(Frame frame) {
 
 // With the path alone, or "*" after it, the editor is shown without settings; with a BLOB its
 // settings are used, and the editor is shown only when "*" follows. The editor may rewrite them.
-// The table is the default one, unless the settings name another.
+// The table is the default one, unless the settings name another. Both commands take the same
+// parameters.
 template <Direction direction>
 void ExchangeWithSettings(Frame frame) {
     const TableNumber target = GetOptionalParamTable(frame).table;
-    const std::string path = DocumentPath(GetParamText(frame, 1), direction);
-    const bool withSettings = HasParam(frame, 2) && !IsOptionMarkerParam(frame, 2);
-    const Handle settings = withSettings ? GetParamBlobHandle(frame, 2) : nullptr;
-    const bool showEditor = !withSettings || IsOptionMarkerParam(frame, 3);
+    const std::string path =
+        DocumentPath(GetParamText(frame, parameters::ImportWithSettings::kPath), direction);
+    const bool withSettings =
+        HasParam(frame, parameters::ImportWithSettings::kSettings) &&
+        !IsOptionMarkerParam(frame, parameters::ImportWithSettings::kSettings);
+    const Handle settings =
+        withSettings ? GetParamBlobHandle(frame, parameters::ImportWithSettings::kSettings)
+                     : nullptr;
+    const bool showEditor =
+        !withSettings || IsOptionMarkerParam(frame, parameters::ImportWithSettings::kEditor);
     const bool done = direction == Direction::Import
                           ? RunImportWithEditor(path, target, settings, showEditor)
                           : RunExportWithEditor(path, target, settings, showEditor);
     if (done && settings != nullptr)
-        (void)StoreResizedHandleInParam(frame, 2, settings, ValueType::Blob);
+        (void)StoreResizedHandleInParam(frame, parameters::ImportWithSettings::kSettings, settings,
+                                        ValueType::Blob);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

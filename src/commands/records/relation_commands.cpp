@@ -45,8 +45,15 @@ void RelateDefaultTable() {
     LoadRecord(kKeepCurrentRecord, table, kWithRelations);
 }
 
+// The relation commands take the field that relates first; RelateOne may name the field of the
+// related table to match by.
+struct RelationParameter {
+    enum : int { kField = 1, kBy = 2 };
+};
+
 std::optional<ResolvedField> ResolveRelationField(Frame frame) {
-    const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
+    const ResolvedField field =
+        ResolveFieldTokenInRecord(GetParamField(frame, RelationParameter::kField));
     if (field.fields == nullptr || field.number == 0) {
         RaiseSyntaxError(SyntaxError::FieldExpected);
         return std::nullopt;
@@ -107,7 +114,7 @@ bool RelateToSubrecord(const FieldDescriptor& relation, const FieldValue& value,
 }
 
 void RelateOne(Frame frame) {
-    if (!HasParam(frame, 1)) return RelateDefaultTable();
+    if (!HasParam(frame, RelationParameter::kField)) return RelateDefaultTable();
     const std::optional<ResolvedField> field = ResolveRelationField(frame);
     if (!field) return;
     const FieldDescriptor& relation = field->Descriptor();
@@ -117,11 +124,11 @@ void RelateOne(Frame frame) {
         return;
     }
     const TableNumber related = relation.relatedTable;
-    if (!HasParam(frame, 2)) {
+    if (!HasParam(frame, RelationParameter::kBy)) {
         (void)SelectRelatedOne(related, relation.relatedField, value);
         return;
     }
-    const FieldToken by = CompleteFieldToken(GetParamField(frame, 2));
+    const FieldToken by = CompleteFieldToken(GetParamField(frame, RelationParameter::kBy));
     if (by.table != related || by.IsSubfield() || !TableFields(related).HasField(by.field))
         return RaiseSyntaxError(SyntaxError::FieldOfOtherTable);
     if (!IsKeyFieldType(TableFields(related).Field(by.field).type))
@@ -131,7 +138,8 @@ void RelateOne(Frame frame) {
     if (SelectRelatedOne(related, by.field, value) == kNoRecord) return;
     // The record found by the other field gives this one its related value, so that the relation
     // holds from now on.
-    const ResolvedField again = ResolveFieldTokenInRecord(GetParamField(frame, 1));
+    const ResolvedField again =
+        ResolveFieldTokenInRecord(GetParamField(frame, RelationParameter::kField));
     const TableState& relatedState = TableStateOf(related);
     if (again.record == nullptr || !relatedState.IsLoaded()) return;
     const FieldValue found = GetRecordFieldValue(*relatedState.record, relatedField);
@@ -215,8 +223,9 @@ void ReloadOwnRecord(TableNumber table) {
 // Every field of every table that points to this one selects the records with its value, those
 // of subtables the records that have such a subrecord; then its own record is loaded again.
 void RelateMany(Frame frame) {
-    if (!HasParam(frame, 1)) return RelateDefaultTable();
-    const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
+    if (!HasParam(frame, RelationParameter::kField)) return RelateDefaultTable();
+    const ResolvedField field =
+        ResolveFieldTokenInRecord(GetParamField(frame, RelationParameter::kField));
     if (field.fields == nullptr || field.number == 0) return;
     const FieldType type = field.Descriptor().type;
     if (IsLargeFieldType(type) || type == FieldType::Subtable) return;

@@ -167,8 +167,9 @@ void UseSet(Frame frame) {
 
 template <SetOperation operation>
 void CombineSets(Frame frame) {
-    RaiseSetError(CombineNamedSets(GetParamSetName(frame, 1), GetParamSetName(frame, 2),
-                                   GetParamSetName(frame, 3), operation));
+    RaiseSetError(CombineNamedSets(GetParamSetName(frame, parameters::Union::kFirst),
+                                   GetParamSetName(frame, parameters::Union::kSecond),
+                                   GetParamSetName(frame, parameters::Union::kResult), operation));
 }
 
 // The table first, or the default one; without either the table is missing.

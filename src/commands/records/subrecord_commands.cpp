@@ -190,7 +190,7 @@ void RunFormulaOnSubselection(Frame frame) {
     const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
     Subtable* list = subtable ? subtable->Get() : nullptr;
     if (list == nullptr) return;
-    const MethodCode& formula = GetParamFormula(frame, 2);
+    const MethodCode& formula = GetParamFormula(frame, parameters::ApplyToSubselection::kFormula);
     const std::vector<RecordPtr> selection = list->selection;
     std::vector<RecordPtr> kept;
     const RecordPtr keepAlive = subtable->record->shared_from_this();
@@ -247,13 +247,18 @@ int16_t EntryOutcome(bool accepted) {
 // given name, which becomes the subtable's current input form. An added subrecord that is not
 // accepted leaves the field as it was; an accepted one is the whole subselection. A third
 // parameter hides the scroll bars. Sets OK. Yields.
+struct EditSubrecordParameter {
+    enum : int { kSubtable = 1, kForm = 2, kHideScrollBars = 3 };
+};
+
 template <SubrecordEdit edit>
 void EditSubrecord(Frame frame) {
     CurrentProcess->okFlag = 0;
     SyncOKVariable();
     const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
     if (!subtable || CurrentProcess->isWebProcess) return;
-    const std::string_view name = GetParamText(frame, 2).substr(0, kMaxFormNameLength);
+    const std::string_view name =
+        GetParamText(frame, EditSubrecordParameter::kForm).substr(0, kMaxFormNameLength);
     const int16_t form = FindPermittedForm(*subtable->subfields, name);
     Subtable* list = subtable->Get();
     if (form == 0 || list == nullptr || ErrorVariable != 0) return;
@@ -274,10 +279,11 @@ void EditSubrecord(Frame frame) {
     bool accepted = false;
     {
         const SubtableLevelScope level(SubtableLevels(subtable->token));
-        accepted = RunRecordEntry(*subtable->subfields, subrecord, kNewRecord,
-                                  GetOwningTableNumber(*subtable->subfields), EntryMode::Entry,
-                                  EntryScope::Subrecord,
-                                  HasParam(frame, 3) ? ScrollBars::Hidden : ScrollBars::Shown);
+        accepted = RunRecordEntry(
+            *subtable->subfields, subrecord, kNewRecord, GetOwningTableNumber(*subtable->subfields),
+            EntryMode::Entry, EntryScope::Subrecord,
+            HasParam(frame, EditSubrecordParameter::kHideScrollBars) ? ScrollBars::Hidden
+                                                                     : ScrollBars::Shown);
     }
     if (edit == SubrecordEdit::Add) {
         if (accepted) {

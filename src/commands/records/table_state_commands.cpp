@@ -183,30 +183,40 @@ bool SetNumberParam(Frame frame, int index, int32_t number) {
     return !HasParam(frame, index) || SetParamVariableLong(frame, index, number);
 }
 
+// The field comes as a pointer, or as a table number and a field number; the variables follow,
+// counted from the first.
+struct GetFieldPropertiesParameter {
+    enum : int { kFieldNumber = 2 };
+    enum Property : int { kType = 0, kLength = 1, kIndexed = 2 };
+};
+
 // Out of range is no error here: nothing is stored.
 void GetFieldProperties(Frame frame) {
     const ValueCell& first = GetParamValue(frame, parameters::GetFieldProperties::kField);
     int32_t table = 0;
     int32_t field = 0;
-    int next = 3;
+    int next = GetFieldPropertiesParameter::kFieldNumber + 1;
     if (first.type == ValueType::Pointer) {
         const PointerRecord pointer =
             GetParamPointer(frame, parameters::GetFieldProperties::kField);
         if (pointer.IsVariable()) return;
         table = pointer.field.table;
         field = pointer.field.field;
-        next = 2;
+        next = parameters::GetFieldProperties::kField + 1;
     } else {
         table = GetParamLong(frame, parameters::GetFieldProperties::kField);
-        field = GetParamLong(frame, 2);
+        field = GetParamLong(frame, GetFieldPropertiesParameter::kFieldNumber);
     }
     if (!IsTableNumber(table) || !TableFields(table).HasField(field)) return;
     const FieldDescriptor& descriptor = TableFields(table).Field(field);
     const int32_t length = descriptor.type == FieldType::Alpha ? descriptor.alphaLength : 0;
-    if (!SetNumberParam(frame, next, static_cast<int32_t>(descriptor.type))) return;
-    if (!SetNumberParam(frame, next + 1, length)) return;
-    if (HasParam(frame, next + 2))
-        (void)SetParamVariableBoolean(frame, next + 2, descriptor.Has(kFieldIndexed));
+    if (!SetNumberParam(frame, next + GetFieldPropertiesParameter::kType,
+                        static_cast<int32_t>(descriptor.type)))
+        return;
+    if (!SetNumberParam(frame, next + GetFieldPropertiesParameter::kLength, length)) return;
+    if (HasParam(frame, next + GetFieldPropertiesParameter::kIndexed))
+        (void)SetParamVariableBoolean(frame, next + GetFieldPropertiesParameter::kIndexed,
+                                      descriptor.Has(kFieldIndexed));
 }
 
 struct SetDefaultTableParameter {
@@ -248,23 +258,28 @@ void SetAutomaticRelations(Frame frame) {
 }
 
 // The table comes first when it is given, else the default table, else the first.
+constexpr int kDatabaseTablePosition = 1;
+
 void AccessDatabaseParameter(Frame frame) {
     const bool setting = RunningCommand(frame) == Command::SetDatabaseParameter;
-    int index = 1;
+    int next = kDatabaseTablePosition;
     TableNumber table = CurrentDatabaseState().defaultTable;
-    if (IsTableParam(frame, 1)) {
-        table = GetParamField(frame, 1).table;
-        index = 2;
+    if (IsTableParam(frame, kDatabaseTablePosition)) {
+        table = GetParamField(frame, kDatabaseTablePosition).table;
+        next = kDatabaseTablePosition + 1;
     }
     if (!IsTableNumber(table)) table = 1;
-    const int32_t selector = GetParamLong(frame, index);
+    const int32_t selector =
+        GetParamLong(frame, next + parameters::SetDatabaseParameter::kSelector);
     if (selector < kFirstParameterSelector || selector > kLastParameterSelector) {
         RaiseSyntaxError(SyntaxError::SelectorOutOfRange);
         return SetNoNumber(frame);
     }
     const auto parameter = static_cast<DatabaseParameter>(selector);
     const std::optional<int32_t> value =
-        setting ? std::optional(GetParamLong(frame, index + 1)) : std::nullopt;
+        setting
+            ? std::optional(GetParamLong(frame, next + parameters::SetDatabaseParameter::kValue))
+            : std::nullopt;
     const int32_t old = GetSetDatabaseParameter(table, parameter, value);
     if (!setting) SetResultLong(frame, old);
 }

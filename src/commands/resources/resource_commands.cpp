@@ -152,12 +152,13 @@ void OpenResourceFile(Frame frame, bool create) {
     ErrorVariable = 0;
     const CurrentResourceFileScope restore;
     FourCharCode type = create ? kDefaultResourceFileType : document_types::kAnyType;
-    if (HasParam(frame, 2) && !GetParamText(frame, 2).empty()) {
-        std::string text(GetParamText(frame, 2).substr(0, 4));
+    if (HasParam(frame, parameters::OpenResourceFile::kType) &&
+        !GetParamText(frame, parameters::OpenResourceFile::kType).empty()) {
+        std::string text(GetParamText(frame, parameters::OpenResourceFile::kType).substr(0, 4));
         text.resize(4, '\0');
         type = MakeFourCharCode(text);
     }
-    PString255 path = GetParamPath(frame, 1);
+    PString255 path = GetParamPath(frame, parameters::OpenResourceFile::kPath);
     if (create) {
         ChooseSaveDocumentIfUnnamed(path, type);
     } else {
@@ -350,10 +351,10 @@ void GetStringResource(Frame frame) {
 
 void SetTextResource(Frame frame, FourCharCode type) {
     SetOKVariable(false);
-    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::SetTextResource::kNumber);
     if (!id) return;
-    const ResourceChoice choice(frame, 3);
-    const std::string_view text = GetParamText(frame, 2);
+    const ResourceChoice choice(frame, parameters::SetTextResource::kFile);
+    const std::string_view text = GetParamText(frame, parameters::SetTextResource::kText);
     if (type == kTextType) return WriteResource(type, *id, AsBytes(text));
     ByteWriter writer(ByteOrder::Big);
     const std::string_view cut = text.substr(0, kMaxPStringLength);
@@ -438,10 +439,11 @@ void ResourceInformation(Frame frame, InfoOperation operation) {
         operation == InfoOperation::GetName || operation == InfoOperation::GetAttributes;
     if (operation == InfoOperation::GetName) SetResultText(frame, "");
     if (operation == InfoOperation::GetAttributes) SetResultLong(frame, 0);
-    const std::optional<FourCharCode> type = TypeParam(frame, 1);
-    const std::optional<ResourceId> id = IdParam(frame, 2);
+    const std::optional<FourCharCode> type = TypeParam(frame, parameters::GetResourceName::kType);
+    const std::optional<ResourceId> id = IdParam(frame, parameters::GetResourceName::kNumber);
     if (!type || !id) return;
-    const ResourceChoice choice(frame, getting ? 3 : 4);
+    const ResourceChoice choice(frame, getting ? int{parameters::GetResourceName::kFile}
+                                               : int{parameters::SetResourceName::kFile});
     const ResourceLoadingOffScope loadingOff;
     const Handle resource = choice.Get(*type, *id);
     if (resource == nullptr) return;
@@ -449,11 +451,13 @@ void ResourceInformation(Frame frame, InfoOperation operation) {
         case InfoOperation::GetName: SetResultText(frame, TbGetResInfo(resource).name); break;
         case InfoOperation::GetAttributes: SetResultLong(frame, TbGetResAttrs(resource)); break;
         case InfoOperation::SetName:
-            TbSetResInfo(resource, *id, PString255(GetParamText(frame, 3)));
+            TbSetResInfo(resource, *id,
+                         PString255(GetParamText(frame, parameters::SetResourceName::kName)));
             MarkAndWrite(resource);
             break;
         case InfoOperation::SetAttributes:
-            TbSetResAttrs(resource, static_cast<int16_t>(GetParamLong(frame, 3)));
+            TbSetResAttrs(resource, static_cast<int16_t>(GetParamLong(
+                                        frame, parameters::SetResourceAttributes::kAttributes)));
             MarkAndWrite(resource);
             break;
     }

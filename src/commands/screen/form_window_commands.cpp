@@ -203,7 +203,7 @@ std::optional<Rect> RememberedBounds(int16_t formId) {
 
 void OpenFormWindowCommand(Frame frame) {
     SetResultLong(frame, 0);
-    const TableParam table = GetOptionalParamTable(frame, 1);
+    const TableParam table = GetOptionalParamTable(frame);
     if (!IsTableNumber(table.table)) return;
     const std::string_view name = GetParamText(frame, table.next);
     FieldArray& fields = TableFields(table.table);

@@ -242,8 +242,12 @@ void ClearListCommand(Frame frame) {
     FreeHierList(list);
 }
 
+struct IsAListParameter {
+    enum : int { kList = 1 };
+};
+
 bool IsAList(Frame frame) {
-    return HierListFromReference(GetParamLong(frame, 1)) != nullptr;
+    return HierListFromReference(GetParamLong(frame, IsAListParameter::kList)) != nullptr;
 }
 
 void IsAListCommand(Frame frame) {

@@ -91,8 +91,13 @@ std::optional<CharacterMap> WebMap(WebDirection direction) {
                                                               : BuiltInTable::FromBrowser);
 }
 
+// Both directions take the text alone.
+struct ConvertForWebParameter {
+    enum : int { kText = 1 };
+};
+
 void ConvertForWeb(Frame frame, WebDirection direction) {
-    std::string text(GetParamText(frame, 1));
+    std::string text(GetParamText(frame, ConvertForWebParameter::kText));
     if (const std::optional<CharacterMap> map = WebMap(direction)) {
         for (char& character : text)
             character = static_cast<char>((*map)[static_cast<uint8_t>(character)]);

@@ -270,7 +270,7 @@ void ReceiveVariables(Frame frame) {
 void SendRecord(Frame frame) {
     SetOKVariable(false);
     ChannelStopped = false;
-    const TableParam table = GetParamTable(frame, 1);
+    const TableParam table = GetParamTable(frame);
     if (table.table == 0) return;
     const TableState& state = TableStateOf(table.table);
     if (state.IsLoaded()) {
@@ -292,7 +292,7 @@ void SendRecord(Frame frame) {
 void ReceiveRecord(Frame frame) {
     SetOKVariable(false);
     ChannelStopped = false;
-    const TableParam table = GetParamTable(frame, 1);
+    const TableParam table = GetParamTable(frame);
     if (table.table == 0) return;
     UnloadCurrentRecord(table.table);
     TableState& state = TableStateOf(table.table);

@@ -29,9 +29,12 @@ bool SizeArray(ArrayValue& array, ValueType type, int32_t count, int stringLengt
 template <ValueType type>
 void DeclareArray(Frame frame) {
     const bool strings = type == ValueType::FixedStringArray;
-    const int first = strings ? 2 : 1;
+    const int first = strings ? int{parameters::DeclareStringArray::kArray}
+                              : int{parameters::DeclareTextArray::kArray};
     const int stringLength =
-        strings ? std::clamp(GetParamLong(frame, 1), 1, kLongestStringElement) : 0;
+        strings ? std::clamp(GetParamLong(frame, parameters::DeclareStringArray::kLength), 1,
+                             kLongestStringElement)
+                : 0;
     const int32_t count = GetParamLong(frame, first + 1);
     if (count < 0) return;
     VariableSlot* variable = BeginParamVariableWrite(frame, first);

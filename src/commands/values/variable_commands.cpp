@@ -24,10 +24,12 @@ constexpr size_t kMaxVariableName = 31;
 template <ValueType type>
 void DeclareVariables(Frame frame) {
     const bool strings = type == ValueType::FixedString;
-    const int first = strings ? 2 : 1;
+    const int first = strings ? parameters::DeclareString::kLength + 1 : 1;
     const size_t capacity =
-        strings ? static_cast<size_t>(std::clamp(GetParamLong(frame, 1), 1, kLongestFixedString))
-                : kMaxPStringLength;
+        strings
+            ? static_cast<size_t>(std::clamp(
+                  GetParamLong(frame, parameters::DeclareString::kLength), 1, kLongestFixedString))
+            : kMaxPStringLength;
     for (int index = first; index <= frame.ParameterCount(); ++index) {
         VariableSlot* variable = BeginParamVariableWrite(frame, index);
         if (variable == nullptr) return;
