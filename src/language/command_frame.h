@@ -5,15 +5,18 @@
 //
 //   // "source: text; start: number; count: number?"
 //   void ExtractSubstring(CommandFrame& frame) {
-//       const std::string_view source = GetParamText(frame, 1);
-//       const int32_t count = GetOptionalParamLong(frame, 3).value_or(INT32_MAX);
+//       const std::string_view source = GetParamText(frame, parameters::ExtractSubstring::kSource);
+//       const int32_t count =
+//           GetOptionalParamLong(frame, parameters::ExtractSubstring::kCount).value_or(INT32_MAX);
 //       SetResultText(frame, ...);
 //   }
 //
 // Indexes count from 1, over the parameters as they were written: an optional one that was left out
-// takes no index. A parameter that is absent or of another type reads as zero or empty. Whatever
-// the Get functions answer stays good until the command returns, through yields and writes, and is
-// never the command's to free; those for arrays, pictures and BLOBs in place say otherwise.
+// takes no index. The commands name them from the command table, which generates a structure of
+// positions for each command. A parameter that is absent or of another type reads as zero or empty.
+// Whatever the Get functions answer stays good until the command returns, through yields and
+// writes, and is never the command's to free; those for arrays, pictures and BLOBs in place say
+// otherwise.
 #pragma once
 
 #include <cstdint>

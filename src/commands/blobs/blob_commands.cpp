@@ -129,9 +129,6 @@ bool ReadBytesFromBlob(Frame frame, void* bytes, int32_t count) {
     return true;
 }
 
-// The option of a writer is its third parameter, that of a reader its second.
-constexpr int kWriterOption = 3;
-constexpr int kReaderOption = 2;
 // How a text is laid out in a blob.
 enum BlobText : int32_t {
     kZeroTerminatedText = 0,
@@ -155,7 +152,7 @@ void IntegerToBlob(Frame frame) {
     SetOKVariable(false);
     uint8_t bytes[sizeof(T)];
     StoreInteger(bytes, static_cast<T>(GetParamLong(frame, parameters::IntegerToBlob::kNumber)),
-                 OrderOption(frame, kWriterOption));
+                 OrderOption(frame, parameters::IntegerToBlob::kOrder));
     WriteBytesToBlob(frame, bytes);
 }
 
@@ -164,7 +161,9 @@ void BlobToInteger(Frame frame) {
     SetOKVariable(false);
     uint8_t bytes[sizeof(T)];
     const bool read = ReadBytesFromBlob(frame, bytes, sizeof(T));
-    SetResultLong(frame, read ? LoadInteger<T>(bytes, OrderOption(frame, kReaderOption)) : 0);
+    SetResultLong(
+        frame,
+        read ? LoadInteger<T>(bytes, OrderOption(frame, parameters::BlobToInteger::kOrder)) : 0);
 }
 
 enum class RealFormat : int32_t { Native = 0, Extended = 1, BigDouble = 2 };
@@ -179,7 +178,7 @@ void RealToBlob(Frame frame) {
     const double number = GetParamReal(frame, parameters::RealToBlob::kNumber);
     uint8_t bytes[10];
     size_t count = 8;
-    switch (RealFormatOf(frame, kWriterOption)) {
+    switch (RealFormatOf(frame, parameters::RealToBlob::kFormat)) {
         case RealFormat::Extended:
             DoubleToExtendedBE(number, bytes);
             count = 10;
@@ -194,7 +193,7 @@ void RealToBlob(Frame frame) {
 
 void BlobToReal(Frame frame) {
     SetOKVariable(false);
-    const RealFormat format = RealFormatOf(frame, kReaderOption);
+    const RealFormat format = RealFormatOf(frame, parameters::BlobToReal::kFormat);
     uint8_t bytes[10];
     const int32_t count = format == RealFormat::Extended ? 10 : 8;
     if (!ReadBytesFromBlob(frame, bytes, count)) return SetResultReal(frame, 0);
@@ -210,7 +209,7 @@ void TextToBlob(Frame frame) {
     SetOKVariable(false);
     std::string_view text = GetParamText(frame, parameters::TextToBlob::kText);
     ByteWriter writer(ByteOrder::Big);
-    switch (FormatOption(frame, kWriterOption, kZeroTerminatedText)) {
+    switch (FormatOption(frame, parameters::TextToBlob::kFormat, kZeroTerminatedText)) {
         case kZeroTerminatedText:
             writer.Bytes(AsBytes(text));
             writer.U8(0);
@@ -241,7 +240,7 @@ void BlobToText(Frame frame) {
     size_t skip = 0;
     size_t length = 0;
     bool endsWithZero = false;
-    switch (FormatOption(frame, kReaderOption, kZeroTerminatedText)) {
+    switch (FormatOption(frame, parameters::BlobToText::kFormat, kZeroTerminatedText)) {
         case kZeroTerminatedText: {
             const auto zero = std::ranges::find(rest, 0);
             length = static_cast<size_t>(zero - rest.begin());

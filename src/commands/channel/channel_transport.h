@@ -36,7 +36,9 @@ void ChannelWrite(ByteSpan bytes);
 // Reads up to the buffer's size; on a serial port all of it, unless stopped. Answers the count.
 int32_t ChannelRead(MutableByteSpan buffer);
 
-// In the channel's encoding: raw on a document, nibbles on a serial port.
+// In the channel's encoding: raw on a document, nibbles on a serial port, where each byte goes as
+// this many characters.
+constexpr uint32_t kCharactersPerCodedByte = 2;
 void ChannelWriteCoded(ByteSpan bytes);
 // False when the channel stopped before all the bytes came.
 bool ChannelReadCoded(MutableByteSpan buffer);

@@ -17,11 +17,6 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr int kAreaParameter = 1;
-constexpr int kTypeParameter = 2;
-constexpr int kLabelsParameter = 3;
-constexpr int kFirstSeriesParameter = 4;
-
 // A new graph fills the part of the page that the area shows.
 constexpr int16_t kPlacementInView = 2;
 // Pies label each slice with its category and share.
@@ -57,8 +52,9 @@ struct GatheredSeries {
 };
 
 std::optional<SyntaxError> StartSeries(Frame frame, GatheredSeries& gathered) {
-    if (!IsVariableParam(frame, kLabelsParameter)) return SyntaxError::VariableExpected;
-    if (const ArrayValue* array = FindParamArray(frame, kLabelsParameter)) {
+    if (!IsVariableParam(frame, parameters::ChartFromValues::kLabels))
+        return SyntaxError::VariableExpected;
+    if (const ArrayValue* array = FindParamArray(frame, parameters::ChartFromValues::kLabels)) {
         if (!IsLabelArray(array->type)) return SyntaxError::WrongSeriesType;
         gathered.shape = SeriesShape::Arrays;
         gathered.labels = reinterpret_cast<const ValueCell*>(array);
@@ -66,7 +62,7 @@ std::optional<SyntaxError> StartSeries(Frame frame, GatheredSeries& gathered) {
         gathered.labelCount = std::max(count, 0);
         return std::nullopt;
     }
-    const ValueCell& labels = GetParamValue(frame, kLabelsParameter);
+    const ValueCell& labels = GetParamValue(frame, parameters::ChartFromValues::kLabels);
     if (!labels.IsNumber()) return SyntaxError::WrongSeriesType;
     if (CreateArrayValue(*gathered.ownLabels, ValueType::RealArray, 1) != kNoError ||
         SetArrayElement(AsArray(*gathered.ownLabels), 1, labels) != ElementResult::Done) {
@@ -177,7 +173,7 @@ bool IsNumberField(FieldType type) {
 
 std::optional<SyntaxError> GatherSubfields(Frame frame, GatheredSeries& gathered) {
     SubfieldColumn labels;
-    if (const auto failure = ReadSubfield(frame, kLabelsParameter, labels)) {
+    if (const auto failure = ReadSubfield(frame, parameters::ChartFromValues::kLabels, labels)) {
         return *failure == SubfieldFailure::NoSubtable ? SyntaxError::SubtableExpected
                                                        : SyntaxError::WrongOperands;
     }
@@ -186,11 +182,12 @@ std::optional<SyntaxError> GatherSubfields(Frame frame, GatheredSeries& gathered
     if (!ColumnToArray(labels, gathered.ownLabels)) return SyntaxError::WrongSeriesType;
     gathered.labels = &*gathered.ownLabels;
     gathered.labelCount = static_cast<int32_t>(labels.values.size());
-    for (int index = kFirstSeriesParameter; index <= frame.ParameterCount(); ++index) {
+    for (int index = parameters::ChartFromValues::kSeries; index <= frame.ParameterCount();
+         ++index) {
         SubfieldColumn series;
         if (ReadSubfield(frame, index, series)) return SyntaxError::SubfieldExpected;
         const bool dates = series.type == FieldType::Date;
-        if (index == kFirstSeriesParameter) {
+        if (index == parameters::ChartFromValues::kSeries) {
             gathered.values = dates ? SeriesValues::Dates : SeriesValues::Numbers;
         }
         const bool fits =
@@ -205,14 +202,16 @@ std::optional<SyntaxError> GatherSubfields(Frame frame, GatheredSeries& gathered
 }
 
 std::optional<SyntaxError> GatherSeries(Frame frame, GatheredSeries& gathered) {
-    if (IsFieldParam(frame, kLabelsParameter)) return GatherSubfields(frame, gathered);
+    if (IsFieldParam(frame, parameters::ChartFromValues::kLabels))
+        return GatherSubfields(frame, gathered);
     if (const auto error = StartSeries(frame, gathered)) return error;
-    for (int index = kFirstSeriesParameter; index <= frame.ParameterCount(); ++index) {
+    for (int index = parameters::ChartFromValues::kSeries; index <= frame.ParameterCount();
+         ++index) {
         const std::optional<VariableRef> variable = GetParamVariable(frame, index);
         if (!variable) return SyntaxError::VariableExpected;
         OwnedValue value;
         if (!SeriesOfParameter(frame, index, gathered, value)) return SyntaxError::WrongSeriesType;
-        if (!FitsSeries(*value, index == kFirstSeriesParameter, gathered)) {
+        if (!FitsSeries(*value, index == parameters::ChartFromValues::kSeries, gathered)) {
             return SyntaxError::WrongSeriesType;
         }
         gathered.names.emplace_back(variable->name.View());
@@ -293,11 +292,12 @@ void BuildChart(int32_t area, PackageChartType type, GatheredSeries& gathered) {
 // numbers (or dates), one value each, or arrays, one value per label, or subfields of one
 // subtable, one value per subrecord of the current record's subselection.
 void ChartFromValues(Frame frame) {
-    const int32_t area = GetParamVariableNumber(frame, kAreaParameter).value_or(0);
+    const int32_t area =
+        GetParamVariableNumber(frame, parameters::ChartFromValues::kArea).value_or(0);
     if (area == 0) return RaiseSyntaxError(SyntaxError::NoChartArea);
     ResetChartArea(area);
     const std::optional<PackageChartType> type =
-        TranslateChartType(GetParamShort(frame, kTypeParameter));
+        TranslateChartType(GetParamShort(frame, parameters::ChartFromValues::kType));
     GatheredSeries gathered;
     if (const auto error = GatherSeries(frame, gathered)) return RaiseSyntaxError(*error);
     if (!type || gathered.labelCount == 0 || gathered.series.empty()) return;
@@ -305,13 +305,6 @@ void ChartFromValues(Frame frame) {
 }
 
 // ---- SetChartOptions ----
-
-// SetChartOptions(area; x min; x max; y min; y max; x values; x grid; y grid; legend texts...).
-constexpr int kFirstBoundParameter = 2;
-constexpr int kXValuesParameter = 6;
-constexpr int kXGridParameter = 7;
-constexpr int kYGridParameter = 8;
-constexpr int kFirstLegendParameter = 9;
 
 // The package's chart types that plot values along the horizontal axis too.
 constexpr int16_t kLineType = 4;
@@ -400,28 +393,32 @@ void ShowMajorGrid(int32_t area, int32_t graph, int16_t axis, bool show) {
 }
 
 void SetChartOptions(Frame frame) {
-    const int32_t area = GetParamVariableNumber(frame, kAreaParameter).value_or(0);
+    const int32_t area =
+        GetParamVariableNumber(frame, parameters::SetChartOptions::kArea).value_or(0);
     if (area == 0) return;
     const int32_t graph = ChartPackageCall(area)
                               .Long(kAllObjects)
                               .Short(kFirstObject)
                               .Run(ChartCommand::GroupMemberNumber);
     if (graph <= 0) return;
-    const Bounds x{GetParamReal(frame, kFirstBoundParameter),
-                   GetParamReal(frame, kFirstBoundParameter + 1)};
-    const Bounds y{GetParamReal(frame, kFirstBoundParameter + 2),
-                   GetParamReal(frame, kFirstBoundParameter + 3)};
-    const bool xValues = GetParamBoolean(frame, kXValuesParameter);
+    const Bounds x{GetParamReal(frame, parameters::SetChartOptions::kXMinimum),
+                   GetParamReal(frame, parameters::SetChartOptions::kXMaximum)};
+    const Bounds y{GetParamReal(frame, parameters::SetChartOptions::kYMinimum),
+                   GetParamReal(frame, parameters::SetChartOptions::kYMaximum)};
+    const bool xValues = GetParamBoolean(frame, parameters::SetChartOptions::kXValues);
     MatchHorizontalValues(area, graph, xValues);
     SetScale(area, graph, ChartCommand::GetValueScale, ChartCommand::SetValueScale, y);
     if (xValues) SetScale(area, graph, ChartCommand::GetXYScale, ChartCommand::SetXYScale, x);
-    ShowMajorGrid(area, graph, kCategoryAxis, xValues && GetParamBoolean(frame, kXGridParameter));
-    ShowMajorGrid(area, graph, kValueAxis, GetParamBoolean(frame, kYGridParameter));
-    for (int index = kFirstLegendParameter; index <= frame.ParameterCount(); ++index) {
+    ShowMajorGrid(area, graph, kCategoryAxis,
+                  xValues && GetParamBoolean(frame, parameters::SetChartOptions::kXGrid));
+    ShowMajorGrid(area, graph, kValueAxis,
+                  GetParamBoolean(frame, parameters::SetChartOptions::kYGrid));
+    for (int index = parameters::SetChartOptions::kLegend; index <= frame.ParameterCount();
+         ++index) {
         OwnedValue text = OwnedValue::OfText(GetParamText(frame, index));
         ChartPackageCall(area)
             .Long(graph)
-            .Short(static_cast<int16_t>(index - kFirstLegendParameter + 1))
+            .Short(static_cast<int16_t>(index - parameters::SetChartOptions::kLegend + 1))
             .Cell(*text)
             .Run(ChartCommand::SetLegendItemText);
     }
@@ -458,16 +455,17 @@ const FieldDescriptor* TableField(Frame frame, int index, int16_t table) {
 void ChartSelection(Frame frame) {
     const TableParam table = GetOptionalParamTable(frame);
     if (table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
-    const int typeIndex = table.next;
-    const int labelIndex = typeIndex + 1;
-    if (!HasParam(frame, labelIndex + parameters::ChartSelection::kLabel))
+    const int typeIndex = table.next + parameters::ChartSelection::kType;
+    const int labelIndex = table.next + parameters::ChartSelection::kLabel;
+    if (!HasParam(frame, table.next + parameters::ChartSelection::kValue))
         return RaiseSyntaxError(SyntaxError::ChartFieldsMissing);
     const FieldDescriptor* label = TableField(frame, labelIndex, table.table);
     if (label == nullptr || !CanLabel(label->type)) {
         return RaiseSyntaxError(SyntaxError::BadLabelField);
     }
     std::vector<int16_t> values;
-    for (int index = labelIndex + 1; index <= frame.ParameterCount(); ++index) {
+    for (int index = table.next + parameters::ChartSelection::kValue;
+         index <= frame.ParameterCount(); ++index) {
         const FieldDescriptor* field = TableField(frame, index, table.table);
         if (field == nullptr) return RaiseSyntaxError(SyntaxError::SubfieldExpected);
         if (!GivesValues(field->type)) return RaiseSyntaxError(SyntaxError::NumericFieldMissing);

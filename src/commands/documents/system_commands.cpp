@@ -231,7 +231,7 @@ void SetDocumentProperties(Frame frame) {
         !change(win32::kHiddenAttribute,
                 GetParamBoolean(frame, parameters::SetDocumentProperties::kInvisible)))
         return;
-    if (frame.ParameterCount() < 7) return;
+    if (frame.ParameterCount() < parameters::SetDocumentProperties::kModifiedAt) return;
     const DateSeconds created =
         JoinDateSeconds(GetParamDate(frame, parameters::SetDocumentProperties::kCreated),
                         GetParamTime(frame, parameters::SetDocumentProperties::kCreatedAt));

@@ -54,13 +54,13 @@ bool IsIndexable(FieldType type) {
 void SetFieldIndex(Frame frame) {
     const FieldToken token = GetParamField(frame, parameters::SetFieldIndex::kField);
     if (token.table == 0 || token.IsTable() || token.pathLength != 0) return;
-    bool wait = frame.ParameterCount() == 2;
+    bool wait = frame.ParameterCount() == parameters::SetFieldIndex::kIndexed;
     int fill = kDefaultIndexFill;
-    if (frame.ParameterCount() == 3 &&
+    if (frame.ParameterCount() == parameters::SetFieldIndex::kFill &&
         !IsOptionMarkerParam(frame, parameters::SetFieldIndex::kFill)) {
         wait = true;
         fill = IndexFill(GetParamLong(frame, parameters::SetFieldIndex::kFill));
-    } else if (frame.ParameterCount() >= 4) {
+    } else if (frame.ParameterCount() >= parameters::SetFieldIndex::kLater) {
         fill = IndexFill(GetParamLong(frame, parameters::SetFieldIndex::kFill));
     }
     FieldArray& fields = TableFields(token.table);

@@ -85,20 +85,19 @@ void GetFormProperties(Frame frame) {
         if (auto properties = LoadFormProperties(entry.formId)) found = properties;
     }
     if (!found.has_value()) return;
-    const int first = table.next + 1;
-    SetParamVariableLong(frame, first, found->width);
-    SetParamVariableLong(frame, first + parameters::GetFormProperties::kWidth, found->height);
-    if (HasParam(frame, first + parameters::GetFormProperties::kHeight))
-        SetParamVariableLong(frame, first + parameters::GetFormProperties::kHeight, found->pages);
-    if (HasParam(frame, first + parameters::GetFormProperties::kPages))
-        SetParamVariableBoolean(frame, first + parameters::GetFormProperties::kPages,
+    const int next = table.next;
+    SetParamVariableLong(frame, next + parameters::GetFormProperties::kWidth, found->width);
+    SetParamVariableLong(frame, next + parameters::GetFormProperties::kHeight, found->height);
+    if (HasParam(frame, next + parameters::GetFormProperties::kPages))
+        SetParamVariableLong(frame, next + parameters::GetFormProperties::kPages, found->pages);
+    if (HasParam(frame, next + parameters::GetFormProperties::kFixedWidth))
+        SetParamVariableBoolean(frame, next + parameters::GetFormProperties::kFixedWidth,
                                 found->fixedWidth);
-    if (HasParam(frame, first + parameters::GetFormProperties::kFixedWidth))
-        SetParamVariableBoolean(frame, first + parameters::GetFormProperties::kFixedWidth,
+    if (HasParam(frame, next + parameters::GetFormProperties::kFixedHeight))
+        SetParamVariableBoolean(frame, next + parameters::GetFormProperties::kFixedHeight,
                                 found->fixedHeight);
-    if (HasParam(frame, first + parameters::GetFormProperties::kFixedHeight))
-        SetParamVariableText(frame, first + parameters::GetFormProperties::kFixedHeight,
-                             found->title);
+    if (HasParam(frame, next + parameters::GetFormProperties::kTitle))
+        SetParamVariableText(frame, next + parameters::GetFormProperties::kTitle, found->title);
 }
 
 // --- Titles

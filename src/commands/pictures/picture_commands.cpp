@@ -42,7 +42,9 @@ void GetPicturePropertiesCommand(Frame frame) {
         for (size_t i = 2; i < shown.size(); ++i) shown[i] = trailer.I16();
     }
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (!SetParamVariableLong(frame, static_cast<int>(i) + 2, shown[i])) return;
+        if (!SetParamVariableLong(
+                frame, static_cast<int>(i) + parameters::GetPictureProperties::kWidth, shown[i]))
+            return;
     }
 }
 

@@ -56,7 +56,7 @@ PrintParams ReadPrintParams(Frame frame) {
     for (int index = table.next; HasParam(frame, index); ++index) {
         if (!IsOperatorParameter(frame, index)) continue;
         params.dialogs = PrintDialogs::Skipped;
-        const bool isLast = !HasParam(frame, index + parameters::PrintLabels::kOption);
+        const bool isLast = !HasParam(frame, index + 1);
         if (!isLast || GetParamMarker(frame, index) == kKeepSettingsMarker) {
             params.table = static_cast<TableNumber>(-params.table);
         }

@@ -56,10 +56,10 @@ void StartMethodProcess(Frame frame) {
     PString80 processName;
     bool unique = false;
     auto arguments = std::make_shared<std::vector<OwnedValue>>();
-    for (int index = 3; index <= frame.ParameterCount(); ++index) {
+    for (int index = parameters::StartProcess::kName; index <= frame.ParameterCount(); ++index) {
         if (IsOptionMarkerParam(frame, index)) {
             unique = true;
-        } else if (index == 3) {
+        } else if (index == parameters::StartProcess::kName) {
             processName = ProcessNameParam(frame, parameters::StartProcess::kName);
         } else {
             arguments->push_back(OwnedValue::CopyOf(GetParamValue(frame, index)));
@@ -202,13 +202,17 @@ void StoreConverted(const VariableRef& variable, OwnedValue value) {
     (void)SetVariableByRef(variable, std::move(value));
 }
 
+// After the process come pairs: a variable of one process and its counterpart of the other.
+constexpr int kPair = 2;
+
 void TransferVariables(Frame frame, Direction direction) {
     ProcessRecord* other = FindLiveProcess(
         std::abs(GetParamLong(frame, parameters::CopyVariablesToProcess::kProcess)));
     if (other == nullptr) return;
-    if (direction == Direction::SetValues && frame.ParameterCount() % 2 == 0)
+    if (direction == Direction::SetValues && frame.ParameterCount() % kPair == 0)
         return RaiseSyntaxError(SyntaxError::WrongValueType);
-    for (int index = 2; index + 1 <= frame.ParameterCount() && ErrorVariable == 0; index += 2) {
+    for (int index = parameters::CopyVariablesToProcess::kTarget;
+         index + 1 <= frame.ParameterCount() && ErrorVariable == 0; index += kPair) {
         const std::optional<VariableRef> first = GetParamVariable(frame, index);
         const std::optional<VariableRef> second = GetParamVariable(frame, index + 1);
         if (direction == Direction::CopyVariables && (!first || !second)) return;

@@ -293,6 +293,17 @@ void GoToEntryObject(Frame frame) {
     }
 }
 
+// Both selection commands may begin with the object; without it the range comes first.
+struct TextSelectionParameter {
+    enum : int { kObject = 1, kStart = 2, kEnd = 3 };
+};
+
+// The position of the range's start as the command was written.
+int TextSelectionStart(Frame frame) {
+    const bool withObject = frame.ParameterCount() >= TextSelectionParameter::kEnd;
+    return withObject ? TextSelectionParameter::kStart : TextSelectionParameter::kObject;
+}
+
 void GetTextSelection(Frame frame) {
     const FormWindow* window = RunningWindow(frame);
     int32_t start = -1;
@@ -301,24 +312,20 @@ void GetTextSelection(Frame frame) {
         start = (*window->entryText)->selStart + 1;
         end = (*window->entryText)->selEnd + 1;
     }
-    const int first = frame.ParameterCount() >= 3 ? 2 : 1;
+    const int first = TextSelectionStart(frame);
     SetParamVariableLong(frame, first, start);
     SetParamVariableLong(frame, first + 1, end);
 }
 
-struct SetTextSelectionParameter {
-    enum : int { kObject = 1, kStart = 2, kEnd = 3 };
-};
-
 void SetTextSelection(Frame frame) {
     FormWindow* window = RunningWindow(frame);
     if (window == nullptr) return;
-    const int first = frame.ParameterCount() >= 3 ? 2 : 1;
-    if (first == 2) {
-        if (IsFieldParam(frame, SetTextSelectionParameter::kObject)) {
-            TargetField(*window, GetParamField(frame, SetTextSelectionParameter::kObject));
+    const int first = TextSelectionStart(frame);
+    if (first == TextSelectionParameter::kStart) {
+        if (IsFieldParam(frame, TextSelectionParameter::kObject)) {
+            TargetField(*window, GetParamField(frame, TextSelectionParameter::kObject));
         } else if (const std::optional<VariableRef> variable =
-                       GetParamVariable(frame, SetTextSelectionParameter::kObject)) {
+                       GetParamVariable(frame, TextSelectionParameter::kObject)) {
             TargetVariable(*window, variable->name);
         }
     }

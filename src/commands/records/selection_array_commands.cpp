@@ -260,11 +260,12 @@ void GetRecordLockerCommand(Frame frame) {
     }
     const ProcessRecord* holder = process > 0 ? FindProcessRecord(process) : nullptr;
     const int next = table.next;
-    if (!SetParamVariableLong(frame, next, process)) return;
+    if (!SetParamVariableLong(frame, next + parameters::GetRecordLocker::kProcess, process)) return;
     if (!SetParamVariableText(frame, next + parameters::GetRecordLocker::kUser, {})) return;
     if (!SetParamVariableText(frame, next + parameters::GetRecordLocker::kMachine, {})) return;
     (void)SetParamVariableText(
-        frame, next + 3, holder != nullptr ? std::string_view(holder->name) : std::string_view());
+        frame, next + parameters::GetRecordLocker::kProcessName,
+        holder != nullptr ? std::string_view(holder->name) : std::string_view());
 }
 
 struct HighlightSetParameter {

@@ -5,6 +5,7 @@
 // that its bits cover (4 bytes), and then N / 8 + 2 bytes of bits: record n is bit n % 8 of byte
 // n / 8.
 #include <algorithm>
+#include <climits>
 
 #include "commands/command_handlers.h"
 #include "commands/documents/document_access.h"
@@ -71,7 +72,7 @@ void RemoveFromSet(TableNumber table, PStringView name, Frame, int) {
 
 // The bytes that cover `count` records.
 size_t BitmapBytes(int32_t count) {
-    return static_cast<size_t>(count) / 8 + 2;
+    return static_cast<size_t>(count) / CHAR_BIT + 2;
 }
 
 // The bits beyond those saved, and beyond the table's records now, stay clear. A document shorter
@@ -84,7 +85,9 @@ ResultCode ReadSetDocument(ByteSpan bytes, TableNumber table, NamedSet& set) {
     const int32_t covered = std::min(saved, CountRecordNumbers(table));
     const ByteSpan bits = reader.Bytes(BitmapBytes(saved));
     for (int32_t record = 0; record < covered; ++record) {
-        if (bits[static_cast<size_t>(record) / 8] & (1u << (record % 8))) set.records.Add(record);
+        if (bits[static_cast<size_t>(record) / CHAR_BIT] & (1u << (record % CHAR_BIT))) {
+            set.records.Add(record);
+        }
     }
     set.currentRecord = current;
     return kNoError;

@@ -192,6 +192,11 @@ std::optional<RecordBitmap> RunIndexCriterion(TableNumber table, FieldNumber fie
     return matching;
 }
 
+// Each criterion is a field, a comparison and its value, or "=" with the values of a range.
+struct IndexCriterionParameter {
+    enum : int { kField = 0, kComparison = 1, kLow = 2, kHigh = 3 };
+};
+
 // Criteria of another table than the first are passed over. A search that fails leaves the
 // selection as it was.
 void SearchByIndex(Frame frame) {
@@ -206,15 +211,18 @@ void SearchByIndex(Frame frame) {
     TableNumber table = 0;
     std::optional<RecordBitmap> found;
     for (int index = 1; index <= frame.ParameterCount();) {
-        const FieldToken field = GetParamField(frame, index);
-        if (!IsFieldParam(frame, index) || field.IsSubfield())
+        const FieldToken field = GetParamField(frame, index + IndexCriterionParameter::kField);
+        if (!IsFieldParam(frame, index + IndexCriterionParameter::kField) || field.IsSubfield())
             return RaiseSyntaxError(SyntaxError::FieldExpected);
-        const bool isRange = GetParamMarker(frame, index + 1) == Operator::Range;
-        const int next = index + (isRange ? 4 : 3);
+        const bool isRange =
+            GetParamMarker(frame, index + IndexCriterionParameter::kComparison) == Operator::Range;
+        const int next =
+            index + (isRange ? IndexCriterionParameter::kHigh : IndexCriterionParameter::kLow) + 1;
         if (table == 0) table = field.table;
         if (field.table == table) {
-            const ValueCell& low = GetParamValue(frame, index + 2);
-            const ValueCell* high = isRange ? &GetParamValue(frame, index + 3) : nullptr;
+            const ValueCell& low = GetParamValue(frame, index + IndexCriterionParameter::kLow);
+            const ValueCell* high =
+                isRange ? &GetParamValue(frame, index + IndexCriterionParameter::kHigh) : nullptr;
             std::optional<RecordBitmap> records = RunIndexCriterion(table, field.field, low, high);
             if (!records) return;
             if (found)

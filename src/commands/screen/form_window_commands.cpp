@@ -85,6 +85,9 @@ struct Placement {
     SeparateWindow separate = SeparateWindow::No;
 };
 
+// The numbers after the form name, in order; "*" ends them.
+enum PlacedValue : size_t { kPlacedType, kPlacedHorizontal, kPlacedVertical };
+
 Placement ReadPlacement(Frame frame, int first) {
     std::vector<int32_t> values;
     Placement placement;
@@ -95,7 +98,7 @@ Placement ReadPlacement(Frame frame, int first) {
         }
         values.push_back(GetParamLong(frame, index));
     }
-    int32_t type = values.empty() ? kZoomDocumentWindow : values[0];
+    int32_t type = values.size() > kPlacedType ? values[kPlacedType] : kZoomDocumentWindow;
     if (type < 0) {
         type = -type;
         placement.separate = SeparateWindow::Yes;
@@ -106,8 +109,8 @@ Placement ReadPlacement(Frame frame, int first) {
     }
     if (type == kOtherPaletteWindow) type = kPaletteWindow;
     placement.type = static_cast<int16_t>(type);
-    if (values.size() > 1) placement.horizontal = values[1];
-    if (values.size() > 2) placement.vertical = values[2];
+    if (values.size() > kPlacedHorizontal) placement.horizontal = values[kPlacedHorizontal];
+    if (values.size() > kPlacedVertical) placement.vertical = values[kPlacedVertical];
     return placement;
 }
 
@@ -201,11 +204,16 @@ std::optional<Rect> RememberedBounds(int16_t formId) {
     return remembered;
 }
 
+// After the optional table: the form, then the numbers and the marker of ReadPlacement.
+struct OpenFormWindowParameter {
+    enum : int { kForm = 0, kPlacement = 1 };
+};
+
 void OpenFormWindowCommand(Frame frame) {
     SetResultLong(frame, 0);
     const TableParam table = GetOptionalParamTable(frame);
     if (!IsTableNumber(table.table)) return;
-    const std::string_view name = GetParamText(frame, table.next);
+    const std::string_view name = GetParamText(frame, table.next + OpenFormWindowParameter::kForm);
     FieldArray& fields = TableFields(table.table);
     const int16_t number = FindTableFormByName(name.substr(0, kFormNameLength), fields);
     const FormListEntry* entry =
@@ -214,7 +222,8 @@ void OpenFormWindowCommand(Frame frame) {
     const std::optional<FormFrame> form = MeasureForm(entry->formId);
     if (!form) return;
 
-    const Placement placement = ReadPlacement(frame, table.next + 1);
+    const Placement placement =
+        ReadPlacement(frame, table.next + OpenFormWindowParameter::kPlacement);
     std::optional<Rect> bounds;
     if (placement.marker) bounds = RememberedBounds(form->formId);
     if (!bounds) {

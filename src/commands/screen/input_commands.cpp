@@ -135,12 +135,12 @@ void PostClickCommand(Frame frame) {
                       static_cast<int16_t>(GetParamLong(frame, PostClickParameter::kHorizontal))};
     bool global = false;
     int process = RunningProcess();
-    if (frame.ParameterCount() == 3) {
+    if (frame.ParameterCount() == PostClickParameter::kProcess) {
         if (IsOptionMarkerParam(frame, PostClickParameter::kProcess))
             global = true;
         else
             process = GetParamLong(frame, PostClickParameter::kProcess);
-    } else if (frame.ParameterCount() >= 4) {
+    } else if (frame.ParameterCount() >= PostClickParameter::kGlobal) {
         global = true;
         process = GetParamLong(frame, PostClickParameter::kProcess);
     }

@@ -143,8 +143,8 @@ void GetWindowRectCommand(Frame frame) {
     // leaves the window where it was.
     const Rect rect = GlobalPortRect(window);
     const int32_t values[] = {rect.left, rect.top, rect.right, rect.bottom};
-    for (int i = 0; i < 4; ++i) {
-        if (!SetParamVariableLong(frame, i + 1, values[i])) return;
+    for (int i = 0; i < std::ssize(values); ++i) {
+        if (!SetParamVariableLong(frame, GetWindowRectParameter::kLeft + i, values[i])) return;
     }
 }
 
@@ -317,13 +317,17 @@ void AnswerOneCommand437(Frame frame) {
     SetResultLong(frame, 1);
 }
 
+struct GetScreenRectParameter {
+    enum : int { kLeft = 1, kTop = 2, kRight = 3, kBottom = 4 };
+};
+
 void GetScreenRectCommand(Frame frame) {
     const ScreenDevice* main = TbGetDeviceList();
     if (main == nullptr) return;
     const int32_t values[] = {main->bounds.left, main->bounds.top, main->bounds.right,
                               main->bounds.bottom};
-    for (int i = 0; i < 4; ++i) {
-        if (!SetParamVariableLong(frame, i + 1, values[i])) return;
+    for (int i = 0; i < std::ssize(values); ++i) {
+        if (!SetParamVariableLong(frame, GetScreenRectParameter::kLeft + i, values[i])) return;
     }
 }
 

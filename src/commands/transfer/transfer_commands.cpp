@@ -161,8 +161,8 @@ std::optional<ByteVector> ReceiveEntryData(uint8_t code) {
     uint32_t length = fieldSize == 4 ? LoadInteger<uint32_t>(field.data(), ByteOrder::Big)
                                      : LoadInteger<uint16_t>(field.data(), ByteOrder::Big);
     if (!ChannelIsDocument()) {
-        if (length % 2 != 0) return RefuseEntry();
-        length /= 2;
+        if (length % kCharactersPerCodedByte != 0) return RefuseEntry();
+        length /= kCharactersPerCodedByte;
     }
     if (!PlausibleLength(code, length)) return RefuseEntry();
     ByteVector data(length);
@@ -279,7 +279,8 @@ void SendRecord(Frame frame) {
             ChannelStopped = true;
         } else {
             ByteWriter length(ByteOrder::Big);
-            length.U32(static_cast<uint32_t>(stored.size()) * (ChannelIsDocument() ? 1 : 2));
+            length.U32(static_cast<uint32_t>(stored.size()) *
+                       (ChannelIsDocument() ? 1 : kCharactersPerCodedByte));
             ChannelWriteCoded(length.View());
             if (!ChannelStopped) ChannelWriteCoded(stored);
         }

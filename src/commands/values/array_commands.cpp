@@ -26,21 +26,33 @@ bool SizeArray(ArrayValue& array, ValueType type, int32_t count, int stringLengt
     return false;
 }
 
+// Where a declaration finds its parameters: one of fixed strings has their length first.
+struct ArrayDeclaration {
+    int array;
+    int count;
+    int rows;
+};
+constexpr ArrayDeclaration kStringArrayDeclaration{parameters::DeclareStringArray::kArray,
+                                                   parameters::DeclareStringArray::kCount,
+                                                   parameters::DeclareStringArray::kRows};
+constexpr ArrayDeclaration kArrayDeclaration{parameters::DeclareTextArray::kArray,
+                                             parameters::DeclareTextArray::kCount,
+                                             parameters::DeclareTextArray::kRows};
+
 template <ValueType type>
 void DeclareArray(Frame frame) {
     const bool strings = type == ValueType::FixedStringArray;
-    const int first = strings ? int{parameters::DeclareStringArray::kArray}
-                              : int{parameters::DeclareTextArray::kArray};
+    const ArrayDeclaration at = strings ? kStringArrayDeclaration : kArrayDeclaration;
     const int stringLength =
         strings ? std::clamp(GetParamLong(frame, parameters::DeclareStringArray::kLength), 1,
                              kLongestStringElement)
                 : 0;
-    const int32_t count = GetParamLong(frame, first + 1);
+    const int32_t count = GetParamLong(frame, at.count);
     if (count < 0) return;
-    VariableSlot* variable = BeginParamVariableWrite(frame, first);
+    VariableSlot* variable = BeginParamVariableWrite(frame, at.array);
     if (variable == nullptr) return;
     ValueCell& cell = variable->value;
-    if (!HasParam(frame, first + 2)) {
+    if (!HasParam(frame, at.rows)) {
         if (!cell.IsArray() || cell.type == ValueType::ArrayOfArrays) ClearValueCell(cell);
         if (!cell.IsArray()) cell.type = ValueType::Undefined;
         if (cell.IsUndefined()) {
@@ -51,7 +63,7 @@ void DeclareArray(Frame frame) {
         if (!SizeArray(AsArray(cell), type, count, stringLength)) ClearValueCell(cell);
         return;
     }
-    const int32_t rows = GetParamLong(frame, first + 2);
+    const int32_t rows = GetParamLong(frame, at.rows);
     if (cell.type != ValueType::ArrayOfArrays) {
         if (CreateArrayValue(cell, ValueType::ArrayOfArrays, count) != kNoError) return;
     } else if (!SizeArray(AsArray(cell), ValueType::ArrayOfArrays, count, 0)) {

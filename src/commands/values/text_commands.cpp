@@ -30,10 +30,9 @@ size_t NextWithWeight(const uint8_t* characters, size_t start, size_t last, uint
     const uint8_t* const weights = kCollationWeights.data();
     constexpr size_t kUnrolled = 4;
     for (; start + kUnrolled - 1 <= last; start += kUnrolled) {
-        if (weights[characters[start]] == first) return start;
-        if (weights[characters[start + 1]] == first) return start + 1;
-        if (weights[characters[start + 2]] == first) return start + 2;
-        if (weights[characters[start + 3]] == first) return start + 3;
+        for (size_t step = 0; step < kUnrolled; ++step) {
+            if (weights[characters[start + step]] == first) return start + step;
+        }
     }
     while (start <= last && weights[characters[start]] != first) ++start;
     return start;

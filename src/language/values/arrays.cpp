@@ -45,9 +45,14 @@ size_t HeaderSize(ValueType arrayType) {
     return arrayType == ValueType::FixedStringArray ? sizeof(int16_t) : 0;
 }
 
+// Booleans are packed into 16-bit words, element 0 included.
+constexpr int32_t kBooleansPerWord = 16;
+
 size_t BlockSize(const ArrayValue& array, int32_t count) {
     const size_t elements = static_cast<size_t>(count) + 1;
-    if (array.type == ValueType::BooleanArray) return (elements + 15) / 16 * 2;
+    if (array.type == ValueType::BooleanArray) {
+        return (elements + kBooleansPerWord - 1) / kBooleansPerWord * sizeof(uint16_t);
+    }
     return HeaderSize(array.type) + elements * ArrayElementSize(array);
 }
 
@@ -227,7 +232,7 @@ ResultCode InitArray(ArrayValue& array, ValueType arrayType, int32_t count, int 
 ResultCode ResizeArray(ArrayValue& array, int32_t count) {
     if (count < 0) return kBadParameter;
     const size_t size = BlockSize(array, count);
-    if (size > INT32_MAX || count > INT32_MAX - 16) return kMemoryFull;
+    if (size > INT32_MAX || count > INT32_MAX - kBooleansPerWord) return kMemoryFull;
 
     const int32_t oldCount = array.data.count;
     ReleaseElements(array, count + 1, oldCount);
