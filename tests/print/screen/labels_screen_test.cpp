@@ -62,6 +62,8 @@ protected:
         format = PointAfter(trial->WaitForLine("item dd_FormatStr "), 2);
         bold = PointAfter(trial->WaitForLine("item chk_Bold "), 2);
         underline = PointAfter(trial->WaitForLine("item chk_Underline "), 2);
+        save = PointAfter(trial->WaitForLine("item b_LabelsSave "), 2);
+        load = PointAfter(trial->WaitForLine("item b_LabelsLoad "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -93,7 +95,18 @@ protected:
 
     Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
     Point foreColour, fillPattern, defaultLook;
-    Point acrossUp, downDown, marginsMode, justification, format, bold, underline;
+    Point acrossUp, downDown, marginsMode, justification, format, bold, underline, save, load;
+    int fileDialogs = 0;
+
+    // The name is typed once the dialog takes the input: keys that came earlier would go to the
+    // editor.
+    void AnswerFileDialog(const std::string& name, const std::string& screenshot) {
+        const std::string line = "file dialog " + std::to_string(++fileDialogs);
+        ASSERT_EQ(trial->WaitForLine(line), line) << trial->Transcript();
+        Run("xdotool type --delay 40 '" + name + "'");
+        Screenshot(screenshot);
+        Keys("Return");
+    }
     std::filesystem::path pdf;
 };
 
@@ -313,6 +326,42 @@ TEST_F(LabelsEditorOnScreen, TheTextLookAndTheSheetComeFromThePopUpsAndButtons) 
     EXPECT_EQ(trial->WaitForLine("text "), "text 5 9 -1 ###,###,##0") << "bold and underlined";
     const std::string printed = PrintedLabels();
     EXPECT_NE(printed.find("Ada"), std::string::npos) << printed;
+}
+
+// The text typed into the text box stays there through a save and a load: put on the label after
+// each, it is the text typed.
+TEST_F(LabelsEditorOnScreen, TheTextBoxKeepsItsTextThroughSaveAndOpen) {
+    Click(text);
+    Keys("K e e p Tab");
+    Click(copyText);
+    Click(save);
+    AnswerFileDialog("kept.lbl", "labels_editor_saving");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_saved");
+    Click(save);
+    AnswerFileDialog("kept.lbl", "labels_editor_saving_again");
+    Run("sleep 0.5");
+    Keys("y");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_saved_again");
+    Click(save);
+    const std::string line = "file dialog " + std::to_string(++fileDialogs);
+    ASSERT_EQ(trial->WaitForLine(line), line) << trial->Transcript();
+    Keys("Escape");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_save_cancelled");
+    Click(load);
+    AnswerFileDialog("kept.lbl", "labels_editor_opening");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_opened_again");
+    Click(copyText);
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    for (int put = 1; put <= 2; ++put) {
+        const std::string line = trial->WaitForLine("element ");
+        ASSERT_FALSE(line.empty()) << put << "\n" << trial->Transcript();
+        EXPECT_EQ(ElementOfLine(line).text, "Keep") << put;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //                          field list and of the page preview, the centre of a button or an
 //                          entry
 //   editor Labels_Editor   the editor's window is in front
+//   file dialog N          the Nth open or save dialog is in front and takes the input from now on
 //   label TOP LEFT         the label's corner in the design area, at each drawing that moved it
 //   accepted N             1 when the editor was accepted
 //   margins T L B R        the document's margins then
@@ -35,6 +36,7 @@
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/printing.h"
@@ -90,7 +92,7 @@ void AnnounceEditor(DialogContext& dialog) {
           "pp_PicPop_ForeCol", "pp_PicPop_BackCol", "pp_PicPop_Fill", "pp_PicPop_Frame",
           "pp_PicPop_Thick",   "b_DefaultLook",     "b_Accross_Up",   "b_Down_Down",
           "jrb_PageSize",      "dd_FontJust",       "dd_FormatStr",   "chk_Bold",
-          "chk_Underline"}) {
+          "chk_Underline",     "b_LabelsSave",      "b_LabelsLoad"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     }
     if (const LabelDocument* document = CurrentLabelDocument();
@@ -108,6 +110,17 @@ bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
         if (dialog->dialogName.View() == "Labels_Editor") AnnounceEditor(*dialog);
     }
     return got;
+}
+
+// The file dialogs run a loop of their own, which hears nothing of the patched event calls; the
+// dialog of the layer's own comes to the front just before that loop starts.
+decltype(&TbSelectWindow) WrappedSelect = nullptr;
+int FileDialogs = 0;
+
+void WatchForFileDialog(WindowPtr window) {
+    WrappedSelect(window);
+    if (TbDialogFromWindow(window) != nullptr && DialogOfWindow(window) == nullptr)
+        Say("file dialog " + std::to_string(++FileDialogs));
 }
 
 void TellElements(const LabelDocument& document) {
@@ -134,8 +147,10 @@ void UserBody() {
     CurrentProcess->startupPending = false;
     if (!RunProjectMethodByName("Fill")) ExitProgram(4);
     Wrapped = WaitNextEventTrap.Installed();
+    WrappedSelect = SelectWindowTrap.Installed();
     const bool accepted = [&] {
         const ScopedTrapPatch watch(WaitNextEventTrap, WatchForEditor);
+        const ScopedTrapPatch watchDialogs(SelectWindowTrap, WatchForFileDialog);
         return RunLabelsEditor(1);
     }();
     Say("accepted " + std::to_string(accepted ? 1 : 0));
