@@ -78,7 +78,17 @@ constexpr const char* kPalettePicture = "vPict_Pltt";
 constexpr const char* kPatternPicture = "vPict_Patterns";
 constexpr const char* kPenPicture = "vPict_Pens";
 constexpr int16_t kFieldTextLength = 31;
-constexpr const char* kPagePreview = "ext_LabelArea1";
+// The page preview's tabs turn its pages: the sheet upright on the first, turned on the second.
+constexpr const char* kPreviewPages = "tab_Label_Pages";
+constexpr int16_t kPreviewPageNames = 1308;
+struct PreviewPage {
+    const char* area;
+    PreviewSide side;
+};
+constexpr PreviewPage kPreviewPagesShown[] = {{"ext_LabelArea1", PreviewSide::Upright},
+                                              {"ext_LabelArea2", PreviewSide::Sideways}};
+// A click on it beeps, and does nothing else.
+constexpr const char* kBeepButton = "bb_Debug";
 constexpr const char* kLayoutForms = "dd_LayoutLab";
 constexpr const char* kLayoutFormNumbers = "dd_LayoutLabNum";
 constexpr int16_t kEditorTexts = 1301;
@@ -287,6 +297,9 @@ private:
     Point FreeCorner() const;
     void ChoosePageSetup();
     Rect AreaRect(const char* name);
+    // The page of the preview being shown, and where it draws.
+    const PreviewPage& ShownPreviewPage();
+    Rect& RememberedPreviewRect(const PreviewPage& page);
     // Keeps the drawing as the picture of the variable, and shows it at once.
     template <typename Drawing>
     void ShowDrawing(const char* name, const Rect& area, Drawing drawing);
@@ -330,6 +343,7 @@ bool LabelsEditor::OnLoad() {
         units.emplace_back(GetIndStringCached(kUnitNames, item).View());
     }
     SetTexts(*this, "dd_Unit_Grid", units);
+    FillArrayFromResource(kPreviewPages, "STR#"_code, kPreviewPageNames);
     SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
     SetLong("dd_StandardCode", 1);
     FillTextLists();
@@ -803,6 +817,11 @@ void LabelsEditor::ReactTo(const std::string& object) {
         } else if (tool >= static_cast<int16_t>(LabelTool::Selection)) {
             document_.tool = tool;
         }
+    } else if (object == kBeepButton) {
+        if (GetLong(kBeepButton) == 1) TbSysBeep(kRefusalBeepTicks);
+        return;
+    } else if (object == kPreviewPages) {
+        // The page turned shows its preview, drawn below.
     } else if (object == "b_LabelsSave") {
         SaveLabelDocumentAs(document_);
     } else if (object == "b_LabelsLoad") {
@@ -855,26 +874,41 @@ void LabelsEditor::RedrawInvalidArea() {
     if (document_.redrawPending) RedrawArea();
 }
 
+const PreviewPage& LabelsEditor::ShownPreviewPage() {
+    const int16_t page = GetPage();
+    const bool known = page >= 1 && page <= std::ssize(kPreviewPagesShown);
+    return kPreviewPagesShown[known ? page - 1 : 0];
+}
+
+Rect& LabelsEditor::RememberedPreviewRect(const PreviewPage& page) {
+    return page.side == PreviewSide::Upright ? document_.previewRect1 : document_.previewRect2;
+}
+
 void LabelsEditor::RedrawArea() {
     if (GetWindow() == nullptr) return;
     const Rect area = AreaRect(kDesignArea);
-    const Rect preview = AreaRect(kPagePreview);
+    const PreviewPage& page = ShownPreviewPage();
+    const Rect preview = AreaRect(page.area);
     if (area.IsEmpty()) return;
     const ScopedPort port(GetWindow());
     ShowDrawing(kDesignArea, area, [&] {
         LabelDesignArea(document_, {.event = DesignAreaEvent::Draw, .area = area});
     });
+    RememberedPreviewRect(page) = preview;
     if (!preview.IsEmpty()) {
-        ShowDrawing(kPagePreview, preview, [&] { DrawPagePreview(document_, preview); });
+        const LabelDocument sheet = SheetAsShown(document_, page.side);
+        ShowDrawing(page.area, preview, [&] { DrawPagePreview(sheet, preview); });
     }
 }
 
 void LabelsEditor::AdjustPreviewCursor(Point local) {
-    const Rect preview = AreaRect(kPagePreview);
+    const PreviewPage& page = ShownPreviewPage();
+    const Rect preview = AreaRect(page.area);
     std::optional<int16_t> wanted;
     if (preview.Contains(local)) {
-        wanted = PreviewMarginRect(document_, preview).Contains(local) ? kChooseLabelCursor
-                                                                       : kOutsideMarginsCursor;
+        const LabelDocument sheet = SheetAsShown(document_, page.side);
+        wanted = PreviewMarginRect(sheet, preview).Contains(local) ? kChooseLabelCursor
+                                                                   : kOutsideMarginsCursor;
     }
     if (wanted == previewCursor_) return;
     previewCursor_ = wanted;
@@ -887,9 +921,11 @@ void LabelsEditor::AdjustPreviewCursor(Point local) {
 }
 
 bool LabelsEditor::PressPreview(Point local) {
-    const Rect preview = AreaRect(kPagePreview);
+    const PreviewPage& page = ShownPreviewPage();
+    const Rect preview = AreaRect(page.area);
     if (!preview.Contains(local)) return false;
-    if (const std::optional<int> number = PreviewLabelAt(document_, preview, local)) {
+    const LabelDocument sheet = SheetAsShown(document_, page.side);
+    if (const std::optional<int> number = PreviewLabelAt(sheet, preview, local)) {
         document_.startLabel = static_cast<int16_t>(*number);
         SuspendRedraw();
         ShowLayout();

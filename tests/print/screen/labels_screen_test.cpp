@@ -45,6 +45,7 @@ protected:
         StartProgram("labels_trial");
         fields = PointAfter(trial->WaitForLine("item fields "), 2);
         preview = PointAfter(trial->WaitForLine("item preview "), 2);
+        tabs = PointAfter(trial->WaitForLine("item tabs "), 2);
         addField = PointAfter(trial->WaitForLine("item b_AddField "), 2);
         copyText = PointAfter(trial->WaitForLine("item b_CopyText "), 2);
         text = PointAfter(trial->WaitForLine("item v_Static_Text "), 2);
@@ -93,7 +94,8 @@ protected:
         return PrintedText(pdf);
     }
 
-    Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
+    Point fields, preview, tabs, pageSetup, addField, copyText, text, print, tool, label,
+        layoutForms;
     Point foreColour, fillPattern, defaultLook;
     Point acrossUp, downDown, marginsMode, justification, format, bold, underline, save, load;
     int fileDialogs = 0;
@@ -362,6 +364,26 @@ TEST_F(LabelsEditorOnScreen, TheTextBoxKeepsItsTextThroughSaveAndOpen) {
         ASSERT_FALSE(line.empty()) << put << "\n" << trial->Transcript();
         EXPECT_EQ(ElementOfLine(line).text, "Keep") << put;
     }
+}
+
+// The preview's second tab shows the letter sheet turned a quarter, its top edge at the left and
+// its right edge, with no margin, at the top; the labels, laid out across the turned paper, stand
+// from its top. A click on the middle of the second, 400 points across and 56 down, chooses it.
+TEST_F(LabelsEditorOnScreen, TheSidewaysPreviewChoosesTheStartLabelToo) {
+    Screenshot("labels_editor_upright");
+    Click(tabs + Point(12, 80));
+    Run("sleep 0.3");
+    // The turned paper, 792 wide and 612 high, fills the area's 188 across.
+    const double scale = 188.0 / 792;
+    const int paperTop = (238 - static_cast<int>(612 * scale)) / 2;
+    const Point second = preview + Point(1 + paperTop + static_cast<int>(56 * scale),
+                                         1 + static_cast<int>(400 * scale));
+    ScreenshotShowing("labels_editor_sideways", {{second, "FFFFFF", "inside the second label"}});
+    Click(second);
+    Screenshot("labels_editor_sideways_chosen");
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("start "), "start 2") << trial->Transcript();
 }
 
 }  // namespace

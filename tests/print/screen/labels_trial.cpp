@@ -3,9 +3,9 @@
 // document is saved, loaded back, and its labels are printed to a PDF file.
 //
 // It tells what happens on standard output, points in global coordinates:
-//   item NAME H V          a place of the editor: the top left of the design area and of the
-//                          field list and of the page preview, the centre of a button or an
-//                          entry
+//   item NAME H V          a place of the editor: the top left of the design area, of the
+//                          field list, of the page preview and of its tabs, the centre of a
+//                          button or an entry
 //   editor Labels_Editor   the editor's window is in front
 //   file dialog N          the Nth open or save dialog is in front and takes the input from now on
 //   label TOP LEFT         the label's corner in the design area, at each drawing that moved it
@@ -17,6 +17,7 @@
 //                          pen width
 //   text S F J FORMAT      and its text's: style bits, size, justification, display format
 //   sheet A D MODE         the labels across and down, and the size mode
+//   start N                the label printed first
 //   pdf PATH               the labels, printed
 //   printed OK
 // It ends with 0.
@@ -86,6 +87,7 @@ void AnnounceEditor(DialogContext& dialog) {
     tell("area", GetDialogVariableObjectRect(dialog, "ext_EtikArea"), false);
     tell("fields", GetDialogVariableObjectRect(dialog, "hl_FilesFields"), false);
     tell("preview", GetDialogVariableObjectRect(dialog, "ext_LabelArea1"), false);
+    tell("tabs", GetDialogVariableObjectRect(dialog, "tab_Label_Pages"), false);
     for (const char* object :
          {"b_AddField",        "b_CopyText",        "v_Static_Text",  "b_LabelsPrint",
           "bg_Tool",           "v_Lab_Accross",     "b_PageSetup",    "dd_LayoutLab",
@@ -162,6 +164,7 @@ void UserBody() {
     Say("sheet " + std::to_string(designed.labelsAcross) + " " +
         std::to_string(designed.labelsDown) + " " +
         std::to_string(static_cast<int>(designed.sizeMode)));
+    Say("start " + std::to_string(designed.startLabel));
 
     const fs::path file = Folder() / "customers.lbl";
     const ByteVector bytes = EncodeLabelDocument(*CurrentLabelDocument());
