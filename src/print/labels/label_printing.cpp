@@ -139,7 +139,9 @@ private:
 };
 
 void LabelSheetPrinter::Print() {
-    const int left = FitSheetToPaper(document_, ReadPrintRecord(EnginePrintRecord()));
+    const Handle job = EnginePrintRecord();
+    const int left = job != nullptr ? FitSheetToPaper(document_, ReadPrintRecord(job))
+                                    : FitLabelHeight(document_, LabelArea(document_).Height());
     const Rect area = LabelArea(document_);
     if (left >= kLeastSpreadPoints) spreadPeriod_ = std::max(document_.labelsDown / left, 1);
     firstLabel_ = {area.top, area.left, area.top + document_.labelHeight,
