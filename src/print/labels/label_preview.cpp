@@ -63,6 +63,32 @@ void DrawMarginLines(const LabelDocument& document, const PreviewScale& preview,
 
 }  // namespace
 
+LabelDocument SheetAsShown(const LabelDocument& document, PreviewSide side) {
+    LabelDocument sheet;
+    sheet.paperRect = document.paperRect;
+    sheet.topMargin = document.topMargin;
+    sheet.leftMargin = document.leftMargin;
+    sheet.bottomMargin = document.bottomMargin;
+    sheet.rightMargin = document.rightMargin;
+    sheet.labelWidth = document.labelWidth;
+    sheet.labelHeight = document.labelHeight;
+    sheet.horizontalGap = document.horizontalGap;
+    sheet.verticalGap = document.verticalGap;
+    sheet.labelsAcross = document.labelsAcross;
+    sheet.labelsDown = document.labelsDown;
+    sheet.fillVertically = document.fillVertically;
+    sheet.startLabel = document.startLabel;
+    const bool lying = document.paperRect.Width() > document.paperRect.Height();
+    if (lying == (side == PreviewSide::Sideways)) return sheet;
+    const Rect& paper = document.paperRect;
+    sheet.paperRect = {paper.left, paper.top, paper.right, paper.bottom};
+    sheet.topMargin = document.rightMargin;
+    sheet.leftMargin = document.topMargin;
+    sheet.bottomMargin = document.leftMargin;
+    sheet.rightMargin = document.bottomMargin;
+    return sheet;
+}
+
 Rect PreviewLabelRect(const LabelDocument& document, const Rect& area, int number) {
     const PreviewScale preview = ScaleIn(document, area);
     const LabelPosition at = LabelPositionOf(document, number);

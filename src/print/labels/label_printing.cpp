@@ -133,18 +133,17 @@ private:
     int hStep_ = 0;
     int vStep_ = 0;
     int spreadPeriod_ = kNoSpreading;
-    int spreadDirection_ = 0;
     bool clip_ = false;
     LabelPosition position_;
     int32_t count_ = 0;
 };
 
 void LabelSheetPrinter::Print() {
+    const Handle job = EnginePrintRecord();
+    const int left = job != nullptr ? FitSheetToPaper(document_, ReadPrintRecord(job))
+                                    : FitLabelHeight(document_, LabelArea(document_).Height());
     const Rect area = LabelArea(document_);
-    const int left = FitLabelHeight(document_, area.Height());
-    if (std::abs(left) >= kLeastSpreadPoints) spreadPeriod_ = document_.labelsDown / std::abs(left);
-    spreadPeriod_ = std::max(spreadPeriod_, 1);
-    spreadDirection_ = left < 0 ? 1 : -1;
+    if (left >= kLeastSpreadPoints) spreadPeriod_ = std::max(document_.labelsDown / left, 1);
     firstLabel_ = {area.top, area.left, area.top + document_.labelHeight,
                    area.left + document_.labelWidth};
     hStep_ = document_.labelWidth + document_.horizontalGap;
@@ -182,7 +181,8 @@ void LabelSheetPrinter::PrintRecord(int32_t position) {
 
 Rect LabelSheetPrinter::LabelRect(int32_t position) const {
     Rect label = firstLabel_.Moved((position_.column - 1) * hStep_, (position_.row - 1) * vStep_);
-    if ((position + 1) % spreadPeriod_ == 0) label = label.Moved(0, spreadDirection_);
+    // The points left over lie below the last row: a label moved into them stays on the page.
+    if ((position + 1) % spreadPeriod_ == 0) label = label.Moved(0, 1);
     return label;
 }
 
@@ -396,13 +396,23 @@ bool AdvanceLabelPosition(const LabelDocument& document, LabelPosition& position
 
 int FitLabelHeight(LabelDocument& document, int areaHeight) {
     const int rows = document.labelsDown;
-    int difference = areaHeight - rows * document.labelHeight;
-    const int step = difference > 0 ? 1 : -1;
-    while (std::abs(difference) > rows) {
-        document.labelHeight = static_cast<int16_t>(document.labelHeight + step);
-        difference = areaHeight - rows * document.labelHeight;
+    const int height = document.labelHeight;
+    const int left = areaHeight - rows * height;
+    int fitted = height;
+    if (left < 0) {
+        fitted = std::max(areaHeight / rows, 0);
+    } else if (left > rows) {
+        fitted = (areaHeight - 1) / rows;
     }
-    return difference;
+    document.labelHeight = static_cast<int16_t>(std::min<int>(fitted, INT16_MAX));
+    return areaHeight - rows * document.labelHeight;
+}
+
+int FitSheetToPaper(LabelDocument& document, const PrintRecordFields& job) {
+    document.paperRect = job.paper;
+    document.pageRect = job.page;
+    document.printRecord = EncodePrintRecord(job);
+    return FitLabelHeight(document, LabelArea(document).Height());
 }
 
 Rect LabelArea(const LabelDocument& document) {

@@ -13,6 +13,7 @@
 #include "platform/geometry.h"
 #include "platform/pstring.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/printing.h"
 #include "print/form_printing.h"
 #include "print/labels/label_document.h"
 
@@ -33,10 +34,17 @@ LabelPosition StartPosition(const LabelDocument& document);
 // column 1 again).
 bool AdvanceLabelPosition(const LabelDocument& document, LabelPosition& position);
 
-// Fits the label height to the area by whole points while the difference is larger than the
-// number of rows; the document keeps the new height. Answers the points left over, negative when
-// the labels were too tall.
+// Fits the label height to the area by whole points: labels too tall for it shrink until every
+// row is inside, labels too short grow while more than the number of rows is left over. The
+// document keeps the new height. Answers the points left over, from 0 up to the number of rows
+// (negative only for an area too small for any label).
 int FitLabelHeight(LabelDocument& document, int areaHeight);
+
+// Lays the sheet out on the paper that the job prints on, which the print dialogs may have changed
+// since the document took its own: the document takes the record's paper and page rectangles,
+// keeping its margins, and its label height is fitted to the label area between them. Answers
+// what FitLabelHeight does.
+int FitSheetToPaper(LabelDocument& document, const PrintRecordFields& job);
 
 // The label area of the document on the page: its paper inset by its margins.
 Rect LabelArea(const LabelDocument& document);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "commands/documents/document_access.h"
 #include "commands/documents/document_choosers.h"
@@ -115,9 +116,29 @@ bool LoadLabelBytes(LabelDocument& document, const ByteVector& bytes) {
     return LoadLabelDocumentFromBytes(document, bytes) != LabelLoad::Failed;
 }
 
-ByteVector& UndoSlot() {
-    static ByteVector slot;
+// The copy, and which of its elements were selected: the file format keeps no selection, and an
+// undone change leaves the elements it touched selected as they were.
+struct LabelUndoCopy {
+    ByteVector bytes;
+    std::vector<bool> selected;
+};
+
+LabelUndoCopy& UndoSlot() {
+    static LabelUndoCopy slot;
     return slot;
+}
+
+std::vector<bool> SelectionOf(const LabelDocument& document) {
+    std::vector<bool> selected;
+    for (const LabelElement& element : document.elements) selected.push_back(element.selected);
+    return selected;
+}
+
+void GiveSelection(LabelDocument& document, const std::vector<bool>& selected) {
+    const size_t common = std::min(selected.size(), document.elements.size());
+    for (size_t index = 1; index < common; ++index) {
+        document.elements[index].selected = selected[index];
+    }
 }
 
 }  // namespace
@@ -281,13 +302,13 @@ bool ApplyStandardLabelSheet(LabelDocument& document, ResourceId sheet) {
 }
 
 void SaveLabelUndo(const LabelDocument& document) {
-    UndoSlot() = EncodeLabelDocument(document);
+    UndoSlot() = {EncodeLabelDocument(document), SelectionOf(document)};
 }
 
 void UndoLabelChange(LabelDocument& document) {
-    if (UndoSlot().empty()) return;
-    ByteVector current = EncodeLabelDocument(document);
-    const ResultOr<LabelDocument> previous = DecodeLabelDocument(UndoSlot());
+    if (UndoSlot().bytes.empty()) return;
+    LabelUndoCopy current{EncodeLabelDocument(document), SelectionOf(document)};
+    const ResultOr<LabelDocument> previous = DecodeLabelDocument(UndoSlot().bytes);
     if (!previous.Ok()) return;
     const Rect designArea = document.designAreaRect;
     const double zoom = document.zoom;
@@ -296,6 +317,7 @@ void UndoLabelChange(LabelDocument& document) {
     const int16_t form = document.layoutForm;
     ByteVector formPicture = std::move(document.layoutFormPicture);
     document = previous.value;
+    GiveSelection(document, UndoSlot().selected);
     document.designAreaRect = designArea;
     document.zoom = zoom;
     document.designAreaActive = active;
@@ -307,7 +329,7 @@ void UndoLabelChange(LabelDocument& document) {
 }
 
 void ForgetLabelUndo() {
-    UndoSlot().clear();
+    UndoSlot() = {};
 }
 
 }  // namespace kz

@@ -103,7 +103,8 @@ bool ApplyStandardLabelSheet(LabelDocument& document, ResourceId sheet);
 // One step of undo: a copy of the document written before a change, swapped with the document.
 void SaveLabelUndo(const LabelDocument& document);
 // Swaps the document with the copy, so that a second undo restores the state before the first.
-// Nothing happens without a copy.
+// The elements selected when the copy was written are selected again. Nothing happens without a
+// copy.
 void UndoLabelChange(LabelDocument& document);
 void ForgetLabelUndo();
 

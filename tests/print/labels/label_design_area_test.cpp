@@ -128,6 +128,59 @@ TEST(LabelDesignArea, TheEditEventsCopyPasteUndoAndClear) {
     ForgetLabelUndo();
 }
 
+std::vector<bool> Selection(const LabelDocument& document) {
+    std::vector<bool> selected;
+    for (int index = 1; index <= document.ElementCount(); ++index) {
+        selected.push_back(document.elements[static_cast<size_t>(index)].selected);
+    }
+    return selected;
+}
+
+// The elements a change touched are still selected once it is undone, and again once it is given
+// back; those the user deselected after it stay as the copy had them.
+TEST(LabelDesignArea, UndoLeavesTheTouchedElementsSelected) {
+    constexpr char kRightArrow = 29;
+    constexpr char kDelete = 127;
+    const struct {
+        const char* change;
+        void (*make)(LabelDocument&);
+        int countAfter;
+    } cases[] = {
+        {"moved by a key",
+         [](LabelDocument& document) { ASSERT_TRUE(DesignAreaKey(document, kRightArrow, 0)); }, 3},
+        {"aligned",
+         [](LabelDocument& document) {
+             ASSERT_TRUE(RunLabelCommand(document, LabelTool::AlignLefts, 0));
+         },
+         3},
+        {"given a pen",
+         [](LabelDocument& document) {
+             ApplyAttributeToSelection(document, LabelAttribute::PenWidth, 3);
+         },
+         3},
+        {"deleted",
+         [](LabelDocument& document) { ASSERT_TRUE(DesignAreaKey(document, kDelete, 0)); }, 1},
+    };
+    for (const auto& [change, make, countAfter] : cases) {
+        LabelDocument document =
+            WithBoxes({Box({10, 10, 20, 30}), Box({0, 0, 5, 5}, false), Box({40, 50, 45, 60})});
+        make(document);
+        EXPECT_EQ(document.ElementCount(), countAfter) << change;
+        ASSERT_TRUE(LabelDesignArea(document, {.event = DesignAreaEvent::Undo})) << change;
+        EXPECT_EQ(Rects(document),
+                  (std::vector<Rect>{{10, 10, 20, 30}, {0, 0, 5, 5}, {40, 50, 45, 60}}))
+            << change;
+        EXPECT_EQ(Selection(document), (std::vector<bool>{true, false, true})) << change;
+        SelectAllElements(document, false);
+        ASSERT_TRUE(LabelDesignArea(document, {.event = DesignAreaEvent::Undo})) << change;
+        EXPECT_EQ(document.ElementCount(), countAfter) << change;
+        if (countAfter == 3) {
+            EXPECT_EQ(Selection(document), (std::vector<bool>{true, false, true})) << change;
+        }
+        ForgetLabelUndo();
+    }
+}
+
 TEST(LabelDesignArea, ShapesAndDragsFollowTheMouseAtTheZoom) {
     LabelDocument document;
     document.labelRect = {0, 0, 113, 255};

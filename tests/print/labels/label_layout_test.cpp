@@ -69,16 +69,49 @@ TEST(LabelLayout, TheHeightFitsTheAreaToWithinARowsWorth) {
         int16_t fitted;
         int left;
     } cases[] = {
-        {10, 70, 725, 72, 5},
-        {7, 108, 756, 108, 0},
-        {7, 120, 756, 109, -7},
-        {3, 100, 302, 100, 2},
+        {10, 70, 725, 72, 5},  {7, 108, 756, 108, 0}, {7, 120, 756, 108, 0},
+        {7, 113, 756, 108, 0}, {7, 110, 760, 108, 4}, {3, 100, 302, 100, 2},
+        {7, 100, 806, 115, 1}, {7, 115, 806, 115, 1}, {7, 116, 806, 115, 1},
     };
     for (const auto& [down, height, area, fitted, left] : cases) {
         LabelDocument document = Sheet(3, down, false);
         document.labelHeight = height;
         EXPECT_EQ(FitLabelHeight(document, area), left) << down << " of " << height;
         EXPECT_EQ(document.labelHeight, fitted) << down << " of " << height;
+    }
+}
+
+// A print record of the paper, with its page a quarter of an inch inside it all round.
+PrintRecordFields PaperRecord(int16_t width, int16_t height) {
+    PrintRecordFields record;
+    constexpr int16_t kInset = 18;
+    record.paper = {-kInset, -kInset, static_cast<int16_t>(height - kInset),
+                    static_cast<int16_t>(width - kInset)};
+    record.page = {0, 0, static_cast<int16_t>(height - 2 * kInset),
+                   static_cast<int16_t>(width - 2 * kInset)};
+    return record;
+}
+
+// Whatever paper a sheet printed on before, its rows stand inside the next one's label area, and
+// the height is what the fit gives from the height kept.
+TEST(LabelLayout, EveryRowStaysOnThePaperPrintedOn) {
+    const PrintRecordFields a4 = PaperRecord(595, 842);
+    const PrintRecordFields letter = PaperRecord(612, 792);
+    LabelDocument document = Sheet(2, 7, false);
+    document.labelHeight = 113;
+    document.topMargin = document.bottomMargin = 18;
+    const struct {
+        const PrintRecordFields& paper;
+        int16_t height;
+    } prints[] = {{a4, 115}, {letter, 108}, {a4, 115}, {letter, 108}, {letter, 108}};
+    for (const auto& [paper, height] : prints) {
+        const int left = FitSheetToPaper(document, paper);
+        EXPECT_EQ(document.paperRect, paper.paper);
+        EXPECT_EQ(document.labelHeight, height) << paper.paper.Height();
+        const Rect area = LabelArea(document);
+        EXPECT_EQ(area.top + 7 * document.labelHeight + left, area.bottom);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(area.bottom, paper.page.bottom);
     }
 }
 

@@ -36,6 +36,25 @@ TEST(LabelPreview, AClickOnALabelGivesItsNumberInFillOrder) {
     EXPECT_EQ(PreviewMarginRect(Sheet(false), area), Rect(1 + 9, 1 + 7, 1 + 396, 1 + 306));
 }
 
+// Sideways, the letter sheet lies across the area with its top edge at the left: the top margin
+// is the left one, the right margin the top one, and the labels run across the turned paper. A
+// sheet of paper that lies across already is turned to stand upright instead.
+TEST(LabelPreview, TheSidewaysPageTurnsThePaperAQuarter) {
+    const Rect area{0, 0, 308, 398};  // the turned paper at a half, inside a frame of 1
+    LabelDocument letter = Sheet(false);
+    letter.rightMargin = 20;
+    const LabelDocument sideways = SheetAsShown(letter, PreviewSide::Sideways);
+    EXPECT_EQ(sideways.paperRect, Rect(0, 0, 612, 792));
+    EXPECT_EQ(PreviewLabelRect(sideways, area, 1), Rect(1 + 10, 1 + 9, 1 + 64, 1 + 104));
+    EXPECT_EQ(PreviewMarginRect(sideways, area), Rect(1 + 10, 1 + 9, 1 + 300, 1 + 396));
+    EXPECT_EQ(PreviewLabelAt(sideways, area, Point(1 + 37, 1 + 155)), 2);
+    const Rect upright{0, 0, 398, 308};
+    EXPECT_EQ(PreviewLabelRect(SheetAsShown(letter, PreviewSide::Upright), upright, 1),
+              PreviewLabelRect(letter, upright, 1));
+    EXPECT_EQ(SheetAsShown(sideways, PreviewSide::Upright).paperRect, letter.paperRect);
+    EXPECT_EQ(SheetAsShown(sideways, PreviewSide::Sideways).paperRect, sideways.paperRect);
+}
+
 // The margins show as grey lines across the paper, clear of the labels here: a line half its
 // pixels dark, where the paper on either side is white.
 TEST(LabelPreview, TheMarginsAreGreyLinesAcrossThePaper) {

@@ -161,5 +161,31 @@ TEST_F(SampleLabels, CustomersPrintThreeAcrossFromTheChosenLabel) {
     }
 }
 
+// Labels sized for a taller paper shrink on the letter sheet they print on until all seven rows
+// stand between the margins (756 points), and the document keeps the height.
+TEST_F(SampleLabels, LabelsTooTallForThePaperShrinkUntilEveryRowIsOnIt) {
+    const fs::path folder = test::ScratchFolder() / "tall";
+    fs::create_directories(folder);
+    const fs::path file = folder / "tall.lbl";
+    LabelDocument document = CustomerLabels();
+    document.labelHeight = 120;
+    document.bottomMargin = kPageInset;
+    const ByteVector bytes = EncodeLabelDocument(document);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+    TbPrSetDestination((folder / "tall.pdf").string());
+    const std::string answer = RunMethod(
+        "If RecordsInTable([Customers]) = 0\n    FillSampleData\nEndIf\n"
+        "AllRecords([Customers])\nPrintLabels([Customers]; \"C:" +
+        file.string() + "\"; *)\n$0 := ConvertToText(OK)");
+    TbPrSetDestination({});
+    ASSERT_EQ(answer, "1");
+    const LabelDocument* printed = CurrentLabelDocument();
+    ASSERT_NE(printed, nullptr);
+    EXPECT_EQ(printed->labelHeight, (792 - 18 - kPageInset) / 7);
+    EXPECT_LE(printed->topMargin + 7 * printed->labelHeight,
+              printed->paperRect.Height() - printed->bottomMargin);
+}
+
 }  // namespace
 }  // namespace kz

@@ -45,6 +45,7 @@ protected:
         StartProgram("labels_trial");
         fields = PointAfter(trial->WaitForLine("item fields "), 2);
         preview = PointAfter(trial->WaitForLine("item preview "), 2);
+        tabs = PointAfter(trial->WaitForLine("item tabs "), 2);
         addField = PointAfter(trial->WaitForLine("item b_AddField "), 2);
         copyText = PointAfter(trial->WaitForLine("item b_CopyText "), 2);
         text = PointAfter(trial->WaitForLine("item v_Static_Text "), 2);
@@ -62,6 +63,8 @@ protected:
         format = PointAfter(trial->WaitForLine("item dd_FormatStr "), 2);
         bold = PointAfter(trial->WaitForLine("item chk_Bold "), 2);
         underline = PointAfter(trial->WaitForLine("item chk_Underline "), 2);
+        save = PointAfter(trial->WaitForLine("item b_LabelsSave "), 2);
+        load = PointAfter(trial->WaitForLine("item b_LabelsLoad "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -91,9 +94,21 @@ protected:
         return PrintedText(pdf);
     }
 
-    Point fields, preview, pageSetup, addField, copyText, text, print, tool, label, layoutForms;
+    Point fields, preview, tabs, pageSetup, addField, copyText, text, print, tool, label,
+        layoutForms;
     Point foreColour, fillPattern, defaultLook;
-    Point acrossUp, downDown, marginsMode, justification, format, bold, underline;
+    Point acrossUp, downDown, marginsMode, justification, format, bold, underline, save, load;
+    int fileDialogs = 0;
+
+    // The name is typed once the dialog takes the input: keys that came earlier would go to the
+    // editor.
+    void AnswerFileDialog(const std::string& name, const std::string& screenshot) {
+        const std::string line = "file dialog " + std::to_string(++fileDialogs);
+        ASSERT_EQ(trial->WaitForLine(line), line) << trial->Transcript();
+        Run("xdotool type --delay 40 '" + name + "'");
+        Screenshot(screenshot);
+        Keys("Return");
+    }
     std::filesystem::path pdf;
 };
 
@@ -313,6 +328,62 @@ TEST_F(LabelsEditorOnScreen, TheTextLookAndTheSheetComeFromThePopUpsAndButtons) 
     EXPECT_EQ(trial->WaitForLine("text "), "text 5 9 -1 ###,###,##0") << "bold and underlined";
     const std::string printed = PrintedLabels();
     EXPECT_NE(printed.find("Ada"), std::string::npos) << printed;
+}
+
+// The text typed into the text box stays there through a save and a load: put on the label after
+// each, it is the text typed.
+TEST_F(LabelsEditorOnScreen, TheTextBoxKeepsItsTextThroughSaveAndOpen) {
+    Click(text);
+    Keys("K e e p Tab");
+    Click(copyText);
+    Click(save);
+    AnswerFileDialog("kept.lbl", "labels_editor_saving");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_saved");
+    Click(save);
+    AnswerFileDialog("kept.lbl", "labels_editor_saving_again");
+    Run("sleep 0.5");
+    Keys("y");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_saved_again");
+    Click(save);
+    const std::string line = "file dialog " + std::to_string(++fileDialogs);
+    ASSERT_EQ(trial->WaitForLine(line), line) << trial->Transcript();
+    Keys("Escape");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_save_cancelled");
+    Click(load);
+    AnswerFileDialog("kept.lbl", "labels_editor_opening");
+    Run("sleep 0.5");
+    Screenshot("labels_editor_opened_again");
+    Click(copyText);
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    for (int put = 1; put <= 2; ++put) {
+        const std::string line = trial->WaitForLine("element ");
+        ASSERT_FALSE(line.empty()) << put << "\n" << trial->Transcript();
+        EXPECT_EQ(ElementOfLine(line).text, "Keep") << put;
+    }
+}
+
+// The preview's second tab shows the letter sheet turned a quarter, its top edge at the left and
+// its right edge, with no margin, at the top; the labels, laid out across the turned paper, stand
+// from its top. A click on the middle of the second, 400 points across and 56 down, chooses it.
+TEST_F(LabelsEditorOnScreen, TheSidewaysPreviewChoosesTheStartLabelToo) {
+    Screenshot("labels_editor_upright");
+    Click(tabs + Point(12, 80));
+    Run("sleep 0.3");
+    // The turned paper, 792 wide and 612 high, fills the area's 188 across.
+    const double scale = 188.0 / 792;
+    const int paperTop = (238 - static_cast<int>(612 * scale)) / 2;
+    const Point second = preview + Point(1 + paperTop + static_cast<int>(56 * scale),
+                                         1 + static_cast<int>(400 * scale));
+    ScreenshotShowing("labels_editor_sideways", {{second, "FFFFFF", "inside the second label"}});
+    Click(second);
+    Screenshot("labels_editor_sideways_chosen");
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("start "), "start 2") << trial->Transcript();
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 // document is saved, loaded back, and its labels are printed to a PDF file.
 //
 // It tells what happens on standard output, points in global coordinates:
-//   item NAME H V          a place of the editor: the top left of the design area and of the
-//                          field list and of the page preview, the centre of a button or an
-//                          entry
+//   item NAME H V          a place of the editor: the top left of the design area, of the
+//                          field list, of the page preview and of its tabs, the centre of a
+//                          button or an entry
 //   editor Labels_Editor   the editor's window is in front
+//   file dialog N          the Nth open or save dialog is in front and takes the input from now on
 //   label TOP LEFT         the label's corner in the design area, at each drawing that moved it
 //   accepted N             1 when the editor was accepted
 //   margins T L B R        the document's margins then
@@ -16,6 +17,7 @@
 //                          pen width
 //   text S F J FORMAT      and its text's: style bits, size, justification, display format
 //   sheet A D MODE         the labels across and down, and the size mode
+//   start N                the label printed first
 //   pdf PATH               the labels, printed
 //   printed OK
 // It ends with 0.
@@ -35,6 +37,7 @@
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/printing.h"
@@ -84,13 +87,14 @@ void AnnounceEditor(DialogContext& dialog) {
     tell("area", GetDialogVariableObjectRect(dialog, "ext_EtikArea"), false);
     tell("fields", GetDialogVariableObjectRect(dialog, "hl_FilesFields"), false);
     tell("preview", GetDialogVariableObjectRect(dialog, "ext_LabelArea1"), false);
+    tell("tabs", GetDialogVariableObjectRect(dialog, "tab_Label_Pages"), false);
     for (const char* object :
          {"b_AddField",        "b_CopyText",        "v_Static_Text",  "b_LabelsPrint",
           "bg_Tool",           "v_Lab_Accross",     "b_PageSetup",    "dd_LayoutLab",
           "pp_PicPop_ForeCol", "pp_PicPop_BackCol", "pp_PicPop_Fill", "pp_PicPop_Frame",
           "pp_PicPop_Thick",   "b_DefaultLook",     "b_Accross_Up",   "b_Down_Down",
           "jrb_PageSize",      "dd_FontJust",       "dd_FormatStr",   "chk_Bold",
-          "chk_Underline"}) {
+          "chk_Underline",     "b_LabelsSave",      "b_LabelsLoad"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     }
     if (const LabelDocument* document = CurrentLabelDocument();
@@ -108,6 +112,17 @@ bool WatchForEditor(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
         if (dialog->dialogName.View() == "Labels_Editor") AnnounceEditor(*dialog);
     }
     return got;
+}
+
+// The file dialogs run a loop of their own, which hears nothing of the patched event calls; the
+// dialog of the layer's own comes to the front just before that loop starts.
+decltype(&TbSelectWindow) WrappedSelect = nullptr;
+int FileDialogs = 0;
+
+void WatchForFileDialog(WindowPtr window) {
+    WrappedSelect(window);
+    if (TbDialogFromWindow(window) != nullptr && DialogOfWindow(window) == nullptr)
+        Say("file dialog " + std::to_string(++FileDialogs));
 }
 
 void TellElements(const LabelDocument& document) {
@@ -134,8 +149,10 @@ void UserBody() {
     CurrentProcess->startupPending = false;
     if (!RunProjectMethodByName("Fill")) ExitProgram(4);
     Wrapped = WaitNextEventTrap.Installed();
+    WrappedSelect = SelectWindowTrap.Installed();
     const bool accepted = [&] {
         const ScopedTrapPatch watch(WaitNextEventTrap, WatchForEditor);
+        const ScopedTrapPatch watchDialogs(SelectWindowTrap, WatchForFileDialog);
         return RunLabelsEditor(1);
     }();
     Say("accepted " + std::to_string(accepted ? 1 : 0));
@@ -147,6 +164,7 @@ void UserBody() {
     Say("sheet " + std::to_string(designed.labelsAcross) + " " +
         std::to_string(designed.labelsDown) + " " +
         std::to_string(static_cast<int>(designed.sizeMode)));
+    Say("start " + std::to_string(designed.startLabel));
 
     const fs::path file = Folder() / "customers.lbl";
     const ByteVector bytes = EncodeLabelDocument(*CurrentLabelDocument());
