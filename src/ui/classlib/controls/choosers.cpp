@@ -21,7 +21,6 @@ namespace {
 constexpr int32_t kDefaultSize = 20;
 constexpr int32_t kIconAt = 2;
 constexpr int16_t kMenuFont = 1;
-constexpr int16_t kNameFont = 5;
 constexpr int16_t kNoValueFill = 2;
 // The fill pattern that every chooser leaves in the port.
 constexpr int16_t kPlainFillPattern = 6;
@@ -103,7 +102,7 @@ void ChooserControl::DrawSwatch(GdiPort& port, const RectShape& rect) {
 }
 
 void ChooserControl::DrawName(GdiPort& port, const String& name, const RectShape& rect) {
-    port.UseLookFont(kNameFont);
+    port.UseLookFont(font_role::kField);
     port.SetTextRole(color_role::kBlack);
     port.DrawTextInRect(name, text_align::kLeft, text_align::kMiddle, rect, false);
 }

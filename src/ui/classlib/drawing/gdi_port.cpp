@@ -36,7 +36,6 @@ constexpr std::array<PortPattern, port_pattern::kLast + 1> kPatterns{{
 // The default drawing state after attaching.
 constexpr int16_t kDefaultBackRole = 0;
 constexpr int16_t kDefaultInkRole = 10;
-constexpr int16_t kDefaultFontRole = 5;
 constexpr int16_t kTitleRole = 10;
 constexpr int16_t kTitleBackRole = 0;
 
@@ -108,7 +107,7 @@ void GdiPort::AttachDc(DeviceContext* context) {
     SetPenPattern(port_pattern::kSolid);
     SetPenWidth(1);
     SetTransferMode(port_mode::kCopy);
-    UseLookFont(kDefaultFontRole);
+    UseLookFont(font_role::kField);
     SetTextMode(port_mode::kTransparentText);
 }
 

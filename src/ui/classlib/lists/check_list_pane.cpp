@@ -8,6 +8,7 @@
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/scroll/scroll_bar_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
 #include "ui/classlib/shapes/shape.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int16_t kBackgroundFillRole = 27;
 constexpr int16_t kCheckBoxPart = 12;
 constexpr int16_t kTextRowPart = 3;
-constexpr int16_t kTextFontRole = 5;
 constexpr int16_t kSelectedState = -100;
 
 bool ShowsHorizontalBar(const ContainerPane* parent) {
@@ -173,7 +173,7 @@ void CheckListPane::DrawChecks(GdiPort& port, const HandleArray& array, int32_t 
 
 void CheckListPane::DrawTexts(GdiPort& port, const HandleArray& array, int32_t width, int32_t first,
                               int32_t last, int32_t selected) {
-    port.UseLookFont(kTextFontRole);
+    port.UseLookFont(font_role::kField);
     const auto* objects = array.GetElementKind() == ValueKind::String
                               ? dynamic_cast<const ObjectArray*>(&array)
                               : nullptr;

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kDefaultWidth = 60;
 constexpr int32_t kDefaultHeight = 20;
-constexpr int16_t kFieldFont = 5;
 // The point OpenPopup is given when a key opens the list: outside the arrow box.
 constexpr int32_t kNoPoint = -32000;
 
@@ -163,7 +162,7 @@ void DropDownControl::DrawField(GdiPort& port, const RectShape& rect) {
     Text255 text;
     command->GetText(text);
     if (text.IsEmpty()) return;
-    port.UseLookFont(kFieldFont);
+    port.UseLookFont(font_role::kField);
     DrawLookPartTitled(port, look_part::kListRow,
                        GetEnabledFlag() ? look_state::kNormal : look_state::kDisabled, &text,
                        &rect);

@@ -13,11 +13,7 @@
 
 namespace kz {
 
-namespace {
-
-constexpr int16_t kRowFont = 5;
-
-}  // namespace
+namespace {}  // namespace
 
 ScrollPaneControl::ScrollPaneControl(ScrollerPane* scroller, HandleArray* choices)
     : ScrollPane(scroller), choices_(choices) {
@@ -73,7 +69,7 @@ void ScrollPaneControl::Draw(GdiPort& port) {
     port.SetFillRole(color_role::kWindow);
     port.FillArea(GetScrollH(), GetScrollV(), GetWidth(), GetHeight());
     if (choices_ == nullptr) return;
-    port.UseLookFont(kRowFont);
+    port.UseLookFont(font_role::kField);
     const int32_t first = std::max(GetScrollV() / kRowHeight, 0);
     const int32_t last = std::min(CountRows(), (GetScrollV() + GetHeight()) / kRowHeight + 2);
     for (int32_t row = first + 1; row <= last; ++row) {
