@@ -543,11 +543,23 @@ void MenuButtonControl::MakeMenu(GdiPort* port, ResourceFile* file, FourCharCode
     menu_->SetFontRole(font_role::kLabel);
 }
 
+namespace {
+
+// The dock sides, by their numbers, on which a menu opens beside its button: floating, left and
+// right. On the others it opens below.
+constexpr uint8_t kSidesOpeningBeside[] = {0, 1, 3};
+
+bool OpensBeside(uint8_t side) {
+    return std::ranges::find(kSidesOpeningBeside, side) != std::end(kSidesOpeningBeside);
+}
+
+}  // namespace
+
 void MenuButtonControl::SetPopupSide(uint8_t side) {
     if (side == popupSide_) return;
     popupSide_ = side;
     int32_t width = naturalWidth_;
-    if (side == 0 || side == 1 || side == 3) {
+    if (OpensBeside(side)) {
         const int32_t parentWidth = GetParent() != nullptr ? GetParent()->GetWidth() : 0;
         width = std::max<int32_t>(parentWidth - kRightSideInset, naturalWidth_);
     }
@@ -582,7 +594,7 @@ void MenuButtonControl::Click(const PanePoint&) {
     int32_t h = 0;
     int32_t v = 0;
     GetScreenOrigin(h, v);
-    if (popupSide_ == 0 || popupSide_ == 1 || popupSide_ == 3) {
+    if (OpensBeside(popupSide_)) {
         h += GetWidth();
     } else {
         v += GetHeight();

@@ -28,6 +28,8 @@ constexpr int16_t kPlainFillPattern = 6;
 constexpr int16_t kPatternList = 9000;
 constexpr int16_t kNoPatternText = 9016;
 constexpr int32_t kNoPattern = 1;
+// The value of the list's first pattern, the next after kNoPattern.
+constexpr int32_t kFirstPatternValue = kNoPattern + 1;
 // The palette menu stores its special entries with this high byte.
 constexpr uint32_t kSpecialMask = 0xFF000000;
 constexpr uint32_t kColorMask = 0x00FFFFFF;
@@ -188,9 +190,9 @@ void PatternChooserControl::DrawSwatch(GdiPort& port, const RectShape& rect) {
     port.SetBackRole(color_role::kWhite);
     port.EraseRect(rect);
     // A value outside the list shows the empty swatch.
-    if (value < 2 || value > CountPatterns() + 1) return;
+    if (value < kFirstPatternValue || value >= kFirstPatternValue + CountPatterns()) return;
     port.SetFillRole(color_role::kBlack);
-    port.SetFillPatternBits(patterns_[static_cast<size_t>(value - 2)]);
+    port.SetFillPatternBits(patterns_[static_cast<size_t>(value - kFirstPatternValue)]);
     port.SetPenRole(color_role::kBlack);
     port.SetPenWidth(1);
     port.FillRect(rect);

@@ -20,6 +20,7 @@
 #include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/port_colors.h"
+#include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/pane.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
@@ -30,15 +31,13 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kIconBackRole = 0;
-constexpr int16_t kIconDimRole = 21;
-constexpr int16_t kGrowBoxRole = 18;
+constexpr int16_t kIconBackRole = color_role::kWhite;
+constexpr int16_t kIconDimRole = color_role::kShadow;
+constexpr int16_t kGrowBoxRole = color_role::kButtonFace;
 constexpr int32_t kGrowBoxSize = 16;
-constexpr int16_t kHalftoneBackRole = 0;
+constexpr int16_t kHalftoneBackRole = color_role::kWhite;
 constexpr int16_t kHalftoneFillRole = 2;
 constexpr PortPattern kHalftone{0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
-// Fewer points make no area to fill or frame.
-constexpr int32_t kFewestPolygonPoints = 3;
 
 // The outline of `area`, `width` pixels wide, inside it.
 Region FrameOf(const Rect& area, int width) {

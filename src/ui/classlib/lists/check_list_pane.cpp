@@ -17,9 +17,11 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kBackgroundFillRole = 27;
-constexpr int16_t kCheckBoxPart = 12;
-constexpr int16_t kTextRowPart = 3;
+constexpr int16_t kBackgroundFillRole = color_role::kWindow;
+constexpr int16_t kCheckBoxPart = look_part::kCheckBox;
+constexpr int16_t kTextRowPart = look_part::kListRow;
+// Rows count from 1.
+constexpr int32_t kFirstRow = 1;
 constexpr int16_t kSelectedState = -100;
 
 bool ShowsHorizontalBar(const ContainerPane* parent) {
@@ -248,7 +250,7 @@ bool CheckListPane::HandleKey(const KeyEvent& key) {
             if (first == nullptr) return true;
             const int32_t row = first->GetCurrent();
             const bool down = key.GetKey() == extended_char::kDown;
-            if (down ? row >= first->GetCount() : row < 2) return true;
+            if (down ? row >= first->GetCount() : row <= kFirstRow) return true;
             SelectRow(down ? row + 1 : row - 1);
             SendSelection(currentColumn_);
             return true;

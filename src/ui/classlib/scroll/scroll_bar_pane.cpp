@@ -246,6 +246,8 @@ void ScrollBarPane::Click(const PanePoint& point) {
     drag_ = {.startAlong = IsHorizontal() ? point.GetH() : point.GetV(), .startValue = value_};
     const uint32_t pressTick = TbTickCount();
     int pass = 0;
+    // The pass that would step again waits until the repeat delay has gone by.
+    constexpr int kFirstRepeatPass = 2;
     Send(message::kBeginLiveDrawing, 0);
     // The first pass comes before the button is looked at: a click whose release is queued behind
     // its press still steps once.
@@ -259,8 +261,8 @@ void ScrollBarPane::Click(const PanePoint& point) {
             continue;
         }
         ++pass;
-        if (pass == 2 && TbTickCount() - pressTick < kRepeatDelayTicks) {
-            pass = 1;
+        if (pass == kFirstRepeatPass && TbTickCount() - pressTick < kRepeatDelayTicks) {
+            pass = kFirstRepeatPass - 1;
             continue;
         }
         SendStep(StepOfHeldPart(held, mouse));

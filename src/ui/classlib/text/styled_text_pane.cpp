@@ -26,7 +26,7 @@ namespace kz {
 namespace {
 
 // The role of the look's colour behind text.
-constexpr int16_t kTextBackRole = 27;
+constexpr int16_t kTextBackRole = color_role::kWindow;
 // How deep the destination is: the text is laid out from its top and never cut off below.
 constexpr int16_t kDestinationBottom = 32000;
 // A content taller than this is held at kTallestContent, inside the bars' 16-bit range.

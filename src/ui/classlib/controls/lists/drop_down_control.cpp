@@ -124,9 +124,10 @@ HandleArray* DropDownControl::MakeList(ResourceFile& file, const DropDownResourc
             return texts ? texts.release() : nullptr;
         }
         case "RES#"_code: {
-            if (items.empty() || items.front().size() < 4) return nullptr;
+            if (items.empty() || items.front().size() < kFourCharCodeLength) return nullptr;
             const std::string& first = items.front();
-            const FourCharCode type = MakeFourCharCode(std::string_view(first).substr(0, 4));
+            const FourCharCode type =
+                MakeFourCharCode(std::string_view(first).substr(0, kFourCharCodeLength));
             std::unique_ptr<ObjectArray> names = file.GetResourceNameList(type);
             return names && names->GetCount() > 0 ? names.release() : nullptr;
         }
