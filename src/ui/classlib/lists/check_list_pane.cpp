@@ -112,9 +112,9 @@ void CheckListPane::UpdateLayout() {
     if (IsHScrollLocked() && total != GetWidth()) {
         ShareWidth(GetWidth() - total);
     } else if (total != GetContentWidth()) {
-        SetContentWidth(total, true, false);
+        SetContentWidth(total, TellScroller::Yes);
     }
-    SetContentHeight(rowHeight_ * CountRows(), true, false);
+    SetContentHeight(rowHeight_ * CountRows(), TellScroller::Yes);
     --updateDepth_;
 }
 
@@ -272,7 +272,7 @@ void CheckListPane::BringIntoView(int32_t row) {
         InvalidateAll(true);
         return;
     }
-    ScrollTo(GetScrollH(), top < v ? top : bottom - GetHeight(), true, true);
+    ScrollTo(GetScrollH(), top < v ? top : bottom - GetHeight(), TellScroller::AndRedraw);
 }
 
 // --- The list with check boxes to toggle

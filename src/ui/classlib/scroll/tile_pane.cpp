@@ -50,9 +50,9 @@ void TilePane::SetItems(ObjectList* items) {
     if (items_ != nullptr) {
         UpdateContentHeight();
     } else {
-        SetContentSize(0, 0, true, false);
+        SetContentSize(0, 0, TellScroller::Yes);
     }
-    ScrollTo(0, 0, true, false);
+    ScrollTo(0, 0, TellScroller::Yes);
 }
 
 void TilePane::UpdateContentHeight() {
@@ -60,7 +60,7 @@ void TilePane::UpdateContentHeight() {
     int32_t rows = 0;
     int32_t perRow = 0;
     GetGrid(rows, perRow);
-    SetContentHeight(rows * cellHeight_, true, false);
+    SetContentHeight(rows * cellHeight_, TellScroller::Yes);
 }
 
 void TilePane::ResizeTo(int32_t width, int32_t height) {

@@ -36,7 +36,7 @@ void ScrollPaneControl::UpdateScrollRange() {
     if (scroller == nullptr) return;
     const int32_t height = CountRows() * kRowHeight;
     scroller->SetVScrollBar(GetHeight() < height);
-    SetContentSize(kFollowPane, height, true, false);
+    SetContentSize(kFollowPane, height, TellScroller::Yes);
     SelectRow(GetCurrentRow());
 }
 
@@ -101,7 +101,8 @@ void ScrollPaneControl::Click(const PanePoint&) {
         if (v < 0 || v > GetHeight()) {
             if (!due) continue;
             lastScroll = now;
-            ScrollTo(GetScrollH(), GetScrollV() + (v < 0 ? -kRowHeight : kRowHeight), true, true);
+            ScrollTo(GetScrollH(), GetScrollV() + (v < 0 ? -kRowHeight : kRowHeight),
+                     TellScroller::AndRedraw);
         } else if (h >= 0 && h <= GetWidth()) {
             MouseMoved(PanePoint(h + GetScrollH(), v + GetScrollV()));
         }
