@@ -536,7 +536,7 @@ TEST_F(DebuggerWindows, ItsBarsAreDraggedAndItsListsScroll) {
     ASSERT_GT(lowest, RowListPane::kRowHeight);
     EXPECT_EQ(down->GetMaximum(), lowest);
     down->SetValue(0);
-    pane.GetList().ScrollToV(0, false, false);
+    pane.GetList().ScrollToV(0, TellScroller::No);
     EXPECT_TRUE(down->ScrollByPart(kDownArrowPart));
     EXPECT_EQ(pane.GetList().GetScrollV(), RowListPane::kRowHeight);
     EXPECT_EQ(down->GetValue(), RowListPane::kRowHeight);

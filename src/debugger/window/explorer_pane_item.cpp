@@ -60,7 +60,7 @@ int32_t ExplorerPaneItem::LowestScroll() const {
 
 void ExplorerPaneItem::UpdateScrollBar() {
     const int32_t lowest = LowestScroll();
-    if (list_.GetScrollV() > lowest) list_.ScrollToV(lowest, false, false);
+    if (list_.GetScrollV() > lowest) list_.ScrollToV(lowest, TellScroller::No);
     ScrollBarItem* bar = GetVerticalScrollBar();
     if (bar == nullptr) return;
     const auto maximum = static_cast<int16_t>(std::min<int32_t>(lowest, INT16_MAX));
@@ -85,7 +85,7 @@ bool ExplorerPaneItem::ScrollRequest(ControlPart part, int16_t /*oldValue*/, int
     position = std::clamp<int32_t>(position, 0, LowestScroll());
     newValue = static_cast<int16_t>(std::min<int32_t>(position, INT16_MAX));
     if (position != list_.GetScrollV()) {
-        list_.ScrollToV(position, false, false);
+        list_.ScrollToV(position, TellScroller::No);
         Invalidate();
     }
     return true;

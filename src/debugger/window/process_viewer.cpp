@@ -238,7 +238,7 @@ void ProcessListPane::LayOut() {
         row.meter->SetShown(expanded);
     }
     RowsChanged();
-    SetContentHeight(ProcessTop(static_cast<int>(rows_.size()) + 1), true, false);
+    SetContentHeight(ProcessTop(static_cast<int>(rows_.size()) + 1), TellScroller::Yes);
     InvalidateAll(false);
 }
 

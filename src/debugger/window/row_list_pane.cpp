@@ -84,7 +84,7 @@ int32_t RowListPane::SecondColumnLeft() const {
 void RowListPane::RowsChanged() {
     const int32_t rows = CountShownRows();
     if (selected_ >= rows) selected_ = rows - 1;
-    SetContentHeight(RowTop(rows), true, false);
+    SetContentHeight(RowTop(rows), TellScroller::Yes);
     InvalidateAll(false);
 }
 
@@ -94,9 +94,9 @@ void RowListPane::SelectRow(int32_t row) {
     if (selected_ >= 0) {
         const int32_t top = RowTop(selected_);
         if (top < GetScrollV() + kTitleHeight)
-            ScrollToV(std::max(top - kTitleHeight, 0), true, false);
+            ScrollToV(std::max(top - kTitleHeight, 0), TellScroller::Yes);
         if (top + kRowHeight > GetScrollV() + GetHeight())
-            ScrollToV(top + kRowHeight - GetHeight(), true, false);
+            ScrollToV(top + kRowHeight - GetHeight(), TellScroller::Yes);
     }
     InvalidateAll(false);
 }

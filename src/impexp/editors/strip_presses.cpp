@@ -76,8 +76,8 @@ Handle ImportExportDialog::StripPicture(StripPart part, int width, int height, P
 void ImportExportDialog::SyncPreviewWidth() {
     if (columnView_ == nullptr) return;
     const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
-    columnView_->Preview().SetContentSize(strip_.HeadersWidth(), strip_.PreviewHeight(), true,
-                                          true);
+    columnView_->Preview().SetContentSize(strip_.HeadersWidth(), strip_.PreviewHeight(),
+                                          TellScroller::AndRedraw);
 }
 
 void ImportExportDialog::ShowWidthFields() {

@@ -19,6 +19,8 @@ constexpr int64_t kPixelLimit = int64_t{16} << 20;
 constexpr uint32_t kLeastRecordSize = 8;
 // Beyond these a figure costs more than any picture needs.
 constexpr int kWidestPen = 64;
+// Fewer points draw nothing, as a line or as a polygon.
+constexpr size_t kFewestFigurePoints = 2;
 constexpr uint32_t kMostPoints = 16384;
 
 using MetafileObject = std::variant<std::monostate, GdiBrush, GdiPen, MetafileFont>;
@@ -600,7 +602,7 @@ bool RecordReader::ReadPoints(uint32_t type, ByteReader& in) {
         polygon.points.push_back(mapping_.ToDevice(x, y));
     }
     if (!in.Ok()) return false;
-    if (polygon.points.size() < 2) return true;
+    if (polygon.points.size() < kFewestFigurePoints) return true;
     if (type == kPolygon || type == kPolygon16) {
         if (brush_.kind != GdiBrush::Kind::Hollow) {
             Add(FillOp{FigureInterior(polygon), brush_, colors_});

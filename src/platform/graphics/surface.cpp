@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kMaxImageBytes = size_t{512} << 20;
 constexpr size_t kMaxPendingChanges = 128;
+// Merged changes that come to fewer rectangles than this are kept apart; more become their bounds.
+constexpr size_t kMergedChangesKept = kMaxPendingChanges / 2;
 constexpr int kBitsPerByte = 8;
 
 bool IsKnownDepth(int depth) {
@@ -25,7 +27,7 @@ void ChangeTracker::Add(const Rect& rect) {
     rects_.push_back(rect);
     if (rects_.size() < kMaxPendingChanges) return;
     const Region merged = Take();
-    if (merged.Rects().size() < kMaxPendingChanges / 2) {
+    if (merged.Rects().size() < kMergedChangesKept) {
         rects_.assign(merged.Rects().begin(), merged.Rects().end());
     } else {
         rects_.push_back(merged.Bounds());

@@ -15,6 +15,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/row_painter.h"
 #include "platform/host/font_files.h"
+#include "platform/toolbox/character_sets.h"
 
 namespace kz::host {
 namespace {
@@ -91,11 +92,14 @@ std::vector<Point> PenHull(Point from, Point to, Point size) {
     const auto turnsLeft = [](Point a, Point b, Point c) {
         return (b.h - a.h) * (c.v - a.v) - (b.v - a.v) * (c.h - a.h) <= 0;
     };
+    // A turn is judged on the hull's last two points and the next corner.
+    constexpr size_t kTurnPoints = 2;
     std::vector<Point> hull;
     for (int pass = 0; pass < 2; ++pass) {
         const size_t start = hull.size();
         for (const Point p : corners) {
-            while (hull.size() >= start + 2 && turnsLeft(hull[hull.size() - 2], hull.back(), p)) {
+            while (hull.size() >= start + kTurnPoints &&
+                   turnsLeft(hull[hull.size() - kTurnPoints], hull.back(), p)) {
                 hull.pop_back();
             }
             hull.push_back(p);
@@ -104,19 +108,6 @@ std::vector<Point> PenHull(Point from, Point to, Point size) {
         std::ranges::reverse(corners);
     }
     return hull;
-}
-
-void AppendUtf8(std::string& text, char32_t character) {
-    if (character < 0x80) {
-        text += static_cast<char>(character);
-    } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | character >> 6);
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | character >> 12);
-        text += static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    }
 }
 
 // How an area comes out on paper: first `under` all over it, then `over` where the pattern's bits

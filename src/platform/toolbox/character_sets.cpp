@@ -34,6 +34,9 @@ constexpr uint8_t kTrailMarker = 0x80;
 constexpr uint8_t kTrailBits = 0x3F;
 // By the number of bytes in a sequence; anything lower is an overlong form.
 constexpr char32_t kLowestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+// A lead byte starts a sequence of this many bytes at least and at most.
+constexpr size_t kShortestSequence = 2;
+constexpr size_t kLongestSequence = std::size(kLowestOfLength) - 1;
 
 bool IsScalarValue(char32_t character) {
     return character < 0xD800 || (character > 0xDFFF && character <= 0x10FFFF);
@@ -95,7 +98,9 @@ char32_t TakeUtf8Character(std::string_view& text) {
     if (lead < kFirstHighByte) return lead;
 
     const auto length = static_cast<size_t>(std::countl_one(lead));
-    if (length < 2 || length > 4 || text.size() < length - 1) return kReplacementCharacter;
+    if (length < kShortestSequence || length > kLongestSequence || text.size() < length - 1) {
+        return kReplacementCharacter;
+    }
     char32_t character = lead & (0x7F >> length);
     for (const uint8_t trail : text.substr(0, length - 1)) {
         if ((trail & ~kTrailBits) != kTrailMarker) return kReplacementCharacter;

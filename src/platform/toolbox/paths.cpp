@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kHostRoot = "/";
+// A drive is a letter and a colon.
+constexpr size_t kDriveLength = 2;
 
 // Working directories count down from here, clear of the numbers that real volumes could have.
 constexpr int kFirstWorkingDirectory = -256;
@@ -88,7 +90,7 @@ std::string LookUp(const std::string& folder, std::string_view name) {
 }
 
 bool HasDrive(std::string_view path) {
-    if (path.size() < 2 || path[1] != ':') return false;
+    if (path.size() < kDriveLength || path[kDriveLength - 1] != ':') return false;
     const uint8_t letter = MacRomanUpper(path[0]);
     return letter >= 'A' && letter <= 'Z';
 }
@@ -100,7 +102,7 @@ ResultOr<std::string> HostPathOf(std::string_view path, VolumeRef volume, Direct
     if (path.starts_with("\\\\")) return Failure{kNoSuchVolume};
     const bool hasDrive = HasDrive(path);
     if (hasDrive && MacRomanUpper(path[0]) != 'C') return Failure{kNoSuchVolume};
-    if (hasDrive) path.remove_prefix(2);
+    if (hasDrive) path.remove_prefix(kDriveLength);
 
     const bool isFull = hasDrive || path.find_first_of(kSeparators) == 0;
     auto result = isFull ? BaseFolder(kRootVolume, 0) : BaseFolder(volume, directory);

@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view kEventLogKey =
     R"(HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\EventLog\Application)";
 constexpr size_t kTypePrefixLength = 2;
+// An escape is a percent sign and two hexadecimal digits.
+constexpr size_t kEscapeDigits = 2;
 
 std::string Escaped(std::string_view text) {
     constexpr std::string_view kSpecial = "%=[];";
@@ -37,9 +39,9 @@ std::string Unescaped(std::string_view text) {
     std::string result;
     for (size_t i = 0; i < text.size(); ++i) {
         auto byte = static_cast<uint8_t>(text[i]);
-        if (byte == '%' && i + 2 < text.size()) {
-            std::from_chars(&text[i + 1], &text[i + 1] + 2, byte, 16);
-            i += 2;
+        if (byte == '%' && i + kEscapeDigits < text.size()) {
+            std::from_chars(&text[i + 1], &text[i + 1] + kEscapeDigits, byte, 16);
+            i += kEscapeDigits;
         }
         result += static_cast<char>(byte);
     }

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kButtonSize = 9;
 constexpr int kRowHeight = 16;
+// A click this near the expand button still hits it.
+constexpr int kButtonSlack = 2;
 constexpr size_t kMaxText = 260;
 
 struct Node {
@@ -281,7 +283,7 @@ TreeItem HitAt(Window* window, Point point, uint32_t& flags) {
     if (point.v < 0 || row >= static_cast<int>(rows.size())) return 0;
     const TreeItem item = rows[static_cast<size_t>(row)];
     const RowPlace place = Place(window, item, row);
-    if (ShowsButton(tree, item) && place.button.Inset(-2, -2).Contains(point))
+    if (ShowsButton(tree, item) && place.button.Inset(-kButtonSlack, -kButtonSlack).Contains(point))
         flags = kTreeOnButton;
     else if (place.label.Contains(point))
         flags = kTreeOnLabel;

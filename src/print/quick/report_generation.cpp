@@ -53,7 +53,7 @@ bool PrintReport(QuickReportRun& run, ReportDialogs dialogs) {
 }  // namespace
 
 bool GenerateQuickReport(TableNumber table, QuickReportDefinition& definition,
-                         ReportDialogs dialogs, bool preview) {
+                         ReportDialogs dialogs, ReportPreview preview) {
     if (definition.columns.empty()) return false;
     bool made = false;
     std::vector<int16_t> widths;
@@ -61,7 +61,7 @@ bool GenerateQuickReport(TableNumber table, QuickReportDefinition& definition,
     ErrorVariable = 0;
     PrintJob().aborted = false;
     PrintProcessState& print = CurrentPrintState();
-    const ScopedValue previewed(print.preview, print.preview || preview);
+    const ScopedValue previewed(print.preview, print.preview || preview == ReportPreview::Always);
     {
         QuickReportRun run(table, definition);
         run.Prepare();
@@ -83,7 +83,8 @@ bool GenerateQuickReport(TableNumber table, QuickReportDefinition& definition,
 bool PrintQuickReportAndDispose(TableNumber table, std::optional<QuickReportDefinition>& definition,
                                 ReportDialogs dialogs) {
     if (!definition) return false;
-    const bool made = GenerateQuickReport(table, *definition, dialogs, false);
+    const bool made =
+        GenerateQuickReport(table, *definition, dialogs, ReportPreview::IfProcessAsks);
     definition.reset();
     return made;
 }

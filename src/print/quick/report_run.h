@@ -24,14 +24,15 @@
 
 namespace kz {
 
-// Runs the report to its destination: the printer (or the preview, with `preview` or the
-// process's own preview flag), a text file, or a chart. Nothing for a definition without columns
+// Runs the report to its destination: the printer (or the preview, always or when the process's
+// own preview flag asks for it), a text file, or a chart. Nothing for a definition without columns
 // or with another destination. OK becomes 0 when the user cancels the sort. Yields.
 // True when the output was made to its end: false when the user cancelled a dialog, the sort or
 // the job, or when something failed.
 enum class ReportDialogs : bool { Shown, Skipped };
+enum class ReportPreview : bool { IfProcessAsks, Always };
 bool GenerateQuickReport(TableNumber table, QuickReportDefinition& definition,
-                         ReportDialogs dialogs, bool preview);
+                         ReportDialogs dialogs, ReportPreview preview);
 
 // Runs the report to its destination, without the preview, and gives up the definition; nothing for
 // none. Whether it was made to its end. Yields.

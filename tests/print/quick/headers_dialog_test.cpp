@@ -133,7 +133,8 @@ TEST_F(HeadersDialog, WhatTheUserWritesInBothBandsPrintsOnEachPage) {
         ASSERT_EQ(RunMethod("If RecordsInTable([Invoices]) = 0\n    FillSampleData\nEndIf\n"
                             "AllRecords([Invoices])\n$0 := \"\""),
                   "");
-        printed = GenerateQuickReport(invoices, definition, ReportDialogs::Skipped, false);
+        printed = GenerateQuickReport(invoices, definition, ReportDialogs::Skipped,
+                                      ReportPreview::IfProcessAsks);
     });
     TbPrSetDestination({});
     ASSERT_TRUE(printed);

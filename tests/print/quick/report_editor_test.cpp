@@ -141,7 +141,8 @@ protected:
         RunInProcess([&] {
             SelectAllRecords(table);
             SetImportExportDelimiters({.field = '\t', .record = '\n'});
-            EXPECT_TRUE(GenerateQuickReport(table, definition, ReportDialogs::Skipped, false));
+            EXPECT_TRUE(GenerateQuickReport(table, definition, ReportDialogs::Skipped,
+                                            ReportPreview::IfProcessAsks));
         });
         std::ostringstream text;
         text << std::ifstream(file, std::ios::binary).rdbuf();

@@ -37,7 +37,8 @@ protected:
         RunInProcess([&] {
             SelectAllRecords(1);
             SetImportExportDelimiters({.field = '\t', .record = '\n'});
-            EXPECT_TRUE(GenerateQuickReport(1, definition, ReportDialogs::Skipped, false));
+            EXPECT_TRUE(GenerateQuickReport(1, definition, ReportDialogs::Skipped,
+                                            ReportPreview::IfProcessAsks));
         });
         std::ostringstream text;
         text << std::ifstream(file, std::ios::binary).rdbuf();
@@ -141,7 +142,8 @@ TEST_F(QuickReportGeneration, TheSaveDialogsDelimitersWriteTheFile) {
         RunInProcess([&] {
             SelectAllRecords(1);
             SetImportExportDelimiters(before);
-            EXPECT_TRUE(GenerateQuickReport(1, definition, ReportDialogs::Skipped, false));
+            EXPECT_TRUE(GenerateQuickReport(1, definition, ReportDialogs::Skipped,
+                                            ReportPreview::IfProcessAsks));
             left = GetImportExportDelimiters();
         });
         std::ostringstream written;

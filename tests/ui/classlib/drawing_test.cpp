@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "classlib_fixture.h"
@@ -148,6 +149,63 @@ TEST(PortShapes, PatternsTakeTheFillAndBackColours) {
     // Erasing uses the back colour, not the fill.
     none.port.EraseArea(0, 0, 2, 2);
     EXPECT_EQ(none.At(1, 1), MakeColor(0, 255, 0));
+}
+
+TEST(PortShapes, EachPatternBecomesTheBrushTheDeviceDrawsItWith) {
+    // Lines and the grid are the device's own hatches; greys its stock colours once scaled, since
+    // their dots would grow; no ink or full ink a solid brush. The numbered diagonals start half a
+    // phase away from the device's hatches, so they stay patterns.
+    using Kind = GdiBrush::Kind;
+    constexpr Color kBlue = MakeColor(0, 0, 255);
+    const struct {
+        int16_t number;
+        Kind plain;
+        Kind scaled;
+        Color scaledColor;
+    } cases[] = {
+        {0, Kind::Solid, Kind::Solid, kWhitePixel},
+        {2, Kind::Pattern, Kind::Solid, kStockLightGrey},
+        {3, Kind::Pattern, Kind::Solid, kStockGrey},
+        {4, Kind::Pattern, Kind::Solid, kStockDarkGrey},
+        {6, Kind::Solid, Kind::Solid, kBlue},
+        {7, Kind::Hatch, Kind::Hatch, kBlue},
+        {8, Kind::Hatch, Kind::Hatch, kBlue},
+        {9, Kind::Hatch, Kind::Hatch, kBlue},
+        {10, Kind::Pattern, Kind::Pattern, kBlue},
+        {11, Kind::Pattern, Kind::Pattern, kBlue},
+        {12, Kind::Pattern, Kind::Pattern, kBlue},
+    };
+    Canvas32 plain;
+    Canvas32 scaled;
+    scaled.port.Scale(2, 2);
+    const auto brushOf = [](Canvas32& canvas, const PortPattern& bits) {
+        const std::unique_ptr<GdiBrush> brush(canvas.port.MakeBrush(bits, 0xFF0000));
+        return *brush;
+    };
+    for (const auto& [number, plainKind, scaledKind, scaledColor] : cases) {
+        plain.port.SetFillPattern(number);
+        PortPattern bits{};
+        plain.port.GetFillPatternBits(bits);
+        EXPECT_EQ(brushOf(plain, bits).kind, plainKind) << number;
+        const GdiBrush large = brushOf(scaled, bits);
+        EXPECT_EQ(large.kind, scaledKind) << number;
+        if (scaledKind == Kind::Solid) {
+            EXPECT_EQ(large.color, scaledColor) << number;
+        }
+    }
+
+    // Horizontal lines at any row are hatched, diagonals only at the device's phase; a pattern of
+    // no family is drawn as a pattern.
+    const struct {
+        PortPattern bits;
+        Kind kind;
+    } shifted[] = {
+        {{0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00}, Kind::Hatch},
+        {{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, Kind::Hatch},
+        {{0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01, 0x80}, Kind::Pattern},
+        {{0x12, 0x00, 0x34, 0x00, 0x56, 0x00, 0x78, 0x00}, Kind::Pattern},
+    };
+    for (const auto& [bits, kind] : shifted) EXPECT_EQ(brushOf(plain, bits).kind, kind);
 }
 
 TEST(PortShapes, LinesLeaveOutTheirLastPixelUnlessThePenIsWide) {

@@ -68,7 +68,7 @@ TEST(ListStrips, OnlyTheCellsInViewAreDrawnEvenAtTheEndOfALongList) {
     Grid g(30, 100000);
     ASSERT_EQ(g.Content().GetWidth(), 200);
     ASSERT_EQ(g.Content().GetHeight(), 100);
-    g.Content().ScrollTo(80, 20 * 100000 - 100, false, false);
+    g.Content().ScrollTo(80, 20 * 100000 - 100, TellScroller::No);
     g.Content().Draw(g.port);
     // Columns 2 to 4 (x 80 to 280) and the last five rows, row by row.
     ASSERT_EQ(g.list->cells.size(), 15u);
@@ -83,16 +83,16 @@ TEST(ListStrips, OnlyTheCellsInViewAreDrawnEvenAtTheEndOfALongList) {
     EXPECT_EQ(std::get<1>(g.list->cells[1]), 99997) << "down the first column first";
 
     g.list->cells.clear();
-    g.Content().ScrollTo(0, 20 * 100000 + 5, false, false);
+    g.Content().ScrollTo(0, 20 * 100000 + 5, TellScroller::No);
     g.Content().Draw(g.port);
     EXPECT_TRUE(g.list->cells.empty()) << "scrolled past the last row";
 
     auto& header = *g.list->GetColumnHeaderStrip();
-    header.ScrollTo(2000, 0, false, false);  // x 2000 to 2200: columns 26 to 28
+    header.ScrollTo(2000, 0, TellScroller::No);  // x 2000 to 2200: columns 26 to 28
     header.Draw(g.port);
     EXPECT_EQ(g.list->headers, (std::vector<int32_t>{26, 27, 28}));
     auto& rows = *g.list->GetRowHeaderStrip();
-    rows.ScrollTo(0, 40, false, false);
+    rows.ScrollTo(0, 40, TellScroller::No);
     rows.Draw(g.port);
     EXPECT_EQ(g.list->rowHeaders, (std::vector<int32_t>{3, 4, 5, 6, 7, 8}));
 }
@@ -102,7 +102,7 @@ TEST(ListStrips, AClickReachesTheCellPaneOnce) {
     auto* cell = new ClickPane(nullptr, 0, 0, 0, 0);
     g.list->SetCellPane(2, 3, cell, true);
     ASSERT_EQ(cell->GetParent(), &g.Content());
-    g.Content().ScrollTo(0, 20, false, false);
+    g.Content().ScrollTo(0, 20, TellScroller::No);
     // The content starts at (50, 20) of the list; cell (2, 3) at content (80, 40).
     PanePoint point(50 + 90, 20 + 40 - 20 + 5);
     g.list->MouseEvent(point, MouseButton::Main, MouseTransition::Down);
@@ -153,7 +153,7 @@ TEST(ListStrips, SnappingScrollsByWholeRowsAndColumns) {
     g.list->ResizeRow(35, 2);
     ListScrollPane& content = g.Content();
     EXPECT_EQ(content.GetVLineStep(false), 20);
-    content.ScrollTo(0, 20, false, false);
+    content.ScrollTo(0, 20, TellScroller::No);
     EXPECT_EQ(content.GetVLineStep(false), 35);
     EXPECT_EQ(content.GetVLineStep(true), 20) << "upward, the row above";
     EXPECT_EQ(content.AdjustVScrollDelta(21), 35);

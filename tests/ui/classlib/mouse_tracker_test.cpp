@@ -33,7 +33,7 @@ protected:
         scroller->ResizeTo(216, 216);
         content = new ScrollPane(scroller);
         scroller->SetContent(content);
-        content->SetContentSize(1000, 1000, true, false);
+        content->SetContentSize(1000, 1000, TellScroller::Yes);
         window->SetShown(true);
     }
     ~Trackers() override {
@@ -48,7 +48,7 @@ protected:
         view->ResizeTo(150, 200);
         auto* viewed = new ScrollPane(view);
         view->SetContent(viewed);
-        viewed->SetContentSize(500, 500, true, false);
+        viewed->SetContentSize(500, 500, TellScroller::Yes);
         return view;
     }
     // A point of a pane in global coordinates.
@@ -68,7 +68,7 @@ protected:
 TEST_F(Trackers, LeavingTheScrollPaneScrollsByLinesNearItAndByPagesFurther) {
     MouseTracker tracker(content, 10, 10);
     tracker.SetScrollPane(content);
-    content->ScrollTo(100, 100, true, false);
+    content->ScrollTo(100, 100, TellScroller::Yes);
     const int32_t width = content->GetWidth();
     const int32_t height = content->GetHeight();
     const struct {
@@ -90,7 +90,7 @@ TEST_F(Trackers, LeavingTheScrollPaneScrollsByLinesNearItAndByPagesFurther) {
         EXPECT_EQ(stepH, dh) << h << "," << v;
         EXPECT_EQ(stepV, dv) << h << "," << v;
     }
-    content->ScrollTo(0, 0, true, false);
+    content->ScrollTo(0, 0, TellScroller::Yes);
     int32_t stepH = 0;
     int32_t stepV = 0;
     tracker.AutoScrollSteps(Global(*content, -10, -10), stepH, stepV);

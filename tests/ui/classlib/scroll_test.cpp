@@ -63,7 +63,7 @@ KeyEvent Key(int16_t key) {
 TEST(ScrollPanes, ScrollingKeysAskTheParentForSteps) {
     PortRoot root(300, 210);
     auto* pane = new ScrollPane(&root);
-    pane->SetContentSize(500, 1200, false, false);
+    pane->SetContentSize(500, 1200, TellScroller::No);
     const struct {
         int16_t key;
         int32_t code;
@@ -98,16 +98,16 @@ TEST(ScrollPanes, ContentSizeLocksAnAxisOnlyWhenNotifying) {
     pane->ResizeTo(300, 200);
     root.messages.clear();
 
-    pane->SetContentSize(ScrollPane::kFollowPane, 500, false, false);
+    pane->SetContentSize(ScrollPane::kFollowPane, 500, TellScroller::No);
     EXPECT_EQ(pane->GetContentWidth(), -1) << "an unlocked axis stores -1 as it stands";
     EXPECT_FALSE(pane->IsHScrollLocked());
     EXPECT_TRUE(root.messages.empty());
 
-    pane->SetContentSize(ScrollPane::kFollowPane, 600, true, false);
+    pane->SetContentSize(ScrollPane::kFollowPane, 600, TellScroller::Yes);
     EXPECT_TRUE(pane->IsHScrollLocked());
     EXPECT_EQ(pane->GetContentWidth(), 300);
     EXPECT_EQ(pane->GetContentHeight(), 600);
-    pane->SetContentSize(ScrollPane::kFollowPane, 600, true, false);
+    pane->SetContentSize(ScrollPane::kFollowPane, 600, TellScroller::Yes);
     ASSERT_EQ(root.messages.size(), 1u) << "the same request again sends nothing";
     EXPECT_EQ(root.messages[0], std::make_pair(message::kContentSizeChanged, MessageData{0}));
 
@@ -115,7 +115,7 @@ TEST(ScrollPanes, ContentSizeLocksAnAxisOnlyWhenNotifying) {
     EXPECT_EQ(pane->GetContentWidth(), 400) << "the locked axis follows the pane";
     EXPECT_EQ(root.messages.size(), 2u);
 
-    pane->ScrollTo(-50, 9999, false, false);
+    pane->ScrollTo(-50, 9999, TellScroller::No);
     EXPECT_EQ(pane->GetScrollH(), -50) << "only the scroller clamps";
     EXPECT_EQ(pane->GetScrollV(), 9999);
 }
@@ -126,7 +126,7 @@ TEST(ScrollPanes, ClicksAndChildrenAreInContentCoordinates) {
     pane->MoveTo(10, 10);
     pane->ResizeTo(100, 50);
     auto* child = new ClickPane(pane, 0, 100, 40, 40);
-    pane->ScrollTo(0, 100, false, false);
+    pane->ScrollTo(0, 100, TellScroller::No);
     EXPECT_EQ(child->GetWindowV(), 10) << "the child scrolled up into view";
 
     PanePoint point(20, 20);  // in the root: (10, 10) of the scroll pane
@@ -156,7 +156,7 @@ struct Scroller {
 
 TEST(Scrollers, LayoutGivesTheBarsTheirRanges) {
     Scroller s;
-    s.content->SetContentSize(500, 80, true, false);
+    s.content->SetContentSize(500, 80, TellScroller::Yes);
     EXPECT_EQ(s.content->GetWidth(), 184);
     EXPECT_EQ(s.content->GetHeight(), 84);
     ScrollBarPane& h = *s.scroller->GetHScrollBar();
@@ -170,10 +170,10 @@ TEST(Scrollers, LayoutGivesTheBarsTheirRanges) {
     EXPECT_EQ(v.GetH(), 184);
     EXPECT_EQ(v.GetHeight(), 84);
 
-    s.content->ScrollTo(300, 0, false, false);
-    s.content->SetContentSize(400, 80, true, false);
+    s.content->ScrollTo(300, 0, TellScroller::No);
+    s.content->SetContentSize(400, 80, TellScroller::Yes);
     EXPECT_EQ(s.content->GetScrollH(), 400 - 184) << "pulled back by a smaller content";
-    s.content->SetContentSize(100, 80, true, false);
+    s.content->SetContentSize(100, 80, TellScroller::Yes);
     EXPECT_EQ(s.content->GetScrollH(), 0) << "never below 0";
     EXPECT_FALSE(h.HasRange());
 }
@@ -182,13 +182,13 @@ TEST(Scrollers, LayoutGivesTheBarsTheirRanges) {
 class RecordingContent final : public ScrollPane {
 public:
     using ScrollPane::ScrollPane;
-    void ScrollToH(int32_t h, bool notify, bool redraw) override {
+    void ScrollToH(int32_t h, TellScroller tell) override {
         positions.push_back(h);
-        ScrollPane::ScrollToH(h, notify, redraw);
+        ScrollPane::ScrollToH(h, tell);
     }
-    void ScrollToV(int32_t v, bool notify, bool redraw) override {
+    void ScrollToV(int32_t v, TellScroller tell) override {
         positions.push_back(v);
-        ScrollPane::ScrollToV(v, notify, redraw);
+        ScrollPane::ScrollToV(v, tell);
     }
     std::vector<int32_t> positions;
 };
@@ -198,10 +198,10 @@ TEST(Scrollers, AContentSmallerThanItsViewGoesStraightToTheStart) {
     auto* scroller = new ScrollerPane(&root, ScrollBars::Both);
     auto* content = new RecordingContent(scroller);
     scroller->SetContent(content);
-    content->SetContentSize(500, 300, true, false);
-    content->ScrollTo(300, 150, false, false);
+    content->SetContentSize(500, 300, TellScroller::Yes);
+    content->ScrollTo(300, 150, TellScroller::No);
     content->positions.clear();
-    content->SetContentSize(100, 50, true, false);
+    content->SetContentSize(100, 50, TellScroller::Yes);
     EXPECT_EQ(content->GetScrollH(), 0);
     EXPECT_EQ(content->GetScrollV(), 0);
     for (const int32_t position : content->positions) EXPECT_GE(position, 0);
@@ -209,8 +209,8 @@ TEST(Scrollers, AContentSmallerThanItsViewGoesStraightToTheStart) {
 
 TEST(Scrollers, ScrollRequestsAreClampedToTheContent) {
     Scroller s;
-    s.content->SetContentSize(500, 80, true, false);
-    s.content->ScrollTo(300, 0, false, false);
+    s.content->SetContentSize(500, 80, TellScroller::Yes);
+    s.content->ScrollTo(300, 0, TellScroller::No);
     s.scroller->HandleMessage(s.content, message::kScrollH, 1000);
     EXPECT_EQ(s.content->GetScrollH(), 316);
     EXPECT_EQ(s.scroller->GetHScrollBar()->GetValue(), 316);
@@ -219,8 +219,8 @@ TEST(Scrollers, ScrollRequestsAreClampedToTheContent) {
     s.scroller->HandleMessage(s.content, message::kScrollH, -5000);
     EXPECT_EQ(s.content->GetScrollH(), 0);
 
-    s.content->SetContentSize(500, 300, true, false);
-    s.content->ScrollTo(100, 0, false, false);
+    s.content->SetContentSize(500, 300, TellScroller::Yes);
+    s.content->ScrollTo(100, 0, TellScroller::No);
     const auto both = static_cast<MessageData>((static_cast<uint32_t>(-16) << 16) | 10u);
     s.scroller->HandleMessage(s.content, message::kScrollBoth, both);
     EXPECT_EQ(s.content->GetScrollH(), 84);
@@ -240,8 +240,8 @@ TEST(Scrollers, MessagesOutsideTheTableClimbAndLiveScrollingHoldsOnePort) {
     ASSERT_EQ(s.root.messages.size(), 1u);
     EXPECT_EQ(s.root.messages[0], std::make_pair(message::kSetChainMember, MessageData{7}));
 
-    s.content->SetContentSize(500, 300, true, false);
-    s.content->ScrollTo(0, 100, false, false);
+    s.content->SetContentSize(500, 300, TellScroller::Yes);
+    s.content->ScrollTo(0, 100, TellScroller::No);
     s.scroller->HandleMessage(s.scroller, message::kBeginLiveDrawing, 0);
     EXPECT_TRUE(s.scroller->IsLive());
     EXPECT_EQ(s.scroller->GetPort(), &s.root.port);
@@ -270,7 +270,7 @@ struct View {
           content(new ScrollPane(view)) {
         view->ResizeTo(width, height);
         view->SetContent(content);
-        content->SetContentSize(1000, 1000, true, false);
+        content->SetContentSize(1000, 1000, TellScroller::Yes);
     }
     PortRoot root;
     ScrollViewPane* view;
@@ -325,7 +325,7 @@ TEST(ScrollViews, SplitsRespectTheirMinimums) {
 
 TEST(ScrollViews, TheHalvesAreCompleteViewsAndKeepTheirShareOnResize) {
     View s(400, 200);
-    s.content->ScrollTo(0, 300, true, false);
+    s.content->ScrollTo(0, 300, TellScroller::Yes);
     ASSERT_TRUE(s.view->Split(SplitOrientation::SideBySide, 200));
     ScrollViewPane& first = *s.view->GetFirstHalf();
     ScrollViewPane& second = *s.view->GetSecondHalf();
@@ -345,7 +345,7 @@ TEST(ScrollViews, TheHalvesAreCompleteViewsAndKeepTheirShareOnResize) {
     EXPECT_EQ(second.GetH() + second.GetWidth(), 500);
 
     // One half's new content size lays out both.
-    s.content->SetContentSize(1000, 5000, true, false);
+    s.content->SetContentSize(1000, 5000, TellScroller::Yes);
     EXPECT_EQ(first.GetVScrollBar()->GetMaximum(), 5000 - first.GetContent(false)->GetHeight());
 }
 
@@ -544,7 +544,7 @@ protected:
         scroller->ResizeTo(216, 216);
         content = new ScrollPane(scroller);
         scroller->SetContent(content);
-        content->SetContentSize(1000, 1000, true, false);
+        content->SetContentSize(1000, 1000, TellScroller::Yes);
         window->SetShown(true);
     }
     ~ScrollBarTracking() override {
@@ -582,7 +582,7 @@ TEST_F(ScrollBarTracking, APageClickStepsOnceAndTheForwardArrowStopsAtTheEnd) {
     EXPECT_EQ(bar.GetValue(), page);
     EXPECT_EQ(bar.GetPressedPart(), ScrollBarPart::None);
 
-    content->ScrollTo(0, bar.GetMaximum(), true, false);
+    content->ScrollTo(0, bar.GetMaximum(), TellScroller::Yes);
     user::Click(OnBar(bar.GetHeight() - 4));
     PressBar(bar.GetHeight() - 4);
     EXPECT_EQ(content->GetScrollV(), bar.GetMaximum()) << "nothing is sent at the end";
@@ -624,7 +624,7 @@ TEST_F(ScrollBarTracking, AHeldArrowStepsOnceThenRepeatsAfterAPauseWhileThePoint
 }
 
 TEST_F(ScrollBarTracking, TheThumbOfAVeryTallContentFollowsWithoutOverflow) {
-    content->SetContentSize(1000, 20'000'000, true, false);
+    content->SetContentSize(1000, 20'000'000, TellScroller::Yes);
     ScrollBarPane& bar = *scroller->GetVScrollBar();
     const int32_t start = bar.GetThumbSpan().top + 2;
     ASSERT_GT(bar.GetThumbTravel(), 120);

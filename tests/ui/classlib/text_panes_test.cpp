@@ -251,8 +251,8 @@ TEST_F(StyledText, AScrolledPaneRedrawnAtOnceDrawsAtItsOwnPlace) {
     auto* probe = new CornerProbe(window.get());
     probe->MoveTo(20, 30);
     probe->ResizeTo(100, 100);
-    probe->SetContentSize(100, 1000, false, false);
-    probe->ScrollTo(0, 300, false, false);
+    probe->SetContentSize(100, 1000, TellScroller::No);
+    probe->ScrollTo(0, 300, TellScroller::No);
     for (const bool whole : {true, false}) {
         probe->drawnAt.reset();
         if (whole) {
@@ -276,7 +276,7 @@ TEST_F(StyledText, AMouseDragSelectsAndScrollsPastTheBottomEdge) {
     EXPECT_GT(Selection().second, 5) << "into the second line";
     EXPECT_EQ(text->GetScrollV(), 0);
 
-    text->ScrollTo(0, 0, true, false);
+    text->ScrollTo(0, 0, TellScroller::Yes);
     user::Drag({Global(1, 5), Global(60, 100), Global(60, 250), Global(60, 250), Global(60, 250),
                 Global(60, 250)});
     static_cast<void>(NextEvent(kMouseDownMask));
@@ -293,7 +293,7 @@ TEST_F(StyledText, AClickIntoScrolledTextPlacesTheCaretUnderTheMouse) {
     text->SetTextBytes(lines, TextPlacement::ReplaceAll);
     const int32_t lineHeight = text->GetVLineStep(false);
     ASSERT_GT(lineHeight, 0);
-    text->ScrollTo(0, 10 * lineHeight, true, false);
+    text->ScrollTo(0, 10 * lineHeight, TellScroller::Yes);
     ASSERT_EQ(text->GetScrollV(), 10 * lineHeight);
     // The first line in view is "line 20", which starts at 10 lines of 8 characters.
     user::Click(Global(1, lineHeight / 2));

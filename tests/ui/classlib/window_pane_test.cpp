@@ -415,7 +415,7 @@ TEST_F(WindowPanes, TheWheelScrollsTheScrollerUnderTheMouse) {
     auto* scroller = new ScrollerPane(window.get(), ScrollBars::Vertical);
     auto* content = new ScrollPane(scroller);
     scroller->SetContent(content);
-    content->SetContentSize(100, 2000, true, false);
+    content->SetContentSize(100, 2000, TellScroller::Yes);
     auto* inside = new ClickPane(content, 10, 10, 40, 40);
     static_cast<void>(ClassLibraryEventLoop(EventRecord{}));
     Point over;

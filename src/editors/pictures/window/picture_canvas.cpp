@@ -167,9 +167,9 @@ void PictureCanvas::PlacePicture() {
     placedHeight_ = GetHeight();
     offsetH_ = width < GetWidth() ? GetWidth() / 2 - width / 2 : 0;
     offsetV_ = height < GetHeight() ? GetHeight() / 2 - height / 2 : 0;
-    SetContentSize(std::max(width, GetWidth()), std::max(height, GetHeight()), true, false);
+    SetContentSize(std::max(width, GetWidth()), std::max(height, GetHeight()), TellScroller::Yes);
     if (width <= GetWidth() && height <= GetHeight() && (GetScrollH() != 0 || GetScrollV() != 0)) {
-        ScrollTo(0, 0, false, false);
+        ScrollTo(0, 0, TellScroller::No);
     }
 }
 

@@ -28,9 +28,10 @@ constexpr uint8_t kFunctionCodes[] = {122, 120, 99,  118, 96,  97,  98, 100,
 // For a character from a key that the table lacks: a code that no key has.
 constexpr Key kUnknownKey{.code = 10, .plain = ' '};
 
-std::vector<Key> MakeKeyTable() {
+// The keys that are neither letters, digits nor function keys.
+std::vector<Key> NamedKeys() {
     using enum VirtualKey;
-    std::vector<Key> keys = {
+    return {
         {Return, 36, key::kReturn},
         {KeypadEnter, 76, key::kEnter},
         {Tab, 48, key::kTab},
@@ -64,24 +65,42 @@ std::vector<Key> MakeKeyTable() {
         {Period, 47, '.', '>'},
         {Backquote, 50, '`', '~'},
     };
+}
+
+// A to Z, typing lower case and capitals with Shift.
+void AddLetterKeys(std::vector<Key>& keys) {
     constexpr uint8_t kLetterCodes[] = {0,  11, 8,  2,  14, 3, 5,  4,  34, 38, 40, 37, 46,
                                         45, 31, 35, 12, 15, 1, 17, 32, 9,  13, 7,  16, 6};
-    constexpr uint8_t kDigitCodes[] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
-    constexpr uint8_t kShiftedDigits[] = ")!@#$%^&*(";
-    constexpr uint8_t kKeypadCodes[] = {82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
     for (int i = 0; i < std::ssize(kLetterCodes); ++i) {
         const auto capital = static_cast<uint8_t>('A' + i);
         keys.push_back(
             {VirtualKey{capital}, kLetterCodes[i], static_cast<uint8_t>('a' + i), capital});
     }
+}
+
+// The digits of the main keys, with their shifted signs, and of the keypad.
+void AddDigitKeys(std::vector<Key>& keys) {
+    constexpr uint8_t kDigitCodes[] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
+    constexpr uint8_t kShiftedDigits[] = ")!@#$%^&*(";
+    constexpr uint8_t kKeypadCodes[] = {82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
     for (int i = 0; i < std::ssize(kDigitCodes); ++i) {
         const auto digit = static_cast<uint8_t>('0' + i);
         keys.push_back({VirtualKey{digit}, kDigitCodes[i], digit, kShiftedDigits[i]});
         keys.push_back({KeypadDigit(i), kKeypadCodes[i], digit});
     }
+}
+
+void AddFunctionKeys(std::vector<Key>& keys) {
     for (int i = 0; i < std::ssize(kFunctionCodes); ++i) {
         keys.push_back({FunctionKey(i + 1), kFunctionCodes[i], key::kFunction});
     }
+}
+
+std::vector<Key> MakeKeyTable() {
+    std::vector<Key> keys = NamedKeys();
+    AddLetterKeys(keys);
+    AddDigitKeys(keys);
+    AddFunctionKeys(keys);
     return keys;
 }
 

@@ -22,6 +22,9 @@
 namespace kz {
 namespace {
 
+// Typed characters find a row together unless this many double-click times pass between them.
+constexpr uint32_t kTypingPause = 2;
+
 // Master pointers are never reused, so a stale handle finds an empty slot, not another list.
 std::deque<ListRecord*>& MasterPointers() {
     static auto* const masters = new std::deque<ListRecord*>;
@@ -394,7 +397,7 @@ void TbLKey(uint8_t character, ListHandle list) {
         default: {
             if (character < ' ' || character == key::kDelete) return;
             const uint32_t now = TbTickCount();
-            if (now - record->typingTime > 2 * TbGetDblTime()) record->typed.clear();
+            if (now - record->typingTime > kTypingPause * TbGetDblTime()) record->typed.clear();
             record->typingTime = now;
             record->typed += static_cast<char>(character);
             const auto found = std::ranges::find_if(record->rows, [&](const std::string& row) {

@@ -116,6 +116,11 @@ constexpr int kSwitchHeight = 18;
 constexpr int kSwitchWidth = 130;
 constexpr int kFieldListWidth = 200;
 constexpr int kSortListWidth = 200;
+// Items are made at a placeholder size; Layout gives each its frame.
+constexpr int kPlaceholderLength = 100;
+constexpr Rect Placeholder(int width) {
+    return {0, 0, kPlaceholderLength, width};
+}
 constexpr uint8_t kCheckMark = 0x12;
 constexpr uint8_t kEscapeCharacter = 27;
 
@@ -193,12 +198,24 @@ private:
     void AdjustLayoutMenu();
     void ChangeLook(const ReportLayout::LookChange& change);
     void DoStyleCommand(int16_t item);
+    void ChangeFont(int16_t item);
+    void ChooseDestination(int16_t item);
+    void DoLayoutCommand(int16_t item);
+    void DoReportCommand(int16_t item);
+    void Save();
+    void SaveAs();
     PaneBase* Caption(int16_t item);
     LookItem* Switch(PStringView title, int32_t command);
+    void AddFieldList();
+    void AddSwitches();
+    // False, leaving the window without its grid, when the grid cannot be attached.
+    bool AddGrid();
+    void AddScrollBars();
+    void AddSortList();
     void UpdateButtons();
     void FillSortList();
     void TakeDefinition(QuickReportDefinition taken);
-    void RunReport(bool preview);
+    void RunReport(ReportPreview preview);
     void PageSetup();
     void Refresh();
     void MarkDestination();
@@ -221,8 +238,8 @@ private:
 
 PaneBase* QuickReportWindow::Caption(int16_t item) {
     int index = -1;
-    return NewStaticText({0, 0, kCaptionHeight, 100}, true, TbGetIndString(kEditorTexts, item),
-                         nullptr, index);
+    return NewStaticText({0, 0, kCaptionHeight, kPlaceholderLength}, true,
+                         TbGetIndString(kEditorTexts, item), nullptr, index);
 }
 
 LookItem* QuickReportWindow::Switch(PStringView title, int32_t command) {
@@ -238,15 +255,30 @@ LookItem* QuickReportWindow::Switch(PStringView title, int32_t command) {
 void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
     captions_ = {Caption(kFieldsCaptionItem), Caption(kSortCaptionItem),
                  Caption(kTotalsCaptionItem), Caption(kColumnCaptionItem)};
+    AddFieldList();
+    AddSwitches();
+    if (!AddGrid()) return;
+    AddScrollBars();
+    AddSortList();
+    grid_->Recompute();
+    Layout();
+    UpdateButtons();
+    FillSortList();
+    MarkDestination();
+}
+
+void QuickReportWindow::AddFieldList() {
     fields_ = new CriteriaPane(&TableFields(table_));
-    if (fields_->Attach(this, {0, 0, 100, kFieldListWidth}, true, {}, nullptr, -1) < 0) {
+    if (fields_->Attach(this, Placeholder(kFieldListWidth), true, {}, nullptr, -1) < 0) {
         delete fields_;
         fields_ = nullptr;
-    } else {
-        fields_->Fill(StructureListKind::FieldList, kSortStructureRows | kWithCustomTitles);
-        fields_->SetCommand(grid_command::kAddField);
+        return;
     }
+    fields_->Fill(StructureListKind::FieldList, kSortStructureRows | kWithCustomTitles);
+    fields_->SetCommand(grid_command::kAddField);
+}
 
+void QuickReportWindow::AddSwitches() {
     for (size_t kind = 0; kind < kinds_.size(); ++kind) {
         kinds_[kind] = Switch(TbGetIndString(kTotalKindNames, static_cast<int16_t>(kind + 1)),
                               grid_command::kFirstTotalKind + static_cast<int32_t>(kind));
@@ -256,39 +288,43 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
     repeatValues_ =
         Switch(TbGetIndString(kEditorTexts, kRepeatValuesItem), grid_command::kToggleRepeatValues);
     sorted_ = Switch(TbGetIndString(kEditorTexts, kSortItem), grid_command::kSortColumn);
+}
+
+bool QuickReportWindow::AddGrid() {
     grid_ = new QuickReportGridPane(definition_, [this] {
         UpdateButtons();
         FillSortList();
     });
-    if (grid_->Attach(this, {0, 0, 100, 100}, true, {}, nullptr, -1) < 0) {
-        delete grid_;
-        grid_ = nullptr;
-        return;
+    if (grid_->Attach(this, Placeholder(kPlaceholderLength), true, {}, nullptr, -1) >= 0) {
+        return true;
     }
+    delete grid_;
+    grid_ = nullptr;
+    return false;
+}
+
+void QuickReportWindow::AddScrollBars() {
     int index = -1;
-    horizontalBar_ = NewScrollBar({0, 0, kScrollBarWidth, 100}, true, 0, 0, index);
-    verticalBar_ = NewScrollBar({0, 0, 100, kScrollBarWidth}, true, 0, 0, index);
-    if (horizontalBar_ != nullptr && verticalBar_ != nullptr) {
-        horizontalBar_->SetTarget(grid_);
-        verticalBar_->SetTarget(grid_);
-        grid_->SetHorizontalScrollBar(horizontalBar_);
-        grid_->SetVerticalScrollBar(verticalBar_);
-    }
+    horizontalBar_ = NewScrollBar({0, 0, kScrollBarWidth, kPlaceholderLength}, true, 0, 0, index);
+    verticalBar_ = NewScrollBar(Placeholder(kScrollBarWidth), true, 0, 0, index);
+    if (horizontalBar_ == nullptr || verticalBar_ == nullptr) return;
+    horizontalBar_->SetTarget(grid_);
+    verticalBar_->SetTarget(grid_);
+    grid_->SetHorizontalScrollBar(horizontalBar_);
+    grid_->SetVerticalScrollBar(verticalBar_);
+}
+
+void QuickReportWindow::AddSortList() {
     sortOrder_ = new QuickReportSortList(grid_->Layout(), [this] {
         grid_->Recompute();
         grid_->Invalidate();
         UpdateButtons();
         FillSortList();
     });
-    if (sortOrder_->Attach(this, {0, 0, 100, kSortListWidth}, true, {}, nullptr, -1) < 0) {
+    if (sortOrder_->Attach(this, Placeholder(kSortListWidth), true, {}, nullptr, -1) < 0) {
         delete sortOrder_;
         sortOrder_ = nullptr;
     }
-    grid_->Recompute();
-    Layout();
-    UpdateButtons();
-    FillSortList();
-    MarkDestination();
 }
 
 void QuickReportWindow::Layout() {
@@ -406,12 +442,14 @@ void QuickReportWindow::TakeDefinition(QuickReportDefinition taken) {
     Refresh();
 }
 
-void QuickReportWindow::RunReport(bool preview) {
+// A preview goes to the printer's pages whatever the destination, and asks nothing.
+void QuickReportWindow::RunReport(ReportPreview preview) {
     QuickReportDefinition& definition = definition_;
     const ReportDestination destination = definition.destination;
-    if (preview) definition.destination = ReportDestination::Printer;
+    const bool always = preview == ReportPreview::Always;
+    if (always) definition.destination = ReportDestination::Printer;
     const bool made = GenerateQuickReport(
-        table_, definition, preview ? ReportDialogs::Skipped : ReportDialogs::Shown, preview);
+        table_, definition, always ? ReportDialogs::Skipped : ReportDialogs::Shown, preview);
     definition.destination = destination;
     if (made) printed_ = true;
     Refresh();
@@ -539,40 +577,46 @@ void QuickReportWindow::AdjustMenus() {
 
 bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) {
     if (grid_ == nullptr) return KitWindow::DoMenuCommand(menu, item, modifiers);
+    switch (menu) {
+        case kFontMenu: ChangeFont(item); return true;
+        case kStyleMenu: DoStyleCommand(item); return true;
+        case kDestinationMenu: ChooseDestination(item); return true;
+        case kLayoutMenu: DoLayoutCommand(item); return true;
+        case kReportMenu: DoReportCommand(item); return true;
+        default: return KitWindow::DoMenuCommand(menu, item, modifiers);
+    }
+}
+
+void QuickReportWindow::ChangeFont(int16_t item) {
+    const int16_t font = TbGetFNum(TbGetItem(TbGetMHandle(kFontMenu), item));
+    ChangeLook({.part = ReportLayout::LookChange::Part::Font, .value = font});
+}
+
+void QuickReportWindow::ChooseDestination(int16_t item) {
+    constexpr ReportDestination kByItem[] = {ReportDestination::Printer,
+                                             ReportDestination::TextFile, ReportDestination::Chart};
+    if (item >= 1 && item <= std::ssize(kByItem)) definition_.destination = kByItem[item - 1];
+    Refresh();
+}
+
+void QuickReportWindow::DoLayoutCommand(int16_t item) {
     using namespace grid_command;
-    if (menu == kFontMenu) {
-        const int16_t font = TbGetFNum(TbGetItem(TbGetMHandle(kFontMenu), item));
-        ChangeLook({.part = ReportLayout::LookChange::Part::Font, .value = font});
-        return true;
+    constexpr std::pair<int16_t, int32_t> kCommands[] = {
+        {layout_item::kInsertColumn, kInsertColumn},
+        {layout_item::kDeleteColumn, kDeleteColumn},
+        {layout_item::kEditColumn, kEditColumn},
+        {layout_item::kAddBreakLevel, kNewTotalRow},
+        {layout_item::kInsertTotalRow, kCopyTotalRow},
+        {layout_item::kDeleteTotalRow, kDeleteTotalRow},
+        {layout_item::kHideOrShow, kToggleHidden},
+        {layout_item::kPageBreakAfterRow, kPageBreakAfterRow},
+    };
+    for (const auto& [menuItem, command] : kCommands) {
+        if (menuItem == item) static_cast<void>(grid_->ObeyCommand(command, 0, this));
     }
-    if (menu == kStyleMenu) {
-        DoStyleCommand(item);
-        return true;
-    }
-    if (menu == kDestinationMenu) {
-        constexpr ReportDestination kByItem[] = {
-            ReportDestination::Printer, ReportDestination::TextFile, ReportDestination::Chart};
-        if (item >= 1 && item <= 3) definition_.destination = kByItem[item - 1];
-        Refresh();
-        return true;
-    }
-    if (menu == kLayoutMenu) {
-        constexpr std::pair<int16_t, int32_t> kCommands[] = {
-            {layout_item::kInsertColumn, kInsertColumn},
-            {layout_item::kDeleteColumn, kDeleteColumn},
-            {layout_item::kEditColumn, kEditColumn},
-            {layout_item::kAddBreakLevel, kNewTotalRow},
-            {layout_item::kInsertTotalRow, kCopyTotalRow},
-            {layout_item::kDeleteTotalRow, kDeleteTotalRow},
-            {layout_item::kHideOrShow, kToggleHidden},
-            {layout_item::kPageBreakAfterRow, kPageBreakAfterRow},
-        };
-        for (const auto& [menuItem, command] : kCommands) {
-            if (menuItem == item) static_cast<void>(grid_->ObeyCommand(command, 0, this));
-        }
-        return true;
-    }
-    if (menu != kReportMenu) return KitWindow::DoMenuCommand(menu, item, modifiers);
+}
+
+void QuickReportWindow::DoReportCommand(int16_t item) {
     switch (item) {
         case report_item::kNew: TakeDefinition(InitQuickReportDefinition(table_)); break;
         case report_item::kOpen: {
@@ -581,34 +625,37 @@ bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers
             break;
         }
         case report_item::kClose: SetDismissCode(kDismissAccept); break;
-        case report_item::kSave:
-            if (SaveQuickReport(definition_)) {
-                saved_ = true;
-            } else {
-                definition_.documentName.Clear();
-                definition_.documentFolder = kDefaultVolume;
-            }
-            break;
-        case report_item::kSaveAs: {
-            QuickReportDefinition copy = definition_;
-            copy.documentName.Clear();
-            copy.documentFolder = kDefaultVolume;
-            if (SaveQuickReport(copy)) {
-                definition_ = std::move(copy);
-                saved_ = true;
-            }
-            break;
-        }
+        case report_item::kSave: Save(); break;
+        case report_item::kSaveAs: SaveAs(); break;
         case report_item::kHeadersAndFooters:
             RunHeadersAndFootersDialog(definition_);
             Refresh();
             break;
         case report_item::kPageSetup: PageSetup(); break;
-        case report_item::kPreview: RunReport(true); break;
-        case report_item::kPrint: RunReport(false); break;
+        case report_item::kPreview: RunReport(ReportPreview::Always); break;
+        case report_item::kPrint: RunReport(ReportPreview::IfProcessAsks); break;
         default: break;
     }
-    return true;
+}
+
+// A failed save forgets the document's name and folder, so the next save asks for them.
+void QuickReportWindow::Save() {
+    if (SaveQuickReport(definition_)) {
+        saved_ = true;
+        return;
+    }
+    definition_.documentName.Clear();
+    definition_.documentFolder = kDefaultVolume;
+}
+
+// The definition takes the new name only once saved under it.
+void QuickReportWindow::SaveAs() {
+    QuickReportDefinition copy = definition_;
+    copy.documentName.Clear();
+    copy.documentFolder = kDefaultVolume;
+    if (!SaveQuickReport(copy)) return;
+    definition_ = std::move(copy);
+    saved_ = true;
 }
 
 // What the editor holds while its window is open, and what it gives back when it closes.

@@ -56,19 +56,11 @@ constexpr int kEmptyTotalRowHeight = 19;
 constexpr int kRulerTickStep = 10;
 constexpr int kRulerLabelStep = 50;
 constexpr int16_t kRulerTextSize = 9;
-constexpr uint8_t kReturnKey = 13;
-constexpr uint8_t kEnterKey = 3;
-constexpr uint8_t kEscapeKey = 27;
-constexpr uint8_t kBackspaceKey = 8;
-constexpr uint8_t kDeleteKey = 127;
-constexpr uint8_t kFirstArrowKey = 28;
-constexpr uint8_t kLastArrowKey = 31;
-constexpr uint8_t kHomeKey = 1;
-constexpr uint8_t kEndKey = 4;
-constexpr uint8_t kPageUpKey = 11;
-constexpr uint8_t kPageDownKey = 12;
 constexpr uint8_t kFirstPrintable = 32;
 constexpr RGBColor kWarningColor{0xDDDD, 0, 0};
+// The format pop-up's styles: Plain, then a face bit each, from the lowest.
+constexpr int kPlainStyleItem = 1;
+constexpr int kFirstFaceStyleItem = 2;
 // The formula editor's mode for the content of a column.
 constexpr int16_t kColumnFormulaMode = 3;
 
@@ -386,62 +378,81 @@ void QuickReportGridPane::DrawRuler() const {
     TbLineTo(x, band.top);
 }
 
+// The cells and the header band scroll across, the cells and the labels down: each part is drawn
+// inside its own band.
 void QuickReportGridPane::DrawSelf() {
     const ScopedTextState text;
     const ScopedClip clip(frame_);
     TbEraseRect(frame_);
     TbPenNormal();
     const int rows = RowCount();
-    const Rect bottomRight = CellRect(definition_.ColumnCount(), rows);
-    // The cells and the header band scroll across, the cells and the labels down: each part is
-    // drawn inside its own band.
-    const int labelsRight = frame_.left + RowLabelWidth();
-    const int headerBottom = frame_.top + HeaderHeight();
+    const Bands bands{.rows = rows,
+                      .bottomRight = CellRect(definition_.ColumnCount(), rows),
+                      .labelsRight = frame_.left + RowLabelWidth(),
+                      .headerBottom = frame_.top + HeaderHeight()};
+    DrawCells(bands);
+    DrawHeaders(bands);
+    DrawRowLabels(bands);
+    DrawBandEdges(bands);
     {
-        const ScopedClip cells(Rect(headerBottom, labelsRight, frame_.bottom, frame_.right));
-        for (int column = 1; column <= definition_.ColumnCount(); ++column) {
-            for (int row = 1; row <= rows; ++row) DrawCell(column, row);
-        }
-    }
-    {
-        const ScopedClip across(Rect(frame_.top, labelsRight, frame_.bottom, frame_.right));
-        for (int column = 1; column <= definition_.ColumnCount(); ++column) {
-            DrawHeader(column);
-            const Rect header = HeaderRect(column);
-            const ScopedPen pen;
-            if (!definition_.columns[column - 1].automaticWidth) TbPenPat(kGrayPattern);
-            TbMoveTo(header.right - 1, frame_.top);
-            TbLineTo(header.right - 1, bottomRight.bottom - 1);
-        }
-    }
-    {
-        const ScopedClip down(Rect(headerBottom, frame_.left, frame_.bottom, frame_.right));
-        for (int row = 1; row <= rows; ++row) {
-            DrawRowLabel(row);
-            const Rect label = RowLabelRect(row);
-            TbMoveTo(frame_.left, label.bottom - 1);
-            TbLineTo(std::max<int>(bottomRight.right, label.right) - 1, label.bottom - 1);
-        }
-    }
-    TbMoveTo(frame_.left, headerBottom - 1);
-    TbLineTo(std::max<int>(bottomRight.right, labelsRight) - 1, headerBottom - 1);
-    TbMoveTo(labelsRight - 1, frame_.top);
-    TbLineTo(labelsRight - 1, RowLabelRect(rows).bottom - 1);
-    {
-        const ScopedClip across(Rect(frame_.top, labelsRight, frame_.bottom, frame_.right));
+        const ScopedClip across(Rect(frame_.top, bands.labelsRight, frame_.bottom, frame_.right));
         DrawRuler();
     }
+    DrawSelectionFrame(bands);
+}
+
+void QuickReportGridPane::DrawCells(const Bands& bands) const {
+    const ScopedClip cells(
+        Rect(bands.headerBottom, bands.labelsRight, frame_.bottom, frame_.right));
+    for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+        for (int row = 1; row <= bands.rows; ++row) DrawCell(column, row);
+    }
+}
+
+// Each header with the line down its right edge: grey for a width of the user's own.
+void QuickReportGridPane::DrawHeaders(const Bands& bands) const {
+    const ScopedClip across(Rect(frame_.top, bands.labelsRight, frame_.bottom, frame_.right));
+    for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+        DrawHeader(column);
+        const Rect header = HeaderRect(column);
+        const ScopedPen pen;
+        if (!definition_.columns[column - 1].automaticWidth) TbPenPat(kGrayPattern);
+        TbMoveTo(header.right - 1, frame_.top);
+        TbLineTo(header.right - 1, bands.bottomRight.bottom - 1);
+    }
+}
+
+void QuickReportGridPane::DrawRowLabels(const Bands& bands) const {
+    const ScopedClip down(Rect(bands.headerBottom, frame_.left, frame_.bottom, frame_.right));
+    for (int row = 1; row <= bands.rows; ++row) {
+        DrawRowLabel(row);
+        const Rect label = RowLabelRect(row);
+        TbMoveTo(frame_.left, label.bottom - 1);
+        TbLineTo(std::max<int>(bands.bottomRight.right, label.right) - 1, label.bottom - 1);
+    }
+}
+
+// The lines under the headers and right of the labels.
+void QuickReportGridPane::DrawBandEdges(const Bands& bands) const {
+    TbMoveTo(frame_.left, bands.headerBottom - 1);
+    TbLineTo(std::max<int>(bands.bottomRight.right, bands.labelsRight) - 1, bands.headerBottom - 1);
+    TbMoveTo(bands.labelsRight - 1, frame_.top);
+    TbLineTo(bands.labelsRight - 1, RowLabelRect(bands.rows).bottom - 1);
+}
+
+// A cell, a column from its header down, or a row across: red while a cell is typed into.
+void QuickReportGridPane::DrawSelectionFrame(const Bands& bands) const {
     if (selection_.column == 0 && selection_.row == 0) return;
     Rect selected;
     if (selection_.IsCell()) {
         selected = CellRect(selection_.column, selection_.row);
     } else if (selection_.IsColumn()) {
         const Rect header = HeaderRect(selection_.column);
-        selected = Rect(header.top, header.left, RowLabelRect(rows).bottom, header.right);
+        selected = Rect(header.top, header.left, RowLabelRect(bands.rows).bottom, header.right);
     } else {
         const Rect label = RowLabelRect(selection_.row);
-        selected =
-            Rect(label.top, label.left, label.bottom, std::max(bottomRight.right, label.right));
+        selected = Rect(label.top, label.left, label.bottom,
+                        std::max(bands.bottomRight.right, label.right));
     }
     const ScopedPen pen;
     TbPenSize(2, 2);
@@ -689,11 +700,11 @@ void QuickReportGridPane::ApplyFormatChoice(int32_t value, int16_t kind) {
             break;
         case format_choice::kStyle: {
             const int item = std::abs(value);
-            if (item == 1) {
+            if (item == kPlainStyleItem) {
                 change({.part = Part::Plain});
-            } else if (item >= 2) {
+            } else if (item >= kFirstFaceStyleItem) {
                 change({.part = Part::FaceBit,
-                        .value = static_cast<int16_t>(1 << (item - 2)),
+                        .value = static_cast<int16_t>(1 << (item - kFirstFaceStyleItem)),
                         .on = value > 0});
             }
             break;
@@ -724,10 +735,10 @@ void QuickReportGridPane::FocusChanged(FocusChange change) {
 
 // Home, End, Page Up and Page Down work the vertical bar.
 bool QuickReportGridPane::ScrollByKey(uint8_t character) {
-    constexpr std::pair<uint8_t, ControlPart> kParts[] = {{kHomeKey, kScrollToMinimum},
-                                                          {kEndKey, kScrollToMaximum},
-                                                          {kPageUpKey, kPageUpPart},
-                                                          {kPageDownKey, kPageDownPart}};
+    constexpr std::pair<uint8_t, ControlPart> kParts[] = {{key::kHome, kScrollToMinimum},
+                                                          {key::kEnd, kScrollToMaximum},
+                                                          {key::kPageUp, kPageUpPart},
+                                                          {key::kPageDown, kPageDownPart}};
     for (const auto& [key, part] : kParts) {
         if (key != character) continue;
         // At either end there is nothing to do, and the key is still the grid's.
@@ -738,58 +749,78 @@ bool QuickReportGridPane::ScrollByKey(uint8_t character) {
 }
 
 bool QuickReportGridPane::HandleKey(uint8_t character, EventModifiers modifiers) {
-    const bool arrow = character >= kFirstArrowKey && character <= kLastArrowKey;
+    const bool arrow = character >= key::kLeft && character <= key::kDown;
     if (editing_ &&
-        (character == kEnterKey || character == kEscapeKey || character == kReturnKey)) {
+        (character == key::kEnter || character == key::kEscape || character == key::kReturn)) {
         EndEdit();
         return true;
     }
-    if (selection_.IsCell() && !editing_ && (character == kReturnKey || character == kEnterKey)) {
+    if (selection_.IsCell() && !editing_ &&
+        (character == key::kReturn || character == key::kEnter)) {
         editing_ = true;
         Invalidate();
         return true;
     }
     if (selection_.IsCell() && (editing_ || character >= kFirstPrintable) && !arrow &&
-        character != kDeleteKey) {
-        PString255 text = layout_.CellText(selection_.column, selection_.row);
-        if (!editing_) text.Clear();
-        editing_ = true;
-        if (character == kBackspaceKey) {
-            if (!text.empty()) text.SetLength(text.size() - 1);
-        } else if (text.size() >= kLongestCellText) {
-            TbSysBeep(1);
-        } else {
-            text.Append(static_cast<char>(character));
-        }
-        layout_.SetCellText(selection_.column, selection_.row, text);
-        Changed();
+        character != key::kDelete) {
+        TypeIntoCell(character);
         return true;
     }
-    if (character == kBackspaceKey || character == kDeleteKey) {
-        if (selection_.IsColumn()) {
-            layout_.DeleteColumn(selection_.column);
-            selection_ = {};
-        } else if (selection_.IsRow() && layout_.IsTotalRow(selection_.row)) {
-            layout_.DeleteTotalRow(selection_.row);
-            selection_ = {};
-        } else {
-            layout_.ClearSelection(selection_);
-        }
-        Changed();
+    if (character == key::kBackspace || character == key::kDelete) {
+        DeleteSelection();
         return true;
     }
     if (!editing_ && ScrollByKey(character)) return true;
     if (arrow && (selection_.column != 0 || selection_.row != 0)) {
-        GridSelection next = selection_;
-        if (character == kFirstArrowKey) next.column = std::max(1, next.column - 1);
-        if (character == kFirstArrowKey + 1)
-            next.column = std::min<int>(definition_.ColumnCount(), next.column + 1);
-        if (character == kFirstArrowKey + 2) next.row = std::max(1, next.row - 1);
-        if (character == kLastArrowKey) next.row = std::min(RowCount(), next.row + 1);
-        Select(next);
+        MoveSelection(character);
         return true;
     }
     return PaneBase::HandleKey(character, modifiers);
+}
+
+// The first key typed into a cell replaces its text; Backspace takes off the last character.
+void QuickReportGridPane::TypeIntoCell(uint8_t character) {
+    PString255 text = layout_.CellText(selection_.column, selection_.row);
+    if (!editing_) text.Clear();
+    editing_ = true;
+    if (character == key::kBackspace) {
+        if (!text.empty()) text.SetLength(text.size() - 1);
+    } else if (text.size() >= kLongestCellText) {
+        TbSysBeep(1);
+    } else {
+        text.Append(static_cast<char>(character));
+    }
+    layout_.SetCellText(selection_.column, selection_.row, text);
+    Changed();
+}
+
+// A selected column or total row goes; any other selection is emptied.
+void QuickReportGridPane::DeleteSelection() {
+    if (selection_.IsColumn()) {
+        layout_.DeleteColumn(selection_.column);
+        selection_ = {};
+    } else if (selection_.IsRow() && layout_.IsTotalRow(selection_.row)) {
+        layout_.DeleteTotalRow(selection_.row);
+        selection_ = {};
+    } else {
+        layout_.ClearSelection(selection_);
+    }
+    Changed();
+}
+
+// One cell along the arrow, stopping at the grid's edges.
+void QuickReportGridPane::MoveSelection(uint8_t arrow) {
+    GridSelection next = selection_;
+    switch (arrow) {
+        case key::kLeft: next.column = std::max(1, next.column - 1); break;
+        case key::kRight:
+            next.column = std::min<int>(definition_.ColumnCount(), next.column + 1);
+            break;
+        case key::kUp: next.row = std::max(1, next.row - 1); break;
+        case key::kDown: next.row = std::min(RowCount(), next.row + 1); break;
+        default: break;
+    }
+    Select(next);
 }
 
 FourCharCode QuickReportGridPane::AcceptDrag(Point point, PaneBase* /*source*/, Region& hilite,
@@ -897,43 +928,19 @@ bool QuickReportGridPane::ObeyCommand(int32_t command, intptr_t value, Listener*
         case kToggleHidden: layout_.ToggleHidden(selection_); break;
         case kToggleAutomaticWidth: toggle(&QuickReportColumn::automaticWidth); break;
         case kToggleRepeatValues: toggle(&QuickReportColumn::repeatValues); break;
-        case kCopyTotalRow: {
-            const int row = layout_.InsertTotalRow(selection_.row, ReportLayout::NewRow::CopyOfRow);
-            if (row != 0) selection_ = {0, row};
-            break;
-        }
-        case kNewTotalRow: {
-            const int row = layout_.InsertTotalRow(0, ReportLayout::NewRow::Empty);
-            if (row != 0) selection_ = {0, row};
-            break;
-        }
+        case kCopyTotalRow: InsertTotalRow(selection_.row, ReportLayout::NewRow::CopyOfRow); break;
+        case kNewTotalRow: InsertTotalRow(0, ReportLayout::NewRow::Empty); break;
         case kDeleteTotalRow: layout_.DeleteTotalRow(selection_.row); break;
-        case kPageBreakAfterRow:
-            if (layout_.IsTotalRow(selection_.row)) {
-                definition_.pageBreakLevel =
-                    static_cast<int16_t>(definition_.totalRowCount - (selection_.row - 2));
-            }
-            break;
+        case kPageBreakAfterRow: BreakPageAfterSelectedRow(); break;
         case kSortColumn: layout_.SetColumnSorted(column, value == 1); break;
         case kEditColumn: EditColumnContent(column); break;
         case kAddField:
-        case kAddSortedField: {
-            const auto* list = dynamic_cast<const CriteriaPane*>(source);
-            if (list == nullptr || list->GetTable() == nullptr) return true;
-            // A field of a related table lies in that table's rows, which the row says.
-            const HierListItem* row = list->SelectedRowItem();
-            const FieldArray* fields = row != nullptr ? FieldListItemFields(*row) : nullptr;
-            if (fields == nullptr) fields = list->GetTable();
-            const int added = layout_.AddFieldColumn(
-                GetOwningTableNumber(*fields), static_cast<FieldNumber>(value >> 16),
-                static_cast<int>(value & 0xFFFF), ReportLayout::Reuse::Existing);
-            if (added <= 0) return true;
-            if (command == kAddSortedField) layout_.SetColumnSorted(added, true);
-            selection_ = {added, 0};
+        case kAddSortedField:
+            if (!AddChosenField(command, value, source)) return true;
             break;
-        }
         default:
-            if (command >= kFirstTotalKind && command < kFirstTotalKind + 5) {
+            if (command >= kFirstTotalKind &&
+                command < kFirstTotalKind + std::ssize(total_kind::kInOrder)) {
                 layout_.SetTotalKind(selection_, total_kind::kInOrder[command - kFirstTotalKind],
                                      value == 1);
                 break;
@@ -941,6 +948,35 @@ bool QuickReportGridPane::ObeyCommand(int32_t command, intptr_t value, Listener*
             return PaneBase::ObeyCommand(command, value, source);
     }
     Changed();
+    return true;
+}
+
+void QuickReportGridPane::InsertTotalRow(int after, ReportLayout::NewRow content) {
+    const int row = layout_.InsertTotalRow(after, content);
+    if (row != 0) selection_ = {0, row};
+}
+
+// The page breaks after the selected total row's level: the total rows follow the detail row,
+// the deepest level first.
+void QuickReportGridPane::BreakPageAfterSelectedRow() {
+    if (!layout_.IsTotalRow(selection_.row)) return;
+    definition_.pageBreakLevel =
+        static_cast<int16_t>(definition_.totalRowCount - (selection_.row - kDetailRow));
+}
+
+bool QuickReportGridPane::AddChosenField(int32_t command, intptr_t value, Listener* source) {
+    const auto* list = dynamic_cast<const CriteriaPane*>(source);
+    if (list == nullptr || list->GetTable() == nullptr) return false;
+    // A field of a related table lies in that table's rows, which the row says.
+    const HierListItem* row = list->SelectedRowItem();
+    const FieldArray* fields = row != nullptr ? FieldListItemFields(*row) : nullptr;
+    if (fields == nullptr) fields = list->GetTable();
+    const int added =
+        layout_.AddFieldColumn(GetOwningTableNumber(*fields), static_cast<FieldNumber>(value >> 16),
+                               static_cast<int>(value & 0xFFFF), ReportLayout::Reuse::Existing);
+    if (added <= 0) return false;
+    if (command == grid_command::kAddSortedField) layout_.SetColumnSorted(added, true);
+    selection_ = {added, 0};
     return true;
 }
 

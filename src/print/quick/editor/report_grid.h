@@ -95,6 +95,13 @@ private:
     void ObeyContextItem(int16_t list, int16_t item);
     void ApplyFormatChoice(int32_t value, int16_t kind);
     bool ScrollByKey(uint8_t character);
+    void TypeIntoCell(uint8_t character);
+    void DeleteSelection();
+    void MoveSelection(uint8_t arrow);
+    void InsertTotalRow(int after, ReportLayout::NewRow content);
+    void BreakPageAfterSelectedRow();
+    // Adds the field chosen in `source`, a field list; false when none was added.
+    bool AddChosenField(int32_t command, intptr_t value, Listener* source);
     void EndEdit();
     void EditColumnContent(int column);
     MethodCode ColumnContentFormula(const QuickReportColumn& column) const;
@@ -104,6 +111,18 @@ private:
     void DrawCell(int column, int row) const;
     void DrawTotals(const QuickReportTotalCell& cell, const Rect& box) const;
     void DrawRuler() const;
+    // Where the grid's bands meet, in the window's coordinates.
+    struct Bands {
+        int rows;
+        Rect bottomRight;  // the last cell
+        int labelsRight;
+        int headerBottom;
+    };
+    void DrawCells(const Bands& bands) const;
+    void DrawHeaders(const Bands& bands) const;
+    void DrawRowLabels(const Bands& bands) const;
+    void DrawBandEdges(const Bands& bands) const;
+    void DrawSelectionFrame(const Bands& bands) const;
     int MeasureCell(int column, int row) const;
     int AutomaticWidth(int column) const;
 

@@ -29,6 +29,13 @@ class Control;
 class Menu;
 class MenuBar;
 
+// A checkable command's or a radio member's value.
+namespace command_value {
+constexpr int32_t kOff = 0;
+constexpr int32_t kOn = 1;
+constexpr int32_t kMixed = 2;
+}  // namespace command_value
+
 // The value of a radio leader whose members all show the mixed state.
 constexpr int32_t kMixedRadioValue = -98;
 

@@ -17,8 +17,6 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kTitleFont = 2;
-constexpr int16_t kBoldTitleFont = 3;
 constexpr int32_t kCheckBoxDefaultWidth = 120;
 constexpr int32_t kCheckBoxDefaultHeight = 20;
 constexpr int32_t kCheckBoxTitleMargin = 24;
@@ -27,7 +25,6 @@ constexpr int32_t kButtonDefaultHeight = 20;
 constexpr int32_t kSmallestButton = 16;
 constexpr int32_t kIconMargin = 4;
 constexpr int32_t kTitleMargin = 16;
-constexpr int16_t kMenuButtonFont = 1;
 constexpr int32_t kNaturalSpaces = 4;
 constexpr int32_t kMenuButtonPadding = 2;
 constexpr int32_t kRightSideInset = 8;
@@ -96,7 +93,8 @@ CheckBoxControl::CheckBoxControl(ContainerPane* parent, GdiPort* port, ResourceF
 void CheckBoxControl::FitTitle(GdiPort* port) {
     int32_t width = minimumWidth_;
     if (HasTitle(*this))
-        width = std::max(width, TitleWidth(port, GetTitle(), kTitleFont) + kCheckBoxTitleMargin);
+        width =
+            std::max(width, TitleWidth(port, GetTitle(), font_role::kTitle) + kCheckBoxTitleMargin);
     ResizeTo(width != 0 ? width : kCheckBoxDefaultWidth, GetHeight());
 }
 
@@ -257,7 +255,7 @@ void ButtonControl::FitAround(GdiPort* port) {
     int32_t width = iconWidth_;
     int32_t height = iconHeight_;
     if (HasTitle(*this)) {
-        width = TitleWidth(port, GetTitle(), kTitleFont) + width + kTitleMargin;
+        width = TitleWidth(port, GetTitle(), font_role::kTitle) + width + kTitleMargin;
         if (port != nullptr) height = std::max(height, port->GetLineHeight() + kIconMargin);
     }
     width = std::max(width, minimumWidth_);
@@ -298,7 +296,7 @@ void ButtonControl::DrawTitle(GdiPort& port, int16_t state, int32_t iconWidth) {
 }
 
 void ButtonControl::Draw(GdiPort& port) {
-    if (HasTitle(*this)) port.UseLookFont(boldTitle_ ? kBoldTitleFont : kTitleFont);
+    if (HasTitle(*this)) port.UseLookFont(boldTitle_ ? font_role::kBoldTitle : font_role::kTitle);
     const RenderMode mode = GetRenderMode();
     if (mode != RenderMode::Normal && mode != RenderMode::Neutral) return;
     int16_t state = look_state::kNormal;
@@ -509,7 +507,7 @@ MenuButtonControl::MenuButtonControl(ContainerPane* parent, GdiPort* port, Resou
     int32_t height = 0;
     if (port != nullptr) {
         port->SetLook(GetLookIndex());
-        port->UseLookFont(kMenuButtonFont);
+        port->UseLookFont(font_role::kLabel);
         natural = kNaturalSpaces * static_cast<int32_t>(port->MeasureChar(u' ', TextEncoding::Mac));
         if (HasTitle(*this)) natural += static_cast<int32_t>(port->MeasureString(*GetTitle()));
         height = port->GetLineHeight() + kMenuButtonPadding;
@@ -542,14 +540,26 @@ void MenuButtonControl::MakeMenu(GdiPort* port, ResourceFile* file, FourCharCode
             break;
         default: return;
     }
-    menu_->SetFontRole(kMenuButtonFont);
+    menu_->SetFontRole(font_role::kLabel);
 }
+
+namespace {
+
+// The dock sides, by their numbers, on which a menu opens beside its button: floating, left and
+// right. On the others it opens below.
+constexpr uint8_t kSidesOpeningBeside[] = {0, 1, 3};
+
+bool OpensBeside(uint8_t side) {
+    return std::ranges::find(kSidesOpeningBeside, side) != std::end(kSidesOpeningBeside);
+}
+
+}  // namespace
 
 void MenuButtonControl::SetPopupSide(uint8_t side) {
     if (side == popupSide_) return;
     popupSide_ = side;
     int32_t width = naturalWidth_;
-    if (side == 0 || side == 1 || side == 3) {
+    if (OpensBeside(side)) {
         const int32_t parentWidth = GetParent() != nullptr ? GetParent()->GetWidth() : 0;
         width = std::max<int32_t>(parentWidth - kRightSideInset, naturalWidth_);
     }
@@ -584,7 +594,7 @@ void MenuButtonControl::Click(const PanePoint&) {
     int32_t h = 0;
     int32_t v = 0;
     GetScreenOrigin(h, v);
-    if (popupSide_ == 0 || popupSide_ == 1 || popupSide_ == 3) {
+    if (OpensBeside(popupSide_)) {
         h += GetWidth();
     } else {
         v += GetHeight();

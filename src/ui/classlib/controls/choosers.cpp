@@ -21,7 +21,6 @@ namespace {
 constexpr int32_t kDefaultSize = 20;
 constexpr int32_t kIconAt = 2;
 constexpr int16_t kMenuFont = 1;
-constexpr int16_t kNameFont = 5;
 constexpr int16_t kNoValueFill = 2;
 // The fill pattern that every chooser leaves in the port.
 constexpr int16_t kPlainFillPattern = 6;
@@ -29,6 +28,8 @@ constexpr int16_t kPlainFillPattern = 6;
 constexpr int16_t kPatternList = 9000;
 constexpr int16_t kNoPatternText = 9016;
 constexpr int32_t kNoPattern = 1;
+// The value of the list's first pattern, the next after kNoPattern.
+constexpr int32_t kFirstPatternValue = kNoPattern + 1;
 // The palette menu stores its special entries with this high byte.
 constexpr uint32_t kSpecialMask = 0xFF000000;
 constexpr uint32_t kColorMask = 0x00FFFFFF;
@@ -103,7 +104,7 @@ void ChooserControl::DrawSwatch(GdiPort& port, const RectShape& rect) {
 }
 
 void ChooserControl::DrawName(GdiPort& port, const String& name, const RectShape& rect) {
-    port.UseLookFont(kNameFont);
+    port.UseLookFont(font_role::kField);
     port.SetTextRole(color_role::kBlack);
     port.DrawTextInRect(name, text_align::kLeft, text_align::kMiddle, rect, false);
 }
@@ -189,9 +190,9 @@ void PatternChooserControl::DrawSwatch(GdiPort& port, const RectShape& rect) {
     port.SetBackRole(color_role::kWhite);
     port.EraseRect(rect);
     // A value outside the list shows the empty swatch.
-    if (value < 2 || value > CountPatterns() + 1) return;
+    if (value < kFirstPatternValue || value >= kFirstPatternValue + CountPatterns()) return;
     port.SetFillRole(color_role::kBlack);
-    port.SetFillPatternBits(patterns_[static_cast<size_t>(value - 2)]);
+    port.SetFillPatternBits(patterns_[static_cast<size_t>(value - kFirstPatternValue)]);
     port.SetPenRole(color_role::kBlack);
     port.SetPenWidth(1);
     port.FillRect(rect);

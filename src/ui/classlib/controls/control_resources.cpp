@@ -84,13 +84,16 @@ std::optional<IconListResource> ReadIconListResource(ByteSpan bytes) {
     return list;
 }
 
+// A menu button's resource of this size or more ends with a menu id; older ones stop before it.
+constexpr size_t kMenuButtonWithMenuId = 62;
+
 std::optional<MenuButtonResource> ReadMenuButtonResource(ByteSpan bytes) {
     auto in = ReaderOver(bytes, 60);
     if (!in) return std::nullopt;
     MenuButtonResource resource{.commandId = in->I32(), .title = TitleIn(bytes, 20, 36)};
     in->Seek(56);
     resource.menuKind = in->U32();
-    if (bytes.size() >= 62) resource.menuId = in->I16();
+    if (bytes.size() >= kMenuButtonWithMenuId) resource.menuId = in->I16();
     return resource;
 }
 

@@ -17,9 +17,6 @@ namespace {
 
 constexpr int32_t kDefaultWidth = 60;
 constexpr int32_t kDefaultHeight = 20;
-constexpr int16_t kLabelFont = 1;
-constexpr int16_t kTitleFont = 2;
-constexpr int16_t kLockFont = 5;
 constexpr int32_t kColumnMargin = 5;
 constexpr int32_t kBaselineAboveBottom = 3;
 constexpr char16_t kTab = 9;
@@ -84,7 +81,7 @@ void StaticTextControl::Draw(GdiPort& port) {
     command->GetText(text);
     if (text.IsEmpty()) return;
     port.SetTextRole(GetEnabledFlag() ? color_role::kText : color_role::kGreyText);
-    port.UseLookFont(kLabelFont);
+    port.UseLookFont(font_role::kLabel);
     const int32_t length = text.GetLength();
     int32_t start = 0;
     for (int32_t column = 0; start < length; ++column) {
@@ -106,7 +103,7 @@ ProgressControl::ProgressControl(ContainerPane* parent, GdiPort* port, ResourceF
     int32_t labelWidth = 0;
     if (port != nullptr) {
         port->SetTextRole(color_role::kText);
-        port->UseLookFont(kLabelFont);
+        port->UseLookFont(font_role::kLabel);
         labelWidth = static_cast<int32_t>(port->MeasureString(label_));
     }
     ResizeTo(labelWidth + kProgressExtraWidth, GetHeight());
@@ -126,7 +123,7 @@ void ProgressControl::Draw(GdiPort& port) {
     const RectShape fill(1, 2, barPixels_, GetHeight() - 6);
     DrawLookPart(port, look_part::kProgressFill, look_state::kNormal, &fill);
     port.SetTextRole(color_role::kText);
-    port.UseLookFont(kLabelFont);
+    port.UseLookFont(font_role::kLabel);
     port.MoveTo(kLabelAt, GetHeight() - kLabelBaselineAboveBottom, false);
     port.DrawString(label_);
 }
@@ -170,7 +167,7 @@ KeyListControl::KeyListControl(ContainerPane* parent, GdiPort* port, ResourceFil
     int32_t width = resource->place.width;
     int32_t height = resource->place.height;
     if (port != nullptr) {
-        port->UseLookFont(kLockFont);
+        port->UseLookFont(font_role::kField);
         if (HasTitle(*this))
             width = std::max<int16_t>(static_cast<int16_t>(width),
                                       static_cast<int16_t>(port->MeasureString(*GetTitle())));
@@ -238,7 +235,7 @@ IconControl::IconControl(ContainerPane* parent, GdiPort* port, ResourceFile* fil
         SetTitle(title);
     }
     if (port != nullptr) {
-        port->UseLookFont(kTitleFont);
+        port->UseLookFont(font_role::kTitle);
         if (HasTitle(*this))
             width = static_cast<int32_t>(port->MeasureString(*GetTitle())) + width + kTitleMargin;
         height = std::max<int32_t>(height, port->GetLineHeight() + kIconMargin);

@@ -16,7 +16,6 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kFieldFont = 5;
 constexpr int32_t kEditorInset = 2;
 constexpr int32_t kTextCursor = 1;
 
@@ -157,7 +156,7 @@ void EditControl::Click(const PanePoint& point) {
 }
 
 void EditControl::Draw(GdiPort& port) {
-    port.UseLookFont(kFieldFont);
+    port.UseLookFont(font_role::kField);
     const RenderMode mode = GetRenderMode();
     if (mode == RenderMode::Neutral) {
         DrawLookPart(port, look_part::kEditFrame, look_state::kNormal, nullptr);

@@ -34,11 +34,13 @@ constexpr std::array<PortPattern, port_pattern::kLast + 1> kPatterns{{
 }};
 
 // The default drawing state after attaching.
-constexpr int16_t kDefaultBackRole = 0;
-constexpr int16_t kDefaultInkRole = 10;
-constexpr int16_t kDefaultFontRole = 5;
-constexpr int16_t kTitleRole = 10;
-constexpr int16_t kTitleBackRole = 0;
+constexpr int16_t kDefaultBackRole = color_role::kWhite;
+constexpr int16_t kDefaultInkRole = color_role::kBlack;
+constexpr int16_t kTitleRole = color_role::kBlack;
+constexpr int16_t kTitleBackRole = color_role::kWhite;
+
+// An offscreen world keeps its offset as the object stack's last two entries, h then v.
+constexpr size_t kOffsetEntries = 2;
 
 // The clip that GetClipRegion answers for a context without one.
 constexpr int32_t kNoClipCorner = -32768;
@@ -108,7 +110,7 @@ void GdiPort::AttachDc(DeviceContext* context) {
     SetPenPattern(port_pattern::kSolid);
     SetPenWidth(1);
     SetTransferMode(port_mode::kCopy);
-    UseLookFont(kDefaultFontRole);
+    UseLookFont(font_role::kField);
     SetTextMode(port_mode::kTransparentText);
 }
 
@@ -194,7 +196,7 @@ void GdiPort::PopOrigin() {
 
 void GdiPort::GetOffscreenOffset(int32_t& x, int32_t& y) const {
     x = y = 0;
-    if (homeDc_ == drawingDc_ || objectStack_.size() < 2) return;
+    if (homeDc_ == drawingDc_ || objectStack_.size() < kOffsetEntries) return;
     y = static_cast<int32_t>(objectStack_[objectStack_.size() - 1]);
     x = static_cast<int32_t>(objectStack_[objectStack_.size() - 2]);
 }

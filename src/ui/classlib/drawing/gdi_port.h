@@ -86,6 +86,13 @@ constexpr int16_t kTransparentTextToo = kOrToo;
 // Which colour set the context holds: so the context is only touched when the kind changes.
 enum class DrawingKind : int16_t { None = 0, Pen = 1, Fill = 2, Back = 3, Text = 4 };
 
+// What a primitive draws with the pen: the port's brush inside too, or nothing inside (a frame).
+enum class PenInside { Filled, Hollow };
+// What a primitive draws with the fill: the port's pen around it too, or no outline.
+enum class FillOutline { Drawn, Hollow };
+// The two figures the device draws itself.
+enum class DeviceFigure { Rectangle, Oval };
+
 // Text alignment in DrawStringTruncated: horizontal 0 left, 1 centre, 2 right; vertical 0 top,
 // 1 centre, 2 bottom; 3 centres on either axis.
 namespace text_align {
@@ -223,11 +230,14 @@ public:
 
     // --- Drawing objects, for the primitives
 
-    void UsePen(bool nullBrush);
-    void UseFill(bool nullPen);
+    // A hollow partner is pushed on the object stack, for RestoreObject to take back.
+    void UsePen(PenInside inside);
+    void UseFill(FillOutline outline);
+    // Pushes two objects: a hollow pen and the back brush.
     void UseBack();
     void UseText();
-    void RestoreObject(bool restore);
+    // Reselects the object last pushed, if any.
+    void RestoreObject();
     void RestoreObjects();
     void SelectDrawingKind(DrawingKind kind);
     void MakePen();
@@ -378,7 +388,7 @@ private:
     void FreeDrawingObjects();
     // The pixels of `area` (device coordinates) painted with the context's brush, or with its pen
     // along the edge: the one Rectangle and Ellipse of the primitives.
-    void DrawDeviceFigure(const Rect& area, bool oval);
+    void DrawDeviceFigure(const Rect& area, DeviceFigure figure);
     void ApplyClip(const Region& area, bool intersect);
     void ForgetSavedClips();
 

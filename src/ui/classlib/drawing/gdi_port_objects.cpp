@@ -1,6 +1,8 @@
 // Turning the port's colours, patterns, pen width and transfer mode into the pens, brushes and
 // context settings that the primitives draw with, only when something changed.
-#include <bit>
+#include <algorithm>
+#include <array>
+#include <span>
 
 #include "foundation/classlib/system/system_services.h"
 #include "platform/graphics/device_context.h"
@@ -29,14 +31,51 @@ bool IsUniform(const PortPattern& pattern, uint8_t row) {
 }
 
 // Whether both halves of the pattern repeat one of the four-row phases.
-bool HasPhase(const PortPattern& pattern, std::initializer_list<uint32_t> phases) {
+bool HasPhase(const PortPattern& pattern, std::span<const uint32_t> phases) {
     const uint32_t top = Half(pattern, 0);
-    const uint32_t bottom = Half(pattern, 4);
-    if (top != bottom) return false;
-    for (const uint32_t phase : phases) {
-        if (top == phase) return true;
+    return top == Half(pattern, 4) && std::ranges::find(phases, top) != phases.end();
+}
+
+// Rows of a pattern with every dot inked, and with none.
+constexpr uint8_t kInkedRow = 0xFF;
+constexpr uint8_t kBlankRow = 0x00;
+
+// The greys the device keeps as solid brushes, each by its four-row halves in every phase it can
+// be drawn at. A scaled port draws them solid, since their dots would grow with the scale.
+struct StockGrey {
+    std::array<uint32_t, 2> phases;
+    Color color;
+};
+constexpr StockGrey kStockGreys[] = {
+    {{0x88228822, 0x22882288}, kStockLightGrey},
+    {{0xAA55AA55, 0x55AA55AA}, kStockGrey},
+    {{0xDD77DD77, 0x77DD77DD}, kStockDarkGrey},
+};
+
+// The lines and crosses the device hatches itself: horizontal lines and the cross in every phase,
+// vertical lines as one repeated row, the two diagonals and their cross at the phase of the
+// device's own hatches only.
+constexpr uint32_t kHorizontalLinePhases[] = {0xFF000000, 0x000000FF, 0x0000FF00, 0x00FF0000};
+constexpr uint32_t kCrossPhases[] = {0x8888FF88, 0x888888FF, 0x88FF8888, 0xFF888888};
+constexpr uint8_t kVerticalLineRows[] = {0x88, 0x11, 0x22, 0x44};
+constexpr PortPattern kHatchedDiagonals[] = {
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
+    {0x01, 0x82, 0x44, 0x28, 0x10, 0x28, 0x44, 0x82},
+};
+
+const StockGrey* FindStockGrey(const PortPattern& pattern) {
+    for (const StockGrey& grey : kStockGreys) {
+        if (HasPhase(pattern, grey.phases)) return &grey;
     }
-    return false;
+    return nullptr;
+}
+
+bool IsDeviceHatch(const PortPattern& pattern) {
+    const auto uniform = [&](uint8_t row) { return IsUniform(pattern, row); };
+    return HasPhase(pattern, kHorizontalLinePhases) || HasPhase(pattern, kCrossPhases) ||
+           std::ranges::any_of(kVerticalLineRows, uniform) ||
+           std::ranges::find(kHatchedDiagonals, pattern) != std::end(kHatchedDiagonals);
 }
 
 }  // namespace
@@ -129,35 +168,12 @@ GdiBrush* GdiPort::MakeBrush(const PortPattern& pattern, WindowsColor color) {
     const auto solid = [](Color with) {
         return new GdiBrush{GdiBrush::Kind::Solid, with, kBlackPattern};
     };
-    const auto hatch = [&] {
+    if (IsUniform(pattern, kInkedRow)) return solid(pixel);
+    if (IsUniform(pattern, kBlankRow)) return solid(kWhitePixel);
+    if (const StockGrey* grey = FindStockGrey(pattern)) {
+        if (scaleActive_) return solid(grey->color);
+    } else if (IsDeviceHatch(pattern)) {
         return new GdiBrush{GdiBrush::Kind::Hatch, pixel, ToPattern(pattern)};
-    };
-    if (IsUniform(pattern, 0xFF)) return solid(pixel);
-    if (IsUniform(pattern, 0x00)) return solid(kWhitePixel);
-    const bool scaled = scaleActive_;
-    if (HasPhase(pattern, {0x88228822, 0x22882288})) {
-        if (scaled) return solid(kStockLightGrey);
-    } else if (HasPhase(pattern, {0xAA55AA55, 0x55AA55AA})) {
-        if (scaled) return solid(kStockGrey);
-    } else if (HasPhase(pattern, {0xDD77DD77, 0x77DD77DD})) {
-        if (scaled) return solid(kStockDarkGrey);
-    } else if (HasPhase(pattern, {0xFF000000, 0x000000FF, 0x0000FF00, 0x00FF0000})) {
-        return hatch();
-    } else if (IsUniform(pattern, 0x88) || IsUniform(pattern, 0x11) || IsUniform(pattern, 0x22) ||
-               IsUniform(pattern, 0x44)) {
-        return hatch();
-    } else if (HasPhase(pattern, {0x8888FF88, 0x888888FF, 0x88FF8888, 0xFF888888})) {
-        return hatch();
-    } else if (HasPhase(pattern, {0x10204080, 0x01020408}) ||
-               HasPhase(pattern, {0x08040201, 0x80402010}) ||
-               HasPhase(pattern, {0x28448201, 0x82442810})) {
-        // The two diagonals and their cross, at the phase of the stock hatches.
-        if (Half(pattern, 0) != Half(pattern, 4)) return hatch();
-    }
-    if (pattern == PortPattern{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01} ||
-        pattern == PortPattern{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80} ||
-        pattern == PortPattern{0x01, 0x82, 0x44, 0x28, 0x10, 0x28, 0x44, 0x82}) {
-        return hatch();
     }
     return new GdiBrush{GdiBrush::Kind::Pattern, pixel, ToPattern(pattern)};
 }
@@ -165,9 +181,9 @@ GdiBrush* GdiPort::MakeBrush(const PortPattern& pattern, WindowsColor color) {
 void GdiPort::MakePen() {
     auto* pen = new GdiPen;
     penByDots_ = false;
-    if (IsUniform(penPattern_, 0xFF)) {
+    if (IsUniform(penPattern_, kInkedRow)) {
         pen->brush = GdiBrush{GdiBrush::Kind::Solid, ToPixel(penColor_), kBlackPattern};
-    } else if (IsUniform(penPattern_, 0x00)) {
+    } else if (IsUniform(penPattern_, kBlankRow)) {
         pen->brush = GdiBrush{};
     } else if (IsNtFamily()) {
         pen->brush = GdiBrush{GdiBrush::Kind::Pattern, ToPixel(penColor_), ToPattern(penPattern_)};
@@ -188,16 +204,16 @@ void GdiPort::MakePen() {
     if (selectedKind_ == DrawingKind::Pen) drawingDc_->SetTextColor(ToPixel(penColor_));
 }
 
-void GdiPort::UsePen(bool nullBrush) {
+void GdiPort::UsePen(PenInside inside) {
     if (drawingDc_ == nullptr) return;
     if (penDirty_ || ownPen_ == nullptr) MakePen();
     SelectDrawingKind(DrawingKind::Pen);
-    if (nullBrush) {
+    if (inside == PenInside::Hollow) {
         objectStack_.push_back(reinterpret_cast<intptr_t>(drawingDc_->SelectBrush(&HollowBrush())));
     }
 }
 
-void GdiPort::UseFill(bool nullPen) {
+void GdiPort::UseFill(FillOutline outline) {
     if (drawingDc_ == nullptr) return;
     if (fillDirty_ || ownBrush_ == nullptr) {
         GdiBrush* brush = MakeBrush(fillPattern_, fillColor_);
@@ -208,7 +224,7 @@ void GdiPort::UseFill(bool nullPen) {
         if (selectedKind_ == DrawingKind::Fill) drawingDc_->SetTextColor(ToPixel(fillColor_));
     }
     SelectDrawingKind(DrawingKind::Fill);
-    if (nullPen) {
+    if (outline == FillOutline::Hollow) {
         objectStack_.push_back(reinterpret_cast<intptr_t>(drawingDc_->SelectPen(&HollowPen())) |
                                kPenEntry);
     }
@@ -227,8 +243,8 @@ void GdiPort::UseBack() {
     objectStack_.push_back(reinterpret_cast<intptr_t>(drawingDc_->SelectBrush(backBrush_)));
 }
 
-void GdiPort::RestoreObject(bool restore) {
-    if (!restore || objectStack_.empty() || drawingDc_ == nullptr) return;
+void GdiPort::RestoreObject() {
+    if (objectStack_.empty() || drawingDc_ == nullptr) return;
     const intptr_t entry = objectStack_.back();
     objectStack_.pop_back();
     if ((entry & kPenEntry) != 0) {
@@ -239,8 +255,8 @@ void GdiPort::RestoreObject(bool restore) {
 }
 
 void GdiPort::RestoreObjects() {
-    RestoreObject(true);
-    RestoreObject(true);
+    RestoreObject();
+    RestoreObject();
 }
 
 }  // namespace kz

@@ -20,6 +20,7 @@
 #include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/port_colors.h"
+#include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/pane.h"
 #include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
@@ -30,11 +31,11 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kIconBackRole = 0;
-constexpr int16_t kIconDimRole = 21;
-constexpr int16_t kGrowBoxRole = 18;
+constexpr int16_t kIconBackRole = color_role::kWhite;
+constexpr int16_t kIconDimRole = color_role::kShadow;
+constexpr int16_t kGrowBoxRole = color_role::kButtonFace;
 constexpr int32_t kGrowBoxSize = 16;
-constexpr int16_t kHalftoneBackRole = 0;
+constexpr int16_t kHalftoneBackRole = color_role::kWhite;
 constexpr int16_t kHalftoneFillRole = 2;
 constexpr PortPattern kHalftone{0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
 
@@ -131,7 +132,7 @@ Mapping MappingOf(const GdiPort& port) {
 
 }  // namespace
 
-void GdiPort::DrawDeviceFigure(const Rect& area, bool oval) {
+void GdiPort::DrawDeviceFigure(const Rect& area, DeviceFigure figure) {
     if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
     DeviceContext& context = *drawingDc_;
     const GdiPen& pen = context.GetPen();
@@ -139,12 +140,14 @@ void GdiPort::DrawDeviceFigure(const Rect& area, bool oval) {
     // Without a pen the right and bottom edges stay out, as the pen's own would.
     const Rect inner =
         hollowPen ? Rect(area.top, area.left, area.bottom - 1, area.right - 1) : area;
-    Region interior = oval ? FigureInterior(OvalFigure{inner}) : Region(inner);
+    Region interior =
+        figure == DeviceFigure::Oval ? FigureInterior(OvalFigure{inner}) : Region(inner);
     Region outline;
     if (!hollowPen) {
         const int width = std::max(1, pen.width);
-        outline =
-            oval ? FigureOutline(OvalFigure{area}, Point(width, width)) : FrameOf(area, width);
+        outline = figure == DeviceFigure::Oval
+                      ? FigureOutline(OvalFigure{area}, Point(width, width))
+                      : FrameOf(area, width);
         interior -= outline;
     }
     PaintWithBrush(context, interior, context.GetBrush());
@@ -155,29 +158,29 @@ void GdiPort::DrawDeviceFigure(const Rect& area, bool oval) {
 
 void GdiPort::FrameArea(int32_t left, int32_t top, int32_t width, int32_t height) {
     const Mapping mapping = MappingOf(*this);
-    UsePen(true);
-    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), false);
-    RestoreObject(true);
+    UsePen(PenInside::Hollow);
+    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), DeviceFigure::Rectangle);
+    RestoreObject();
 }
 
 void GdiPort::FillArea(int32_t left, int32_t top, int32_t width, int32_t height) {
     const Mapping mapping = MappingOf(*this);
-    UseFill(true);
-    DrawDeviceFigure(mapping.Edges(left, top, width, height, 1), false);
-    RestoreObject(true);
+    UseFill(FillOutline::Hollow);
+    DrawDeviceFigure(mapping.Edges(left, top, width, height, 1), DeviceFigure::Rectangle);
+    RestoreObject();
 }
 
 void GdiPort::DrawFilledArea(int32_t left, int32_t top, int32_t width, int32_t height) {
     const Mapping mapping = MappingOf(*this);
-    UseFill(false);
-    UsePen(false);
-    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), false);
+    UseFill(FillOutline::Drawn);
+    UsePen(PenInside::Filled);
+    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), DeviceFigure::Rectangle);
 }
 
 void GdiPort::EraseArea(int32_t left, int32_t top, int32_t width, int32_t height) {
     const Mapping mapping = MappingOf(*this);
     UseBack();
-    DrawDeviceFigure(mapping.Edges(left, top, width, height, 1), false);
+    DrawDeviceFigure(mapping.Edges(left, top, width, height, 1), DeviceFigure::Rectangle);
     RestoreObjects();
 }
 
@@ -188,16 +191,16 @@ void GdiPort::InvertArea(int32_t left, int32_t top, int32_t width, int32_t heigh
 
 void GdiPort::FillOvalArea(int32_t left, int32_t top, int32_t width, int32_t height) {
     const Mapping mapping = MappingOf(*this);
-    UseFill(true);
-    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), true);
-    RestoreObject(true);
+    UseFill(FillOutline::Hollow);
+    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), DeviceFigure::Oval);
+    RestoreObject();
 }
 
 void GdiPort::FrameOvalArea(int32_t left, int32_t top, int32_t width, int32_t height) {
     const Mapping mapping = MappingOf(*this);
-    UsePen(true);
-    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), true);
-    RestoreObject(true);
+    UsePen(PenInside::Hollow);
+    DrawDeviceFigure(mapping.Edges(left, top, width, height, 0), DeviceFigure::Oval);
+    RestoreObject();
 }
 
 void GdiPort::FrameRect(const RectShape& rect) {
@@ -215,10 +218,11 @@ void GdiPort::EraseRect(const RectShape& rect) {
 
 void GdiPort::DrawFilledOval(const RectShape& rect) {
     const Mapping mapping = MappingOf(*this);
-    UseFill(false);
-    UsePen(false);
+    UseFill(FillOutline::Drawn);
+    UsePen(PenInside::Filled);
     DrawDeviceFigure(
-        mapping.Edges(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight(), 0), true);
+        mapping.Edges(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight(), 0),
+        DeviceFigure::Oval);
 }
 
 // --- Lines
@@ -279,7 +283,7 @@ void GdiPort::DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void GdiPort::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const double sx = scaleActive_ ? scaleX_ : 1.0;
     const double sy = scaleActive_ ? scaleY_ : 1.0;
-    UsePen(false);
+    UsePen(PenInside::Filled);
     DrawSegment(originX_ + static_cast<int32_t>(x1 * sx), originY_ + static_cast<int32_t>(y1 * sy),
                 originX_ + static_cast<int32_t>(x2 * sx), originY_ + static_cast<int32_t>(y2 * sy));
 }
@@ -289,7 +293,7 @@ void GdiPort::DrawLineBy(int32_t x, int32_t y, int32_t dx, int32_t dy) {
     const double sy = scaleActive_ ? scaleY_ : 1.0;
     const int32_t fromX = originX_ + static_cast<int32_t>(x * sx);
     const int32_t fromY = originY_ + static_cast<int32_t>(y * sy);
-    UsePen(false);
+    UsePen(PenInside::Filled);
     DrawSegment(fromX, fromY, fromX + static_cast<int32_t>(dx * sx),
                 fromY + static_cast<int32_t>(dy * sy));
 }
@@ -302,7 +306,7 @@ void GdiPort::DrawTwoLines(int32_t x, int32_t y, int32_t dx1, int32_t dy1, int32
     const int32_t fromY = originY_ + static_cast<int32_t>(y * sy);
     const int32_t middleX = fromX + static_cast<int32_t>(dx1 * sx);
     const int32_t middleY = fromY + static_cast<int32_t>(dy1 * sy);
-    UsePen(false);
+    UsePen(PenInside::Filled);
     DrawSegment(fromX, fromY, middleX, middleY);
     DrawSegment(middleX, middleY, middleX + static_cast<int32_t>(dx2 * sx),
                 middleY + static_cast<int32_t>(dy2 * sy));
@@ -335,23 +339,27 @@ Polygon DevicePolygon(const PolygonShape& polygon, int32_t originX, int32_t orig
 }  // namespace
 
 void GdiPort::FillPolygon(PolygonShape& polygon) {
-    if (polygon.GetPointCount() < 3 || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    UseFill(true);
+    if (polygon.GetPointCount() < kFewestPolygonPoints || drawingDc_ == nullptr ||
+        !drawingDc_->HasPixels())
+        return;
+    UseFill(FillOutline::Hollow);
     const Polygon device =
         DevicePolygon(polygon, originX_, originY_, scaleActive_, scaleX_, scaleY_);
     PaintWithBrush(*drawingDc_, FigureInterior(device), drawingDc_->GetBrush());
-    RestoreObject(true);
+    RestoreObject();
 }
 
 void GdiPort::FramePolygon(PolygonShape& polygon) {
-    if (polygon.GetPointCount() < 3 || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    UsePen(true);
+    if (polygon.GetPointCount() < kFewestPolygonPoints || drawingDc_ == nullptr ||
+        !drawingDc_->HasPixels())
+        return;
+    UsePen(PenInside::Hollow);
     Polygon device = DevicePolygon(polygon, originX_, originY_, scaleActive_, scaleX_, scaleY_);
     device.points.push_back(device.points.front());
     const GdiPen& pen = drawingDc_->GetPen();
     const int width = std::max(1, pen.width);
     PaintWithBrush(*drawingDc_, FigureOutline(device, Point(width, width)), pen.brush);
-    RestoreObject(true);
+    RestoreObject();
 }
 
 void GdiPort::EraseRegion(RegionShape& region) {
@@ -388,12 +396,12 @@ void GdiPort::FloodFill(int32_t x, int32_t y, WindowsColor color) {
     if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
     const WindowsColor saved = fillColor_;
     SetFillRGB(color);
-    UseFill(true);
+    UseFill(FillOutline::Hollow);
     const Rect start = ToRect(originX_ + x, originY_ + y, 1, 1);
     const Region flood =
         FloodFrom(drawingDc_->GetSurface(), drawingDc_->DrawableArea(), start.TopLeft());
     PaintWithBrush(*drawingDc_, flood, drawingDc_->GetBrush());
-    RestoreObject(true);
+    RestoreObject();
     SetFillRGB(saved);
 }
 
@@ -596,18 +604,18 @@ namespace {
 // Copies the source into the destination with AND; CopyBitsToPane does not take it.
 constexpr int16_t kAndCopyMode = 9;
 
+// The source operations of the copy modes, by mode number: copy, or, exclusive or, clear, the
+// same four with the source inverted (the inverted exclusive or has none), then kAndCopyMode.
+constexpr std::optional<SourceRop> kRopOfCopyMode[] = {
+    SourceRop::Copy,    SourceRop::Paint,      SourceRop::Invert, SourceRop::Erase,
+    SourceRop::NotCopy, SourceRop::MergePaint, std::nullopt,      SourceRop::NotErase,
+    std::nullopt,       SourceRop::And,
+};
+static_assert(std::size(kRopOfCopyMode) == kAndCopyMode + 1);
+
 std::optional<SourceRop> RopOfMode(int16_t mode) {
-    switch (mode) {
-        case 0: return SourceRop::Copy;
-        case 1: return SourceRop::Paint;
-        case 2: return SourceRop::Invert;
-        case 3: return SourceRop::Erase;
-        case 4: return SourceRop::NotCopy;
-        case 5: return SourceRop::MergePaint;
-        case 7: return SourceRop::NotErase;
-        case kAndCopyMode: return SourceRop::And;
-        default: return std::nullopt;
-    }
+    if (mode < 0 || mode >= std::ssize(kRopOfCopyMode)) return std::nullopt;
+    return kRopOfCopyMode[mode];
 }
 
 }  // namespace

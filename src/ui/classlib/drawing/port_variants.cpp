@@ -16,6 +16,8 @@ constexpr int16_t kScreenDepth = 32;
 // Three bytes to a pixel, which the drawing core keeps in four.
 constexpr int16_t kPackedDepth = 24;
 constexpr int32_t kLeastWidth = 8;
+// Bitmaps no wider or higher than a 16-bit coordinate reaches.
+constexpr int32_t kLargestExtent = 32767;
 constexpr std::string_view kMetafileDescription = "TEV Vantorix";
 
 }  // namespace
@@ -29,7 +31,7 @@ DibSectionPort::DibSectionPort(int32_t width, int32_t height, int16_t depth)
     if (depth == 0 || depth == kPackedDepth) depth = kScreenDepth;
     const int32_t pixelsWide = std::max(width, kLeastWidth);
     const int32_t pixelsHigh = std::max(height, 1);
-    if (pixelsWide > 32767 || pixelsHigh > 32767) return;
+    if (pixelsWide > kLargestExtent || pixelsHigh > kLargestExtent) return;
     // Indexed depths take the standard table, which starts with white as a new image does.
     image_ = Image::Create(Rect(0, 0, pixelsHigh, pixelsWide), depth,
                            depth <= 8 ? StandardColorTable(depth) : nullptr);

@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t kLineScrollBand = 32;
 constexpr int32_t kDragCursor = 9001;
 constexpr int32_t kArrowCursor = 0;
-constexpr int16_t kFeedbackRole = 10;
+constexpr int16_t kFeedbackRole = color_role::kBlack;
 constexpr int16_t kPenInZone = 1;
 constexpr int16_t kPenFloating = 4;
 

@@ -8,6 +8,7 @@
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/scroll/scroll_bar_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
 #include "ui/classlib/shapes/shape.h"
@@ -16,10 +17,11 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kBackgroundFillRole = 27;
-constexpr int16_t kCheckBoxPart = 12;
-constexpr int16_t kTextRowPart = 3;
-constexpr int16_t kTextFontRole = 5;
+constexpr int16_t kBackgroundFillRole = color_role::kWindow;
+constexpr int16_t kCheckBoxPart = look_part::kCheckBox;
+constexpr int16_t kTextRowPart = look_part::kListRow;
+// Rows count from 1.
+constexpr int32_t kFirstRow = 1;
 constexpr int16_t kSelectedState = -100;
 
 bool ShowsHorizontalBar(const ContainerPane* parent) {
@@ -110,9 +112,9 @@ void CheckListPane::UpdateLayout() {
     if (IsHScrollLocked() && total != GetWidth()) {
         ShareWidth(GetWidth() - total);
     } else if (total != GetContentWidth()) {
-        SetContentWidth(total, true, false);
+        SetContentWidth(total, TellScroller::Yes);
     }
-    SetContentHeight(rowHeight_ * CountRows(), true, false);
+    SetContentHeight(rowHeight_ * CountRows(), TellScroller::Yes);
     --updateDepth_;
 }
 
@@ -173,7 +175,7 @@ void CheckListPane::DrawChecks(GdiPort& port, const HandleArray& array, int32_t 
 
 void CheckListPane::DrawTexts(GdiPort& port, const HandleArray& array, int32_t width, int32_t first,
                               int32_t last, int32_t selected) {
-    port.UseLookFont(kTextFontRole);
+    port.UseLookFont(font_role::kField);
     const auto* objects = array.GetElementKind() == ValueKind::String
                               ? dynamic_cast<const ObjectArray*>(&array)
                               : nullptr;
@@ -248,7 +250,7 @@ bool CheckListPane::HandleKey(const KeyEvent& key) {
             if (first == nullptr) return true;
             const int32_t row = first->GetCurrent();
             const bool down = key.GetKey() == extended_char::kDown;
-            if (down ? row >= first->GetCount() : row < 2) return true;
+            if (down ? row >= first->GetCount() : row <= kFirstRow) return true;
             SelectRow(down ? row + 1 : row - 1);
             SendSelection(currentColumn_);
             return true;
@@ -270,7 +272,7 @@ void CheckListPane::BringIntoView(int32_t row) {
         InvalidateAll(true);
         return;
     }
-    ScrollTo(GetScrollH(), top < v ? top : bottom - GetHeight(), true, true);
+    ScrollTo(GetScrollH(), top < v ? top : bottom - GetHeight(), TellScroller::AndRedraw);
 }
 
 // --- The list with check boxes to toggle

@@ -366,9 +366,9 @@ void ListPane::UpdateLayout(Axis& axis) {
             total += view - SizeOfRange(axis, index + 1, axis.count);
     }
     if (axis.isColumns) {
-        content->SetContentWidth(ToInt32(total), true, false);
+        content->SetContentWidth(ToInt32(total), TellScroller::Yes);
     } else {
-        content->SetContentHeight(ToInt32(total), true, false);
+        content->SetContentHeight(ToInt32(total), TellScroller::Yes);
     }
     for (const auto& cell : cells_) {
         Pane* pane = cell->pane;

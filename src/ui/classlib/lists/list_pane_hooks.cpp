@@ -6,16 +6,19 @@
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/lists/list_pane.h"
 #include "ui/classlib/lists/list_strips.h"
+#include "ui/classlib/looks/control_look.h"
 
 namespace kz {
 
 namespace {
 
-constexpr int16_t kPlainPart = 0;
-constexpr int16_t kHeaderPart = 9;
-constexpr int16_t kGridPenRole = 10;
+constexpr int16_t kPlainPart = look_part::kBackground;
+constexpr int16_t kHeaderPart = look_part::kPushButton;
+constexpr int16_t kGridPenRole = color_role::kBlack;
 // An edge may be grabbed this many pixels either side of it.
 constexpr int32_t kEdgeSlack = 1;
+// Rows and columns count from 1; the first has no edge before it.
+constexpr int32_t kFirstIndex = 1;
 
 WinText255 TitleOf(const std::string& text) {
     WinText255 title;
@@ -158,7 +161,7 @@ int32_t ListPane::EdgeAt(const Axis& axis, int32_t position) const {
     const int32_t index = IndexAt(axis, position);
     if (index == 0) return 0;
     const int32_t start = Start(axis, index);
-    if (index >= 2 && position - start <= kEdgeSlack) return index - 1;
+    if (index > kFirstIndex && position - start <= kEdgeSlack) return index - 1;
     if (start + EffectiveSize(axis, index) - position <= kEdgeSlack) return index;
     return 0;
 }

@@ -5,12 +5,13 @@
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/lists/list_pane.h"
+#include "ui/classlib/looks/control_look.h"
 
 namespace kz {
 
 namespace {
 
-constexpr int16_t kFeedbackPenRole = 10;
+constexpr int16_t kFeedbackPenRole = color_role::kBlack;
 constexpr int16_t kFeedbackPenWidth = 3;
 
 }  // namespace

@@ -79,6 +79,12 @@ constexpr int16_t kLastCustom = 1999;
 namespace color_role {
 constexpr int16_t kWhite = 0;
 constexpr int16_t kBlack = 10;
+constexpr int16_t kRed = 11;
+constexpr int16_t kGreen = 12;
+constexpr int16_t kBlue = 13;
+constexpr int16_t kYellow = 14;
+constexpr int16_t kMagenta = 15;
+constexpr int16_t kCyan = 16;
 constexpr int16_t kFace = 17;
 constexpr int16_t kButtonFace = 18;
 constexpr int16_t kLight = 19;
@@ -105,10 +111,24 @@ constexpr int16_t kFirstRampBlue = 49;
 
 // Metric numbers of GetMetric.
 namespace look_metric {
+// 1 when the thumb's length follows the share of the content in view.
+constexpr int16_t kProportionalThumb = 0;
 constexpr int16_t kArrowSize = 1;
 constexpr int16_t kScrollBarThickness = 2;
 constexpr int16_t kThumbSize = 3;
 }  // namespace look_metric
+
+// Font roles of GetFont and GdiPort::UseLookFont: what the text is, each look choosing its face.
+namespace font_role {
+constexpr int16_t kMenu = 0;
+constexpr int16_t kLabel = 1;
+constexpr int16_t kTitle = 2;
+constexpr int16_t kBoldTitle = 3;
+constexpr int16_t kIconTitle = 4;
+constexpr int16_t kField = 5;
+// A serif face in every look.
+constexpr int16_t kSerif = 6;
+}  // namespace font_role
 
 // The look indexes of the registry.
 namespace look_index {

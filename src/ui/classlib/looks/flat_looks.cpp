@@ -81,7 +81,7 @@ void PushButton(GdiPort& port, Flavour flavour, LookState state, const Box& box,
             break;
         default: face = false; break;
     }
-    if (flavour == Flavour::Mac) port.UseLookFont(2);
+    if (flavour == Flavour::Mac) port.UseLookFont(font_role::kTitle);
     const Box area = face ? Box{box.left + 1, box.top + 1, box.width - 3, box.height - 3} : box;
     ButtonTitle(port, state, area, title);
 }
@@ -393,13 +393,13 @@ bool WinLook::GetFont(DeviceContext*, int16_t role, String& faceName, int16_t& p
                       uint8_t& bold, uint8_t& italic) {
     win32::SystemFontKind kind = win32::SystemFontKind::Menu;
     switch (role) {
-        case 0:
-        case 1:
-        case 2:
-        case 3: kind = win32::SystemFontKind::Menu; break;
-        case 4: kind = win32::SystemFontKind::IconTitle; break;
-        case 5: kind = win32::SystemFontKind::Message; break;
-        case 6: return FixedFont(role, faceName, pointSize, bold, italic);
+        case font_role::kMenu:
+        case font_role::kLabel:
+        case font_role::kTitle:
+        case font_role::kBoldTitle: kind = win32::SystemFontKind::Menu; break;
+        case font_role::kIconTitle: kind = win32::SystemFontKind::IconTitle; break;
+        case font_role::kField: kind = win32::SystemFontKind::Message; break;
+        case font_role::kSerif: return FixedFont(role, faceName, pointSize, bold, italic);
         default: return false;
     }
     const std::optional<win32::SystemFont> font = win32::GetSystemFont(kind);
@@ -413,7 +413,7 @@ bool WinLook::GetFont(DeviceContext*, int16_t role, String& faceName, int16_t& p
 
 int32_t WinLook::GetMetric(int16_t metric) {
     switch (metric) {
-        case 0: return 1;
+        case look_metric::kProportionalThumb: return 1;
         case look_metric::kArrowSize:
         case look_metric::kScrollBarThickness:
         case look_metric::kThumbSize:

@@ -157,14 +157,14 @@ void ArrowIcon(GdiPort& port, IconShape& icon, LookState state, int32_t left, in
 
 WindowsColor CommonColor(int16_t role) {
     static constexpr uint32_t kGreys[] = {255, 230, 204, 179, 153, 128, 104, 77, 52, 26, 0};
-    if (role >= 0 && role <= 10) return Grey(kGreys[role]);
+    if (role >= color_role::kWhite && role <= color_role::kBlack) return Grey(kGreys[role]);
     switch (role) {
-        case 11: return Rgb(255, 0, 0);
-        case 12: return Rgb(0, 255, 0);
-        case 13: return Rgb(0, 0, 255);
-        case 14: return Rgb(255, 255, 0);
-        case 15: return Rgb(255, 15, 255);
-        case 16: return Rgb(0, 255, 255);
+        case color_role::kRed: return Rgb(255, 0, 0);
+        case color_role::kGreen: return Rgb(0, 255, 0);
+        case color_role::kBlue: return Rgb(0, 0, 255);
+        case color_role::kYellow: return Rgb(255, 255, 0);
+        case color_role::kMagenta: return Rgb(255, 15, 255);
+        case color_role::kCyan: return Rgb(0, 255, 255);
         default: return kNoLookColor;
     }
 }
@@ -173,19 +173,19 @@ bool FixedFont(int16_t role, String& faceName, int16_t& pointSize, uint8_t& bold
     italic = 0;
     bold = 0;
     switch (role) {
-        case 0:
-        case 2:
+        case font_role::kMenu:
+        case font_role::kTitle:
             faceName.SetCText("Arial");
             pointSize = 10;
             bold = 1;
             return true;
-        case 1:
-        case 4:
-        case 5:
+        case font_role::kLabel:
+        case font_role::kIconTitle:
+        case font_role::kField:
             faceName.SetCText("MS Sans Serif");
             pointSize = 8;
             return true;
-        case 6:
+        case font_role::kSerif:
             faceName.SetCText("Times New Roman");
             pointSize = 10;
             return true;

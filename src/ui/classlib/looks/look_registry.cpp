@@ -37,7 +37,7 @@ ControlLook* GetCurrentLookObject() {
 }
 
 ControlLook* GetLookObject(int16_t index) {
-    if (index < 0 || index > 3) index = look_index::kSystem;
+    if (index < look_index::kFlat || index > look_index::kGreyRamp) index = look_index::kSystem;
     return Looks[static_cast<size_t>(index)].get();
 }
 

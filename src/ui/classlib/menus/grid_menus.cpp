@@ -12,6 +12,7 @@
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/controls/control_resources.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/shapes/shape.h"
 
 namespace kz {
@@ -23,12 +24,12 @@ constexpr int32_t kPaletteColumns = 16;
 constexpr int32_t kPaletteCells = 256;
 constexpr int32_t kPatternColumns = 6;
 constexpr int32_t kPatternCells = 36;
-constexpr int16_t kFramePenRole = 10;
-constexpr int16_t kCurrentPenRole = 11;
-constexpr int16_t kHighlightPenRole = 13;
-constexpr int16_t kHoverPenRole = 33;
-constexpr int16_t kChoicePart = 5;
-constexpr int16_t kSmallChoicePart = 6;
+constexpr int16_t kFramePenRole = color_role::kBlack;
+constexpr int16_t kCurrentPenRole = color_role::kRed;
+constexpr int16_t kHighlightPenRole = color_role::kBlue;
+constexpr int16_t kHoverPenRole = color_role::kMenu;
+constexpr int16_t kChoicePart = look_part::kMenuItem;
+constexpr int16_t kSmallChoicePart = look_part::kMenuItemSmall;
 constexpr int16_t kHotState = -100;
 
 uint32_t WindowsColorOf(const RGBColor& color) {

@@ -23,6 +23,8 @@ namespace {
 constexpr int32_t kShortcutGap = 13;
 // Between an item's icon and its text.
 constexpr int32_t kIconGap = 4;
+// A row with an icon is this much taller than the icon.
+constexpr int32_t kIconRowMargin = 2;
 // The look that draws the text of disabled items engraved.
 constexpr int16_t kEngravingLook = 2;
 
@@ -121,8 +123,8 @@ MenuMark MarkedMenuItem::GetMarkKind(const ValueBase* value, const ValueBase* le
     }
     if (value == nullptr || !IsCheckable()) return MenuMark::None;
     switch (value->GetLong()) {
-        case 2: return MenuMark::Mixed;
-        case 1: return MenuMark::Check;
+        case command_value::kMixed: return MenuMark::Mixed;
+        case command_value::kOn: return MenuMark::Check;
         default: return MenuMark::None;
     }
 }
@@ -140,8 +142,8 @@ int16_t MarkedMenuItem::Measure(GdiPort& port, int16_t rowHeight, MenuColumns& c
     int32_t iconRoom = 0;
     if (icon_) {
         iconRoom = icon_->GetWidth() + kIconGap;
-        if (icon_->GetHeight() + 2 > GetRowHeight())
-            SetRowHeight(static_cast<int16_t>(icon_->GetHeight() + 2));
+        const int32_t iconRow = icon_->GetHeight() + kIconRowMargin;
+        if (iconRow > GetRowHeight()) SetRowHeight(static_cast<int16_t>(iconRow));
     }
     Text255 text;
     GetText(text);

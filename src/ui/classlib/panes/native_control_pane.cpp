@@ -21,6 +21,9 @@ namespace kz {
 
 namespace {
 
+// A native control's title is cut to a string's longest.
+constexpr size_t kLongestNativeTitle = 255;
+
 // Window kinds the engine is asked for.
 constexpr int16_t kToolBarWindowKind = 2;
 constexpr int16_t kNativePaneWindowKind = 8;
@@ -267,7 +270,7 @@ void NativeControlPane::ResizeTo(int32_t width, int32_t height) {
 void NativeControlPane::SetTitle(const String& title) {
     Pane::SetTitle(title);
     std::string text = title.ToBytes(TextEncoding::Windows);
-    if (text.size() > 255) text.resize(255);
+    if (text.size() > kLongestNativeTitle) text.resize(kLongestNativeTitle);
     win32::SetWindowText(hwnd_, text);
 }
 

@@ -27,8 +27,8 @@ namespace {
 constexpr int16_t kEditTextsList = 9002;
 
 // Colour roles of the plain pane.
-constexpr int16_t kPaneFrameRole = 10;
-constexpr int16_t kPaneFillRole = 0;
+constexpr int16_t kPaneFrameRole = color_role::kBlack;
+constexpr int16_t kPaneFillRole = color_role::kWhite;
 
 }  // namespace
 

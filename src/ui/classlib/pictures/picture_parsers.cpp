@@ -19,6 +19,12 @@ constexpr std::array<uint16_t, 2> kQuickTimeOpcodes = {0x8200, 0x8201};
 constexpr int16_t kMarkerKind = 100;
 constexpr char kMarker[4] = {'K', 'Z', '0', '5'};
 
+// A pixel pattern of this type is a dithered colour with a plain pattern: a fixed length.
+constexpr int32_t kDitherPatternType = 2;
+constexpr int32_t kDitherPatternLength = 14;
+// Rows narrower than this are stored unpacked.
+constexpr int32_t kShortestPackedRow = 8;
+
 bool In(uint16_t opcode, uint16_t first, uint16_t last) {
     return opcode >= first && opcode <= last;
 }
@@ -32,7 +38,7 @@ int32_t Word(Stream& stream) {
 int32_t PixelPatternLength(Stream& stream) {
     const int32_t type = Word(stream);
     if (type < 0) return -1;
-    if (type == 2) return 14;
+    if (type == kDitherPatternType) return kDitherPatternLength;
     DiscardResult(stream.Skip(8), "the stream keeps its first failure");
     const int32_t rowWord = Word(stream);
     if (rowWord < 0) return -1;
@@ -48,7 +54,7 @@ int32_t PixelPatternLength(Stream& stream) {
     DiscardResult(stream.Skip((entries + 1) * 8), "the stream keeps its first failure");
     const int32_t height = bottom - top;
     if (!stream.Ok() || height < 0) return -1;
-    if (rowBytes < 8) return rowBytes * height;
+    if (rowBytes < kShortestPackedRow) return rowBytes * height;
     for (int32_t row = 0; row < height; ++row) {
         const int32_t count = rowBytes > 250 ? Word(stream) : stream.ReadByte();
         if (!stream.Ok() || count < 0) return -1;
@@ -315,12 +321,14 @@ bool PictureValue::HasMarkerComment() const {
         const int16_t kind = stream.ReadShort();
         const int32_t size = static_cast<uint16_t>(stream.ReadShort());
         if (!stream.Ok()) return false;
-        char start[4] = {};
+        char start[sizeof kMarker] = {};
         int32_t read = 0;
-        if (kind == kMarkerKind && size >= 4) {
-            read = 4;
+        if (kind == kMarkerKind && size >= std::ssize(kMarker)) {
+            read = std::ssize(kMarker);
             DiscardResult(stream.GetBytes(start, read), "the stream keeps its first failure");
-            if (read == 4 && std::memcmp(start, kMarker, 4) == 0) return true;
+            if (read == std::ssize(kMarker) && std::memcmp(start, kMarker, sizeof kMarker) == 0) {
+                return true;
+            }
         }
         // The rest of the comment, and the pad that keeps the next opcode even.
         const int32_t rest = size - read;

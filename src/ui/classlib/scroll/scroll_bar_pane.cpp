@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kParked = -1000;
 constexpr int32_t kInitialLength = 100;
 // The look metric that is 1 when the thumb's length shows the page's share of the content.
-constexpr int16_t kProportionalThumbMetric = 0;
 
 int16_t StateOf(bool enabled, bool pressed) {
     if (!enabled) return look_state::kDisabled;
@@ -89,7 +88,7 @@ void ScrollBarPane::UpdateThumb() {
     const int32_t thickness = Thickness();
     const int32_t travel = Length() - 2 * thickness + 2;
     const int32_t shortest = LookMetric(look_metric::kThumbSize, kDefaultThickness);
-    const bool proportional = LookMetric(kProportionalThumbMetric, 0) == 1;
+    const bool proportional = LookMetric(look_metric::kProportionalThumb, 0) == 1;
     if (pageSize_ != 0 && proportional && pageSize_ + maximum_ > 0) {
         const double share = static_cast<double>(pageSize_) / (pageSize_ + maximum_);
         thumbLength_ = std::max(static_cast<int32_t>(share * travel), shortest);
@@ -247,6 +246,8 @@ void ScrollBarPane::Click(const PanePoint& point) {
     drag_ = {.startAlong = IsHorizontal() ? point.GetH() : point.GetV(), .startValue = value_};
     const uint32_t pressTick = TbTickCount();
     int pass = 0;
+    // The pass that would step again waits until the repeat delay has gone by.
+    constexpr int kFirstRepeatPass = 2;
     Send(message::kBeginLiveDrawing, 0);
     // The first pass comes before the button is looked at: a click whose release is queued behind
     // its press still steps once.
@@ -260,8 +261,8 @@ void ScrollBarPane::Click(const PanePoint& point) {
             continue;
         }
         ++pass;
-        if (pass == 2 && TbTickCount() - pressTick < kRepeatDelayTicks) {
-            pass = 1;
+        if (pass == kFirstRepeatPass && TbTickCount() - pressTick < kRepeatDelayTicks) {
+            pass = kFirstRepeatPass - 1;
             continue;
         }
         SendStep(StepOfHeldPart(held, mouse));

@@ -21,7 +21,7 @@ ScrollPane::ScrollPane(ContainerPane* parent) : ContainerPane(parent) {}
 void ScrollPane::ResizeTo(int32_t width, int32_t height) {
     ContainerPane::ResizeTo(width, height);
     SetContentSize(hScrollLocked_ ? kFollowPane : contentWidth_,
-                   vScrollLocked_ ? kFollowPane : contentHeight_, true, false);
+                   vScrollLocked_ ? kFollowPane : contentHeight_, TellScroller::Yes);
 }
 
 void ScrollPane::GetScrollPosition(int32_t& h, int32_t& v) const {
@@ -180,19 +180,19 @@ int32_t ScrollPane::GetVPageStep(bool) {
     return GetHeight() - kPageOverlap;
 }
 
-void ScrollPane::ScrollToH(int32_t h, bool notify, bool redraw) {
-    ScrollTo(h, scrollV_, notify, redraw);
+void ScrollPane::ScrollToH(int32_t h, TellScroller tell) {
+    ScrollTo(h, scrollV_, tell);
 }
 
-void ScrollPane::ScrollToV(int32_t v, bool notify, bool redraw) {
-    ScrollTo(scrollH_, v, notify, redraw);
+void ScrollPane::ScrollToV(int32_t v, TellScroller tell) {
+    ScrollTo(scrollH_, v, tell);
 }
 
-void ScrollPane::ScrollTo(int32_t h, int32_t v, bool notify, bool redraw) {
+void ScrollPane::ScrollTo(int32_t h, int32_t v, TellScroller tell) {
     scrollH_ = h;
     scrollV_ = v;
     PlaceChildren();
-    if (notify) NotifyScroller(redraw);
+    if (tell != TellScroller::No) NotifyScroller(tell == TellScroller::AndRedraw);
 }
 
 void ScrollPane::NotifyScroller(bool redraw) {
@@ -211,19 +211,19 @@ void ScrollPane::SetVScrollLocked(bool locked) {
     NotifyScroller(false);
 }
 
-void ScrollPane::SetContentHeight(int32_t height, bool notify, bool redraw) {
+void ScrollPane::SetContentHeight(int32_t height, TellScroller tell) {
     if (height == contentHeight_) return;
-    SetContentSize(hScrollLocked_ ? kFollowPane : contentWidth_, height, notify, redraw);
+    SetContentSize(hScrollLocked_ ? kFollowPane : contentWidth_, height, tell);
 }
 
-void ScrollPane::SetContentWidth(int32_t width, bool notify, bool redraw) {
+void ScrollPane::SetContentWidth(int32_t width, TellScroller tell) {
     if (width == contentWidth_) return;
-    SetContentSize(width, vScrollLocked_ ? kFollowPane : contentHeight_, notify, redraw);
+    SetContentSize(width, vScrollLocked_ ? kFollowPane : contentHeight_, tell);
 }
 
-void ScrollPane::SetContentSize(int32_t width, int32_t height, bool notify, bool redraw) {
+void ScrollPane::SetContentSize(int32_t width, int32_t height, TellScroller tell) {
     if (width == contentWidth_ && height == contentHeight_) return;
-    if (notify) {
+    if (tell != TellScroller::No) {
         vScrollLocked_ = height == kFollowPane;
         hScrollLocked_ = width == kFollowPane;
     }
@@ -232,8 +232,10 @@ void ScrollPane::SetContentSize(int32_t width, int32_t height, bool notify, bool
     if (width == contentWidth_ && height == contentHeight_) return;
     contentWidth_ = width;
     contentHeight_ = height;
-    if (notify && GetParent() != nullptr)
-        GetParent()->HandleMessage(this, message::kContentSizeChanged, redraw ? 1 : 0);
+    if (tell != TellScroller::No && GetParent() != nullptr) {
+        GetParent()->HandleMessage(this, message::kContentSizeChanged,
+                                   tell == TellScroller::AndRedraw ? 1 : 0);
+    }
 }
 
 void ScrollPane::OffsetScrollInPort(GdiPort&, int32_t dh, int32_t dv) {

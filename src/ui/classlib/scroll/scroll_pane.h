@@ -6,8 +6,8 @@
 // A scroll pane owns no scroll bars and never clamps. It is the content of a ScrollerPane, which
 // clamps every request, moves the pixels and keeps its bars in step. The pane asks its parent to
 // scroll with kScrollV and kScrollH, tells it of a new content size with kContentSizeChanged, and
-// calls ScrollerPane::UpdateLayout directly from ScrollTo (with notify) and the lock setters: a
-// scroll pane whose parent is no scroller is used with notify off and its locks left alone.
+// calls ScrollerPane::UpdateLayout directly from ScrollTo (when it tells the scroller) and the lock
+// setters: a scroll pane whose parent is no scroller tells nothing and leaves its locks alone.
 //
 // A locked axis makes the content follow the pane's extent on that axis, so nothing scrolls on it.
 // Nothing here yields.
@@ -18,6 +18,10 @@
 #include "ui/classlib/panes/container_pane.h"
 
 namespace kz {
+
+// Whether a scroll or a new content size is told to the scroller around the pane, which then lays
+// out again, redrawing only with AndRedraw.
+enum class TellScroller : uint8_t { No, Yes, AndRedraw };
 
 class ScrollPane : public ContainerPane {
 public:
@@ -64,18 +68,17 @@ public:
     virtual int32_t GetHLineStep(bool backwards);
     virtual int32_t GetHPageStep(bool backwards);
     virtual int32_t GetVPageStep(bool backwards);
-    virtual void ScrollToH(int32_t h, bool notify, bool redraw);
-    virtual void ScrollToV(int32_t v, bool notify, bool redraw);
-    // Stores the position unclamped and places the children again; with notify the scroller lays
-    // out, redrawing with `redraw`.
-    virtual void ScrollTo(int32_t h, int32_t v, bool notify, bool redraw);
+    virtual void ScrollToH(int32_t h, TellScroller tell);
+    virtual void ScrollToV(int32_t v, TellScroller tell);
+    // Stores the position unclamped and places the children again.
+    virtual void ScrollTo(int32_t h, int32_t v, TellScroller tell);
     virtual void SetHScrollLocked(bool locked);
     virtual void SetVScrollLocked(bool locked);
-    virtual void SetContentHeight(int32_t height, bool notify, bool redraw);
-    virtual void SetContentWidth(int32_t width, bool notify, bool redraw);
-    // kFollowPane on an axis locks it when notify is set. Without notify it follows the pane only
+    virtual void SetContentHeight(int32_t height, TellScroller tell);
+    virtual void SetContentWidth(int32_t width, TellScroller tell);
+    // kFollowPane on an axis locks it when the scroller is told. Untold it follows the pane only
     // on an axis that is locked already; elsewhere it is stored as it stands.
-    virtual void SetContentSize(int32_t width, int32_t height, bool notify, bool redraw);
+    virtual void SetContentSize(int32_t width, int32_t height, TellScroller tell);
     // A subclass may round a scroll delta, for instance to whole rows.
     virtual int32_t AdjustVScrollDelta(int32_t dv) { return dv; }
     virtual int32_t AdjustHScrollDelta(int32_t dh) { return dh; }

@@ -337,7 +337,7 @@ void ScrollViewPane::PlaceVerticalBar(const PartsFrame& frame) {
     Place(vBar, left, frame.vBarTop + box, frame.vBar,
           frame.height - box - frame.growBox - frame.hBar - frame.vBarTop);
     const int32_t range = std::max(content.GetContentHeight() - frame.viewHeight, 0);
-    if (content.GetScrollV() > range) content.ScrollToV(range, false, false);
+    if (content.GetScrollV() > range) content.ScrollToV(range, TellScroller::No);
     LayOutBar(*vBar, frame.viewHeight, content.GetScrollV(), content.GetContentHeight());
 }
 
@@ -351,7 +351,7 @@ void ScrollViewPane::PlaceHorizontalBar(const PartsFrame& frame) {
     Place(hBar, frame.hBarLeft + box, top,
           frame.width - frame.hBarLeft - box - frame.growBox - frame.vBar, frame.hBar);
     const int32_t range = std::max(content.GetContentWidth() - frame.viewWidth, 0);
-    if (content.GetScrollH() > range) content.ScrollToH(range, false, false);
+    if (content.GetScrollH() > range) content.ScrollToH(range, TellScroller::No);
     LayOutBar(*hBar, frame.viewWidth, content.GetScrollH(), content.GetContentWidth());
 }
 
@@ -360,15 +360,15 @@ void ScrollViewPane::PlaceHeaders(const PartsFrame& frame, int32_t indent) {
     if (Pane* column = GetColumnHeader()) {
         Place(column, frame.rowHeader + indent, 0, frame.viewWidth - indent, column->GetHeight());
         if (auto* header = dynamic_cast<ScrollPane*>(column)) {
-            header->SetContentWidth(content.GetContentWidth(), false, false);
-            header->ScrollToH(content.GetScrollH(), false, false);
+            header->SetContentWidth(content.GetContentWidth(), TellScroller::No);
+            header->ScrollToH(content.GetScrollH(), TellScroller::No);
         }
     }
     if (Pane* row = GetRowHeader()) {
         Place(row, 0, frame.columnHeader, row->GetWidth(), frame.viewHeight);
         if (auto* header = dynamic_cast<ScrollPane*>(row)) {
-            header->SetContentHeight(content.GetContentHeight(), false, false);
-            header->ScrollToV(content.GetScrollV(), false, false);
+            header->SetContentHeight(content.GetContentHeight(), TellScroller::No);
+            header->ScrollToV(content.GetScrollV(), TellScroller::No);
         }
     }
 }
@@ -381,8 +381,8 @@ void ScrollViewPane::LayOutParts() {
     Place(&content, frame.rowHeader, frame.columnHeader, frame.viewWidth, frame.viewHeight);
     KeepContentInRange(frame.viewWidth, frame.viewHeight);
     const int32_t indent = PlaceCorners(frame);
-    if (content.GetScrollH() < 0) content.ScrollToH(0, false, false);
-    if (content.GetScrollV() < 0) content.ScrollToV(0, false, false);
+    if (content.GetScrollH() < 0) content.ScrollToH(0, TellScroller::No);
+    if (content.GetScrollV() < 0) content.ScrollToV(0, TellScroller::No);
     PlaceVerticalBar(frame);
     PlaceHorizontalBar(frame);
     PlaceHeaders(frame, indent);

@@ -154,21 +154,21 @@ void ScrollerPane::LayOutBar(ScrollBarPane& bar, int32_t visible, int32_t positi
 
 void ScrollerPane::KeepContentInRange(int32_t cw, int32_t ch) {
     if (content_->IsHScrollLocked()) {
-        content_->SetContentWidth(cw, false, false);
-        content_->ScrollToH(0, false, false);
+        content_->SetContentWidth(cw, TellScroller::No);
+        content_->ScrollToH(0, TellScroller::No);
     }
     // Each position moves once, straight to where it ends, so nothing is drawn in between.
     const int32_t h =
         std::clamp(content_->GetScrollH(), 0, std::max(content_->GetContentWidth() - cw, 0));
-    if (h != content_->GetScrollH()) content_->ScrollToH(h, false, false);
+    if (h != content_->GetScrollH()) content_->ScrollToH(h, TellScroller::No);
 
     if (content_->IsVScrollLocked()) {
-        content_->SetContentHeight(ch, false, false);
-        content_->ScrollToV(0, false, false);
+        content_->SetContentHeight(ch, TellScroller::No);
+        content_->ScrollToV(0, TellScroller::No);
     }
     const int32_t v =
         std::clamp(content_->GetScrollV(), 0, std::max(content_->GetContentHeight() - ch, 0));
-    if (v != content_->GetScrollV()) content_->ScrollToV(v, false, false);
+    if (v != content_->GetScrollV()) content_->ScrollToV(v, TellScroller::No);
 }
 
 void ScrollerPane::TakePartsOf(ScrollerPane& other) {
@@ -193,14 +193,14 @@ void ScrollerPane::UpdateLayout(bool redraw) {
         vBar_->MoveTo(cw, 0);
         vBar_->ResizeTo(vb, ch - corner);
         const int32_t range = std::max(content_->GetContentHeight() - ch, 0);
-        if (content_->GetScrollV() > range) content_->ScrollToV(range, false, false);
+        if (content_->GetScrollV() > range) content_->ScrollToV(range, TellScroller::No);
         LayOutBar(*vBar_, ch, content_->GetScrollV(), content_->GetContentHeight());
     }
     if (hBar_ != nullptr) {
         hBar_->MoveTo(0, ch);
         hBar_->ResizeTo(cw - corner, hb);
         const int32_t range = std::max(content_->GetContentWidth() - cw, 0);
-        if (content_->GetScrollH() > range) content_->ScrollToH(range, false, false);
+        if (content_->GetScrollH() > range) content_->ScrollToH(range, TellScroller::No);
         LayOutBar(*hBar_, cw, content_->GetScrollH(), content_->GetContentWidth());
     }
     if (IsShown() && !IsHidden()) InvalidateAll(redraw);

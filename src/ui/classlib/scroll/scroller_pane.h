@@ -6,7 +6,8 @@
 //   auto* scroller = new ScrollerPane(parent, ScrollBars::Both);
 //   auto* content = new ScrollPane(scroller);
 //   scroller->SetContent(content);
-//   content->SetContentSize(800, 2000, true, false);   // lays out through kContentSizeChanged
+//   content->SetContentSize(800, 2000, TellScroller::Yes);   // lays out through
+//   kContentSizeChanged
 //
 // States: idle, or live between kBeginLiveDrawing and kEndLiveDrawing (a bar being dragged).
 // While live the scroller holds one port: GetPort hands it out, ReleasePort keeps it, every

@@ -11,6 +11,13 @@
 
 namespace kz {
 
+namespace {
+
+// Tiles count from 1; 0 selects none.
+constexpr int32_t kFirstTile = 1;
+
+}  // namespace
+
 TilePane::TilePane(ContainerPane* parent, int16_t cellWidth, int16_t cellHeight, ObjectList* items,
                    int32_t selectMessage, int32_t openMessage)
     : ScrollPane(parent),
@@ -43,9 +50,9 @@ void TilePane::SetItems(ObjectList* items) {
     if (items_ != nullptr) {
         UpdateContentHeight();
     } else {
-        SetContentSize(0, 0, true, false);
+        SetContentSize(0, 0, TellScroller::Yes);
     }
-    ScrollTo(0, 0, true, false);
+    ScrollTo(0, 0, TellScroller::Yes);
 }
 
 void TilePane::UpdateContentHeight() {
@@ -53,7 +60,7 @@ void TilePane::UpdateContentHeight() {
     int32_t rows = 0;
     int32_t perRow = 0;
     GetGrid(rows, perRow);
-    SetContentHeight(rows * cellHeight_, true, false);
+    SetContentHeight(rows * cellHeight_, TellScroller::Yes);
 }
 
 void TilePane::ResizeTo(int32_t width, int32_t height) {
@@ -156,14 +163,14 @@ bool TilePane::HandleKey(const KeyEvent& key) {
     const bool shift = (key.GetModifiers() & key_modifier::kShift) != 0;
     switch (key.GetKey()) {
         case extended_char::kTab:
-            if (shift && s >= 2) SelectAndTell(s - 1);
+            if (shift && s > kFirstTile) SelectAndTell(s - 1);
             if (!shift && s < n) SelectAndTell(s + 1);
             return true;
         case extended_char::kRight:
             if (s < n) SelectAndTell(s + 1);
             return true;
         case extended_char::kLeft:
-            if (s >= 2) SelectAndTell(s - 1);
+            if (s > kFirstTile) SelectAndTell(s - 1);
             return true;
         case extended_char::kUp:
             if (perRow < s) SelectAndTell(s - perRow);

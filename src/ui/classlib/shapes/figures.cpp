@@ -23,6 +23,8 @@ namespace kz {
 
 constexpr FourCharCode kColorIconType = "cicn"_code;
 constexpr FourCharCode kPolygonTag = "POLY"_code;
+// A stored point is its h and its v as longs.
+constexpr int64_t kStoredPointSize = 8;
 
 namespace {
 
@@ -60,7 +62,7 @@ void PolygonShape::AddPointRelative(int32_t dh, int32_t dv) {
 }
 
 void PolygonShape::Close() {
-    if (points_.size() >= 3) AddPoint(points_.front().h, points_.front().v);
+    if (std::ssize(points_) >= kFewestPolygonPoints) AddPoint(points_.front().h, points_.front().v);
 }
 
 void PolygonShape::SetSize(int32_t width, int32_t height) {
@@ -100,7 +102,7 @@ ResultCode PolygonShape::ReadFrom(Stream& stream, int32_t) {
     }
     const int16_t count = stream.ReadShort();
     // Only points that the stream holds.
-    if (!stream.Ok() || (count > 0 && !stream.Require(int64_t{count} * 8))) {
+    if (!stream.Ok() || (count > 0 && !stream.Require(int64_t{count} * kStoredPointSize))) {
         return stream.Ok() ? kEndOfStream : stream.CurrentStatus();
     }
     points_.clear();

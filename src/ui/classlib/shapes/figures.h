@@ -124,6 +124,9 @@ struct PolygonPoint {
     friend bool operator==(const PolygonPoint&, const PolygonPoint&) = default;
 };
 
+// Fewer points enclose no area: such a polygon is neither closed, filled nor framed.
+constexpr int32_t kFewestPolygonPoints = 3;
+
 class PolygonShape final : public Shape {
 public:
     PolygonShape() = default;

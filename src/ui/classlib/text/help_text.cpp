@@ -7,7 +7,10 @@ namespace kz {
 
 namespace {
 
+// A help text opens with a long: the flat form's number in its high word, or the stream's tag. A
+// high word of 0 is neither.
 constexpr uint16_t kFlatForm = 1;
+constexpr size_t kHeaderSize = 4;
 constexpr size_t kStyleRecordRuns = 20;
 constexpr size_t kRunSize = 4;
 constexpr size_t kStyleTableEntry = 18;
@@ -110,9 +113,10 @@ std::optional<HelpText> ReadStream(ByteReader& reader) {
 std::optional<HelpText> ReadHelpText(ByteSpan bytes, ByteOrder order) {
     ByteReader reader(bytes, order);
     const uint32_t header = reader.U32();
-    if (!reader.Ok() || header >> 16 == 0) return std::nullopt;
-    if (header >> 16 == kFlatForm) {
-        if (bytes.size() <= 4) return std::nullopt;
+    const uint16_t form = static_cast<uint16_t>(header >> 16);
+    if (!reader.Ok() || form == 0) return std::nullopt;
+    if (form == kFlatForm) {
+        if (bytes.size() <= kHeaderSize) return std::nullopt;
         return ReadFlat(reader);
     }
     reader.Seek(0);

@@ -27,7 +27,6 @@ namespace kz {
 namespace {
 
 // The look's font for edit fields.
-constexpr int16_t kEditFontRole = 5;
 constexpr int32_t kSmallestSide = 5;
 constexpr uint32_t kUndoEnabled = 1u << (CommandTable::kUndo - 1);
 // The look gives point sizes for a screen of 96 dots to the inch; the record's sizes are pixels,
@@ -48,7 +47,7 @@ TextStyle EditFontStyle() {
     int16_t size = 0;
     uint8_t bold = 0;
     uint8_t italic = 0;
-    if (look == nullptr || !look->GetFont(nullptr, kEditFontRole, name, size, bold, italic))
+    if (look == nullptr || !look->GetFont(nullptr, font_role::kField, name, size, bold, italic))
         return style;
     style.font = TbGetFNum(name.ToPascal(TextEncoding::Mac));
     if (size > 0) style.size = PixelsOfPoints(size);

@@ -26,7 +26,7 @@ namespace kz {
 namespace {
 
 // The role of the look's colour behind text.
-constexpr int16_t kTextBackRole = 27;
+constexpr int16_t kTextBackRole = color_role::kWindow;
 // How deep the destination is: the text is laid out from its top and never cut off below.
 constexpr int16_t kDestinationBottom = 32000;
 // A content taller than this is held at kTallestContent, inside the bars' 16-bit range.
@@ -136,13 +136,13 @@ void StyledTextPane::ResizeTo(int32_t width, int32_t height) {
     AdjustContentSize(false);
 }
 
-void StyledTextPane::ScrollTo(int32_t h, int32_t v, bool notify, bool redraw) {
-    ScrollPane::ScrollTo(h, v, notify, redraw);
+void StyledTextPane::ScrollTo(int32_t h, int32_t v, TellScroller tell) {
+    ScrollPane::ScrollTo(h, v, tell);
     FollowScroll();
 }
 
-void StyledTextPane::SetContentSize(int32_t width, int32_t height, bool notify, bool redraw) {
-    ScrollPane::SetContentSize(width, height, notify, redraw);
+void StyledTextPane::SetContentSize(int32_t width, int32_t height, TellScroller tell) {
+    ScrollPane::SetContentSize(width, height, tell);
     FollowScroll();
 }
 
@@ -170,7 +170,7 @@ void StyledTextPane::AdjustContentSize(bool redraw) {
     }
     height = std::max(height, GetHeight());
     if (width == GetContentWidth() && height == GetContentHeight()) return;
-    SetContentSize(width, height, true, false);
+    SetContentSize(width, height, TellScroller::Yes);
     if (redraw) InvalidateAll(true);
 }
 
@@ -196,7 +196,7 @@ void StyledTextPane::ScrollSelectionIntoView() {
     const Rect& after = (*textEdit_)->destRect;
     if (after.left == before.left && after.top == before.top) return;
     ScrollPane::ScrollTo(GetScrollH() + before.left - after.left,
-                         GetScrollV() + before.top - after.top, false, false);
+                         GetScrollV() + before.top - after.top, TellScroller::No);
     if (auto* scroller = dynamic_cast<ScrollerPane*>(GetParent())) scroller->UpdateLayout(true);
 }
 
@@ -222,7 +222,7 @@ void StyledTextPane::SetTextBytes(std::string_view bytes, TextPlacement placemen
     bytes = bytes.substr(0, std::min(bytes.size(), room));
     if (placement == TextPlacement::ReplaceAll) {
         TbTESetText(bytes, textEdit_);
-        ScrollTo(0, 0, true, false);
+        ScrollTo(0, 0, TellScroller::Yes);
     } else {
         TbTEInsert(bytes, textEdit_);
     }
@@ -235,7 +235,7 @@ void StyledTextPane::ClearText(TextScope scope) {
         const ScopedPort inRecord((*textEdit_)->port);
         if (scope == TextScope::All) TbTESetSelect(0, kMaxEditLength, textEdit_);
         TbTEDelete(textEdit_);
-        if (scope == TextScope::All) ScrollTo(0, 0, true, false);
+        if (scope == TextScope::All) ScrollTo(0, 0, TellScroller::Yes);
         TbTECalText(textEdit_);
     }
     AdjustContentSize(false);
@@ -527,7 +527,7 @@ bool StyledTextPane::ClickLoop() {
     // The redraw leaves the record's port current and its clip open, as the click needs them.
     const ScopedPort keep(record.port);
     const ViewClip open(record);
-    pane->ScrollTo(h, v, true, false);
+    pane->ScrollTo(h, v, TellScroller::Yes);
     pane->GetParent()->InvalidateAll(true);
     return true;
 }

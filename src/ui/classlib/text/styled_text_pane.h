@@ -141,8 +141,8 @@ public:
     uint32_t GetCommandStatus() const override;
     bool HasSelection() const override;
     int32_t GetVLineStep(bool backwards) override;
-    void ScrollTo(int32_t h, int32_t v, bool notify, bool redraw) override;
-    void SetContentSize(int32_t width, int32_t height, bool notify, bool redraw) override;
+    void ScrollTo(int32_t h, int32_t v, TellScroller tell) override;
+    void SetContentSize(int32_t width, int32_t height, TellScroller tell) override;
     void OffsetScroll(int32_t dh, int32_t dv) override;
 
     bool GetUserFlagA() const { return userFlagA_; }

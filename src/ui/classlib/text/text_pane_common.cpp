@@ -43,9 +43,9 @@ Rect InsetPaneRect(int32_t absH, int32_t absV, int32_t width, int32_t height) {
 
 TextAlignment ToTextAlignment(int16_t alignment) {
     switch (alignment) {
-        case 0: return TextAlignment::Left;
-        case 1: return TextAlignment::Center;
-        case 2: return TextAlignment::Right;
+        case pane_alignment::kLeft: return TextAlignment::Left;
+        case pane_alignment::kCentre: return TextAlignment::Center;
+        case pane_alignment::kRight: return TextAlignment::Right;
         default: return static_cast<TextAlignment>(alignment);
     }
 }

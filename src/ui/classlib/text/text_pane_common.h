@@ -21,7 +21,13 @@ constexpr int32_t kTextCursorId = 1;
 
 // A pane's rectangle in window coordinates, inset by one pixel.
 Rect InsetPaneRect(int32_t absH, int32_t absV, int32_t width, int32_t height);
-// 0 left, 1 centre, 2 right; any other value is handed on as it stands.
+// A pane's alignment codes: 0 left, 1 centre, 2 right.
+namespace pane_alignment {
+constexpr int16_t kLeft = 0;
+constexpr int16_t kCentre = 1;
+constexpr int16_t kRight = 2;
+}  // namespace pane_alignment
+// A pane_alignment code as the text-edit record's; any other value is handed on as it stands.
 TextAlignment ToTextAlignment(int16_t alignment);
 
 // The key's character in the engine's character set.

@@ -394,9 +394,9 @@ public:
         ScrollPane::OffsetScroll(dh, dv);
         if (dh != 0 || dv != 0) Report();
     }
-    void ScrollTo(int32_t h, int32_t v, bool notify, bool redraw) override {
+    void ScrollTo(int32_t h, int32_t v, TellScroller tell) override {
         const bool moved = h != GetScrollH() || v != GetScrollV();
-        ScrollPane::ScrollTo(h, v, notify, redraw);
+        ScrollPane::ScrollTo(h, v, tell);
         if (moved) Report();
     }
     Pane* Clone(ContainerPane* parent, GdiPort* port) override {
@@ -472,7 +472,7 @@ public:
         auto* grid = new GridContent(view, menus);
         view->SetContent(grid);
         view->SetColumnHeader(new ColumnNumbers(view));
-        grid->SetContentSize(800, 1200, true, false);
+        grid->SetContentSize(800, 1200, TellScroller::Yes);
     }
     ~SplitWindow() override { Dispose(); }
 
@@ -504,11 +504,11 @@ public:
         scroller = Scroller(RectShape(10, 10, 220, 220));
         grid = new GridContent(scroller, menus_.File());
         scroller->SetContent(grid);
-        grid->SetContentSize(800, 1200, true, false);
+        grid->SetContentSize(800, 1200, TellScroller::Yes);
         ScrollerPane* small = Scroller(RectShape(10, 240, 220, 80));
         auto* fits = new ScrollPane(small);
         small->SetContent(fits);
-        fits->SetContentSize(100, 40, true, false);
+        fits->SetContentSize(100, 40, TellScroller::Yes);
     }
     ~ScrollWindow() override { Dispose(); }
 

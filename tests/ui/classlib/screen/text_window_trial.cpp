@@ -111,8 +111,8 @@ private:
 class TrialText final : public StyledTextPane {
 public:
     explicit TrialText(ContainerPane* parent) : StyledTextPane(parent, true, false) {}
-    void ScrollTo(int32_t h, int32_t v, bool notify, bool redraw) override {
-        StyledTextPane::ScrollTo(h, v, notify, redraw);
+    void ScrollTo(int32_t h, int32_t v, TellScroller tell) override {
+        StyledTextPane::ScrollTo(h, v, tell);
         Report();
     }
     void OffsetScroll(int32_t dh, int32_t dv) override {

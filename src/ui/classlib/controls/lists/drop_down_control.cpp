@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kDefaultWidth = 60;
 constexpr int32_t kDefaultHeight = 20;
-constexpr int16_t kFieldFont = 5;
 // The point OpenPopup is given when a key opens the list: outside the arrow box.
 constexpr int32_t kNoPoint = -32000;
 
@@ -125,9 +124,10 @@ HandleArray* DropDownControl::MakeList(ResourceFile& file, const DropDownResourc
             return texts ? texts.release() : nullptr;
         }
         case "RES#"_code: {
-            if (items.empty() || items.front().size() < 4) return nullptr;
+            if (items.empty() || items.front().size() < kFourCharCodeLength) return nullptr;
             const std::string& first = items.front();
-            const FourCharCode type = MakeFourCharCode(std::string_view(first).substr(0, 4));
+            const FourCharCode type =
+                MakeFourCharCode(std::string_view(first).substr(0, kFourCharCodeLength));
             std::unique_ptr<ObjectArray> names = file.GetResourceNameList(type);
             return names && names->GetCount() > 0 ? names.release() : nullptr;
         }
@@ -163,7 +163,7 @@ void DropDownControl::DrawField(GdiPort& port, const RectShape& rect) {
     Text255 text;
     command->GetText(text);
     if (text.IsEmpty()) return;
-    port.UseLookFont(kFieldFont);
+    port.UseLookFont(font_role::kField);
     DrawLookPartTitled(port, look_part::kListRow,
                        GetEnabledFlag() ? look_state::kNormal : look_state::kDisabled, &text,
                        &rect);

@@ -13,11 +13,7 @@
 
 namespace kz {
 
-namespace {
-
-constexpr int16_t kRowFont = 5;
-
-}  // namespace
+namespace {}  // namespace
 
 ScrollPaneControl::ScrollPaneControl(ScrollerPane* scroller, HandleArray* choices)
     : ScrollPane(scroller), choices_(choices) {
@@ -40,7 +36,7 @@ void ScrollPaneControl::UpdateScrollRange() {
     if (scroller == nullptr) return;
     const int32_t height = CountRows() * kRowHeight;
     scroller->SetVScrollBar(GetHeight() < height);
-    SetContentSize(kFollowPane, height, true, false);
+    SetContentSize(kFollowPane, height, TellScroller::Yes);
     SelectRow(GetCurrentRow());
 }
 
@@ -73,7 +69,7 @@ void ScrollPaneControl::Draw(GdiPort& port) {
     port.SetFillRole(color_role::kWindow);
     port.FillArea(GetScrollH(), GetScrollV(), GetWidth(), GetHeight());
     if (choices_ == nullptr) return;
-    port.UseLookFont(kRowFont);
+    port.UseLookFont(font_role::kField);
     const int32_t first = std::max(GetScrollV() / kRowHeight, 0);
     const int32_t last = std::min(CountRows(), (GetScrollV() + GetHeight()) / kRowHeight + 2);
     for (int32_t row = first + 1; row <= last; ++row) {
@@ -105,7 +101,8 @@ void ScrollPaneControl::Click(const PanePoint&) {
         if (v < 0 || v > GetHeight()) {
             if (!due) continue;
             lastScroll = now;
-            ScrollTo(GetScrollH(), GetScrollV() + (v < 0 ? -kRowHeight : kRowHeight), true, true);
+            ScrollTo(GetScrollH(), GetScrollV() + (v < 0 ? -kRowHeight : kRowHeight),
+                     TellScroller::AndRedraw);
         } else if (h >= 0 && h <= GetWidth()) {
             MouseMoved(PanePoint(h + GetScrollH(), v + GetScrollV()));
         }
