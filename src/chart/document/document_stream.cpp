@@ -117,11 +117,9 @@ ResultCode ReadSettingsPart(ChartStreamReader& stream, ChartSettings& settings,
     const int32_t length = stream.In().I32();
     if (!stream.Ok()) return stream.Error();
     if (length < 1) stream.Fail(kShortRead);
-    if (length > kSettingsSize ||
-        static_cast<size_t>(std::max(length, 0)) > stream.In().Remaining()) {
-        stream.Fail(kNotAChart);
-    }
-    if (!stream.Ok()) return stream.Error();
+    if (length > kSettingsSize) stream.Fail(kNotAChart);
+    // A block that the stream stops inside is cut short, not foreign.
+    if (!stream.Fits(length, sizeof(uint8_t))) return stream.Error();
     ChartSettings read = ReadSettingsBlock(stream.In(), length);
     OwnedHandle record = ReadPrintRecord(stream);
     if (!stream.Ok()) return stream.Error();
