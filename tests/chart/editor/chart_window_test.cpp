@@ -191,7 +191,7 @@ TEST_F(ChartWindow, ADraggedObjectStopsAtThePageEdgeAndTheMoveIsOneUndoStep) {
         << test::SaveScreenshot("dragged_to_the_edge");
     EXPECT_EQ(rectangle->bounds.Width(), before.Width());
     EXPECT_EQ(rectangle->bounds.top, before.top - 10 * kPixel);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
     EXPECT_EQ(document->undoGeometry.dh, page.left - before.left);
     EXPECT_EQ(document->undoGeometry.dv, -10 * kPixel);
 }
@@ -221,7 +221,7 @@ TEST_F(ChartWindow, ABottomRightHandleResizesAndFlipsPastTheOppositeCorner) {
     EXPECT_EQ(rectangle->bounds.top, before.top);
     EXPECT_EQ(rectangle->bounds.Width(), 80 * kPixel);
     EXPECT_EQ(rectangle->bounds.Height(), 60 * kPixel);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Resize));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Resize));
     EXPECT_EQ(document->undoGeometry.oldRect, before);
 
     // Past the top left corner the rectangle turns over and stays in order.

@@ -322,7 +322,7 @@ TEST_F(EditorRules, AnArrowKeyStopsShortOfLeavingThePage) {
     RebuildSelection(*document);
     EXPECT_TRUE(HandleKey(*document, key::kRight, 0));
     EXPECT_EQ(rectangle->bounds.left, page.left - 19 * kPixel);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
     // Touching the page's edge from outside it still meets the page; one more step does not.
     EXPECT_TRUE(HandleKey(*document, key::kLeft, 0));
     EXPECT_TRUE(HandleKey(*document, key::kLeft, 0));
@@ -340,13 +340,13 @@ TEST_F(EditorRules, BackspaceClearsTheSelectionAndWithNothingSelectedChangesNoth
     // Nothing selected: the move stays the step to undo and the document is not modified.
     EXPECT_TRUE(HandleKey(*document, key::kBackspace, 0));
     EXPECT_EQ(document->modified, 0);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
     EXPECT_EQ(document->objectList.entries.size(), 1u);
     SetObjectSelected(*rectangle, true);
     RebuildSelection(*document);
     EXPECT_TRUE(HandleKey(*document, key::kBackspace, 0));
     EXPECT_EQ(document->modified, 1);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Clear));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Clear));
     EXPECT_TRUE(document->objectList.entries.empty());
 }
 
