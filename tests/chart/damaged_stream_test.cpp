@@ -131,6 +131,9 @@ TEST(DamagedDocuments, AreRefusedAndLeaveTheDocumentAsItWas) {
          Changed(Line, [](ByteVector& b) { Put<int32_t>(b, kSettingsLengthAt, 0); }), kShortRead},
         {"settings past 762",
          Changed(Line, [](ByteVector& b) { Put<int32_t>(b, kSettingsLengthAt, 763); }), kNotAChart},
+        // Read as it says, the print record and the objects would come from inside the block.
+        {"settings short of 762",
+         Changed(Line, [](ByteVector& b) { Put<int32_t>(b, kSettingsLengthAt, 512); }), kNotAChart},
         {"print record past 120",
          Changed(Line, [](ByteVector& b) { Put<int16_t>(b, kPrintLengthAt, 121); }), kNotAChart},
         {"object shorter than its kind",
