@@ -31,9 +31,11 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/paths.h"
 #include "platform/win32/frame_menu.h"
+#include "shell/menus/process_menus.h"
 #include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/startup/menu_bars.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
 #include "support/test_folders.h"
@@ -363,6 +365,45 @@ TEST_F(ChartValues, AShapeDrawnInAPlainAreaShowsItsHandlesAndLeavesNoHoles) {
     EXPECT_NE(at(frame.top - 2, centre - 2), kBlackPixel) << "no handle is left behind";
     user::HitKey(VirtualKey::Escape);
     RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+}
+
+// Copy and paste typed while the form's chart area has the focus go through the program's Edit
+// menu to the area, which copies its selected shape and pastes a second one.
+TEST_F(ChartValues, CopyAndPasteTypedInAChartAreaCopyItsSelection) {
+    chart::ChartDocument* document = OpenChart(0);
+    ASSERT_NE(document, nullptr);
+    const Rect content = FindLiveProcess(product)->ownWindow->contentRegion.Bounds();
+    const auto global = [&](int v, int h) {
+        return Point{static_cast<int16_t>(v + content.top), static_cast<int16_t>(h + content.left)};
+    };
+    const Rect& view = document->drawRect;
+    const Rect& tool = document->toolRects[size_t(chart::Tool::Rectangle)];
+    // The process's bar, with the program's Edit menu, as the program puts it in place.
+    user::Then([] {
+        BuildEnvironmentMenuBars();
+        InstallProcessMenus();
+    });
+    user::Click(global((view.top + view.bottom) / 2, (view.left + view.right) / 2));
+    user::Click(global((tool.top + tool.bottom) / 2, (tool.left + tool.right) / 2));
+    user::Drag({global(view.top + 20, view.left + 40), global(view.top + 50, view.left + 90),
+                global(view.top + 80, view.left + 140)});
+    RunUntil([&] { return Settled(product) && document->objectList.Count() == 1; });
+    ASSERT_EQ(document->objectList.Count(), 1);
+    ASSERT_TRUE(document->objectList.entries[0]->Has(chart::ObjectFlag::Selected));
+
+    user::Shortcut('c');
+    user::Shortcut('v');
+    RunUntil([&] { return Settled(product) && document->objectList.Count() == 2; });
+    ASSERT_EQ(document->objectList.Count(), 2) << "the copy was pasted";
+    const chart::ChartObject& first = *document->objectList.entries[0];
+    const chart::ChartObject& pasted = *document->objectList.entries[1];
+    EXPECT_EQ(pasted.kind, chart::ChartObjectKind::Rectangle);
+    EXPECT_EQ(pasted.bounds.Width(), first.bounds.Width());
+    EXPECT_TRUE(pasted.Has(chart::ObjectFlag::Selected));
+    EXPECT_FALSE(first.Has(chart::ObjectFlag::Selected));
+    user::HitKey(VirtualKey::Escape);
+    RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+    ReleaseEnvironmentMenuBars();
 }
 
 // ChartSelection shows the products' prices, one column for each name, in a chart window of its
