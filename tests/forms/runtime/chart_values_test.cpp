@@ -93,6 +93,9 @@ protected:
             "AllRecords([Products])\nChartSelection([Products]; 1; [Products]Name; "
             "[Products]Price)\n";
         files["methods/QuitNow.txt"] = "Quit\n";
+        files["methods/CountProducts.txt"] =
+            "AllRecords([Products])\n<>Counted := "
+            "RecordsInSelection([Products])\n";
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
@@ -464,6 +467,44 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
         << "the chart went with its window";
     EXPECT_EQ(shown(), nullptr);
+}
+
+// While a chart window waits for its user, the program's other processes go on: one started from
+// within the window's loop runs to its end and saves its record with the window still open.
+TEST_F(ChartValues, OtherProcessesRunWhileAChartWindowWaits) {
+    ProcessNumber adding = 0;
+    bool endedWithWindowOpen = false;
+    chart::ChartDocument* window = nullptr;
+    // The user moves the pointer now and then until the other process has ended.
+    std::function<void()> wait = [&] {
+        if (FindLiveProcess(adding) != nullptr) {
+            user::MoveTo({700, 1000});
+            user::Then(wait);
+            return;
+        }
+        endedWithWindowOpen = window->window != nullptr && window->running != 0;
+        window->running = 0;
+    };
+    user::MoveTo({700, 1000});
+    user::Then([&] {
+        for (const auto& document : chart::CurrentGlobals()->documentList) {
+            if (document->hostKind == chart::HostKind::OwnWindow) window = document.get();
+        }
+        ASSERT_NE(window, nullptr);
+        adding = StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("AddPad")); });
+        wait();
+    });
+    const ProcessNumber charting =
+        StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("ChartPrices")); });
+    RunUntil([&] { return FindLiveProcess(charting) == nullptr; });
+    EXPECT_NE(adding, 0);
+    EXPECT_TRUE(endedWithWindowOpen);
+    std::string count;
+    RunInProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("CountProducts"));
+        count = Show(GetVariableValue(PString31("Counted")));
+    });
+    EXPECT_EQ(count, "2") << "the other process saved its record";
 }
 
 // A menu item's process has a bar of its own, and another process's window is in front before the
