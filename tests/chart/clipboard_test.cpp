@@ -112,7 +112,7 @@ TEST_F(ChartClipboard, InsertedObjectsGoWhereTheyAreAsked) {
     EXPECT_EQ(box->bounds.left, page.left + 30 * kPixel);
     EXPECT_EQ(box->bounds.top, page.top - 20 * kPixel);
     EXPECT_EQ(SingleSelected(*document, AllowGroup::No), box);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Insert));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Insert));
     EXPECT_EQ(document->undoObjects.entries, (std::vector{box}));
 
     // Without a position a list of the selection's size lands one grid step right and down of
@@ -194,7 +194,7 @@ TEST_F(ChartClipboard, ACutLeavesTheObjectsOnTheClipboardAndTheUndo) {
     SelectOnly(cut);
     ASSERT_EQ(CutObjects(globals, *document, ScrapObjects::Left), kNoError);
     EXPECT_EQ(document->objectList.entries, (std::vector{kept}));
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Cut));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Cut));
     ASSERT_EQ(globals.clipboardObjects.Count(), 1);
     EXPECT_NE(globals.clipboardObjects.entries[0], cut);
     OwnedHandle scrap(TbNewHandle(0));

@@ -203,7 +203,7 @@ TEST_F(ChartMenus, TheUndoItemFollowsThePendingUndo) {
     ChartObject* line = Add(ChartObjectKind::Line);
     ChartObjectList kept;
     kept.entries = {line};
-    BeginUndoable(document, UndoKind::Insert, std::move(kept));
+    BeginUndoable(document, ChartUndoKind::Insert, std::move(kept));
     UpdateUndoItem(document);
     EXPECT_TRUE(IsMenuItemEnabled(3, 1));
 }

@@ -61,17 +61,17 @@ TEST_F(ChartSelection, ADeleteStandsUntilTheNextActionDisposesOfIt) {
     EXPECT_EQ(document.objectList.entries, (std::vector{kept}));
     EXPECT_EQ(document.selectionGroup, nullptr);
     EXPECT_EQ(document.lastAction, static_cast<uint16_t>(DocumentAction::Deleted));
-    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::Clear));
+    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(ChartUndoKind::Clear));
     EXPECT_TRUE(document.modified && document.writeBackPending);
     // The snapshot keeps the deleted object, with its selection, for the undo.
     EXPECT_EQ(document.undoObjects.entries, (std::vector{kept, deleted}));
     EXPECT_TRUE(deleted->Has(ObjectFlag::SavedSelection));
 
-    BeginUndoable(document, UndoKind::ToFrontOrBack, ChartObjectList{});
+    BeginUndoable(document, ChartUndoKind::ToFrontOrBack, ChartObjectList{});
     EXPECT_TRUE(document.undoObjects.Empty());
     EXPECT_EQ(document.objectList.entries, (std::vector{kept}));
     CommitUndo(document);
-    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::None));
+    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(ChartUndoKind::None));
 }
 
 TEST_F(ChartSelection, AnUndoneInsertLeavesTheDocumentWhenCommitted) {
@@ -79,7 +79,7 @@ TEST_F(ChartSelection, AnUndoneInsertLeavesTheDocumentWhenCommitted) {
     ChartObject* inserted = Add(ChartObjectKind::Arc);
     ChartObjectList kept;
     kept.entries = {inserted};
-    BeginUndoable(document, UndoKind::Insert, std::move(kept));
+    BeginUndoable(document, ChartUndoKind::Insert, std::move(kept));
     document.undoActive = 0;  // as the undo command leaves it
     CommitUndo(document);
     EXPECT_EQ(document.objectList.entries, (std::vector{before}));
@@ -88,7 +88,7 @@ TEST_F(ChartSelection, AnUndoneInsertLeavesTheDocumentWhenCommitted) {
     ChartObject* stays = Add(ChartObjectKind::Arc);
     ChartObjectList again;
     again.entries = {stays};
-    BeginUndoable(document, UndoKind::Insert, std::move(again));
+    BeginUndoable(document, ChartUndoKind::Insert, std::move(again));
     CommitUndo(document);
     EXPECT_EQ(document.objectList.entries, (std::vector{before, stays}));
 }
@@ -176,7 +176,7 @@ TEST_F(ChartSelection, AnEmptiedTextBlockGoesWhenItsEditingEnds) {
     EXPECT_EQ(document.undoText.text, "Before After");
     EXPECT_EQ(document.undoParam.subKind, static_cast<uint8_t>(TextUndoKind::Cut));
     EndTextEditing(document, *typed);
-    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::None));
+    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(ChartUndoKind::None));
     EXPECT_TRUE(document.undoText.text.empty());
     EXPECT_FALSE(typed->Has(ObjectFlag::Editing));
     EXPECT_EQ(document.editObject, nullptr);

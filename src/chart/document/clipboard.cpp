@@ -182,7 +182,7 @@ ResultCode CutObjects(ChartGlobals& globals, ChartDocument& document, ScrapObjec
     if (!copy.Ok()) return copy.code;
     const ResultCode published = PublishCopy(globals, document, std::move(copy.value), carried);
     MarkModified(document);
-    DeleteObjects(document, UndoKind::Cut, cut);
+    DeleteObjects(document, ChartUndoKind::Cut, cut);
     document.lastAction = static_cast<uint16_t>(DocumentAction::Deleted);
     return published;
 }

@@ -116,12 +116,12 @@ ResultCode ReadSettingsPart(ChartStreamReader& stream, ChartSettings& settings,
                             OwnedHandle& printRecord) {
     const int32_t length = stream.In().I32();
     if (!stream.Ok()) return stream.Error();
+    // Every version writes the whole block. A shorter one would have the print record and the
+    // objects read from inside it, and open as an empty chart with no word of what was lost.
     if (length < 1) stream.Fail(kShortRead);
-    if (length > kSettingsSize ||
-        static_cast<size_t>(std::max(length, 0)) > stream.In().Remaining()) {
-        stream.Fail(kNotAChart);
-    }
-    if (!stream.Ok()) return stream.Error();
+    if (length != kSettingsSize) stream.Fail(kNotAChart);
+    // A block that the stream stops inside is cut short, not foreign.
+    if (!stream.Fits(length, sizeof(uint8_t))) return stream.Error();
     ChartSettings read = ReadSettingsBlock(stream.In(), length);
     OwnedHandle record = ReadPrintRecord(stream);
     if (!stream.Ok()) return stream.Error();

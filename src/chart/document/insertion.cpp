@@ -122,7 +122,7 @@ ResultCode InsertObjects(ChartDocument& document, const InsertOptions& options,
     }
     InvalObjects(&document, inserted);
     if (options.undoable == Undoable::Yes) {
-        BeginUndoable(document, UndoKind::Insert, std::move(inserted));
+        BeginUndoable(document, ChartUndoKind::Insert, std::move(inserted));
     }
     MarkModified(document);
     return kNoError;
@@ -211,7 +211,7 @@ ResultCode DuplicateSelection(ChartDocument& document) {
     MoveObjects(offset.h, offset.v, copies);
     UpdateSelectionBounds(document);
     InvalObjects(&document, copies);
-    BeginUndoable(document, UndoKind::Insert, SharedEntries(copies));
+    BeginUndoable(document, ChartUndoKind::Insert, SharedEntries(copies));
     document.lastAction = static_cast<uint16_t>(DocumentAction::Pasted);
     return kNoError;
 }

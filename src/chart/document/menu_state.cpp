@@ -696,15 +696,15 @@ void ResetMenus(ChartDocument& document) {
 }
 
 void UpdateUndoItem(ChartDocument& document) {
-    const auto kind = static_cast<UndoKind>(document.undoKind);
-    EnableMenuItem(document, kEditMenu, kUndoItem, kind != UndoKind::None);
+    const auto kind = static_cast<ChartUndoKind>(document.undoKind);
+    EnableMenuItem(document, kEditMenu, kUndoItem, kind != ChartUndoKind::None);
     int16_t index = 1;
     switch (kind) {
-        case UndoKind::Clear: index = 2; break;
-        case UndoKind::Move: index = 3; break;
-        case UndoKind::Rotate: index = 4; break;
-        case UndoKind::Resize: index = 5; break;
-        case UndoKind::LineEnd: index = 6; break;
+        case ChartUndoKind::Clear: index = 2; break;
+        case ChartUndoKind::Move: index = 3; break;
+        case ChartUndoKind::Rotate: index = 4; break;
+        case ChartUndoKind::Resize: index = 5; break;
+        case ChartUndoKind::LineEnd: index = 6; break;
         default: break;
     }
     MenuHandle handle = ChartMenuHandle(kEditMenu);

@@ -201,13 +201,13 @@ bool EndTextEditing(ChartDocument& document, ChartObject& textBlock) {
 
 void BeginTextUndo(ChartDocument& document, TextUndoKind editing) {
     UndoParameters& param = document.undoParam;
-    const bool goesOn = document.undoKind == static_cast<uint8_t>(UndoKind::TextEditing) &&
+    const bool goesOn = document.undoKind == static_cast<uint8_t>(ChartUndoKind::TextEditing) &&
                         document.undoActive != 0 && editing == TextUndoKind::Typing &&
                         param.subKind == static_cast<uint8_t>(TextUndoKind::Typing) &&
                         param.typingClosed == 0;
     if (goesOn) return;
     CommitUndo(document);
-    document.undoKind = static_cast<uint8_t>(UndoKind::TextEditing);
+    document.undoKind = static_cast<uint8_t>(ChartUndoKind::TextEditing);
     document.undoActive = 1;
     param.subKind = static_cast<uint8_t>(editing);
     param.typingClosed = editing == TextUndoKind::Typing ? 0 : 1;
@@ -221,7 +221,7 @@ void BeginTextUndo(ChartDocument& document, TextUndoKind editing) {
     document.menusDirty = 1;
 }
 
-void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept) {
+void BeginUndoable(ChartDocument& document, ChartUndoKind kind, ChartObjectList kept) {
     CommitUndo(document);
     document.undoKind = static_cast<uint8_t>(kind);
     document.undoActive = 1;
@@ -230,11 +230,11 @@ void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept)
 }
 
 void CommitUndo(ChartDocument& document) {
-    const auto kind = static_cast<UndoKind>(document.undoKind);
+    const auto kind = static_cast<ChartUndoKind>(document.undoKind);
     const bool stands = document.undoActive != 0;
     ChartObjectList& kept = document.undoObjects;
     switch (kind) {
-        case UndoKind::Insert:
+        case ChartUndoKind::Insert:
             if (!stands) {
                 // Undone: the inserted objects left the document and belong to the undo alone.
                 SetListPendingRemoval(kept, true);
@@ -242,25 +242,25 @@ void CommitUndo(ChartDocument& document) {
                 DisposeObjectList(kept);
             }
             break;
-        case UndoKind::Clear:
-        case UndoKind::Cut:
+        case ChartUndoKind::Clear:
+        case ChartUndoKind::Cut:
             if (stands) {
                 PurgeDeleted(kept, PurgeMode::DisposeObjects);
                 PurgeEmptyLinks(document);
             }
             break;
-        case UndoKind::ToFrontOrBack:
-        case UndoKind::OneStep:
+        case ChartUndoKind::ToFrontOrBack:
+        case ChartUndoKind::OneStep:
             if (stands) PurgeEmptyLinks(document);
             break;
-        case UndoKind::Group:
+        case ChartUndoKind::Group:
             if (stands) SetListPendingRemoval(document.objectList, false);
             break;
-        case UndoKind::TextEditing:
+        case ChartUndoKind::TextEditing:
             document.undoText = ChartTextBlock{};
             document.undoReferences.clear();
             break;
-        case UndoKind::Ungroup:
+        case ChartUndoKind::Ungroup:
             if (stands) {
                 DisposeGroupsTakenApart(kept);
                 PurgeEmptyLinks(document);
@@ -270,7 +270,7 @@ void CommitUndo(ChartDocument& document) {
     }
     DisposeListShell(kept);
     document.undoSnapshot = UndoSnapshot{};
-    document.undoKind = static_cast<uint8_t>(UndoKind::None);
+    document.undoKind = static_cast<uint8_t>(ChartUndoKind::None);
     document.menusDirty = 1;
 }
 
@@ -291,7 +291,7 @@ void PurgeDeleted(ChartObjectList& list, PurgeMode mode) {
     CompactObjectList(list);
 }
 
-void DeleteObjects(ChartDocument& document, UndoKind kind, const ChartObjectList& objects) {
+void DeleteObjects(ChartDocument& document, ChartUndoKind kind, const ChartObjectList& objects) {
     MarkModified(document);
     for (ChartObject* object : objects.entries) {
         if (object != nullptr) SetPendingRemoval(*object, true);
@@ -309,7 +309,7 @@ void ClearSelection(ChartDocument& document) {
     CommitUndo(document);
     ChartObjectList selected;
     selected.entries = SelectionMembers(document).entries;
-    DeleteObjects(document, UndoKind::Clear, selected);
+    DeleteObjects(document, ChartUndoKind::Clear, selected);
     document.lastAction = static_cast<uint16_t>(DocumentAction::Deleted);
 }
 

@@ -17,7 +17,7 @@
 namespace kz::chart {
 
 // What the pending undo keeps (`ChartDocument::undoKind`; edit/undo_record.h has the details).
-enum class UndoKind : uint8_t {
+enum class ChartUndoKind : uint8_t {
     None = 0,
     Insert = 1,  // the inserted objects
     Clear = 2,   // a snapshot of the document list, deleted objects included
@@ -95,7 +95,7 @@ bool RestoreSelectionFlags(ChartObjectList& list);
 
 // Commits the pending undo (if any), then keeps `kept` for an action of `kind` that stands. Every
 // object of the document copies its Selected flag into SavedSelection.
-void BeginUndoable(ChartDocument& document, UndoKind kind, ChartObjectList kept);
+void BeginUndoable(ChartDocument& document, ChartUndoKind kind, ChartObjectList kept);
 // Makes the pending action final: inserted objects that were undone are disposed of, deleted ones
 // that stand are disposed of, groups taken apart are disposed of as shells. Then nothing is kept.
 void CommitUndo(ChartDocument& document);
@@ -109,7 +109,7 @@ void PurgeDeleted(ChartObjectList& list, PurgeMode mode);
 // Deletes the listed objects of the document as an undoable action of `kind` (Clear or Cut): they
 // are flagged, kept in a snapshot of the document list (which keeps their selection) and taken out
 // of the list; committing disposes of them.
-void DeleteObjects(ChartDocument& document, UndoKind kind, const ChartObjectList& objects);
+void DeleteObjects(ChartDocument& document, ChartUndoKind kind, const ChartObjectList& objects);
 // Commits, then deletes what is selected; the last action becomes Deleted.
 void ClearSelection(ChartDocument& document);
 

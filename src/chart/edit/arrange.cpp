@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kFullTurn = 360;
 constexpr int kMostUngroupRounds = 32767;
+// A list of one object has no order to follow, and a group holds two objects at least.
+constexpr int32_t kFewestToOrder = 2;
+constexpr int32_t kFewestToGroup = 2;
 
 ChartObjectList& Members(ChartObject& group) {
     return group.As<GroupContent>().members;
@@ -72,7 +75,7 @@ uint32_t ChangeSelected(ChartDocument& document, Change change) {
 
 // One undo record that keeps a copy of the whole object list as it was (kinds 11 to 14); the
 // selection flags were saved into the objects before the change.
-void RecordListUndo(ChartDocument& document, UndoKind kind, ChartObjectList before,
+void RecordListUndo(ChartDocument& document, ChartUndoKind kind, ChartObjectList before,
                     uint8_t subKind) {
     document.undoKind = static_cast<uint8_t>(kind);
     document.undoActive = 1;
@@ -85,7 +88,7 @@ void RecordListUndo(ChartDocument& document, UndoKind kind, ChartObjectList befo
 // order they have there. Its list as it was is kept for the undo.
 void FollowOrder(ChartDocument& document) {
     for (PublishEntry& entry : document.publishList) {
-        if (entry.objects.Count() < 2) continue;
+        if (entry.objects.Count() < kFewestToOrder) continue;
         entry.previousObjects.entries = entry.objects.entries;
         std::vector<ChartObject*> ordered;
         for (ChartObject* object : document.objectList.entries) {
@@ -317,7 +320,7 @@ void RotateSelection(ChartDocument& document, int angle, AngleGiven given) {
     if (given == AngleGiven::Absolute) {
         MakeUndoSnapshot(document, SnapshotType::Angle, SnapshotDepth::Deep, kinds::kAll, members);
     } else {
-        BeginUndoable(document, UndoKind::Rotate, SharedCopy(members));
+        BeginUndoable(document, ChartUndoKind::Rotate, SharedCopy(members));
         document.undoParam.angle = static_cast<int16_t>(angle);
     }
     ChangeSelected(document, [&](ChartObjectList& list) {
@@ -349,7 +352,7 @@ void SnapSelectionToGrid(ChartDocument& document) {
 ResultCode GroupSelection(ChartDocument& document) {
     CommitUndo(document);
     const ChartObjectList& selected = SelectionMembers(document);
-    if (selected.Count() < 2) return kNoError;
+    if (selected.Count() < kFewestToGroup) return kNoError;
     ChartObjectList members = SharedCopy(selected);
     const Rect before = ListInvalRect(document, members);
     ChartObject* group = NewGroup(document, std::move(members));
@@ -375,7 +378,7 @@ ResultCode GroupSelection(ChartDocument& document) {
     RebuildSelection(document);
     InvalInView(&document, before);
     InvalObject(&document, *group);
-    RecordListUndo(document, UndoKind::Group, std::move(saved), 0);
+    RecordListUndo(document, ChartUndoKind::Group, std::move(saved), 0);
     return kNoError;
 }
 
@@ -415,7 +418,7 @@ ResultCode UngroupSelection(ChartDocument& document) {
     }
     RebuildSelection(document);
     InvalObjects(&document, document.objectList);
-    RecordListUndo(document, UndoKind::Ungroup, std::move(saved), 0);
+    RecordListUndo(document, ChartUndoKind::Ungroup, std::move(saved), 0);
     return kNoError;
 }
 
@@ -466,7 +469,8 @@ ResultCode BringSelectionToEnd(ChartDocument& document, ListEnd end) {
     entries.insert(entries.end(), after.begin(), after.end());
     FollowOrder(document);
     RebuildSelection(document);
-    RecordListUndo(document, UndoKind::ToFrontOrBack, std::move(saved), static_cast<uint8_t>(end));
+    RecordListUndo(document, ChartUndoKind::ToFrontOrBack, std::move(saved),
+                   static_cast<uint8_t>(end));
     return kNoError;
 }
 
@@ -479,7 +483,8 @@ ResultCode MoveSelectionOneStep(ChartDocument& document, StepDirection direction
     StepSwaps(document.objectList.entries, direction, StepPass::Swap);
     FollowOrder(document);
     RebuildSelection(document);
-    RecordListUndo(document, UndoKind::OneStep, std::move(saved), static_cast<uint8_t>(direction));
+    RecordListUndo(document, ChartUndoKind::OneStep, std::move(saved),
+                   static_cast<uint8_t>(direction));
     return kNoError;
 }
 

@@ -150,7 +150,7 @@ uint32_t ApplyTextStyleToTextObject(ChartDocument& document, StyleMode mode,
 void BeginTextStyleUndo(ChartDocument& document) {
     ChartObject* edited = document.editObject;
     if (edited == nullptr || document.editRecord == nullptr) return;
-    BeginUndoable(document, UndoKind::TextStyle, ChartObjectList{});
+    BeginUndoable(document, ChartUndoKind::TextStyle, ChartObjectList{});
     StoreTextRecord(document.editRecord, *edited);
     document.undoText = edited->As<TextContent>().textBlock;
     document.undoParam.range = EditedSelection(document);
@@ -163,7 +163,7 @@ void KeepForUndo(ChartDocument& document, SnapshotType type, uint32_t mask, Char
     ChartObject* first = list.Empty() ? nullptr : list.entries.front();
     Graph* graph = first != nullptr ? GraphOf(*first) : nullptr;
     if (graph != nullptr && PartKindOf(graph->selectedPart) != GraphPartKind::None) {
-        BeginUndoable(document, UndoKind::GraphAttribute, ChartObjectList{});
+        BeginUndoable(document, ChartUndoKind::GraphAttribute, ChartObjectList{});
         return;
     }
     MakeUndoSnapshot(document, type, SnapshotDepth::Deep, mask, list);

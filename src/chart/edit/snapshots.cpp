@@ -106,69 +106,82 @@ void MoveCornerTo(DocumentPoint corner, ChartObject& object) {
     MoveObject(corner.h - now.h, corner.v - now.v, object);
 }
 
+// A bitmap keeps its colour in its own fields; any other object in its fill, when it has one.
+void InstallFill(const ChartPaint& paint, ChartObject& object) {
+    if (object.kind == ChartObjectKind::Bitmap) {
+        auto& bitmap = object.As<BitmapContent>();
+        bitmap.colourKind = paint.paintKind;
+        bitmap.colour = paint.colour;
+        bitmap.shade = paint.Shade();
+        bitmap.cache.Drop();
+    } else if (ChartPaint* fill = object.Fill(); fill != nullptr) {
+        *fill = paint;
+    }
+}
+
+void InstallFillColour(int32_t colour, ChartObject& object) {
+    if (object.kind == ChartObjectKind::Bitmap) {
+        object.As<BitmapContent>().colour = colour;
+        object.As<BitmapContent>().cache.Drop();
+    } else if (ChartPaint* fill = object.Fill(); fill != nullptr) {
+        fill->colour = colour;
+    }
+}
+
+void InstallPen(SnapshotType type, const SnapshotValue& value, ChartPen& pen) {
+    switch (type) {
+        case SnapshotType::Pen: pen = std::get<ChartPen>(value); return;
+        case SnapshotType::PenColour: pen.paint.colour = std::get<int32_t>(value); return;
+        case SnapshotType::PenWidth:
+            pen.penWidth = static_cast<int16_t>(std::get<int32_t>(value));
+            return;
+        default: return;
+    }
+}
+
+// The edited text's record follows its block, and the height its lines.
+void InstallTextStyle(ChartDocument& document, const SnapshotTextStyle& style,
+                      ChartObject& object) {
+    ChartTextBlock& block = object.As<TextContent>().textBlock;
+    block.styles = style.styles;
+    block.justification = style.justification;
+    if (document.editObject == &object && document.editRecord != nullptr) {
+        LoadTextRecord(object, document.editRecord);
+    }
+    FitTextObjectHeight(document, object);
+}
+
+void InstallLineEnds(int32_t stored, ChartObject& object) {
+    auto& line = object.As<LineContent>();
+    line.lineEnds = static_cast<uint8_t>(stored >> kLineEndsShift);
+    line.arrows = static_cast<LineArrows>(stored & kArrowsMask);
+}
+
+void InstallTurn(const SnapshotTurn& turn, ChartObject& object) {
+    MoveCornerTo(turn.corner, object);
+    object.angle = turn.angle;
+}
+
 // Gives the object `value` of the attribute.
 void Install(ChartDocument& document, SnapshotType type, const SnapshotValue& value,
              ChartObject& object) {
-    ChartPen* pen = object.Pen();
-    ChartPaint* fill = object.Fill();
     switch (type) {
-        case SnapshotType::Fill:
-            if (object.kind == ChartObjectKind::Bitmap) {
-                auto& bitmap = object.As<BitmapContent>();
-                const auto& paint = std::get<ChartPaint>(value);
-                bitmap.colourKind = paint.paintKind;
-                bitmap.colour = paint.colour;
-                bitmap.shade = paint.Shade();
-                bitmap.cache.Drop();
-            } else if (fill != nullptr) {
-                *fill = std::get<ChartPaint>(value);
-            }
-            break;
-        case SnapshotType::FillColour:
-            if (object.kind == ChartObjectKind::Bitmap) {
-                object.As<BitmapContent>().colour = std::get<int32_t>(value);
-                object.As<BitmapContent>().cache.Drop();
-            } else if (fill != nullptr) {
-                fill->colour = std::get<int32_t>(value);
-            }
-            break;
+        case SnapshotType::Fill: InstallFill(std::get<ChartPaint>(value), object); break;
+        case SnapshotType::FillColour: InstallFillColour(std::get<int32_t>(value), object); break;
         case SnapshotType::Pen:
-            if (pen != nullptr) *pen = std::get<ChartPen>(value);
-            break;
         case SnapshotType::PenColour:
-            if (pen != nullptr) pen->paint.colour = std::get<int32_t>(value);
-            break;
         case SnapshotType::PenWidth:
-            if (pen != nullptr) pen->penWidth = static_cast<int16_t>(std::get<int32_t>(value));
+            if (ChartPen* pen = object.Pen(); pen != nullptr) InstallPen(type, value, *pen);
             break;
-        case SnapshotType::TextStyle: {
-            const auto& style = std::get<SnapshotTextStyle>(value);
-            ChartTextBlock& block = object.As<TextContent>().textBlock;
-            block.styles = style.styles;
-            block.justification = style.justification;
-            if (document.editObject == &object && document.editRecord != nullptr) {
-                LoadTextRecord(object, document.editRecord);
-            }
-            FitTextObjectHeight(document, object);
+        case SnapshotType::TextStyle:
+            InstallTextStyle(document, std::get<SnapshotTextStyle>(value), object);
             break;
-        }
         case SnapshotType::CornerRadius:
             object.As<RectangleContent>().cornerRadius = std::get<int32_t>(value);
             break;
-        case SnapshotType::LineEnds: {
-            auto& line = object.As<LineContent>();
-            const int32_t stored = std::get<int32_t>(value);
-            line.lineEnds = static_cast<uint8_t>(stored >> kLineEndsShift);
-            line.arrows = static_cast<LineArrows>(stored & kArrowsMask);
-            break;
-        }
+        case SnapshotType::LineEnds: InstallLineEnds(std::get<int32_t>(value), object); break;
         case SnapshotType::Position: MoveCornerTo(std::get<DocumentPoint>(value), object); break;
-        case SnapshotType::Angle: {
-            const auto& turn = std::get<SnapshotTurn>(value);
-            MoveCornerTo(turn.corner, object);
-            object.angle = turn.angle;
-            break;
-        }
+        case SnapshotType::Angle: InstallTurn(std::get<SnapshotTurn>(value), object); break;
         case SnapshotType::Bounds:
             SetObjectRect(document, std::get<DocumentRect>(value), object);
             break;
@@ -200,7 +213,7 @@ void MakeUndoSnapshot(ChartDocument& document, SnapshotType type, SnapshotDepth 
     UndoSnapshot snapshot{.type = type};
     CaptureList(document, type, depth, kindMask, list, snapshot);
     if (snapshot.items.empty()) return;
-    BeginUndoable(document, UndoKind::Attribute, ChartObjectList{});
+    BeginUndoable(document, ChartUndoKind::Attribute, ChartObjectList{});
     document.undoSnapshot = std::move(snapshot);
 }
 

@@ -35,14 +35,14 @@ int Sign(Direction direction) {
     return direction == Direction::Undo ? -1 : 1;
 }
 
-bool KeepsListCopy(UndoKind kind) {
+bool KeepsListCopy(ChartUndoKind kind) {
     switch (kind) {
-        case UndoKind::Clear:
-        case UndoKind::Cut:
-        case UndoKind::ToFrontOrBack:
-        case UndoKind::OneStep:
-        case UndoKind::Group:
-        case UndoKind::Ungroup: return true;
+        case ChartUndoKind::Clear:
+        case ChartUndoKind::Cut:
+        case ChartUndoKind::ToFrontOrBack:
+        case ChartUndoKind::OneStep:
+        case ChartUndoKind::Group:
+        case ChartUndoKind::Ungroup: return true;
         default: return false;
     }
 }
@@ -67,9 +67,9 @@ void DisposeGroupsNotIn(ChartDocument& document, const ChartObjectList& kept) {
 }
 
 // The kept copy becomes the document's list again; the list it replaces only shared its objects.
-void PutListCopyBack(ChartDocument& document, UndoKind kind) {
+void PutListCopyBack(ChartDocument& document, ChartUndoKind kind) {
     InvalObjects(&document, document.objectList);
-    if (kind == UndoKind::Group) DisposeGroupsNotIn(document, document.undoObjects);
+    if (kind == ChartUndoKind::Group) DisposeGroupsNotIn(document, document.undoObjects);
     document.objectList.entries = std::move(document.undoObjects.entries);
     document.undoObjects.entries.clear();
     SetListPendingRemoval(document.objectList, false);
@@ -86,20 +86,20 @@ void PutPublishedListsBack(ChartDocument& document, Republish republish) {
 }
 
 // Redo of the kinds that keep a list copy: their command once more.
-ResultCode RunAgain(ChartDocument& document, UndoKind kind) {
+ResultCode RunAgain(ChartDocument& document, ChartUndoKind kind) {
     const uint8_t option = document.undoParam.subKind;
     switch (kind) {
-        case UndoKind::Clear: ClearSelection(document); return kNoError;
-        case UndoKind::Cut:
+        case ChartUndoKind::Clear: ClearSelection(document); return kNoError;
+        case ChartUndoKind::Cut:
             if (document.editObject != nullptr) return CutText(*CurrentGlobals(), document);
             return CutObjects(*CurrentGlobals(), document,
                               option != 0 ? ScrapObjects::Left : ScrapObjects::Carried);
-        case UndoKind::ToFrontOrBack:
+        case ChartUndoKind::ToFrontOrBack:
             return BringSelectionToEnd(document, static_cast<ListEnd>(option));
-        case UndoKind::OneStep:
+        case ChartUndoKind::OneStep:
             return MoveSelectionOneStep(document, static_cast<StepDirection>(option));
-        case UndoKind::Group: return GroupSelection(document);
-        case UndoKind::Ungroup: return UngroupSelection(document);
+        case ChartUndoKind::Group: return GroupSelection(document);
+        case ChartUndoKind::Ungroup: return UngroupSelection(document);
         default: return kNoError;
     }
 }
@@ -184,11 +184,11 @@ void UndoSelectedGraph(ChartDocument& document) {
 }
 
 // The change itself, by kind.
-void SwapByKind(ChartDocument& document, UndoKind kind, Direction direction) {
+void SwapByKind(ChartDocument& document, ChartUndoKind kind, Direction direction) {
     ChartObjectList& objects = document.undoObjects;
     const bool undo = direction == Direction::Undo;
     switch (kind) {
-        case UndoKind::Insert:
+        case ChartUndoKind::Insert:
             InvalObjects(&document, objects);
             if (undo) {
                 SetListPendingRemoval(objects, true);
@@ -200,38 +200,38 @@ void SwapByKind(ChartDocument& document, UndoKind kind, Direction direction) {
             }
             RebuildSelection(document);
             break;
-        case UndoKind::Clear:
-        case UndoKind::Cut:
+        case ChartUndoKind::Clear:
+        case ChartUndoKind::Cut:
             PutPublishedListsBack(document, Republish::Yes);
             document.dependenciesPending = 1;
             break;
-        case UndoKind::Move:
+        case ChartUndoKind::Move:
             InvalObjects(&document, objects);
             MoveObjects(Sign(direction) * document.undoGeometry.dh,
                         Sign(direction) * document.undoGeometry.dv, objects);
             document.lastAction = kMovedAction;
             break;
-        case UndoKind::Rotate:
+        case ChartUndoKind::Rotate:
             InvalObjects(&document, objects);
             RotateObjects(document, AngleGiven::Relative,
                           Sign(direction) * document.undoParam.angle, objects);
             document.lastAction = kTurnedAction;
             break;
-        case UndoKind::Resize:
+        case ChartUndoKind::Resize:
             SwapObjectGeometry(document);
             document.lastAction = kResizedAction;
             break;
-        case UndoKind::LineEnd:
+        case ChartUndoKind::LineEnd:
             SwapLinePoint(document);
             document.lastAction = kLineEndAction;
             break;
-        case UndoKind::Attribute: SwapObjectAttribute(document, document.undoSnapshot); break;
-        case UndoKind::TextStyle: SwapTextStyle(document); break;
-        case UndoKind::TextEditing: UndoEditedText(document); break;
-        case UndoKind::ToFrontOrBack:
-        case UndoKind::OneStep:
-        case UndoKind::Ungroup: PutPublishedListsBack(document, Republish::No); break;
-        case UndoKind::GraphAttribute: UndoSelectedGraph(document); break;
+        case ChartUndoKind::Attribute: SwapObjectAttribute(document, document.undoSnapshot); break;
+        case ChartUndoKind::TextStyle: SwapTextStyle(document); break;
+        case ChartUndoKind::TextEditing: UndoEditedText(document); break;
+        case ChartUndoKind::ToFrontOrBack:
+        case ChartUndoKind::OneStep:
+        case ChartUndoKind::Ungroup: PutPublishedListsBack(document, Republish::No); break;
+        case ChartUndoKind::GraphAttribute: UndoSelectedGraph(document); break;
         default: break;
     }
     UpdateSelectionBounds(document);
@@ -240,8 +240,8 @@ void SwapByKind(ChartDocument& document, UndoKind kind, Direction direction) {
 }  // namespace
 
 ResultCode UndoLastEdit(ChartDocument& document) {
-    const auto kind = static_cast<UndoKind>(document.undoKind);
-    if (kind == UndoKind::None) return kNoError;
+    const auto kind = static_cast<ChartUndoKind>(document.undoKind);
+    if (kind == ChartUndoKind::None) return kNoError;
     MarkModified(document);
     const Rect former = SelectionArea(document);
     const Direction direction = document.undoActive != 0 ? Direction::Undo : Direction::Redo;

@@ -346,7 +346,7 @@ bool DragInGraph(ChartDocument& document, Point point, ChartObject& object) {
     if (!TrackGraphDrag(document, dh, dv, point, *graph)) return false;
     // The graph keeps the legend's former place for its own undo, which the document's runs.
     if (PartKindOf(graph->selectedPart) == GraphPartKind::Legend) {
-        BeginUndoable(document, UndoKind::GraphAttribute, ChartObjectList{});
+        BeginUndoable(document, ChartUndoKind::GraphAttribute, ChartObjectList{});
     }
     InvalObject(&document, object);
     object.Set(ObjectFlag::Changed, true);

@@ -50,7 +50,8 @@ DocumentUnit RoundToStep(DocumentUnit x, DocumentUnit step) {
     if (step <= 0) return x;
     const DocumentUnit whole = x / step;
     const DocumentUnit rest = x - whole * step;
-    if (std::abs(int64_t{rest}) * 2 <= step) return whole * step;
+    const DocumentUnit half = step / 2;
+    if (std::abs(int64_t{rest}) <= half) return whole * step;
     return (whole + (x < 0 ? -1 : 1)) * step;
 }
 
@@ -401,6 +402,10 @@ DocumentRect PointsBox(const std::vector<DocumentPoint>& points, DocumentPoint e
 }
 
 enum class PolygonEnd : uint8_t { Going, Finished, Closed };
+// The first vertex is the press that began the polygon and is never taken back; fewer than three
+// make no polygon.
+constexpr size_t kFirstVertexOnly = 1;
+constexpr size_t kFewestPolygonVertices = 3;
 
 struct PolygonTrack {
     ChartDocument& document;
@@ -421,7 +426,7 @@ struct PolygonTrack {
 
     // Backspace takes the last vertex away.
     PolygonEnd RemoveLast() {
-        if (points.size() < 2) return PolygonEnd::Finished;
+        if (points.size() <= kFirstVertexOnly) return PolygonEnd::Finished;
         Band();
         Edge(points[points.size() - 2], points.back());
         points.pop_back();
@@ -518,7 +523,7 @@ ChartObject* TrackNewPolygon(ChartDocument& document, Point press) {
     const PolygonEnd ending = track.NextEdge();
     track.Band();
     track.DrawEdges();
-    if (track.points.size() < 3) {
+    if (track.points.size() < kFewestPolygonVertices) {
         RedrawDiscardedPolygon(document, track.points);
         return nullptr;
     }
@@ -535,7 +540,7 @@ ChartObject* TrackNewPolygon(ChartDocument& document, Point press) {
 void MoveObjectsBy(ChartDocument& document, DocumentUnit dh, DocumentUnit dv,
                    ChartObjectList list) {
     ShowHandles(document);
-    BeginUndoable(document, UndoKind::Move, std::move(list));
+    BeginUndoable(document, ChartUndoKind::Move, std::move(list));
     document.undoGeometry = GeometryUndo{.dh = dh, .dv = dv};
     ChartObjectList& moved = document.undoObjects;
     InvalObjects(&document, moved);
@@ -809,7 +814,7 @@ bool CommitResize(ChartDocument& document, ChartObject& object, Resized which,
     InvalObjects(&document, kept);
     for (ChartObject* each : kept.entries) each->Set(ObjectFlag::Changed, true);
     document.changeFlags |= kReshapedChanges;
-    BeginUndoable(document, UndoKind::Resize, std::move(kept));
+    BeginUndoable(document, ChartUndoKind::Resize, std::move(kept));
     document.undoGeometry = GeometryUndo{.oldRect = old};
     UpdateSelectionBounds(document);
     ShowHandles(document);
@@ -910,7 +915,7 @@ void TrackLineEnd(ChartDocument& document, ChartObject& line, Point press, int e
     }
     ChartObjectList kept;
     kept.entries.push_back(&line);
-    BeginUndoable(document, UndoKind::LineEnd, std::move(kept));
+    BeginUndoable(document, ChartUndoKind::LineEnd, std::move(kept));
     document.undoGeometry = GeometryUndo{.oldCentre = CentreOf(oldBounds),
                                          .lineEnd = static_cast<uint8_t>(end == 1 ? 0 : 1),
                                          .oldEnd = oldEnd};

@@ -24,6 +24,8 @@ constexpr DocumentUnit kRangeAllowance = 18432;
 constexpr int kClosestTicks = 3;
 constexpr int kTickLengths[] = {8, 5, 2};
 constexpr int kShortTick = 2;
+// An even count of subdivisions is halved, each half with a longer tick than the next.
+constexpr int kHalves = 2;
 constexpr kz::Pattern kHMarkerPattern{{0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}};
 constexpr kz::Pattern kVMarkerPattern{{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}};
 
@@ -32,7 +34,7 @@ int TickLength(int level) {
 }
 
 void AddMinorTicks(int low, int high, int level, int subdivisions, std::vector<RulerTick>& ticks) {
-    while (subdivisions % 2 == 0 && subdivisions > 0) {
+    while (subdivisions % kHalves == 0 && subdivisions > 0) {
         const int middle = (low + high) / 2;
         if (middle - low < kClosestTicks) return;
         ticks.push_back({middle, TickLength(level)});
@@ -41,7 +43,7 @@ void AddMinorTicks(int low, int high, int level, int subdivisions, std::vector<R
         AddMinorTicks(low, middle, level, subdivisions, ticks);
         low = middle;
     }
-    if (subdivisions < 2) return;
+    if (subdivisions <= 1) return;
     const int step = (high - low) / subdivisions;
     if (step < kClosestTicks) return;
     for (int tick = 1; tick < subdivisions; ++tick)

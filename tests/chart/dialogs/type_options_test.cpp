@@ -231,7 +231,7 @@ TEST_F(TypeOptionsDialogs, EachTypeTakesWhatTheUserSetOnOKAndNothingOnCancel) {
         ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, static_cast<int>(row.type), *object),
                   kNoError);
         document->modified = 0;
-        chart::BeginUndoable(*document, chart::UndoKind::GraphAttribute, {});
+        chart::BeginUndoable(*document, chart::ChartUndoKind::GraphAttribute, {});
         const std::string title = RunOptions(row.objects, row.acts, row.ending);
         const bool accepted = std::string_view(row.ending) != "bCancel";
         // A change made in a dialog cannot be undone; a cancel leaves what could be.
@@ -264,7 +264,7 @@ TEST_F(TypeOptionsDialogs, OKWithoutAChangeKeepsEveryOption) {
         ASSERT_EQ(chart::ChangeChartTypeOfObject(*document, static_cast<int>(type), *object),
                   kNoError);
         ASSERT_EQ(chart::SetGraphOptions(document, options, Graph()), kNoError);
-        chart::BeginUndoable(*document, chart::UndoKind::GraphAttribute, {});
+        chart::BeginUndoable(*document, chart::ChartUndoKind::GraphAttribute, {});
         const std::string title = RunOptions(
             {}, [] {}, type == ChartType::XY ? "vOK" : "bOK");
         EXPECT_EQ(Options(), options) << title;

@@ -98,7 +98,7 @@ TEST_F(ChartEditing, WithNothingSelectedAnAttributeChangesOnlyTheDefaults) {
     SetSelectionPenWidth(*document, 4096);
     EXPECT_EQ(document->settings.defaultPen.penWidth, 4096);
     EXPECT_EQ(box->As<RectangleContent>().pen, before);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::None));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::None));
 }
 
 TEST_F(ChartEditing, AFillColourReachesOnlyWhatHasAFillAndIsOneUndoStep) {
@@ -108,7 +108,7 @@ TEST_F(ChartEditing, AFillColourReachesOnlyWhatHasAFillAndIsOneUndoStep) {
     Select({line, box});
     SetSelectionFillColour(*document, kBlue);
     EXPECT_EQ(box->As<RectangleContent>().fill.colour, kBlue);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Attribute));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Attribute));
     ASSERT_EQ(document->undoSnapshot.items.size(), 1u);
     EXPECT_TRUE(document->changeFlags & change::kFillColour);
 
@@ -164,7 +164,7 @@ TEST_F(ChartEditing, AStyleOfTheEditedTextGoesToItsSelectionAndIsOneUndoStep) {
     };
     EXPECT_EQ(faceAt(0), kPlainFace);
     EXPECT_EQ(faceAt(7), kBoldFace);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::TextStyle));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::TextStyle));
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
     EXPECT_EQ(faceAt(7), kPlainFace);
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
@@ -213,7 +213,7 @@ TEST_F(ChartEditing, TurningAddsToTheAngleWithinAWholeTurnAndUndoTurnsBack) {
     Select({box});
     RotateSelection(*document, 300, AngleGiven::Relative);
     EXPECT_EQ(box->angle, 40);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Rotate));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Rotate));
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
     EXPECT_EQ(box->angle, 100);
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
@@ -263,7 +263,7 @@ TEST_F(ChartEditing, RestackingMovesTheSelectionAndIsUndone) {
     ChartObject* c = Box(20, 20, 30, 30);
     Select({c});
     ASSERT_EQ(BringSelectionToEnd(*document, ListEnd::Front), kNoError);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::None));  // already in front
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::None));  // already in front
 
     ASSERT_EQ(BringSelectionToEnd(*document, ListEnd::Back), kNoError);
     EXPECT_EQ(Order(), (std::vector{c, a, b}));
@@ -361,7 +361,7 @@ TEST_F(ChartEditing, ClearUndoRedoPutsTheObjectsBackSelectedAndClearsAgain) {
     EXPECT_EQ(SelectionMembers(*document).entries, (std::vector{b}));
     ASSERT_EQ(Menu(EditItem::Undo), kNoError);
     EXPECT_EQ(Order(), (std::vector{a, c}));
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Clear));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Clear));
     EXPECT_EQ(document->undoActive, 1);
 }
 

@@ -191,7 +191,7 @@ TEST_F(ChartWindow, ADraggedObjectStopsAtThePageEdgeAndTheMoveIsOneUndoStep) {
         << test::SaveScreenshot("dragged_to_the_edge");
     EXPECT_EQ(rectangle->bounds.Width(), before.Width());
     EXPECT_EQ(rectangle->bounds.top, before.top - 10 * kPixel);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
     EXPECT_EQ(document->undoGeometry.dh, page.left - before.left);
     EXPECT_EQ(document->undoGeometry.dv, -10 * kPixel);
 }
@@ -221,7 +221,7 @@ TEST_F(ChartWindow, ABottomRightHandleResizesAndFlipsPastTheOppositeCorner) {
     EXPECT_EQ(rectangle->bounds.top, before.top);
     EXPECT_EQ(rectangle->bounds.Width(), 80 * kPixel);
     EXPECT_EQ(rectangle->bounds.Height(), 60 * kPixel);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Resize));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Resize));
     EXPECT_EQ(document->undoGeometry.oldRect, before);
 
     // Past the top left corner the rectangle turns over and stays in order.
@@ -353,6 +353,46 @@ TEST_F(ChartWindow, TheSecondPressOpensTheGraphOnlyWhenItIsLetGoWithoutADrag) {
         EXPECT_EQ(object.bounds.top, before.top - dragged) << name;
         EXPECT_EQ(object.bounds.left, before.left) << name;
     }
+}
+
+// The graph is moved by a drag, resized by its top left handle and nudged with an arrow; Undo
+// takes back the last of them, and Undo again redoes it.
+TEST_F(ChartWindow, TheGraphIsMovedResizedAndNudgedLikeAnyObject) {
+    ChartObject& graph = AddSelectedGraph({{"May", "June"}, {"Hours"}, {100, 140}});
+    const DocumentRect start = graph.bounds;
+    const Rect pixels = ObjectPixelRect(*document, graph);
+    const Point centre = Global(pixels.Center());
+    test::user::Click(centre);
+    DragIn(centre, {static_cast<int16_t>(centre.v + 20), static_cast<int16_t>(centre.h + 30)});
+    RunWindow();
+    EXPECT_EQ(graph.bounds.left, start.left + 30 * kPixel);
+    EXPECT_EQ(graph.bounds.top, start.top - 20 * kPixel);
+    EXPECT_EQ(graph.bounds.Width(), start.Width());
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
+
+    const DocumentRect moved = graph.bounds;
+    const Rect movedPixels = ObjectPixelRect(*document, graph);
+    // The graph fills the view: its top left handle is the one in reach.
+    const Point corner = Global(movedPixels.TopLeft());
+    DragIn(corner, {static_cast<int16_t>(corner.v + 10), static_cast<int16_t>(corner.h + 40)});
+    RunWindow();
+    EXPECT_EQ(graph.bounds.right, moved.right);
+    EXPECT_EQ(graph.bounds.bottom, moved.bottom);
+    EXPECT_EQ(graph.bounds.Width(), moved.Width() - 40 * kPixel);
+    EXPECT_EQ(graph.bounds.Height(), moved.Height() - 10 * kPixel);
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Resize));
+
+    const DocumentRect resized = graph.bounds;
+    test::user::HitKey(VirtualKey::Left);
+    RunWindow();
+    EXPECT_EQ(graph.bounds.left, resized.left - kPixel);
+    EXPECT_EQ(graph.bounds.Width(), resized.Width());
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
+
+    ASSERT_EQ(UndoLastEdit(*document), kNoError);
+    EXPECT_EQ(graph.bounds, resized) << "the nudge undone";
+    ASSERT_EQ(UndoLastEdit(*document), kNoError);
+    EXPECT_EQ(graph.bounds.left, resized.left - kPixel) << "and redone";
 }
 
 // The legend dragged through the graph is the document's step to undo, whose change the graph

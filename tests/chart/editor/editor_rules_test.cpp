@@ -173,19 +173,33 @@ TEST_F(EditorRules, TheObjectInFrontIsFoundAndOnlyNearItsBounds) {
     EXPECT_EQ(At(40, 50), back);
 }
 
-// A square turned by 45 degrees covers a diamond: the corners of its box are empty.
+// A square turned by 45 degrees covers a diamond: the corners of its box are empty. A shape is
+// found where its outline, drawn into the probe, passes; a box kind where its turned box is filled.
 TEST_F(EditorRules, ATurnedShapeIsHitWhereItLiesNotInItsBoxesCorners) {
-    ChartObject* square = AddRectangle({-100 * kPixel, 100 * kPixel, -200 * kPixel, 200 * kPixel});
+    const DocumentRect bounds{-100 * kPixel, 100 * kPixel, -200 * kPixel, 200 * kPixel};
+    ChartObject* square = AddRectangle(bounds);
     auto& shape = square->As<RectangleContent>();
     shape.pen = {ShadePaint(kFullShade), kPixel};
     shape.fill = ShadePaint(kEmptyShade);
-    square->angle = 45;
-    const Rect box = ObjectPixelRect(*document, *square);
-    EXPECT_EQ(At(box.top + 5, box.left + 5), nullptr) << "a corner of the turned box";
-    EXPECT_EQ(At(box.bottom - 5, box.right - 5), nullptr) << "the opposite corner";
-    const int middle = (box.left + box.right) / 2;
-    EXPECT_EQ(At((box.top + box.bottom) / 2, middle), square) << "its middle";
-    EXPECT_EQ(At(box.top + 3, middle), square) << "near the diamond's top corner";
+    ChartObject* text = NewObject(*document, ChartObjectKind::Text);
+    text->bounds = bounds;
+    for (ChartObject* turned : {square, text}) {
+        SCOPED_TRACE(turned == square ? "rectangle" : "text");
+        document->objectList.entries = {turned};
+        turned->angle = 45;
+        const Rect box = ObjectPixelRect(*document, *turned);
+        EXPECT_EQ(At(box.top + 5, box.left + 5), nullptr) << "a corner of the turned box";
+        EXPECT_EQ(At(box.bottom - 5, box.right - 5), nullptr) << "the opposite corner";
+        const int middle = (box.left + box.right) / 2;
+        EXPECT_EQ(At((box.top + box.bottom) / 2, middle), turned) << "its middle";
+        // Only the probe's first pixel counts: the diamond is 7 pixels wide here, and the
+        // probe's last pixels lie outside it.
+        EXPECT_EQ(At(box.top + 3, middle), turned) << "near the diamond's top corner";
+        EXPECT_EQ(At(box.top + 3, middle - 8), nullptr) << "left of the top corner";
+    }
+    document->objectList.entries.clear();
+    DisposeObject(square);
+    DisposeObject(text);
 }
 
 // A slanting line in front of a box: only the line's own path takes the click, so that what lies
@@ -322,7 +336,7 @@ TEST_F(EditorRules, AnArrowKeyStopsShortOfLeavingThePage) {
     RebuildSelection(*document);
     EXPECT_TRUE(HandleKey(*document, key::kRight, 0));
     EXPECT_EQ(rectangle->bounds.left, page.left - 19 * kPixel);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
     // Touching the page's edge from outside it still meets the page; one more step does not.
     EXPECT_TRUE(HandleKey(*document, key::kLeft, 0));
     EXPECT_TRUE(HandleKey(*document, key::kLeft, 0));
@@ -340,13 +354,13 @@ TEST_F(EditorRules, BackspaceClearsTheSelectionAndWithNothingSelectedChangesNoth
     // Nothing selected: the move stays the step to undo and the document is not modified.
     EXPECT_TRUE(HandleKey(*document, key::kBackspace, 0));
     EXPECT_EQ(document->modified, 0);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Move));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Move));
     EXPECT_EQ(document->objectList.entries.size(), 1u);
     SetObjectSelected(*rectangle, true);
     RebuildSelection(*document);
     EXPECT_TRUE(HandleKey(*document, key::kBackspace, 0));
     EXPECT_EQ(document->modified, 1);
-    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(UndoKind::Clear));
+    EXPECT_EQ(document->undoKind, static_cast<uint8_t>(ChartUndoKind::Clear));
     EXPECT_TRUE(document->objectList.entries.empty());
 }
 

@@ -294,7 +294,7 @@ TEST_F(ChartTextObjects, ARunOfTypingIsOneUndoStepAndUndoingAgainRedoesIt) {
     for (const char key : std::string("cde")) TypeInEditedText(document, static_cast<uint8_t>(key));
     TypeInEditedText(document, kBackspace);
     EXPECT_EQ(Characters(*text), "abcd");
-    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(UndoKind::TextEditing));
+    EXPECT_EQ(document.undoKind, static_cast<uint8_t>(ChartUndoKind::TextEditing));
     EXPECT_EQ(document.undoText.text, "ab");
     SwapEditedText(document);
     EXPECT_EQ(Characters(*text), "ab");

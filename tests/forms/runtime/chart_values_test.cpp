@@ -31,9 +31,11 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/paths.h"
 #include "platform/win32/frame_menu.h"
+#include "shell/menus/process_menus.h"
 #include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/startup/menu_bars.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
 #include "support/test_folders.h"
@@ -91,6 +93,9 @@ protected:
             "AllRecords([Products])\nChartSelection([Products]; 1; [Products]Name; "
             "[Products]Price)\n";
         files["methods/QuitNow.txt"] = "Quit\n";
+        files["methods/CountProducts.txt"] =
+            "AllRecords([Products])\n<>Counted := "
+            "RecordsInSelection([Products])\n";
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
@@ -365,6 +370,45 @@ TEST_F(ChartValues, AShapeDrawnInAPlainAreaShowsItsHandlesAndLeavesNoHoles) {
     RunUntil([&] { return FindLiveProcess(product) == nullptr; });
 }
 
+// Copy and paste typed while the form's chart area has the focus go through the program's Edit
+// menu to the area, which copies its selected shape and pastes a second one.
+TEST_F(ChartValues, CopyAndPasteTypedInAChartAreaCopyItsSelection) {
+    chart::ChartDocument* document = OpenChart(0);
+    ASSERT_NE(document, nullptr);
+    const Rect content = FindLiveProcess(product)->ownWindow->contentRegion.Bounds();
+    const auto global = [&](int v, int h) {
+        return Point{static_cast<int16_t>(v + content.top), static_cast<int16_t>(h + content.left)};
+    };
+    const Rect& view = document->drawRect;
+    const Rect& tool = document->toolRects[size_t(chart::Tool::Rectangle)];
+    // The process's bar, with the program's Edit menu, as the program puts it in place.
+    user::Then([] {
+        BuildEnvironmentMenuBars();
+        InstallProcessMenus();
+    });
+    user::Click(global((view.top + view.bottom) / 2, (view.left + view.right) / 2));
+    user::Click(global((tool.top + tool.bottom) / 2, (tool.left + tool.right) / 2));
+    user::Drag({global(view.top + 20, view.left + 40), global(view.top + 50, view.left + 90),
+                global(view.top + 80, view.left + 140)});
+    RunUntil([&] { return Settled(product) && document->objectList.Count() == 1; });
+    ASSERT_EQ(document->objectList.Count(), 1);
+    ASSERT_TRUE(document->objectList.entries[0]->Has(chart::ObjectFlag::Selected));
+
+    user::Shortcut('c');
+    user::Shortcut('v');
+    RunUntil([&] { return Settled(product) && document->objectList.Count() == 2; });
+    ASSERT_EQ(document->objectList.Count(), 2) << "the copy was pasted";
+    const chart::ChartObject& first = *document->objectList.entries[0];
+    const chart::ChartObject& pasted = *document->objectList.entries[1];
+    EXPECT_EQ(pasted.kind, chart::ChartObjectKind::Rectangle);
+    EXPECT_EQ(pasted.bounds.Width(), first.bounds.Width());
+    EXPECT_TRUE(pasted.Has(chart::ObjectFlag::Selected));
+    EXPECT_FALSE(first.Has(chart::ObjectFlag::Selected));
+    user::HitKey(VirtualKey::Escape);
+    RunUntil([&] { return FindLiveProcess(product) == nullptr; });
+    ReleaseEnvironmentMenuBars();
+}
+
 // ChartSelection shows the products' prices, one column for each name, in a chart window of its
 // own, and the chart goes with the window.
 TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
@@ -423,6 +467,44 @@ TEST_F(ChartValues, ChartSelectionShowsTheSelectionInAWindowOfItsOwn) {
     EXPECT_EQ(chart::CurrentGlobals()->documentList.size(), documents)
         << "the chart went with its window";
     EXPECT_EQ(shown(), nullptr);
+}
+
+// While a chart window waits for its user, the program's other processes go on: one started from
+// within the window's loop runs to its end and saves its record with the window still open.
+TEST_F(ChartValues, OtherProcessesRunWhileAChartWindowWaits) {
+    ProcessNumber adding = 0;
+    bool endedWithWindowOpen = false;
+    chart::ChartDocument* window = nullptr;
+    // The user moves the pointer now and then until the other process has ended.
+    std::function<void()> wait = [&] {
+        if (FindLiveProcess(adding) != nullptr) {
+            user::MoveTo({700, 1000});
+            user::Then(wait);
+            return;
+        }
+        endedWithWindowOpen = window->window != nullptr && window->running != 0;
+        window->running = 0;
+    };
+    user::MoveTo({700, 1000});
+    user::Then([&] {
+        for (const auto& document : chart::CurrentGlobals()->documentList) {
+            if (document->hostKind == chart::HostKind::OwnWindow) window = document.get();
+        }
+        ASSERT_NE(window, nullptr);
+        adding = StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("AddPad")); });
+        wait();
+    });
+    const ProcessNumber charting =
+        StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("ChartPrices")); });
+    RunUntil([&] { return FindLiveProcess(charting) == nullptr; });
+    EXPECT_NE(adding, 0);
+    EXPECT_TRUE(endedWithWindowOpen);
+    std::string count;
+    RunInProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("CountProducts"));
+        count = Show(GetVariableValue(PString31("Counted")));
+    });
+    EXPECT_EQ(count, "2") << "the other process saved its record";
 }
 
 // A menu item's process has a bar of its own, and another process's window is in front before the
