@@ -91,7 +91,8 @@ void BeginGraphChange(ChartDocument& document, ChartObject& object) {
     TouchObject(document, object);
 }
 
-void RedrawChangedGraph(ChartDocument& document, ChartObject& object) {
+void RedrawChangedGraph(ChartDialog& dialog, ChartDocument& document, ChartObject& object) {
+    dialog.Close();
     InvalObject(&document, object);
     RefreshGraphObject(document, object);
     InvalObject(&document, object);
@@ -103,8 +104,15 @@ ChartDialog::ChartDialog() : context_(ChartEpDialogNew()) {
 }
 
 ChartDialog::~ChartDialog() {
+    Close();
+}
+
+void ChartDialog::Close() {
     if (inContext_) ChartEpDialogLeaveContext(context_, entered_);
+    inContext_ = false;
     if (open_ != 0) ChartEpDialogClose(open_);
+    open_ = 0;
+    port_.reset();
 }
 
 bool ChartDialog::Open(std::string_view form, DialogTitle title, TitleVariable titleVariable) {

@@ -56,7 +56,8 @@ Graph& GraphOf(ChartObject& object) {
     return *object.As<GraphContent>().graph;
 }
 
-void RelayoutChangedGraph(ChartDocument& document, ChartObject& object) {
+void RelayoutChangedGraph(ChartDialog& dialog, ChartDocument& document, ChartObject& object) {
+    dialog.Close();
     InvalObject(&document, object);
     RelayoutGraph(&document, GraphOf(object));
     FitObjectToGraph(object);
@@ -239,7 +240,7 @@ void RunTitlesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObject& 
         CodeOfItem(kTextOrientations, static_cast<int16_t>(dialog.GetLong("vOrient")),
                    title.labels.orientation));
     title.text = HandleOfText(dialog.GetText("vName"));
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 void RunGridLinesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObject& object) {
@@ -257,7 +258,7 @@ void RunGridLinesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObjec
     BeginGraphChange(document, object);
     grid.showB = dialog.GetLong("vMajor") != 0 ? 1 : 0;
     grid.showA = dialog.GetLong("vMinor") != 0 ? 1 : 0;
-    RelayoutChangedGraph(document, object);
+    RelayoutChangedGraph(dialog, document, object);
 }
 
 void RunLegendDialog(ChartDocument& document, ChartObject& object) {
@@ -310,7 +311,7 @@ void RunLegendDialog(ChartDocument& document, ChartObject& object) {
         const std::string text = dialog.GetListText("vList", static_cast<int32_t>(index) + 1);
         legend.items[index].text = ByteVector(text.begin(), text.end());
     }
-    RelayoutChangedGraph(document, object);
+    RelayoutChangedGraph(dialog, document, object);
 }
 
 void RunValuesDialog(ChartDocument& document, ChartObject& object) {
@@ -341,7 +342,7 @@ void RunValuesDialog(ChartDocument& document, ChartObject& object) {
     graph.labelOption = static_cast<uint8_t>(CodeOfItem(
         kTextOrientations, static_cast<int16_t>(dialog.GetLong("vOrient")), graph.labelOption));
     graph.labelFormat = ParseFormatArgument(dialog.GetText("vName"));
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 void RunTipsDialog(ChartDocument& document, ChartObject& object) {

@@ -300,6 +300,24 @@ TEST_F(View3DPreview, AcceptedUntouchedTheAnglesBecomeWholeDegrees) {
     EXPECT_EQ(document->modified, 1);
 }
 
+// Each ruler shows its angle when the dialog opens, though opening a form puts rulers at 0.
+TEST_F(View3DPreview, TheRulersShowTheAnglesWhenTheDialogOpens) {
+    Graph().viewRotation = TbLong2Fix(60);
+    Graph().viewElevation = TbLong2Fix(35);
+    int32_t turn = -1;
+    int32_t tilt = -1;
+    WhenFilled([](DialogContext& dialog) { return Shows(dialog, "vHoriz", 60); },
+               [&] {
+                   DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+                   turn = GetDialogVariableLong(dialog, "rulh");
+                   tilt = GetDialogVariableLong(dialog, "rulv");
+                   ClickDialogObjectWhenShown("bCancel");
+               });
+    RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
+    EXPECT_EQ(turn, 60);
+    EXPECT_EQ(tilt, 35);
+}
+
 // Return accepts a depth typed without leaving its field.
 TEST_F(DialogPreviews, ADepthTypedAndAcceptedAtOnceIsKept) {
     WhenFilled([](DialogContext&) { return true; },
