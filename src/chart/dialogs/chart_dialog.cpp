@@ -194,6 +194,10 @@ void ChartDialog::Enable(std::string_view name, bool enabled) {
     ChartEpDialogEnableButton(Number(), name, enabled);
 }
 
+void ChartDialog::SetTitle(std::string_view name, std::string_view title) {
+    ChartEpDialogSetObjectTitle(Number(), name, title);
+}
+
 void ChartDialog::SetEnterable(std::string_view name, bool enterable) {
     ChartEpDialogSetEnterable(Number(), name, enterable);
 }

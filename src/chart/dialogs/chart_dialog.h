@@ -146,6 +146,8 @@ public:
     std::string GetText(std::string_view name) const;
     void SetPicture(std::string_view name, int16_t pictureId);
     void Enable(std::string_view name, bool enabled);
+    // The title of the buttons showing the variable, while the form is open.
+    void SetTitle(std::string_view name, std::string_view title);
     void SetEnterable(std::string_view name, bool enterable);
     // A choice list filled from its 'MENU', showing the item.
     void SetChoice(std::string_view name, int16_t menu, int16_t item);

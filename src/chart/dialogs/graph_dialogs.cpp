@@ -7,12 +7,15 @@
 #include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/type_pictures.h"
+#include "chart/document/graph_creation.h"
+#include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/engine/engine_dialogs.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/graph_objects.h"
 #include "chart/objects/objects.h"
+#include "platform/toolbox/menus.h"
 
 namespace kz::chart {
 namespace {
@@ -32,6 +35,18 @@ constexpr TypeButton kTypeButtons[] = {
 
 ChartType TypeOfButton(TypeFamily family, const TypeButton& button) {
     return family == TypeFamily::Flat ? button.flat : button.threeD;
+}
+
+// The name of the type as its chart-type submenu gives it; empty without the menus.
+std::string ChartTypeName(TypeFamily family, ChartType type) {
+    const int16_t menu = family == TypeFamily::Flat ? kFlatTypeMenu : k3DTypeMenu;
+    MenuHandle handle = ChartMenuHandle(menu);
+    if (handle == nullptr) return {};
+    for (int16_t item = 1; item <= TbCountMItems(handle); ++item) {
+        if (ChartTypeOfMenuItem(menu, item) == static_cast<int>(type))
+            return TbGetItem(handle, item).ToString();
+    }
+    return {};
 }
 
 // The button of the type, counted from 1; a points graph shows on the line's. 0 for none.
@@ -203,6 +218,12 @@ bool RunChartTypeDialog(ChartDocument&, TypeFamily family, int& chartType) {
             ChartEpDialogShowByVariable(dialog.Number(), Numbered("type", button), false);
             ChartEpDialogShowByVariable(dialog.Number(), Numbered("vPict", button), false);
             ChartEpDialogShowByVariable(dialog.Number(), Numbered("bType", button), false);
+        }
+        for (int button = 1; button <= buttons; ++button) {
+            const ChartType type =
+                TypeOfButton(family, kTypeButtons[static_cast<size_t>(button - 1)]);
+            const std::string name = ChartTypeName(family, type);
+            if (!name.empty()) dialog.SetTitle(Numbered("type", button), name);
         }
         if (chosen != 0) dialog.SetLong(Numbered("type", chosen), 1);
     });
