@@ -200,7 +200,8 @@ TEST(AlignPreview, WithoutAChoiceTheTwoStandApartInOppositeCorners) {
     }
 }
 
-// The faces join the front face to the bar's place on the side the offsets point away from.
+// The faces join the front face to the bar's place on the side the offsets point away from, each
+// outlined; the bars stand on a base line.
 TEST(DepthPreview, FacesStandOutOnlyWhereAnOffsetIsNotZero) {
     const Rect area(0, 0, 120, 200);  // base line at 90; bar 1 over 40-80, 30 to 90
     const Color yellow = ColorOf(ClassicColor::Yellow).Packed();
@@ -214,6 +215,8 @@ TEST(DepthPreview, FacesStandOutOnlyWhereAnOffsetIsNotZero) {
         {{0, 0}, {28, 60}, kWhite},   // above it
         {{10, 0}, {60, 45}, yellow},  // the side face, between the bar's left edge and the front's
         {{10, 0}, {60, 50}, kBlack},  // the front face's left edge
+        {{10, 0}, {60, 40}, kBlack},  // the side face's outline, at the bar's own left edge
+        {{0, 0}, {90, 25}, kBlack},   // the base line, left of the bars
         {{10, 0}, {25, 60}, kWhite},  // no top face
         {{0, 10}, {35, 60}, yellow},  // the top face
         {{0, 10}, {60, 35}, kWhite},  // no side face
