@@ -1253,6 +1253,9 @@ TEST_F(ChartCommands, DepthGridsTypeViewOptionsMembersAndPaletteAnswerAsTheirPar
         {"$h := Chart group member($area; -1; 3)\n$e := Chart last error($t)", "-32000 0 14"},
         {"$h := Chart group member($area; 1; 1)\n$e := Chart last error($t)", "-32000 0 13"},
         {"$h := Chart group member($area; 99; 1)\n$e := Chart last error($t)", "-32000 0 12"},
+        {"Chart set value labels($area; $flat; 1; 2; 0; \"\")\n$e := Chart last error($t)\n"
+         "Chart value labels($area; $flat; $h; $v; $o; $s)",
+         "1 2 0"},
         {"$h := Chart nearest palette index(Chart palette colour(5))\n"
          "$e := Chart last error($t)",
          "5 0 0"},
@@ -1261,7 +1264,7 @@ TEST_F(ChartCommands, DepthGridsTypeViewOptionsMembersAndPaletteAnswerAsTheirPar
         EXPECT_EQ(OnOffscreenChart(std::string(kArrays) +
                                    "$g := Chart from arrays($area; 100; 3; $months; $regions; "
                                    "$values)\n$flat := Chart from arrays($area; 2; 3; $months; "
-                                   "$regions; $values)\n$h := 0\n$v := 0\n" +
+                                   "$regions; $values)\n$h := 0\n$v := 0\n$o := 0\n$s := \"\"\n" +
                                    calls +
                                    "\n$0 := ConvertToText($h) + \" \" + ConvertToText($v) + "
                                    "\" \" + ConvertToText($e)"),
