@@ -1221,5 +1221,57 @@ TEST_F(ChartCommands, ReferencesToFieldsAndFormulasGoIntoATextInPlaceOfARange) {
               (std::vector<int16_t>{1, 2, 7}));
 }
 
+// The commands that read and set a graph's depth, grids and type, a document's view options, the
+// members of a set of objects and the package's palette, each with its arguments and its errors,
+// on a 3D column chart $g (object 1) and a flat one $flat (object 2). Each row answers its outputs
+// and its code; -32000 is the answer that could not be read. Object set -1 is all the chart's
+// objects.
+TEST_F(ChartCommands, DepthGridsTypeViewOptionsMembersAndPaletteAnswerAsTheirPartsSay) {
+    const struct {
+        const char* calls;
+        const char* answer;
+    } cases[] = {
+        {"Chart set depth($area; $flat; 8; -6)\n$e := Chart last error($t)\n"
+         "Chart depth($area; $flat; $h; $v)",
+         "8 -6 0"},
+        // A chart that is not there leaves the outputs alone.
+        {"Chart depth(12345; $flat; $h; $v)\n$e := Chart last error($t)", "0 0 1"},
+        {"Chart depth($area; 99; $h; $v)\n$e := Chart last error($t)", "-32000 -32000 12"},
+        {"Chart show grid($area; $flat; 2; 1; 1)\n$e := Chart last error($t)\n"
+         "$h := Chart type($area; $flat)\n$v := Chart type($area; $g)",
+         "2 100 0"},
+        {"Chart show grid($area; $flat; 2; 2; 1)\n$e := Chart last error($t)", "0 0 48"},
+        {"Chart show grid($area; $flat; 1; 1; 1)\n$e := Chart last error($t)", "0 0 47"},
+        {"Chart show grid($area; $g; 1; 1; 1)\n$e := Chart last error($t)", "0 0 0"},
+        {"Chart set view option($area; 2; 1)\n$e := Chart last error($t)\n"
+         "$h := Chart view option($area; 2)\nChart set view option($area; 2; 2)\n"
+         "$v := Chart view option($area; 2)",
+         "1 0 0"},
+        {"Chart set view option($area; 5; 1)\n$e := Chart last error($t)", "0 0 62"},
+        {"$h := Chart view option($area; 10)\n$e := Chart last error($t)", "-32000 0 62"},
+        {"$h := Chart group member($area; -1; 2)\n$e := Chart last error($t)", "2 0 0"},
+        {"$h := Chart group member($area; -1; 3)\n$e := Chart last error($t)", "-32000 0 14"},
+        {"$h := Chart group member($area; 1; 1)\n$e := Chart last error($t)", "-32000 0 13"},
+        {"$h := Chart group member($area; 99; 1)\n$e := Chart last error($t)", "-32000 0 12"},
+        {"Chart set value labels($area; $flat; 1; 2; 0; \"\")\n$e := Chart last error($t)\n"
+         "Chart value labels($area; $flat; $h; $v; $o; $s)",
+         "1 2 0"},
+        {"$h := Chart nearest palette index(Chart palette colour(5))\n"
+         "$e := Chart last error($t)",
+         "5 0 0"},
+    };
+    for (const auto& [calls, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kArrays) +
+                                   "$g := Chart from arrays($area; 100; 3; $months; $regions; "
+                                   "$values)\n$flat := Chart from arrays($area; 2; 3; $months; "
+                                   "$regions; $values)\n$h := 0\n$v := 0\n$o := 0\n$s := \"\"\n" +
+                                   calls +
+                                   "\n$0 := ConvertToText($h) + \" \" + ConvertToText($v) + "
+                                   "\" \" + ConvertToText($e)"),
+                  answer)
+            << calls;
+    }
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -188,7 +188,7 @@ void RunAxis2DCategoryDialog(ChartDocument& document, ChartObject& object) {
     labels.placement = CodeFrom(dialog, "vPosition", kPositionChoices, labels.placement);
     labels.orientation = CodeFrom(dialog, "vOrientation", kLabelOrientations, labels.orientation);
     labels.format = ParseFormatArgument(dialog.GetText("vMessage"));
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 void RunAxis3DCatSeriesDialog(ChartDocument& document, GraphAxisIndex axisIndex,
@@ -220,7 +220,7 @@ void RunAxis3DCatSeriesDialog(ChartDocument& document, GraphAxisIndex axisIndex,
     labels.placement = CodeFrom(dialog, "vPosition", kTwoPlaces, labels.placement);
     labels.orientation = CodeFrom(dialog, "vOrient", kLabelOrientations, labels.orientation);
     labels.format = ParseFormatArgument(dialog.GetText("vName"));
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 }  // namespace kz::chart
@@ -267,7 +267,7 @@ void RunAxis2DValuesDialog(ChartDocument& document, ChartObject& object, FlatSca
     axis.tickStyleB = CodeFrom(dialog, "vLiMajor", kTickMarkChoices, axis.tickStyleB);
     axis.tickStyleA = CodeFrom(dialog, "vLiMinor", kTickMarkChoices, axis.tickStyleA);
     ApplyLabels(dialog, labels, "vMessage");
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 void RunAxis3DValuesDialog(ChartDocument& document, ChartObject& object) {
@@ -291,7 +291,7 @@ void RunAxis3DValuesDialog(ChartDocument& document, ChartObject& object) {
     BeginGraphChange(document, object);
     ApplyScale(dialog, scale, k3DValueNames);
     ApplyLabels(dialog, labels, "vEdLabels");
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 }  // namespace kz::chart

@@ -91,7 +91,8 @@ void BeginGraphChange(ChartDocument& document, ChartObject& object) {
     TouchObject(document, object);
 }
 
-void RedrawChangedGraph(ChartDocument& document, ChartObject& object) {
+void RedrawChangedGraph(ChartDialog& dialog, ChartDocument& document, ChartObject& object) {
+    dialog.Close();
     InvalObject(&document, object);
     RefreshGraphObject(document, object);
     InvalObject(&document, object);
@@ -103,8 +104,15 @@ ChartDialog::ChartDialog() : context_(ChartEpDialogNew()) {
 }
 
 ChartDialog::~ChartDialog() {
+    Close();
+}
+
+void ChartDialog::Close() {
     if (inContext_) ChartEpDialogLeaveContext(context_, entered_);
+    inContext_ = false;
     if (open_ != 0) ChartEpDialogClose(open_);
+    open_ = 0;
+    port_.reset();
 }
 
 bool ChartDialog::Open(std::string_view form, DialogTitle title, TitleVariable titleVariable) {
@@ -184,6 +192,10 @@ void ChartDialog::SetPicture(std::string_view name, int16_t pictureId) {
 
 void ChartDialog::Enable(std::string_view name, bool enabled) {
     ChartEpDialogEnableButton(Number(), name, enabled);
+}
+
+void ChartDialog::SetTitle(std::string_view name, std::string_view title) {
+    ChartEpDialogSetObjectTitle(Number(), name, title);
 }
 
 void ChartDialog::SetEnterable(std::string_view name, bool enterable) {

@@ -11,11 +11,14 @@
 //
 // States: Filling (context entered, not open) -> Open -> Closed. Variables set while Filling are
 // made in the context; changes while Open go through Change, which redraws before and validates
-// the entry after, as the engine wants. Running yields; so do Open, Change and Close.
+// the entry after, as the engine wants. The form closes, and the caller's port comes back, on
+// Close or when the dialog goes; what is drawn for the caller afterwards reaches its own window.
+// Running yields; so do Open, Change and Close.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,11 +100,14 @@ std::string FormatText(const NumberFormat& format);
 std::string TextOfHandle(const StoredHandle& handle);
 StoredHandle HandleOfText(std::string_view text);
 
+class ChartDialog;
+
 // An accepted change of a graph: the document is marked changed, the pending undo made final
 // (a change made in a dialog cannot be undone) and the object marked changed; after writing, the
-// old extent and the new one are drawn again with the graph fitted to its data.
+// dialog is closed, so that its caller's port (the chart's window) is current again, and the
+// old extent and the new one are drawn again there with the graph fitted to its data.
 void BeginGraphChange(ChartDocument& document, ChartObject& object);
-void RedrawChangedGraph(ChartDocument& document, ChartObject& object);
+void RedrawChangedGraph(ChartDialog& dialog, ChartDocument& document, ChartObject& object);
 
 class ChartDialog {
 public:
@@ -121,6 +127,9 @@ public:
     bool Run(const Reaction& react = {}, DialogFilter filter = 0);
     // Changes made to the open form. Yields.
     void Change(const std::function<void()>& change);
+    // Closes the form and makes the caller's port current again; no variable can be read after.
+    // A second call does nothing. Yields.
+    void Close();
 
     // Variables, by name: of the context while filling, of the form once open.
     void SetLong(std::string_view name, int32_t value);
@@ -137,6 +146,8 @@ public:
     std::string GetText(std::string_view name) const;
     void SetPicture(std::string_view name, int16_t pictureId);
     void Enable(std::string_view name, bool enabled);
+    // The title of the buttons showing the variable, while the form is open.
+    void SetTitle(std::string_view name, std::string_view title);
     void SetEnterable(std::string_view name, bool enterable);
     // A choice list filled from its 'MENU', showing the item.
     void SetChoice(std::string_view name, int16_t menu, int16_t item);
@@ -155,7 +166,7 @@ public:
     int32_t Number() const { return open_ != 0 ? open_ : context_; }
 
 private:
-    ScopedPort port_;
+    std::optional<ScopedPort> port_{std::in_place};
     int32_t context_ = 0;
     int32_t entered_ = 0;
     bool inContext_ = false;

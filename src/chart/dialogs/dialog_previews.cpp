@@ -77,27 +77,37 @@ Polygon Face(Point a, Point b, Point c, Point d) {
     return Polygon{{a, b, c, d, a}};
 }
 
+// A face in the bar's colour, outlined in black as the front face is, so that the faces read as
+// the sides of one block.
+void PaintFace(const Polygon& face, ClassicColor colour) {
+    TbForeColor(colour);
+    TbPaintPoly(face);
+    TbForeColor(ClassicColor::Black);
+    TbFramePoly(face);
+}
+
 // The faces that join the front face, moved by the offsets, to the bar's own place.
-void PaintJoiningFaces(const Rect& bar, const Rect& front, DepthValues depth) {
+void PaintJoiningFaces(const Rect& bar, const Rect& front, DepthValues depth, ClassicColor colour) {
     if (depth.horizontal != 0) {
-        const int16_t barSide = depth.horizontal > 0 ? bar.left : bar.right;
-        const int16_t frontSide = depth.horizontal > 0 ? front.left : front.right;
-        TbPaintPoly(Face({front.top, frontSide}, {bar.top, barSide}, {bar.bottom, barSide},
-                         {front.bottom, frontSide}));
+        const int16_t barSide = depth.horizontal > 0 ? bar.left : bar.right - 1;
+        const int16_t frontSide = depth.horizontal > 0 ? front.left : front.right - 1;
+        PaintFace(Face({front.top, frontSide}, {bar.top, barSide}, {bar.bottom - 1, barSide},
+                       {front.bottom - 1, frontSide}),
+                  colour);
     }
     if (depth.vertical != 0) {
-        const int16_t barEdge = depth.vertical > 0 ? bar.top : bar.bottom;
-        const int16_t frontEdge = depth.vertical > 0 ? front.top : front.bottom;
-        TbPaintPoly(Face({frontEdge, front.left}, {barEdge, bar.left}, {barEdge, bar.right},
-                         {frontEdge, front.right}));
+        const int16_t barEdge = depth.vertical > 0 ? bar.top : bar.bottom - 1;
+        const int16_t frontEdge = depth.vertical > 0 ? front.top : front.bottom - 1;
+        PaintFace(Face({frontEdge, front.left}, {barEdge, bar.left}, {barEdge, bar.right - 1},
+                       {frontEdge, front.right - 1}),
+                  colour);
     }
 }
 
 void DrawDepthBar(const Rect& bar, DepthValues depth, ClassicColor colour) {
     Rect front = bar;
     TbOffsetRect(front, depth.horizontal, depth.vertical);
-    TbForeColor(colour);
-    PaintJoiningFaces(bar, front, depth);
+    PaintJoiningFaces(bar, front, depth, colour);
     PaintFramed(front, colour);
 }
 
@@ -213,6 +223,9 @@ void DrawDepthPreview(const Rect& area, DepthValues depth) {
     const Rect first(base - height / 2, area.left + width / 5, base, area.left + width * 2 / 5);
     const Rect second(base - height / 3, area.left + width * 3 / 5, base,
                       area.left + width * 4 / 5);
+    // The line the bars stand on, from the first tenth of the width to the last.
+    TbMoveTo(area.left + width / 10, base);
+    TbLineTo(area.right - 1 - width / 10, base);
     DrawDepthBar(first, depth, ClassicColor::Yellow);
     DrawDepthBar(second, depth, ClassicColor::Cyan);
 }

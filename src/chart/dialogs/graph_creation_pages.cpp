@@ -147,7 +147,10 @@ void Creation::ShowStylePictures() {
     for (int style = 1; style <= kMostStyles; ++style) {
         const std::string number = std::to_string(style);
         if (style <= count) {
-            dialog_.SetPicture("vPics" + number, pictures[static_cast<size_t>(style - 1)]);
+            const int16_t picture = pictures[static_cast<size_t>(style - 1)];
+            dialog_.SetPicture("vPics" + number, picture);
+            const std::string name = StyleName(picture);
+            if (!name.empty()) dialog_.SetTitle("styl" + number, name);
         }
         if (style == kFirstStyle) continue;
         ChartEpDialogEnableButton(dialog_.Number(), "styl" + number, style <= count);

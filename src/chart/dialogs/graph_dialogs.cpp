@@ -7,12 +7,15 @@
 #include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
 #include "chart/dialogs/type_pictures.h"
+#include "chart/document/graph_creation.h"
+#include "chart/document/menu_state.h"
 #include "chart/document/selection.h"
 #include "chart/draw/areas.h"
 #include "chart/engine/engine_dialogs.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/graph_objects.h"
 #include "chart/objects/objects.h"
+#include "platform/toolbox/menus.h"
 
 namespace kz::chart {
 namespace {
@@ -32,6 +35,18 @@ constexpr TypeButton kTypeButtons[] = {
 
 ChartType TypeOfButton(TypeFamily family, const TypeButton& button) {
     return family == TypeFamily::Flat ? button.flat : button.threeD;
+}
+
+// The name of the type as its chart-type submenu gives it; empty without the menus.
+std::string ChartTypeName(TypeFamily family, ChartType type) {
+    const int16_t menu = family == TypeFamily::Flat ? kFlatTypeMenu : k3DTypeMenu;
+    MenuHandle handle = ChartMenuHandle(menu);
+    if (handle == nullptr) return {};
+    for (int16_t item = 1; item <= TbCountMItems(handle); ++item) {
+        if (ChartTypeOfMenuItem(menu, item) == static_cast<int>(type))
+            return TbGetItem(handle, item).ToString();
+    }
+    return {};
 }
 
 // The button of the type, counted from 1; a points graph shows on the line's. 0 for none.
@@ -56,7 +71,8 @@ Graph& GraphOf(ChartObject& object) {
     return *object.As<GraphContent>().graph;
 }
 
-void RelayoutChangedGraph(ChartDocument& document, ChartObject& object) {
+void RelayoutChangedGraph(ChartDialog& dialog, ChartDocument& document, ChartObject& object) {
+    dialog.Close();
     InvalObject(&document, object);
     RelayoutGraph(&document, GraphOf(object));
     FitObjectToGraph(object);
@@ -203,6 +219,12 @@ bool RunChartTypeDialog(ChartDocument&, TypeFamily family, int& chartType) {
             ChartEpDialogShowByVariable(dialog.Number(), Numbered("vPict", button), false);
             ChartEpDialogShowByVariable(dialog.Number(), Numbered("bType", button), false);
         }
+        for (int button = 1; button <= buttons; ++button) {
+            const ChartType type =
+                TypeOfButton(family, kTypeButtons[static_cast<size_t>(button - 1)]);
+            const std::string name = ChartTypeName(family, type);
+            if (!name.empty()) dialog.SetTitle(Numbered("type", button), name);
+        }
         if (chosen != 0) dialog.SetLong(Numbered("type", chosen), 1);
     });
     const bool accepted = dialog.Run([&](std::string_view object) {
@@ -239,7 +261,7 @@ void RunTitlesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObject& 
         CodeOfItem(kTextOrientations, static_cast<int16_t>(dialog.GetLong("vOrient")),
                    title.labels.orientation));
     title.text = HandleOfText(dialog.GetText("vName"));
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 void RunGridLinesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObject& object) {
@@ -257,7 +279,7 @@ void RunGridLinesDialog(ChartDocument& document, GraphAxisIndex axis, ChartObjec
     BeginGraphChange(document, object);
     grid.showB = dialog.GetLong("vMajor") != 0 ? 1 : 0;
     grid.showA = dialog.GetLong("vMinor") != 0 ? 1 : 0;
-    RelayoutChangedGraph(document, object);
+    RelayoutChangedGraph(dialog, document, object);
 }
 
 void RunLegendDialog(ChartDocument& document, ChartObject& object) {
@@ -310,7 +332,7 @@ void RunLegendDialog(ChartDocument& document, ChartObject& object) {
         const std::string text = dialog.GetListText("vList", static_cast<int32_t>(index) + 1);
         legend.items[index].text = ByteVector(text.begin(), text.end());
     }
-    RelayoutChangedGraph(document, object);
+    RelayoutChangedGraph(dialog, document, object);
 }
 
 void RunValuesDialog(ChartDocument& document, ChartObject& object) {
@@ -341,7 +363,7 @@ void RunValuesDialog(ChartDocument& document, ChartObject& object) {
     graph.labelOption = static_cast<uint8_t>(CodeOfItem(
         kTextOrientations, static_cast<int16_t>(dialog.GetLong("vOrient")), graph.labelOption));
     graph.labelFormat = ParseFormatArgument(dialog.GetText("vName"));
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 void RunTipsDialog(ChartDocument& document, ChartObject& object) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "chart/document/graph_creation.h"
+#include "platform/toolbox/resources.h"
 
 namespace kz::chart {
 namespace {
@@ -30,6 +31,10 @@ constexpr TypeStyles kTypeStyles[] = {
     {ChartType::Spike3D, {14928, 14929}, 2},
 };
 
+// The style names, an item for each picture from the first on.
+constexpr int16_t kStyleNames = 14527;
+constexpr int16_t kFirstPicture = 14900;
+
 }  // namespace
 
 std::span<const int16_t> StylePictures(ChartType type) {
@@ -46,6 +51,11 @@ int16_t TypePicture(ChartType type) {
         }
     }
     return 0;
+}
+
+std::string StyleName(int16_t picture) {
+    if (picture < kFirstPicture) return {};
+    return std::string(TbGetIndString(kStyleNames, picture - kFirstPicture + 1).View());
 }
 
 }  // namespace kz::chart

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "chart/graph/graph_record.h"
 
@@ -19,5 +20,7 @@ namespace kz::chart {
 std::span<const int16_t> StylePictures(ChartType type);
 // The picture that stands for the type; 0 for a type without one.
 int16_t TypePicture(ChartType type);
+// The name of the style that the picture shows; empty for none.
+std::string StyleName(int16_t picture);
 
 }  // namespace kz::chart

@@ -63,10 +63,13 @@ void Run3DViewDialog(ChartDocument& document, ChartObject& object) {
         dialog, [&](const Rect& area) { DrawView3DPreview(document, graph, angles, area); },
         [](const Rect&) { TbSysBeep(0); });
     dialog.SetLong("vHoriz", angles.rotation);
-    dialog.SetLong("rulh", angles.rotation);
     dialog.SetLong("vVert", angles.elevation);
-    dialog.SetLong("rulv", angles.elevation);
     if (!dialog.Open("ct_3DView", DialogTitle::View3D)) return;
+    // Opening a form puts its rulers at 0, so they are set once it is open.
+    dialog.Change([&] {
+        dialog.SetLong("rulh", angles.rotation);
+        dialog.SetLong("rulv", angles.elevation);
+    });
     const bool accepted =
         dialog.Run([&](std::string_view name) { View3DFilter(dialog, name, angles, preview); });
     if (!accepted) return;
@@ -75,7 +78,7 @@ void Run3DViewDialog(ChartDocument& document, ChartObject& object) {
     BeginGraphChange(document, object);
     graph.viewRotation = TbLong2Fix(angles.rotation);
     graph.viewElevation = TbLong2Fix(angles.elevation);
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 void RunDepthDialog(ChartDocument& document, ChartObject& object) {
@@ -93,7 +96,7 @@ void RunDepthDialog(ChartDocument& document, ChartObject& object) {
     BeginGraphChange(document, object);
     graph.depthH = DepthOffset(depth.horizontal);
     graph.depthV = DepthOffset(depth.vertical);
-    RedrawChangedGraph(document, object);
+    RedrawChangedGraph(dialog, document, object);
 }
 
 }  // namespace kz::chart

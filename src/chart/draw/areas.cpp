@@ -431,7 +431,11 @@ void EnterEditState(ChartDocument& document, EditState state) {
         PaintGrowCorner(document);
     }
     ClipToView(&document);
-    if (state == EditState::Enter) document.menusDirty = 1;
+    if (state == EditState::Leave) return;
+    // The menus are the package's, shared by every document: the one entering edit state takes
+    // them over with its own selection's items and texts.
+    document.menusDirty = 1;
+    ResetMenus(document);
 }
 
 void RelayoutDocument(ChartDocument& document) {

@@ -272,6 +272,15 @@ void ChartEpDialogShowByVariable(int32_t dialog, std::string_view name, bool sho
     call.Send(KZEpDialogShowByVariable);
 }
 
+void ChartEpDialogSetObjectTitle(int32_t dialog, std::string_view variable,
+                                 std::string_view title) {
+    constexpr uint8_t kByVariable = 1;
+    DialogCall call(dialog, variable);
+    call.Block().flag1 = kByVariable;
+    call.SetName(title);
+    call.Send(KZEpDialogSetObjectTitle);
+}
+
 void ChartEpDialogGotoPage(int32_t dialog, int16_t page) {
     DialogCall call(dialog);
     call.Block().number2 = page;

@@ -80,6 +80,8 @@ void ChartEpDialogRedraw(int32_t dialog);
 void ChartEpDialogValidateEntry(int32_t dialog);
 void ChartEpDialogRedrawObject(int32_t dialog, std::string_view object);
 void ChartEpDialogShowByVariable(int32_t dialog, std::string_view name, bool show);
+// The objects showing the variable take the title: a button's or a radio button's text.
+void ChartEpDialogSetObjectTitle(int32_t dialog, std::string_view variable, std::string_view title);
 void ChartEpDialogGotoPage(int32_t dialog, int16_t page);
 int16_t ChartEpDialogGetPage(int32_t dialog);
 void ChartEpDialogSetVariableByNumber(int32_t dialog, std::string_view name, int32_t value);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/dialogs/two_series_graph.h"
+#include "chart/document/chart_globals.h"
 #include "chart/document/documents.h"
 #include "chart/document/graph_creation.h"
 #include "chart/document/selection.h"
@@ -36,6 +37,8 @@ protected:
     explicit ChartFormsOfAGraph(int chartType = static_cast<int>(chart::ChartType::Column)) {
         using namespace chart;
         globals.interfaceVersion = 1624;
+        // The package's menus are the current globals', as while the package runs.
+        chart::SetCurrentGlobals(&globals);
         EXPECT_EQ(StartEditor(globals, kMinimumFreeHeap), kNoError);
         document = NewOffscreenDocument(globals).value;
         document->settings.pageBounds = {0, 0, -300 * kUnitsPerPoint, 400 * kUnitsPerPoint};
@@ -47,7 +50,10 @@ protected:
         object->Set(ObjectFlag::Selected, true);
         RebuildSelection(*document);
     }
-    ~ChartFormsOfAGraph() override { StopEditor(globals); }
+    ~ChartFormsOfAGraph() override {
+        StopEditor(globals);
+        chart::SetCurrentGlobals(nullptr);
+    }
     chart::Graph& Graph() { return *object->As<chart::GraphContent>().graph; }
 
     // The user acts once the chart has filled the open form: `filled` tells when.

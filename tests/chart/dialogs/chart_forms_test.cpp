@@ -21,6 +21,9 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/numerics.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
@@ -31,6 +34,18 @@ namespace kz::test {
 namespace {
 
 // The screenshots are for looking at: even margins, aligned labels, texts that fit.
+// The titles of the chart-type dialog's buttons, "type1" on.
+std::vector<std::string> TypeTitles(DialogContext& dialog, int buttons) {
+    std::vector<std::string> titles;
+    for (int button = 1; button <= buttons; ++button) {
+        const Handle object = FindActiveObjectByVariable(
+            dialog.formWindow->formObjects, PString31("type" + std::to_string(button)));
+        titles.push_back(object != nullptr ? ObjectAs<ActiveObject>(object).format.ToString()
+                                           : std::string());
+    }
+    return titles;
+}
+
 TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
     const struct {
         const char* form;
@@ -131,12 +146,14 @@ TEST_F(ChartFormsOfAGraph, TheGridDialogOfTheChartMenuTurnsOnTheGridClicked) {
 // dialog shows (polar is the XY chart's second style); a click on a picture chooses that kind.
 TEST_F(ChartFormsOfAGraph, TheChartTypesPictureClickedIsTheTypeTheGraphTakes) {
     std::vector<int16_t> pictures;
+    std::vector<std::string> titles;
     WhenFilled([](DialogContext& dialog) { return GetDialogVariableLong(dialog, "type1") == 1; },
                [&] {
                    for (int kind = 1; kind <= 7; ++kind) {
                        pictures.push_back(ChartPictureShown(*DialogOfWindow(TbFrontWindow()),
                                                             "vPict" + std::to_string(kind)));
                    }
+                   titles = TypeTitles(*DialogOfWindow(TbFrontWindow()), 7);
                    SaveScreenshot("chart_type_of_columns");
                    user::Click(CentreOfDialogObject("vPict4"));
                    user::Then([] {
@@ -149,6 +166,9 @@ TEST_F(ChartFormsOfAGraph, TheChartTypesPictureClickedIsTheTypeTheGraphTakes) {
     EXPECT_EQ(code, kNoError);
     EXPECT_EQ(Graph().chartType, static_cast<int>(chart::ChartType::Area));
     EXPECT_EQ(pictures, (std::vector<int16_t>{14906, 14918, 14915, 14900, 14930, 14919, 14914}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Column", "Pie", "Line", "Area", "XY", "Polar", "Picture"}))
+        << "each button is named as the 2D chart-type menu names its type";
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
@@ -193,6 +213,7 @@ protected:
 // A 3D graph is offered the six 3D kinds, each by its first style's picture, and no seventh.
 TEST_F(ChartFormsOf3DGraph, TheChartTypeDialogShowsTheSix3DKinds) {
     std::vector<int16_t> pictures;
+    std::vector<std::string> titles;
     bool seventhShown = true;
     WhenFilled(
         [](DialogContext& dialog) { return GetDialogVariableLong(dialog, "type1") == 1; },
@@ -200,6 +221,7 @@ TEST_F(ChartFormsOf3DGraph, TheChartTypeDialogShowsTheSix3DKinds) {
             DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
             for (int kind = 1; kind <= 6; ++kind)
                 pictures.push_back(ChartPictureShown(dialog, "vPict" + std::to_string(kind)));
+            titles = TypeTitles(dialog, 6);
             seventhShown = GetDialogVariableObjectRect(dialog, "type7").top >= 0 ||
                            GetDialogVariableObjectRect(dialog, "vPict7").top >= 0;
             SaveScreenshot("chart_type_of_3d_columns");
@@ -209,6 +231,8 @@ TEST_F(ChartFormsOf3DGraph, TheChartTypeDialogShowsTheSix3DKinds) {
     RunInProcess([&] { code = chart::ChartMenuCommand(*document, 1); });
     EXPECT_EQ(code, chart::kCancelled);
     EXPECT_EQ(pictures, (std::vector<int16_t>{14920, 14923, 14922, 14924, 14926, 14928}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"3D Column", "3D Area", "3D Line", "3D Surface",
+                                                "3D Triangle", "3D Spike"}));
     EXPECT_FALSE(seventhShown);
     EXPECT_EQ(Graph().chartType, static_cast<int>(chart::ChartType::Column3D));
     EXPECT_EQ(TbGetWindowList(), nullptr);

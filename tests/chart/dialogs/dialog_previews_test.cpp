@@ -200,7 +200,8 @@ TEST(AlignPreview, WithoutAChoiceTheTwoStandApartInOppositeCorners) {
     }
 }
 
-// The faces join the front face to the bar's place on the side the offsets point away from.
+// The faces join the front face to the bar's place on the side the offsets point away from, each
+// outlined; the bars stand on a base line.
 TEST(DepthPreview, FacesStandOutOnlyWhereAnOffsetIsNotZero) {
     const Rect area(0, 0, 120, 200);  // base line at 90; bar 1 over 40-80, 30 to 90
     const Color yellow = ColorOf(ClassicColor::Yellow).Packed();
@@ -214,6 +215,8 @@ TEST(DepthPreview, FacesStandOutOnlyWhereAnOffsetIsNotZero) {
         {{0, 0}, {28, 60}, kWhite},   // above it
         {{10, 0}, {60, 45}, yellow},  // the side face, between the bar's left edge and the front's
         {{10, 0}, {60, 50}, kBlack},  // the front face's left edge
+        {{10, 0}, {60, 40}, kBlack},  // the side face's outline, at the bar's own left edge
+        {{0, 0}, {90, 25}, kBlack},   // the base line, left of the bars
         {{10, 0}, {25, 60}, kWhite},  // no top face
         {{0, 10}, {35, 60}, yellow},  // the top face
         {{0, 10}, {60, 35}, kWhite},  // no side face
@@ -298,6 +301,24 @@ TEST_F(View3DPreview, AcceptedUntouchedTheAnglesBecomeWholeDegrees) {
     EXPECT_EQ(Graph().viewElevation, TbLong2Fix(23));
     EXPECT_EQ(Graph().viewRotation, TbLong2Fix(25));
     EXPECT_EQ(document->modified, 1);
+}
+
+// Each ruler shows its angle when the dialog opens, though opening a form puts rulers at 0.
+TEST_F(View3DPreview, TheRulersShowTheAnglesWhenTheDialogOpens) {
+    Graph().viewRotation = TbLong2Fix(60);
+    Graph().viewElevation = TbLong2Fix(35);
+    int32_t turn = -1;
+    int32_t tilt = -1;
+    WhenFilled([](DialogContext& dialog) { return Shows(dialog, "vHoriz", 60); },
+               [&] {
+                   DialogContext& dialog = *DialogOfWindow(TbFrontWindow());
+                   turn = GetDialogVariableLong(dialog, "rulh");
+                   tilt = GetDialogVariableLong(dialog, "rulv");
+                   ClickDialogObjectWhenShown("bCancel");
+               });
+    RunInProcess([&] { chart::Run3DViewDialog(*document, *object); });
+    EXPECT_EQ(turn, 60);
+    EXPECT_EQ(tilt, 35);
 }
 
 // Return accepts a depth typed without leaving its field.

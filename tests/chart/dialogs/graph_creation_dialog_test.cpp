@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/chart_results.h"
@@ -22,6 +23,8 @@
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
 #include "forms/runtime/form_application.h"
 #include "foundation/arrays/typed_arrays.h"
 #include "language/code/tokenizer.h"
@@ -467,6 +470,7 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
         std::vector<int16_t> shown;
         int typeOn = 0;
         std::vector<std::vector<int>> stylesOn;
+        std::vector<std::string> names;
         std::vector<std::string> removable;
         auto steps = std::make_shared<Steps>();
         steps->push_back([&, by = chosenBy] {
@@ -478,7 +482,13 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
             typeOn = GetDialogVariableLong(FrontDialog(), button);
             for (int style = 1; style <= kStyles; ++style) {
                 const std::string picture = "vPics" + std::to_string(style);
-                if (IsShown(picture)) shown.push_back(ChartPictureShown(FrontDialog(), picture));
+                if (!IsShown(picture)) continue;
+                shown.push_back(ChartPictureShown(FrontDialog(), picture));
+                const Handle button =
+                    FindActiveObjectByVariable(FrontDialog().formWindow->formObjects,
+                                               PString31("styl" + std::to_string(style)));
+                if (button != nullptr)
+                    names.push_back(ObjectAs<ActiveObject>(button).format.ToString());
             }
             SaveScreenshot(std::string("chart_new_styles_") + button);
         });
@@ -501,6 +511,13 @@ TEST_F(GraphCreationDialog, TheStylePageShowsTheTypesPicturesAndAClickOnOneChoos
         EXPECT_EQ(typeOn, 1);
         EXPECT_EQ(typeShown, pictures.front()) << "a type shows the picture of its first style";
         EXPECT_EQ(shown, pictures);
+        if (std::string_view(typeButton) == "typeA") {
+            EXPECT_EQ(names, (std::vector<std::string>{"Columns", "Halfway", "Bars", "Bars halfway",
+                                                       "Stacked", "Stacked 100 %", "Stacked bars",
+                                                       "Bars 100 %"}))
+                << "each style is named as its picture shows it";
+        }
+        EXPECT_EQ(names.size(), pictures.size());
         std::vector<std::vector<int>> expected;
         for (int style = 1; style <= static_cast<int>(pictures.size()); ++style)
             expected.push_back({style});

@@ -7,6 +7,9 @@
 #include <set>
 
 #include "chart/document/documents.h"
+#include "chart/document/graph_creation.h"
+#include "chart/document/menu_state.h"
+#include "chart/document/selection.h"
 #include "chart/graph/data_series.h"
 #include "form_application.h"
 #include "forms/drawing/form_drawing.h"
@@ -14,6 +17,7 @@
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/menus.h"
 #include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -213,6 +217,44 @@ TEST_F(SampleChart, AChartAreaMovedByAMethodIsDrawnAtItsNewPlace) {
     EXPECT_EQ(ObjectRect(product, "Sketch"), before.Moved(30, 0));
     SaveScreenshot("sample_product_chart_moved");
     EXPECT_EQ(ColouredInArea(product, "Sketch"), drawn) << "the chart did not follow its area";
+}
+
+// The graph the form's method made, turned into 3D columns and clicked in the area, names its
+// three axes in the area's menus, and the chart menu's first item changes its type, as in the
+// chart's own window.
+TEST_F(SampleChart, AGraphClickedInTheAreaNamesTheAreasMenuItems) {
+    const ProcessNumber product = StartWindowedProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("OpenProduct"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(product); });
+    const chart::ChartGlobals* globals = chart::CurrentGlobals();
+    ASSERT_NE(globals, nullptr);
+    chart::ChartDocument* document =
+        chart::DocumentFromReference(*globals, std::stoi(Variable("Sketch")));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->objectList.Count(), 1);
+    RunInProcess([&] {
+        EXPECT_EQ(
+            chart::ChangeChartTypeOfObject(*document, static_cast<int>(chart::ChartType::Column3D),
+                                           *document->objectList.entries[0]),
+            kNoError);
+    });
+    const Rect view = document->drawRect;
+    Click(product, {static_cast<int16_t>(view.top + view.Height() / 3),
+                    static_cast<int16_t>(view.left + view.Width() / 2)});
+    RunUntil([&] { return Settled(product); });
+    ASSERT_EQ(chart::SelectionMembers(*document).entries.size(), 1u);
+    const auto items = [](int menu) {
+        std::vector<std::string> names;
+        MenuHandle handle = chart::ChartMenuHandle(menu);
+        for (int item = 1; item <= TbCountMItems(handle); ++item)
+            names.push_back(TbGetItem(handle, item).ToString());
+        return names;
+    };
+    EXPECT_EQ(items(chart::kFirstGraphPartMenu),
+              (std::vector<std::string>{"Categories\xC9", "Series\xC9", "Values\xC9"}));
+    EXPECT_EQ(items(chart::kGraphMenu).front(), "Change Chart Type...");
 }
 
 }  // namespace
