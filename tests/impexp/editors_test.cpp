@@ -13,6 +13,7 @@
 #include "api/engine_bridge.h"
 #include "api/entry_point.h"
 #include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "impexp/editor_user.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
@@ -423,6 +424,34 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
     EXPECT_FALSE(enabled(menus[2]));
     TbClearMenuBar();
     for (MenuHandle menu : menus) TbDisposeMenu(menu);
+}
+
+// The event that a pane of the strip sends to let the user cancel the editor, or to stop him,
+// dims and enables the Cancel button; the dialog takes no other event.
+TEST_F(Editors, TheCancelButtonFollowsTheEventThatEnablesIt) {
+    std::vector<bool> shown;
+    std::vector<bool> taken;
+    test::user::Then([&] {
+        ImportExportDialog* dialog = nullptr;
+        for (int32_t position = 1; position <= LiveControllers->Count(); ++position) {
+            auto* each = dynamic_cast<ImportExportDialog*>(LiveControllers->GetAt(position));
+            if (each != nullptr) dialog = each;
+        }
+        ASSERT_NE(dialog, nullptr);
+        DialogContext& front = *DialogOfWindow(TbFrontWindow());
+        for (const intptr_t data : {0, 1, 0, 7}) {
+            taken.push_back(dialog->HandleEngineEvent(nullptr, kEnableCancelEvent, data));
+            shown.push_back(IsDialogVariableEnabled(front, "b_Cancel"));
+        }
+        taken.push_back(dialog->HandleEngineEvent(nullptr, kEnableCancelEvent + 1, 0));
+        shown.push_back(IsDialogVariableEnabled(front, "b_Cancel"));
+    });
+    test::ClickDialogObjectWhenShown("b_Cancel");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ExportWithSettings(" + PathLiteral("none.txt") + ")\n$0 := OK"), "0");
+    });
+    EXPECT_EQ(taken, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, true}));
 }
 
 // The strip's scroller: its bars are along the right and the bottom of the area.
