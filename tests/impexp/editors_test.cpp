@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
@@ -424,6 +425,18 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
     EXPECT_FALSE(enabled(menus[2]));
     TbClearMenuBar();
     for (MenuHandle menu : menus) TbDisposeMenu(menu);
+}
+
+// An empty path asks for the file to import before the editor opens.
+TEST_F(Editors, AnEmptyPathAsksForTheFileToImport) {
+    bool asked = false;
+    test::user::Then([&] {
+        asked = TbDialogFromWindow(TbFrontWindow()) != nullptr &&
+                DialogOfWindow(TbFrontWindow()) == nullptr;
+        test::user::HitKey(VirtualKey::Escape);
+    });
+    RunInProcess([&] { EXPECT_EQ(RunMethod("ImportWithSettings(\"\")\n$0 := OK"), "0"); });
+    EXPECT_TRUE(asked);
 }
 
 // The event that a pane of the strip sends to let the user cancel the editor, or to stop him,
