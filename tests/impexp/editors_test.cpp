@@ -1,6 +1,7 @@
 // The import and export editors, worked by a scripted user over the tables of the exchange tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -437,6 +438,24 @@ TEST_F(Editors, AnEmptyPathAsksForTheFileToImport) {
     });
     RunInProcess([&] { EXPECT_EQ(RunMethod("ImportWithSettings(\"\")\n$0 := OK"), "0"); });
     EXPECT_TRUE(asked);
+}
+
+// The import's file chooser offers every file of the folder, whatever its extension: the format is
+// known by the content.
+TEST_F(Editors, TheImportsFileChooserOffersEveryFile) {
+    std::vector<std::string> rows;
+    test::user::Then([&] {
+        if (const DialogPtr dialog = TbDialogFromWindow(TbFrontWindow())) {
+            for (const DialogItem& item : dialog->items)
+                if (item.list != nullptr) rows = (*item.list)->rows;
+        }
+        test::user::HitKey(VirtualKey::Escape);
+    });
+    RunInProcess([&] { EXPECT_EQ(RunMethod("ImportText([People]; \"\")\n$0 := OK"), "0"); });
+    // The chooser opens on the structure's folder.
+    for (const char* name : {"App.KZB", "kzbuild messages"})
+        EXPECT_NE(std::ranges::find(rows, name), rows.end())
+            << name << " " << testing::PrintToString(rows);
 }
 
 // The event that a pane of the strip sends to let the user cancel the editor, or to stop him,
