@@ -34,7 +34,10 @@ enum class Direction { Import, Export };
 PString255 ChosenPath(std::string_view path, FormatKind kind, Direction direction) {
     PString255 chosen(path);
     if (direction == Direction::Import) {
-        ChooseOpenDocument(chosen, TransferFileType(kind), DocumentVariable::Set);
+        // The user may choose a file of any format, which is known by its content.
+        const FourCharCode type =
+            chosen.empty() ? document_types::kAnyType : TransferFileType(kind);
+        ChooseOpenDocument(chosen, type, DocumentVariable::Set);
     } else {
         ChooseSaveDocumentIfUnnamed(chosen, TransferFileType(kind));
     }

@@ -1,11 +1,13 @@
 // The import and export editors, worked by a scripted user over the tables of the exchange tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
@@ -13,6 +15,7 @@
 #include "api/engine_bridge.h"
 #include "api/entry_point.h"
 #include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "impexp/editor_user.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
@@ -423,6 +426,64 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
     EXPECT_FALSE(enabled(menus[2]));
     TbClearMenuBar();
     for (MenuHandle menu : menus) TbDisposeMenu(menu);
+}
+
+// An empty path asks for the file to import before the editor opens.
+TEST_F(Editors, AnEmptyPathAsksForTheFileToImport) {
+    bool asked = false;
+    test::user::Then([&] {
+        asked = TbDialogFromWindow(TbFrontWindow()) != nullptr &&
+                DialogOfWindow(TbFrontWindow()) == nullptr;
+        test::user::HitKey(VirtualKey::Escape);
+    });
+    RunInProcess([&] { EXPECT_EQ(RunMethod("ImportWithSettings(\"\")\n$0 := OK"), "0"); });
+    EXPECT_TRUE(asked);
+}
+
+// The import's file chooser offers every file of the folder, whatever its extension: the format is
+// known by the content.
+TEST_F(Editors, TheImportsFileChooserOffersEveryFile) {
+    std::vector<std::string> rows;
+    test::user::Then([&] {
+        if (const DialogPtr dialog = TbDialogFromWindow(TbFrontWindow())) {
+            for (const DialogItem& item : dialog->items)
+                if (item.list != nullptr) rows = (*item.list)->rows;
+        }
+        test::user::HitKey(VirtualKey::Escape);
+    });
+    RunInProcess([&] { EXPECT_EQ(RunMethod("ImportText([People]; \"\")\n$0 := OK"), "0"); });
+    // The chooser opens on the structure's folder.
+    for (const char* name : {"App.KZB", "kzbuild messages"})
+        EXPECT_NE(std::ranges::find(rows, name), rows.end())
+            << name << " " << testing::PrintToString(rows);
+}
+
+// The event that a pane of the strip sends to let the user cancel the editor, or to stop him,
+// dims and enables the Cancel button; the dialog takes no other event.
+TEST_F(Editors, TheCancelButtonFollowsTheEventThatEnablesIt) {
+    std::vector<bool> shown;
+    std::vector<bool> taken;
+    test::user::Then([&] {
+        ImportExportDialog* dialog = nullptr;
+        for (int32_t position = 1; position <= LiveControllers->Count(); ++position) {
+            auto* each = dynamic_cast<ImportExportDialog*>(LiveControllers->GetAt(position));
+            if (each != nullptr) dialog = each;
+        }
+        ASSERT_NE(dialog, nullptr);
+        DialogContext& front = *DialogOfWindow(TbFrontWindow());
+        for (const intptr_t data : {0, 1, 0, 7}) {
+            taken.push_back(dialog->HandleEngineEvent(nullptr, kEnableCancelEvent, data));
+            shown.push_back(IsDialogVariableEnabled(front, "b_Cancel"));
+        }
+        taken.push_back(dialog->HandleEngineEvent(nullptr, kEnableCancelEvent + 1, 0));
+        shown.push_back(IsDialogVariableEnabled(front, "b_Cancel"));
+    });
+    test::ClickDialogObjectWhenShown("b_Cancel");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ExportWithSettings(" + PathLiteral("none.txt") + ")\n$0 := OK"), "0");
+    });
+    EXPECT_EQ(taken, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, true}));
 }
 
 // The strip's scroller: its bars are along the right and the bottom of the area.

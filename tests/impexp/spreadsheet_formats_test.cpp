@@ -49,6 +49,16 @@ TEST(SpreadsheetFormats, DifAsOtherProgramsWriteIt) {
     EXPECT_EQ(DecodeDifFile(BytesOf("TABLE\n0,1\n\"\"\nDATA\n0,0\n\"\"\n")).code, kNotThisFormat);
 }
 
+// Spreadsheets write a boolean cell as a number whose value line says TRUE or FALSE.
+TEST(SpreadsheetFormats, DifBooleansReadAsTheirNumbers) {
+    const char* file =
+        "TABLE\n0,1\n\"\"\nVECTORS\n0,2\n\"\"\nTUPLES\n0,2\n\"\"\nDATA\n0,0\n\"\"\n"
+        "-1,0\nBOT\n0,1\nTRUE\n0,0\nFALSE\n-1,0\nBOT\n0,0\nERROR\n0,1\nTRUE\n-1,0\nEOD\n";
+    const DecodedFile decoded = DecodeDifFile(BytesOf(file));
+    EXPECT_EQ(decoded.code, kNoError);
+    EXPECT_EQ(decoded.rows, (Rows{{"1", "0"}, {"", "1"}}));
+}
+
 TEST(SpreadsheetFormats, SylkAsOtherProgramsWriteIt) {
     // Format lines between the cells, cells of a row out of order, rows left out, a cell that names
     // its column before its row.

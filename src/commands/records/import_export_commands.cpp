@@ -14,9 +14,11 @@ using Frame = const CommandFrame&;
 
 enum class Direction { Import, Export };
 
-// On import, a bare name is looked for in the structure's folder.
+// On import, a bare name is looked for in the structure's folder; no name at all stays empty, so
+// that the user is asked for the file.
 std::string DocumentPath(std::string_view path, Direction direction) {
-    if (direction == Direction::Export || path.find_first_of("\\/:") != std::string_view::npos) {
+    if (direction == Direction::Export || path.empty() ||
+        path.find_first_of("\\/:") != std::string_view::npos) {
         return std::string(path);
     }
     const auto [code, hostPath] = HostPathFromStructure(path);

@@ -163,7 +163,7 @@ void ImportDialog::AddSelectedField(FixedWidthPlacement placement) {
 
 void ImportDialog::BrowseFile() {
     PString255 path;
-    ChooseOpenDocument(path, "TEXT"_code, DocumentVariable::Leave);
+    ChooseOpenDocument(path, document_types::kAnyType, DocumentVariable::Leave);
     if (path.empty()) return;
     ByteVector bytes;
     if (ReadWholeDocument(path, bytes) != kNoError) return;

@@ -371,6 +371,12 @@ void ImportExportDialog::UpdateOkButton() {
     EnableObject("b_OK", CanRun());
 }
 
+bool ImportExportDialog::HandleEngineEvent(Pane*, int32_t code, intptr_t data) {
+    if (code != kEnableCancelEvent) return false;
+    EnableObject("b_Cancel", data != 0);
+    return true;
+}
+
 void ImportExportDialog::RemoveSelectedColumns() {
     strip_.DeleteSelectedColumns();
 }

@@ -30,6 +30,9 @@ namespace kz {
 // column, or into a new column split from it. Other transfers place it one way only.
 enum class FixedWidthPlacement : uint8_t { IntoSelected, SplitFromSelected };
 
+// The event by which a pane of the strip's palette lets the user cancel the editor, or stops him.
+constexpr int32_t kEnableCancelEvent = 100;
+
 class ImportExportDialog : public FormController {
 public:
     ImportExportDialog(ImportExportSession& session, TransferDirection direction, const char* form,
@@ -49,6 +52,9 @@ public:
 
     // For the form's area of the dialog's name: the palette of the strip.
     FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
+    // kEnableCancelEvent enables the Cancel button (data not 0) or dims it (data 0); no other
+    // event is the dialog's.
+    bool HandleEngineEvent(Pane* sender, int32_t code, intptr_t data) override;
 
     // Runs the dialog; true when the user accepted. Yields.
     bool RunModal();

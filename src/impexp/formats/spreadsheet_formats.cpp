@@ -160,8 +160,12 @@ bool ReadDifHeader(TextLines& lines) {
 // The text of a number or a string item; empty for the kinds a reader does not know.
 std::string DifItemText(TextLines& lines, int32_t type, std::string_view number,
                         std::string_view value, TextPlatform platform) {
-    // Only "V" holds a value; "NA" and "ERROR" and their like stand for none.
-    if (type == kDifNumber) return value == "V" ? std::string(number) : std::string();
+    // "V" holds a number, and "TRUE" and "FALSE" a boolean as 1 or 0, which a boolean field takes
+    // as such; "NA" and "ERROR" and their like stand for none.
+    if (type == kDifNumber) {
+        const bool holdsValue = value == "V" || value == "TRUE" || value == "FALSE";
+        return holdsValue ? std::string(number) : std::string();
+    }
     if (type != kDifString) return {};
     // A string that holds line ends goes on over the lines that follow.
     std::string text(value);

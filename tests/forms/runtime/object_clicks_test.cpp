@@ -140,6 +140,29 @@ TEST_F(ObjectClicks, TwoQuickClicksOnOneObjectMakeADoubleClickUnlessTheProgramCl
     EXPECT_FALSE(form->doubleClick);
 }
 
+// Rows of 20 pixels from the top of a list of three: the first at 30, the third at 70.
+TEST_F(ObjectClicks, AQuickClickOnARowThatAMethodSelectedIsASingleClick) {
+    OwnedValue rows;
+    ASSERT_EQ(CreateArrayValue(*rows, ValueType::TextArray, 3), kNoError);
+    SetProcessVariableValue(PString31("aRows"), std::move(rows));
+    const Handle list = Add(active_type::kScrollableArea, "aRows", {20, 20, 120, 200});
+    ObjectAs<ActiveObject>(list).lineHeight = 20;
+    const auto selectRow = [](int32_t row) {
+        OwnedValue moved = OwnedValue::CopyOf(GetProcessVariableValue(PString31("aRows")));
+        AsArray(*moved).data.current = row;
+        SetProcessVariableValue(PString31("aRows"), std::move(moved));
+    };
+
+    Click({30, 50});
+    EXPECT_FALSE(form->doubleClick);
+    EXPECT_EQ(AsArray(GetProcessVariableValue(PString31("aRows"))).data.current, 1);
+    selectRow(3);
+    Click({70, 50});
+    EXPECT_FALSE(form->doubleClick);
+    Click({70, 50});
+    EXPECT_TRUE(form->doubleClick);
+}
+
 TEST_F(ObjectClicks, InvertingButtonsOfOneLetterChooseOneAtATime) {
     Add(active_type::kInvertingButton, "tLeft", {20, 20, 40, 60});
     Add(active_type::kInvertingButton, "Tright", {20, 70, 40, 110});

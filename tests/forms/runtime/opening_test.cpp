@@ -208,7 +208,7 @@ TEST_F(OpeningForms, ATableWithoutFormsSaysSoAndOpensNothing) {
             EXPECT_FALSE(window.opened);
             EXPECT_TRUE(window.cancelled);
         });
-        EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("no form"), std::string::npos);
     });
 }
 

@@ -137,7 +137,11 @@ public:
     virtual bool OnLoadDone() { return true; }
     virtual void OnUnload() {}
     virtual bool HandleCommand() { return false; }
-    virtual bool HandleEngineEvent() { return false; }
+    // A message above 0 that a palette of the dialog's areas does not take itself, with the pane
+    // that sent it; true when the controller took it.
+    virtual bool HandleEngineEvent(Pane* /*sender*/, int32_t /*code*/, intptr_t /*data*/) {
+        return false;
+    }
     virtual void OnObjectChanged(const String& /*object*/, int16_t /*page*/) {}
     virtual void OnFormEvent27(int16_t /*page*/) {}
     virtual void OnFormEvent29(int16_t /*page*/) {}

@@ -305,8 +305,12 @@ struct FormWindow {
     bool doubleClick = false;
     int16_t postClickH = 0;
     int16_t postClickV = 0;
+    // The user's last real click: what it hit, when and where (global). A click the program makes
+    // clears the object; nothing else sets them, so a row that a method selects meanwhile is not
+    // taken for the row the user clicked.
     Handle lastClickObject = nullptr;
     uint32_t lastClickTime = 0;
+    Point lastClickWhere;
     uint32_t pictureClickTime = 0;  // of the last click in a picture, for the double click
 
     // Drag and drop.

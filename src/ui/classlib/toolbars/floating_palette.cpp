@@ -309,7 +309,7 @@ bool FloatingPalette::HandleMessage(Pane* sender, int32_t code, MessageData data
         return RouteEditCommand(sender, code, data);
     if (code <= 0) return false;
     if (owner_ == nullptr) return HandleCommand(sender, code, data);
-    const bool handled = owner_->HandleEngineEvent();
+    const bool handled = owner_->HandleEngineEvent(sender, code, data);
     owner_->RedrawChangedObjects();
     return handled;
 }

@@ -38,6 +38,8 @@ const ObjectExtras* ExtrasOf(Handle object);
 
 // Whether a click at `now` follows the one at `before` closely enough to make a double click.
 bool IsDoubleClickTime(uint32_t now, uint32_t before);
+// Whether a click at `now` lies close enough to the one at `before` to make a double click.
+bool IsDoubleClickPlace(Point now, Point before);
 
 // The point of a real click in the window's coordinates.
 Point LocalPoint(const FormEventContext& context);

@@ -1,6 +1,7 @@
 #include "forms/runtime/events/clicks/object_clicks.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "db/files/fields.h"
 #include "forms/drawing/field_values.h"
@@ -138,13 +139,14 @@ const KindClicks& ClicksOf(Handle object) {
     return row != std::end(kKindClicks) ? *row : kOtherKindClicks;
 }
 
-// A real click on the object clicked last, soon enough, is a double click; an included list
-// counts its own, by row.
+// A real click on the object clicked last, soon enough and where that click was, is a double
+// click; an included list counts its own, by row.
 bool IsSecondClick(Handle hit, const FormEventContext& context) {
     const FormWindow& window = *context.window;
     return hit != nullptr && !IsSyntheticClick(context.event.where.h) &&
            !IsKind(hit, FormObjectKind::IncludedList) && hit == window.lastClickObject &&
-           IsDoubleClickTime(context.event.when, window.lastClickTime);
+           IsDoubleClickTime(context.event.when, window.lastClickTime) &&
+           IsDoubleClickPlace(context.event.where, window.lastClickWhere);
 }
 
 // The entry moves into the object the click hit, a button that holds it is tracked, and the click
@@ -193,6 +195,14 @@ const ObjectExtras* ExtrasOf(Handle object) {
 
 bool IsDoubleClickTime(uint32_t now, uint32_t before) {
     return now - before < TbGetDblTime();
+}
+
+// A hand that clicks twice moves by a pixel or two; a row of a list is taller than this.
+constexpr int kDoubleClickSlop = 4;
+
+bool IsDoubleClickPlace(Point now, Point before) {
+    return std::abs(now.h - before.h) <= kDoubleClickSlop &&
+           std::abs(now.v - before.v) <= kDoubleClickSlop;
 }
 
 Point LocalPoint(const FormEventContext& context) {
@@ -279,6 +289,7 @@ void HandleClickOnObject(Handle hit, FormEventContext& context) {
     if (hit != nullptr) ClickOn(hit, context);
     window.lastClickObject = real ? hit : nullptr;
     window.lastClickTime = context.event.when;
+    window.lastClickWhere = context.event.where;
     if (window.listMode) window.bandArea = window.listFooterRect;
 }
 
