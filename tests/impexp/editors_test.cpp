@@ -139,6 +139,24 @@ TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
     EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
 }
 
+// Each header has a field of its own: the width typed into the second header's field moves the
+// cut between the second and the third column, and the first keeps its width.
+TEST_F(Editors, AWidthTypedIntoTheSecondHeadersFieldMovesItsOwnCut) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann 41 \nBob  7 \n";
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 3},
+                          {.table = people_, .fieldNumber = 2, .width = 1},
+                          {.width = 3}});
+    test::user::Then([] {
+        const int second = PreviewCharacterWidth() * 3 + 8;
+        test::user::Click(InFrontDialog("ImportView", second + 6, 24));
+        test::user::Type("3");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
 // In fixed-width text a double-clicked field splits the selected column, ten characters staying,
 // and fills the new one.
 TEST_F(Editors, ADoubleClickedFieldSplitsAFixedWidthColumn) {
