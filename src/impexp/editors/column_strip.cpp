@@ -39,7 +39,7 @@ constexpr int kWidestNarrowWidth = 9;
 
 // However many lines the file gives, the preview scrolls through no more than this many lines'
 // height.
-constexpr int kMostPreviewLines = 50;
+constexpr int kMostPreviewLines = static_cast<int>(ColumnStrip::kSampleLines);
 
 constexpr int kHeaderPoints = 9;
 constexpr int kPreviewPoints = 12;

@@ -53,8 +53,9 @@ public:
     // A column narrower than this cannot be dragged.
     static constexpr int kNarrowestHeader = 25;
     static constexpr int kDefaultHeaderWidth = 100;
-    // How many lines of the file or records the preview holds.
-    static constexpr size_t kSampleLines = 20;
+    // How many lines of the file or records the preview holds: one batch of a transfer outside a
+    // run, which is as many as the preview's height ever shows.
+    static constexpr size_t kSampleLines = 50;
 
     ColumnStrip(ImportExportSession& session, TransferDirection direction);
 
