@@ -310,8 +310,8 @@ TEST_F(StripColumns, TheRowOfHeadersMakesRoomForTheWidthFieldsWhileTheyAreShown)
     EXPECT_TRUE(strip.HasWidthFields());
     EXPECT_EQ(strip.StripHeight(), 2 * line + 24);
     EXPECT_EQ(strip.HeaderHeight(), 2 * line + 22);
-    EXPECT_EQ(strip.WidthFieldRect(0), Rect(line + 10, 2, 2 * line + 14, 17));
-    EXPECT_EQ(strip.WidthFieldRect(1), Rect(line + 10, 2, 2 * line + 14, 32));
+    EXPECT_EQ(strip.WidthFieldRect(0), Rect(line + 10, 2, 2 * line + 14, 24));
+    EXPECT_EQ(strip.WidthFieldRect(1), Rect(line + 10, 2, 2 * line + 14, 36));
     strip.ShowWidthFields(false);
     EXPECT_EQ(strip.StripHeight(), line + 12);
     // Delimited text has no widths to type.

@@ -31,10 +31,11 @@ constexpr int kChooserInset = 3;
 constexpr int kCellInset = 4;
 // A fixed-width header holds its characters and this much of margins.
 constexpr int kFixedMargin = 8;
-// The field of a fixed-width header's width, under its title: wider for two digits or more.
+// The field of a fixed-width header's width, under its title: wider for two digits or more, and
+// wide enough for the look's frame and font to show a digit.
 constexpr int kWidthFieldLeft = 2;
-constexpr int kNarrowWidthField = 15;
-constexpr int kWideWidthField = 30;
+constexpr int kNarrowWidthField = 22;
+constexpr int kWideWidthField = 34;
 constexpr int kWidestNarrowWidth = 9;
 
 // However many lines the file gives, the preview scrolls through no more than this many lines'
