@@ -142,21 +142,29 @@ TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
 }
 
 // Each header has a field of its own: the width typed into the second header's field moves the
-// cut between the second and the third column, and the first keeps its width.
+// cut between the second and the third column, and the first keeps its width. A width that the
+// second and third columns together cannot give is refused and changes nothing.
 TEST_F(Editors, AWidthTypedIntoTheSecondHeadersFieldMovesItsOwnCut) {
-    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann 41 \nBob  7 \n";
-    const ImportExportSession settings =
-        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 3},
-                          {.table = people_, .fieldNumber = 2, .width = 1},
-                          {.width = 3}});
-    test::user::Then([] {
-        const int second = PreviewCharacterWidth() * 3 + 8;
-        test::user::Click(InFrontDialog("ImportView", second + 6, 24));
-        test::user::Type("3");
-        test::user::HitKey(VirtualKey::Return);
-    });
-    test::ClickDialogObjectWhenShown("b_OK");
-    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+    const struct {
+        const char* typed;
+        const char* imported;
+    } cases[] = {{"3", "Ann|41 Bob|7 "}, {"4", "Ann|0 Bob|0 "}};
+    for (const auto& [typed, imported] : cases) {
+        std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann 41 \nBob  7 \n";
+        const ImportExportSession settings =
+            FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 3},
+                              {.table = people_, .fieldNumber = 2, .width = 1},
+                              {.width = 3}});
+        test::user::Then([typed] {
+            const int second = PreviewCharacterWidth() * 3 + 8;
+            test::user::Click(InFrontDialog("ImportView", second + 6, 24));
+            test::user::Type(typed);
+            test::user::HitKey(VirtualKey::Return);
+        });
+        test::ClickDialogObjectWhenShown("b_OK");
+        EXPECT_EQ(ImportedPeople(settings, "people.txt"), imported) << typed;
+        RunInProcess([&] { RunMethod("AllRecords([People])\nDeleteSelection([People])"); });
+    }
 }
 
 // In fixed-width text a double-clicked field splits the selected column, ten characters staying,
