@@ -22,17 +22,22 @@ namespace kz {
 
 namespace {
 
-// A part of the strip drawn as it prints into a picture, so that what a test reads of the
-// picture is what the user sees. The port's origin is the content's corner: the picture goes
-// where the pane shows.
-void DrawStripPart(GdiPort& port, ScrollPane& pane, Handle picture) {
+// A picture of the strip's drawing, as it prints, shown at that place of the pane, so that what a
+// test reads of the picture is what the user sees. The picture goes.
+void DrawPictureAt(GdiPort& port, Handle picture, int32_t h, int32_t v, const Pane& pane) {
     if (picture == nullptr) return;
     const std::span<uint8_t> bytes = HandleBytes(picture);
     PictureShape shape(bytes.data(), static_cast<int32_t>(bytes.size()), PictureFormat::Pict);
     TbKillPicture(picture);
-    shape.MoveTo(pane.GetScrollH(), pane.GetScrollV());
+    shape.MoveTo(h, v);
     shape.SetSize(pane.GetWidth(), pane.GetHeight());
     port.DrawPicture(shape);
+}
+
+// A part of the strip in a scrolled pane: the port's origin is the content's corner, so the
+// picture goes where the pane shows.
+void DrawStripPart(GdiPort& port, ScrollPane& pane, Handle picture) {
+    DrawPictureAt(port, picture, pane.GetScrollH(), pane.GetScrollV(), pane);
 }
 
 // The field of a header's width takes what was typed when the focus leaves it by any way, the
@@ -104,14 +109,7 @@ Point ColumnHeader::StripPlace(const PanePoint& point) const {
 }
 
 void ColumnHeader::Draw(GdiPort& port) {
-    Handle picture = dialog_.HeaderPicture(header_);
-    if (picture == nullptr) return;
-    const std::span<uint8_t> bytes = HandleBytes(picture);
-    PictureShape shape(bytes.data(), static_cast<int32_t>(bytes.size()), PictureFormat::Pict);
-    TbKillPicture(picture);
-    shape.MoveTo(0, 0);
-    shape.SetSize(GetWidth(), GetHeight());
-    port.DrawPicture(shape);
+    DrawPictureAt(port, dialog_.HeaderPicture(header_), 0, 0, *this);
 }
 
 // A press on the header first takes the focus to the row of headers, which takes a width typed
