@@ -18,6 +18,7 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
 #include "ui/classlib/commands/points.h"
+#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/panes/pane.h"
 
@@ -163,9 +164,11 @@ void StartClassLibrary(EngineEntryPoint callback) {
     StartSystemServices();
     CreateInterfaceServices();
     StartInterfaceDrawing();
+    InstallWheelHandler();
 }
 
 void StopClassLibrary() {
+    RemoveWheelHandler();
     StopInterfaceDrawing();
     DestroyInterfaceServices();
     delete std::exchange(TheBridge, nullptr);

@@ -136,8 +136,8 @@ TEST_F(StripColumns, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     EXPECT_EQ(strip.HitPart(1, Point(10, 138)), HeaderPart::RightEdge);
     EXPECT_EQ(strip.HitPart(1, Point(10, 60)), HeaderPart::Title);
     EXPECT_EQ(strip.HitPart(1, Point(5, 128)), HeaderPart::Chooser);
-    EXPECT_EQ(strip.HitPart(1, Point(25, 128)), HeaderPart::Title);
-    EXPECT_EQ(strip.HitPart(1, Point(ColumnStrip::kHeaderHeight + 5, 60)), HeaderPart::Inside);
+    EXPECT_EQ(strip.HitPart(1, Point(strip.HeaderHeight() - 1, 128)), HeaderPart::Title);
+    EXPECT_EQ(strip.HitPart(1, Point(strip.HeaderHeight() + 1, 60)), HeaderPart::Inside);
     // Rebuilt over the same columns, the headers keep their widths.
     strip.Rebuild();
     EXPECT_EQ(strip.Header(1).width, 140);
@@ -249,7 +249,6 @@ TEST_F(StripColumns, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
     ColumnStrip strip(session, TransferDirection::Export);
     ASSERT_TRUE(strip.AddExportColumn({.table = people_, .fieldNumber = 1}));
     strip.ShowWidthFields(true);
-    EXPECT_EQ(strip.HitPart(0, Point(22, 6)), HeaderPart::WidthBox);
     EXPECT_EQ(strip.TypeWidth(0, 12), Taken);
     EXPECT_EQ(session.exportColumns[0].width, 12);
     EXPECT_EQ(strip.Header(0).width, PreviewCharacterWidth() * 12 + 8);
@@ -296,31 +295,31 @@ TEST_F(StripColumns, AFixedWidthColumnSplitsAfterTenCharactersOrInHalf) {
     EXPECT_EQ(strip.SplitColumn(), -1);
 }
 
-// Width boxes are there only in fixed-width text with the width fields shown.
-TEST_F(StripColumns, TheWidthBoxTakesDigitsOnlyWhileItIsShown) {
+// Width fields are there only in fixed-width text while they are shown, and the row of headers
+// is as high as they need: a line and a margin at first, two lines and room while shown, a little
+// more than at first once hidden again. A field is wider for a width of two digits.
+TEST_F(StripColumns, TheRowOfHeadersMakesRoomForTheWidthFieldsWhileTheyAreShown) {
     session.formatKind = FormatKind::FormatTextFixed;
+    session.importColumns[0].width = 9;
+    session.importColumns[1].width = 10;
     ColumnStrip strip(session, TransferDirection::Import);
-    const Point inBox(22, 6);
-    strip.StartTypingWidth(1);
-    EXPECT_EQ(strip.TypingHeader(), -1) << "hidden";
-    EXPECT_NE(strip.HitPart(1, inBox), HeaderPart::WidthBox);
+    const int line = HeaderLineHeight();
+    EXPECT_FALSE(strip.HasWidthFields());
+    EXPECT_EQ(strip.StripHeight(), line + 8);
     strip.ShowWidthFields(true);
-    EXPECT_EQ(strip.HitPart(1, inBox), HeaderPart::WidthBox);
-    strip.StartTypingWidth(1);
-    EXPECT_EQ(strip.TypingHeader(), 1);
-    for (const char character : {'1', 'x', '2', '\b', '7', '0', '0', '0', '0'})
-        strip.TypeWidthCharacter(static_cast<uint8_t>(character));
-    EXPECT_EQ(strip.TypedWidthText(), "1700");
-    // Hiding the boxes gives up what was typed.
+    EXPECT_TRUE(strip.HasWidthFields());
+    EXPECT_EQ(strip.StripHeight(), 2 * line + 24);
+    EXPECT_EQ(strip.HeaderHeight(), 2 * line + 22);
+    EXPECT_EQ(strip.WidthFieldRect(0), Rect(line + 10, 2, 2 * line + 14, 24));
+    EXPECT_EQ(strip.WidthFieldRect(1), Rect(line + 10, 2, 2 * line + 14, 36));
     strip.ShowWidthFields(false);
-    EXPECT_EQ(strip.TypingHeader(), -1);
+    EXPECT_EQ(strip.StripHeight(), line + 12);
     // Delimited text has no widths to type.
     session.formatKind = FormatKind::FormatTextDelimited;
     ColumnStrip delimited(session, TransferDirection::Import);
     delimited.ShowWidthFields(true);
-    delimited.StartTypingWidth(0);
-    EXPECT_EQ(delimited.TypingHeader(), -1);
-    EXPECT_NE(delimited.HitPart(0, inBox), HeaderPart::WidthBox);
+    EXPECT_FALSE(delimited.HasWidthFields());
+    EXPECT_EQ(delimited.StripHeight(), line + 8);
 }
 
 TEST_F(StripColumns, ATipNamesTheTableAndTheLengthOfAnAlpha) {

@@ -17,12 +17,14 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "impexp/editor_user.h"
+#include "impexp/editors/format_palette.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "impexp/exchange_fixture.h"
 #include "language/values/arrays.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
+#include "ui/classlib/panes/native_control_pane.h"
 
 namespace kz {
 namespace {
@@ -140,6 +142,32 @@ TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
     });
     test::ClickDialogObjectWhenShown("b_OK");
     EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
+// Each header has a field of its own: the width typed into the second header's field moves the
+// cut between the second and the third column, and the first keeps its width. A width that the
+// second and third columns together cannot give is refused and changes nothing.
+TEST_F(Editors, AWidthTypedIntoTheSecondHeadersFieldMovesItsOwnCut) {
+    const struct {
+        const char* typed;
+        const char* imported;
+    } cases[] = {{"3", "Ann|41 Bob|7 "}, {"4", "Ann|0 Bob|0 "}};
+    for (const auto& [typed, imported] : cases) {
+        std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann 41 \nBob  7 \n";
+        const ImportExportSession settings =
+            FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 3},
+                              {.table = people_, .fieldNumber = 2, .width = 1},
+                              {.width = 3}});
+        test::user::Then([typed] {
+            const int second = PreviewCharacterWidth() * 3 + 8;
+            test::user::Click(InFrontDialog("ImportView", second + 6, 24));
+            test::user::Type(typed);
+            test::user::HitKey(VirtualKey::Return);
+        });
+        test::ClickDialogObjectWhenShown("b_OK");
+        EXPECT_EQ(ImportedPeople(settings, "people.txt"), imported) << typed;
+        RunInProcess([&] { RunMethod("AllRecords([People])\nDeleteSelection([People])"); });
+    }
 }
 
 // In fixed-width text a double-clicked field splits the selected column, ten characters staying,
@@ -512,6 +540,56 @@ TEST_F(Editors, TheHeadersFollowThePreviewSideways) {
         ASSERT_EQ(imported.size(), 1u);
         EXPECT_EQ(StoredValue(people_, imported[0], 1), "c4");
     });
+}
+
+// The palette of the front editor's strip.
+FormatPalette* FrontStrip() {
+    for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
+        if (root->GetNativeWindow() != TbFrontWindow()) continue;
+        for (int32_t child = 1; child <= root->CountChildren(); ++child) {
+            if (auto* palette = dynamic_cast<FormatPalette*>(root->GetChildAt(child)))
+                return palette;
+        }
+    }
+    return nullptr;
+}
+
+// The wheel over the preview scrolls its lines, down towards the user and back up, as far as the
+// file's first fifty lines go.
+TEST_F(Editors, TheWheelScrollsThePreview) {
+    std::ofstream lines(FileNamed("lines.txt"), std::ios::binary);
+    for (int line = 1; line <= 80; ++line) lines << "line " << line << "\n";
+    lines.close();
+    std::vector<int32_t> scrolled;
+    int32_t bottom = 0;
+    test::user::Then([&] {
+        test::user::MoveTo(InFrontDialog("ImportView", 50, 80));
+        test::user::TurnWheel(-2);
+        test::user::Then([&] {
+            FormatPalette* palette = FrontStrip();
+            ASSERT_NE(palette, nullptr);
+            SamplePreviewPane& preview = palette->Preview();
+            scrolled.push_back(preview.GetScrollV());
+            bottom = preview.GetContentHeight() - preview.GetHeight();
+            test::user::TurnWheel(-100);
+            test::user::Then([&] {
+                scrolled.push_back(FrontStrip()->Preview().GetScrollV());
+                test::user::TurnWheel(100);
+                test::user::Then([&] {
+                    scrolled.push_back(FrontStrip()->Preview().GetScrollV());
+                    test::user::Click(test::CentreOfDialogObject("b_Cancel"));
+                });
+            });
+        });
+    });
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("lines.txt") + ")\n$0 := OK"), "0");
+    });
+    ASSERT_EQ(scrolled.size(), 3u);
+    EXPECT_GT(scrolled[0], 0) << "two notches towards the user";
+    EXPECT_GT(bottom, scrolled[0]);
+    EXPECT_EQ(scrolled[1], bottom) << "as far down as the preview goes";
+    EXPECT_EQ(scrolled[2], 0);
 }
 
 // A press in the preview leaves no column selected: Leave Out then takes no field away.

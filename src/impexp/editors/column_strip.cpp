@@ -31,24 +31,21 @@ constexpr int kChooserInset = 3;
 constexpr int kCellInset = 4;
 // A fixed-width header holds its characters and this much of margins.
 constexpr int kFixedMargin = 8;
-// The box of a fixed-width header's width, under its title: wider for two digits or more.
-constexpr int kWidthBoxLeft = 2;
-constexpr int kWidthBoxTop = 18;
-constexpr int kWidthBoxHeight = 14;
-constexpr int kNarrowWidthBox = 15;
-constexpr int kWideWidthBox = 30;
-constexpr int kWidestBoxedWidth = 9;
-constexpr size_t kMostWidthDigits = 4;
-constexpr int kWidthBoxBaseline = 11;
+// The field of a fixed-width header's width, under its title: wider for two digits or more, and
+// wide enough for the look's frame and font to show a digit.
+constexpr int kWidthFieldLeft = 2;
+constexpr int kNarrowWidthField = 22;
+constexpr int kWideWidthField = 34;
+constexpr int kWidestNarrowWidth = 9;
 
 // However many lines the file gives, the preview scrolls through no more than this many lines'
 // height.
-constexpr int kMostPreviewLines = 50;
+constexpr int kMostPreviewLines = static_cast<int>(ColumnStrip::kSampleLines);
 
 constexpr int kHeaderPoints = 9;
 constexpr int kPreviewPoints = 12;
-constexpr int kTitleBaseline = 14;
-constexpr int kFileNameBaseline = 28;
+// The title's line begins this far down the header.
+constexpr int kTitleTop = 4;
 
 constexpr RGBColor kHeaderColour = RGBColor::From(MakeColor(0xE4, 0xE4, 0xE4));
 constexpr RGBColor kSelectedColour = RGBColor::From(MakeColor(0xB8, 0xD0, 0xF0));
@@ -131,7 +128,7 @@ int ColumnStrip::FixedWidthPixels(const TransferColumn& column) const {
 
 void ColumnStrip::Rebuild() {
     const std::vector<TransferColumn>& columns = Columns();
-    headers_.resize(columns.size(), ColumnHeader{.width = kDefaultHeaderWidth});
+    headers_.resize(columns.size(), HeaderLayout{.width = kDefaultHeaderWidth});
     if (IsFixedWidth()) {
         for (size_t index = 0; index < columns.size(); ++index)
             headers_[index].width = static_cast<int16_t>(FixedWidthPixels(columns[index]));
@@ -165,16 +162,15 @@ HeaderPart ColumnStrip::HitPart(int header, Point local) const {
     const int width = Header(header).width;
     if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
     if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
-    if (local.v >= kHeaderHeight) return HeaderPart::Inside;
-    if (ShowsWidthBoxes() && WidthBox(header).Contains(local)) return HeaderPart::WidthBox;
-    if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kHeaderHeight / 2)
+    if (local.v >= HeaderHeight()) return HeaderPart::Inside;
+    if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kTitleTop + HeaderLineHeight())
         return HeaderPart::Chooser;
     return HeaderPart::Title;
 }
 
 void ColumnStrip::Select(int header, SelectionClick click) {
     if (header < 0 || header >= HeaderCount()) return;
-    ColumnHeader& clicked = headers_[static_cast<size_t>(header)];
+    HeaderLayout& clicked = headers_[static_cast<size_t>(header)];
     switch (click) {
         case SelectionClick::Alone:
             SelectAll(false);
@@ -197,12 +193,12 @@ void ColumnStrip::Select(int header, SelectionClick click) {
 }
 
 void ColumnStrip::SelectAll(bool on) {
-    for (ColumnHeader& header : headers_) header.selected = on;
+    for (HeaderLayout& header : headers_) header.selected = on;
     lastSelected_ = on && !headers_.empty() ? HeaderCount() - 1 : -1;
 }
 
 bool ColumnStrip::AnySelected() const {
-    return std::ranges::any_of(headers_, &ColumnHeader::selected);
+    return std::ranges::any_of(headers_, &HeaderLayout::selected);
 }
 
 int ColumnStrip::ResizeHeader(int header, int width) {
@@ -262,7 +258,7 @@ int ColumnStrip::SplitColumn() {
     columns[index].width = static_cast<int16_t>(width - given);
     const auto after = static_cast<std::ptrdiff_t>(index) + 1;
     columns.insert(columns.begin() + after, TransferColumn{.width = static_cast<int16_t>(given)});
-    headers_.insert(headers_.begin() + after, ColumnHeader{.width = kDefaultHeaderWidth});
+    headers_.insert(headers_.begin() + after, HeaderLayout{.width = kDefaultHeaderWidth});
     Rebuild();
     const int added = static_cast<int>(after);
     Select(added, SelectionClick::Alone);
@@ -285,11 +281,18 @@ void ColumnStrip::DropClosedColumns() {
     Rebuild();
 }
 
-Rect ColumnStrip::WidthBox(int header) const {
+Rect ColumnStrip::WidthFieldRect(int header) const {
     const int characters = Columns()[static_cast<size_t>(header)].width;
-    const int wanted = characters > kWidestBoxedWidth ? kWideWidthBox : kNarrowWidthBox;
-    const int right = std::min(kWidthBoxLeft + wanted, Header(header).width - kEdgeSlop);
-    return Rect(kWidthBoxTop, kWidthBoxLeft, kWidthBoxTop + kWidthBoxHeight, right);
+    const int width = characters > kWidestNarrowWidth ? kWideWidthField : kNarrowWidthField;
+    const int lineHeight = HeaderLineHeight();
+    const int top = lineHeight + 10;
+    return Rect(top, kWidthFieldLeft, top + lineHeight + 4, kWidthFieldLeft + width);
+}
+
+int ColumnStrip::StripHeight() const {
+    const int lineHeight = HeaderLineHeight();
+    if (HasWidthFields()) return 2 * lineHeight + 24;
+    return lineHeight + (widthFieldsWereShown_ ? 12 : 8);
 }
 
 TypedWidth ColumnStrip::TypeWidth(int header, int characters) {
@@ -338,22 +341,8 @@ void ColumnStrip::RemoveFixedImportColumn(size_t index) {
 }
 
 void ColumnStrip::ShowWidthFields(bool shown) {
+    if (HasWidthFields() && !shown) widthFieldsWereShown_ = true;
     widthFieldsShown_ = shown;
-    if (!shown) StopTypingWidth();
-}
-
-void ColumnStrip::StartTypingWidth(int header) {
-    if (!ShowsWidthBoxes() || header < 0 || header >= HeaderCount()) return;
-    typingHeader_ = header;
-    typedWidth_.clear();
-}
-
-void ColumnStrip::TypeWidthCharacter(uint8_t character) {
-    if (character == key::kBackspace) {
-        if (!typedWidth_.empty()) typedWidth_.pop_back();
-    } else if (character >= '0' && character <= '9' && typedWidth_.size() < kMostWidthDigits) {
-        typedWidth_.push_back(static_cast<char>(character));
-    }
 }
 
 void ColumnStrip::MoveColumn(int from, int to) {
@@ -396,7 +385,7 @@ bool ColumnStrip::AddExportColumn(TransferColumn column) {
     if (IsFixedWidth() && column.width == 0) column.width = session_.GetDefaultWidth(column);
     columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(place), std::move(column));
     headers_.insert(headers_.begin() + static_cast<std::ptrdiff_t>(place),
-                    ColumnHeader{.width = kDefaultHeaderWidth});
+                    HeaderLayout{.width = kDefaultHeaderWidth});
     Rebuild();
     Select(static_cast<int>(place), SelectionClick::Alone);
     return true;
@@ -499,38 +488,18 @@ void ColumnStrip::DrawHeader(int header, const Rect& rect) const {
         TbLineTo(markLeft + 2 * (kChooserHeight - 1) - row, rect.top + kChooserTop + row);
     }
     UseHeaderFont();
+    const int ascent = TbGetFontInfo().ascent;
     const int width = rect.Width() - 2 * kCellInset - kChooserWidth;
-    DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleBaseline, width);
-    // An import header also names the file's own column, which it reads.
+    DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleTop + ascent, width);
+    // With its width field, an import header also names the file's own column, which it reads,
+    // beside the field.
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
-    int belowLeft = rect.left + kCellInset;
-    if (ShowsWidthBoxes()) {
-        DrawWidthBox(header, rect);
-        belowLeft = rect.left + WidthBox(header).right + kCellInset;
-    }
-    if (direction_ == TransferDirection::Export || column.name.empty()) return;
+    if (direction_ == TransferDirection::Export || column.name.empty() || !HasWidthFields()) return;
+    const Rect field = WidthFieldRect(header);
+    const int left = rect.left + field.right + kCellInset;
     TbRGBForeColor(kQuietColour);
-    DrawTextIn(column.name, belowLeft, rect.top + kFileNameBaseline, rect.right - belowLeft);
+    DrawTextIn(column.name, left, rect.top + field.top + ascent + 2, rect.right - left);
     TbRGBForeColor(kBlackColor);
-}
-
-void ColumnStrip::DrawWidthBox(int header, const Rect& rect) const {
-    const Rect local = WidthBox(header);
-    const Rect box(rect.top + local.top, rect.left + local.left, rect.top + local.bottom,
-                   rect.left + local.right);
-    const bool typing = header == typingHeader_;
-    TbRGBForeColor(kWhiteColor);
-    TbPaintRect(box);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(box);
-    const std::string shown =
-        typing ? typedWidth_ : std::to_string(Columns()[static_cast<size_t>(header)].width);
-    DrawTextIn(shown, box.left + 2, box.top + kWidthBoxBaseline, box.Width() - 3);
-    if (!typing) return;
-    // The insertion point after the digits typed.
-    const int caret = box.left + 2 + MeasureText(shown);
-    TbMoveTo(caret, box.top + 2);
-    TbLineTo(caret, box.bottom - 3);
 }
 
 int ColumnStrip::PreviewHeight() const {
@@ -575,16 +544,6 @@ void ColumnStrip::DrawSamples(const Rect& frame, Point scroll) const {
     TbRGBForeColor(kBlackColor);
 }
 
-void ColumnStrip::DrawHeaders(const Rect& frame, int scrollH) const {
-    int left = frame.left - scrollH;
-    for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
-        const int width = Header(header).width;
-        if (left + width > frame.left)
-            DrawHeader(header, Rect(frame.top, left, frame.top + kHeaderHeight, left + width));
-        left += width;
-    }
-}
-
 void ColumnStrip::Draw(StripPart part, const Rect& frame, Point scroll) const {
     const ScopedDrawingState state;
     TbClipRect(frame);
@@ -593,7 +552,9 @@ void ColumnStrip::Draw(StripPart part, const Rect& frame, Point scroll) const {
     TbPaintRect(frame);
     TbRGBForeColor(kBlackColor);
     if (part == StripPart::Headers) {
-        DrawHeaders(frame, scroll.h);
+        // The headers are panes of their own; the row draws the line under them.
+        TbMoveTo(frame.left, frame.bottom - 1);
+        TbLineTo(frame.right - 1, frame.bottom - 1);
     } else {
         DrawSamples(frame, scroll);
     }
@@ -606,6 +567,26 @@ Handle ColumnStrip::Picture(StripPart part, int width, int height, Point scroll)
     Draw(part, frame, scroll);
     TbClosePicture();
     return picture;
+}
+
+Handle ColumnStrip::HeaderPicture(int header) const {
+    const Rect frame(0, 0, HeaderHeight(), Header(header).width);
+    Handle picture = TbOpenPicture(frame);
+    if (picture == nullptr) return nullptr;
+    {
+        const ScopedDrawingState state;
+        TbClipRect(frame);
+        TbPenNormal();
+        DrawHeader(header, frame);
+    }
+    TbClosePicture();
+    return picture;
+}
+
+int HeaderLineHeight() {
+    const ScopedTextState text;
+    UseHeaderFont();
+    return TbGetFontInfo().LineHeight();
 }
 
 }  // namespace kz

@@ -23,15 +23,13 @@
 namespace kz {
 
 // Where a point lies in a header: on an edge that a drag moves, on its title, on the mark at its
-// right that opens the menu of fields, on the box of its width in characters (fixed-width text
-// only), or elsewhere.
+// right that opens the menu of fields, or elsewhere.
 enum class HeaderPart : uint8_t {
     LeftEdge = 0,
     RightEdge = 1,
     Title = 2,
     Chooser = 3,
     Inside = 4,
-    WidthBox = 5,
 };
 
 // What a width typed into a fixed-width header did to the columns.
@@ -44,7 +42,8 @@ enum class StripPart : uint8_t { Headers, Preview };
 // header clicked before (Shift).
 enum class SelectionClick : uint8_t { Alone, Toggle, Range };
 
-struct ColumnHeader {
+// A header as the strip lays it out; the pane that shows it is the area's (format_palette.h).
+struct HeaderLayout {
     int16_t width = 0;  // in pixels
     bool selected = false;
 };
@@ -54,9 +53,9 @@ public:
     // A column narrower than this cannot be dragged.
     static constexpr int kNarrowestHeader = 25;
     static constexpr int kDefaultHeaderWidth = 100;
-    static constexpr int kHeaderHeight = 34;
-    // How many lines of the file or records the preview holds.
-    static constexpr size_t kSampleLines = 20;
+    // How many lines of the file or records the preview holds: one batch of a transfer outside a
+    // run, which is as many as the preview's height ever shows.
+    static constexpr size_t kSampleLines = 50;
 
     ColumnStrip(ImportExportSession& session, TransferDirection direction);
 
@@ -72,7 +71,7 @@ public:
     const std::vector<TransferRow>& Samples() const { return samples_; }
 
     int HeaderCount() const { return static_cast<int>(headers_.size()); }
-    const ColumnHeader& Header(int header) const { return headers_[static_cast<size_t>(header)]; }
+    const HeaderLayout& Header(int header) const { return headers_[static_cast<size_t>(header)]; }
     int HeaderLeft(int header) const;
     // The right edge of the last header; 0 without headers.
     int HeadersWidth() const;
@@ -108,19 +107,20 @@ public:
     // narrower, leaves the rest to a new column after it; 0 removes the column and gives its
     // characters to the next one (the previous one for the last). Refused leaves all as it was.
     TypedWidth TypeWidth(int header, int characters);
-    // Fixed-width headers show the box of their width only while the width fields are shown (the
-    // editor's further options are on); hidden, nothing is being typed.
+    // Fixed-width headers carry the field of their width only while the width fields are shown
+    // (the editor's further options are on).
     void ShowWidthFields(bool shown);
     bool WidthFieldsShown() const { return widthFieldsShown_; }
-    // The width box of a fixed-width header being typed into: its header, or -1, and the digits
-    // typed so far, which the box shows in place of the width.
-    void StartTypingWidth(int header);
-    void StopTypingWidth() { typingHeader_ = -1; }
-    int TypingHeader() const { return typingHeader_; }
-    // A digit adds to the text, up to four of them; Backspace takes the last away; other
-    // characters are ignored.
-    void TypeWidthCharacter(uint8_t character);
-    const std::string& TypedWidthText() const { return typedWidth_; }
+    // Whether the headers carry width fields now: shown, in fixed-width text.
+    bool HasWidthFields() const { return widthFieldsShown_ && IsFixedWidth(); }
+    // The row of headers: a line of the headers' font and a margin at first, room for the width
+    // fields under the title while they are shown, a little more than at first once they were.
+    int StripHeight() const;
+    // A header is the strip's height less a pixel above and below.
+    int HeaderHeight() const { return StripHeight() - 2; }
+    // The place of a header's width field in the header: under the title, wider for a width of
+    // two digits or more.
+    Rect WidthFieldRect(int header) const;
 
     // The header's column goes to the place of header `to`, the ones between shift over by one.
     // An import moves the column's field or variable, an export the column itself.
@@ -152,35 +152,35 @@ public:
     // no more than fifty lines' worth however many lines there are.
     int PreviewHeight() const;
 
-    // Draws a part of the strip in `frame` of the current port, scrolled by `scroll`: the
-    // headers sideways only, the preview both ways.
+    // Draws a part of the strip in `frame` of the current port, scrolled by `scroll`: under the
+    // headers the line along the row's bottom, the preview scrolled both ways.
     void Draw(StripPart part, const Rect& frame, Point scroll) const;
     // That part as a picture of the size, the caller's; null when memory is short.
     Handle Picture(StripPart part, int width, int height, Point scroll) const;
+    // One header as a picture of its size, as its pane shows it; null when memory is short.
+    Handle HeaderPicture(int header) const;
 
 private:
     int FixedWidthPixels(const TransferColumn& column) const;
     static int FixedImportPixels(int characters);
     int MoveFixedImportCut(size_t header, int width);
     bool IsFixedWidth() const;
-    bool ShowsWidthBoxes() const { return widthFieldsShown_ && IsFixedWidth(); }
-    Rect WidthBox(int header) const;
     void RemoveFixedImportColumn(size_t index);
-    void DrawWidthBox(int header, const Rect& rect) const;
     void DrawHeader(int header, const Rect& rect) const;
-    void DrawHeaders(const Rect& frame, int scrollH) const;
     void DrawSamples(const Rect& frame, Point scroll) const;
 
     ImportExportSession& session_;
     TransferDirection direction_;
-    std::vector<ColumnHeader> headers_;
+    std::vector<HeaderLayout> headers_;
     std::vector<TransferRow> samples_;
     int lastSelected_ = -1;
     int anchor_ = -1;
-    int typingHeader_ = -1;
     bool widthFieldsShown_ = false;
-    std::string typedWidth_;
+    bool widthFieldsWereShown_ = false;
 };
+
+// The line height of the headers' font.
+int HeaderLineHeight();
 
 // The width of one character of the preview's font, with which fixed-width columns are shown.
 int PreviewCharacterWidth();

@@ -9,10 +9,12 @@
 //
 // The palette lives as long as the form: the area makes it when the form loads and destroys it
 // when the form closes; the dialog forgets it then (StripClosed). A press on the headers runs the
-// editor's tracking until the button comes up, inside the area's event; nothing else here yields.
+// editor's tracking until the button comes up, inside the area's event, and a width taken from a
+// header's field runs the editor's rebuilding of its columns; nothing else here yields.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ui/classlib/scroll/scroll_pane.h"
 #include "ui/classlib/scroll/scroll_view_pane.h"
@@ -21,12 +23,52 @@
 namespace kz {
 
 class ColumnStrip;
+class EditControl;
+class FormatPalette;
 class ImportExportDialog;
 
-// The row of headers, the scroller's column header. It draws the headers as the editor last laid
-// them out, takes the focus on a press so that a width typed into a header reaches it, and lets
-// the editor take the width typed when the focus leaves. It hands the editor points of the pane,
-// which the editor maps to the headers' own places through the scroll position.
+// The header of one column, a pane of the row of headers at the column's place. It draws the
+// header as the strip lays it out, hands the editor its presses and the mouse over it, and in
+// fixed-width text, while the width fields are shown, carries the field of its column's width:
+// an edit field bound to a command of the palette, which the editor hears of when a width is
+// typed and taken (Return, Enter, or the focus leaving the field).
+class ColumnHeader final : public ContainerPane {
+public:
+    ColumnHeader(ContainerPane* strip, ImportExportDialog& dialog, FormatPalette& view, int header);
+    ~ColumnHeader() override;
+    // Its field goes with its command before the children are disposed of.
+    void Dispose() override;
+
+    int Index() const { return header_; }
+    EditControl* WidthField() const { return widthField_; }
+    // The field of the width, made bound to the command or shown again, at that place of the
+    // header and showing the width; or gone, with its command.
+    void AttachWidthField(const Rect& place, int characters);
+    void RemoveWidthField();
+
+    void Draw(GdiPort& port) override;
+    void Click(const PanePoint& point) override;
+    void ContextClick(const PanePoint& point) override;
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
+    void MouseEntered(const PanePoint& point) override;
+    void MouseMoved(const PanePoint& point) override;
+    void MouseExited(const PanePoint& point) override;
+
+private:
+    // A point of the header as a point of the row of headers as it shows.
+    Point StripPlace(const PanePoint& point) const;
+    int32_t CommandId() const;
+
+    ImportExportDialog& dialog_;
+    FormatPalette& view_;
+    const int header_;
+    EditControl* widthField_ = nullptr;
+};
+
+// The row of headers, the scroller's column header: a header pane for each column, side by side
+// from its left edge, and a line along its bottom. It takes the focus on a press so that the
+// delete key reaches the editor. It hands the editor points of the pane, which the editor maps
+// to the headers' own places through the scroll position.
 class ColumnHeaderStrip final : public ScrollPane {
 public:
     ColumnHeaderStrip(ContainerPane* scroller, ImportExportDialog& dialog,
@@ -34,19 +76,12 @@ public:
 
     void Draw(GdiPort& port) override;
     void Click(const PanePoint& point) override;
-    void ContextClick(const PanePoint& point) override;
     bool HandleKey(const KeyEvent& key) override;
-    void OnLoseFocus(Pane* newFocus) override;
-    void MouseEntered(const PanePoint& point) override;
-    void MouseMoved(const PanePoint& point) override;
-    void MouseExited(const PanePoint& point) override;
 
-private:
     // The modifier keys of the press being handled, as the area's event gave them.
     uint16_t PressModifiers() const;
-    // A point of the content as a point of the pane.
-    Point PanePlace(const PanePoint& point) const;
 
+private:
     ImportExportDialog& dialog_;
     const ColumnStrip& strip_;
 };
@@ -73,18 +108,35 @@ public:
 
 class FormatPalette final : public FloatingPalette {
 public:
+    // The width fields' commands are numbered from here, one a header in order.
+    static constexpr int32_t kFirstWidthCommand = 1000;
+
     FormatPalette(ImportExportDialog& dialog, const String& area, PaletteAreaEvent& record);
     ~FormatPalette() override;
+    // The header panes go with the row of headers.
+    void Dispose() override;
 
     ColumnScroller& Scroller() { return *scroller_; }
     ColumnHeaderStrip& HeaderStrip() { return *headerStrip_; }
     SamplePreviewPane& Preview() { return *preview_; }
+    // The header panes follow the strip: one for each of its headers, at its place and width,
+    // with its width field while the strip shows them; the row of headers takes the strip's
+    // height. A pane left over is hidden, not destroyed, since a width typed into its field may be
+    // what removed its column.
+    void LayOutHeaders();
+    int HeaderPaneCount() const { return static_cast<int>(headers_.size()); }
+    // The pane of a header, null for none.
+    ColumnHeader* HeaderPane(int header) const;
+    // The strip no longer shows width fields: every field goes, with its command.
+    void RemoveWidthFields();
 
 private:
     ImportExportDialog& dialog_;
     ColumnScroller* scroller_;
     SamplePreviewPane* preview_;
     ColumnHeaderStrip* headerStrip_;
+    // Children of the row of headers, destroyed with it.
+    std::vector<ColumnHeader*> headers_;
 };
 
 }  // namespace kz

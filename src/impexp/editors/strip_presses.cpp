@@ -73,9 +73,16 @@ Handle ImportExportDialog::StripPicture(StripPart part, int width, int height, P
     return strip_.Picture(part, width, height, scroll);
 }
 
+Handle ImportExportDialog::HeaderPicture(int header) {
+    if (header < 0 || header >= strip_.HeaderCount()) return nullptr;
+    const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
+    return strip_.HeaderPicture(header);
+}
+
 void ImportExportDialog::SyncPreviewWidth() {
     if (columnView_ == nullptr) return;
     const ScopedPort port(GetWindow() != nullptr ? static_cast<Port*>(GetWindow()) : TbGetPort());
+    columnView_->LayOutHeaders();
     columnView_->Preview().SetContentSize(strip_.HeadersWidth(), strip_.PreviewHeight(),
                                           TellScroller::AndRedraw);
 }
@@ -83,6 +90,7 @@ void ImportExportDialog::SyncPreviewWidth() {
 void ImportExportDialog::ShowWidthFields() {
     strip_.ShowWidthFields(transfer_.advancedOptions != 0 &&
                            transfer_.formatKind == FormatKind::FormatTextFixed);
+    if (columnView_ != nullptr && !strip_.HasWidthFields()) columnView_->RemoveWidthFields();
     RefreshStrip();
 }
 
@@ -145,32 +153,15 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
     }
 }
 
-void ImportExportDialog::FinishTypingWidth() {
-    const int header = strip_.TypingHeader();
-    if (header < 0) return;
-    const std::string typed = strip_.TypedWidthText();
-    strip_.StopTypingWidth();
-    if (typed.empty()) return;
-    if (strip_.TypeWidth(header, std::stoi(typed)) == TypedWidth::Refused) {
+void ImportExportDialog::TakeTypedWidth(int header, int characters) {
+    if (characters < 0 || strip_.TypeWidth(header, characters) == TypedWidth::Refused) {
         TbSysBeep(kRefusalBeepTicks);
-        return;
-    }
-    RebuildColumns();
-}
-
-bool ImportExportDialog::TakeWidthKey(uint8_t character) {
-    if (strip_.TypingHeader() < 0) return false;
-    switch (character) {
-        case key::kReturn:
-        case key::kEnter:
-        case key::kTab: FinishTypingWidth(); break;
-        case key::kEscape: strip_.StopTypingWidth(); break;
-        default: strip_.TypeWidthCharacter(character); break;
+    } else {
+        RebuildColumns();
     }
     UpdateOkButton();
     RefreshStrip();
     RedrawChangedObjects();
-    return true;
 }
 
 void ImportExportDialog::DeleteKeyPressed() {
@@ -184,7 +175,6 @@ void ImportExportDialog::DeleteKeyPressed() {
 
 void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     SuspendRedraw();
-    FinishTypingWidth();
     const Rect strip = StripRect();
     // The press in the headers' own places, which the strip shows scrolled.
     const int h = local.h + HeaderScroll();
@@ -202,8 +192,6 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
             TrackResize(header, strip, local);
         } else if (part == HeaderPart::Chooser) {
             ChooseSource(header, strip, local);
-        } else if (part == HeaderPart::WidthBox) {
-            strip_.StartTypingWidth(header);
         } else {
             const SelectionClick click = (modifiers & kShiftKey) != 0     ? SelectionClick::Range
                                          : (modifiers & kCommandKey) != 0 ? SelectionClick::Toggle
@@ -219,7 +207,6 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
 
 void ImportExportDialog::PressPreview() {
     SuspendRedraw();
-    FinishTypingWidth();
     strip_.SelectAll(false);
     ShowSelectedFormats();
     UpdateOkButton();
@@ -259,13 +246,6 @@ void ImportExportDialog::ChooseSource(int header, const Rect& strip, Point press
         strip_.BindColumnToField(header, field.table, field.fieldNumber);
     }
     RebuildColumns();
-}
-
-void ImportExportDialog::StripLeft() {
-    if (columnView_ == nullptr || strip_.TypingHeader() < 0) return;
-    FinishTypingWidth();
-    RefreshStrip();
-    RedrawChangedObjects();
 }
 
 void ImportExportDialog::ShowEdgeCursor(bool onEdge) {

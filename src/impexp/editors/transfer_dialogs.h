@@ -64,14 +64,14 @@ public:
     // A press selects, moves or resizes columns until the button comes up, or starts typing into
     // a fixed-width header's width. The right button comes with Control.
     void PressStrip(Point local, EventModifiers modifiers);
-    // While a width is typed, the keys are the strip's: digits and Backspace edit it, Return,
-    // Enter or Tab take it, Escape gives it up. False when no width is typed.
-    bool TakeWidthKey(uint8_t character);
+    // A width, in characters, typed into the field of a fixed-width header and taken there: the
+    // column takes it as the strip allows (ColumnStrip::TypeWidth) and the columns are read
+    // again; a width refused, or not a number (-1), beeps and the field shows the old width. May
+    // yield, as the rebuilding does.
+    void TakeTypedWidth(int header, int characters);
     // The forward delete key removes the selected columns (an import's lose their fields), as
     // Remove does; with none selected it changes nothing.
     void DeleteKeyPressed();
-    // The focus left the strip: a width typed is taken, as leaving an entry would.
-    void StripLeft();
     // The mouse over the strip, or gone from it: the resize cursor on an edge that a drag moves,
     // and after a rest the tip of the header under the mouse.
     void HoverStrip(std::optional<Point> local);
@@ -80,6 +80,8 @@ public:
     // A part of the strip as a picture of that size, scrolled by `scroll`, the caller's; null when
     // memory is short.
     Handle StripPicture(StripPart part, int width, int height, Point scroll);
+    // A header as a picture of its size, the caller's; null when memory is short.
+    Handle HeaderPicture(int header);
     // The preview is as wide as the headers and as high as its lines, and the scroller's bars
     // follow.
     void SyncPreviewWidth();
@@ -226,8 +228,6 @@ private:
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void ChooseSource(int header, const Rect& strip, Point press);
-    // The width typed so far goes to the column; a width the columns cannot take beeps.
-    void FinishTypingWidth();
 
     std::string separator_;
     // The tabs of "t_Page": a row for each page of the format's map, with the page's title and

@@ -143,12 +143,12 @@ bool ImportFixedWidth(const fs::path& folder) {
     return true;
 }
 
-// Twenty lines of twelve columns, more than the preview shows either way; the editor is left
-// with Cancel.
+// Sixty lines of twelve columns, more than the preview shows either way and more than it holds;
+// the editor is left with Cancel.
 bool ImportWideFile(const fs::path& folder) {
     const fs::path wide = folder / "wide.csv";
     std::ofstream file(wide, std::ios::binary);
-    for (int line = 1; line <= 20; ++line) {
+    for (int line = 1; line <= 60; ++line) {
         for (int column = 1; column <= 12; ++column)
             file << (column > 1 ? "," : "") << "r" << line << "c" << column;
         file << "\n";

@@ -121,7 +121,7 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Click(FieldRow(1), 2);  // Name, into the first column
     Click(FieldRow(2), 2);  // Age, into the second
     Drag(InStrip(50, 10), Point(0, 100));
-    Drag(InStrip(99, 20), Point(0, 40));
+    Drag(InStrip(99, 10), Point(0, 40));
     // The rule between the first two columns of the preview follows the edge.
     ScreenshotShowing("import_editor_arranged", {{InStrip(99, 120), "FFFFFF", "the old rule"},
                                                  {InStrip(139, 120), "C0C0C0", "the new rule"}});
@@ -143,7 +143,7 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Click(FieldRow(1), 2);  // Name
     Click(FieldRow(2), 2);  // Age, after it
     Drag(InStrip(150, 10), Point(0, -100));
-    Drag(InStrip(99, 20), Point(0, 30));
+    Drag(InStrip(99, 10), Point(0, 30));
     ScreenshotShowing("export_editor_arranged", {{InStrip(129, 120), "C0C0C0", "the new rule"}});
     // Resting on Name's title brings its tip.
     Run("xdotool mousemove " + At(InStrip(180, 12)) + " sleep 1.5");
@@ -200,8 +200,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     EXPECT_EQ(trial->WaitForLine("record "), "record Anne|41") << trial->Transcript();
     EXPECT_EQ(trial->WaitForLine("record "), "record Bobs|7") << trial->Transcript();
 
-    // The fifth reads twenty lines of twelve columns: the bar beside the preview pages it down to
-    // its last line, and the bar under it takes the preview and the headers sideways together.
+    // The fifth reads sixty lines of twelve columns: the bar beside the preview pages it down, and
+    // the bar under it takes the preview and the headers sideways together.
     ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
     WaitForEditor("ImportView", {"General", "Delimiters", "Values"});
     TypeFieldDelimiter("4 4");
@@ -216,6 +216,14 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Run("xdotool mousemove " + At(InStrip(kStripWidth - kBarThickness / 2, kBarThickness / 2)) +
         " mousedown 1 sleep 1.5 mouseup 1 sleep 0.3");
     Screenshot("wide_import_scrolled_back_up");
+    // The wheel over the preview scrolls it down, as far as its fiftieth line, and back up.
+    const std::string overPreview = "xdotool mousemove " + At(InStrip(200, 100));
+    Run(overPreview + " click --repeat 3 --delay 80 5 sleep 0.4");
+    Screenshot("wide_import_wheel_down");
+    Run(overPreview + " click --repeat 40 --delay 30 5 sleep 0.4");
+    Screenshot("wide_import_wheel_to_the_end");
+    Run(overPreview + " click --repeat 60 --delay 30 4 sleep 0.4");
+    Screenshot("wide_import_wheel_back_up");
     Click(cancel);
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 0") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/engine_bridge.h"
+#include "api/plugin_areas.h"
 #include "classlib_fixture.h"
 #include "editors/process_hooks.h"
 #include "editors/tip_window.h"
@@ -9,6 +10,7 @@
 #include "foundation/classlib/tasks/task.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/graphics/device_context.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
@@ -23,6 +25,7 @@
 #include "ui/classlib/scroll/scroll_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
 #include "ui/classlib/shapes/shape.h"
+#include "ui/classlib/toolbars/floating_palette.h"
 
 namespace kz::test {
 namespace {
@@ -436,6 +439,58 @@ TEST_F(WindowPanes, TheWheelScrollsTheScrollerUnderTheMouse) {
     EXPECT_EQ(content->GetScrollV(), 3 * line);
     turn(5);
     EXPECT_EQ(content->GetScrollV(), 0) << "never above the start";
+}
+
+// A window that shows a form holds, beside its own pane, the host of each palette in the form's
+// plug-in areas; the wheel over a palette's scroller scrolls it, and the wheel over the window's
+// own scroller still scrolls that one.
+TEST_F(WindowPanes, TheWheelScrollsAScrollerInAPaletteOfAPluginArea) {
+    InstallWheelHandler();
+    const ScopeExit removed([] { RemoveWheelHandler(); });
+    const auto window = NewWindowPane();
+    window->SetShown(true);
+    const auto scrollerAt = [](ContainerPane* parent, int32_t h) {
+        auto* scroller = new ScrollerPane(parent, ScrollBars::Vertical);
+        scroller->MoveTo(h, 10);
+        scroller->ResizeTo(100, 120);
+        auto* content = new ScrollPane(scroller);
+        scroller->SetContent(content);
+        content->SetContentSize(100, 2000, true, false);
+        return content;
+    };
+    ScrollPane* own = scrollerAt(window.get(), 10);
+    AreaEvent event{.what = kAreaLoadEvent, .area = Rect(10, 150, 130, 270)};
+    PaletteAreaEvent area{.event = &event};
+    std::unique_ptr<FloatingPalette> palette;
+    {
+        const ScopedPort inWindow(window->GetNativeWindow());
+        palette = std::make_unique<FloatingPalette>(nullptr, Text255("area"), &area);
+    }
+    ASSERT_NE(palette->GetHostWindow(), nullptr);
+    palette->SetActive(true);
+    auto* inPalette = new ScrollerPane(palette.get(), ScrollBars::Vertical);
+    inPalette->ResizeTo(100, 100);
+    auto* content = new ScrollPane(inPalette);
+    inPalette->SetContent(content);
+    content->SetContentSize(100, 2000, true, false);
+    const auto turnAt = [&](int16_t h) {
+        Point over;
+        {
+            const ScopedPort inWindow(window->GetNativeWindow());
+            over = TbLocalToGlobal(Point(40, h));
+        }
+        user::MoveTo(over);
+        user::TurnWheel(-1);
+        while (!user::IsFinished()) static_cast<void>(TbButton());
+    };
+    const int32_t notch = 3 * content->GetVLineStep(false);
+    turnAt(200);
+    EXPECT_EQ(content->GetScrollV(), notch) << "the palette's scroller";
+    EXPECT_EQ(own->GetScrollV(), 0);
+    turnAt(50);
+    EXPECT_EQ(own->GetScrollV(), notch) << "the window's own scroller";
+    EXPECT_EQ(content->GetScrollV(), notch);
+    palette->Dispose();
 }
 
 // The first click into a window behind brings it to the front with the focus, takes the focus

@@ -138,22 +138,32 @@ bool Key(const EventRecord& event) {
 
 }  // namespace
 
+// A window may hold several roots: its own pane, and the host of each palette in the plug-in
+// areas of a form that it shows. Each root over the window is asked in turn.
 bool ScrollPanesByWheel(WindowRecord* window, Point where, int notchesAway) {
-    NativeControlPane* root = NativeControlPane::FromWindow(window);
-    if (root == nullptr) return false;
+    if (window == nullptr) return false;
     const Point local = LocalTo(window, where);
-    for (Pane* pane = root->FindPaneAt(PanePoint(local.h, local.v)); pane != nullptr;
-         pane = pane->GetParent()) {
-        auto* scroller = dynamic_cast<ScrollerPane*>(pane);
-        if (scroller != nullptr && scroller->ScrollByWheel(notchesAway)) return true;
+    const PanePoint inWindow(local.h, local.v);
+    for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
+        if (root->GetNativeWindow() != window) continue;
+        for (Pane* pane = root->FindPaneAt(inWindow); pane != nullptr; pane = pane->GetParent()) {
+            auto* scroller = dynamic_cast<ScrollerPane*>(pane);
+            if (scroller != nullptr && scroller->ScrollByWheel(notchesAway)) return true;
+        }
     }
     return false;
 }
 
+void InstallWheelHandler() {
+    TbSetWheelHandler(&ScrollPanesByWheel);
+}
+
+void RemoveWheelHandler() {
+    TbSetWheelHandler(nullptr);
+}
+
 bool ClassLibraryEventLoop(const EventRecord& event) {
-    // The wheel arrives outside the event queue, through the layer.
-    static const bool wheelInstalled = (TbSetWheelHandler(&ScrollPanesByWheel), true);
-    static_cast<void>(wheelInstalled);
+    InstallWheelHandler();
     switch (event.what) {
         case EventKind::MouseDown: return MouseDown(event);
         case EventKind::MouseUp: return MouseUp(event);

@@ -15,7 +15,10 @@
 //                              copied to the window in one step
 //   null, and every mouse-down each root's UpdateContentsAll (0, then 1)
 //   the wheel                  the nearest scroller above the pane under the mouse scrolls its
-//                              content; the loop installs this as the layer's wheel handler
+//                              content; the class library installs this as the layer's wheel
+//                              handler when it starts, and the loop does whenever it runs, so
+//                              that panes in windows that other loops run (a form's plug-in
+//                              areas) scroll too
 //
 // Used on the user-interface thread. Nothing here yields; the panes' own handlers may.
 #pragma once
@@ -32,8 +35,13 @@ struct WindowRecord;
 bool ClassLibraryEventLoop(const EventRecord& event);
 
 // Scrolls the content of the nearest scroller above the pane under `where` (global), three line
-// steps a notch (ScrollerPane::ScrollByWheel). False when the window is not rooted in a pane or
-// no scroller holds the point.
+// steps a notch (ScrollerPane::ScrollByWheel), in whichever root over the window holds it: the
+// window's own pane or the host of a palette in a form's plug-in area. False when no pane of the
+// window's roots under the point lies in a scroller.
 bool ScrollPanesByWheel(WindowRecord* window, Point where, int notchesAway);
+
+// The layer's wheel handler becomes ScrollPanesByWheel, or none again.
+void InstallWheelHandler();
+void RemoveWheelHandler();
 
 }  // namespace kz
