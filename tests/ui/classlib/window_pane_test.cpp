@@ -455,7 +455,7 @@ TEST_F(WindowPanes, TheWheelScrollsAScrollerInAPaletteOfAPluginArea) {
         scroller->ResizeTo(100, 120);
         auto* content = new ScrollPane(scroller);
         scroller->SetContent(content);
-        content->SetContentSize(100, 2000, true, false);
+        content->SetContentSize(100, 2000, TellScroller::Yes);
         return content;
     };
     ScrollPane* own = scrollerAt(window.get(), 10);
@@ -472,7 +472,7 @@ TEST_F(WindowPanes, TheWheelScrollsAScrollerInAPaletteOfAPluginArea) {
     inPalette->ResizeTo(100, 100);
     auto* content = new ScrollPane(inPalette);
     inPalette->SetContent(content);
-    content->SetContentSize(100, 2000, true, false);
+    content->SetContentSize(100, 2000, TellScroller::Yes);
     const auto turnAt = [&](int16_t h) {
         Point over;
         {
