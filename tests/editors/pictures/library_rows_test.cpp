@@ -16,11 +16,15 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/form_application.h"
 #include "forms/runtime/windows/form_window.h"
+#include "foundation/classlib/arrays/handle_array.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/preferences.h"
 #include "support/desktop_fixture.h"
+#include "support/tool_bars_dialog_list.h"
 #include "ui/classlib/controls/control.h"
+#include "ui/classlib/lists/check_list_pane.h"
 #include "ui/classlib/toolbars/floating_row.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
 
@@ -28,6 +32,7 @@ namespace kz::test {
 namespace {
 
 constexpr int16_t kTools = 560;
+constexpr int16_t kColours = 561;
 constexpr int32_t kOval = picture_command::kToolItems + static_cast<int32_t>(PaintTool::Oval);
 // Right of the library window, clear of the editor's edges.
 constexpr Point kBesideTheWindow{300, 960};
@@ -183,6 +188,75 @@ TEST_F(LibraryRows, TheToolsDraggedToTheTopEdgeDockThere) {
     RunUntil([] { return !IsPictureLibraryOpen(); });
     EXPECT_EQ(before, DockSide::Left);
     EXPECT_EQ(after, DockSide::Top);
+}
+
+// A row hidden from its grip's menu comes back from the tool bars dialog, which another row's menu
+// opens: the dialog lists the top row first, then the left one.
+TEST_F(LibraryRows, AHiddenRowIsShownAgainFromTheToolBarsDialog) {
+    PictureEditorPalette& palette = OpenLibrary();
+    ToolBarRow* tools = palette.FindRow(kTools);
+    ToolBarRow* colours = palette.FindRow(kColours);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(colours, nullptr);
+    user::Click(MiddleOf(*tools->GetGrip()), kControlKey);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    std::vector<bool> listed;
+    bool shownAgain = false;
+    WhenItHolds([&] { return !tools->IsRowShown(ShownState::Displayed); },
+                [&] {
+                    user::Click(MiddleOf(*colours->GetGrip()), kControlKey);
+                    user::HitKey(VirtualKey::Down);
+                    user::HitKey(VirtualKey::Down);
+                    user::HitKey(VirtualKey::Return);
+                    WhenItHolds([] { return FrontToolBarsList() != nullptr; },
+                                [&] {
+                                    CheckListPane& list = *FrontToolBarsList();
+                                    HandleArray* checks = list.GetColumnArray(1);
+                                    for (int32_t row = 1; row <= list.CountRows(); ++row)
+                                        listed.push_back(checks->GetBoolean(row) != 0);
+                                    user::Click(CheckOfRow(list, 2));
+                                    user::HitKey(VirtualKey::Return);
+                                });
+                    WhenItHolds([&] { return !listed.empty() && FrontToolBarsList() == nullptr; },
+                                [&] {
+                                    shownAgain = tools->IsRowShown(ShownState::Displayed) &&
+                                                 tools->IsRowShown(ShownState::Requested);
+                                    user::Click(CentreOfLibraryObject("bok"));
+                                });
+                });
+    RunUntil([] { return !IsPictureLibraryOpen(); });
+    EXPECT_EQ(listed, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(shownAgain);
+}
+
+// The editor's top row hidden while the window also has an update to make, as the closing of the
+// row's menu asks for on a display: the frame above the canvas, now at the editor's top edge, runs
+// its whole width.
+TEST_F(LibraryRows, AHiddenTopRowLeavesNoTraceWhenAnUpdateComesFirst) {
+    PictureEditorPalette& palette = OpenLibrary();
+    ToolBarRow* colours = palette.FindRow(kColours);
+    ASSERT_NE(colours, nullptr);
+    std::vector<Color> frame;
+    user::Then([&] {
+        ASSERT_TRUE(colours->HandleMessage(colours, row_message::kHideRow, 0));
+        const ScopedPort inWindow(palette.GetNativeWindow());
+        TbInvalRect(
+            ToRect(palette.GetWindowH(), palette.GetWindowV() + palette.GetHeight() / 2, 10, 10));
+    });
+    for (int pass = 0; pass < 20; ++pass) user::Then([] {});
+    user::Then([&] {
+        int32_t h = 0;
+        int32_t v = 0;
+        palette.GetScreenOrigin(h, v);
+        for (int32_t x = palette.GetLeftWidth() + 10; x < palette.GetWidth() - 10; x += 40)
+            frame.push_back(
+                ScreenColor(Point(static_cast<int16_t>(v), static_cast<int16_t>(h + x))));
+        user::Click(CentreOfLibraryObject("bok"));
+    });
+    RunUntil([] { return !IsPictureLibraryOpen(); });
+    ASSERT_GT(frame.size(), 2u);
+    EXPECT_EQ(frame, std::vector<Color>(frame.size(), frame.front()));
 }
 
 // Another process, such as a method's, has the window closed in the window's own process, once.
