@@ -374,6 +374,12 @@ void PictureLibraryWindow::FitCommandBar() {
     }
 }
 
+void PictureLibraryWindow::OnBarRowsChanged() {
+    FitCommandBar();
+    if (commandBar_ != nullptr) commandBar_->InvalidateAll(false);
+    RedrawChangedObjects();
+}
+
 // The list and its buttons lie left of the separator.
 int32_t PictureLibraryWindow::NarrowWidth() {
     int32_t left = 0;

@@ -49,6 +49,8 @@ public:
     void EditCopy() override;
     void EditPaste() override;
     bool RunLibraryCommand(int32_t command, int32_t value) override;
+    // The bar's lines follow its rows, and the objects below it its height.
+    void OnBarRowsChanged() override;
 
     // A change made elsewhere. Of the list ('PIC#'): names changed or entries were added. Of a
     // picture ('PICT', by its id): replaced, which the editor shows unless it is being edited, or
