@@ -14,17 +14,31 @@ namespace {
 constexpr size_t kLongestName = 31;
 constexpr int32_t kSettingsVersion = 1;
 constexpr size_t kSettingsSize = 20;
+// The settings themselves lie between the tag and version and the four reserved bytes.
+constexpr size_t kSettingsFieldsAt = 8;
+constexpr size_t kSettingsFieldsEnd = 16;
 
-ByteVector EncodePictureSettings(bool accepted, bool matrixDefined, int16_t rows, int16_t columns) {
+ByteVector EncodePictureSettings(const PictureSettings& settings) {
     ByteWriter out(kNativeOrder);
     out.U32(kPictureSettingsType);
     out.I32(kSettingsVersion);
-    out.I16(accepted ? 1 : 0);
-    out.I16(columns);
-    out.I16(rows);
-    out.I16(matrixDefined ? 1 : 0);
+    out.I16(settings.accepted ? 1 : 0);
+    out.I16(settings.columns);
+    out.I16(settings.rows);
+    out.I16(settings.matrixDefined ? 1 : 0);
     out.Zeros(kSettingsSize - out.Size());
     return out.Take();
+}
+
+PictureSettings DecodePictureSettings(ByteSpan bytes) {
+    ByteReader in(bytes, kNativeOrder);
+    in.Skip(kSettingsFieldsAt);
+    PictureSettings settings;
+    settings.accepted = in.I16() != 0;
+    settings.columns = std::max<int16_t>(in.I16(), 1);
+    settings.rows = std::max<int16_t>(in.I16(), 1);
+    settings.matrixDefined = in.I16() != 0;
+    return settings;
 }
 
 constexpr FourCharCode kWindowSettingsTag = "0001"_code;
@@ -221,20 +235,40 @@ PictureLibraryStore::ListChange PictureLibraryStore::CheckChanged() {
     return ListChange::Same;
 }
 
-void AddPictureSettings(ResFileRef file, int16_t id, bool accepted, bool matrixDefined,
-                        int16_t rows, int16_t columns) {
+void AddPictureSettings(ResFileRef file, int16_t id, const PictureSettings& settings) {
     const CurrentResFileScope scope(file);
-    AddAndWrite(EncodePictureSettings(accepted, matrixDefined, rows, columns), kPictureSettingsType,
-                id);
+    AddAndWrite(EncodePictureSettings(settings), kPictureSettingsType, id);
 }
 
 bool RepairPictureSettings(Handle record) {
     if (record == nullptr || TbGetHandleSize(record) == kSettingsSize) return false;
-    const ByteVector defaults = EncodePictureSettings(false, false, 1, 1);
+    const ByteVector defaults = EncodePictureSettings({});
     if (TbSetHandleSize(record, kSettingsSize) != kNoError) return false;
     std::ranges::copy(defaults, HandleBytes(record).begin());
     LastError = MarkResourceChanged(record, FileUpdate::Now);
     return true;
+}
+
+PictureSettings ReadPictureSettings(ResFileRef file, int16_t id) {
+    const CurrentResFileScope scope(file);
+    Handle record = ResFileGet1Resource(kPictureSettingsType, id);
+    if (record == nullptr) {
+        AddPictureSettings(file, id, {});
+        return {};
+    }
+    RepairPictureSettings(record);
+    return DecodePictureSettings(HandleBytes(record));
+}
+
+void WritePictureSettings(ResFileRef file, int16_t id, const PictureSettings& settings) {
+    const CurrentResFileScope scope(file);
+    Handle record = ResFileGet1Resource(kPictureSettingsType, id);
+    if (record == nullptr) return AddPictureSettings(file, id, settings);
+    RepairPictureSettings(record);
+    const ByteVector encoded = EncodePictureSettings(settings);
+    std::copy(encoded.begin() + kSettingsFieldsAt, encoded.begin() + kSettingsFieldsEnd,
+              HandleBytes(record).begin() + kSettingsFieldsAt);
+    LastError = MarkResourceChanged(record, FileUpdate::Now);
 }
 
 LibraryWindowSettings ReadLibraryWindowSettings(ResFileRef file, int16_t user) {

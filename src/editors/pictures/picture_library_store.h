@@ -94,12 +94,26 @@ private:
     int16_t lastAddedId_ = -1;
 };
 
+// A picture's matrix settings as its 'PIWZ' record keeps them: whether the user has accepted its
+// conversion, and its matrix of cells.
+struct PictureSettings {
+    bool accepted = false;
+    int16_t columns = 1;
+    int16_t rows = 1;
+    bool matrixDefined = false;
+};
+
 // Adds a settings record to the file and writes it at once. Does nothing without memory.
-void AddPictureSettings(ResFileRef file, int16_t id, bool accepted, bool matrixDefined,
-                        int16_t rows, int16_t columns);
+void AddPictureSettings(ResFileRef file, int16_t id, const PictureSettings& settings);
 // A record of another size becomes the defaults (not accepted, one cell, no matrix) and is written
 // at once. True when it was repaired.
 bool RepairPictureSettings(Handle record);
+// The record of the id, repaired when it has another size; a missing one is added with the
+// defaults and written at once. Counts below 1 read as 1.
+PictureSettings ReadPictureSettings(ResFileRef file, int16_t id);
+// Writes the settings into the record of the id at once, or adds the record when it is missing.
+// The tag, the version and the four bytes after the settings stay as they were.
+void WritePictureSettings(ResFileRef file, int16_t id, const PictureSettings& settings);
 
 enum class LibraryView : int16_t { Names = 1, Thumbnails = 2 };
 enum class EditorPanel : int16_t { Hidden = 0, Shown = 1 };

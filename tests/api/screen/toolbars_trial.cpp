@@ -32,6 +32,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/startup/user_process.h"
+#include "support/tool_bars_dialog_list.h"
 #include "support/trial_structure.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/lists/check_list_pane.h"
@@ -195,31 +196,6 @@ std::string RowStates(const ToolBar& bar) {
     return line;
 }
 
-// The check list inside the front tool bars dialog's area, once the area has made it.
-CheckListPane* FrontCheckList(DialogContext*& dialog) {
-    dialog = DialogOfWindow(TbFrontWindow());
-    if (dialog == nullptr || dialog->formWindow == nullptr) return nullptr;
-    const Handle form = dialog->formWindow->formObjects;
-    if (form == nullptr || ObjectOf(form).kind != FormObjectKind::Header) return nullptr;
-    for (const FormPage& page : FormPages(form)) {
-        for (Handle object = page.first; object != nullptr; object = ObjectOf(object).next) {
-            if (ObjectOf(object).kind == FormObjectKind::Active &&
-                ObjectAs<ActiveObject>(object).objectType == active_type::kPluginArea) {
-                FloatingPalette* palette =
-                    FindAreaPane(ObjectAs<ActiveObject>(object).areaReference);
-                auto* scroller = palette != nullptr
-                                     ? dynamic_cast<ScrollerPane*>(palette->GetContent())
-                                     : nullptr;
-                return scroller != nullptr
-                           ? dynamic_cast<CheckListPane*>(scroller->GetContent(false))
-                           : nullptr;
-            }
-            if (object == page.last) break;
-        }
-    }
-    return nullptr;
-}
-
 std::string Checks(const CheckListPane& list) {
     std::string line = "checks";
     HandleArray* checks = list.GetColumnArray(1);
@@ -233,8 +209,7 @@ void AnnounceDialog(DialogContext& dialog, const CheckListPane& list) {
     const int16_t height = list.GetRowHeight();
     for (int row = 1; row <= list.CountRows(); ++row) {
         const int32_t v = height * (row - 1) + height / 2;
-        Say("item check-" + std::to_string(row) + " " +
-            GlobalOf(list, CheckListPane::kCheckColumnWidth / 2, v));
+        Say("item check-" + std::to_string(row) + " " + Place(test::CheckOfRow(list, row)));
         Say("item name-" + std::to_string(row) + " " +
             GlobalOf(list, CheckListPane::kCheckColumnWidth + 30, v));
     }
@@ -250,7 +225,7 @@ void AnnounceDialog(DialogContext& dialog, const CheckListPane& list) {
 void WatchDialogs(const ToolBar& bar, int times) {
     for (int seen = 0; seen < times;) {
         DialogContext* dialog = nullptr;
-        CheckListPane* list = FrontCheckList(dialog);
+        CheckListPane* list = test::FrontToolBarsList(dialog);
         if (list == nullptr) {
             DelayCurrentProcess(kPollTicks);
             continue;
@@ -258,7 +233,7 @@ void WatchDialogs(const ToolBar& bar, int times) {
         AnnounceDialog(*dialog, *list);
         std::string checks = Checks(*list);
         Say(checks);
-        while (FrontCheckList(dialog) == list) {
+        while (test::FrontToolBarsList(dialog) == list) {
             if (Checks(*list) != checks) Say(checks = Checks(*list));
             DelayCurrentProcess(kPollTicks);
         }

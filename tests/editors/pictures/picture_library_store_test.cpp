@@ -79,7 +79,8 @@ TEST_F(LibraryStore, AFileWithoutAListTakesItsFirstPicture) {
     ASSERT_TRUE(store.Add("First", id, Picture(1)));
     EXPECT_EQ(PictureLibraryStore(file_).Count(), 1);
 
-    AddPictureSettings(file_, id, true, true, 2, 3);
+    AddPictureSettings(file_, id,
+                       {.accepted = true, .columns = 3, .rows = 2, .matrixDefined = true});
     const CurrentResFileScope scope(file_);
     const Handle record = ResFileGet1Resource(kPictureSettingsType, id);
     ASSERT_NE(record, nullptr);
@@ -93,12 +94,41 @@ TEST_F(LibraryStore, AFileWithoutAListTakesItsFirstPicture) {
     EXPECT_EQ(in.U32(), 0u) << "the unused bytes";
 }
 
+// The window reads a picture's settings, making them when missing, and writes them back over the
+// settings alone: the reserved bytes stay.
+TEST_F(LibraryStore, PictureSettingsAreReadMadeAndRewrittenInPlace) {
+    EXPECT_EQ(ReadPictureSettings(file_, 5).columns, 1);
+    EXPECT_TRUE(Exists(kPictureSettingsType, 5)) << "made with the defaults";
+    {
+        const CurrentResFileScope scope(file_);
+        const Handle record = ResFileGet1Resource(kPictureSettingsType, 5);
+        ASSERT_NE(record, nullptr);
+        HandleBytes(record)[16] = 0x5A;
+        HandleBytes(record)[12] = 0xFF;  // columns -1, which reads as 1
+        HandleBytes(record)[13] = 0xFF;
+    }
+    EXPECT_EQ(ReadPictureSettings(file_, 5).columns, 1);
+    WritePictureSettings(file_, 5,
+                         {.accepted = true, .columns = 4, .rows = 2, .matrixDefined = true});
+    const PictureSettings read = ReadPictureSettings(file_, 5);
+    EXPECT_TRUE(read.accepted);
+    EXPECT_EQ(read.columns, 4);
+    EXPECT_EQ(read.rows, 2);
+    EXPECT_TRUE(read.matrixDefined);
+    const CurrentResFileScope scope(file_);
+    const Handle record = ResFileGet1Resource(kPictureSettingsType, 5);
+    EXPECT_EQ(HandleBytes(record)[16], 0x5A);
+    ByteReader in(HandleBytes(record), kNativeOrder);
+    EXPECT_EQ(in.U32(), kPictureSettingsType);
+    EXPECT_EQ(in.I32(), 1) << "version";
+}
+
 TEST_F(LibraryStore, RemovingAnEntryTakesItsPictureAndCompanionsAlong) {
     PictureLibraryStore store(file_);
     store.AddCompanionType(kPictureSettingsType);
     for (int16_t id = 1; id <= 3; ++id) {
         ASSERT_TRUE(store.Add("P" + std::to_string(id), id, Picture(static_cast<uint8_t>(id))));
-        AddPictureSettings(file_, id, false, false, 1, 1);
+        AddPictureSettings(file_, id, {});
     }
     EXPECT_EQ(store.RemoveAt(0), kNoError);
     EXPECT_EQ(store.RemoveAt(7), kNoError) << "no such entry";

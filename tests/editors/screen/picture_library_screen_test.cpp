@@ -36,7 +36,7 @@ protected:
             words >> key;
             if (key == "place" || key == "row" || key == "item" || key == "entry" ||
                 key == "enabled" || key == "tool" || key == "grip" || key == "side" ||
-                key == "floating" || key == "corner") {
+                key == "floating" || key == "corner" || key == "check") {
                 std::string name;
                 words >> name;
                 key += " " + name;
@@ -418,6 +418,41 @@ TEST_F(PictureLibraryOnScreen, TheDockedRowsMenuHidesAndTheirGripMovesThem) {
     EXPECT_EQ(Changed("side 560", "1 1"), "2 1") << trial->Transcript();
     Run("sleep 1");
     Screenshot("rows_tools_on_top");
+    Click(At("place bok"));
+    ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// A row hidden from its grip's menu comes back from the tool bars dialog, which the other row's
+// menu opens: the dialog lists the top row first, unchecked, then the tools on the left.
+TEST_F(PictureLibraryOnScreen, AHiddenRowIsShownAgainFromTheToolBarsDialog) {
+    Until("grip 561");
+    RightClick("grip 561");
+    Keys("Down Return");
+    EXPECT_EQ(Changed("side 561", "2 1"), "2 0") << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("rows_colours_hidden");
+
+    RightClick("grip 560");
+    Screenshot("rows_tools_menu");
+    Keys("Down Down Return");
+    ASSERT_EQ(Front("ToolbarsUser"), "front ToolbarsUser") << trial->Transcript();
+    Until("check 2");
+    EXPECT_TRUE(told["check 1"].ends_with(" 0")) << told["check 1"];
+    EXPECT_TRUE(told["check 2"].ends_with(" 1")) << told["check 2"];
+    Run("sleep 1");
+    Screenshot("rows_tool_bars_dialog");
+    const std::string unchecked = told["check 1"];
+    Click(At("check 1"));
+    EXPECT_TRUE(Changed("check 1", unchecked).ends_with(" 1")) << trial->Transcript();
+    Run("sleep 1");
+    Screenshot("rows_tool_bars_checked");
+    Click(At("place bOK"));
+    ASSERT_EQ(Front("ice_PictureLibrary"), "front ice_PictureLibrary") << trial->Transcript();
+    EXPECT_EQ(Changed("side 561", "2 0"), "2 1") << trial->Transcript();
+    Until("grip 561");
+    Run("sleep 1");
+    Screenshot("rows_colours_shown_again");
     Click(At("place bok"));
     ASSERT_EQ(Until("closed"), "closed") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();

@@ -25,6 +25,8 @@
 //   window W H             the library window's size
 //   panel P W H            the stored settings: 1 while the editor shows, and the window's size
 //                          with it
+//   check N H V C          while the tool bars dialog is in front: the middle of the check of
+//                          its row N, from 1, and 1 while it is checked, else 0
 //   focus NAME             the object of the library window with the focus
 //   clipboard N            the bytes of 'PICT' data that the clipboard holds
 //   count N                how many pictures the library has
@@ -53,6 +55,7 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
+#include "foundation/classlib/arrays/handle_array.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/graphics/picture/picture.h"
@@ -67,6 +70,7 @@
 #include "shell/resources/res_file.h"
 #include "shell/startup/program.h"
 #include "shell/startup/user_process.h"
+#include "support/tool_bars_dialog_list.h"
 #include "support/trial_structure.h"
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/events/clipboard.h"
@@ -276,6 +280,18 @@ void TellForm(DialogContext& dialog, const std::string& form) {
     }
 }
 
+// The tool bars dialog's rows, top rows first, then the left, right, bottom and floating ones.
+void TellToolBarsDialog() {
+    const CheckListPane* list = test::FrontToolBarsList();
+    if (list == nullptr) return;
+    const HandleArray* checks = list->GetColumnArray(1);
+    for (int32_t row = 1; row <= list->CountRows(); ++row) {
+        const bool checked = checks != nullptr && checks->GetBoolean(row) != 0;
+        Tell("check " + std::to_string(row),
+             Place(test::CheckOfRow(*list, row)) + (checked ? " 1" : " 0"));
+    }
+}
+
 void TellLibraryWindow() {
     PictureLibraryWindow* window = GetPictureLibrary();
     if (window == nullptr) return;
@@ -318,6 +334,7 @@ bool Watch(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     DialogContext* dialog = DialogOfWindow(TbFrontWindow());
     const std::string form = dialog != nullptr ? std::string(dialog->dialogName.View()) : "";
     if (dialog != nullptr) TellForm(*dialog, form);
+    TellToolBarsDialog();
     TellLibraryWindow();
     if (form != FrontForm && !form.empty()) Say("front " + form);
     FrontForm = form;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "api/bridge/controller/form_controller.h"
 #include "editors/pictures/picture_edit_document.h"
@@ -49,6 +50,8 @@ public:
     void EditCopy() override;
     void EditPaste() override;
     bool RunLibraryCommand(int32_t command, int32_t value) override;
+    // The bar's lines follow its rows, and the objects below it its height.
+    void OnBarRowsChanged() override;
 
     // A change made elsewhere. Of the list ('PIC#'): names changed or entries were added. Of a
     // picture ('PICT', by its id): replaced, which the editor shows unless it is being edited, or
@@ -81,6 +84,13 @@ private:
     void SelectEntry(bool force);
     // Saves the shown picture into its resource, and with Drop::Document forgets it.
     void ShowEntry(Drop drop);
+    void SaveShownPicture();
+    void StorePicture(int index, const ByteVector& bytes);
+    void UpdateSettings(int index, Acceptance acceptance);
+    // The entry's picture in a new document, with the matrix its settings give.
+    void LoadDocument(int index);
+    // The editor shows nothing.
+    void DropDocument();
     void UpdateButtons();
     void ShowDataSize();
     // The list of names, or the sheet of thumbnails in its place; the bar and the check box show
@@ -97,6 +107,8 @@ private:
     void UpdateCellCommands();
     // The Play button turns the playing of the cells on and off, in the cell view only.
     void Play(Playing playing);
+    // One of the four moves of the command bar to the next cell.
+    void MoveCell(int32_t command);
     bool IsPlaying() const;
     void Redraw();
     // False when the store cannot add it; the picture is the store's either way.
@@ -109,8 +121,15 @@ private:
     void RemoveEntryById(int16_t id);
     void ImportFile();
     void NewFromClipboard();
+    // The new picture dialog proposes the spec; accepted, the picture joins the library under the
+    // proposed id.
+    void OfferPicture(const PictureSpec& proposed, const ByteVector& picture);
     void Discard();
     void Properties();
+    // What the properties dialog starts from.
+    PictureSpec SpecOfShown();
+    void StoreMatrixSettings(const PictureSpec& spec);
+    void RenameShown(const std::string& name);
     void SetCellView(bool on);
     void ResizeShown(const PictureSpec& spec);
     // In the cell view: the matrix's counts and the cell shown.

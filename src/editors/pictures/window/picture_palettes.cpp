@@ -8,6 +8,7 @@
 #include "editors/pictures/window/picture_thumbnails.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
+#include "ui/classlib/commands/command_target.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
@@ -249,6 +250,7 @@ void PictureLibraryCommandBar::MouseEvent(PanePoint& point, MouseButton button,
 // The view's choice is its group's value: a floating row hands its commands over with the row's
 // id as their data.
 bool PictureLibraryCommandBar::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (code == message::kRowsChanged && handler_ != nullptr) handler_->OnBarRowsChanged();
     int32_t value = static_cast<int32_t>(data);
     if (code == library_command::kView) {
         const NamedCommand* group = GetCommandAt(code);

@@ -104,6 +104,8 @@ public:
     virtual ~LibraryCommandHandler() = default;
     // False for a command it does not know.
     virtual bool RunLibraryCommand(int32_t command, int32_t value) = 0;
+    // A row of the bar was hidden, shown again or docked again: the bar may need other lines.
+    virtual void OnBarRowsChanged() {}
 };
 
 // The library's commands in rows along the top, in lines as wide as the bar.

@@ -129,6 +129,9 @@ private:
     void Touch();
     void Idle(AreaEvent& event);
     void Update(AreaEvent& event);
+    // What the palette collected and an update within `clip` does not show goes back to its
+    // window, for the next update.
+    void KeepUndrawnInvalidations(const Region& clip);
     void Mouse(AreaEvent& event, MouseTransition transition);
     void Key(AreaEvent& event);
     void Hover(AreaEvent& event);

@@ -202,6 +202,7 @@ Port* EngineWorldFor(WindowRecord* window) {
 // The palette draws itself and its children where the engine draws, clipped to what the engine
 // asks to be drawn and to what the palette had collected.
 void FloatingPalette::Update(AreaEvent& event) {
+    KeepUndrawnInvalidations(TbGetClip());
     if (host_ != nullptr) host_->SyncBounds();
     const Rect& rect = event.area;
     if (rect.left != GetH() || rect.top != GetV() || rect.right - rect.left != GetWidth()) {
@@ -226,6 +227,19 @@ void FloatingPalette::Update(AreaEvent& event) {
     if (port == nullptr) return;
     Render(*port);
     ReleasePort();
+}
+
+// The engine shows only what its update covers, and an update may come before the collected
+// invalidations are due: a row hidden from its menu, whose closing asks for an update of what the
+// menu covered, would otherwise leave the rest of the new layout undrawn. While the window updates,
+// its visible region is what the update shows.
+void FloatingPalette::KeepUndrawnInvalidations(const Region& clip) {
+    WindowRecord* window = GetNativeWindow();
+    if (invalid_.IsEmpty() || window == nullptr) return;
+    const Region undrawn = invalid_.GetRegion() - (clip & window->visibleRegion);
+    if (undrawn.IsEmpty()) return;
+    const ScopedPort inWindow(GetNativeWindow());
+    TbInvalRgn(undrawn);
 }
 
 void FloatingPalette::Mouse(AreaEvent& event, MouseTransition transition) {
