@@ -141,7 +141,7 @@ private:
 void LabelSheetPrinter::Print() {
     const Handle job = EnginePrintRecord();
     const int left = job != nullptr ? FitSheetToPaper(document_, ReadPrintRecord(job))
-                                    : FitLabelHeight(document_, LabelArea(document_).Height());
+                                    : FitLabelsToArea(document_);
     const Rect area = LabelArea(document_);
     if (left >= kLeastSpreadPoints) spreadPeriod_ = std::max(document_.labelsDown / left, 1);
     firstLabel_ = {area.top, area.left, area.top + document_.labelHeight,
@@ -396,23 +396,37 @@ bool AdvanceLabelPosition(const LabelDocument& document, LabelPosition& position
 
 int FitLabelHeight(LabelDocument& document, int areaHeight) {
     const int rows = document.labelsDown;
-    const int height = document.labelHeight;
-    const int left = areaHeight - rows * height;
-    int fitted = height;
+    // The gaps between the rows stay as they are; only the labels take or give points.
+    const int usable = areaHeight - document.verticalGap * (rows - 1);
+    const int left = usable - rows * document.labelHeight;
+    int fitted = document.labelHeight;
     if (left < 0) {
-        fitted = std::max(areaHeight / rows, 0);
+        fitted = std::max(usable / rows, 0);
     } else if (left > rows) {
-        fitted = (areaHeight - 1) / rows;
+        fitted = (usable - 1) / rows;
     }
     document.labelHeight = static_cast<int16_t>(std::min<int>(fitted, INT16_MAX));
-    return areaHeight - rows * document.labelHeight;
+    return usable - rows * document.labelHeight;
+}
+
+void NarrowLabelsToArea(LabelDocument& document, int areaWidth) {
+    const int columns = document.labelsAcross;
+    const int usable = areaWidth - document.horizontalGap * (columns - 1);
+    if (usable >= columns * document.labelWidth) return;
+    document.labelWidth = static_cast<int16_t>(std::max(usable / columns, 0));
+}
+
+int FitLabelsToArea(LabelDocument& document) {
+    const Rect area = LabelArea(document);
+    NarrowLabelsToArea(document, area.Width());
+    return FitLabelHeight(document, area.Height());
 }
 
 int FitSheetToPaper(LabelDocument& document, const PrintRecordFields& job) {
     document.paperRect = job.paper;
     document.pageRect = job.page;
     document.printRecord = EncodePrintRecord(job);
-    return FitLabelHeight(document, LabelArea(document).Height());
+    return FitLabelsToArea(document);
 }
 
 Rect LabelArea(const LabelDocument& document) {

@@ -34,16 +34,25 @@ LabelPosition StartPosition(const LabelDocument& document);
 // column 1 again).
 bool AdvanceLabelPosition(const LabelDocument& document, LabelPosition& position);
 
-// Fits the label height to the area by whole points: labels too tall for it shrink until every
-// row is inside, labels too short grow while more than the number of rows is left over. The
-// document keeps the new height. Answers the points left over, from 0 up to the number of rows
-// (negative only for an area too small for any label).
+// Fits the label height to the area by whole points, the vertical gaps between the rows kept:
+// labels too tall for it shrink until every row is inside, labels too short grow while more than
+// the number of rows is left over. The document keeps the new height. Answers the points left
+// over below the last row, from 0 up to the number of rows (negative only for an area too small
+// for any label).
 int FitLabelHeight(LabelDocument& document, int areaHeight);
+
+// Labels too wide for the area, the horizontal gaps kept, narrow until every column is inside;
+// labels that fit keep their width.
+void NarrowLabelsToArea(LabelDocument& document, int areaWidth);
+
+// Fits the labels to the document's label area: narrowed to its width, their height fitted to its
+// height. Answers what FitLabelHeight does.
+int FitLabelsToArea(LabelDocument& document);
 
 // Lays the sheet out on the paper that the job prints on, which the print dialogs may have changed
 // since the document took its own: the document takes the record's paper and page rectangles,
-// keeping its margins, and its label height is fitted to the label area between them. Answers
-// what FitLabelHeight does.
+// keeping its margins, and its labels are fitted to the label area between them. Answers what
+// FitLabelHeight does.
 int FitSheetToPaper(LabelDocument& document, const PrintRecordFields& job);
 
 // The label area of the document on the page: its paper inset by its margins.

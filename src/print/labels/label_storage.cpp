@@ -295,6 +295,15 @@ bool ApplyStandardLabelSheet(LabelDocument& document, ResourceId sheet) {
     }
     TbReleaseResource(resource);
     if (!reader.Ok() || !InLine(changed.labelsDown) || !InLine(changed.labelsAcross)) return false;
+    // What the sheet leaves of the paper below and right of its labels, so that fitting the
+    // labels to the paper keeps the sheet's own size and pitch.
+    const auto rest = [](int paper, int margin, int count, int size, int gap) {
+        return static_cast<int16_t>(std::max(paper - margin - count * size - (count - 1) * gap, 0));
+    };
+    changed.bottomMargin = rest(changed.paperRect.Height(), changed.topMargin, changed.labelsDown,
+                                changed.labelHeight, changed.verticalGap);
+    changed.rightMargin = rest(changed.paperRect.Width(), changed.leftMargin, changed.labelsAcross,
+                               changed.labelWidth, changed.horizontalGap);
     changed.startLabel = 1;
     changed.previewValid = false;
     document = std::move(changed);

@@ -96,8 +96,9 @@ bool SaveLabelDocumentAs(LabelDocument& document);
 // Standard label sheets: resources 'EtiK' of 16-bit labels down, across, label width and height,
 // left and top margin, horizontal and vertical gap (points), then a length-prefixed name.
 constexpr FourCharCode kStandardSheetType = MakeFourCharCode("EtiK");
-// Takes the sheet's layout, with the start label 1. False, with the document as it was, when there
-// is no such sheet or it is damaged.
+// Takes the sheet's layout, with the start label 1 and the bottom and right margins that its labels
+// leave of the document's paper (0 when they pass its edge). False, with the document as it was,
+// when there is no such sheet or it is damaged.
 bool ApplyStandardLabelSheet(LabelDocument& document, ResourceId sheet);
 
 // One step of undo: a copy of the document written before a change, swapped with the document.

@@ -43,6 +43,26 @@ TEST_F(SystemDialogs, AMessageBoxAnswersItsButtons) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
+// A line break in the text starts a new line of the box, written as LF, CR LF or CR.
+TEST_F(SystemDialogs, AMessageBoxBreaksItsTextWhereTheTextBreaks) {
+    const auto textHeight = [](std::string_view text) {
+        int height = 0;
+        user::Then([&] {
+            const DialogPtr box = TbDialogFromWindow(TbFrontWindow());
+            ASSERT_NE(box, nullptr);
+            height = box->items.back().bounds.Height();
+        });
+        user::HitKey(VirtualKey::Return);
+        (void)win32::MessageBox(text, "Save", win32::kYesNoBox);
+        return height;
+    };
+    const int one = textHeight("Report.txt already exists.");
+    const int two = textHeight("Report.txt already exists.\rDo you want to replace it?");
+    EXPECT_GT(two, one);
+    EXPECT_EQ(textHeight("Report.txt already exists.\nDo you want to replace it?"), two);
+    EXPECT_EQ(textHeight("Report.txt already exists.\r\nDo you want to replace it?"), two);
+}
+
 int waitsThroughTheTrap = 0;
 bool CountingWait(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     ++waitsThroughTheTrap;

@@ -76,6 +76,15 @@ protected:
         return answer;
     }
 
+    // Saves the document beside the printed file and prints `guests` guests from it; answers OK.
+    std::string PrintTags(const LabelDocument& document, int guests) {
+        const fs::path file = folder_ / "tags.lbl";
+        const ByteVector bytes = EncodeLabelDocument(document);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+        return PrintGuests(guests, "PrintLabels([Guests]; \"C:" + file.string() + "\"; *)");
+    }
+
     static std::string Guest(int number) { return "Guest " + std::to_string(number + 10); }
 
     fs::path folder_;
@@ -120,36 +129,53 @@ TEST_F(FormLabels, AnEmptySelectionPrintsNothing) {
     EXPECT_FALSE(fs::exists(pdf_));
 }
 
-TEST_F(FormLabels, TheDocumentsLayoutFormFillsEachLabel) {
+// The letter sheet of 21 with the Tag form in each label.
+LabelDocument TagSheet() {
     LabelDocument document = NewLabelDocumentValues();
-    ASSERT_TRUE(ApplyStandardLabelSheet(document, kLetterSheetOf21));
+    EXPECT_TRUE(ApplyStandardLabelSheet(document, kLetterSheetOf21));
     document.labelRect = {0, 0, document.labelHeight, document.labelWidth};
     document.layoutForm = kTagForm;
     document.layoutFormName = "Tag";
-    const fs::path file = folder_ / "tags.lbl";
-    const ByteVector bytes = EncodeLabelDocument(document);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+    return document;
+}
 
+// The tag's square in label `label` of a sheet whose labels stand 13 points from the paper's left
+// and 18 from its top, 198 apart across and `pitch` down, on the printed page.
+Rect TagSquare(int label, int pitch) {
+    const int top = 18 + (label - 1) / 3 * pitch - kPageInset + 40;
+    const int left = 13 + (label - 1) % 3 * 198 - kPageInset + 20;
+    return {top, left, top + 30, left + 30};
+}
+
+TEST_F(FormLabels, TheDocumentsLayoutFormFillsEachLabel) {
     constexpr int kGuests = 8;
-    ASSERT_EQ(PrintGuests(kGuests, "PrintLabels([Guests]; \"C:" + file.string() + "\"; *)"), "1");
+    ASSERT_EQ(PrintTags(TagSheet(), kGuests), "1");
     ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
     const std::string text = test::PrintedText(pdf_);
     for (int guest = 1; guest <= kGuests; ++guest) {
         EXPECT_NE(text.find(Guest(guest)), std::string::npos) << guest;
     }
-    // Labels stand 13 points from the paper's left and 18 from its top, 198 and 108 apart.
-    const auto square = [](int label) {
-        const int top = 18 + (label - 1) / 3 * 108 - kPageInset + 40;
-        const int left = 13 + (label - 1) % 3 * 198 - kPageInset + 20;
-        return Rect(top, left, top + 30, left + 30);
-    };
     const std::optional<Image> page = test::PrintedPage(pdf_, 1);
     ASSERT_TRUE(page);
     for (int label = 1; label <= kGuests; ++label) {
-        EXPECT_GT(test::DarkPixels(*page, square(label)), 800) << label;
+        EXPECT_GT(test::DarkPixels(*page, TagSquare(label, 108)), 800) << label;
     }
-    EXPECT_EQ(test::DarkPixels(*page, square(kGuests + 1)), 0);
+    EXPECT_EQ(test::DarkPixels(*page, TagSquare(kGuests + 1, 108)), 0);
+}
+
+// Rows with gaps between them keep the sheet's pitch down to the last row: the fit leaves the gaps
+// out of the labels' height.
+TEST_F(FormLabels, RowsWithGapsBetweenThemKeepTheirPitch) {
+    LabelDocument document = TagSheet();
+    document.verticalGap = 4;
+    document.labelHeight = 104;  // 7 x 104 + 6 x 4 = 752 of the 756 between the margins
+    ASSERT_EQ(PrintTags(document, 21), "1");
+    ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    for (const int label : {1, 3, 19, 21}) {
+        EXPECT_GT(test::DarkPixels(*page, TagSquare(label, 108)), 800) << label;
+    }
 }
 
 }  // namespace

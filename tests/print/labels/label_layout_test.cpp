@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -62,20 +64,24 @@ TEST(LabelLayout, PositionsAdvanceInFillOrderUntilThePageIsFull) {
     }
 }
 
+// The gaps between the rows are kept: only the labels grow or shrink.
 TEST(LabelLayout, TheHeightFitsTheAreaToWithinARowsWorth) {
     const struct {
-        int16_t down, height;
+        int16_t down, height, gap;
         int area;
         int16_t fitted;
         int left;
     } cases[] = {
-        {10, 70, 725, 72, 5},  {7, 108, 756, 108, 0}, {7, 120, 756, 108, 0},
-        {7, 113, 756, 108, 0}, {7, 110, 760, 108, 4}, {3, 100, 302, 100, 2},
-        {7, 100, 806, 115, 1}, {7, 115, 806, 115, 1}, {7, 116, 806, 115, 1},
+        {10, 70, 0, 725, 72, 5},  {7, 108, 0, 756, 108, 0}, {7, 120, 0, 756, 108, 0},
+        {7, 113, 0, 756, 108, 0}, {7, 110, 0, 760, 108, 4}, {3, 100, 0, 302, 100, 2},
+        {7, 100, 0, 806, 115, 1}, {7, 115, 0, 806, 115, 1}, {7, 116, 0, 806, 115, 1},
+        {7, 102, 9, 770, 102, 2}, {7, 120, 9, 770, 102, 2}, {7, 90, 9, 770, 102, 2},
+        {1, 50, 30, 70, 69, 1},
     };
-    for (const auto& [down, height, area, fitted, left] : cases) {
+    for (const auto& [down, height, gap, area, fitted, left] : cases) {
         LabelDocument document = Sheet(3, down, false);
         document.labelHeight = height;
+        document.verticalGap = gap;
         EXPECT_EQ(FitLabelHeight(document, area), left) << down << " of " << height;
         EXPECT_EQ(document.labelHeight, fitted) << down << " of " << height;
     }
@@ -92,26 +98,51 @@ PrintRecordFields PaperRecord(int16_t width, int16_t height) {
     return record;
 }
 
-// Whatever paper a sheet printed on before, its rows stand inside the next one's label area, and
-// the height is what the fit gives from the height kept.
-TEST(LabelLayout, EveryRowStaysOnThePaperPrintedOn) {
+// Whatever paper a sheet printed on before, its rows and columns stand inside the next one's label
+// area with their gaps: the height is what the fit gives from the height kept, and labels too wide
+// for the paper narrow.
+TEST(LabelLayout, EveryRowAndColumnStaysOnThePaperPrintedOn) {
     const PrintRecordFields a4 = PaperRecord(595, 842);
     const PrintRecordFields letter = PaperRecord(612, 792);
-    LabelDocument document = Sheet(2, 7, false);
-    document.labelHeight = 113;
-    document.topMargin = document.bottomMargin = 18;
-    const struct {
+    const PrintRecordFields custom = PaperRecord(400, 600);
+    struct Print {
         const PrintRecordFields& paper;
-        int16_t height;
-    } prints[] = {{a4, 115}, {letter, 108}, {a4, 115}, {letter, 108}, {letter, 108}};
-    for (const auto& [paper, height] : prints) {
-        const int left = FitSheetToPaper(document, paper);
-        EXPECT_EQ(document.paperRect, paper.paper);
-        EXPECT_EQ(document.labelHeight, height) << paper.paper.Height();
-        const Rect area = LabelArea(document);
-        EXPECT_EQ(area.top + 7 * document.labelHeight + left, area.bottom);
-        EXPECT_GE(left, 0);
-        EXPECT_LE(area.bottom, paper.page.bottom);
+        int16_t width, height;
+    };
+    const struct {
+        int16_t gap;
+        std::vector<Print> prints;
+    } sheets[] = {
+        {0,
+         {{letter, 192, 108},
+          {a4, 186, 115},
+          {letter, 186, 108},
+          {custom, 121, 80},
+          {a4, 121, 115}}},
+        {6, {{letter, 188, 102}, {a4, 182, 109}, {custom, 117, 75}}},
+    };
+    for (const auto& [gap, prints] : sheets) {
+        LabelDocument document = Sheet(3, 7, false);
+        document.labelWidth = 192;
+        document.labelHeight = 113;
+        document.topMargin = document.bottomMargin = 18;
+        document.leftMargin = document.rightMargin = 18;
+        document.horizontalGap = document.verticalGap = gap;
+        for (const auto& [paper, width, height] : prints) {
+            const int left = FitSheetToPaper(document, paper);
+            const std::string sheet = std::to_string(paper.paper.Width()) + " x " +
+                                      std::to_string(paper.paper.Height()) + " with gaps of " +
+                                      std::to_string(gap);
+            EXPECT_EQ(document.paperRect, paper.paper) << sheet;
+            EXPECT_EQ(document.labelWidth, width) << sheet;
+            EXPECT_EQ(document.labelHeight, height) << sheet;
+            const Rect area = LabelArea(document);
+            EXPECT_EQ(area.top + 7 * document.labelHeight + 6 * gap + left, area.bottom) << sheet;
+            EXPECT_GE(left, 0) << sheet;
+            EXPECT_LE(left, 7) << sheet;
+            EXPECT_LE(area.left + 3 * document.labelWidth + 2 * gap, area.right) << sheet;
+            EXPECT_LE(area.bottom, paper.page.bottom) << sheet;
+        }
     }
 }
 
@@ -235,6 +266,45 @@ TEST_F(LegacyLabels, UndoSwapsTheDocumentWithItsCopy) {
 
 // Saved under the name the user types, and opened again by that name; a name that names no file,
 // even with the older extension, loads nothing and is no failure.
+// A standard sheet printed on its own paper keeps its labels' size and pitch whatever margins the
+// printer gave the document; on the other paper its rows and columns still stay inside.
+TEST_F(LegacyLabels, AStandardSheetKeepsItsLabelsOnItsOwnPaper) {
+    const PrintRecordFields a4 = PaperRecord(595, 842);
+    const PrintRecordFields letter = PaperRecord(612, 792);
+    const struct {
+        ResourceId sheet;
+        const PrintRecordFields& own;
+        int16_t width, height;
+    } sheets[] = {{1300, letter, 189, 108},
+                  {1301, letter, 189, 72},
+                  {1302, a4, 180, 108},
+                  {1303, a4, 281, 96}};
+    for (const auto& [sheet, own, width, height] : sheets) {
+        for (const PrintRecordFields* paper : {&a4, &letter}) {
+            LabelDocument document;
+            TakeMarginsFromPrintRecord(document, *paper);
+            ASSERT_TRUE(ApplyStandardLabelSheet(document, sheet));
+            const int left = FitSheetToPaper(document, *paper);
+            const std::string shown =
+                std::to_string(sheet) + " on " + std::to_string(paper->paper.Height()) + " points";
+            if (paper == &own) {
+                EXPECT_EQ(document.labelWidth, width) << shown;
+                EXPECT_EQ(document.labelHeight, height) << shown;
+                EXPECT_EQ(left, 0) << shown;
+            }
+            const Rect area = LabelArea(document);
+            EXPECT_LE(area.top + document.labelsDown * document.labelHeight +
+                          (document.labelsDown - 1) * document.verticalGap,
+                      paper->paper.bottom)
+                << shown;
+            EXPECT_LE(area.left + document.labelsAcross * document.labelWidth +
+                          (document.labelsAcross - 1) * document.horizontalGap,
+                      paper->paper.right)
+                << shown;
+        }
+    }
+}
+
 TEST_F(LegacyLabels, ASavedDocumentOpensAgainByItsName) {
     const std::filesystem::path file = test::ScratchFolder() / "people.lbl";
     LabelDocument& document = EnsureLabelDocument();

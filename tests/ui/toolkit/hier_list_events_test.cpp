@@ -257,6 +257,58 @@ protected:
     TextEditRecord** activeEdit = nullptr;
 };
 
+// Whether any pixel of a window's local area is not white on the screen.
+bool Inked(const Image& screen, const Rect& global) {
+    for (int v = global.top; v < global.bottom; ++v) {
+        for (int h = global.left; h < global.right; ++h) {
+            if (screen.ColorAt({v, h}) != kWhitePixel) return true;
+        }
+    }
+    return false;
+}
+
+// In the triangle style a nested row's triangle stands at its level's indent, just before its
+// text, and opens the row there; the list's left edge of that row is neither drawn on nor hot.
+TEST_F(WindowListTest, ANestedTriangleStandsAtItsLevelAndOpensTheRowThere) {
+    FakeClock clock;
+    window = OpenWindow({100, 100, 400, 500}, "List");
+    first.triangleStyle = true;
+    first.inDialog = false;
+    first.itemBox = {10, 10, 170, 250};
+    HierListItem* top = AddTop(&first, "Invoices");
+    HierListItem* nested = AddChild(&first, top, "Customer");
+    AddChild(&first, nested, "Name");
+    top->expanded = true;
+    {
+        const ScopedPort port(window);
+        LayoutHierListInDialog(&first, 0, nullptr, nullptr, CharacterSetMode::Keep, nullptr);
+        DrawHierList(&first);
+    }
+    const Rect row = HierListRowRect(&first, 2);
+    const int edge = first.content.left;
+    const auto area = [&](const Rect& of, int left, int right) {
+        const Point topLeft = Global({of.top, static_cast<int16_t>(left)});
+        return Rect(topLeft.v, topLeft.h, topLeft.v + of.Height(), topLeft.h + right - left);
+    };
+    const Image screen = CaptureScreen();
+    EXPECT_TRUE(Inked(screen, area(HierListRowRect(&first, 1), edge, edge + 10)))
+        << "the top row's triangle";
+    EXPECT_FALSE(Inked(screen, area(row, edge, edge + 10))) << "nothing left of the nested level";
+    EXPECT_TRUE(Inked(screen, area(row, edge + 12, edge + 12 + first.indentWidth - 4)))
+        << "the nested row's triangle";
+
+    const int middle = (row.top + row.bottom) / 2;
+    user::Click(Global({static_cast<int16_t>(middle), static_cast<int16_t>(edge + 5)}));
+    Play();
+    EXPECT_EQ(GetSelectedHierListItem(&first), nested);
+    EXPECT_FALSE(nested->expanded) << "a click at the left edge selects the row only";
+    clock.Advance(1s);
+    user::Click(Global({static_cast<int16_t>(middle), static_cast<int16_t>(edge + 16)}));
+    Play();
+    EXPECT_TRUE(nested->expanded) << "a click on the nested triangle opens the row";
+    EXPECT_EQ(first.rowCount, 3);
+}
+
 TEST_F(WindowListTest, AMinimumRowHeightLowersTheTextByHalfTheDifference) {
     Open(3);
     const int natural = first.rowHeight;

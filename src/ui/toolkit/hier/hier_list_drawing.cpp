@@ -161,7 +161,7 @@ void DrawTreeLines(HierList* list, HierListItem* item, int row) {
 void DrawTriangle(const HierList* list, const HierListItem* item, int row, IconHighlight how) {
     const int32_t icon = CollapsedTriangleIcon(list) + (item->expanded ? 1 : 0);
     const int top = HierListRowRect(list, row).top + (list->rowHeight - list->triangleHeight) / 2;
-    const int left = list->content.left + 2;
+    const int left = HierListTriangleLeft(list, item);
     DrawItemIcon(icon, Rect(top, left, top + 32, left + 32), IconState::Enabled, how);
 }
 
@@ -410,6 +410,10 @@ int HierListBaseline(const HierList* list, int row) {
 int GetHierListIndent(const HierList* list) {
     if (list->triangleStyle) return kLevelIndent;
     return std::max<int>(list->indentWidth, 1);
+}
+
+int HierListTriangleLeft(const HierList* list, const HierListItem* item) {
+    return list->content.left + item->level * kLevelIndent + 2;
 }
 
 Rect GetHierListRowTextRect(HierList* list, int row, Point* start) {

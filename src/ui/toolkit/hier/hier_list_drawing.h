@@ -90,6 +90,8 @@ int HierListBaseline(const HierList* list, int row);
 // The row's text rectangle, and where its text starts (v the baseline).
 Rect GetHierListRowTextRect(HierList* list, int row, Point* start);
 int GetHierListIndent(const HierList* list);
+// Where a triangle-style item's triangle starts: indented by its level, like its text and its row.
+int HierListTriangleLeft(const HierList* list, const HierListItem* item);
 // The 1-based row under a point of the content, or -1 past the last row.
 int HierListRowAtPoint(HierList* list, Point point, Rect* rowRect);
 void DrawHierListPopup(HierList* list);

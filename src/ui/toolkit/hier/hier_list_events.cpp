@@ -339,11 +339,12 @@ void DrawHierListFocusRing(int item, bool erase) {
 
 int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int row) {
     const Rect rowRect = HierListRowRect(list, row);
-    const Rect hot(rowRect.top, list->content.left + 2, rowRect.bottom, list->content.left + 18);
+    const int left = HierListTriangleLeft(list, item);
+    const Rect hot(rowRect.top, left, rowRect.bottom, left + 16);
     if (!hot.Contains(point) || !HierItemHasChildren(item)) return -1;
     const int32_t icon = CollapsedTriangleIcon(list) + (item->expanded ? 1 : 0);
     const int top = rowRect.top + (list->rowHeight - list->triangleHeight) / 2;
-    const Rect place(top, list->content.left + 2, top + 32, list->content.left + 34);
+    const Rect place(top, left, top + 32, left + 32);
     const auto draw = [&](bool inside) {
         const ScopedClip clip(Region(list->content));
         TbEraseRect(hot.Intersection(list->content));
