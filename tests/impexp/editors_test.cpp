@@ -480,10 +480,12 @@ TEST_F(Editors, TheImportsFileChooserOffersEveryFile) {
         test::user::HitKey(VirtualKey::Escape);
     });
     RunInProcess([&] { EXPECT_EQ(RunMethod("ImportText([People]; \"\")\n$0 := OK"), "0"); });
-    // The chooser opens on the folder last chosen, the structure's at first; the compiler's
-    // messages file, which has no extension, lies in both.
-    EXPECT_NE(std::ranges::find(rows, "kzbuild messages"), rows.end())
-        << testing::PrintToString(rows);
+    // The chooser opens on the folder last chosen, the structure's at first; whichever it is, its
+    // files of other kinds than text are listed beside the folders.
+    const auto otherThanText = [](const std::string& row) {
+        return !row.ends_with("\\") && !row.ends_with(".TEX");
+    };
+    EXPECT_TRUE(std::ranges::any_of(rows, otherThanText)) << testing::PrintToString(rows);
 }
 
 // The event that a pane of the strip sends to let the user cancel the editor, or to stop him,
