@@ -65,6 +65,7 @@ protected:
         underline = PointAfter(trial->WaitForLine("item chk_Underline "), 2);
         save = PointAfter(trial->WaitForLine("item b_LabelsSave "), 2);
         load = PointAfter(trial->WaitForLine("item b_LabelsLoad "), 2);
+        sheet = PointAfter(trial->WaitForLine("item dd_StandardCode "), 2);
         label = PointAfter(trial->WaitForLine("label "), 1);
         ASSERT_FALSE(trial->WaitForLine("editor Labels_Editor").empty()) << trial->Transcript();
         FindHostWindow("KZ");
@@ -98,6 +99,7 @@ protected:
         layoutForms;
     Point foreColour, fillPattern, defaultLook;
     Point acrossUp, downDown, marginsMode, justification, format, bold, underline, save, load;
+    Point sheet;
     int fileDialogs = 0;
 
     // The name is typed once the dialog takes the input: keys that came earlier would go to the
@@ -328,6 +330,24 @@ TEST_F(LabelsEditorOnScreen, TheTextLookAndTheSheetComeFromThePopUpsAndButtons) 
     EXPECT_EQ(trial->WaitForLine("text "), "text 5 9 -1 ###,###,##0") << "bold and underlined";
     const std::string printed = PrintedLabels();
     EXPECT_NE(printed.find("Ada"), std::string::npos) << printed;
+}
+
+// A page set-up gives the sheet the page's margins, so the sheet pop-up names no standard sheet
+// after it, and the sheet chosen before is chosen again with its margins: 18 from the top and 13
+// from the left. Still named, it would open at its own item and give the next one, 36 from the top.
+TEST_F(LabelsEditorOnScreen, AStandardSheetChosenAgainAfterAPageSetUpGivesItsMargins) {
+    Click(sheet);
+    Click(sheet + Point(20, 0));  // the second: the first standard sheet
+    Click(pageSetup);
+    Screenshot("labels_editor_sheet_page_setup");
+    Keys("Return");
+    Click(sheet);
+    Click(sheet + Point(20, 0));
+    Screenshot("labels_editor_sheet_again");
+    Click(print);
+    ASSERT_EQ(trial->WaitForLine("accepted "), "accepted 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("margins ").substr(0, 14), "margins 18 13 ");
+    EXPECT_EQ(trial->WaitForLine("printed "), "printed 1") << trial->Transcript();
 }
 
 // The text typed into the text box stays there through a save and a load: put on the label after

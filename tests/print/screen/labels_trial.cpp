@@ -94,7 +94,7 @@ void AnnounceEditor(DialogContext& dialog) {
           "pp_PicPop_ForeCol", "pp_PicPop_BackCol", "pp_PicPop_Fill", "pp_PicPop_Frame",
           "pp_PicPop_Thick",   "b_DefaultLook",     "b_Accross_Up",   "b_Down_Down",
           "jrb_PageSize",      "dd_FontJust",       "dd_FormatStr",   "chk_Bold",
-          "chk_Underline",     "b_LabelsSave",      "b_LabelsLoad"}) {
+          "chk_Underline",     "b_LabelsSave",      "b_LabelsLoad",   "dd_StandardCode"}) {
         tell(object, GetDialogVariableObjectRect(dialog, object), true);
     }
     if (const LabelDocument* document = CurrentLabelDocument();

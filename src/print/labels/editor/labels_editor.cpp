@@ -83,7 +83,7 @@ bool LabelsEditor::OnLoad() {
     SetTexts(*this, "dd_Unit_Grid", units);
     FillArrayFromResource(kPreviewPages, "STR#"_code, kPreviewPageNames);
     SetLong("dd_Unit_Grid", static_cast<int32_t>(LabelUnit::Points));
-    SetLong("dd_StandardCode", 1);
+    ShowNoStandardSheet();
     FillTextLists();
     FillLookPictures();
     FillLabelsEditor(0, EditorPart::All, EditorLists::Filled);

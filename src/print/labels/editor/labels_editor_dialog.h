@@ -70,6 +70,8 @@ constexpr PreviewPage kPreviewPagesShown[] = {{"ext_LabelArea1", PreviewSide::Up
 // A click on it beeps, and does nothing else.
 constexpr const char* kBeepButton = "bb_Debug";
 constexpr const char* kLayoutForms = "dd_LayoutLab";
+// The sheet pop-up's first item, before the standard sheets.
+constexpr int32_t kNoStandardSheet = 1;
 constexpr const char* kLayoutFormNumbers = "dd_LayoutLabNum";
 constexpr int16_t kEditorTexts = 1301;
 constexpr int16_t kTitleItem = 1;
@@ -227,6 +229,7 @@ private:
     // After the counts or the orientation changed: the labels fit the sheet again when
     // b_AutoResize is checked or Shift is held, and no standard sheet is chosen any more.
     void FitChangedSheet();
+    void ShowNoStandardSheet();
     void FillMethods();
     LabelUnit Unit();
     // The values shown in the unit, and where the document keeps them.

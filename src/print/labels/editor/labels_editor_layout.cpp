@@ -129,8 +129,14 @@ void LabelsEditor::FitChangedSheet() {
     if (GetLong("b_AutoResize") == 1 || (TbGetKeys().Modifiers() & kShiftKey) != 0) {
         AutoResizeLabels(document_);
     }
-    SetLong("dd_StandardCode", 1);
+    ShowNoStandardSheet();
     ShowLayout();
+}
+
+// The sheet pop-up names a standard sheet only while the layout is still that sheet's: a layout
+// changed in any other way shows no sheet again, so that choosing the sheet once more applies it.
+void LabelsEditor::ShowNoStandardSheet() {
+    SetLong("dd_StandardCode", kNoStandardSheet);
 }
 
 void LabelsEditor::ShowMarginCaptions() {
@@ -203,8 +209,12 @@ void LabelsEditor::ReadLayout(const std::string& object) {
     for (const auto& [name, field] : LayoutValues()) {
         if (object == name) *field = Points(UnitsToPoints(GetReal(name), Unit()));
     }
-    // A typed layout value fits the labels to the sheet again while b_AutoResize is checked.
-    if (object != "v_Start" && GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+    // A typed layout value is no standard sheet's any more, and fits the labels to the sheet again
+    // while b_AutoResize is checked.
+    if (object != "v_Start") {
+        if (GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowNoStandardSheet();
+    }
     const int most = document_.LabelsOnAPage();
     document_.startLabel = static_cast<int16_t>(std::clamp<int>(document_.startLabel, 1, most));
     ShowLayout();
@@ -219,6 +229,7 @@ void LabelsEditor::ChoosePageSetup() {
         document_.printRecord = EncodePrintRecord(record);
         TakeMarginsFromPrintRecord(document_, record);
         if (document_.labelHeight == 0 || GetLong("b_AutoResize") == 1) AutoResizeLabels(document_);
+        ShowNoStandardSheet();
         ShowLayout();
     }
     ReleasePrinter();
