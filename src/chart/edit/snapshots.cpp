@@ -106,62 +106,76 @@ void MoveCornerTo(DocumentPoint corner, ChartObject& object) {
     MoveObject(corner.h - now.h, corner.v - now.v, object);
 }
 
+// A picture's fill is its colour; any other object's is its fill, when it has one.
+void InstallFill(const ChartPaint& paint, ChartObject& object) {
+    if (object.kind == ChartObjectKind::Bitmap) {
+        auto& bitmap = object.As<BitmapContent>();
+        bitmap.colourKind = paint.paintKind;
+        bitmap.colour = paint.colour;
+        bitmap.shade = paint.Shade();
+        bitmap.cache.Drop();
+    } else if (ChartPaint* fill = object.Fill()) {
+        *fill = paint;
+    }
+}
+
+void InstallFillColour(int32_t colour, ChartObject& object) {
+    if (object.kind == ChartObjectKind::Bitmap) {
+        object.As<BitmapContent>().colour = colour;
+        object.As<BitmapContent>().cache.Drop();
+    } else if (ChartPaint* fill = object.Fill()) {
+        fill->colour = colour;
+    }
+}
+
+// The pen's attribute, when the object has a pen.
+void InstallPen(SnapshotType type, const SnapshotValue& value, ChartObject& object) {
+    ChartPen* pen = object.Pen();
+    if (pen == nullptr) return;
+    if (type == SnapshotType::Pen) {
+        *pen = std::get<ChartPen>(value);
+    } else if (type == SnapshotType::PenColour) {
+        pen->paint.colour = std::get<int32_t>(value);
+    } else {
+        pen->penWidth = static_cast<int16_t>(std::get<int32_t>(value));
+    }
+}
+
+// The text takes the styles and justification; the text open in the editor is loaded again, and
+// the object's height follows its lines.
+void InstallTextStyle(ChartDocument& document, const SnapshotTextStyle& style,
+                      ChartObject& object) {
+    ChartTextBlock& block = object.As<TextContent>().textBlock;
+    block.styles = style.styles;
+    block.justification = style.justification;
+    if (document.editObject == &object && document.editRecord != nullptr) {
+        LoadTextRecord(object, document.editRecord);
+    }
+    FitTextObjectHeight(document, object);
+}
+
+void InstallLineEnds(int32_t stored, ChartObject& object) {
+    auto& line = object.As<LineContent>();
+    line.lineEnds = static_cast<uint8_t>(stored >> kLineEndsShift);
+    line.arrows = static_cast<LineArrows>(stored & kArrowsMask);
+}
+
 // Gives the object `value` of the attribute.
 void Install(ChartDocument& document, SnapshotType type, const SnapshotValue& value,
              ChartObject& object) {
-    ChartPen* pen = object.Pen();
-    ChartPaint* fill = object.Fill();
     switch (type) {
-        case SnapshotType::Fill:
-            if (object.kind == ChartObjectKind::Bitmap) {
-                auto& bitmap = object.As<BitmapContent>();
-                const auto& paint = std::get<ChartPaint>(value);
-                bitmap.colourKind = paint.paintKind;
-                bitmap.colour = paint.colour;
-                bitmap.shade = paint.Shade();
-                bitmap.cache.Drop();
-            } else if (fill != nullptr) {
-                *fill = std::get<ChartPaint>(value);
-            }
-            break;
-        case SnapshotType::FillColour:
-            if (object.kind == ChartObjectKind::Bitmap) {
-                object.As<BitmapContent>().colour = std::get<int32_t>(value);
-                object.As<BitmapContent>().cache.Drop();
-            } else if (fill != nullptr) {
-                fill->colour = std::get<int32_t>(value);
-            }
-            break;
+        case SnapshotType::Fill: InstallFill(std::get<ChartPaint>(value), object); break;
+        case SnapshotType::FillColour: InstallFillColour(std::get<int32_t>(value), object); break;
         case SnapshotType::Pen:
-            if (pen != nullptr) *pen = std::get<ChartPen>(value);
-            break;
         case SnapshotType::PenColour:
-            if (pen != nullptr) pen->paint.colour = std::get<int32_t>(value);
+        case SnapshotType::PenWidth: InstallPen(type, value, object); break;
+        case SnapshotType::TextStyle:
+            InstallTextStyle(document, std::get<SnapshotTextStyle>(value), object);
             break;
-        case SnapshotType::PenWidth:
-            if (pen != nullptr) pen->penWidth = static_cast<int16_t>(std::get<int32_t>(value));
-            break;
-        case SnapshotType::TextStyle: {
-            const auto& style = std::get<SnapshotTextStyle>(value);
-            ChartTextBlock& block = object.As<TextContent>().textBlock;
-            block.styles = style.styles;
-            block.justification = style.justification;
-            if (document.editObject == &object && document.editRecord != nullptr) {
-                LoadTextRecord(object, document.editRecord);
-            }
-            FitTextObjectHeight(document, object);
-            break;
-        }
         case SnapshotType::CornerRadius:
             object.As<RectangleContent>().cornerRadius = std::get<int32_t>(value);
             break;
-        case SnapshotType::LineEnds: {
-            auto& line = object.As<LineContent>();
-            const int32_t stored = std::get<int32_t>(value);
-            line.lineEnds = static_cast<uint8_t>(stored >> kLineEndsShift);
-            line.arrows = static_cast<LineArrows>(stored & kArrowsMask);
-            break;
-        }
+        case SnapshotType::LineEnds: InstallLineEnds(std::get<int32_t>(value), object); break;
         case SnapshotType::Position: MoveCornerTo(std::get<DocumentPoint>(value), object); break;
         case SnapshotType::Angle: {
             const auto& turn = std::get<SnapshotTurn>(value);
