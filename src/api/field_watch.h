@@ -16,6 +16,16 @@ namespace kz {
 
 // One bit to a field of a table, field f at bit f % 8 of byte f / 8.
 using TableFieldMap = std::array<uint8_t, 64>;
+constexpr size_t kFieldsPerMapByte = 8;
+constexpr size_t kFieldsInMap = sizeof(TableFieldMap) * kFieldsPerMapByte;
+
+// Field `field`'s bit, for a field below kFieldsInMap.
+inline bool HasFieldBit(const TableFieldMap& map, size_t field) {
+    return (map[field / kFieldsPerMapByte] >> (field % kFieldsPerMapByte) & 1) != 0;
+}
+inline void SetFieldBit(TableFieldMap& map, size_t field) {
+    map[field / kFieldsPerMapByte] |= static_cast<uint8_t>(1 << (field % kFieldsPerMapByte));
+}
 
 // What a plug-in area follows: the hot links it subscribed to, and the fields those depend on.
 struct FieldWatchEntry {

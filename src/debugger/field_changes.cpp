@@ -13,8 +13,6 @@
 namespace kz {
 namespace {
 
-constexpr size_t kFieldsInMap = sizeof(TableFieldMap) * 8;
-
 bool HasTableStates(ProcessRecord& process) {
     const DatabaseProcessState* state = process.database.IfMade();
     return state != nullptr && !state->tableStates.empty();
@@ -27,7 +25,7 @@ std::vector<TableFieldMap> ChangedFieldMaps(int level) {
     for (size_t table = 0; table < words.size(); ++table) {
         for (size_t field = 1; field <= words[table].size() && field < kFieldsInMap; ++field) {
             if ((words[table][field - 1] & bit) != 0) {
-                maps[table][field / 8] |= static_cast<uint8_t>(1 << (field % 8));
+                SetFieldBit(maps[table], field);
             }
         }
     }

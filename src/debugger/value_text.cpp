@@ -1,5 +1,9 @@
 #include "debugger/value_text.h"
 
+#include <cctype>
+#include <limits>
+#include <string_view>
+
 #include "foundation/resources.h"
 #include "foundation/text/number_text.h"
 #include "language/code/code_text.h"
@@ -23,6 +27,8 @@ constexpr int16_t kKilobytesFormatItem = 13;
 constexpr int16_t kWordsListId = 50;
 constexpr int16_t kTrueItem = 7;
 constexpr int16_t kFalseItem = 8;
+// A number typed as "0x" and hexadecimal digits.
+constexpr std::string_view kHexPrefix = "0x";
 constexpr int16_t kUndefinedItem = 9;
 constexpr int16_t kTypeNamesListId = 22;
 constexpr int32_t kLargestBytesShown = 10240;
@@ -146,8 +152,9 @@ std::string ValueToText(const ValueCell& value, int32_t element, size_t maximum,
 }
 
 int32_t ParseNumberText(std::string_view text) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        return static_cast<int32_t>(HexPStringToLong(text.substr(2)));
+    if (text.size() > kHexPrefix.size() && text[0] == kHexPrefix[0] &&
+        std::tolower(static_cast<unsigned char>(text[1])) == kHexPrefix[1]) {
+        return static_cast<int32_t>(HexPStringToLong(text.substr(kHexPrefix.size())));
     }
     return PStringToLong(text);
 }
@@ -184,20 +191,37 @@ bool ElementFromText(std::string_view text, ValueType type, ValueCell& element) 
     }
 }
 
+// The element, or the current element's number, takes the text's value.
+void TextToArrayElement(std::string_view text, ArrayValue& array, int32_t element) {
+    if (element == kCurrentElementNumber) {
+        array.data.current = static_cast<int16_t>(PStringToLong(text));
+        return;
+    }
+    if (element < 0 || element > array.data.count) return;
+    OwnedValue converted;
+    if (ElementFromText(text, ElementTypeOf(array.type), *converted)) {
+        (void)SetArrayElement(array, element, *converted);
+    }
+}
+
+// A picture's or a BLOB's byte takes the number the text gives, when it is one.
+void TextToBlockByte(std::string_view text, ValueCell& value, int32_t element) {
+    const int32_t byte = ParseNumberText(text);
+    if (value.block.handle == nullptr || element < 0 || byte < 0 ||
+        byte > std::numeric_limits<uint8_t>::max()) {
+        return;
+    }
+    const std::span<uint8_t> bytes = HandleBytes(value.block.handle);
+    if (static_cast<size_t>(element) < bytes.size()) {
+        bytes[static_cast<size_t>(element)] = static_cast<uint8_t>(byte);
+    }
+}
+
 }  // namespace
 
 void TextToValue(std::string_view text, ValueCell& value, int32_t element) {
     if (value.IsArray()) {
-        ArrayValue& array = AsArray(value);
-        if (element == kCurrentElementNumber) {
-            array.data.current = static_cast<int16_t>(PStringToLong(text));
-            return;
-        }
-        if (element < 0 || element > array.data.count) return;
-        OwnedValue converted;
-        if (ElementFromText(text, ElementTypeOf(array.type), *converted)) {
-            (void)SetArrayElement(array, element, *converted);
-        }
+        TextToArrayElement(text, AsArray(value), element);
         return;
     }
     switch (value.type) {
@@ -224,15 +248,7 @@ void TextToValue(std::string_view text, ValueCell& value, int32_t element) {
         case ValueType::Boolean: SetValueCellBoolean(value, TextToBoolean(text)); break;
         case ValueType::Longint: SetValueCellLong(value, ParseNumberText(text)); break;
         case ValueType::Picture:
-        case ValueType::Blob: {
-            const int32_t byte = ParseNumberText(text);
-            if (value.block.handle == nullptr || element < 0 || byte < 0 || byte > 255) break;
-            const std::span<uint8_t> bytes = HandleBytes(value.block.handle);
-            if (static_cast<size_t>(element) < bytes.size()) {
-                bytes[static_cast<size_t>(element)] = static_cast<uint8_t>(byte);
-            }
-            break;
-        }
+        case ValueType::Blob: TextToBlockByte(text, value, element); break;
         default: break;
     }
 }

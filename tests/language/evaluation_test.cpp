@@ -104,8 +104,10 @@ TEST_F(Evaluation, VariablesKeepADeclaredType) {
 // Texts that replace texts in a loop pass their handles on; none may show another's characters or
 // be left behind.
 TEST_F(Evaluation, TextsThatReplaceTextsInALoop) {
-    // The process variable that two cases write is made first, so that the count is of texts alone.
-    ExpectRuns({{"t := \"\"\n$0 := t", ""}});
+    // The count is of texts alone: the process variable that two cases write is made first and
+    // emptied, and an error is raised first, so that the error texts are already loaded.
+    ExpectRuns({{"t := \"\"\n$0 := t", ""}, {"$0 := \"x\" * 32767 + \"y\"", Error(TextTooLong)}});
+    SetProcessVariableValue("t", OwnedValue());
     const size_t handles = LiveHandleCount();
     ExpectRuns({
         {"$t := \"ab\"\n$u := \"cd\"\nFor ($i; 1; 3)\n$t := $u + $t\nEndFor\n$0 := $t", "cdcdcdab"},

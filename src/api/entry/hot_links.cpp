@@ -82,7 +82,7 @@ void SetFieldMasks(std::vector<TableFieldMap>& masks, bool& allFields, int32_t v
             allFields = true;
         } else if (IsTableNumber(table) && TableFields(table).HasField(field)) {
             if (masks.size() < static_cast<size_t>(table)) masks.resize(table, TableFieldMap{});
-            masks[table - 1][field / 8] |= static_cast<uint8_t>(1 << (field % 8));
+            SetFieldBit(masks[table - 1], static_cast<size_t>(field));
         }
     }
 }

@@ -83,9 +83,9 @@ void EpIsBackupRunning(EntryParamBlock& block) {
     block.number1 = BackupFlags.frozen || BackupFlags.hookActive ? 1 : 0;
 }
 
-// Kinds other than 1 and 2 start nothing and answer 0. Yields.
+// Kinds other than 1 to kScheduledBackupKinds start nothing and answer 0. Yields.
 void EpStartScheduledBackup(EntryParamBlock& block) {
-    if (block.number1 != 1 && block.number1 != 2) return;
+    if (block.number1 < 1 || block.number1 > kScheduledBackupKinds) return;
     block.result = StartScheduledBackup(block.number1);
 }
 

@@ -69,7 +69,7 @@ int64_t ElementBytes(const ArrayValue& array) {
     const int64_t count = int64_t{array.data.count} + 1;
     if (array.type == ValueType::BooleanArray) return (count + 7) / 8;
     if (array.type != ValueType::FixedStringArray) return count * ArrayElementSize(array);
-    return 2 + count * ArrayElementSize(array);
+    return static_cast<int64_t>(kFixedStringWidthSize) + count * ArrayElementSize(array);
 }
 
 // What each element holds of its own.
@@ -111,7 +111,8 @@ bool IsSoundArray(const ArrayValue& array, int depth) {
     if (elements == nullptr) return false;
     // The width word comes first, and must be there before it is read.
     if (array.type == ValueType::FixedStringArray &&
-        (TbGetHandleSize(elements) < 2 || ArrayElementSize(array) == 0)) {
+        (TbGetHandleSize(elements) < static_cast<int32_t>(kFixedStringWidthSize) ||
+         ArrayElementSize(array) == 0)) {
         return false;
     }
     if (TbGetHandleSize(elements) < ElementBytes(array)) return false;

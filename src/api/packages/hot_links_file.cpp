@@ -152,8 +152,8 @@ bool ReadLists(ByteReader& in, HotLinkEntry& link, const ReadCounts& counts) {
         if (!bytes.empty()) std::ranges::copy(bytes, mask.begin());
         // No bit may stand for a field that the table does not have.
         const int fields = IsTableNumber(table) ? TableFields(table).FieldCount() : 0;
-        for (int field = fields + 1; field < static_cast<int>(kMaskSize * 8); ++field) {
-            if ((mask[field / 8] & (1 << (field % 8))) != 0) return false;
+        for (size_t field = static_cast<size_t>(fields) + 1; field < kFieldsInMap; ++field) {
+            if (HasFieldBit(mask, field)) return false;
         }
         link.fields.push_back(mask);
     }

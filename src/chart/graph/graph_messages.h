@@ -344,6 +344,8 @@ uint32_t AttributeMenus3D(const Graph& graph);
 TipSettings InitTipSettings();
 // Keeps the settings valid for the graph's (new) type.
 void NormalizeTipSettings(Graph& graph);
+// A tip names its series only when the graph plots several.
+void FitTipsToSeriesCount(int plottedSeries, Graph& graph);
 void GetTipSettingsOut(const TipSettings& settings, TipSettingsBlock& block);
 void SetTipSettingsIn(const TipSettingsBlock& block, Graph& graph);
 // The tip of an element (from 1) of a series (from 1).

@@ -14,6 +14,7 @@ constexpr uint8_t kLastValueMode = 2;
 constexpr uint8_t kLastTipMode = 2;
 constexpr size_t kLongestMethodName = 15;
 constexpr size_t kLongestFormatText = 31;
+constexpr int kFewestSeriesToName = 2;
 
 StoredHandle FormatText(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -41,6 +42,12 @@ void NormalizeTipSettings(Graph& graph) {
     }
     if (tips.mode > kLastTipMode) tips.mode = 0;
     if (tips.contents == 0 || tips.contents > kAllTipContents) tips.contents = kTipValue;
+}
+
+void FitTipsToSeriesCount(int plottedSeries, Graph& graph) {
+    if (plottedSeries < kFewestSeriesToName) {
+        graph.tipSettings.contents &= static_cast<uint8_t>(~kTipSeriesName);
+    }
 }
 
 void GetTipSettingsOut(const TipSettings& settings, TipSettingsBlock& block) {

@@ -284,6 +284,42 @@ void SetAreaOptions(ChartDocument* document, const GraphOptions& options, Graph&
     RescaleArea(document, graph);
 }
 
+// The type's two settings: asked, set, chosen in the dialog, and saved with the graph.
+std::optional<ResultCode> AnswerAreaOptionMessage(ChartDocument* document, GraphMessage message,
+                                                  const GraphArgument& argument,
+                                                  GraphAnswer* answer, Graph& graph,
+                                                  bool& laidOut) {
+    switch (message) {
+        case GraphMsgGetOptions: {
+            const AreaChartData& data = TakeData(graph);
+            AnswerOptions(answer, {data.horizontal, static_cast<int16_t>(data.stacking)});
+            return kNoError;
+        }
+        case GraphMsgSetOptions:
+            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
+                SetAreaOptions(document, *options, graph);
+            }
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (RunAreaOptionsDialog(graph)) {
+                RescaleArea(document, graph);
+                laidOut = true;
+                Answer(answer, 1);
+            }
+            return kNoError;
+        case GraphMsgGetSaveData: {
+            const AreaChartData& data = TakeData(graph);
+            AnswerSaveData(answer, {data.horizontal, static_cast<uint8_t>(data.stacking)});
+            return kNoError;
+        }
+        default: return std::nullopt;
+    }
+}
+
+void MeasureArea(Graph& graph) {
+    ComputeDataRange(StackingOf(graph), graph);
+}
+
 std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessage message,
                                             const GraphArgument& argument, GraphAnswer* answer,
                                             Graph& graph, bool& laidOut) {
@@ -298,50 +334,16 @@ std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessag
         case GraphMsgDrawSelection:
             if (document != nullptr) DrawAreaSelection(*document, graph);
             return kNoError;
-        case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                const AreaChartData& data = TakeData(graph);
-                answer->options = {data.horizontal, static_cast<int16_t>(data.stacking)};
-                answer->hasOptions = true;
-            }
-            return kNoError;
-        case GraphMsgSetOptions:
-            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
-                SetAreaOptions(document, *options, graph);
-            }
-            return kNoError;
-        case GraphMsgOptionsDialog:
-            if (RunAreaOptionsDialog(graph)) {
-                RescaleArea(document, graph);
-                laidOut = true;
-                Answer(answer, 1);
-            }
-            return kNoError;
         case GraphMsgBoundsChanged: return kNoError;
         case GraphMsgSetData:
-            if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
-                const ResultCode result =
-                    ReplaceGraphData(document, kFewestAreaCategories, *data, graph);
-                if (result != kNoError) return result;
-            }
-            [[fallthrough]];
         case GraphMsgDataChanged:
-            ComputeDataRange(StackingOf(graph), graph);
-            RelayoutFlat(document, kAreaLayout, graph);
-            laidOut = true;
-            return kNoError;
+            return ChangeFlatData(document, message, argument, kFewestAreaCategories, kAreaLayout,
+                                  MeasureArea, graph, laidOut);
         case GraphMsgLayout: AreaFrame(document, graph); return kNoError;
         case GraphMsgIsTransposed: Answer(answer, TakeData(graph).horizontal); return kNoError;
         case GraphMsgHitPart:
             if (document != nullptr) {
                 Answer(answer, HitTestAreaChart(*document, ArgumentAs<Point>(argument), graph));
-            }
-            return kNoError;
-        case GraphMsgGetSaveData:
-            if (answer != nullptr) {
-                const AreaChartData& data = TakeData(graph);
-                answer->saveData = {data.horizontal, static_cast<uint8_t>(data.stacking)};
-                answer->hasSaveData = true;
             }
             return kNoError;
         case GraphMsgAttributeMenus:
@@ -362,7 +364,8 @@ std::optional<ResultCode> AnswerAreaMessage(ChartDocument* document, GraphMessag
         case GraphMsgGetTip:
         case GraphMsgGetTipSettings:
         case GraphMsgSetTipSettings: return kGraphNotHandled;
-        default: return std::nullopt;
+        default:
+            return AnswerAreaOptionMessage(document, message, argument, answer, graph, laidOut);
     }
 }
 

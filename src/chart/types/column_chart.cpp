@@ -392,7 +392,7 @@ void ApplyDefaults(ChartDocument* document, ColumnChartData& data, Graph& graph)
     SetTextAttrListCount(series, graph.labelStyles);
     UpdateLegendTexts(graph);
     SetLegendSwatches(graph);
-    if (series < 2) graph.tipSettings.contents &= static_cast<uint8_t>(~kTipSeriesName);
+    FitTipsToSeriesCount(series, graph);
     graph.version = kColumnVersion;
     data = ColumnChartData{};
     graph.categoriesOnTicks = 0;

@@ -11,65 +11,74 @@ namespace {
 
 constexpr int kSmallestPlotSide = 10;
 
-SharedAnswer AnswerPartAttribute(GraphMessage message, const GraphArgument& argument,
-                                 GraphAnswer* answer, const FlatTypeLayout& type,
-                                 ChartDocument* document, Graph& graph) {
-    SharedAnswer shared;
-    const auto partOf = [&graph](const PartAddress& address) {
-        const int32_t part = AddressedPart(address, graph);
-        return std::pair{PartKindOf(part), PartIndexOf(part)};
-    };
+// The part a query or change names, as its kind and index.
+std::pair<GraphPartKind, int> PartOf(const PartAddress& address, const Graph& graph) {
+    const int32_t part = AddressedPart(address, graph);
+    return {PartKindOf(part), PartIndexOf(part)};
+}
+
+// The pen, fill or text style of a part, copied into the query; 1 when the part has one.
+void AnswerPartQuery(GraphMessage message, const GraphArgument& argument, GraphAnswer* answer,
+                     const Graph& graph) {
     switch (message) {
         case GraphMsgGetPen:
             if (PenQuery* query = ArgumentAs<PenQuery*>(argument)) {
-                const auto [kind, index] = partOf(query->part);
+                const auto [kind, index] = PartOf(query->part, graph);
                 Answer(answer, GetPartPen2D(kind, index, query->pen, graph) ? 1 : 0);
             }
             break;
         case GraphMsgGetFill:
             if (PaintQuery* query = ArgumentAs<PaintQuery*>(argument)) {
-                const auto [kind, index] = partOf(query->part);
+                const auto [kind, index] = PartOf(query->part, graph);
                 Answer(answer, GetPartPaint2D(kind, index, query->paint, graph) ? 1 : 0);
             }
             break;
         case GraphMsgGetTextStyle:
             if (TextQuery* query = ArgumentAs<TextQuery*>(argument)) {
-                const auto [kind, index] = partOf(query->part);
+                const auto [kind, index] = PartOf(query->part, graph);
                 Answer(answer, GetPartText2D(kind, index, query->style, graph) ? 1 : 0);
-            }
-            break;
-        case GraphMsgSetPen:
-            if (PenChange* change = ArgumentAs<PenChange*>(argument)) {
-                const auto [kind, index] = partOf(change->part);
-                const int16_t applied =
-                    SetPartPen2D(kind, index, change->flags, change->pen, graph);
-                if (applied != 0) graph.dirty = 1;
-                Answer(answer, applied);
-            }
-            break;
-        case GraphMsgSetFill:
-            if (PaintChange* change = ArgumentAs<PaintChange*>(argument)) {
-                const auto [kind, index] = partOf(change->part);
-                const int16_t applied =
-                    SetPartPaint2D(kind, index, change->flags, change->paint, graph);
-                if (applied != 0) graph.dirty = 1;
-                Answer(answer, applied);
-            }
-            break;
-        case GraphMsgSetTextStyle:
-            if (TextChange* change = ArgumentAs<TextChange*>(argument)) {
-                const auto [kind, index] = partOf(change->part);
-                const int16_t applied =
-                    SetPartText2D(kind, index, change->flags, change->style, graph);
-                if (applied != 0) {
-                    RelayoutFlat(document, type, graph);
-                    shared.laidOut = true;
-                }
-                Answer(answer, applied);
             }
             break;
         default: break;
     }
+}
+
+// A new pen, fill or text style for a part; answers what was applied. A text style changes the
+// labels' sizes, so the graph is laid out again; the others only mark it for drawing.
+SharedAnswer AnswerPartChange(GraphMessage message, const GraphArgument& argument,
+                              GraphAnswer* answer, const FlatTypeLayout& type,
+                              ChartDocument* document, Graph& graph) {
+    std::optional<int16_t> applied;
+    switch (message) {
+        case GraphMsgSetPen:
+            if (PenChange* change = ArgumentAs<PenChange*>(argument)) {
+                const auto [kind, index] = PartOf(change->part, graph);
+                applied = SetPartPen2D(kind, index, change->flags, change->pen, graph);
+            }
+            break;
+        case GraphMsgSetFill:
+            if (PaintChange* change = ArgumentAs<PaintChange*>(argument)) {
+                const auto [kind, index] = PartOf(change->part, graph);
+                applied = SetPartPaint2D(kind, index, change->flags, change->paint, graph);
+            }
+            break;
+        case GraphMsgSetTextStyle:
+            if (TextChange* change = ArgumentAs<TextChange*>(argument)) {
+                const auto [kind, index] = PartOf(change->part, graph);
+                applied = SetPartText2D(kind, index, change->flags, change->style, graph);
+            }
+            break;
+        default: break;
+    }
+    SharedAnswer shared;
+    if (!applied) return shared;
+    if (*applied != 0 && message == GraphMsgSetTextStyle) {
+        RelayoutFlat(document, type, graph);
+        shared.laidOut = true;
+    } else if (*applied != 0) {
+        graph.dirty = 1;
+    }
+    Answer(answer, *applied);
     return shared;
 }
 
@@ -101,6 +110,20 @@ SharedAnswer AnswerLegendDrag(ChartDocument* document, const GraphArgument& argu
 
 }  // namespace
 
+ResultCode ChangeFlatData(ChartDocument* document, GraphMessage message,
+                          const GraphArgument& argument, int minimum, const FlatTypeLayout& type,
+                          void (*measure)(Graph& graph), Graph& graph, bool& laidOut) {
+    GraphData* data = message == GraphMsgSetData ? ArgumentAs<GraphData*>(argument) : nullptr;
+    if (data != nullptr) {
+        const ResultCode result = ReplaceGraphData(document, minimum, *data, graph);
+        if (result != kNoError) return result;
+    }
+    measure(graph);
+    RelayoutFlat(document, type, graph);
+    laidOut = true;
+    return kNoError;
+}
+
 void RelayoutFlat(ChartDocument* document, const FlatTypeLayout& type, Graph& graph) {
     type.layout(document, graph.plotRect.Width(), graph.plotRect.Height(), graph);
 }
@@ -121,12 +144,14 @@ std::optional<SharedAnswer> AnswerSharedFlatMessage(ChartDocument* document, Gra
                                                     Graph& graph) {
     switch (message) {
         case GraphMsgGetPen:
-        case GraphMsgSetPen:
         case GraphMsgGetFill:
-        case GraphMsgSetFill:
         case GraphMsgGetTextStyle:
+            AnswerPartQuery(message, argument, answer, graph);
+            return SharedAnswer{};
+        case GraphMsgSetPen:
+        case GraphMsgSetFill:
         case GraphMsgSetTextStyle:
-            return AnswerPartAttribute(message, argument, answer, type, document, graph);
+            return AnswerPartChange(message, argument, answer, type, document, graph);
         case GraphMsgTrackDrag: return AnswerLegendDrag(document, argument, answer, type, graph);
         case GraphMsgGetSelection:
             if (SelectionBlock* block = ArgumentAs<SelectionBlock*>(argument)) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "chart/graph/graph_messages.h"
 #include "chart/types/plot_values.h"
@@ -42,6 +43,14 @@ using OwnMessages = std::optional<ResultCode> (*)(ChartDocument* document, Graph
                                            const GraphArgument& argument, GraphAnswer* answer,
                                            Graph& graph, const FlatTypeLayout& type,
                                            OwnMessages own);
+
+// GraphMsgSetData and GraphMsgDataChanged: the graph takes the message's data, when it has at
+// least `minimum` categories (ReplaceGraphData, whose failure is answered and changes nothing);
+// `measure` finds the type's ranges again and the graph is laid out.
+[[nodiscard]] ResultCode ChangeFlatData(ChartDocument* document, GraphMessage message,
+                                        const GraphArgument& argument, int minimum,
+                                        const FlatTypeLayout& type, void (*measure)(Graph& graph),
+                                        Graph& graph, bool& laidOut);
 
 // Lays the graph out again at its current plot size.
 void RelayoutFlat(ChartDocument* document, const FlatTypeLayout& type, Graph& graph);
@@ -103,6 +112,20 @@ const T* ListEntry(const std::vector<T>& list, size_t index) {
 // Sets `answer` when there is one.
 inline void Answer(GraphAnswer* answer, int32_t value) {
     if (answer != nullptr) answer->value = value;
+}
+
+// GraphMsgGetOptions: the type's options in `answer`, when there is one.
+inline void AnswerOptions(GraphAnswer* answer, GraphOptions options) {
+    if (answer == nullptr) return;
+    answer->options = std::move(options);
+    answer->hasOptions = true;
+}
+
+// GraphMsgGetSaveData: the type's block in `answer`, when there is one.
+inline void AnswerSaveData(GraphAnswer* answer, ByteVector block) {
+    if (answer == nullptr) return;
+    answer->saveData = std::move(block);
+    answer->hasSaveData = true;
 }
 
 }  // namespace kz::chart

@@ -88,7 +88,7 @@ ResultCode InitLineChartDefaults(ChartDocument* document, Graph& graph) {
     UpdateLegendTexts(graph);
     SetLegendSwatches(graph);
     CopyFillsIntoLines(graph);
-    if (series < 2) graph.tipSettings.contents &= ~kTipSeriesName;
+    FitTipsToSeriesCount(series, graph);
     graph.version = 2;
     if (IsPointChart(graph)) graph.depthH = graph.depthV = 0;
     data.stacked = 0;
@@ -404,6 +404,67 @@ void FindLineTip(ChartDocument* document, TipBlock& block, const Graph& graph) {
     block.text = BuildTipText(document, graph, hit.category, hit.series);
 }
 
+// The type's settings: asked, set, chosen in the dialog, and saved with the graph.
+std::optional<ResultCode> AnswerLineOptionMessage(ChartDocument* document, GraphMessage message,
+                                                  const GraphArgument& argument,
+                                                  GraphAnswer* answer, Graph& graph,
+                                                  bool& laidOut) {
+    switch (message) {
+        case GraphMsgGetOptions: {
+            const LineChartData& data = TakeData(graph);
+            AnswerOptions(answer, {data.horizontal, data.stacked, data.showMarkers});
+            return kNoError;
+        }
+        case GraphMsgSetOptions:
+            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
+                SetLineOptions(document, *options, graph);
+            }
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (RunLineChartOptionsDialog(graph)) {
+                RescaleLines(document, graph);
+                laidOut = true;
+                Answer(answer, 1);
+            }
+            return kNoError;
+        case GraphMsgGetSaveData:
+            AnswerSaveData(answer, LineBlock(TakeData(graph)));
+            return kNoError;
+        default: return std::nullopt;
+    }
+}
+
+void MeasureLines(Graph& graph) {
+    ComputeDataRange(StackingOf(TakeData(graph)), graph);
+}
+
+// The point squares follow the graph when it moves.
+void MoveLinePoints(const GraphArgument& argument, Graph& graph) {
+    const Point offset = ArgumentAs<Point>(argument);
+    for (Rect& square : TakeData(graph).pointRects) square = square.Moved(offset.h, offset.v);
+}
+
+// A point chart has no depth and fewer attribute menus.
+std::optional<ResultCode> AnswerLineMenusAndDepth(ChartDocument* document, GraphMessage message,
+                                                  const GraphArgument& argument,
+                                                  GraphAnswer* answer, Graph& graph) {
+    switch (message) {
+        case GraphMsgAttributeMenus: {
+            uint32_t menus = AttributeMenus2D(graph);
+            if (IsPointChart(graph)) menus &= kPointChartMenus;
+            Answer(answer, static_cast<int32_t>(menus));
+            return kNoError;
+        }
+        case GraphMsgGetBarOffsets:
+            if (IsPointChart(graph)) return kGraphNotHandled;
+            if (DepthBlock* block = ArgumentAs<DepthBlock*>(argument))
+                GetGraphDepth2D(*block, graph);
+            return kNoError;
+        case GraphMsgSetBarOffsets: return SetLineDepth(document, argument, graph);
+        default: return std::nullopt;
+    }
+}
+
 // Runs the relayout check after the messages that may have changed the frame's size.
 std::optional<ResultCode> AnswerLineMessage(ChartDocument* document, GraphMessage message,
                                             const GraphArgument& argument, GraphAnswer* answer,
@@ -418,46 +479,15 @@ std::optional<ResultCode> AnswerLineMessage(ChartDocument* document, GraphMessag
         case GraphMsgDraw:
             if (document != nullptr) DrawLineChart(*document, graph);
             return kNoError;
-        case GraphMsgMoved: {
-            const Point offset = ArgumentAs<Point>(argument);
-            for (Rect& square : TakeData(graph).pointRects)
-                square = square.Moved(offset.h, offset.v);
-            return kNoError;
-        }
+        case GraphMsgMoved: MoveLinePoints(argument, graph); return kNoError;
         case GraphMsgDrawSelection:
             if (document != nullptr) DrawLineSelection(*document, graph);
             return kNoError;
-        case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                const LineChartData& data = TakeData(graph);
-                answer->options = {data.horizontal, data.stacked, data.showMarkers};
-                answer->hasOptions = true;
-            }
-            return kNoError;
-        case GraphMsgSetOptions:
-            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
-                SetLineOptions(document, *options, graph);
-            }
-            return kNoError;
-        case GraphMsgOptionsDialog:
-            if (RunLineChartOptionsDialog(graph)) {
-                RescaleLines(document, graph);
-                laidOut = true;
-                Answer(answer, 1);
-            }
-            return kNoError;
         case GraphMsgBoundsChanged: return kNoError;
         case GraphMsgSetData:
-            if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
-                const ResultCode result = ReplaceGraphData(document, 1, *data, graph);
-                if (result != kNoError) return result;
-            }
-            [[fallthrough]];
         case GraphMsgDataChanged:
-            ComputeDataRange(StackingOf(TakeData(graph)), graph);
-            RelayoutFlat(document, kLineLayout, graph);
-            laidOut = true;
-            return kNoError;
+            return ChangeFlatData(document, message, argument, 1, kLineLayout, MeasureLines, graph,
+                                  laidOut);
         case GraphMsgLayout: RelayoutFlat(document, kLineLayout, graph); return kNoError;
         case GraphMsgIsTransposed: Answer(answer, TakeData(graph).horizontal); return kNoError;
         case GraphMsgHitPart:
@@ -465,30 +495,17 @@ std::optional<ResultCode> AnswerLineMessage(ChartDocument* document, GraphMessag
                 Answer(answer, HitTestLineChart(*document, ArgumentAs<Point>(argument), graph));
             }
             return kNoError;
-        case GraphMsgGetSaveData:
-            if (answer != nullptr) {
-                answer->saveData = LineBlock(TakeData(graph));
-                answer->hasSaveData = true;
-            }
-            return kNoError;
-        case GraphMsgAttributeMenus: {
-            uint32_t menus = AttributeMenus2D(graph);
-            if (IsPointChart(graph)) menus &= kPointChartMenus;
-            Answer(answer, static_cast<int32_t>(menus));
-            return kNoError;
-        }
+        case GraphMsgAttributeMenus:
         case GraphMsgGetBarOffsets:
-            if (IsPointChart(graph)) return kGraphNotHandled;
-            if (DepthBlock* block = ArgumentAs<DepthBlock*>(argument))
-                GetGraphDepth2D(*block, graph);
-            return kNoError;
-        case GraphMsgSetBarOffsets: return SetLineDepth(document, argument, graph);
+        case GraphMsgSetBarOffsets:
+            return AnswerLineMenusAndDepth(document, message, argument, answer, graph);
         case GraphMsgGetTip:
             if (TipBlock* block = ArgumentAs<TipBlock*>(argument)) {
                 FindLineTip(document, *block, graph);
             }
             return kNoError;
-        default: return std::nullopt;
+        default:
+            return AnswerLineOptionMessage(document, message, argument, answer, graph, laidOut);
     }
 }
 

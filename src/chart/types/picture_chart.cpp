@@ -57,7 +57,7 @@ ResultCode InitPictureDefaults(ChartDocument* document, Graph& graph) {
     SetTextAttrListCount(series, graph.labelStyles);
     UpdateLegendTexts(graph);
     SetLegendSwatches(graph);
-    if (series < 2) graph.tipSettings.contents &= ~kTipSeriesName;
+    FitTipsToSeriesCount(series, graph);
     graph.version = 2;
     graph.depthH = graph.depthV = 0;
     graph.categoriesOnTicks = 0;
@@ -109,10 +109,44 @@ void DrawPictureBars(ChartDocument& document, const Region& saved, Graph& graph)
     }
 }
 
+// One entry of the legend at (x, y): the series' picture as its swatch, framed, and its text,
+// on the side the legend puts it.
+void DrawPictureLegendEntry(ChartDocument& document, const Graph& graph, size_t index,
+                            const std::string& text, Point at, int swatch) {
+    const GraphLegend& legend = graph.legend;
+    const PictureChartData* data = TypeDataAs<PictureChartData>(graph);
+    const int x = at.h;
+    const int y = at.v;
+    const int textWidth = TbTextWidth(text);
+    const int swatchLeft = legend.swatchRight != 0 ? x + textWidth + kSwatchGap : x;
+    const int textLeft = legend.swatchRight != 0 ? x : x + swatch + kSwatchGap;
+    const Rect box{y, swatchLeft, y + swatch, swatchLeft + swatch};
+    if (data != nullptr && index < data->pictures.size() &&
+        data->pictures[index].size() >= kPictureHeaderSize) {
+        const OwnedHandle picture(NewHandleFrom(data->pictures[index]));
+        TbDrawPicture(picture.get(), box);
+    }
+    ChartFrameRectMax(document, box, ChartPen{DefaultSeriesPaint(), kHairlineWidth});
+    SetChartForeColour(legend.style.colour);
+    TbMoveTo(textLeft, y + swatch);
+    TbDrawText(text);
+}
+
+// The legend's size from its entries: the widest of a column, or the whole of a row.
+void SizePictureLegend(int widest, int across, int swatch, GraphLegend& legend) {
+    const int count = static_cast<int>(legend.items.size());
+    const int contentWidth = legend.vertical != 0 ? widest : across;
+    const int contentHeight =
+        legend.vertical != 0 ? std::max(count * swatch + (count - 1) * kColumnItemGap, 0) : swatch;
+    const int width = contentWidth + 2 * legend.marginH;
+    const int height = contentHeight + 2 * legend.marginV;
+    legend.rect = {legend.rect.top, legend.rect.left, legend.rect.top + height,
+                   legend.rect.left + width};
+}
+
 // Lays out the legend with the series' pictures as swatches; draws it when asked.
 void DrawPictureLegend(ChartDocument& document, bool draw, Graph& graph) {
     GraphLegend& legend = graph.legend;
-    const PictureChartData* data = TypeDataAs<PictureChartData>(graph);
     Rect rect = legend.rect.Moved(graph.plotRect.left, graph.plotRect.top);
     if (draw) {
         ChartFillRect(document, rect, legend.fill);
@@ -132,22 +166,10 @@ void DrawPictureLegend(ChartDocument& document, bool draw, Graph& graph) {
         const int index = legend.reversed != 0 ? count - 1 - step : step;
         const LegendItem& item = legend.items[static_cast<size_t>(index)];
         const std::string text = item.text ? std::string(item.text->begin(), item.text->end()) : "";
-        const int textWidth = TbTextWidth(text);
-        const int width = swatch + kSwatchGap + textWidth;
+        const int width = swatch + kSwatchGap + TbTextWidth(text);
         if (draw) {
-            const int swatchLeft = legend.swatchRight != 0 ? x + textWidth + kSwatchGap : x;
-            const int textLeft = legend.swatchRight != 0 ? x : x + swatch + kSwatchGap;
-            const Rect box{y, swatchLeft, y + swatch, swatchLeft + swatch};
-            if (data != nullptr && static_cast<size_t>(index) < data->pictures.size() &&
-                data->pictures[static_cast<size_t>(index)].size() >= kPictureHeaderSize) {
-                const OwnedHandle picture(
-                    NewHandleFrom(data->pictures[static_cast<size_t>(index)]));
-                TbDrawPicture(picture.get(), box);
-            }
-            ChartFrameRectMax(document, box, ChartPen{DefaultSeriesPaint(), kHairlineWidth});
-            SetChartForeColour(legend.style.colour);
-            TbMoveTo(textLeft, y + swatch);
-            TbDrawText(text);
+            const Point at{static_cast<int16_t>(y), static_cast<int16_t>(x)};
+            DrawPictureLegendEntry(document, graph, static_cast<size_t>(index), text, at, swatch);
         }
         if (legend.vertical != 0) {
             widest = std::max(widest, width);
@@ -157,14 +179,7 @@ void DrawPictureLegend(ChartDocument& document, bool draw, Graph& graph) {
             across += width + (step > 0 ? kRowItemGap : 0);
         }
     }
-    if (draw) return;
-    const int contentWidth = legend.vertical != 0 ? widest : across;
-    const int contentHeight =
-        legend.vertical != 0 ? std::max(count * swatch + (count - 1) * kColumnItemGap, 0) : swatch;
-    const int width = contentWidth + 2 * legend.marginH;
-    const int height = contentHeight + 2 * legend.marginV;
-    legend.rect = {legend.rect.top, legend.rect.left, legend.rect.top + height,
-                   legend.rect.left + width};
+    if (!draw) SizePictureLegend(widest, across, swatch, legend);
 }
 
 void DrawPictureChart(ChartDocument& document, Graph& graph) {
@@ -260,6 +275,46 @@ uint32_t PictureMenus(const Graph& graph) {
     }
 }
 
+// The pictures' placement and the bars' settings: asked, set, chosen in the dialog, and saved
+// with the graph.
+ResultCode AnswerPictureOptionMessage(ChartDocument* document, GraphMessage message,
+                                      const GraphArgument& argument, GraphAnswer* answer,
+                                      Graph& graph) {
+    switch (message) {
+        case GraphMsgGetOptions: AnswerOptions(answer, PictureOptions(TakeData(graph))); break;
+        case GraphMsgSetOptions:
+            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
+                SetPictureOptions(*options, graph);
+                RescaleAndFit(document, graph);
+            }
+            break;
+        case GraphMsgOptionsDialog:
+            if (RunPictureOptionsDialog(graph)) {
+                RescaleAndFit(document, graph);
+                Answer(answer, 1);
+            }
+            break;
+        case GraphMsgGetSaveData:
+            AnswerSaveData(answer, PictureSaveData(TakeData(graph), SaveOrder(argument)));
+            break;
+        default: break;
+    }
+    return kNoError;
+}
+
+// GraphMsgGetPicture copies the series' picture into the block; GraphMsgSetPicture moves the
+// block's picture into the series.
+void ExchangeSeriesPicture(GraphMessage message, PictureBlock& block, Graph& graph) {
+    const auto series = PictureSeries(block, graph);
+    if (!series) return;
+    if (message == GraphMsgGetPicture) {
+        block.picture = TakeData(graph).pictures[*series];
+    } else {
+        TakeData(graph).pictures[*series] = std::move(block.picture);
+        graph.dirty = 1;
+    }
+}
+
 }  // namespace
 
 void MeasurePictureLegend(ChartDocument& document, Graph& graph) {
@@ -282,42 +337,14 @@ ResultCode PictureChartHandler(ChartDocument* document, GraphMessage message,
             if (document != nullptr) DrawPictureChart(*document, graph);
             return kNoError;
         case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                answer->options = PictureOptions(TakeData(graph));
-                answer->hasOptions = true;
-            }
-            return kNoError;
         case GraphMsgSetOptions:
-            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
-                SetPictureOptions(*options, graph);
-                RescaleAndFit(document, graph);
-            }
-            return kNoError;
         case GraphMsgOptionsDialog:
-            if (RunPictureOptionsDialog(graph)) {
-                RescaleAndFit(document, graph);
-                Answer(answer, 1);
-            }
-            return kNoError;
+        case GraphMsgGetSaveData:
+            return AnswerPictureOptionMessage(document, message, argument, answer, graph);
         case GraphMsgGetPicture:
-            if (PictureBlock* block = ArgumentAs<PictureBlock*>(argument)) {
-                if (const auto series = PictureSeries(*block, graph)) {
-                    block->picture = TakeData(graph).pictures[*series];
-                }
-            }
-            return kNoError;
         case GraphMsgSetPicture:
             if (PictureBlock* block = ArgumentAs<PictureBlock*>(argument)) {
-                if (const auto series = PictureSeries(*block, graph)) {
-                    TakeData(graph).pictures[*series] = std::move(block->picture);
-                    graph.dirty = 1;
-                }
-            }
-            return kNoError;
-        case GraphMsgGetSaveData:
-            if (answer != nullptr) {
-                answer->saveData = PictureSaveData(TakeData(graph), SaveOrder(argument));
-                answer->hasSaveData = true;
+                ExchangeSeriesPicture(message, *block, graph);
             }
             return kNoError;
         case GraphMsgAttributeMenus:

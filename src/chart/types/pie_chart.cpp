@@ -399,35 +399,13 @@ void FindPieTip(ChartDocument* document, TipBlock& block, const Graph& graph) {
     block.text = BuildTipText(document, graph, slice, 1);
 }
 
-std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage message,
-                                           const GraphArgument& argument, GraphAnswer* answer,
-                                           Graph& graph, bool& laidOut) {
+// The start angle: asked, set, chosen in the dialog, and saved with the graph.
+std::optional<ResultCode> AnswerPieOptionMessage(ChartDocument* document, GraphMessage message,
+                                                 const GraphArgument& argument, GraphAnswer* answer,
+                                                 Graph& graph, bool& laidOut) {
     switch (message) {
-        case GraphMsgDispose: TakeData(graph).slices.clear(); return kNoError;
-        case GraphMsgAcceptType:
-            if (IsDateGraph(graph)) return kCannotBePlotted;
-            CheckLabelSettings(graph);
-            NormalizeTipSettings(graph);
-            return kNoError;
-        case GraphMsgDuplicate: CopyTypeDataFrom<PieChartData>(argument, graph); return kNoError;
-        case GraphMsgDraw:
-            if (document != nullptr) DrawPieChart(*document, graph);
-            return kNoError;
-        case GraphMsgMoved: {
-            const Point offset = ArgumentAs<Point>(argument);
-            PieChartData& data = TakeData(graph);
-            data.centreH = static_cast<int16_t>(data.centreH + offset.h);
-            data.centreV = static_cast<int16_t>(data.centreV + offset.v);
-            return kNoError;
-        }
-        case GraphMsgDrawSelection:
-            if (document != nullptr) DrawPieSelection(*document, graph);
-            return kNoError;
         case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                answer->options = {TakeData(graph).startAngle};
-                answer->hasOptions = true;
-            }
+            AnswerOptions(answer, {TakeData(graph).startAngle});
             return kNoError;
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
@@ -446,34 +424,17 @@ std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage
                 Answer(answer, 1);
             }
             return kNoError;
-        case GraphMsgBoundsChanged: return kNoError;
-        case GraphMsgSetData:
-            if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
-                const ResultCode result = SetPieData(document, *data, graph);
-                if (result != kNoError) return result;
-            }
-            [[fallthrough]];
-        case GraphMsgDataChanged:
-            RelayoutFlat(document, kPieLayout, graph);
-            laidOut = true;
-            return kNoError;
-        case GraphMsgLayout: RelayoutFlat(document, kPieLayout, graph); return kNoError;
-        case GraphMsgIsTransposed: Answer(answer, 0); return kNoError;
-        case GraphMsgHitPart:
-            if (document != nullptr) {
-                Answer(answer, HitTestPieChart(*document, ArgumentAs<Point>(argument), graph));
-            }
-            return kNoError;
-        case GraphMsgTrackDrag: return AnswerPieDrag(document, argument, answer, graph, laidOut);
         case GraphMsgGetSaveData:
-            if (answer != nullptr) {
-                answer->saveData = PieSaveData(TakeData(graph), SaveOrder(argument));
-                answer->hasSaveData = true;
-            }
+            AnswerSaveData(answer, PieSaveData(TakeData(graph), SaveOrder(argument)));
             return kNoError;
-        case GraphMsgAttributeMenus:
-            Answer(answer, static_cast<int32_t>(AttributeMenus2D(graph) & kPieMenus));
-            return kNoError;
+        default: return std::nullopt;
+    }
+}
+
+// The value labels and the tips of the slices.
+std::optional<ResultCode> AnswerPieLabelMessage(ChartDocument* document, GraphMessage message,
+                                                const GraphArgument& argument, Graph& graph) {
+    switch (message) {
         case GraphMsgGetLabels:
             if (ValueLabelsBlock* block = ArgumentAs<ValueLabelsBlock*>(argument)) {
                 GetPieLabels(*block, graph);
@@ -489,9 +450,70 @@ std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage
                 FindPieTip(document, *block, graph);
             }
             return kNoError;
+        default: return std::nullopt;
+    }
+}
+
+// The centre follows the graph when it moves.
+void MovePie(const GraphArgument& argument, Graph& graph) {
+    const Point offset = ArgumentAs<Point>(argument);
+    PieChartData& data = TakeData(graph);
+    data.centreH = static_cast<int16_t>(data.centreH + offset.h);
+    data.centreV = static_cast<int16_t>(data.centreV + offset.v);
+}
+
+// New data, or data changed in place: the graph is laid out again.
+ResultCode ChangePieData(ChartDocument* document, GraphMessage message,
+                         const GraphArgument& argument, Graph& graph, bool& laidOut) {
+    if (message == GraphMsgSetData) {
+        if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
+            const ResultCode result = SetPieData(document, *data, graph);
+            if (result != kNoError) return result;
+        }
+    }
+    RelayoutFlat(document, kPieLayout, graph);
+    laidOut = true;
+    return kNoError;
+}
+
+std::optional<ResultCode> AnswerPieMessage(ChartDocument* document, GraphMessage message,
+                                           const GraphArgument& argument, GraphAnswer* answer,
+                                           Graph& graph, bool& laidOut) {
+    switch (message) {
+        case GraphMsgDispose: TakeData(graph).slices.clear(); return kNoError;
+        case GraphMsgAcceptType:
+            if (IsDateGraph(graph)) return kCannotBePlotted;
+            CheckLabelSettings(graph);
+            NormalizeTipSettings(graph);
+            return kNoError;
+        case GraphMsgDuplicate: CopyTypeDataFrom<PieChartData>(argument, graph); return kNoError;
+        case GraphMsgDraw:
+            if (document != nullptr) DrawPieChart(*document, graph);
+            return kNoError;
+        case GraphMsgMoved: MovePie(argument, graph); return kNoError;
+        case GraphMsgDrawSelection:
+            if (document != nullptr) DrawPieSelection(*document, graph);
+            return kNoError;
+        case GraphMsgBoundsChanged: return kNoError;
+        case GraphMsgSetData:
+        case GraphMsgDataChanged: return ChangePieData(document, message, argument, graph, laidOut);
+        case GraphMsgLayout: RelayoutFlat(document, kPieLayout, graph); return kNoError;
+        case GraphMsgIsTransposed: Answer(answer, 0); return kNoError;
+        case GraphMsgHitPart:
+            if (document != nullptr) {
+                Answer(answer, HitTestPieChart(*document, ArgumentAs<Point>(argument), graph));
+            }
+            return kNoError;
+        case GraphMsgTrackDrag: return AnswerPieDrag(document, argument, answer, graph, laidOut);
+        case GraphMsgAttributeMenus:
+            Answer(answer, static_cast<int32_t>(AttributeMenus2D(graph) & kPieMenus));
+            return kNoError;
+        case GraphMsgGetLabels:
+        case GraphMsgSetLabels:
+        case GraphMsgGetTip: return AnswerPieLabelMessage(document, message, argument, graph);
         case GraphMsgGetBarOffsets:
         case GraphMsgSetBarOffsets: return kGraphNotHandled;
-        default: return std::nullopt;
+        default: return AnswerPieOptionMessage(document, message, argument, answer, graph, laidOut);
     }
 }
 

@@ -87,7 +87,7 @@ ResultCode InitPolarChartDefaults(ChartDocument* document, Graph& graph) {
     SetPenListCount(pairs, graph.seriesPens);
     MakeXYPairNames(pairs, graph);
     SetLegendSwatches(graph);
-    if (pairs < 2) graph.tipSettings.contents &= ~kTipSeriesName;
+    FitTipsToSeriesCount(pairs, graph);
     graph.grids[kCategoryAxis].showB = 1;
     graph.grids[kValueAxis].showB = 1;
     graph.version = 2;
@@ -383,31 +383,12 @@ void FindPolarTip(TipBlock& block, const Graph& graph) {
     block.text = text.substr(0, 255);
 }
 
-std::optional<ResultCode> AnswerPolarMessage(ChartDocument* document, GraphMessage message,
-                                             const GraphArgument& argument, GraphAnswer* answer,
-                                             Graph& graph, bool& laidOut) {
+// The type's one option: asked, set, and saved with the graph.
+std::optional<ResultCode> AnswerPolarOptionMessage(ChartDocument* document, GraphMessage message,
+                                                   const GraphArgument& argument,
+                                                   GraphAnswer* answer, Graph& graph) {
     switch (message) {
-        case GraphMsgDispose: return kNoError;
-        case GraphMsgAcceptType:
-            if (const ResultCode refused = CheckPolarData(graph); refused != kNoError) {
-                return refused;
-            }
-            CheckLabelSettings(graph);
-            NormalizeTipSettings(graph);
-            return kNoError;
-        case GraphMsgDuplicate: CopyTypeDataFrom<PolarChartData>(argument, graph); return kNoError;
-        case GraphMsgDraw:
-            if (document != nullptr) DrawPolarChart(*document, graph);
-            return kNoError;
-        case GraphMsgDrawSelection:
-            if (document != nullptr) DrawPolarSelection(*document, graph);
-            return kNoError;
-        case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                answer->options = {TakeData(graph).option};
-                answer->hasOptions = true;
-            }
-            return kNoError;
+        case GraphMsgGetOptions: AnswerOptions(answer, {TakeData(graph).option}); return kNoError;
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
                 if (!options->empty()) TakeData(graph).option = options->front();
@@ -415,30 +396,46 @@ std::optional<ResultCode> AnswerPolarMessage(ChartDocument* document, GraphMessa
             RelayoutFlat(document, kPolarLayout, graph);
             graph.dirty = 1;
             return kNoError;
+        case GraphMsgGetSaveData: {
+            ByteWriter writer(SaveOrder(argument));
+            writer.I16(TakeData(graph).option);
+            AnswerSaveData(answer, writer.Take());
+            return kNoError;
+        }
+        default: return std::nullopt;
+    }
+}
+
+ResultCode AcceptPolarType(Graph& graph) {
+    if (const ResultCode refused = CheckPolarData(graph); refused != kNoError) return refused;
+    CheckLabelSettings(graph);
+    NormalizeTipSettings(graph);
+    return kNoError;
+}
+
+std::optional<ResultCode> AnswerPolarMessage(ChartDocument* document, GraphMessage message,
+                                             const GraphArgument& argument, GraphAnswer* answer,
+                                             Graph& graph, bool& laidOut) {
+    switch (message) {
+        case GraphMsgDispose: return kNoError;
+        case GraphMsgAcceptType: return AcceptPolarType(graph);
+        case GraphMsgDuplicate: CopyTypeDataFrom<PolarChartData>(argument, graph); return kNoError;
+        case GraphMsgDraw:
+            if (document != nullptr) DrawPolarChart(*document, graph);
+            return kNoError;
+        case GraphMsgDrawSelection:
+            if (document != nullptr) DrawPolarSelection(*document, graph);
+            return kNoError;
         case GraphMsgBoundsChanged: return kNoError;
         case GraphMsgSetData:
-            if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
-                const ResultCode result = ReplaceGraphData(document, 1, *data, graph);
-                if (result != kNoError) return result;
-            }
-            ComputePolarRange(graph);
-            RelayoutFlat(document, kPolarLayout, graph);
-            laidOut = true;
-            return kNoError;
+            return ChangeFlatData(document, message, argument, 1, kPolarLayout, ComputePolarRange,
+                                  graph, laidOut);
         case GraphMsgDataChanged:
         case GraphMsgLayout: RelayoutFlat(document, kPolarLayout, graph); return kNoError;
         case GraphMsgIsTransposed: Answer(answer, 0); return kNoError;
         case GraphMsgHitPart:
             if (document != nullptr) {
                 Answer(answer, HitTestPolarChart(*document, ArgumentAs<Point>(argument), graph));
-            }
-            return kNoError;
-        case GraphMsgGetSaveData:
-            if (answer != nullptr) {
-                ByteWriter writer(SaveOrder(argument));
-                writer.I16(TakeData(graph).option);
-                answer->saveData = writer.Take();
-                answer->hasSaveData = true;
             }
             return kNoError;
         case GraphMsgAttributeMenus:
@@ -455,7 +452,7 @@ std::optional<ResultCode> AnswerPolarMessage(ChartDocument* document, GraphMessa
         case GraphMsgSetBarOffsets:
         case GraphMsgGetLabels:
         case GraphMsgSetLabels: return kGraphNotHandled;
-        default: return std::nullopt;
+        default: return AnswerPolarOptionMessage(document, message, argument, answer, graph);
     }
 }
 

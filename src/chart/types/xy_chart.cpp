@@ -176,7 +176,7 @@ ResultCode InitXYChartDefaults(ChartDocument* document, Graph& graph) {
         MakeXYPairNames(plotted, graph);
     }
     SetLegendSwatches(graph);
-    if (plotted < 2) graph.tipSettings.contents &= ~kTipSeriesName;
+    FitTipsToSeriesCount(plotted, graph);
     graph.version = 2;
     graph.depthH = graph.depthV = 0;
     graph.grids[kCategoryAxis].showB = 0;
@@ -686,35 +686,17 @@ void SetXYOptions(ChartDocument* document, const GraphOptions& options, Graph& g
     TakeXYOptions(document, graph);
 }
 
-std::optional<ResultCode> AnswerXYMessage(ChartDocument* document, GraphMessage message,
-                                          const GraphArgument& argument, GraphAnswer* answer,
-                                          Graph& graph, bool& laidOut) {
+// The markers, lines and regression: asked, set, chosen in the dialog, and saved with the graph.
+std::optional<ResultCode> AnswerXYOptionMessage(ChartDocument* document, GraphMessage message,
+                                                const GraphArgument& argument, GraphAnswer* answer,
+                                                Graph& graph, bool& laidOut) {
     switch (message) {
-        case GraphMsgDispose: TakeData(graph).regression.reset(); return kNoError;
-        case GraphMsgAcceptType: {
-            // The graph still holds the old type's data: the check reads the graph alone.
-            XYKinds kinds;
-            const ResultCode check = CheckXYData(graph, SharedXFor(graph), kinds);
-            if (check != kNoError) return check;
-            CheckLabelSettings(graph);
-            NormalizeTipSettings(graph);
+        case GraphMsgGetOptions: {
+            const XYChartData& data = TakeData(graph);
+            AnswerOptions(answer, {static_cast<int16_t>(data.markerShape),
+                                   static_cast<int16_t>(data.lineMode), data.showRegression});
             return kNoError;
         }
-        case GraphMsgDuplicate: CopyTypeDataFrom<XYChartData>(argument, graph); return kNoError;
-        case GraphMsgDraw:
-            if (document != nullptr) DrawXYChart(*document, graph);
-            return kNoError;
-        case GraphMsgDrawSelection:
-            if (document != nullptr) DrawXYSelection(*document, graph);
-            return kNoError;
-        case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                const XYChartData& data = TakeData(graph);
-                answer->options = {static_cast<int16_t>(data.markerShape),
-                                   static_cast<int16_t>(data.lineMode), data.showRegression};
-                answer->hasOptions = true;
-            }
-            return kNoError;
         case GraphMsgSetOptions:
             if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
                 SetXYOptions(document, *options, graph);
@@ -727,31 +709,53 @@ std::optional<ResultCode> AnswerXYMessage(ChartDocument* document, GraphMessage 
                 Answer(answer, 1);
             }
             return kNoError;
+        case GraphMsgGetSaveData:
+            AnswerSaveData(answer, XYSaveData(TakeData(graph), SaveOrder(argument)));
+            return kNoError;
+        default: return std::nullopt;
+    }
+}
+
+// The ranges measured again, and the regression lines as the option says.
+void MeasureXY(Graph& graph) {
+    ComputeXYRanges(graph);
+    TakeData(graph).regression.reset();
+    FollowRegressionOption(graph);
+}
+
+// The graph still holds the old type's data: the check reads the graph alone.
+ResultCode AcceptXYType(Graph& graph) {
+    XYKinds kinds;
+    const ResultCode check = CheckXYData(graph, SharedXFor(graph), kinds);
+    if (check != kNoError) return check;
+    CheckLabelSettings(graph);
+    NormalizeTipSettings(graph);
+    return kNoError;
+}
+
+std::optional<ResultCode> AnswerXYMessage(ChartDocument* document, GraphMessage message,
+                                          const GraphArgument& argument, GraphAnswer* answer,
+                                          Graph& graph, bool& laidOut) {
+    switch (message) {
+        case GraphMsgDispose: TakeData(graph).regression.reset(); return kNoError;
+        case GraphMsgAcceptType: return AcceptXYType(graph);
+        case GraphMsgDuplicate: CopyTypeDataFrom<XYChartData>(argument, graph); return kNoError;
+        case GraphMsgDraw:
+            if (document != nullptr) DrawXYChart(*document, graph);
+            return kNoError;
+        case GraphMsgDrawSelection:
+            if (document != nullptr) DrawXYSelection(*document, graph);
+            return kNoError;
         case GraphMsgBoundsChanged: return kNoError;
         case GraphMsgSetData:
-            if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
-                const ResultCode result = ReplaceGraphData(document, 1, *data, graph);
-                if (result != kNoError) return result;
-            }
-            [[fallthrough]];
         case GraphMsgDataChanged:
-            ComputeXYRanges(graph);
-            TakeData(graph).regression.reset();
-            FollowRegressionOption(graph);
-            RelayoutFlat(document, kXYLayout, graph);
-            laidOut = true;
-            return kNoError;
+            return ChangeFlatData(document, message, argument, 1, kXYLayout, MeasureXY, graph,
+                                  laidOut);
         case GraphMsgLayout: RelayoutFlat(document, kXYLayout, graph); return kNoError;
         case GraphMsgIsTransposed: Answer(answer, 0); return kNoError;
         case GraphMsgHitPart:
             if (document != nullptr) {
                 Answer(answer, HitTestXYChart(*document, ArgumentAs<Point>(argument), graph));
-            }
-            return kNoError;
-        case GraphMsgGetSaveData:
-            if (answer != nullptr) {
-                answer->saveData = XYSaveData(TakeData(graph), SaveOrder(argument));
-                answer->hasSaveData = true;
             }
             return kNoError;
         case GraphMsgAttributeMenus:
@@ -765,7 +769,7 @@ std::optional<ResultCode> AnswerXYMessage(ChartDocument* document, GraphMessage 
         case GraphMsgMoved:
         case GraphMsgGetBarOffsets:
         case GraphMsgSetBarOffsets: return kGraphNotHandled;
-        default: return std::nullopt;
+        default: return AnswerXYOptionMessage(document, message, argument, answer, graph, laidOut);
     }
 }
 

@@ -26,6 +26,9 @@ ByteReader NativeReader(ByteSpan bytes) {
     return ByteReader(bytes, kNativeOrder);
 }
 
+// Where a field descriptor's index number follows its relation path.
+constexpr size_t kDescriptorIndexOffset = 52;
+
 // Pads or cuts what was written since `start` to `size` bytes.
 void EndAt(ByteWriter& writer, size_t start, size_t size) {
     KZ_ASSERT(writer.Size() <= start + size);
@@ -204,7 +207,7 @@ ByteVector EncodeFieldList(const FieldArray& fields, std::span<const ResourceId>
                            ? field.relatedSubtablePath[static_cast<size_t>(step)]
                            : FieldNumber{0});
         }
-        EndAt(writer, start, 52);
+        EndAt(writer, start, kDescriptorIndexOffset);
         writer.I16(field.indexNumber);
         writer.I16(field.relatedListField);
         writer.I16(field.fixedDataOffset);
@@ -214,6 +217,51 @@ ByteVector EncodeFieldList(const FieldArray& fields, std::span<const ResourceId>
     }
     return writer.Take();
 }
+
+namespace {
+
+// One descriptor, with the list id a subtable field holds (0 for the others); none when its type
+// is unknown, an alpha length or its relation path's length is out of range.
+std::optional<FieldDescriptor> DecodeFieldDescriptor(ByteReader& reader, ResourceId& subtableId) {
+    const size_t start = reader.Position();
+    FieldDescriptor field;
+    field.name = reader.ReadPStringField(32);
+    const uint8_t type = reader.U8();
+    if (!IsKnownFieldType(type)) return std::nullopt;
+    field.type = static_cast<FieldType>(type);
+    reader.U8();
+    field.alphaLength = reader.I16();
+    if (field.type == FieldType::Alpha &&
+        (field.alphaLength < 1 || field.alphaLength > kMaxAlphaLength)) {
+        return std::nullopt;
+    }
+    const int16_t related = reader.I16();
+    const int16_t relatedField = reader.I16();
+    const bool isSubtable = field.type == FieldType::Subtable;
+    subtableId = isSubtable ? related : ResourceId{0};
+    if (!isSubtable) {
+        field.relatedTable = related;
+        field.relatedField = relatedField;
+    }
+    field.choiceListId = reader.I16();
+    field.attributes = reader.U16();
+    const int16_t pathLength = reader.I16();
+    if (pathLength < 0 || pathLength > kMaxRelationSubtablePath) return std::nullopt;
+    for (int step = 0; step < kMaxRelationSubtablePath; ++step) {
+        const FieldNumber subtableField = reader.I16();
+        if (step < pathLength) field.relatedSubtablePath.push_back(subtableField);
+    }
+    ReadTo(reader, start, kDescriptorIndexOffset);
+    field.indexNumber = reader.I16();
+    field.relatedListField = reader.I16();
+    field.fixedDataOffset = reader.I16();
+    reader.I16();
+    field.relationOptions = reader.U16();
+    ReadTo(reader, start, kFieldDescriptorSize);
+    return field;
+}
+
+}  // namespace
 
 std::optional<StoredFieldList> DecodeFieldList(ByteSpan bytes) {
     ByteReader reader = NativeReader(bytes);
@@ -231,42 +279,11 @@ std::optional<StoredFieldList> DecodeFieldList(ByteSpan bytes) {
         return std::nullopt;
     }
     for (int16_t i = 0; i < count; ++i) {
-        const size_t start = reader.Position();
-        FieldDescriptor field;
-        field.name = reader.ReadPStringField(32);
-        const uint8_t type = reader.U8();
-        if (!IsKnownFieldType(type)) return std::nullopt;
-        field.type = static_cast<FieldType>(type);
-        reader.U8();
-        field.alphaLength = reader.I16();
-        if (field.type == FieldType::Alpha &&
-            (field.alphaLength < 1 || field.alphaLength > kMaxAlphaLength)) {
-            return std::nullopt;
-        }
-        const int16_t related = reader.I16();
-        const int16_t relatedField = reader.I16();
-        const bool isSubtable = field.type == FieldType::Subtable;
-        stored.subtableIds.push_back(isSubtable ? related : ResourceId{0});
-        if (!isSubtable) {
-            field.relatedTable = related;
-            field.relatedField = relatedField;
-        }
-        field.choiceListId = reader.I16();
-        field.attributes = reader.U16();
-        const int16_t pathLength = reader.I16();
-        if (pathLength < 0 || pathLength > kMaxRelationSubtablePath) return std::nullopt;
-        for (int step = 0; step < kMaxRelationSubtablePath; ++step) {
-            const FieldNumber subtableField = reader.I16();
-            if (step < pathLength) field.relatedSubtablePath.push_back(subtableField);
-        }
-        ReadTo(reader, start, 52);
-        field.indexNumber = reader.I16();
-        field.relatedListField = reader.I16();
-        field.fixedDataOffset = reader.I16();
-        reader.I16();
-        field.relationOptions = reader.U16();
-        ReadTo(reader, start, kFieldDescriptorSize);
-        fields.descriptors.push_back(std::move(field));
+        ResourceId subtableId = 0;
+        std::optional<FieldDescriptor> field = DecodeFieldDescriptor(reader, subtableId);
+        if (!field) return std::nullopt;
+        stored.subtableIds.push_back(subtableId);
+        fields.descriptors.push_back(std::move(*field));
     }
     if (!reader.Ok()) return std::nullopt;
     return stored;

@@ -83,6 +83,10 @@ constexpr Rect kPlaceholderRect{0, 0, 20, 20};
 constexpr int16_t kAbortError = -1000;
 // What a pane keeps of its side when a bar is dragged against it.
 constexpr int16_t kSmallestPane = 24;
+// A split moves only when both its panes can keep their smallest size.
+constexpr int16_t kSmallestSplitRange = 2 * kSmallestPane;
+// Stepping out needs the current frame and its caller's.
+constexpr size_t kFrameAndCaller = 2;
 constexpr int16_t kBar = kScrollBarWidth;
 constexpr RGBColor kSplitBarColor = RGBColor::From(0xB4B4B4);
 
@@ -422,7 +426,7 @@ PaneBase* DebuggerWindow::GetSplitBar(Split split) const {
 
 void DebuggerWindow::MoveSplit(Split split, Point point) {
     const SplitRange range = RangeOf(split);
-    if (range.to - range.from <= 2 * kSmallestPane) return;
+    if (range.to - range.from <= kSmallestSplitRange) return;
     const int16_t across = split == Split::Values ? point.v : point.h;
     const auto at = std::clamp<int16_t>(across, static_cast<int16_t>(range.from + kSmallestPane),
                                         static_cast<int16_t>(range.to - kSmallestPane));
@@ -487,8 +491,8 @@ void DebuggerWindow::Resume() {
 
 void DebuggerWindow::StepOut() {
     std::vector<CallFrame>& frames = CurrentCallChain().frames;
-    if (frames.size() < 2) return;
-    const CallFrame& callerFrame = frames[frames.size() - 2];
+    if (frames.size() < kFrameAndCaller) return;
+    const CallFrame& callerFrame = frames[frames.size() - kFrameAndCaller];
     if (callerFrame.key == nullptr) return;
     const MethodContext& caller = *callerFrame.key;
     std::optional<CodeList> lines = FrameLines(caller);

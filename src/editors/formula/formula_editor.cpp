@@ -65,6 +65,7 @@ constexpr const char* kApplyTitle = "TitleApply";
 constexpr const char* kGenericTitle = "TitleGeneric";
 constexpr char kTokenKindPrefix = 'a';
 constexpr char kOperatorPrefix = 'd';
+constexpr size_t kTokenPrefixLength = 1;
 
 // The modes in which callers open the editor; any other is generic.
 constexpr int16_t kQueryMode = 0;
@@ -317,12 +318,13 @@ private:
     // "a" or "d" and a number: the sign of a token kind, or an operator.
     bool InsertNamedToken(PStringView object) {
         const std::string_view name = object;
-        if (name.size() < 2 || (name[0] != kTokenKindPrefix && name[0] != kOperatorPrefix)) {
+        if (name.size() <= kTokenPrefixLength ||
+            (name[0] != kTokenKindPrefix && name[0] != kOperatorPrefix)) {
             return false;
         }
         int number = 0;
         const char* end = name.data() + name.size();
-        const auto [stop, error] = std::from_chars(name.data() + 1, end, number);
+        const auto [stop, error] = std::from_chars(name.data() + kTokenPrefixLength, end, number);
         if (error != std::errc() || stop != end || number < 0 || number > UINT8_MAX) return false;
         Token token;
         if (name[0] == kTokenKindPrefix) {

@@ -11,6 +11,8 @@
 namespace kz {
 namespace {
 
+constexpr size_t kWordSize = sizeof(int16_t);
+
 // Offsets in bytes from the start of the data or of an entry. A field that does not lie wholly
 // inside the data is left alone and reads as 0.
 class Flip {
@@ -32,12 +34,12 @@ public:
     }
     // From the offset to the end.
     void Words(size_t from) {
-        for (size_t offset = from; Inside(offset, 2); offset += 2) S16(offset);
+        for (size_t offset = from; Inside(offset, kWordSize); offset += kWordSize) S16(offset);
     }
 
     // A 16-bit field read in the machine's order, and converted. Negative counts count nothing.
     int32_t Count(size_t offset) {
-        if (!Inside(offset, 2)) return 0;
+        if (!Inside(offset, kWordSize)) return 0;
         const ByteOrder order =
             direction_ == SwapDirection::ToMemory ? ByteOrder::Big : kNativeOrder;
         const int16_t value = LoadInteger<int16_t>(&data_[offset], order);

@@ -16,6 +16,8 @@ constexpr int32_t kProtectionOffset = 4;
 constexpr int32_t kEveryoneWrites = 0;
 constexpr int32_t kOthersReadOnly = 1;
 constexpr uint32_t kMutexWaitMilliseconds = 5000;
+// A slot holds one 32-bit value, aligned on its size.
+constexpr int64_t kSlotSize = sizeof(int32_t);
 
 std::string MutexName(std::string_view name) {
     return std::string(name).append("_mx");
@@ -179,8 +181,8 @@ int32_t SharedMemoryBlock::ChangeSlot(int32_t value, int32_t offset, SlotChange 
     if (!view_ || mutex_ == nullptr || offset < 0) return 0;
     const MutexHold hold(*mutex_);
     if (!hold.Held()) return 0;
-    const int64_t slot = (static_cast<int64_t>(offset) + 3) & ~int64_t{3};
-    if (slot + 4 > GetBlockInfo()) return 0;
+    const int64_t slot = (static_cast<int64_t>(offset) + kSlotSize - 1) & ~(kSlotSize - 1);
+    if (slot + kSlotSize > GetBlockInfo()) return 0;
     uint8_t* address = GetData() + slot;
     int32_t previous = 0;
     std::memcpy(&previous, address, sizeof previous);

@@ -42,7 +42,7 @@ const ArrayKind& KindOf(ValueType arrayType) {
 }
 
 size_t HeaderSize(ValueType arrayType) {
-    return arrayType == ValueType::FixedStringArray ? sizeof(int16_t) : 0;
+    return arrayType == ValueType::FixedStringArray ? kFixedStringWidthSize : 0;
 }
 
 // Booleans are packed into 16-bit words, element 0 included.

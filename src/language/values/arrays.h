@@ -39,6 +39,9 @@ ValueType ElementTypeOf(ValueType arrayType);
 // Times go into a longint array.
 ValueType ArrayTypeFor(ValueType elementType);
 
+// The element size that a fixed-string array's block starts with.
+constexpr size_t kFixedStringWidthSize = sizeof(int16_t);
+
 // In bytes; 0 for booleans.
 size_t ArrayElementSize(const ArrayValue& array);
 // The characters that an element of a fixed-string array has room for.

@@ -52,6 +52,11 @@ bool IsHeader(std::string_view line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
+// The section that a header names, between its brackets.
+std::string_view HeaderName(std::string_view header) {
+    return header.substr(1, header.size() - 2);
+}
+
 // Where a section's entries are: from the line after its header to the next header or the end.
 struct SectionRange {
     bool found = false;
@@ -67,8 +72,7 @@ SectionRange FindSection(std::string_view content, std::string_view section) {
             range.end = line.start;
             return range;
         }
-        if (!range.found && IsHeader(line.text) &&
-            line.text.substr(1, line.text.size() - 2) == section) {
+        if (!range.found && IsHeader(line.text) && HeaderName(line.text) == section) {
             range.found = true;
             range.headerEnd = line.next;
         }
@@ -181,29 +185,43 @@ std::string ExpandProfileReferences(std::string_view value, std::string_view sec
     return text.substr(0, kLongestString);
 }
 
+// Where the profile routines take their parameters: the file, the section, the key, the value
+// written or the default read, and whether references in a text read are expanded.
+enum ProfileParameter : int {
+    kProfileFile = 0,
+    kProfileSection = 1,
+    kProfileKey = 2,
+    kProfileValue = 3,
+    kProfileExpand = 4,
+};
+
 void ProfileSetText(const RoutineCall& call) {
-    call.AnswerNumber(
-        ProfileWriteValue(call.String(1), call.String(2), call.String(3), call.String(0)));
+    call.AnswerNumber(ProfileWriteValue(call.String(kProfileSection), call.String(kProfileKey),
+                                        call.String(kProfileValue), call.String(kProfileFile)));
 }
 
 void ProfileGetText(const RoutineCall& call) {
-    const std::string section = call.String(1);
-    std::string value = ProfileReadValue(section, call.String(2), call.String(3), call.String(0));
-    if (call.Integer(4) != 0) value = ExpandProfileReferences(value, section, call.String(0));
+    const std::string section = call.String(kProfileSection);
+    std::string value = ProfileReadValue(section, call.String(kProfileKey),
+                                         call.String(kProfileValue), call.String(kProfileFile));
+    if (call.Integer(kProfileExpand) != 0)
+        value = ExpandProfileReferences(value, section, call.String(kProfileFile));
     call.AnswerString(value);
 }
 
 void ProfileSetNumber(const RoutineCall& call) {
-    call.AnswerNumber(ProfileWriteValue(call.String(1), call.String(2),
-                                        std::to_string(call.Long(3)), call.String(0)));
+    call.AnswerNumber(ProfileWriteValue(call.String(kProfileSection), call.String(kProfileKey),
+                                        std::to_string(call.Long(kProfileValue)),
+                                        call.String(kProfileFile)));
 }
 
 // The number that the value begins with, after blanks; the default when there is none.
 void ProfileGetNumber(const RoutineCall& call) {
-    const std::string value = ProfileReadValue(call.String(1), call.String(2), "", call.String(0));
+    const std::string value = ProfileReadValue(
+        call.String(kProfileSection), call.String(kProfileKey), "", call.String(kProfileFile));
     size_t start = value.find_first_not_of(" \t");
     if (start != std::string::npos && value[start] == '+') ++start;
-    int32_t number = call.Long(3);
+    int32_t number = call.Long(kProfileValue);
     if (start != std::string::npos && start < value.size()) {
         // A value that is no number leaves the default.
         static_cast<void>(

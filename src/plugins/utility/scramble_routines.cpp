@@ -142,6 +142,9 @@ constexpr CardType kCardTypes[] = {
     {3, "4", 16, 'V'},  {4, "5", 16, 'M'},  {5, "6011", 16, 'D'}, {6, "30", 14, '\0'},
 };
 constexpr size_t kShortestCard = 13;
+// The check digit makes the digits' sum, every second one doubled, a multiple of ten; a doubled
+// digit counts as the sum of its own digits.
+constexpr int kCheckBase = 10;
 constexpr size_t kLongestCard = 16;
 constexpr int16_t kCardNoType = -1;
 constexpr int16_t kCardNotDigit = -2;
@@ -170,9 +173,9 @@ int16_t CardNumberType(std::string_view number) {
         const char digit = number[number.size() - 1 - from];
         if (digit < '0' || digit > '9') return kCardNotDigit;
         const int product = (digit - '0') * (from % 2 == 0 ? 1 : 2);
-        sum += product / 10 + product % 10;
+        sum += product / kCheckBase + product % kCheckBase;
     }
-    if (sum % 10 != 0) return kCardBadCheck;
+    if (sum % kCheckBase != 0) return kCardBadCheck;
     const CardType* type = FindCardType(number);
     return type != nullptr ? type->type : kCardNoType;
 }

@@ -399,6 +399,50 @@ ResultCode Describe3DItem(ChartDocument& document, const Chart3DType& type, TipB
     return kNoError;
 }
 
+// The type's options: asked, set and chosen in the dialog.
+std::optional<ResultCode> AnswerOptionMessage(ChartDocument* document, GraphMessage message,
+                                              const GraphArgument& argument, GraphAnswer* answer,
+                                              const Chart3DType& type, Graph& graph,
+                                              bool& changed) {
+    switch (message) {
+        case GraphMsgGetOptions:
+            AnswerOptions(answer, OptionsOf(type, Data3D(type, graph)));
+            return kNoError;
+        case GraphMsgSetOptions:
+            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
+                SetOptions(type, *options, Data3D(type, graph));
+            }
+            Relayout3DCurrent(document, graph);
+            changed = true;
+            return kNoError;
+        case GraphMsgOptionsDialog:
+            if (!Run3DOptionsDialog(type, graph)) return kNoError;
+            if (type.optionsRescale) ComputeDataRange(StackingMode::None, graph);
+            Relayout3DCurrent(document, graph);
+            changed = true;
+            Answer(answer, 1);
+            return kNoError;
+        default: return std::nullopt;
+    }
+}
+
+// New data, or data changed in place: the range is measured again and the graph laid out.
+ResultCode Change3DData(ChartDocument* document, GraphMessage message,
+                        const GraphArgument& argument, const Chart3DType& type, Graph& graph,
+                        bool& changed) {
+    if (message == GraphMsgDataChanged) {
+        ComputeDataRange(StackingMode::None, graph);
+    } else {
+        GraphData* data = ArgumentAs<GraphData*>(argument);
+        if (data == nullptr) return kNoError;
+        const ResultCode result = Replace3DData(document, type, *data, graph);
+        if (result != kNoError) return result;
+    }
+    Relayout3DCurrent(document, graph);
+    changed = true;
+    return kNoError;
+}
+
 // The messages about the graph as a whole: its life, drawing, options, data and layout.
 std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessage message,
                                              const GraphArgument& argument, GraphAnswer* answer,
@@ -415,46 +459,52 @@ std::optional<ResultCode> AnswerGraphMessage(ChartDocument* document, GraphMessa
         case GraphMsgDrawSelection:
             if (document != nullptr) Hilite3DPart(*document, type, graph);
             return kNoError;
-        case GraphMsgGetOptions:
-            if (answer != nullptr) {
-                answer->options = OptionsOf(type, Data3D(type, graph));
-                answer->hasOptions = true;
-            }
-            return kNoError;
-        case GraphMsgSetOptions:
-            if (const GraphOptions* options = ArgumentAs<const GraphOptions*>(argument)) {
-                SetOptions(type, *options, Data3D(type, graph));
-            }
-            Relayout3DCurrent(document, graph);
-            changed = true;
-            return kNoError;
-        case GraphMsgOptionsDialog: {
-            if (!Run3DOptionsDialog(type, graph)) return kNoError;
-            if (type.optionsRescale) ComputeDataRange(StackingMode::None, graph);
-            Relayout3DCurrent(document, graph);
-            changed = true;
-            Answer(answer, 1);
-            return kNoError;
-        }
         case GraphMsgBoundsChanged: changed = true; return kNoError;
         case GraphMsgDataChanged:
-            ComputeDataRange(StackingMode::None, graph);
-            Relayout3DCurrent(document, graph);
-            changed = true;
-            return kNoError;
         case GraphMsgSetData:
-            if (GraphData* data = ArgumentAs<GraphData*>(argument)) {
-                const ResultCode result = Replace3DData(document, type, *data, graph);
-                if (result != kNoError) return result;
-                Relayout3DCurrent(document, graph);
-                changed = true;
-            }
-            return kNoError;
+            return Change3DData(document, message, argument, type, graph, changed);
         case GraphMsgLayout:
             Compute3DBounds(document, graph);
             changed = true;
             return kNoError;
+        default:
+            return AnswerOptionMessage(document, message, argument, answer, type, graph, changed);
+    }
+}
+
+// The tips and their settings, for the types that show tips.
+std::optional<ResultCode> AnswerTipMessage(ChartDocument* document, GraphMessage message,
+                                           const GraphArgument& argument, const Chart3DType& type,
+                                           Graph& graph) {
+    switch (message) {
+        case GraphMsgGetTip:
+            if (document == nullptr) return type.tips ? kNoError : kGraphNotHandled;
+            return Describe3DItem(*document, type, ArgumentAs<TipBlock*>(argument), graph);
+        case GraphMsgGetTipSettings:
+            if (!type.tips) return kGraphNotHandled;
+            if (TipSettingsBlock* block = ArgumentAs<TipSettingsBlock*>(argument)) {
+                GetTipSettingsOut(graph.tipSettings, *block);
+            }
+            return kNoError;
+        case GraphMsgSetTipSettings:
+            if (!type.tips) return kGraphNotHandled;
+            if (TipSettingsBlock* block = ArgumentAs<TipSettingsBlock*>(argument)) {
+                SetTipSettingsIn(*block, graph);
+            }
+            return kNoError;
         default: return std::nullopt;
+    }
+}
+
+// Undoes the last attribute change; a text style or a moved legend lays the graph out again.
+void Undo3DChange(ChartDocument* document, GraphAnswer* answer, Graph& graph, bool& changed) {
+    const GraphUndoKind kind = graph.undo.kind;
+    if (!Undo3DPart(graph)) return;
+    graph.dirty = 1;
+    if (kind == GraphUndoKind::TextAttributes || kind == GraphUndoKind::LegendMove) {
+        Relayout3DCurrent(document, graph);
+        changed = true;
+        Answer(answer, 1);
     }
 }
 
@@ -483,41 +533,13 @@ std::optional<ResultCode> AnswerEditorMessage(ChartDocument* document, GraphMess
             }
             return kNoError;
         case GraphMsgGetSaveData:
-            if (answer != nullptr) {
-                answer->saveData = SaveBlock(type, Data3D(type, graph), SaveOrder(argument));
-                answer->hasSaveData = true;
-            }
+            AnswerSaveData(answer, SaveBlock(type, Data3D(type, graph), SaveOrder(argument)));
             return kNoError;
         case GraphMsgAttributeMenus:
             Answer(answer, static_cast<int32_t>(AttributeMenus3D(graph)));
             return kNoError;
-        case GraphMsgUndo: {
-            const GraphUndoKind kind = graph.undo.kind;
-            if (!Undo3DPart(graph)) return kNoError;
-            graph.dirty = 1;
-            if (kind == GraphUndoKind::TextAttributes || kind == GraphUndoKind::LegendMove) {
-                Relayout3DCurrent(document, graph);
-                changed = true;
-                Answer(answer, 1);
-            }
-            return kNoError;
-        }
-        case GraphMsgGetTip:
-            if (document == nullptr) return type.tips ? kNoError : kGraphNotHandled;
-            return Describe3DItem(*document, type, ArgumentAs<TipBlock*>(argument), graph);
-        case GraphMsgGetTipSettings:
-            if (!type.tips) return kGraphNotHandled;
-            if (TipSettingsBlock* block = ArgumentAs<TipSettingsBlock*>(argument)) {
-                GetTipSettingsOut(graph.tipSettings, *block);
-            }
-            return kNoError;
-        case GraphMsgSetTipSettings:
-            if (!type.tips) return kGraphNotHandled;
-            if (TipSettingsBlock* block = ArgumentAs<TipSettingsBlock*>(argument)) {
-                SetTipSettingsIn(*block, graph);
-            }
-            return kNoError;
-        default: return std::nullopt;
+        case GraphMsgUndo: Undo3DChange(document, answer, graph, changed); return kNoError;
+        default: return AnswerTipMessage(document, message, argument, type, graph);
     }
 }
 
@@ -759,7 +781,7 @@ Decoded3DPart Decode3DPartCode(GraphPartKind kind, int32_t index) {
         return {kind, index, 0};
     }
     if (AxisPart(kind)) {
-        if (index < 0 || index > 2) return {};
+        if (index < kCategoryAxis || index > kDepthAxis) return {};
         return {kind, SwapValueAndSeriesAxis(index), 0};
     }
     if (kind == GraphPartKind::Series || kind == GraphPartKind::ValueLabels) {

@@ -12,6 +12,7 @@
 //   spike    s16 shape (0 oval, 1 square)
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_drawing.h"
@@ -408,9 +409,12 @@ private:
     Fixed1616 spacing_;
 };
 
+// A band or a surface joins each category to the next, and a surface each series to the next.
+constexpr int kFewestToJoin = 2;
+
 int Draw3DAreas(ChartDocument& document, DataMode3D mode, Point point, int selected,
                 DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph) || CategoryCount(graph) < 2) return 0;
+    if (!EnoughData(graph) || CategoryCount(graph) < kFewestToJoin) return 0;
     constexpr AreaFace kDrawOrder[] = {AreaFace::Top, AreaFace::End, AreaFace::Front};
     constexpr AreaFace kHitOrder[] = {AreaFace::Front, AreaFace::End, AreaFace::Top};
     FaceSink sink(document, mode, point, selected, graph);
@@ -518,7 +522,10 @@ private:
 
 int Draw3DSurface(ChartDocument& document, DataMode3D mode, Point point, int selected,
                   DataItem3D& item, const Graph& graph) {
-    if (!EnoughData(graph) || CategoryCount(graph) < 2 || SeriesCount(graph) < 2) return 0;
+    if (!EnoughData(graph) || CategoryCount(graph) < kFewestToJoin ||
+        SeriesCount(graph) < kFewestToJoin) {
+        return 0;
+    }
     FaceSink sink(document, mode, point, selected, graph);
     SurfaceFaces faces(sink, graph);
     const int s = faces.Series();
@@ -571,23 +578,26 @@ int TriangleFaces(FaceSink& sink, int category, int series, DataItem3D& item, co
     const std::array<ModelPoint3D, 4> bottom{
         {{xl, base, near}, {xl, base, far}, {xr, base, far}, {xr, base, near}}};
     const auto& third = flipped ? bottom : left;
-    const int entries[] = {series, s + series, 2 * s + series};
+    // Each face block holds an entry per series: the fronts, the right sides, then the third faces.
+    const int frontEntry = series;
+    const int rightEntry = s + series;
+    const int thirdEntry = 2 * s + series;
     if (sink.Hitting()) {
-        if (sink.Face(front, entries[0]))
-            return Found(sink, entries[0], category, series, true, item);
-        if (deep && sink.Face(right, entries[1])) {
-            return Found(sink, entries[1], category, series, true, item);
+        if (sink.Face(front, frontEntry))
+            return Found(sink, frontEntry, category, series, true, item);
+        if (deep && sink.Face(right, rightEntry)) {
+            return Found(sink, rightEntry, category, series, true, item);
         }
-        if (deep && sink.Face(third, entries[2])) {
-            return Found(sink, entries[2], category, series, true, item);
+        if (deep && sink.Face(third, thirdEntry)) {
+            return Found(sink, thirdEntry, category, series, true, item);
         }
         return 0;
     }
     if (deep) {
-        sink.Face(third, entries[2]);
-        sink.Face(right, entries[1]);
+        sink.Face(third, thirdEntry);
+        sink.Face(right, rightEntry);
     }
-    sink.Face(front, entries[0]);
+    sink.Face(front, frontEntry);
     return 0;
 }
 
@@ -624,7 +634,10 @@ void DrawSpikeOval(ChartDocument& document, std::span<const Point> corners, int 
     }
 }
 
-int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, const Graph& graph) {
+// The spike's marker projected: the four corners of its square, then the marker's middle and the
+// floor beneath it, the ends of its line. None when the marker lies outside the box.
+std::optional<std::array<Point, 6>> ProjectSpike(ChartDocument& document, int category, int series,
+                                                 const Graph& graph) {
     const View3D& view = graph.view3D;
     const Fixed1616 slot = (view.boxRight - view.boxLeft) / CategoryCount(graph);
     const Fixed1616 size = slot >> 2;
@@ -633,7 +646,7 @@ int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, cons
     const Fixed1616 z = view.boxFront + (series - 1) * depth + depth / 2;
     Fixed1616 top = ValueY(ValueOf(category, series, graph), graph);
     Fixed1616 bottom = top - size;
-    if (bottom >= view.boxTop || top <= view.boxBottom) return 0;
+    if (bottom >= view.boxTop || top <= view.boxBottom) return std::nullopt;
     top = std::min(top, view.boxTop);
     bottom = std::max(bottom, view.boxBottom);
     const auto middle = static_cast<Fixed1616>((int64_t{2} * left + size) / 2);
@@ -645,31 +658,41 @@ int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, cons
          {middle, static_cast<Fixed1616>((int64_t{top} + bottom) / 2), z},
          {middle, view.boxBottom, z}}};
     std::array<Point, 6> screen{};
-    ChartDocument& document = sink.Document();
     Project3DPoints(&document, model, screen, view);
-    const std::span<const Point> corners = std::span<const Point>(screen).first(4);
+    return screen;
+}
+
+// The marker as the options shape it, filled when given fills.
+void DrawSpikeShape(ChartDocument& document, std::span<const Point> corners, int series,
+                    const FillList* fills, const Graph& graph) {
     const bool square =
         Field3D(graph, Spike3DOptions::Shape) == static_cast<int16_t>(SpikeShape::Square);
+    if (square) {
+        DrawFace3D(document, corners, series, fills, &graph.seriesPens);
+    } else {
+        DrawSpikeOval(document, corners, series, fills, &graph.seriesPens);
+    }
+}
+
+int SpikeMarker(FaceSink& sink, int category, int series, DataItem3D& item, const Graph& graph) {
+    ChartDocument& document = sink.Document();
+    const std::optional<std::array<Point, 6>> projected =
+        ProjectSpike(document, category, series, graph);
+    if (!projected) return 0;
+    const std::array<Point, 6>& screen = *projected;
+    const std::span<const Point> corners = std::span<const Point>(screen).first(4);
     switch (sink.Mode()) {
         case DataMode3D::Draw:
             ChartSetPen(document, SpikePen());
             ChartMoveTo(document, screen[4].h, screen[4].v);
             ChartLineTo(document, screen[5].h, screen[5].v);
             EndPictureLines(document);
-            if (square) {
-                DrawFace3D(document, corners, series, &graph.seriesFills, &graph.seriesPens);
-            } else {
-                DrawSpikeOval(document, corners, series, &graph.seriesFills, &graph.seriesPens);
-            }
+            DrawSpikeShape(document, corners, series, &graph.seriesFills, graph);
             return 0;
         case DataMode3D::Mark: PaintMarks(corners); return 0;
         case DataMode3D::Hit: {
             TbOpenRgn();
-            if (square) {
-                DrawFace3D(document, corners, series, nullptr, &graph.seriesPens);
-            } else {
-                DrawSpikeOval(document, corners, series, nullptr, &graph.seriesPens);
-            }
+            DrawSpikeShape(document, corners, series, nullptr, graph);
             const Region region = TbCloseRgn();
             if (!region.Contains(sink.HitPoint())) return 0;
             item = {category, series, region.Bounds()};
@@ -707,14 +730,14 @@ constexpr Chart3DType kLine3D{.type = ChartType::Line3D,
                               .blockFaceCodes = {4, 0, 0},
                               .faceCodes = kLineCodes,
                               .data = Draw3DLines,
-                              .fewestCategories = 2};
+                              .fewestCategories = kFewestToJoin};
 constexpr Chart3DType kArea3D{.type = ChartType::Area3D,
                               .block = kBandBlock,
                               .faces = 3,
                               .blockFaceCodes = {1, 4, 3},
                               .faceCodes = kAreaCodes,
                               .data = Draw3DAreas,
-                              .fewestCategories = 2,
+                              .fewestCategories = kFewestToJoin,
                               .categoriesOnTicks = 1,
                               .setsEveryBlockForCode0 = true};
 constexpr Chart3DType kSurface3D{.type = ChartType::Surface3D,
@@ -723,8 +746,8 @@ constexpr Chart3DType kSurface3D{.type = ChartType::Surface3D,
                                  .blockFaceCodes = {4, 3, 1},
                                  .faceCodes = kSurfaceCodes,
                                  .data = Draw3DSurface,
-                                 .fewestCategories = 2,
-                                 .fewestSeries = 2,
+                                 .fewestCategories = kFewestToJoin,
+                                 .fewestSeries = kFewestToJoin,
                                  .categoriesOnTicks = 1,
                                  .seriesOnTicks = 1,
                                  .optionsRescale = false,

@@ -228,7 +228,9 @@ void HandleArray::Rearrange(std::vector<int32_t> sources) {
 }
 
 void HandleArray::Sort(SortOrder order) {
-    if (count_ < 2) return;
+    // Fewer elements are in order already.
+    constexpr int32_t kFewestToOrder = 2;
+    if (count_ < kFewestToOrder) return;
     if (group_ != nullptr) {
         for (const HandleArray* array : *group_) {
             if (array->count_ != count_) return;

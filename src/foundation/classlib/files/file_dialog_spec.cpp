@@ -158,7 +158,10 @@ void FileDialogSpec::Configure(const String& first, const String& second) {
 }
 
 bool FileDialogSpec::GetText(int which, String& text) const {
-    if (which < 1 || which > 2 || texts_[size_t(which - 1)] == nullptr) return false;
+    if (which < 1 || static_cast<size_t>(which) > texts_.size() ||
+        texts_[size_t(which - 1)] == nullptr) {
+        return false;
+    }
     text = *texts_[size_t(which - 1)];
     return true;
 }

@@ -1,6 +1,7 @@
 #include "foundation/classlib/resource_files/module_resource_file.h"
 
 #include <charconv>
+#include <limits>
 
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/arrays/value_arrays.h"
@@ -42,7 +43,7 @@ void ModuleResourceFile::Load(std::string_view path) {
 
 std::string ModuleResourceFile::TypeName(FourCharCode type) {
     // What the type list gives for a type that the module numbers.
-    if (type >> 16 == 0) return kNumberMark + std::to_string(type);
+    if (type <= std::numeric_limits<uint16_t>::max()) return kNumberMark + std::to_string(type);
     std::string name = FourCharCodeText(type);
     if (name[0] >= '0' && name[0] <= '9') name.insert(name.begin(), '_');
     return name;

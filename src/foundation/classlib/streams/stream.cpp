@@ -276,9 +276,9 @@ ResultCode Stream::PutHex(const void* bytes, int32_t count) {
 
 ResultCode Stream::PutChar(const void* character) {
     if (charSizes_.source != charSizes_.destination) return status_;
-    if (charSizes_.source == 2) {
+    if (charSizes_.source == sizeof(int16_t)) {
         int16_t unit = 0;
-        std::memcpy(&unit, character, 2);
+        std::memcpy(&unit, character, sizeof unit);
         return PutShort(unit);
     }
     return PutByte(*static_cast<const uint8_t*>(character));

@@ -49,16 +49,26 @@ bool IsDigit(uint8_t character) {
     return character >= '0' && character <= '9';
 }
 
+// The kinds that a family and its major version number make; Win32s is one kind whatever its
+// version.
+struct OsKindRow {
+    win32::WindowsFamily family;
+    uint32_t major;
+    int32_t kind;
+};
+constexpr OsKindRow kOsKinds[] = {
+    {win32::WindowsFamily::Windows95, 3, os_kind::kWindows95v3},
+    {win32::WindowsFamily::Windows95, 4, os_kind::kWindows95v4},
+    {win32::WindowsFamily::Nt, 3, os_kind::kNt3},
+    {win32::WindowsFamily::Nt, 4, os_kind::kNt4},
+    {win32::WindowsFamily::Nt, 5, os_kind::kNt5},
+};
+
+// 0 for a version the table does not know.
 int32_t OsKindOf(const win32::SystemVersion& version) {
-    switch (version.family) {
-        case win32::WindowsFamily::Win32s: return os_kind::kWin32s;
-        case win32::WindowsFamily::Windows95:
-            if (version.major == 3) return os_kind::kWindows95v3;
-            return version.major == 4 ? os_kind::kWindows95v4 : 0;
-        case win32::WindowsFamily::Nt:
-            if (version.major == 3) return os_kind::kNt3;
-            if (version.major == 4) return os_kind::kNt4;
-            return version.major == 5 ? os_kind::kNt5 : 0;
+    if (version.family == win32::WindowsFamily::Win32s) return os_kind::kWin32s;
+    for (const OsKindRow& row : kOsKinds) {
+        if (row.family == version.family && row.major == version.major) return row.kind;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "foundation/classlib/text/charset_converter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -396,7 +397,7 @@ std::optional<uint8_t> CharsetConverter::WideCharToMac(char16_t character) const
     uint8_t bytes[2] = {};
     const char16_t* source = &character;
     uint8_t* destination = bytes;
-    if (!WideToMac(source, destination, bytes + 2, 1) || destination != bytes + 1) {
+    if (!WideToMac(source, destination, std::end(bytes), 1) || destination != bytes + 1) {
         return std::nullopt;
     }
     return bytes[0];
@@ -406,7 +407,7 @@ std::optional<uint8_t> CharsetConverter::WideCharToWin(char16_t character) const
     uint8_t bytes[2] = {};
     const char16_t* source = &character;
     uint8_t* destination = bytes;
-    if (!WideToWin(source, destination, bytes + 2, 1) || destination != bytes + 1) {
+    if (!WideToWin(source, destination, std::end(bytes), 1) || destination != bytes + 1) {
         return std::nullopt;
     }
     return bytes[0];
@@ -489,10 +490,15 @@ void CharsetConverter::ToLowerWide(char16_t* characters, int32_t count, CaseTabl
 bool CharsetConverter::IsInCharSet(int set, char16_t character) const {
     const TableLock lock(*this, static_cast<Slot>(kCharSet0 + set));
     const TableView table = lock.View();
-    size_t range = 2;
-    for (uint16_t left = table.Word(0); left > 0 && range + 4 <= table.size; --left, range += 4) {
+    // The set's table: a count word, then a range to a pair of words, first and last character.
+    constexpr size_t kFirstRange = sizeof(uint16_t);
+    constexpr size_t kRangeSize = 2 * sizeof(uint16_t);
+    constexpr size_t kRangeLast = sizeof(uint16_t);
+    size_t range = kFirstRange;
+    for (uint16_t left = table.Word(0); left > 0 && range + kRangeSize <= table.size;
+         --left, range += kRangeSize) {
         if (table.Word(range) > character) break;
-        if (character <= table.Word(range + 2)) return true;
+        if (character <= table.Word(range + kRangeLast)) return true;
     }
     return false;
 }
