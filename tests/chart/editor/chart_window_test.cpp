@@ -428,6 +428,29 @@ TEST_F(ChartWindow, TheRulersShowAtOnceAndTheDragsLeaveNoMarkerBehind) {
     sameAsRedrawn("handle_dragged");
 }
 
+// An object that reaches past the drawing area shows the handles that fall inside it only: none is
+// drawn on the scroll bars beyond its right and bottom edges, whether a click or a key drew them.
+TEST_F(ChartWindow, HandlesStayOffTheScrollBars) {
+    const Rect& view = document->drawRect;
+    constexpr int kPast = 6;
+    AddRectangle(ViewCornerRect(20, 20, view.Height() - 20 + kPast, view.Width() - 20 + kPast));
+    RunWindow();
+    const Image unselected = test::CaptureScreen();
+    // Selected by a click, then nudged by a key: the handles are drawn again outside the click.
+    test::user::Click(InView(40, 40));
+    test::user::HitKey(VirtualKey::Left);
+    RunWindow();
+    ASSERT_FALSE(SelectionMembers(*document).Empty());
+    const Region changed = test::ChangedSince(unselected);
+    EXPECT_FALSE(changed.IsEmpty()) << "the handles inside the area show";
+    const Point corner = Global(view.BottomRight());
+    const Point origin = Global(view.TopLeft());
+    const Rect right(origin.v, corner.h, corner.v + 2 * kPast, corner.h + 2 * kPast);
+    const Rect below(corner.v, origin.h, corner.v + 2 * kPast, corner.h + 2 * kPast);
+    EXPECT_FALSE(changed.Intersects(right) || changed.Intersects(below))
+        << test::SaveScreenshot("handles_off_the_scroll_bars");
+}
+
 // The legend dragged through the graph is the document's step to undo, whose change the graph
 // keeps: Undo puts the legend back and Redo moves it again.
 TEST_F(ChartWindow, ALegendDraggedThroughTheGraphIsUndoneAndRedone) {
