@@ -82,6 +82,8 @@ void TypeInEditedText(ChartDocument& document, uint8_t character);
 [[nodiscard]] ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument& document,
                                                            DocumentUnit radius);
 [[nodiscard]] ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument& document);
+// The degrees to turn the selection by, from 0: -359 to 359, 0 when the user typed nothing else.
+[[nodiscard]] ResultOr<int> RunRotateDialog(ChartDocument& document);
 
 // A help tip with the text, put up near the rectangle of the host window.
 void ShowChartTip(std::string_view text, const Rect& near);

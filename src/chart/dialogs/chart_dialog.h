@@ -63,6 +63,7 @@ enum class DialogTitle : int16_t {
     RoundCorners = 34,
     Values = 35,
     ChooseField = 36,
+    Rotate = 37,
     XAxis = 40,
     XYOptions = 41,
     Tips = 42,

@@ -99,6 +99,13 @@ ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument&, DocumentUnit radius
     return static_cast<DocumentUnit>(shown) * kUnitsPerPoint;
 }
 
+ResultOr<int> RunRotateDialog(ChartDocument&) {
+    constexpr int kFullTurn = 360;
+    const ResultOr<int32_t> chosen = AskNumber("ct_Rotate", DialogTitle::Rotate, "vAngle", 0);
+    if (!chosen.Ok()) return {Failure{chosen.code}};
+    return static_cast<int>(chosen.value % kFullTurn);
+}
+
 // Every event shows the choices again.
 ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument&) {
     AlignChoices choices;

@@ -639,6 +639,9 @@ DocumentRect DocumentBounds(const ChartDocument& document) {
 
 void ToggleObjectHandles(ChartDocument& document, const ChartObject& object) {
     if (!document.active || !ObjectTouches(object, VisiblePlane(document))) return;
+    // Whoever draws them, the handles of an object reaching past the drawing area stop at its
+    // edges, off the rulers and the scroll bars.
+    const ScopedClip clip(document.drawRect);
     const ScopedPen pen;
     const ScopedColors colours(kBlackColor, CurrentPort().backColor);
     TbPenNormal();

@@ -5,6 +5,7 @@
 
 #include "chart/document/documents.h"
 #include "chart/document/menu_state.h"
+#include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/geometry.h"
 #include "chart/draw/object_drawing.h"
@@ -232,10 +233,12 @@ void MarkOption(ChartDocument& document, DisplayOption option, bool on) {
     menu.checked = on ? (menu.checked | bit) : (menu.checked & ~bit);
 }
 
+// The tool row, the rulers and the scroll bars take new places, so the whole view is drawn again.
 void Toggled(ChartDocument& document, DisplayOption option, bool on) {
     document.modified = 1;
     MarkOption(document, option, on);
     LayOutAgain(document);
+    InvalInHost(&document, document.windowContentRect);
 }
 
 // The document whose scroll bar is being tracked, for the tracking action.

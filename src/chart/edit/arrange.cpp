@@ -291,8 +291,16 @@ void RotateObject(ChartDocument& document, ChartObject& object, int angle, Angle
             if (member != nullptr)
                 RotateObject(document, *member, by, AngleGiven::Relative, centre);
         }
+        // The group's frame turns with its members and keeps its box, which goes round the point
+        // as their centres do: turning back about the same centre then puts every member back.
+        if (about) {
+            const DocumentPoint from = object.bounds.Centre();
+            const DocumentPoint to = RotatePoint(from, *about, by);
+            object.bounds = {object.bounds.top + to.v - from.v, object.bounds.left + to.h - from.h,
+                             object.bounds.bottom + to.v - from.v,
+                             object.bounds.right + to.h - from.h};
+        }
         object.angle = static_cast<int16_t>(turned);
-        UpdateObjectBounds(document, object);
         return;
     }
     if (about) {

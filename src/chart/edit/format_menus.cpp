@@ -45,6 +45,7 @@ enum class ArrangeItem : int16_t {
     Align = 6,
     Group = 8,
     Ungroup = 9,
+    Rotate = 11,
 };
 
 PString255 ItemText(int menu, int16_t item) {
@@ -149,6 +150,14 @@ ResultCode CornersItem(ChartDocument& document, int16_t item) {
     return kNoError;
 }
 
+// Turns each selected object about its own centre by the degrees the user typed.
+ResultCode RotateItem(ChartDocument& document) {
+    const ResultOr<int> angle = RunRotateDialog(document);
+    if (!angle.Ok()) return angle.code == kCancelled ? kNoError : angle.code;
+    if (angle.value != 0) RotateSelection(document, angle.value, AngleGiven::Relative);
+    return kNoError;
+}
+
 // Aligns the selection on its own extent, if every object would stay on the page.
 ResultCode AlignItem(ChartDocument& document) {
     const ResultOr<AlignModes> modes = RunAlignObjectsDialog(document);
@@ -175,6 +184,7 @@ ResultCode ArrangeItemChosen(ChartDocument& document, int16_t item) {
         case ArrangeItem::Ungroup:
             return TbGetKeys().IsDown(kOptionKeyCode) ? UngroupSelectionFully(document)
                                                       : UngroupSelection(document);
+        case ArrangeItem::Rotate: return RotateItem(document);
     }
     return kNoError;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "chart/draw/areas.h"
 #include "chart/draw/coordinates.h"
 #include "chart/draw/view.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -152,7 +153,10 @@ void DrawMarker(const ChartDocument& document, bool horizontal, MarkerPlace plac
     const int low = horizontal ? ruler.left : ruler.top;
     const int high = horizontal ? ruler.right : ruler.bottom;
     if (position <= low || position >= high) return;
-    const ScopedClip clip(document.viewRect);
+    // The tracks clip their drawing to the drawing area, but a marker lies in its ruler beside
+    // it: it is drawn within the whole view, or a track would move it without drawing it.
+    const ScopedValue<Region> clip(CurrentPort().clip, CurrentPort().clip);
+    ClipToHost(&document, document.viewRect);
     const ScopedPen pen;
     TbPenNormal();
     TbPenMode(TransferMode::PatternXor);

@@ -395,6 +395,62 @@ TEST_F(ChartWindow, TheGraphIsMovedResizedAndNudgedLikeAnyObject) {
     EXPECT_EQ(graph.bounds.left, resized.left - kPixel) << "and redone";
 }
 
+// The rulers and the drawing area show, after the rulers are turned on and after a shape is drawn
+// and a handle dragged with them shown, what drawing the whole window again shows: the rulers are
+// there at once, and the pointer's markers are only where the pointer is.
+TEST_F(ChartWindow, TheRulersShowAtOnceAndTheDragsLeaveNoMarkerBehind) {
+    const auto sameAsRedrawn = [this](const char* after) {
+        // The second run sees the pointer where the first one left it, and moves the markers there.
+        RunWindow();
+        RunWindow();
+        const RulerSettings& rulers = document->settings.rulerSettings;
+        const Rect& view = document->drawRect;
+        const Point topLeft = Global({rulers.topRulerRect.top, rulers.leftRulerRect.left});
+        const Point bottomRight = Global(view.BottomRight());
+        const Rect rulersAndView(topLeft.v, topLeft.h, bottomRight.v, bottomRight.h);
+        const Image shown = test::CaptureScreen();
+        TbInvalRect(document->window->portRect);
+        RunWindow();
+        EXPECT_FALSE(test::ChangedSince(shown).Intersects(rulersAndView))
+            << after << " " << test::SaveScreenshot(std::string("rulers_") + after);
+    };
+    ASSERT_EQ(RunMenuCommand(*document, kOptionMenu, static_cast<int16_t>(DisplayOption::Rulers)),
+              kNoError);
+    ASSERT_NE(document->settings.rulersShown[0], 0);
+    sameAsRedrawn("turned_on");
+
+    test::user::Click(ToolButton(Tool::Rectangle));
+    DragIn(InView(40, 40), InView(100, 140));
+    sameAsRedrawn("rectangle_drawn");
+    ASSERT_EQ(document->objectList.entries.size(), 1u);
+    const Rect frame = ObjectPixelRect(*document, *document->objectList.entries[0]);
+    DragIn(Global(frame.BottomRight()), InView(160, 220));
+    sameAsRedrawn("handle_dragged");
+}
+
+// An object that reaches past the drawing area shows the handles that fall inside it only: none is
+// drawn on the scroll bars beyond its right and bottom edges, whether a click or a key drew them.
+TEST_F(ChartWindow, HandlesStayOffTheScrollBars) {
+    const Rect& view = document->drawRect;
+    constexpr int kPast = 6;
+    AddRectangle(ViewCornerRect(20, 20, view.Height() - 20 + kPast, view.Width() - 20 + kPast));
+    RunWindow();
+    const Image unselected = test::CaptureScreen();
+    // Selected by a click, then nudged by a key: the handles are drawn again outside the click.
+    test::user::Click(InView(40, 40));
+    test::user::HitKey(VirtualKey::Left);
+    RunWindow();
+    ASSERT_FALSE(SelectionMembers(*document).Empty());
+    const Region changed = test::ChangedSince(unselected);
+    EXPECT_FALSE(changed.IsEmpty()) << "the handles inside the area show";
+    const Point corner = Global(view.BottomRight());
+    const Point origin = Global(view.TopLeft());
+    const Rect right(origin.v, corner.h, corner.v + 2 * kPast, corner.h + 2 * kPast);
+    const Rect below(corner.v, origin.h, corner.v + 2 * kPast, corner.h + 2 * kPast);
+    EXPECT_FALSE(changed.Intersects(right) || changed.Intersects(below))
+        << test::SaveScreenshot("handles_off_the_scroll_bars");
+}
+
 // The legend dragged through the graph is the document's step to undo, whose change the graph
 // keeps: Undo puts the legend back and Redo moves it again.
 TEST_F(ChartWindow, ALegendDraggedThroughTheGraphIsUndoneAndRedone) {
