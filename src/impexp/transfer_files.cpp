@@ -166,6 +166,8 @@ ImportedFile ReadFixedWidth(ImportExportSession& session, ByteSpan bytes) {
     if (widthsGiven) {
         for (const int16_t width : widths) file.columns.push_back({.width = width});
     } else {
+        // No column has a width yet: the file's first line gives them all.
+        widths.clear();
         const std::string_view line =
             LineOfText(bytes, session.columnTitles ? titleLine : dataLine);
         for (FixedWidthHeading& heading : FixedWidthColumnsOfLine(line, alphaPad)) {
@@ -364,7 +366,8 @@ void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
         column.table = bound[index].table;
         column.fieldNumber = bound[index].fieldNumber;
         column.variable = bound[index].variable;
-        column.width = bound[index].width;
+        // A column of no width had its width found in the file.
+        if (bound[index].width != 0) column.width = bound[index].width;
         column.formatText = bound[index].formatText;
         column.formatNumber = bound[index].formatNumber;
     }

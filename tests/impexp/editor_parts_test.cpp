@@ -143,6 +143,26 @@ TEST_F(StripColumns, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     EXPECT_EQ(strip.Header(1).width, 140);
 }
 
+// A column of one character is narrower than the mark of its menu's usual place: the mark shrinks
+// into the middle, between the edges that drags take, and a press there opens the menu.
+TEST_F(StripColumns, EveryFixedWidthHeaderShowsTheMarkOfItsMenuWhole) {
+    session.formatKind = FormatKind::FormatTextFixed;
+    session.importColumns[0].width = 1;
+    session.importColumns[1].width = 20;
+    session.importColumns[2].width = 3;
+    ColumnStrip strip(session, TransferDirection::Import);
+    for (int header = 0; header < strip.HeaderCount(); ++header) {
+        const Rect mark = strip.ChooserMark(header);
+        EXPECT_GE(mark.Height(), 3) << header;
+        EXPECT_GE(mark.Width(), 5) << header;
+        EXPECT_EQ(strip.HitPart(header, Point(mark.top, mark.left)), HeaderPart::Chooser) << header;
+        EXPECT_EQ(strip.HitPart(header, Point(mark.top, mark.right - 1)), HeaderPart::Chooser)
+            << header;
+    }
+    // A wide header keeps it at its right.
+    EXPECT_EQ(strip.ChooserMark(1).right, strip.Header(1).width - 4);
+}
+
 // A drag of an edge, as the dialog runs it: each place of the mouse in turn, then the drag's end.
 // The preview is as high as its lines, a little room to spare with each, up to fifty lines.
 TEST_F(StripColumns, ThePreviewHoldsItsLinesUpToFifty) {

@@ -170,6 +170,26 @@ TEST_F(Editors, AWidthTypedIntoTheSecondHeadersFieldMovesItsOwnCut) {
     }
 }
 
+// A file read as delimited text turns out to be cut in fixed widths: once fixed-width text is
+// chosen, what the user types goes into the first header's width, and Tab takes the next width.
+TEST_F(Editors, ChoosingFixedWidthTakesTheTypingToTheWidthsOneAfterAnother) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann   Lee   41\nBob   Ray    7\n";
+    ImportExportSession settings(false);
+    settings.tableNumber = people_;
+    settings.importColumns = {
+        {.table = people_, .fieldNumber = 1}, {}, {.table = people_, .fieldNumber = 2}};
+    test::ChooseInPopUp("a_Format", 1);
+    test::user::Then([] {
+        test::user::Type("8");
+        test::user::HitKey(VirtualKey::Tab);
+        test::user::Type("5");
+        test::user::HitKey(VirtualKey::Return);
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    // Eight characters of name, five of nothing, and the last one the age.
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann   Le|1 Bob   Ra|7 ");
+}
+
 // In fixed-width text a double-clicked field splits the selected column, ten characters staying,
 // and fills the new one.
 TEST_F(Editors, ADoubleClickedFieldSplitsAFixedWidthColumn) {

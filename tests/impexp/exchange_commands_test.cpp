@@ -4,10 +4,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/documents/document_choosers.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "impexp/exchange_fixture.h"
+#include "impexp/transfer_files.h"
 #include "language/formats/date_formats.h"
+#include "language/formats/file_types.h"
+#include "platform/toolbox/files.h"
+#include "shell/startup/program.h"
 #include "support/application_text.h"
 
 namespace kz {
@@ -189,6 +194,36 @@ TEST_F(ExchangeCommands, AFailedExportLeavesOKAtZero) {
         EXPECT_EQ(RunMethod("$0 := OK"), "0");
     });
     EXPECT_FALSE(std::filesystem::exists(FileNamed("none.txt")));
+}
+
+// The save dialog names a file by its type's extension, and the open dialog, a file's name and the
+// readers take its type back from that extension. Files named before a type had a row of its own
+// (the type's first letters: ".TEX", ".SYL") are still read by what they hold.
+TEST_F(ExchangeCommands, EachFormatsFileIsNamedAsItIsRecognised) {
+    TbSetFileTypeTable(ProgramFileTypes());
+    RebuildFileTypeTable();
+    const struct {
+        FormatKind kind;
+        const char* extension;
+    } formats[] = {
+        {FormatKind::FormatTextDelimited, "TXT"}, {FormatKind::FormatTextFixed, "TXT"},
+        {FormatKind::FormatDif, "DIF"},           {FormatKind::FormatSylk, "SLK"},
+        {FormatKind::FormatDbase, "DBF"},         {FormatKind::FormatKzie, "KZI"},
+    };
+    for (const auto& [kind, extension] : formats) {
+        const FourCharCode type = TransferFileType(kind);
+        EXPECT_EQ(DefaultExtensionOf(type), extension) << FourCharCodeText(type);
+        EXPECT_EQ(FileTypeOfName(std::string("club.") + extension), type) << extension;
+    }
+    EXPECT_EQ(DefaultExtensionOf(kSettingsDocumentType), "KZS");
+
+    const std::string sylk = "ID;PKZ\r\nC;Y1;X1;K\"Ann\"\r\nE\r\n";
+    const std::string text = "Ann\t7\r";
+    const auto bytes = [](const std::string& held) {
+        return ByteSpan(reinterpret_cast<const uint8_t*>(held.data()), held.size());
+    };
+    EXPECT_EQ(RecogniseFormat("club.SYL", bytes(sylk), true), FormatKind::FormatSylk);
+    EXPECT_EQ(RecogniseFormat("club.TEX", bytes(text), true), FormatKind::FormatTextDelimited);
 }
 
 }  // namespace

@@ -72,9 +72,12 @@ int MeasureText(std::string_view text) {
     return TbTextWidth(text);
 }
 
+// A text that even cut short does not fit is left out: the header's tip names its column.
 void DrawTextIn(const std::string& text, int h, int v, int width) {
+    const std::string shown = TruncateToWidth(text, width, MeasureText);
+    if (MeasureText(shown) > width) return;
     TbMoveTo(h, v);
-    TbDrawText(TruncateToWidth(text, width, MeasureText));
+    TbDrawText(shown);
 }
 
 // What an import column is bound to, which moves between the headers.
@@ -163,9 +166,21 @@ HeaderPart ColumnStrip::HitPart(int header, Point local) const {
     if (local.h < kEdgeSlop) return HeaderPart::LeftEdge;
     if (local.h > width - kEdgeSlop) return HeaderPart::RightEdge;
     if (local.v >= HeaderHeight()) return HeaderPart::Inside;
-    if (local.h >= width - kEdgeSlop - kChooserWidth && local.v < kTitleTop + HeaderLineHeight())
+    const int chooserLeft =
+        std::min(width - kEdgeSlop - kChooserWidth, static_cast<int>(ChooserMark(header).left));
+    if (local.h >= chooserLeft && local.v < kTitleTop + HeaderLineHeight())
         return HeaderPart::Chooser;
     return HeaderPart::Title;
+}
+
+Rect ColumnStrip::ChooserMark(int header) const {
+    const int width = Header(header).width;
+    const int room = width - 2 * kEdgeSlop;
+    const int rows = std::clamp((room + 1) / 2, 0, kChooserHeight);
+    const int markWidth = std::max(2 * rows - 1, 0);
+    int left = width - kEdgeSlop - kChooserWidth + kChooserInset;
+    if (left < kEdgeSlop) left = kEdgeSlop + (room - markWidth) / 2;
+    return Rect(kChooserTop, left, kChooserTop + rows, left + markWidth);
 }
 
 void ColumnStrip::Select(int header, SelectionClick click) {
@@ -482,14 +497,16 @@ void ColumnStrip::DrawHeader(int header, const Rect& rect) const {
     TbRGBForeColor(kBlackColor);
     TbFrameRect(rect);
     // The mark of the menu of fields: a small triangle pointing down.
-    const int markLeft = rect.right - kEdgeSlop - kChooserWidth + kChooserInset;
-    for (int row = 0; row < kChooserHeight; ++row) {
-        TbMoveTo(markLeft + row, rect.top + kChooserTop + row);
-        TbLineTo(markLeft + 2 * (kChooserHeight - 1) - row, rect.top + kChooserTop + row);
+    const Rect mark = ChooserMark(header);
+    for (int row = 0; row < mark.Height(); ++row) {
+        const int top = rect.top + mark.top + row;
+        TbMoveTo(rect.left + mark.left + row, top);
+        TbLineTo(rect.left + mark.right - 1 - row, top);
     }
     UseHeaderFont();
     const int ascent = TbGetFontInfo().ascent;
-    const int width = rect.Width() - 2 * kCellInset - kChooserWidth;
+    const int width = std::min(rect.Width() - 2 * kCellInset - kChooserWidth,
+                               mark.left - kChooserInset - kCellInset);
     DrawTextIn(Title(header), rect.left + kCellInset, rect.top + kTitleTop + ascent, width);
     // With its width field, an import header also names the file's own column, which it reads,
     // beside the field.

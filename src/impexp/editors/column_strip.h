@@ -78,6 +78,10 @@ public:
     // The header under the horizontal place, counted from the first header's left; -1 for none.
     int HeaderAt(int h) const;
     HeaderPart HitPart(int header, Point local) const;
+    // The mark of the menu of a header's field, in the header: at its right, and in a header too
+    // narrow for that, smaller and in the middle between its edges, so that every column's menu
+    // can be seen and reached.
+    Rect ChooserMark(int header) const;
 
     void Select(int header, SelectionClick click);
     void SelectAll(bool on);

@@ -10,6 +10,7 @@
 #include "impexp/editors/transfer_dialogs.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/commands/command_target.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
@@ -44,11 +45,19 @@ void DrawStripPart(GdiPort& port, ScrollPane& pane, Handle picture) {
 // form's own objects included, as the form's entries do.
 class WidthEntry final : public EditControl {
 public:
-    WidthEntry(ContainerPane* header, int32_t command)
-        : EditControl(header, nullptr, nullptr, 0, command) {
+    WidthEntry(ColumnHeader* header, int32_t command)
+        : EditControl(header, nullptr, nullptr, 0, command), header_(*header) {
         // Made without a resource, the field is bound here.
         BindCommand(command);
         SetKeyFilter(MakeKeyFilter(static_cast<int16_t>(KeyFilterKind::UnsignedInteger)));
+    }
+
+    // Tab and Shift-Tab go from width to width as from entry to entry; from the last (or the
+    // first) they leave the strip for the form's next object.
+    bool HandleKey(const KeyEvent& key) override {
+        if (key.GetKey() != extended_char::kTab || !IsFocused()) return EditControl::HandleKey(key);
+        const bool backward = (key.GetModifiers() & key_modifier::kShift) != 0;
+        return header_.TabToNeighbour(backward ? Direction::Backward : Direction::Forward);
     }
 
     // The first click selects the whole width, so that what is typed replaces it; a click in the
@@ -62,6 +71,9 @@ public:
         static_cast<void>(Commit());
         EditControl::OnLoseFocus(newFocus);
     }
+
+private:
+    ColumnHeader& header_;
 };
 
 }  // namespace
@@ -95,6 +107,17 @@ void ColumnHeader::AttachWidthField(const Rect& place, int characters) {
     }
     widthField_->MoveTo(place.left, place.top);
     widthField_->ResizeTo(place.Width(), place.Height());
+}
+
+bool ColumnHeader::TabToNeighbour(Direction direction) {
+    // The width is taken first: it may add the column that the next field belongs to.
+    if (widthField_ == nullptr || !widthField_->Commit()) return true;
+    ColumnHeader* neighbour =
+        view_.HeaderPane(direction == Direction::Forward ? header_ + 1 : header_ - 1);
+    if (neighbour == nullptr || !neighbour->IsShown() || neighbour->WidthField() == nullptr)
+        return false;
+    static_cast<void>(neighbour->WidthField()->RequestFocus());
+    return true;
 }
 
 void ColumnHeader::RemoveWidthField() {

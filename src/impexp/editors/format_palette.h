@@ -22,6 +22,7 @@
 
 namespace kz {
 
+enum class Direction : uint8_t;
 class ColumnStrip;
 class EditControl;
 class FormatPalette;
@@ -45,6 +46,10 @@ public:
     // header and showing the width; or gone, with its command.
     void AttachWidthField(const Rect& place, int characters);
     void RemoveWidthField();
+    // Tab in the width field: the width typed is taken, then the field of the header before or
+    // after takes the focus. False when there is none, so that the key leaves the strip. May
+    // yield, as taking a width does.
+    bool TabToNeighbour(Direction direction);
 
     void Draw(GdiPort& port) override;
     void Click(const PanePoint& point) override;

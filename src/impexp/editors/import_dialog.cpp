@@ -1,5 +1,7 @@
 // The import editor: how a file is read into a table, with the file's first lines in the strip
 // as they would come in.
+#include <utility>
+
 #include "commands/documents/document_access.h"
 #include "commands/documents/document_choosers.h"
 #include "db/files/structure.h"
@@ -55,7 +57,7 @@ void ImportDialog::RebuildColumns() {
 
 void ImportDialog::FormatChanged(FormatKind now) {
     if (now == transfer_.formatKind || !IsTextKind(now)) return;
-    transfer_.formatKind = now;
+    const FormatKind before = std::exchange(transfer_.formatKind, now);
     if (now == FormatKind::FormatTextDelimited) {
         transfer_.delimiters.field = "\t";
     } else {
@@ -64,6 +66,9 @@ void ImportDialog::FormatChanged(FormatKind now) {
     // The new layout cuts the file anew: fixed-width columns are found from the first line.
     for (TransferColumn& column : transfer_.importColumns) column.width = 0;
     LoadControls();
+    // The widths the file was cut at are the first thing to check in fixed-width text.
+    if (before == FormatKind::FormatTextDelimited && now == FormatKind::FormatTextFixed)
+        FocusFirstWidthField();
 }
 
 bool ImportDialog::CanRun() const {

@@ -7,6 +7,7 @@
 #include "db/files/structure.h"
 #include "editors/tip_window.h"
 #include "foundation/resources.h"
+#include "impexp/editors/format_palette.h"
 #include "impexp/editors/transfer_dialogs.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -16,6 +17,7 @@
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
+#include "ui/classlib/controls/edit_control.h"
 
 namespace kz {
 namespace {
@@ -92,6 +94,14 @@ void ImportExportDialog::ShowWidthFields() {
                            transfer_.formatKind == FormatKind::FormatTextFixed);
     if (columnView_ != nullptr && !strip_.HasWidthFields()) columnView_->RemoveWidthFields();
     RefreshStrip();
+}
+
+void ImportExportDialog::FocusFirstWidthField() {
+    if (columnView_ == nullptr) return;
+    const ColumnHeader* first = columnView_->HeaderPane(0);
+    if (first == nullptr || first->WidthField() == nullptr) return;
+    GotoObject(stripName_);
+    static_cast<void>(first->WidthField()->RequestFocus());
 }
 
 void ImportExportDialog::RefreshStrip() {

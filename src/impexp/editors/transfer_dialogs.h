@@ -117,6 +117,9 @@ protected:
 
     void UpdateOkButton();
     void RefreshStrip();
+    // The first header's width field takes the focus, the strip's area the form's; nothing while
+    // the headers carry no width fields.
+    void FocusFirstWidthField();
     // The tables as the user sees them: the virtual structure's, in its order and under its
     // titles, when one is defined, else the structure's; invisible tables are not offered.
     void FillTableList();

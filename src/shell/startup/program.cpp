@@ -35,6 +35,12 @@ const FileTypeRow kFileTypes[] = {
     {"dax5"_code, "DAX", "Secondary segment file"},
     {"KZpx"_code, "KZX", "External Packages"},
     {"CTDC"_code, "KCT", "Chart document"},
+    {"TEXT"_code, "TXT", "Text file"},
+    {"DIFF"_code, "DIF", "DIF file"},
+    {"SYLK"_code, "SLK", "SYLK file"},
+    {"DBFF"_code, "DBF", "dBASE file"},
+    {"KZIE"_code, "KZI", "Interchange file"},
+    {"KZST"_code, "KZS", "Transfer settings"},
 };
 
 void Say(std::string_view text) {
@@ -42,6 +48,10 @@ void Say(std::string_view text) {
 }
 
 }  // namespace
+
+std::span<const FileTypeRow> ProgramFileTypes() {
+    return kFileTypes;
+}
 
 int RunProgram(std::span<char* const> arguments) {
     return RunProgram(arguments, UserProcessBody);
@@ -72,7 +82,7 @@ int RunProgram(std::span<char* const> arguments, const ProcessBody& userProcessB
         Say("cannot set up its windows");
         return EXIT_FAILURE;
     }
-    TbSetFileTypeTable(kFileTypes);
+    TbSetFileTypeTable(ProgramFileTypes());
     if (CreateFrameWindow(kProductName) != kNoError) {
         Say("cannot read its resource file KZ.RSR in " + ApplicationFolder);
         ShutdownShell();

@@ -15,6 +15,7 @@
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/redraw.h"
 #include "forms/runtime/entry/leaving.h"
+#include "forms/runtime/events/clicks/click_families.h"
 #include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/lists/included_rows.h"
 #include "forms/runtime/windows/form_window.h"
@@ -216,6 +217,26 @@ TEST_F(IncludedLists, OnlyASubtableFieldOrARelatedTableGetsAnArea) {
     window.listMode = true;
     BuildIncludedListAreas(window);
     EXPECT_EQ(window.includedListCount, 0);
+}
+
+// A second click soon after the first opens the row only where the first one was: a quick click
+// on another row is a click of its own.
+TEST_F(IncludedLists, ARowOpensOnASecondClickAtThePlaceOfTheFirst) {
+    const struct {
+        Point second;
+        bool opens;
+    } cases[] = {{{52, 61}, true}, {{72, 60}, false}};
+    for (const auto& [second, opens] : cases) {
+        const Handle list = StrayList(items_, clicks::kListRowsOpen);
+        Window({list});
+        ASSERT_NE(FindIncludedListArea(*window_, list), nullptr);
+        context_.event.when = 1000;
+        context_.event.where = {50, 60};
+        EXPECT_FALSE(clicks::IsRowDoubleClick(list, context_));
+        context_.event.when = 1002;
+        context_.event.where = second;
+        EXPECT_EQ(clicks::IsRowDoubleClick(list, context_), opens) << second.v;
+    }
 }
 
 // A value typed into a related row while the window searches is kept for the query. The row's

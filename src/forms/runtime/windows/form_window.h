@@ -97,7 +97,8 @@ struct IncludedListArea {
     int16_t listFormNumber = 0;  // 1-based, in the source table's form list
     int16_t highlightedRow = 0;  // 1-based; 0 none
     int32_t currentRow = -1;     // related source: 0-based position in the selection; -1 none
-    uint32_t lastClickTime = 0;
+    uint32_t lastClickTime = 0;  // and place (global) of the last click on a row that opens
+    Point lastClickWhere;
     int32_t relatedRecordStamp = 0;
     int32_t relatedSelectionStamp = 0;
     RecordPtr backupCopy;                    // deep copy of the subrecord opened in a full form

@@ -143,8 +143,12 @@ bool IsRowDoubleClick(Handle hit, FormEventContext& context) {
     int16_t number = 0;
     IncludedListArea* area = AreaOf(hit, window, number);
     if (area == nullptr) return false;
-    if (IsDoubleClickTime(context.event.when, area->lastClickTime)) return true;
+    if (IsDoubleClickTime(context.event.when, area->lastClickTime) &&
+        IsDoubleClickPlace(context.event.where, area->lastClickWhere)) {
+        return true;
+    }
     area->lastClickTime = context.event.when;
+    area->lastClickWhere = context.event.where;
     return false;
 }
 
