@@ -311,6 +311,15 @@ TEST_F(ChartWindow, TheChartTypeItemIsNamedAfterTheSelection) {
     EXPECT_EQ(firstItem(), "Chart Type\xC9");
 }
 
+// With nothing done yet there is nothing to redo: the dimmed first item of the Edit menu reads
+// Undo, as it does once something is done.
+TEST_F(ChartWindow, TheUndoItemOfAChartWithNothingDoneReadsUndo) {
+    RunWindow();
+    UpdateUndoItem(*document);
+    EXPECT_EQ(TbGetItem(ChartMenuHandle(kEditMenu), 1).ToString(), "Undo");
+    EXPECT_FALSE(IsMenuItemEnabled(kEditMenu, 1));
+}
+
 // A fill colour given to a series of the graph shows on its bars, and is undone by the graph's
 // own undo: the bars' middle is filled again as before.
 TEST_F(ChartWindow, ASeriesFillColourShowsOnItsBarsAndIsUndone) {
