@@ -3,6 +3,8 @@
 // number format; a flat graph's tick marks, reversed order and where the value axis crosses.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "chart/commands/command_operations.h"
 #include "chart/dialogs/chart_dialog.h"
@@ -80,15 +82,27 @@ void ShowScale(ChartDialog& dialog, const ScaleFields& scale, const ValueNames& 
     }
     dialog.SetReal("vEdMinor", scale.minorStep);
     dialog.SetReal("vEdMajor", scale.majorStep);
-    dialog.SetLong("vChMin", scale.autoMin);
-    dialog.SetLong("vChMax", scale.autoMax);
-    dialog.SetLong("vChMinor", scale.autoMinor);
-    dialog.SetLong("vChMajor", scale.autoMajor);
-    dialog.SetLong("vLog", IsLog(scale) ? 1 : 0);
 }
 
-// After opening: the date units show only on a date scale, which cannot be logarithmic.
+// Opening a form clears its check boxes, so they are ticked once it is open.
+struct BoxState {
+    std::string_view name;
+    int32_t ticked;
+};
+void TickBoxes(ChartDialog& dialog, std::initializer_list<BoxState> boxes) {
+    dialog.Change([&] {
+        for (const auto& [name, ticked] : boxes) dialog.SetLong(name, ticked != 0 ? 1 : 0);
+    });
+}
+
+// After opening: the scale's automatic parts and its kind; the date units show only on a date
+// scale, which cannot be logarithmic.
 void ShowScaleKind(ChartDialog& dialog, const ScaleFields& scale, const ValueNames& names) {
+    TickBoxes(dialog, {{"vChMin", scale.autoMin},
+                       {"vChMax", scale.autoMax},
+                       {"vChMinor", scale.autoMinor},
+                       {"vChMajor", scale.autoMajor},
+                       {"vLog", IsLog(scale) ? 1 : 0}});
     dialog.Change([&] {
         ChartEpDialogShowByVariable(dialog.Number(), names.majorUnit, IsDates(scale));
         ChartEpDialogShowByVariable(dialog.Number(), names.minorUnit, IsDates(scale));
@@ -157,26 +171,26 @@ void RunAxis2DCategoryDialog(ChartDocument& document, ChartObject& object) {
     const bool transposed = IsGraphTransposed(&document, graph);
     ChartDialog dialog;
     dialog.SetLong("vFreq", graph.labelStep[0]);
-    dialog.SetLong("vChFreq", graph.autoLabelStep[0]);
     dialog.SetChoice("vMarks", kTickMarkMenu, ItemOfCode(kTickMarkChoices, axis.tickStyleB));
     dialog.SetChoice("vPosition", transposed ? kVerticalPlaces : kHorizontalPlaces,
                      ItemOfCode(kPositionChoices, labels.placement));
     dialog.SetChoice("vOrientation", kLabelOrientationMenu,
                      ItemOfCode(kLabelOrientations, labels.orientation));
     dialog.SetFormatList("vFormat", "vMessage", labels.format);
-    dialog.SetLong("vReverse", axis.reversed);
     if (HoldsDates(graph)) {
         dialog.SetDate("vCross", static_cast<int32_t>(graph.crossValue));
     } else {
         dialog.SetReal("vCross", graph.crossValue);
     }
-    const bool accepted = dialog.Open("ct_2DAxisCategory", DialogTitle::CategoryAxis,
-                                      ChartDialog::TitleVariable::Set) &&
-                          dialog.Run([&](std::string_view name) {
-                              if (name == "vFormat") dialog.PickFormat("vFormat", "vMessage");
-                              if (name == "vFreq")
-                                  dialog.Change([&] { dialog.SetLong("vChFreq", 0); });
-                          });
+    if (!dialog.Open("ct_2DAxisCategory", DialogTitle::CategoryAxis,
+                     ChartDialog::TitleVariable::Set)) {
+        return;
+    }
+    TickBoxes(dialog, {{"vChFreq", graph.autoLabelStep[0]}, {"vReverse", axis.reversed}});
+    const bool accepted = dialog.Run([&](std::string_view name) {
+        if (name == "vFormat") dialog.PickFormat("vFormat", "vMessage");
+        if (name == "vFreq") dialog.Change([&] { dialog.SetLong("vChFreq", 0); });
+    });
     if (!accepted) return;
     BeginGraphChange(document, object);
     graph.labelStep[0] = LabelStepOf(dialog.GetLong("vFreq"));
@@ -199,20 +213,21 @@ void RunAxis3DCatSeriesDialog(ChartDocument& document, GraphAxisIndex axisIndex,
     AxisLabels& labels = graph.axisLabels[static_cast<size_t>(axisIndex)];
     ChartDialog dialog;
     dialog.SetLong("vFreq", graph.labelStep[step]);
-    dialog.SetLong("vChFreq", graph.autoLabelStep[step]);
     dialog.SetChoice("vPosition", series ? kSeriesPlaces3D : kCategoryPlaces3D,
                      ItemOfCode(kTwoPlaces, labels.placement));
     dialog.SetChoice("vOrient", kLabelOrientationMenu,
                      ItemOfCode(kLabelOrientations, labels.orientation));
     dialog.SetFormatList("vFormat", "vName", labels.format);
-    const bool accepted = dialog.Open("ct_3DAxisCatSeries",
-                                      series ? DialogTitle::SeriesAxis : DialogTitle::CategoryAxis,
-                                      ChartDialog::TitleVariable::Set) &&
-                          dialog.Run([&](std::string_view name) {
-                              if (name == "vFormat") dialog.PickFormat("vFormat", "vName");
-                              if (name == "vFreq")
-                                  dialog.Change([&] { dialog.SetLong("vChFreq", 0); });
-                          });
+    if (!dialog.Open("ct_3DAxisCatSeries",
+                     series ? DialogTitle::SeriesAxis : DialogTitle::CategoryAxis,
+                     ChartDialog::TitleVariable::Set)) {
+        return;
+    }
+    TickBoxes(dialog, {{"vChFreq", graph.autoLabelStep[step]}});
+    const bool accepted = dialog.Run([&](std::string_view name) {
+        if (name == "vFormat") dialog.PickFormat("vFormat", "vName");
+        if (name == "vFreq") dialog.Change([&] { dialog.SetLong("vChFreq", 0); });
+    });
     if (!accepted) return;
     BeginGraphChange(document, object);
     graph.labelStep[step] = LabelStepOf(dialog.GetLong("vFreq"));
@@ -241,13 +256,13 @@ void RunAxis2DValuesDialog(ChartDocument& document, ChartObject& object, FlatSca
     dialog.SetChoice("vLiMajor", kTickMarkMenu, ItemOfCode(kTickMarkChoices, axis.tickStyleB));
     dialog.SetChoice("vLiMinor", kTickMarkMenu, ItemOfCode(kTickMarkChoices, axis.tickStyleA));
     ShowLabels(dialog, labels, horizontal ? kHorizontalPlaces : kVerticalPlaces, "vMessage");
-    dialog.SetLong("vReverse", axis.reversed);
     if (!xAxis) dialog.SetReal("vCross", graph.crossMode);
     if (!dialog.Open("ct_2DAxisValues", xAxis ? DialogTitle::XAxis : DialogTitle::ValueAxis,
                      ChartDialog::TitleVariable::Set)) {
         return;
     }
     ShowScaleKind(dialog, scale, kFlatValueNames);
+    TickBoxes(dialog, {{"vReverse", axis.reversed}});
     if (xAxis) dialog.Change([&] { dialog.SetEnterable("vCross", false); });
     const bool accepted = dialog.Run([&](std::string_view name) {
         if (name == "vLiFormat") dialog.PickFormat("vLiFormat", "vMessage");

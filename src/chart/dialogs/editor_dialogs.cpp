@@ -178,12 +178,13 @@ ResultCode RunPreferencesDialog(ChartDocument& document) {
             TrackPageGrid(area, grid);
             sides.ShowGrid();
         });
-    dialog.SetLong("vAlert", settings.confirmTypeChange);
     dialog.SetLong("vWidth", PointsOf(grid.drawingWidth));
     dialog.SetLong("vHeight", PointsOf(grid.drawingHeight));
     dialog.SetChoice("vList", kChartTypeMenu, ItemOfChartType(settings.newGraphType));
     if (!dialog.Open("ct_Preferences", DialogTitle::Preferences)) return kCancelled;
+    // Opening the form clears its check boxes and radio buttons.
     dialog.Change([&] {
+        dialog.SetLong("vAlert", settings.confirmTypeChange != 0 ? 1 : 0);
         dialog.SetLong("vPrintV", settings.printOrder == 0 ? 1 : 0);
         dialog.SetLong("vPrintH", settings.printOrder == 1 ? 1 : 0);
     });

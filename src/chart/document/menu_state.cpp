@@ -709,7 +709,9 @@ void UpdateUndoItem(ChartDocument& document) {
     }
     MenuHandle handle = ChartMenuHandle(kEditMenu);
     if (!InEditState(document) || handle == nullptr) return;
-    const int16_t list = document.undoActive != 0 ? kUndoTextList : kRedoTextList;
+    // Only a change that was undone can be redone: with none recorded the item reads Undo.
+    const bool undone = kind != ChartUndoKind::None && document.undoActive == 0;
+    const int16_t list = undone ? kRedoTextList : kUndoTextList;
     const PString255 text = GetIndStringCached(list, index);
     if (!text.empty()) TbSetItem(handle, kUndoItem, text);
 }

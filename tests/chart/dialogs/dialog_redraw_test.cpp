@@ -124,5 +124,35 @@ TEST_F(DialogInChartWindow, AnAcceptedDepthRedrawsTheWholeGraph) {
     ExpectRedrawnAfterAccepting(static_cast<int>(ChartType::Column), "30\t", "depth_redrawn");
 }
 
+// The dialogs open with their check boxes as the chart has them, and accepted untouched change
+// none of them: an automatic scale stays automatic, a reversed axis reversed.
+TEST_F(DialogInChartWindow, AxisDialogsAcceptedUntouchedKeepTheirCheckBoxes) {
+    ChartObject& object = AddSelectedGraph(static_cast<int>(ChartType::Column));
+    Graph& graph = *object.As<GraphContent>().graph;
+    ASSERT_EQ(graph.autoMin + graph.autoMax + graph.autoMajor + graph.autoMinor, 4);
+    graph.autoLabelStep[0] = 1;
+    graph.axes[0].reversed = 1;
+    graph.axes[1].reversed = 1;
+    test::ClickDialogObjectWhenShown("bOK");
+    RunAxis2DValuesDialog(*document, object, FlatScaleAxis::Values);
+    test::ClickDialogObjectWhenShown("bOK");
+    RunAxis2DCategoryDialog(*document, object);
+    RunWindow();
+    EXPECT_EQ(graph.autoMin, 1);
+    EXPECT_EQ(graph.autoMax, 1);
+    EXPECT_EQ(graph.autoMajor, 1);
+    EXPECT_EQ(graph.autoMinor, 1);
+    EXPECT_EQ(graph.axes[1].reversed, 1);
+    EXPECT_EQ(graph.autoLabelStep[0], 1);
+    EXPECT_EQ(graph.axes[0].reversed, 1);
+}
+
+TEST_F(DialogInChartWindow, PreferencesAcceptedUntouchedStillAskBeforeATypeChange) {
+    document->settings.confirmTypeChange = 1;
+    test::ClickDialogObjectWhenShown("bOK");
+    EXPECT_EQ(RunPreferencesDialog(*document), kNoError);
+    EXPECT_EQ(document->settings.confirmTypeChange, 1);
+}
+
 }  // namespace
 }  // namespace kz::chart

@@ -299,6 +299,27 @@ TEST_F(ChartWindow, ACommandClickOnTheSelectedGraphSelectsThePartUnderIt) {
               MakePartCode(GraphPartKind::Series, 1));
 }
 
+// The first item of the Chart menu names what it does for the selection, written as the
+// menu's other items are, with an ellipsis character for the dialog it opens.
+TEST_F(ChartWindow, TheChartTypeItemIsNamedAfterTheSelection) {
+    AddSelectedGraph({{"May"}, {"Hours"}, {100}});
+    const auto firstItem = [] { return TbGetItem(ChartMenuHandle(kGraphMenu), 1).ToString(); };
+    EXPECT_EQ(firstItem(), "Change Chart Type\xC9");
+    test::user::Click(InView(5, 5));
+    RunWindow();
+    EXPECT_TRUE(SelectionMembers(*document).Empty());
+    EXPECT_EQ(firstItem(), "Chart Type\xC9");
+}
+
+// With nothing done yet there is nothing to redo: the dimmed first item of the Edit menu reads
+// Undo, as it does once something is done.
+TEST_F(ChartWindow, TheUndoItemOfAChartWithNothingDoneReadsUndo) {
+    RunWindow();
+    UpdateUndoItem(*document);
+    EXPECT_EQ(TbGetItem(ChartMenuHandle(kEditMenu), 1).ToString(), "Undo");
+    EXPECT_FALSE(IsMenuItemEnabled(kEditMenu, 1));
+}
+
 // A fill colour given to a series of the graph shows on its bars, and is undone by the graph's
 // own undo: the bars' middle is filled again as before.
 TEST_F(ChartWindow, ASeriesFillColourShowsOnItsBarsAndIsUndone) {

@@ -254,7 +254,7 @@ TEST_F(SampleChart, AGraphClickedInTheAreaNamesTheAreasMenuItems) {
     };
     EXPECT_EQ(items(chart::kFirstGraphPartMenu),
               (std::vector<std::string>{"Categories\xC9", "Series\xC9", "Values\xC9"}));
-    EXPECT_EQ(items(chart::kGraphMenu).front(), "Change Chart Type...");
+    EXPECT_EQ(items(chart::kGraphMenu).front(), "Change Chart Type\xC9");
 }
 
 }  // namespace
