@@ -562,6 +562,7 @@ TEST_F(Editors, TheWheelScrollsThePreview) {
     lines.close();
     std::vector<int32_t> scrolled;
     int32_t bottom = 0;
+    Color foot = kWhitePixel;
     test::user::Then([&] {
         test::user::MoveTo(InFrontDialog("ImportView", 50, 80));
         test::user::TurnWheel(-2);
@@ -574,6 +575,9 @@ TEST_F(Editors, TheWheelScrollsThePreview) {
             test::user::TurnWheel(-100);
             test::user::Then([&] {
                 scrolled.push_back(FrontStrip()->Preview().GetScrollV());
+                // The row just above the bar under the preview.
+                foot =
+                    test::ScreenColor(InFrontDialog("ImportView", 50, kViewHeight - kBarThickness));
                 test::user::TurnWheel(100);
                 test::user::Then([&] {
                     scrolled.push_back(FrontStrip()->Preview().GetScrollV());
@@ -590,6 +594,8 @@ TEST_F(Editors, TheWheelScrollsThePreview) {
     EXPECT_GT(bottom, scrolled[0]);
     EXPECT_EQ(scrolled[1], bottom) << "as far down as the preview goes";
     EXPECT_EQ(scrolled[2], 0);
+    // There the fiftieth line's rule is the preview's last row, with no blank band below it.
+    EXPECT_NE(foot & 0xFFFFFF, kWhitePixel & 0xFFFFFF);
 }
 
 // A press in the preview leaves no column selected: Leave Out then takes no field away.
