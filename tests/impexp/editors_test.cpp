@@ -92,6 +92,18 @@ std::string ReadByPython(const std::filesystem::path& file) {
     return rows;
 }
 
+// The palette of the front editor's strip.
+FormatPalette* FrontStrip() {
+    for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
+        if (root->GetNativeWindow() != TbFrontWindow()) continue;
+        for (int32_t child = 1; child <= root->CountChildren(); ++child) {
+            if (auto* palette = dynamic_cast<FormatPalette*>(root->GetChildAt(child)))
+                return palette;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
     // The ages come first in the file, and the user binds the columns the wrong way round first.
     std::ofstream(FileNamed("people.csv"), std::ios::binary) << "41,Ann,x\n7,Bob,y\n12,Cy,z\n";
@@ -142,6 +154,25 @@ TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
     });
     test::ClickDialogObjectWhenShown("b_OK");
     EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
+// Return takes the width typed into a header and leaves the editor open, so that the user sees the
+// new cut before running the import.
+TEST_F(Editors, ReturnInAHeadersWidthFieldLeavesTheEditorOpen) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.table = people_, .fieldNumber = 2, .width = 5}});
+    bool open = false;
+    test::user::Then([&] {
+        test::user::Click(InFrontDialog("ImportView", 6, 24));
+        test::user::Type("3");
+        test::user::HitKey(VirtualKey::Return);
+        test::user::Then([&] { open = FrontStrip() != nullptr; });
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+    EXPECT_TRUE(open);
 }
 
 // Each header has a field of its own: the width typed into the second header's field moves the
@@ -540,18 +571,6 @@ TEST_F(Editors, TheHeadersFollowThePreviewSideways) {
         ASSERT_EQ(imported.size(), 1u);
         EXPECT_EQ(StoredValue(people_, imported[0], 1), "c4");
     });
-}
-
-// The palette of the front editor's strip.
-FormatPalette* FrontStrip() {
-    for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
-        if (root->GetNativeWindow() != TbFrontWindow()) continue;
-        for (int32_t child = 1; child <= root->CountChildren(); ++child) {
-            if (auto* palette = dynamic_cast<FormatPalette*>(root->GetChildAt(child)))
-                return palette;
-        }
-    }
-    return nullptr;
 }
 
 // The wheel over the preview scrolls its lines, down towards the user and back up, as far as the
