@@ -360,6 +360,23 @@ TEST_F(Editors, TheExportEditorMakesDbaseSettingsAndTheirFile) {
     });
 }
 
+// A BLOB that was only declared, and so is empty, receives the settings that the editor leaves,
+// so that the next call starts from them.
+TEST_F(Editors, ABlobJustDeclaredReceivesTheSettingsOfTheEditor) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::ClickDialogObjectWhenShown("b_AddAll");
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("DeclareBlob(<>vKept)\nAllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("kept.txt") + "; <>vKept; *)\n$0 := OK"),
+                  "1");
+        EXPECT_EQ(RunMethod("BlobToDocument(" + PathLiteral("kept.blob") + "; <>vKept)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_FALSE(FileText("kept.txt").empty());
+    EXPECT_FALSE(FileText("kept.blob").empty());
+}
+
 // A format chosen for the selected column is the one its values go out in.
 TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
     AddRecord(people_, {test::Alpha("Ann"), int32_t{41}, Date{}, false, 1234.5});
