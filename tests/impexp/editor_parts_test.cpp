@@ -164,7 +164,7 @@ TEST_F(StripColumns, EveryFixedWidthHeaderShowsTheMarkOfItsMenuWhole) {
 }
 
 // A drag of an edge, as the dialog runs it: each place of the mouse in turn, then the drag's end.
-// The preview is as high as its lines, a little room to spare with each, up to fifty lines.
+// The preview is as high as its lines, up to fifty lines.
 TEST_F(StripColumns, ThePreviewHoldsItsLinesUpToFifty) {
     ColumnStrip strip(session, TransferDirection::Import);
     const auto heightOf = [&](size_t lines) {
@@ -274,6 +274,11 @@ TEST_F(StripColumns, AWidthTypedIntoAFixedWidthHeaderRecutsTheLine) {
     EXPECT_EQ(strip.Header(0).width, PreviewCharacterWidth() * 12 + 8);
     EXPECT_EQ(strip.TypeWidth(0, 0), Refused);
     EXPECT_EQ(session.exportColumns[0].width, 12);
+    // A width of more characters than a pane has pixels leaves the header as wide as it can be,
+    // never of a width that wrapped round to nothing.
+    EXPECT_EQ(strip.TypeWidth(0, 9000), Taken);
+    EXPECT_EQ(session.exportColumns[0].width, 9000);
+    EXPECT_GT(strip.Header(0).width, PreviewCharacterWidth() * 12 + 8);
 }
 
 // A fixed-width import's column splits in two at a point that depends on its width; the new

@@ -92,6 +92,18 @@ std::string ReadByPython(const std::filesystem::path& file) {
     return rows;
 }
 
+// The palette of the front editor's strip.
+FormatPalette* FrontStrip() {
+    for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
+        if (root->GetNativeWindow() != TbFrontWindow()) continue;
+        for (int32_t child = 1; child <= root->CountChildren(); ++child) {
+            if (auto* palette = dynamic_cast<FormatPalette*>(root->GetChildAt(child)))
+                return palette;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(Editors, AFileReadThroughTheImportEditorFillsTheFieldsTheUserChose) {
     // The ages come first in the file, and the user binds the columns the wrong way round first.
     std::ofstream(FileNamed("people.csv"), std::ios::binary) << "41,Ann,x\n7,Bob,y\n12,Cy,z\n";
@@ -142,6 +154,25 @@ TEST_F(Editors, AWidthTypedIntoAFixedWidthImportHeaderMovesTheCut) {
     });
     test::ClickDialogObjectWhenShown("b_OK");
     EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+}
+
+// Return takes the width typed into a header and leaves the editor open, so that the user sees the
+// new cut before running the import.
+TEST_F(Editors, ReturnInAHeadersWidthFieldLeavesTheEditorOpen) {
+    std::ofstream(FileNamed("people.txt"), std::ios::binary) << "Ann  41\nBob   7\n";
+    const ImportExportSession settings =
+        FixedWidthPeople({{.table = people_, .fieldNumber = 1, .width = 2},
+                          {.table = people_, .fieldNumber = 2, .width = 5}});
+    bool open = false;
+    test::user::Then([&] {
+        test::user::Click(InFrontDialog("ImportView", 6, 24));
+        test::user::Type("3");
+        test::user::HitKey(VirtualKey::Return);
+        test::user::Then([&] { open = FrontStrip() != nullptr; });
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    EXPECT_EQ(ImportedPeople(settings, "people.txt"), "Ann|41 Bob|7 ");
+    EXPECT_TRUE(open);
 }
 
 // Each header has a field of its own: the width typed into the second header's field moves the
@@ -347,6 +378,23 @@ TEST_F(Editors, TheExportEditorMakesDbaseSettingsAndTheirFile) {
         EXPECT_EQ(StoredValue(copy_, copied[0], 1) + StoredValue(copy_, copied[0], 2), "Ann41");
         EXPECT_EQ(StoredValue(copy_, copied[1], 1) + StoredValue(copy_, copied[1], 2), "Bob7");
     });
+}
+
+// A BLOB that was only declared, and so is empty, receives the settings that the editor leaves,
+// so that the next call starts from them.
+TEST_F(Editors, ABlobJustDeclaredReceivesTheSettingsOfTheEditor) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    test::ClickDialogObjectWhenShown("b_AddAll");
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("DeclareBlob(<>vKept)\nAllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("kept.txt") + "; <>vKept; *)\n$0 := OK"),
+                  "1");
+        EXPECT_EQ(RunMethod("BlobToDocument(" + PathLiteral("kept.blob") + "; <>vKept)\n$0 := OK"),
+                  "1");
+    });
+    EXPECT_FALSE(FileText("kept.txt").empty());
+    EXPECT_FALSE(FileText("kept.blob").empty());
 }
 
 // A format chosen for the selected column is the one its values go out in.
@@ -564,18 +612,6 @@ TEST_F(Editors, TheHeadersFollowThePreviewSideways) {
     });
 }
 
-// The palette of the front editor's strip.
-FormatPalette* FrontStrip() {
-    for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
-        if (root->GetNativeWindow() != TbFrontWindow()) continue;
-        for (int32_t child = 1; child <= root->CountChildren(); ++child) {
-            if (auto* palette = dynamic_cast<FormatPalette*>(root->GetChildAt(child)))
-                return palette;
-        }
-    }
-    return nullptr;
-}
-
 // The wheel over the preview scrolls its lines, down towards the user and back up, as far as the
 // file's first fifty lines go.
 TEST_F(Editors, TheWheelScrollsThePreview) {
@@ -584,6 +620,7 @@ TEST_F(Editors, TheWheelScrollsThePreview) {
     lines.close();
     std::vector<int32_t> scrolled;
     int32_t bottom = 0;
+    Color foot = kWhitePixel;
     test::user::Then([&] {
         test::user::MoveTo(InFrontDialog("ImportView", 50, 80));
         test::user::TurnWheel(-2);
@@ -596,6 +633,9 @@ TEST_F(Editors, TheWheelScrollsThePreview) {
             test::user::TurnWheel(-100);
             test::user::Then([&] {
                 scrolled.push_back(FrontStrip()->Preview().GetScrollV());
+                // The row just above the bar under the preview.
+                foot =
+                    test::ScreenColor(InFrontDialog("ImportView", 50, kViewHeight - kBarThickness));
                 test::user::TurnWheel(100);
                 test::user::Then([&] {
                     scrolled.push_back(FrontStrip()->Preview().GetScrollV());
@@ -612,6 +652,8 @@ TEST_F(Editors, TheWheelScrollsThePreview) {
     EXPECT_GT(bottom, scrolled[0]);
     EXPECT_EQ(scrolled[1], bottom) << "as far down as the preview goes";
     EXPECT_EQ(scrolled[2], 0);
+    // There the fiftieth line's rule is the preview's last row, with no blank band below it.
+    EXPECT_NE(foot & 0xFFFFFF, kWhitePixel & 0xFFFFFF);
 }
 
 // A press in the preview leaves no column selected: Leave Out then takes no field away.

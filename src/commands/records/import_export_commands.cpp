@@ -49,17 +49,24 @@ void ExchangeWithSettings(Frame frame) {
     const bool withSettings =
         HasParam(frame, parameters::ImportWithSettings::kSettings) &&
         !IsOptionMarkerParam(frame, parameters::ImportWithSettings::kSettings);
-    const Handle settings =
-        withSettings ? GetParamBlobHandle(frame, parameters::ImportWithSettings::kSettings)
-                     : nullptr;
+    Handle settings = withSettings
+                          ? GetParamBlobHandle(frame, parameters::ImportWithSettings::kSettings)
+                          : nullptr;
+    // An empty BLOB holds no handle: it is given one, so that it receives what the editor leaves.
+    OwnedHandle received;
+    if (withSettings && settings == nullptr) {
+        received = OwnedHandle(TbNewHandle(0));
+        settings = received.get();
+    }
     const bool showEditor =
         !withSettings || IsOptionMarkerParam(frame, parameters::ImportWithSettings::kEditor);
     const bool done = direction == Direction::Import
                           ? RunImportWithEditor(path, target, settings, showEditor)
                           : RunExportWithEditor(path, target, settings, showEditor);
-    if (done && settings != nullptr)
-        (void)StoreResizedHandleInParam(frame, parameters::ImportWithSettings::kSettings, settings,
-                                        ValueType::Blob);
+    if (!done || settings == nullptr) return;
+    if (received) static_cast<void>(received.release());
+    (void)StoreResizedHandleInParam(frame, parameters::ImportWithSettings::kSettings, settings,
+                                    ValueType::Blob);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

@@ -29,8 +29,10 @@ constexpr int kChooserTop = 6;
 constexpr int kChooserHeight = 6;
 constexpr int kChooserInset = 3;
 constexpr int kCellInset = 4;
-// A fixed-width header holds its characters and this much of margins.
+// A fixed-width header holds its characters and this much of margins, up to the widest that a
+// header's width can hold: a column of thousands of characters shows its first ones.
 constexpr int kFixedMargin = 8;
+constexpr int kWidestFixedHeader = INT16_MAX;
 // The field of a fixed-width header's width, under its title: wider for two digits or more, and
 // wide enough for the look's frame and font to show a digit.
 constexpr int kWidthFieldLeft = 2;
@@ -126,7 +128,8 @@ bool ColumnStrip::IsFixedWidth() const {
 
 int ColumnStrip::FixedWidthPixels(const TransferColumn& column) const {
     const int characters = column.width > 0 ? column.width : session_.GetDefaultWidth(column);
-    return std::max(kNarrowestHeader, PreviewCharacterWidth() * characters + kFixedMargin);
+    return std::clamp(PreviewCharacterWidth() * characters + kFixedMargin, kNarrowestHeader,
+                      kWidestFixedHeader);
 }
 
 void ColumnStrip::Rebuild() {
@@ -252,7 +255,8 @@ int ColumnStrip::MoveFixedImportCut(size_t header, int width) {
 }
 
 int ColumnStrip::FixedImportPixels(int characters) {
-    return characters == 0 ? 0 : PreviewCharacterWidth() * characters + kFixedMargin;
+    if (characters == 0) return 0;
+    return std::min(PreviewCharacterWidth() * characters + kFixedMargin, kWidestFixedHeader);
 }
 
 void ColumnStrip::AppendColumn() {
@@ -523,7 +527,7 @@ int ColumnStrip::PreviewHeight() const {
     const ScopedDrawingState state;
     UsePreviewFont();
     const int lineHeight = PreviewLineHeight();
-    return std::min(static_cast<int>(samples_.size()), kMostPreviewLines) * (lineHeight + 1);
+    return std::min(static_cast<int>(samples_.size()), kMostPreviewLines) * lineHeight;
 }
 
 // Only the lines in the frame are drawn, from the first that the scroll position shows.

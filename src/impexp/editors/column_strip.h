@@ -152,8 +152,9 @@ public:
     // its length in parentheses; otherwise its title.
     std::string TipText(int header) const;
 
-    // The height that the preview's lines take: every sample line with a little room to spare, and
-    // no more than fifty lines' worth however many lines there are.
+    // The height that the preview's lines take, as they are drawn one under the other, so that
+    // scrolled to its end the preview shows its last line at its foot; no more than fifty lines'
+    // worth however many lines there are.
     int PreviewHeight() const;
 
     // Draws a part of the strip in `frame` of the current port, scrolled by `scroll`: under the

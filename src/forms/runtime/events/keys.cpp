@@ -420,11 +420,13 @@ void HandleFormKey(FormEventContext& context) {
         return;
     }
     const bool front = IsFrontFormWindow(window);
-    if (front && PressButtonByKey(context)) return;
+    // A plug-in area that holds the entry has the keys first, Return among them: an entry of its
+    // own takes Return as the end of its typing, and only a key it passes on presses a button.
     if (front && window.entryMode && !window.listMode && window.entryObject != nullptr &&
         IsPluginAreaObject(window.entryObject) && !KeyIntoPluginArea(context)) {
         return;
     }
+    if (front && PressButtonByKey(context)) return;
     character = event.Character();
 
     if (!InDialogMode(window) && front && MatchesSettingsKey(kAcceptKey, event)) {
