@@ -240,11 +240,7 @@ void PaintStroke::StepRectangle(PicturePoint point, const HeldKeys& keys) {
     RestoreBand();
     const RectShape rect = DraggedRectangle(start_, point, keys);
     switch (tool_) {
-        case PaintTool::FilledRectangle:
-            // Filled on its own, so that the pattern's dots take the fill colour, then framed.
-            port_.FillRect(rect);
-            port_.FrameRect(rect);
-            break;
+        case PaintTool::FilledRectangle: port_.DrawFilledRect(rect); break;
         case PaintTool::Oval:
         case PaintTool::OvalMarquee:
             port_.FrameOvalArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());

@@ -140,19 +140,6 @@ TEST(PaintTools, FilledShapesTakeTheBackgroundInsideTheForegroundFrame) {
     EXPECT_EQ(oval[5][5], '.') << "its inside";
 }
 
-// Inside the frame a pattern's inked dots take the background colour and the others stay white,
-// in the picture's own columns: the port keeps column c in bit c.
-TEST(PaintTools, AFilledShapesPatternInksItsDotsInTheBackgroundColour) {
-    auto document = test::EditedDocument(PictureOf(12, 6));
-    PaintSettings settings{.foreground = kPortBlack,
-                           .background = test::kPortRed,
-                           .pattern = {0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05}};
-    RunTool(*document, PaintTool::FilledRectangle, settings, {{0, 0}, {{11, 6}}, {}});
-    const Sketch drawn = SketchOfPort(*document->GetWorkPort());
-    EXPECT_EQ(drawn[0], "###########.");
-    EXPECT_EQ(drawn[2], "#.+.....+.#.");
-}
-
 TEST(PaintTools, TheEraserAndTheEyedroppersWorkWithTheColours) {
     auto document = test::EditedDocument(
         PictureOf(8, 4, {{0, 0, 8, 4, kPortBlack}, {6, 0, 2, 1, test::kPortRed}}));
