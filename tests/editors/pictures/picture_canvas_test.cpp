@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "editors/pictures/window/picture_palettes.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "picture_canvas_samples.h"
 #include "support/fake_clock.h"
+#include "support/program_resources.h"
 #include "ui/classlib/classlib_fixture.h"
 
 namespace kz {
@@ -49,6 +52,31 @@ TEST(PictureCanvasPane, ShowsThePictureCentredAtItsZoom) {
     EXPECT_EQ(view.canvas->GetZoom(), 2) << "the menu offers up to 10";
     for (int step = 0; step < 50; ++step) view.canvas->ZoomIn();
     EXPECT_EQ(view.canvas->GetZoom(), PictureCanvas::kMostZoom);
+}
+
+// The pattern chooser's value 1 is none and k from 2 the (k - 1)th pattern of its list, whose rows
+// are drawn with the leftmost pixel in the high bit; the port keeps column c in bit c.
+TEST(PictureCanvasPane, APatternChosenIsThatPatternOfTheChoosersList) {
+    test::UseProgramResources();
+    ToolboxResourceFile program{TbCurResFile()};
+    ApplicationResources = &program;
+    CanvasOnRoot view;
+    const struct {
+        int16_t value;
+        const char* what;
+        PortPattern expected;
+    } cases[] = {
+        {2, "black", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {6, "horizontal lines", {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00}},
+        {7, "vertical lines in columns 0 and 4", {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}},
+        {8, "a diagonal from the top left", {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}},
+        {1, "none", {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [value, what, expected] : cases) {
+        view.canvas->SetPattern(value);
+        EXPECT_EQ(view.canvas->Settings().pattern, expected) << what;
+    }
+    ApplicationResources = nullptr;
 }
 
 TEST(PictureCanvasPane, EditCommandsWorkOnThePictureAndItsSelection) {

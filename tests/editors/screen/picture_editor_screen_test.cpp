@@ -177,15 +177,15 @@ TEST_F(PictureEditorOnScreen, APictureEditedFromItsCardIsStoredAsItWasDrawn) {
     // What the selection was lifted from shows the background colour.
     EXPECT_EQ(at(16, 16), "FFFFFF");
     EXPECT_EQ(at(34, 34), "FFFFFF");
-    // The filled rectangle: its edge in the chosen colour, its inside in the pattern, whose rows
-    // 0x88, 0x00, 0x22, 0x00 (twice) set eight pixels of 64.
+    // The filled rectangle: its edge in the chosen colour, its inside in the pattern of the cell
+    // clicked, grey, whose rows 0xAA and 0x55 set half the pixels.
     EXPECT_EQ(at(120, 100), foreground);
     EXPECT_EQ(at(145, 80), foreground);
     int inColour = 0;
     for (int v = 82; v < 128; ++v) {
         for (int h = 122; h < 168; ++h) inColour += at(h, v) == foreground ? 1 : 0;
     }
-    EXPECT_NEAR(inColour, 46 * 46 / 8, 20) << patterned;
+    EXPECT_NEAR(inColour, 46 * 46 / 2, 20) << patterned;
 }
 
 }  // namespace

@@ -279,6 +279,23 @@ TEST_F(PictureLibraryOnScreen, APictureMadeFromAFileIsRenamedCopiedAndSurvivesAR
 // Hidden, the editor leaves the window as wide as the list, the command bar in rows of that width;
 // shown again, the window and the bar are as they were. The window closed with the editor hidden
 // keeps that, and the size to show it at.
+// The size typed into the dialog of a picture from a file is the size of the picture it adds.
+TEST_F(PictureLibraryOnScreen, APictureFromAFileTakesTheSizeChosenForIt) {
+    Click(At("item 1002"));
+    AnswerFileDialog(file);
+    ASSERT_EQ(Front("ice_NewPicture"), "front ice_NewPicture") << trial->Transcript();
+    Run("sleep 1");
+    Click(At("place vSizeH"), 3);
+    Type("20");
+    Keys("Tab");
+    Run("sleep 1");
+    Screenshot("library_file_half_width");
+    Click(At("place bOK"));
+    ASSERT_EQ(Changed("count", "0"), "1") << trial->Transcript();
+    const std::string imported = Changed("entry 0", "");
+    EXPECT_EQ(imported.substr(imported.find(' ')), " 20 30 0 1 1 harbour") << trial->Transcript();
+}
+
 TEST_F(PictureLibraryOnScreen, HidingTheEditorLeavesTheWindowToTheList) {
     const std::string full = Told("window");
     EXPECT_EQ(full, "800 546");

@@ -17,7 +17,9 @@
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
+#include "ui/classlib/controls/choosers.h"
 #include "ui/classlib/controls/control_resources.h"
+#include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/cursor_manager.h"
 #include "ui/classlib/events/interface_services.h"
@@ -26,8 +28,8 @@ namespace kz {
 namespace {
 
 constexpr int16_t kPatternList = 9000;
-// The pattern the canvas starts with: solid.
-constexpr int16_t kFirstPattern = 1;
+// The pattern the canvas starts with: solid, the list's first.
+constexpr int16_t kFirstPattern = pattern_value::kFirst;
 // The class library's messages of the picture editor.
 constexpr int16_t kEditorMessages = 551;
 constexpr int16_t kConvertQuestion = 2;
@@ -56,7 +58,7 @@ PictureCanvas::PictureCanvas(ContainerPane* container) : ScrollPane(container) {
     const auto decoded =
         DecodePatternList(LoadControlResource(ApplicationResources, "PAT#"_code, kPatternList));
     if (decoded) {
-        for (const Pattern& pattern : *decoded) patterns_.push_back(pattern.rows);
+        for (const Pattern& pattern : *decoded) patterns_.push_back(ToPortPattern(pattern));
     }
     SetPattern(kFirstPattern);
     SetCursorId(ToolCursor());
@@ -128,9 +130,14 @@ void PictureCanvas::SelectTool(PaintTool tool) {
     if (document_->DropSelection(PictureEditDocument::AfterDrop::Delete)) Redraw(Redrawing::Now);
 }
 
-void PictureCanvas::SetPattern(int16_t number) {
-    if (number < 1 || number > static_cast<int16_t>(patterns_.size())) return;
-    settings_.pattern = patterns_[static_cast<size_t>(number - 1)];
+void PictureCanvas::SetPattern(int16_t value) {
+    if (value == pattern_value::kNone) {
+        settings_.pattern = PortPattern{};
+        return;
+    }
+    const int32_t index = value - pattern_value::kFirst;
+    if (index < 0 || index >= static_cast<int32_t>(patterns_.size())) return;
+    settings_.pattern = patterns_[static_cast<size_t>(index)];
 }
 
 void PictureCanvas::SetZoom(int16_t zoom) {

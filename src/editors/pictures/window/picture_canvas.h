@@ -75,8 +75,9 @@ public:
     void SelectTool(PaintTool tool);
     PaintTool GetTool() const { return tool_; }
     PaintSettings& Settings() { return settings_; }
-    // Pattern `number` (from 1) of the class library's pattern list; others are ignored.
-    void SetPattern(int16_t number);
+    // A value of the pattern chooser: none inks no dot, and pattern_value::kFirst on names the
+    // patterns of the class library's list; others are ignored.
+    void SetPattern(int16_t value);
     // Ignored outside 1 to 10.
     void SetZoom(int16_t zoom);
     void ZoomIn();

@@ -20,6 +20,7 @@
 #include "platform/toolbox/memory.h"
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
 
 namespace kz {
@@ -129,6 +130,20 @@ ByteVector AskPictureDocument(std::string& name) {
     return read ? PictureOfDocument(document) : ByteVector{};
 }
 
+// The picture stretched into `width` x `height`; as it came when that is its own size, so that
+// its data stays as it was. Null when no bitmap of that size can be made.
+Handle PictureAtSize(const ByteVector& picture, int16_t width, int16_t height) {
+    const Rect frame = PictureFrame(picture);
+    if (frame.Width() == width && frame.Height() == height) return NewHandleFrom(picture);
+    std::unique_ptr<DibSectionPort> port = NewWhitePort(width, height);
+    if (port == nullptr) return nullptr;
+    PictureShape shape(picture.data(), static_cast<int32_t>(picture.size()), PictureFormat::Pict);
+    shape.SetBounds(0, 0, width, height);
+    port->DrawPicture(shape);
+    std::unique_ptr<PictureValue> drawn = port->GetPicture();
+    return drawn != nullptr ? drawn->DetachHandle() : nullptr;
+}
+
 }  // namespace
 
 void PictureLibraryWindow::ImportFile() {
@@ -146,7 +161,7 @@ void PictureLibraryWindow::ImportFile() {
     proposed.id = store_.NewId();
     proposed.width = static_cast<int16_t>(frame.Width());
     proposed.height = static_cast<int16_t>(frame.Height());
-    OfferPicture(proposed, picture);
+    OfferPicture(proposed, picture, ChosenSize::DrawnInto);
 }
 
 void PictureLibraryWindow::NewFromClipboard() {
@@ -161,17 +176,22 @@ void PictureLibraryWindow::NewFromClipboard() {
     proposed.id = store_.NewId();
     proposed.width = static_cast<int16_t>(std::max(frame.Width(), 1));
     proposed.height = static_cast<int16_t>(std::max(frame.Height(), 1));
-    OfferPicture(proposed, picture);
+    OfferPicture(proposed, picture, ChosenSize::Ignored);
 }
 
 // A picture from outside asks before its first change.
-void PictureLibraryWindow::OfferPicture(const PictureSpec& proposed, const ByteVector& picture) {
+void PictureLibraryWindow::OfferPicture(const PictureSpec& proposed, const ByteVector& picture,
+                                        ChosenSize size) {
     NewPictureDialog dialog(&proposed, store_);
     if (dialog.DoModal(0) != 1) return;
     ShowEntry(Drop::Document);
     PictureSpec chosen = dialog.GetSpec();
     chosen.id = proposed.id;
-    AddPicture(chosen, NewHandleFrom(picture), Acceptance::Ask);
+    Handle added = size == ChosenSize::DrawnInto
+                       ? PictureAtSize(picture, chosen.width, chosen.height)
+                       : NewHandleFrom(picture);
+    if (added == nullptr) return;
+    AddPicture(chosen, added, Acceptance::Ask);
 }
 
 // --- Changing the picture shown

@@ -121,9 +121,11 @@ private:
     void RemoveEntryById(int16_t id);
     void ImportFile();
     void NewFromClipboard();
+    // What becomes of a picture offered to the library at another size than its own.
+    enum class ChosenSize { Ignored, DrawnInto };
     // The new picture dialog proposes the spec; accepted, the picture joins the library under the
-    // proposed id.
-    void OfferPicture(const PictureSpec& proposed, const ByteVector& picture);
+    // proposed id, drawn into the size chosen when `size` says so.
+    void OfferPicture(const PictureSpec& proposed, const ByteVector& picture, ChosenSize size);
     void Discard();
     void Properties();
     // What the properties dialog starts from.

@@ -9,6 +9,7 @@
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/controls/control_resources.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/menus/grid_menus.h"
 #include "ui/classlib/menus/menu_entries.h"
@@ -27,9 +28,8 @@ constexpr int16_t kPlainFillPattern = 6;
 
 constexpr int16_t kPatternList = 9000;
 constexpr int16_t kNoPatternText = 9016;
-constexpr int32_t kNoPattern = 1;
-// The value of the list's first pattern, the next after kNoPattern.
-constexpr int32_t kFirstPatternValue = kNoPattern + 1;
+constexpr int32_t kNoPattern = pattern_value::kNone;
+constexpr int32_t kFirstPatternValue = pattern_value::kFirst;
 // The palette menu stores its special entries with this high byte.
 constexpr uint32_t kSpecialMask = 0xFF000000;
 constexpr uint32_t kColorMask = 0x00FFFFFF;
@@ -173,7 +173,7 @@ void PatternChooserControl::LoadPatterns() {
     const auto decoded =
         DecodePatternList(LoadControlResource(ApplicationResources, "PAT#"_code, kPatternList));
     if (!decoded) return;
-    for (const Pattern& pattern : *decoded) patterns_.push_back(pattern.rows);
+    for (const Pattern& pattern : *decoded) patterns_.push_back(ToPortPattern(pattern));
 }
 
 void PatternChooserControl::DrawSwatch(GdiPort& port, const RectShape& rect) {

@@ -20,6 +20,12 @@
 
 namespace kz {
 
+// The pattern chooser's values: none, then the patterns of its list from the first.
+namespace pattern_value {
+constexpr int32_t kNone = 1;
+constexpr int32_t kFirst = 2;
+}  // namespace pattern_value
+
 class GdiPort;
 class IconShape;
 class Menu;

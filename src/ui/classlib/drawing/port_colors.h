@@ -31,6 +31,18 @@ constexpr Pattern ToPattern(const PortPattern& bits) {
     return pattern;
 }
 
+// The other way: a pattern of the core, such as a 'PAT#' resource holds, in the port's order.
+constexpr PortPattern ToPortPattern(const Pattern& pattern) {
+    PortPattern bits{};
+    for (size_t row = 0; row < bits.size(); ++row) {
+        for (int column = 0; column < 8; ++column) {
+            if ((pattern.rows[row] & 0x80 >> column) != 0)
+                bits[row] |= static_cast<uint8_t>(1 << column);
+        }
+    }
+    return bits;
+}
+
 // The NT family draws patterned pens as brushes; the other family dots them pixel by pixel and
 // gives every line its last pixel.
 bool IsNtFamily();

@@ -12,6 +12,7 @@
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/controls/control_resources.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -296,7 +297,7 @@ void PatternPopupMenu::LoadCells() {
     loaded_ = true;
     for (const Pattern& pattern : *decoded) {
         if (static_cast<int32_t>(patterns_.size()) + 1 >= kPatternCells) break;
-        patterns_.push_back(pattern.rows);
+        patterns_.push_back(ToPortPattern(pattern));
     }
 }
 
