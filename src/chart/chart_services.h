@@ -82,7 +82,7 @@ void TypeInEditedText(ChartDocument& document, uint8_t character);
 [[nodiscard]] ResultOr<DocumentUnit> RunRoundCornersDialog(ChartDocument& document,
                                                            DocumentUnit radius);
 [[nodiscard]] ResultOr<AlignModes> RunAlignObjectsDialog(ChartDocument& document);
-// The degrees to turn the selection by, from 0: -359 to 359, 0 when the user typed nothing else.
+// The degrees to turn the selection by, counterclockwise, -359 to 359; the field starts at 0.
 [[nodiscard]] ResultOr<int> RunRotateDialog(ChartDocument& document);
 
 // A help tip with the text, put up near the rectangle of the host window.

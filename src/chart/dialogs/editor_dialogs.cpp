@@ -1,7 +1,7 @@
-// The editor's own dialogs: font size, line width, corner radius, alignment and the document's
-// preferences (chart_services.h declares them for the menus). Lengths are shown in whole points
-// and kept in document units, 1024 to a point. The corners, alignment and preferences show what
-// is chosen in a preview as it changes.
+// The editor's own dialogs: font size, line width, corner radius, an angle to turn by, alignment
+// and the document's preferences (chart_services.h declares them for the menus). Lengths are
+// shown in whole points and kept in document units, 1024 to a point. The corners, alignment and
+// preferences show what is chosen in a preview as it changes.
 #include <algorithm>
 #include <cmath>
 

@@ -281,35 +281,35 @@ uint32_t ResizeObjects(ChartDocument& document, SizeGiven given, AlignModes anch
     return bits;
 }
 
+namespace {
+
+// How far the object's centre goes when it turns by `by` degrees about the point, if one is given.
+DocumentPoint CentreShift(const ChartObject& object, std::optional<DocumentPoint> about, int by) {
+    if (!about) return {};
+    const DocumentPoint centre = object.bounds.Centre();
+    const DocumentPoint moved = RotatePoint(centre, *about, by);
+    return {moved.v - centre.v, moved.h - centre.h};
+}
+
+}  // namespace
+
+// A group goes round the point as a whole first, then its members turn about its centre: its box
+// stays the frame they turn in, so that turning back about the same centre puts each one back.
 void RotateObject(ChartDocument& document, ChartObject& object, int angle, AngleGiven given,
                   std::optional<DocumentPoint> about) {
     const int turned = NormalAngle(given == AngleGiven::Absolute ? angle : object.angle + angle);
     const int by = turned - object.angle;
-    if (object.kind == ChartObjectKind::Group) {
-        const DocumentPoint centre = about.value_or(object.bounds.Centre());
-        for (ChartObject* member : Members(object).entries) {
-            if (member != nullptr)
-                RotateObject(document, *member, by, AngleGiven::Relative, centre);
-        }
-        // The group's frame turns with its members and keeps its box, which goes round the point
-        // as their centres do: turning back about the same centre then puts every member back.
-        if (about) {
-            const DocumentPoint from = object.bounds.Centre();
-            const DocumentPoint to = RotatePoint(from, *about, by);
-            object.bounds = {object.bounds.top + to.v - from.v, object.bounds.left + to.h - from.h,
-                             object.bounds.bottom + to.v - from.v,
-                             object.bounds.right + to.h - from.h};
-        }
-        object.angle = static_cast<int16_t>(turned);
+    const DocumentPoint shift = CentreShift(object, about, by);
+    MoveObject(shift.h, shift.v, object);
+    object.angle = static_cast<int16_t>(turned);
+    if (object.kind != ChartObjectKind::Group) {
+        DropImageCache(object);
         return;
     }
-    if (about) {
-        const DocumentPoint centre = object.bounds.Centre();
-        const DocumentPoint moved = RotatePoint(centre, *about, by);
-        if (moved != centre) MoveObject(moved.h - centre.h, moved.v - centre.v, object);
+    const DocumentPoint centre = object.bounds.Centre();
+    for (ChartObject* member : Members(object).entries) {
+        if (member != nullptr) RotateObject(document, *member, by, AngleGiven::Relative, centre);
     }
-    object.angle = static_cast<int16_t>(turned);
-    DropImageCache(object);
 }
 
 uint32_t RotateObjects(ChartDocument& document, AngleGiven given, int angle,

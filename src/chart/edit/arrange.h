@@ -59,7 +59,8 @@ void SetHeightAnchored(DocumentUnit height, AlignV anchor, DocumentRect& rect);
 
 enum class AngleGiven : uint8_t { Relative, Absolute };
 // The new angle, brought to 0..359; with a point, the object's centre turns about it by the
-// change of angle (a group's members all about that point).
+// change of angle. A group keeps its box, which turns with its members: turned back about the
+// same point, each member is where it was.
 void RotateObject(ChartDocument& document, ChartObject& object, int angle, AngleGiven given,
                   std::optional<DocumentPoint> about);
 // Each object about its own centre, marked changed; answers change::kRotated.

@@ -83,6 +83,7 @@ TEST_F(ChartForms, EachOpensByNameWithTheObjectsTheChartNames) {
          {"vEdMin", "vEdMax", "vChMin", "vLiMajor", "vLiMinor", "vLog", "vLiPos", "vEdLabels"}},
         {"ct_LineWidth", {"vWidth"}},
         {"ct_RoundCorners", {"vRound", "us1"}},
+        {"ct_Rotate", {"vAngle"}},
         {"ct_AlignObjects", {"h1", "h2", "h3", "v1", "v2", "v3", "us1"}},
         {"ct_Preferences", {"vAlert", "vWidth", "vHeight", "vList", "vPrintV", "vPrintH", "us1"}},
         {"ct_HLPublish", {"vName"}},
