@@ -7,6 +7,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/close_database.h"
 #include "language/errors.h"
+#include "shell/shell_services.h"
 #include "support/test_folders.h"
 
 namespace kz::test {
@@ -53,6 +54,8 @@ DatabaseTest::~DatabaseTest() {
     if (StructureOpen) CloseDatabaseFiles();
     AbandonDataFile();
     TableDirectory.clear();
+    // Opening a structure made the engine's heap, which the quit would have freed after the files.
+    ReleaseEngineHeap();
     std::filesystem::remove(DataPath());
 }
 

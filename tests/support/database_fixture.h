@@ -40,8 +40,8 @@ protected:
 
     // Errors are not shown: see TakeError.
     DatabaseTest();
-    // Ends the processes, closes a structure that the test opened, drops the data file unflushed
-    // and forgets the tables.
+    // Ends the processes, closes a structure that the test opened, drops the data file unflushed,
+    // forgets the tables and frees the engine's heap if the opening made one.
     ~DatabaseTest() override;
 
     static TableNumber DefineTable(PStringView name, const std::vector<FieldSpec>& fields);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
@@ -43,6 +44,8 @@ protected:
     }
     ~FormIdle() override {
         window_.reset();
+        // The idle passes ran on the form state of the process that stands for none.
+        CurrentFormState() = {};
         TbShutdownLayer();
     }
 

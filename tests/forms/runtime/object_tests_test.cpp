@@ -4,9 +4,11 @@
 
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/runtime/events/buttons.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/windows.h"
 #include "support/language_fixture.h"
@@ -135,10 +137,15 @@ TEST_F(ObjectTests, TheLastPluginAreaUnderThePointIsFound) {
     const Handle other = Active(active_type::kPluginArea, 0, {0, 0, 100, 100});
     ObjectOf(first).next = second;
     ObjectOf(second).next = other;
+    const ScopedValue wholePlane(CurrentFormState().drawRect, kWholePlane);
     EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {30, 30}), second);
     EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {10, 10}), first);
     EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {80, 80}), nullptr);   // type 11 is not looked for
     EXPECT_EQ(FindPluginAreaAt(first, 100, 0, {10, -90}), first);  // the offsets move the areas
+    // Only what the form draws is looked in.
+    CurrentFormState().drawRect = {0, 0, 25, 25};
+    EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {10, 10}), first);
+    EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {30, 30}), nullptr);
     ObjectOf(first).next = nullptr;
     ObjectOf(second).next = nullptr;
 }

@@ -225,17 +225,21 @@ TEST_F(ListAfterStartUp, TreeLinesShowTheBoxesThatOpenAndCloseRows) {
     EXPECT_TRUE(Inked(pixels, 2, left + 15, 11, {3, 5})) << "its plus";
 }
 
-// Drawn with triangles, a row that has children shows its 10-pixel triangle 2 pixels into the
-// list, centred in the row, with the text past it: pointing right while closed, down while open.
+// Drawn with triangles, a row that has children shows its 10-pixel triangle 2 pixels past the
+// indent of its level, centred in the row, with the text past it: pointing right while closed, down
+// while open.
 TEST_F(ListAfterStartUp, TrianglesStandInTheirRowBeforeTheText) {
     const Surface& pixels = Draw(true);
     const int left = list_.content.left + 2;
     EXPECT_TRUE(Inked(pixels, 1, left, 10, {2, 0})) << "the open triangle's top edge";
     EXPECT_TRUE(Inked(pixels, 1, left, 10, {2, 9}));
     EXPECT_FALSE(Inked(pixels, 1, left, 10, {9, 4})) << "nothing below its point";
-    EXPECT_TRUE(Inked(pixels, 2, left, 10, {0, 2})) << "the closed triangle's back edge";
-    EXPECT_TRUE(Inked(pixels, 2, left, 10, {9, 2}));
-    EXPECT_FALSE(Inked(pixels, 2, left, 10, {0, 9})) << "nothing beside its point";
+    // The closed row is a level down, and its triangle stands at that level's indent of 10.
+    const int nested = left + 10;
+    EXPECT_TRUE(Inked(pixels, 2, nested, 10, {0, 2})) << "the closed triangle's back edge";
+    EXPECT_TRUE(Inked(pixels, 2, nested, 10, {9, 2}));
+    EXPECT_FALSE(Inked(pixels, 2, nested, 10, {0, 9})) << "nothing beside its point";
+    EXPECT_FALSE(Inked(pixels, 2, left, 10, {4, 2})) << "nothing at the list's edge";
     Point start;
     (void)GetHierListRowTextRect(&list_, 2, &start);
     EXPECT_EQ(start.h, list_.content.left + 10 + 2 + 14) << "the text after the indent";
