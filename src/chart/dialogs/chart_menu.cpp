@@ -39,8 +39,7 @@ ResultCode ChangeTypeByDialog(ChartDocument& document, ChartObject& object) {
     int chartType = graph.chartType;
     const TypeFamily family = graph.is2D == 1 ? TypeFamily::Flat : TypeFamily::ThreeD;
     if (!RunChartTypeDialog(document, family, chartType)) return kCancelled;
-    if (chartType == graph.chartType) return kNoError;
-    return ChangeChartTypeOfObject(document, chartType, object);
+    return ChangeChartTypeWhenConfirmed(document, chartType, object);
 }
 
 // The axes of the titles and grid submenus: flat items 1 and 2, 3D items 1 to 3.

@@ -37,6 +37,13 @@ constexpr ChartType k3DMenuTypes[] = {ChartType::Column3D,   ChartType::Line3D,
 constexpr int16_t kPackageNotes = 14510;
 constexpr int16_t kConfirmTypeChangeItem = 8;
 
+// A 3D graph changes type without a question, as does any graph of a document that does not
+// want type changes confirmed. Yields while the question is shown.
+bool TypeChangeConfirmed(const ChartDocument& document, const Graph& graph) {
+    if (graph.is2D != 1 || document.settings.confirmTypeChange == 0) return true;
+    return ChartEpConfirm(TbGetIndString(kPackageNotes, kConfirmTypeChangeItem).View());
+}
+
 Rect Intersection(const Rect& a, const Rect& b) {
     return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
             std::min(a.right, b.right)};
@@ -292,15 +299,18 @@ int ChartTypeOfMenuItem(int16_t menu, int16_t item) {
     return static_cast<int>(types[static_cast<size_t>(item - 1)]);
 }
 
-ResultCode PickChartType(ChartDocument& document, ChartObject& object, int16_t menu, int16_t item) {
+ResultCode ChangeChartTypeWhenConfirmed(ChartDocument& document, int chartType,
+                                        ChartObject& object) {
     const Graph* graph = object.As<GraphContent>().graph.get();
-    const int chartType = ChartTypeOfMenuItem(menu, item);
-    if (graph == nullptr || chartType == 0 || chartType == graph->chartType) return kNoError;
-    if (graph->is2D == 1 && document.settings.confirmTypeChange != 0 &&
-        !ChartEpConfirm(TbGetIndString(kPackageNotes, kConfirmTypeChangeItem).View())) {
-        return kCancelled;
-    }
+    if (graph == nullptr || chartType == graph->chartType) return kNoError;
+    if (!TypeChangeConfirmed(document, *graph)) return kCancelled;
     return ChangeChartTypeOfObject(document, chartType, object);
+}
+
+ResultCode PickChartType(ChartDocument& document, ChartObject& object, int16_t menu, int16_t item) {
+    const int chartType = ChartTypeOfMenuItem(menu, item);
+    if (chartType == 0) return kNoError;
+    return ChangeChartTypeWhenConfirmed(document, chartType, object);
 }
 
 }  // namespace kz::chart

@@ -71,13 +71,19 @@ void PrepareSeriesFills(ChartDocument& document);
 [[nodiscard]] ResultCode ChangeChartTypeOfObject(ChartDocument& document, int chartType,
                                                  ChartObject& object);
 
+// Gives the graph of the object the type that the user chose, from a submenu or the chart type
+// dialog: nothing when it has that type; a flat graph asks first when the document wants type
+// changes confirmed, and a refusal keeps the graph as it was (kCancelled). Yields while it asks.
+[[nodiscard]] ResultCode ChangeChartTypeWhenConfirmed(ChartDocument& document, int chartType,
+                                                      ChartObject& object);
+
 // The chart-type submenus: items of the 2D menu and of the 3D menu, each giving one type.
 constexpr int16_t kFlatTypeMenu = 13;
 constexpr int16_t k3DTypeMenu = 14;
 // The type an item of one of the two submenus gives; 0 for any other menu or item.
 int ChartTypeOfMenuItem(int16_t menu, int16_t item);
-// Changes the graph of the object to the type of the submenu's item; a flat graph asks first when
-// the document wants type changes confirmed, and a refusal keeps the graph as it was (kCancelled).
+// Changes the graph of the object to the type of the submenu's item, as
+// ChangeChartTypeWhenConfirmed does; any other menu or item does nothing.
 [[nodiscard]] ResultCode PickChartType(ChartDocument& document, ChartObject& object, int16_t menu,
                                        int16_t item);
 

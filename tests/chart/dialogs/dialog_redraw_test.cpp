@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/document/chart_globals.h"
@@ -152,6 +153,28 @@ TEST_F(DialogInChartWindow, PreferencesAcceptedUntouchedStillAskBeforeATypeChang
     test::ClickDialogObjectWhenShown("bOK");
     EXPECT_EQ(RunPreferencesDialog(*document), kNoError);
     EXPECT_EQ(document->settings.confirmTypeChange, 1);
+}
+
+// The chart type dialog, clicked through on the screen, asks before a flat graph changes type:
+// the question's Cancel keeps the type, its OK changes it.
+TEST_F(DialogInChartWindow, TheChartTypeDialogAsksBeforeAFlatGraphChangesItsType) {
+    ChartObject& object = AddSelectedGraph(static_cast<int>(ChartType::Column));
+    const Graph& graph = *object.As<GraphContent>().graph;
+    document->settings.confirmTypeChange = 1;
+    const struct {
+        const char* answer;
+        ResultCode code;
+        ChartType type;
+    } answers[] = {{"bCancel", kCancelled, ChartType::Column}, {"bOK", kNoError, ChartType::Line}};
+    for (const auto& [answer, code, type] : answers) {
+        test::ClickObjectOfDialog("ct_ChartType", "type3");
+        test::ClickObjectOfDialog("ct_ChartType", "bOK");
+        test::ClickObjectOfDialog("daccord", answer);
+        EXPECT_EQ(ChartMenuCommand(*document, static_cast<int16_t>(ChartMenuItem::ChartType)), code)
+            << answer;
+        RunWindow();
+        EXPECT_EQ(graph.chartType, static_cast<int>(type)) << answer;
+    }
 }
 
 }  // namespace

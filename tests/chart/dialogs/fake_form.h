@@ -40,6 +40,9 @@ struct FakeForm {
     std::map<std::string, bool> enabled;
     std::map<std::string, bool> shown;
     std::deque<Round> rounds;
+    // The user's answers to the engine's confirmations, in turn; past the last one, No.
+    std::deque<bool> confirmations;
+    std::vector<std::string> asked;
 
     // Clicks `object` after the act; Accept and Cancel end the dialog.
     void Then(std::string object, std::function<void(FakeForm&)> act = {}) {
@@ -69,6 +72,7 @@ struct FakeForm {
             case KZEpDialogFillArrayFromResource: filledFrom[name] = block.number3; break;
             case KZEpDialogEnableButton: enabled[name] = block.flag1 != 0; break;
             case KZEpDialogShowByVariable: shown[name] = block.number2 != 0; break;
+            case KZEpConfirm: Confirm(block); break;
             default: break;
         }
     }
@@ -79,6 +83,13 @@ struct FakeForm {
         WriteCounted(block.alpha, round.object);
         block.flag1 = round.cancelled ? 1 : 0;
         block.flag2 = round.finished ? 1 : 0;
+    }
+    void Confirm(EntryParamBlock& block) {
+        asked.push_back(
+            Counted(static_cast<uint8_t*>(Ref32<void>::FromValue(block.number1).Get())));
+        const bool yes = !confirmations.empty() && confirmations.front();
+        if (!confirmations.empty()) confirmations.pop_front();
+        block.number2 = yes ? 1 : 0;
     }
     void SetListText(const std::string& name, const EntryParamBlock& block) {
         std::vector<std::string>& list = lists[name];

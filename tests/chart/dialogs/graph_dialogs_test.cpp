@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
@@ -109,6 +110,56 @@ TEST_F(GraphDialogs, TheChartMenuChangesTheSelectedGraphsTypeThroughItsDialog) {
     EXPECT_EQ(document->changeFlags, changes);
     ASSERT_EQ(ChartTypeMenuCommand(*document, k3DTypeMenu, 6), kNoError);
     EXPECT_EQ(GraphOf(object).chartType, static_cast<int>(ChartType::Spike3D));
+}
+
+// Chosen in the dialog or a submenu, a flat graph's new type waits for a yes when the document
+// wants type changes confirmed; a 3D graph, or the type it has, asks nothing.
+TEST_F(GraphDialogs, AFlatGraphAsksBeforeItsTypeChangesFromTheDialogOrASubmenu) {
+    enum class From { Dialog, Submenu };
+    const std::string question =
+        "Change the chart's type? Settings that the new type does not "
+        "have are lost.";
+    const struct {
+        From from;
+        ChartType graph;
+        int confirm;
+        std::deque<bool> answers;
+        ChartType after;
+        size_t asked;
+        ResultCode code;
+    } cases[] = {
+        {From::Dialog, ChartType::Column, 1, {false}, ChartType::Column, 1, kCancelled},
+        {From::Dialog, ChartType::Column, 1, {true}, ChartType::Line, 1, kNoError},
+        {From::Dialog, ChartType::Column, 0, {}, ChartType::Line, 0, kNoError},
+        {From::Dialog, ChartType::Line, 1, {}, ChartType::Line, 0, kNoError},
+        {From::Dialog, ChartType::Column3D, 1, {}, ChartType::Line3D, 0, kNoError},
+        {From::Submenu, ChartType::Column, 1, {false}, ChartType::Column, 1, kCancelled},
+        {From::Submenu, ChartType::Column, 1, {true}, ChartType::Line, 1, kNoError},
+        {From::Submenu, ChartType::Column3D, 1, {}, ChartType::Line3D, 0, kNoError},
+    };
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const auto& [from, type, confirm, answers, after, asked, code] = cases[row];
+        ChartObject& object = Select(type);
+        document->settings.confirmTypeChange = static_cast<uint8_t>(confirm);
+        form = {};
+        form.confirmations = answers;
+        ResultCode result = kNoError;
+        if (from == From::Dialog) {
+            form.Then("type3");
+            form.Accept();
+            result = ChartMenuCommand(*document, 1);
+        } else {
+            const bool flat = GraphOf(object).is2D == 1;
+            result =
+                ChartTypeMenuCommand(*document, flat ? kFlatTypeMenu : k3DTypeMenu, flat ? 3 : 2);
+        }
+        EXPECT_EQ(result, code) << "case " << row;
+        EXPECT_EQ(GraphOf(object).chartType, static_cast<int>(after)) << "case " << row;
+        ASSERT_EQ(form.asked.size(), asked) << "case " << row;
+        if (asked != 0) {
+            EXPECT_EQ(form.asked[0], question) << "case " << row;
+        }
+    }
 }
 
 TEST_F(GraphDialogs, WithoutASelectedGraphOnlyTheFirstItemActs) {

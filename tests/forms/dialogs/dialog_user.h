@@ -34,9 +34,26 @@ inline Point AlongDialogObject(const char* variable, double share) {
     return {centre.v, static_cast<int16_t>(centre.h + offset)};
 }
 
-// When the script gets this far, clicks the object of the front dialog.
+// When the script gets this far, clicks the object of the dialog then in front. The click plays
+// after everything scripted so far: several of these in a row find the same dialog in front, even
+// when an earlier click closes it.
 inline void ClickDialogObjectWhenShown(const char* variable) {
     user::Then([variable] { user::Click(CentreOfDialogObject(variable)); });
+}
+
+// Clicks the object of the dialog of the form once that dialog is in front: till then the click
+// waits its turn after the input scripted before it, such as the click that opens the dialog.
+inline void ClickObjectOfDialog(const char* form, const char* variable, int turnsLeft = 100) {
+    user::Then([=] {
+        const DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        if (dialog != nullptr && dialog->dialogName.View() == form) {
+            user::Click(CentreOfDialogObject(variable));
+        } else if (turnsLeft > 0) {
+            ClickObjectOfDialog(form, variable, turnsLeft - 1);
+        } else {
+            ADD_FAILURE() << "the dialog " << form << " did not come in front";
+        }
+    });
 }
 
 }  // namespace kz::test
