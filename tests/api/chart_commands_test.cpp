@@ -441,6 +441,16 @@ South{2} := 6
 South{3} := 1
 )";
 
+// Two series of dates over three months: each month from now, and ten days after it.
+constexpr std::string_view kDateSeries = R"(
+DeclareDateArray(Start; 3)
+DeclareDateArray(End; 3)
+For ($i; 1; 3)
+Start{$i} := AddToDate(GetCurrentDate; 0; $i; 0)
+End{$i} := AddToDate(Start{$i}; 0; 0; 10)
+EndFor
+)";
+
 TEST_F(ChartCommands, ChartFromValuesTakesSingleValuesOrArraysAndRefusesOtherSeries) {
     const std::string shown = OnOffscreenChart(
         std::string(kRegions) +
@@ -1271,6 +1281,127 @@ TEST_F(ChartCommands, DepthGridsTypeViewOptionsMembersAndPaletteAnswerAsTheirPar
                   answer)
             << calls;
     }
+}
+
+// The scale getters answer the four automatic flags, the bounds and the steps (the major before
+// the minor); the horizontal scale of an XY chart answers the same way. Columns of the regions
+// (at most 6) with the major step 4 by hand run from 0 to 8, the minor step a fifth of it.
+TEST_F(ChartCommands, ScalesAnswerTheirFlagsBoundsAndSteps) {
+    const std::string numbers =
+        std::string(kRegions) + "ChartFromValues($area; 1; $months; North; South)\n";
+    // The x values 1, 2 and 4 along the horizontal axis of an XY chart.
+    const std::string xy = std::string(kRegions) +
+                           "DeclareRealArray($x; 3)\n$x{1} := 1\n$x{2} := 2\n$x{3} := 4\n"
+                           "ChartFromValues($area; 4; $x; North; South)\n"
+                           "Chart set type($area; 1; 8)\n";
+    const std::string dates = std::string(kRegions) + std::string(kDateSeries) +
+                              "ChartFromValues($area; 1; $months; Start; End)\n";
+    constexpr const char* kNone = "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 ";
+    constexpr const char* kGet = "($area; $g; $f1; $f2; $f3; $f4; $n1; $n2; $n3; $n4)\n";
+    const struct {
+        const std::string& make;
+        std::string calls;  // on graph $g; the getter's outputs go to $f1..$f4 and $n1..$n4
+        std::string answer;
+    } cases[] = {
+        {numbers,
+         "Chart set value scale($area; $g; 1; 1; 0; 1; 0; 0; 4; 1)\nChart value scale" +
+             std::string(kGet),
+         "1 1 0 1 0 8 4 0.8 0"},
+        {numbers,
+         "Chart set value scale($area; $g; 0; 0; 0; 0; -5; 20; 5; 2)\nChart value scale" +
+             std::string(kGet),
+         "0 0 0 0 -5 20 5 2 0"},
+        // Negative flags and bounds of -32000 keep what was there; a step not above 0 changes
+        // nothing.
+        {numbers,
+         "Chart set value scale($area; $g; 0; 0; 0; 0; -5; 20; 5; 2)\n"
+         "Chart set value scale($area; $g; -1; -1; -1; -1; -32000; -32000; 3; 1)\n"
+         "Chart set value scale($area; $g; 1; 1; 1; 1; 0; 0; 3; 0)\n$b := Chart last error($t)\n"
+         "Chart value scale" +
+             std::string(kGet) + "$n1 := $n1 * 100 + $b",
+         "0 0 0 0 -466 20 3 1 0"},
+        {numbers, "$g := 99\nChart value scale" + std::string(kGet), std::string(kNone) + "12"},
+        {numbers, "$g := -5\nChart value scale" + std::string(kGet), std::string(kNone) + "11"},
+        {numbers,
+         "$g := Chart new rectangle($area; 10; 10; 50; 50; 0)\nChart value scale" +
+             std::string(kGet),
+         std::string(kNone) + "13"},
+        {dates, "Chart value scale" + std::string(kGet), std::string(kNone) + "55"},
+        // The horizontal scale is an XY chart's alone.
+        {numbers, "Chart XY scale" + std::string(kGet), std::string(kNone) + "31"},
+        {numbers, "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)",
+         "0 0 0 0 0 0 0 0 31"},
+        {xy,
+         "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)\nChart XY scale" +
+             std::string(kGet),
+         "0 0 0 0 0 5 1 0.5 0"},
+        {xy,
+         "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)\n"
+         "Chart set XY scale($area; $g; 0; 0; 0; 0; 2; 9; 0; 0.5)\n$b := Chart last error($t)\n"
+         "Chart XY scale" +
+             std::string(kGet) + "$n1 := $n1 * 100 + $b",
+         "0 0 0 0 34 5 1 0.5 0"},
+        {xy, "Chart XY date scale($area; $g; $f1; $f2; $f3; $f4; $d1; $d2; $f1; $f2; $f3; $f4)",
+         "-32000 -32000 -32000 -32000 0 0 0 0 55"},
+    };
+    for (const auto& [make, calls, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(make +
+                                   "$g := 1\n$f1 := 0\n$f2 := 0\n$f3 := 0\n$f4 := 0\n$n1 := 0.0\n"
+                                   "$n2 := 0.0\n$n3 := 0.0\n$n4 := 0.0\n$d1 := GetCurrentDate\n"
+                                   "$d2 := $d1\n" +
+                                   calls + "\n$e := Chart last error($t)\n$0 := " +
+                                   "ConvertToText($f1) + \" \" + ConvertToText($f2) + \" \" + "
+                                   "ConvertToText($f3) + \" \" + ConvertToText($f4) + \" \" + "
+                                   "ConvertToText($n1) + \" \" + ConvertToText($n2) + \" \" + "
+                                   "ConvertToText($n3) + \" \" + ConvertToText($n4) + \" \" + "
+                                   "ConvertToText($e)"),
+                  answer)
+            << calls;
+    }
+}
+
+// A date scale answers its bounds as the dates given and its steps as units and counts; the
+// plain numbers of a column chart have none.
+TEST_F(ChartCommands, ADateScaleAnswersItsDatesUnitsAndSteps) {
+    const std::string dates = std::string(kRegions) + std::string(kDateSeries) +
+                              "ChartFromValues($area; 1; $months; Start; End)\n"
+                              "$f1 := 0\n$f2 := 0\n$f3 := 0\n$f4 := 0\n$u1 := 0\n$s1 := 0\n"
+                              "$u2 := 0\n$s2 := 0\n$d1 := GetCurrentDate\n$d2 := $d1\n";
+    // The outputs, the dates compared with those given.
+    constexpr const char* kAnswer =
+        "\n$e := Chart last error($t)\n$b1 := \"False\"\n$b2 := \"False\"\n"
+        "If ($d1 = Start{1})\n$b1 := \"True\"\nEndIf\nIf ($d2 = End{3})\n$b2 := \"True\"\nEndIf\n"
+        "$0 := ConvertToText($f1) + \" \" + ConvertToText($f2) + "
+        "\" \" + ConvertToText($f3) + \" \" + ConvertToText($f4) + \" \" + ConvertToText($u1) + "
+        "\" \" + ConvertToText($s1) + \" \" + ConvertToText($u2) + \" \" + ConvertToText($s2) + "
+        "\" \" + $b1 + \" \" + $b2 + \" \" + "
+        "ConvertToText($e)";
+    const struct {
+        const char* calls;
+        const char* answer;
+    } cases[] = {
+        {"Chart set date scale($area; 1; 0; 0; 0; 0; Start{1}; End{3}; 4; 3; 2; 7)\n"
+         "Chart date scale($area; 1; $f1; $f2; $f3; $f4; $d1; $d2; $u1; $s1; $u2; $s2)",
+         "0 0 0 0 4 3 2 7 True True 0"},
+        {"Chart date scale($area; 99; $f1; $f2; $f3; $f4; $d1; $d2; $u1; $s1; $u2; $s2)",
+         "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 False False 12"},
+        {"Chart XY date scale($area; 1; $f1; $f2; $f3; $f4; $d1; $d2; $u1; $s1; $u2; $s2)",
+         "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 False False 31"},
+        {"Chart set XY date scale($area; 1; 0; 0; 0; 0; Start{1}; End{3}; 4; 3; 2; 7)",
+         "0 0 0 0 0 0 0 0 False False 31"},
+    };
+    for (const auto& [calls, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(dates + calls + kAnswer), answer) << calls;
+    }
+    EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                               "ChartFromValues($area; 1; $months; North; South)\n"
+                               "$f1 := 0\n$f2 := 0\n$f3 := 0\n$f4 := 0\n$u1 := 0\n$s1 := 0\n"
+                               "$u2 := 0\n$s2 := 0\n$d1 := GetCurrentDate\n$d2 := $d1\n"
+                               "DeclareDateArray(Start; 3)\nDeclareDateArray(End; 3)\n"
+                               "Chart date scale($area; 1; $f1; $f2; $f3; $f4; $d1; $d2; $u1; "
+                               "$s1; $u2; $s2)" +
+                               std::string(kAnswer)),
+              "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 False False 55");
 }
 
 }  // namespace
