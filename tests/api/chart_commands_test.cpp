@@ -1404,5 +1404,115 @@ TEST_F(ChartCommands, ADateScaleAnswersItsDatesUnitsAndSteps) {
               "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 False False 55");
 }
 
+// A line chart's options are whether it lies horizontally, whether its lines are stacked and
+// its markers; an array of fewer elements sets the first ones only, and an element that is no
+// option value keeps the option it stands for.
+TEST_F(ChartCommands, TheOptionsOfALineChartGoThroughArraysOfNumbers) {
+    const struct {
+        const char* calls;  // $o is a real array of three, $w of what the case declares
+        const char* answer;
+    } cases[] = {
+        {"$o{1} := 1\n$o{2} := 1\n$o{3} := 0\nChart set options($area; 1; $o)", "3 1 1 0 0"},
+        {"Chart set options($area; 1; $o)\nDeclareRealArray($w; 2)\n"
+         "Chart set options($area; 1; $w)",
+         "3 0 0 1 0"},
+        // A stacking of 5 is none; 70000 fits no option.
+        {"Chart set options($area; 1; $o)\nDeclareIntegerArray($w; 3)\n$w{2} := 5\n"
+         "Chart set options($area; 1; $w)",
+         "3 0 1 0 0"},
+        {"Chart set options($area; 1; $o)\nDeclareLongintArray($w; 3)\n$w{1} := 70000\n"
+         "$w{3} := 2\nChart set options($area; 1; $w)",
+         "3 1 0 2 0"},
+        {"DeclareTextArray($w; 3)\nChart set options($area; 1; $w)", "3 1 1 1 35"},
+        {"DeclareBooleanArray($w; 3)\nChart set options($area; 1; $w)", "3 1 1 1 35"},
+        {"Chart set options($area; 99; $o)", "3 1 1 1 12"},
+        {"$r := Chart new rectangle($area; 10; 10; 50; 50; 0)\nChart set options($area; $r; $o)",
+         "3 1 1 1 13"},
+        {"Chart set options(12345; 1; $o)", "3 1 1 1 1"},
+    };
+    for (const auto& [calls, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                                   "ChartFromValues($area; 4; $months; North; South)\n"
+                                   "DeclareRealArray($o; 3)\n$o{1} := 1\n$o{2} := 1\n$o{3} := 1\n"
+                                   "Chart set options($area; 1; $o)\n" +
+                                   calls +
+                                   "\n$e := Chart last error($t)\nDeclareRealArray($got; 0)\n"
+                                   "Chart options($area; 1; $got)\n"
+                                   "$0 := ConvertToText(CountArrayElements($got)) + \" \" + "
+                                   "ConvertToText($got{1}) + \" \" + ConvertToText($got{2}) + "
+                                   "\" \" + ConvertToText($got{3}) + \" \" + ConvertToText($e)"),
+                  answer)
+            << calls;
+    }
+    // The list goes into integers and long integers as well; into no other kind of array, and
+    // from no graph.
+    const struct {
+        const char* array;
+        const char* answer;
+    } getters[] = {
+        {"DeclareIntegerArray($got; 9)\nChart options($area; $g; $got)", "3 1 0"},
+        {"DeclareLongintArray($got; 1)\nChart options($area; $g; $got)", "3 1 0"},
+        {"DeclareTextArray($got; 1)\nChart options($area; $g; $got)", "1 35"},
+        {"DeclareRealArray($got; 1)\n$g := 99\nChart options($area; $g; $got)", "1 12"},
+    };
+    for (const auto& [array, answer] : getters) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                                   "ChartFromValues($area; 4; $months; North; South)\n$g := 1\n"
+                                   "DeclareRealArray($o; 3)\n$o{1} := 0\n$o{2} := 1\n$o{3} := 0\n"
+                                   "Chart set options($area; 1; $o)\n" +
+                                   array +
+                                   "\n$e := Chart last error($t)\n$n := CountArrayElements($got)\n"
+                                   "$0 := ConvertToText($n) + \" \"\nIf ($n = 3)\n"
+                                   "$0 := $0 + ConvertToText($got{2}) + \" \"\nEndIf\n"
+                                   "$0 := $0 + ConvertToText($e)"),
+                  answer)
+            << array;
+    }
+}
+
+// A legend item's text is read and replaced by its number from 1; a number outside the legend
+// answers the empty text and replaces nothing.
+TEST_F(ChartCommands, LegendItemTextsAreReadAndReplacedByNumber) {
+    const std::string make = std::string(kRegions) +
+                             "ChartFromValues($area; 1; $months; North; South)\n"
+                             "Chart set legend text($area; 1; 1; \"Nord\")\n"
+                             "Chart set legend text($area; 1; 2; \"Ouest\")\n$s := \"x\"\n";
+    const struct {
+        const char* call;
+        const char* answer;  // the texts of items 1 and 2 after it, then its code
+    } setters[] = {
+        {"Chart set legend text($area; 1; 2; \"Sud\")", "Nord|Sud|0"},
+        {"Chart set legend text($area; 1; 3; \"Est\")", "Nord|Ouest|0"},
+        {"Chart set legend text($area; 1; 0; \"Est\")", "Nord|Ouest|0"},
+        {"Chart set legend text($area; 1; 1; \"\")", "|Ouest|0"},
+        {"Chart set legend text($area; 99; 1; \"Est\")", "Nord|Ouest|12"},
+        {"Chart set legend text(12345; 1; 1; \"Est\")", "Nord|Ouest|1"},
+    };
+    for (const auto& [call, answer] : setters) {
+        EXPECT_EQ(OnOffscreenChart(make + call +
+                                   "\n$e := Chart last error($t)\n"
+                                   "Chart legend text($area; 1; 1; $one)\n"
+                                   "Chart legend text($area; 1; 2; $two)\n"
+                                   "$0 := $one + \"|\" + $two + \"|\" + ConvertToText($e)"),
+                  answer)
+            << call;
+    }
+    const struct {
+        const char* call;
+        const char* answer;  // the text read, then the code
+    } getters[] = {
+        {"Chart legend text($area; 1; 2; $s)", "Ouest|0"},
+        {"Chart legend text($area; 1; 0; $s)", "|0"},
+        {"Chart legend text($area; 1; 3; $s)", "|0"},
+        {"Chart legend text($area; 99; 1; $s)", "|12"},
+    };
+    for (const auto& [call, answer] : getters) {
+        EXPECT_EQ(OnOffscreenChart(make + call +
+                                   "\n$0 := $s + \"|\" + ConvertToText(Chart last error($t))"),
+                  answer)
+            << call;
+    }
+}
+
 }  // namespace
 }  // namespace kz::test
