@@ -10,8 +10,10 @@
 #include "chart/commands/data_charts.h"
 #include "chart/document/documents.h"
 #include "chart/document/field_references.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/package/area_events.h"
 #include "chart/text/text_editing.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
@@ -37,6 +39,9 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Label, type: alpha, length: 20}
       - {name: Count, type: integer}
+  - name: Heard
+    fields:
+      - {name: Call, type: alpha, length: 80}
   - name: Shops
     fields:
       - {name: Town, type: alpha, length: 20}
@@ -85,6 +90,12 @@ $values{5} := 6
 $values{6} := 1
 )";
 
+// The method that a chart calls back: it keeps its parameters in a record of [Heard].
+constexpr std::string_view kHeard = R"(CreateRecord([Heard])
+[Heard]Call := ConvertToText($1) + " " + ConvertToText($2) + " " + ConvertToText($3)
+SaveRecord([Heard])
+)";
+
 class ChartCommands : public PackageHostTest {
 protected:
     void SetUp() override {
@@ -93,7 +104,8 @@ protected:
         const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
         TbSetFileTypeTable(kChartDocuments);
         ASSERT_EQ(
-            WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}})),
+            WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)},
+                                              {"methods/Heard.txt", std::string(kHeard)}})),
             "");
     }
     // Runs the body on a new off-screen chart held by $area; $0 is what the body leaves there.
@@ -1509,6 +1521,126 @@ TEST_F(ChartCommands, LegendItemTextsAreReadAndReplacedByNumber) {
     for (const auto& [call, answer] : getters) {
         EXPECT_EQ(OnOffscreenChart(make + call +
                                    "\n$0 := $s + \"|\" + ConvertToText(Chart last error($t))"),
+                  answer)
+            << call;
+    }
+}
+
+// The methods that hear of a chart's user actions and menu choices, called as the editor calls
+// them: an action whose bit is in the mask goes to the action method with the chart, the action's
+// bit and the table and field of its area (none off screen); a menu choice of the user goes to the
+// menu method with its code in place of the editor's own handler, one run by a method does not.
+TEST_F(ChartCommands, ActionsAndMenuChoicesGoToTheMethodsNamed) {
+    const int32_t area = std::stoi(RunMethodText(
+        "$area := Chart new offscreen\nChart set action mask($area; 2048)\n"
+        "Chart action method(\"Heard\")\nChart menu method($area; \"Heard\")\n"
+        "$0 := ConvertToText($area)"));
+    chart::ChartGlobals& globals = *chart::CurrentGlobals();
+    chart::ChartDocument* document = chart::DocumentFromReference(globals, area);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->actionMask, 2048u);
+    const auto heard = [] {
+        return RunMethodText(
+            "AllRecords([Heard])\n$0 := \"\"\nFor ($i; 1; RecordsInSelection([Heard]))\n"
+            "$0 := $0 + [Heard]Call + \"|\"\nNextRecord([Heard])\nEndFor\n"
+            "AllRecords([Heard])\nDeleteSelection([Heard])");
+    };
+    const std::string reference = std::to_string(area);
+    bool reported = false;
+    RunInProcess([&] {
+        document->lastAction = 12;  // a double click on an object
+        reported = chart::NotifyAreaEvent(globals, *document);
+    });
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(heard(), reference + " 2048 0|");
+    RunInProcess([&] {
+        document->lastAction = 11;  // the selection changed, not in the mask
+        reported = chart::NotifyAreaEvent(globals, *document);
+    });
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(heard(), "");
+
+    // Item 14 of the editor's second menu is the language's code 1012.
+    RunInProcess([&] {
+        globals.commandOrigin = chart::CommandOrigin::MenuWithMouse;
+        EXPECT_EQ(chart::RunMenuCommand(*document, 2, 14), kNoError);
+    });
+    EXPECT_EQ(heard(), reference + " 1012 0|");
+    EXPECT_EQ(RunMethodText("$area := " + reference + "\nChart do menu($area; 1012)\n" +
+                            "$0 := ConvertToText(Chart last error($t))"),
+              "0");
+    EXPECT_EQ(heard(), "");
+
+    // Names are kept to 31 characters; an empty one calls nobody.
+    const std::string longName(40, 'm');
+    EXPECT_EQ(RunMethodText("$area := " + reference + "\nChart action method(\"" + longName +
+                            "\")\nChart menu method($area; \"" + longName +
+                            "\")\n$0 := ConvertToText(Chart last error($t))"),
+              "0");
+    EXPECT_EQ(globals.actionMethod, longName.substr(0, 31));
+    EXPECT_EQ(document->menuMethod, longName.substr(0, 31));
+    EXPECT_EQ(RunMethodText("Chart set action mask(12345; 1)\n$a := Chart last error($t)\n"
+                            "Chart menu method(12345; \"Heard\")\n$m := Chart last error($t)\n"
+                            "Chart event flags(12345; 1; 1)\n"
+                            "$0 := ConvertToText($a) + \" \" + ConvertToText($m) + \" \" + "
+                            "ConvertToText(Chart last error($t))"),
+              "1 1 1");
+}
+
+// The event flags: whether an area goes on handling events while drawn off screen, and the
+// release of a form area's own host kind; a chart that was never shown keeps its kind.
+TEST_F(ChartCommands, EventFlagsSetTheOffscreenEventsOfAnArea) {
+    const int32_t area = std::stoi(RunMethodText(
+        "$area := Chart new offscreen\nChart event flags($area; 5; 1)\n$0 := ConvertToText($area)"));
+    chart::ChartDocument* document = chart::DocumentFromReference(*chart::CurrentGlobals(), area);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->eventsOffscreen, 1);
+    EXPECT_EQ(document->hostKind, chart::HostKind::Unshown);
+    document->hostKind = chart::HostKind::HostKeepKind;
+    EXPECT_EQ(RunMethodText("$area := " + std::to_string(area) +
+                            "\nChart event flags($area; 0; 0)\n$0 := \"\""),
+              "");
+    EXPECT_EQ(document->eventsOffscreen, 0);
+    EXPECT_EQ(document->hostKind, chart::HostKind::HostKeepKind);
+    EXPECT_EQ(RunMethodText("$area := " + std::to_string(area) +
+                            "\nChart event flags($area; 0; -1)\n$0 := \"\""),
+              "");
+    EXPECT_EQ(document->hostKind, chart::HostKind::Host);
+    document->hostKind = chart::HostKind::Unshown;
+}
+
+// Copying parts of one chart into another: its format (the page), its objects, or both; the
+// objects copied take the destination's next numbers.
+TEST_F(ChartCommands, CopyPartsGivesTheFormatTheObjectsOrBoth) {
+    const std::string make =
+        std::string(kRegions) +
+        "$from := Chart new offscreen\nChartFromValues($from; 1; $months; North; South)\n"
+        "$r := Chart new rectangle($from; 10; 10; 50; 50; 0)\n"
+        "Chart set page size($from; 400; 300)\n"
+        "$to := Chart new offscreen\n$o := Chart new oval($to; 5; 5; 20; 20)\n"
+        "$w := 0.0\n$h := 0.0\nChart page size($to; $w; $h)\n$own := ConvertToText($w) + \" \" + "
+        "ConvertToText($h)\n";
+    const struct {
+        const char* call;
+        const char* answer;  // the destination's objects, page ("own" as it was), next object
+                             // number and the code
+    } cases[] = {
+        {"Chart copy parts($from; $to; 1)", "1 400 300 2 0"},
+        {"Chart copy parts($from; $to; 2)", "3 own 4 0"},
+        {"Chart copy parts($from; $to; 3)", "3 400 300 4 0"},
+        {"Chart copy parts($from; $to; 4)", "1 own 2 1"},
+        {"Chart copy parts($from; 12345; 2)", "1 own 2 1"},
+        {"Chart copy parts(12345; $to; 2)", "1 own 2 1"},
+    };
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(RunMethodText(make + call +
+                                "\n$e := Chart last error($t)\nChart page size($to; $w; $h)\n"
+                                "$page := ConvertToText($w) + \" \" + ConvertToText($h)\n"
+                                "If ($page = $own)\n$page := \"own\"\nEndIf\n"
+                                "$n := Chart count objects($to; -1)\n"
+                                "$next := Chart new line($to; 1; 1; 9; 9; 0)\n"
+                                "$0 := ConvertToText($n) + \" \" + $page + \" \" + "
+                                "ConvertToText($next) + \" \" + ConvertToText($e)"),
                   answer)
             << call;
     }
