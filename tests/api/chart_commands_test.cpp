@@ -8,6 +8,7 @@
 
 #include "chart/chart_results.h"
 #include "chart/commands/data_charts.h"
+#include "chart/dialogs/graph_creation_user.h"
 #include "chart/document/documents.h"
 #include "chart/document/field_references.h"
 #include "chart/editor/editor_menus.h"
@@ -103,10 +104,9 @@ protected:
         // As the program registers chart documents at its start.
         const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
         TbSetFileTypeTable(kChartDocuments);
-        ASSERT_EQ(
-            WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)},
-                                              {"methods/Heard.txt", std::string(kHeard)}})),
-            "");
+        ASSERT_EQ(WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)},
+                                                    {"methods/Heard.txt", std::string(kHeard)}})),
+                  "");
     }
     // Runs the body on a new off-screen chart held by $area; $0 is what the body leaves there.
     static std::string OnOffscreenChart(std::string_view body) {
@@ -1341,8 +1341,7 @@ TEST_F(ChartCommands, ScalesAnswerTheirFlagsBoundsAndSteps) {
         {dates, "Chart value scale" + std::string(kGet), std::string(kNone) + "55"},
         // The horizontal scale is an XY chart's alone.
         {numbers, "Chart XY scale" + std::string(kGet), std::string(kNone) + "31"},
-        {numbers, "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)",
-         "0 0 0 0 0 0 0 0 31"},
+        {numbers, "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)", "0 0 0 0 0 0 0 0 31"},
         {xy,
          "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)\nChart XY scale" +
              std::string(kGet),
@@ -1531,10 +1530,10 @@ TEST_F(ChartCommands, LegendItemTextsAreReadAndReplacedByNumber) {
 // bit and the table and field of its area (none off screen); a menu choice of the user goes to the
 // menu method with its code in place of the editor's own handler, one run by a method does not.
 TEST_F(ChartCommands, ActionsAndMenuChoicesGoToTheMethodsNamed) {
-    const int32_t area = std::stoi(RunMethodText(
-        "$area := Chart new offscreen\nChart set action mask($area; 2048)\n"
-        "Chart action method(\"Heard\")\nChart menu method($area; \"Heard\")\n"
-        "$0 := ConvertToText($area)"));
+    const int32_t area = std::stoi(
+        RunMethodText("$area := Chart new offscreen\nChart set action mask($area; 2048)\n"
+                      "Chart action method(\"Heard\")\nChart menu method($area; \"Heard\")\n"
+                      "$0 := ConvertToText($area)"));
     chart::ChartGlobals& globals = *chart::CurrentGlobals();
     chart::ChartDocument* document = chart::DocumentFromReference(globals, area);
     ASSERT_NE(document, nullptr);
@@ -1590,8 +1589,9 @@ TEST_F(ChartCommands, ActionsAndMenuChoicesGoToTheMethodsNamed) {
 // The event flags: whether an area goes on handling events while drawn off screen, and the
 // release of a form area's own host kind; a chart that was never shown keeps its kind.
 TEST_F(ChartCommands, EventFlagsSetTheOffscreenEventsOfAnArea) {
-    const int32_t area = std::stoi(RunMethodText(
-        "$area := Chart new offscreen\nChart event flags($area; 5; 1)\n$0 := ConvertToText($area)"));
+    const int32_t area =
+        std::stoi(RunMethodText("$area := Chart new offscreen\nChart event flags($area; 5; 1)\n$0 "
+                                ":= ConvertToText($area)"));
     chart::ChartDocument* document = chart::DocumentFromReference(*chart::CurrentGlobals(), area);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->eventsOffscreen, 1);
@@ -1643,6 +1643,78 @@ TEST_F(ChartCommands, CopyPartsGivesTheFormatTheObjectsOrBoth) {
                                 "ConvertToText($next) + \" \" + ConvertToText($e)"),
                   answer)
             << call;
+    }
+}
+
+// A graph made through the new-chart dialog from a method: the result is what the dialog made of
+// it (0 made, 20 cancelled) and the command itself succeeds. The table proposed is the one chosen
+// in the dialog's list; the new graph takes the chart's next object number, after an oval.
+TEST_F(ChartCommands, ANewGraphByTheDialogAnswersWhatTheDialogMade) {
+    RunMethodText(FillSales());
+    const auto make = [](int table) {
+        return RunMethodText(
+            "AllRecords([Sales])\n$area := Chart new offscreen\n$t := \"\"\n"
+            "$o := Chart new oval($area; 5; 5; 20; 20)\n"
+            "$r := Chart new graph by dialog($area; " +
+            std::to_string(table) +
+            ")\n$e := Chart last error($t)\n"
+            "$0 := ConvertToText($area) + \" \" + ConvertToText($r) + \" \" + "
+            "ConvertToText($e) + \" \" + ConvertToText(Chart count objects($area; "
+            "-1))");
+    };
+    int32_t proposed = 0;
+    ShowTab(3);
+    user::Then([&] { proposed = GetDialogVariableLong(FrontDialog(), "vListT"); });
+    ClickDialogObjectWhenShown("vCancel");
+    std::string shown = make(2);
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "20 0 1");
+    EXPECT_EQ(proposed, 2);
+
+    // The months and their amounts double-clicked into a column chart.
+    ShowTab(3);
+    DoubleClickField(1);
+    DoubleClickField(2);
+    ClickDialogObjectWhenShown("vOK");
+    shown = make(1);
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "0 0 2");
+    const chart::Graph* graph = GraphOf(std::stoi(shown), 2);
+    ASSERT_NE(graph, nullptr) << shown;
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    ASSERT_EQ(graph->seriesList.size(), 1u);
+    EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{15, 7, 7}));
+}
+
+// Selecting objects: 0 deselects, 1 selects and 2 toggles each object of the set named.
+TEST_F(ChartCommands, SelectTakesToggleOrDropsEachObjectOfTheSet) {
+    const struct {
+        const char* calls;
+        const char* answer;  // whether the graph and the rectangle are selected, then the code
+    } cases[] = {
+        {"Chart select($area; 1; 1)", "10 0"},
+        {"Chart select($area; -1; 1)", "11 0"},
+        {"Chart select($area; 1; 1)\nChart select($area; -1; 2)", "01 0"},
+        {"Chart select($area; 2; 1)\nChart select($area; 2; 1)", "01 0"},
+        {"Chart select($area; -1; 1)\nChart select($area; 2; 0)", "10 0"},
+        {"Chart select($area; 99; 1)", "00 12"},
+        {"Chart select($area; -5; 1)", "00 11"},
+        {"Chart select(12345; -1; 1)", "00 1"},
+    };
+    for (const auto& [calls, answer] : cases) {
+        const std::string shown = OnOffscreenChart(
+            std::string(kRegions) + "ChartFromValues($area; 1; $months; North; South)\n" +
+            "$r := Chart new rectangle($area; 10; 10; 50; 50; 0)\nChart select($area; -1; 0)\n" +
+            calls + "\n$0 := ConvertToText($area) + \" \" + ConvertToText(Chart last error($t))");
+        chart::ChartDocument* document =
+            chart::DocumentFromReference(*chart::CurrentGlobals(), std::stoi(shown));
+        ASSERT_NE(document, nullptr) << calls;
+        std::string selected;
+        for (const int32_t number : {1, 2}) {
+            const chart::ChartObject* object =
+                chart::FindObjectById(document->objectList, number, chart::SearchGroups::No);
+            ASSERT_NE(object, nullptr) << calls;
+            selected += object->Has(chart::ObjectFlag::Selected) ? "1" : "0";
+        }
+        EXPECT_EQ(selected + shown.substr(shown.find(' ')), answer) << calls;
     }
 }
 
