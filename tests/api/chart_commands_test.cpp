@@ -677,9 +677,9 @@ TEST_F(ChartCommands, A3DViewTakesEachAngleFrom0To90) {
         {"Chart set 3D view($area; -5; 40; 40)", "25 10 11"},
         {"Chart set 3D view(12345; $g; 40; 40)", "25 10 1"},
         {"Chart set 3D view($area; $flat; 40; 40)", "25 10 55"},
-        // A flat graph has no view to answer; a chart that is not there leaves the outputs alone.
+        // A flat graph has no view to answer, nor a chart that is not there.
         {"Chart 3D view($area; $flat; $r; $v)", "-32000 -32000 55"},
-        {"Chart 3D view(12345; $g; $r; $v)", "0 0 1"},
+        {"Chart 3D view(12345; $g; $r; $v)", "-32000 -32000 1"},
     };
     for (const auto& [call, answer] : cases) {
         const bool reads = std::string_view(call).starts_with("Chart 3D view");
@@ -1256,8 +1256,8 @@ TEST_F(ChartCommands, DepthGridsTypeViewOptionsMembersAndPaletteAnswerAsTheirPar
         {"Chart set depth($area; $flat; 8; -6)\n$e := Chart last error($t)\n"
          "Chart depth($area; $flat; $h; $v)",
          "8 -6 0"},
-        // A chart that is not there leaves the outputs alone.
-        {"Chart depth(12345; $flat; $h; $v)\n$e := Chart last error($t)", "0 0 1"},
+        // A chart that is not there answers no depth.
+        {"Chart depth(12345; $flat; $h; $v)\n$e := Chart last error($t)", "-32000 -32000 1"},
         {"Chart depth($area; 99; $h; $v)\n$e := Chart last error($t)", "-32000 -32000 12"},
         {"Chart show grid($area; $flat; 2; 1; 1)\n$e := Chart last error($t)\n"
          "$h := Chart type($area; $flat)\n$v := Chart type($area; $g)",
@@ -1565,9 +1565,11 @@ TEST_F(ChartCommands, ActionsAndMenuChoicesGoToTheMethodsNamed) {
         EXPECT_EQ(chart::RunMenuCommand(*document, 2, 14), kNoError);
     });
     EXPECT_EQ(heard(), reference + " 1012 0|");
-    EXPECT_EQ(RunMethodText("$area := " + reference + "\nChart do menu($area; 1012)\n" +
-                            "$0 := ConvertToText(Chart last error($t))"),
-              "0");
+    // A menu command that a method runs is the editor's own.
+    RunInProcess([&] {
+        globals.commandOrigin = chart::CommandOrigin::Language;
+        EXPECT_EQ(chart::RunMenuCommand(*document, 2, 14), kNoError);
+    });
     EXPECT_EQ(heard(), "");
 
     // Names are kept to 31 characters; an empty one calls nobody.
@@ -1715,6 +1717,45 @@ TEST_F(ChartCommands, SelectTakesToggleOrDropsEachObjectOfTheSet) {
             selected += object->Has(chart::ObjectFlag::Selected) ? "1" : "0";
         }
         EXPECT_EQ(selected + shown.substr(shown.find(' ')), answer) << calls;
+    }
+}
+
+// Queries of a chart that is not there answer 1 and -32000 in what they answer.
+TEST_F(ChartCommands, QueriesOfNoChartAnswerTheErrorAndNoValue) {
+    const struct {
+        const char* call;  // the outputs are $a, $b and $c
+        const char* answer;
+    } cases[] = {
+        {"$a := Chart last action(12345)", "-32000 0 0 1"},
+        {"$a := Chart view option(12345; 1)", "-32000 0 0 1"},
+        {"$a := -1\nChart restrict menus(12345; $a)", "-32000 0 0 1"},
+        {"$a := -1\nChart enable menu item(12345; 3; $a)", "-32000 0 0 1"},
+        {"Chart menu item state(12345; 4; $a; $b; $s)", "-32000 -32000 0 1"},
+        {"$a := Chart type(12345; 1)", "-32000 0 0 1"},
+        {"Chart document options(12345; $a; $b; $c; $d)", "-32000 -32000 -32000 1"},
+        {"Chart axis labels(12345; 1; 0; $a; $b; $s; $c)", "-32000 -32000 -32000 1"},
+        {"Chart axis style(12345; 1; 0; $a; $b; $r; $c)", "-32000 -32000 -32000 1"},
+        {"Chart axis title(12345; 1; 0; $a; $b; $s)", "-32000 -32000 0 1"},
+        {"Chart legend(12345; 1; $a; $b; $d; $d; $d; $d; $c)", "-32000 -32000 -32000 1"},
+        {"Chart value scale(12345; 1; $a; $b; $c; $d; $r; $r; $r; $r)", "-32000 -32000 -32000 1"},
+        {"Chart XY scale(12345; 1; $a; $b; $c; $d; $r; $r; $r; $r)", "-32000 -32000 -32000 1"},
+        {"Chart date scale(12345; 1; $a; $b; $d; $d; $x; $x; $d; $d; $d; $c)",
+         "-32000 -32000 -32000 1"},
+        {"Chart XY date scale(12345; 1; $a; $b; $d; $d; $x; $x; $d; $d; $d; $c)",
+         "-32000 -32000 -32000 1"},
+        {"Chart 3D view(12345; 1; $r; $r)\n$a := $r", "-32000 0 0 1"},
+        // A setting is no query: its argument stays.
+        {"$a := 1\nChart restrict menus(12345; $a)", "1 0 0 1"},
+    };
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(RunMethodText("$t := \"\"\n$a := 0\n$b := 0\n$c := 0\n$d := 0\n$s := \"\"\n"
+                                "$r := 0.0\n$x := GetCurrentDate\n" +
+                                std::string(call) +
+                                "\n$e := Chart last error($t)\n$0 := ConvertToText($a) + \" \" + "
+                                "ConvertToText($b) + \" \" + ConvertToText($c) + \" \" + "
+                                "ConvertToText($e)"),
+                  answer)
+            << call;
     }
 }
 
