@@ -1404,6 +1404,14 @@ TEST_F(ChartCommands, ADateScaleAnswersItsDatesUnitsAndSteps) {
     for (const auto& [calls, answer] : cases) {
         EXPECT_EQ(OnOffscreenChart(dates + calls + kAnswer), answer) << calls;
     }
+    // The dates along the horizontal axis of an XY chart.
+    EXPECT_EQ(OnOffscreenChart(dates +
+                               "Chart set type($area; 1; 8)\n"
+                               "Chart set XY date scale($area; 1; 0; 0; 0; 0; Start{1}; End{3}; 4; "
+                               "3; 2; 7)\nChart XY date scale($area; 1; $f1; $f2; $f3; $f4; $d1; "
+                               "$d2; $u1; $s1; $u2; $s2)" +
+                               kAnswer),
+              "0 0 0 0 4 3 2 7 True True 0");
     EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
                                "ChartFromValues($area; 1; $months; North; South)\n"
                                "$f1 := 0\n$f2 := 0\n$f3 := 0\n$f4 := 0\n$u1 := 0\n$s1 := 0\n"
