@@ -8,10 +8,13 @@
 
 #include "chart/chart_results.h"
 #include "chart/commands/data_charts.h"
+#include "chart/dialogs/graph_creation_user.h"
 #include "chart/document/documents.h"
 #include "chart/document/field_references.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/graph/data_series.h"
 #include "chart/graph/graph_messages.h"
+#include "chart/package/area_events.h"
 #include "chart/text/text_editing.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
@@ -37,6 +40,9 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Label, type: alpha, length: 20}
       - {name: Count, type: integer}
+  - name: Heard
+    fields:
+      - {name: Call, type: alpha, length: 80}
   - name: Shops
     fields:
       - {name: Town, type: alpha, length: 20}
@@ -85,6 +91,12 @@ $values{5} := 6
 $values{6} := 1
 )";
 
+// The method that a chart calls back: it keeps its parameters in a record of [Heard].
+constexpr std::string_view kHeard = R"(CreateRecord([Heard])
+[Heard]Call := ConvertToText($1) + " " + ConvertToText($2) + " " + ConvertToText($3)
+SaveRecord([Heard])
+)";
+
 class ChartCommands : public PackageHostTest {
 protected:
     void SetUp() override {
@@ -92,9 +104,9 @@ protected:
         // As the program registers chart documents at its start.
         const FileTypeRow kChartDocuments[] = {{"CTDC"_code, "KCT", "Chart document"}};
         TbSetFileTypeTable(kChartDocuments);
-        ASSERT_EQ(
-            WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}})),
-            "");
+        ASSERT_EQ(WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)},
+                                                    {"methods/Heard.txt", std::string(kHeard)}})),
+                  "");
     }
     // Runs the body on a new off-screen chart held by $area; $0 is what the body leaves there.
     static std::string OnOffscreenChart(std::string_view body) {
@@ -441,6 +453,16 @@ South{2} := 6
 South{3} := 1
 )";
 
+// Two series of dates over three months: each month from now, and ten days after it.
+constexpr std::string_view kDateSeries = R"(
+DeclareDateArray(Start; 3)
+DeclareDateArray(End; 3)
+For ($i; 1; 3)
+Start{$i} := AddToDate(GetCurrentDate; 0; $i; 0)
+End{$i} := AddToDate(Start{$i}; 0; 0; 10)
+EndFor
+)";
+
 TEST_F(ChartCommands, ChartFromValuesTakesSingleValuesOrArraysAndRefusesOtherSeries) {
     const std::string shown = OnOffscreenChart(
         std::string(kRegions) +
@@ -655,9 +677,9 @@ TEST_F(ChartCommands, A3DViewTakesEachAngleFrom0To90) {
         {"Chart set 3D view($area; -5; 40; 40)", "25 10 11"},
         {"Chart set 3D view(12345; $g; 40; 40)", "25 10 1"},
         {"Chart set 3D view($area; $flat; 40; 40)", "25 10 55"},
-        // A flat graph has no view to answer; a chart that is not there leaves the outputs alone.
+        // A flat graph has no view to answer, nor a chart that is not there.
         {"Chart 3D view($area; $flat; $r; $v)", "-32000 -32000 55"},
-        {"Chart 3D view(12345; $g; $r; $v)", "0 0 1"},
+        {"Chart 3D view(12345; $g; $r; $v)", "-32000 -32000 1"},
     };
     for (const auto& [call, answer] : cases) {
         const bool reads = std::string_view(call).starts_with("Chart 3D view");
@@ -1234,8 +1256,8 @@ TEST_F(ChartCommands, DepthGridsTypeViewOptionsMembersAndPaletteAnswerAsTheirPar
         {"Chart set depth($area; $flat; 8; -6)\n$e := Chart last error($t)\n"
          "Chart depth($area; $flat; $h; $v)",
          "8 -6 0"},
-        // A chart that is not there leaves the outputs alone.
-        {"Chart depth(12345; $flat; $h; $v)\n$e := Chart last error($t)", "0 0 1"},
+        // A chart that is not there answers no depth.
+        {"Chart depth(12345; $flat; $h; $v)\n$e := Chart last error($t)", "-32000 -32000 1"},
         {"Chart depth($area; 99; $h; $v)\n$e := Chart last error($t)", "-32000 -32000 12"},
         {"Chart show grid($area; $flat; 2; 1; 1)\n$e := Chart last error($t)\n"
          "$h := Chart type($area; $flat)\n$v := Chart type($area; $g)",
@@ -1270,6 +1292,478 @@ TEST_F(ChartCommands, DepthGridsTypeViewOptionsMembersAndPaletteAnswerAsTheirPar
                                    "\" \" + ConvertToText($e)"),
                   answer)
             << calls;
+    }
+}
+
+// The scale getters answer the four automatic flags, the bounds and the steps (the major before
+// the minor); the horizontal scale of an XY chart answers the same way. Columns of the regions
+// (at most 6) with the major step 4 by hand run from 0 to 8, the minor step a fifth of it.
+TEST_F(ChartCommands, ScalesAnswerTheirFlagsBoundsAndSteps) {
+    const std::string numbers =
+        std::string(kRegions) + "ChartFromValues($area; 1; $months; North; South)\n";
+    // The x values 1, 2 and 4 along the horizontal axis of an XY chart.
+    const std::string xy = std::string(kRegions) +
+                           "DeclareRealArray($x; 3)\n$x{1} := 1\n$x{2} := 2\n$x{3} := 4\n"
+                           "ChartFromValues($area; 4; $x; North; South)\n"
+                           "Chart set type($area; 1; 8)\n";
+    const std::string dates = std::string(kRegions) + std::string(kDateSeries) +
+                              "ChartFromValues($area; 1; $months; Start; End)\n";
+    constexpr const char* kNone = "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 ";
+    constexpr const char* kGet = "($area; $g; $f1; $f2; $f3; $f4; $n1; $n2; $n3; $n4)\n";
+    const struct {
+        const std::string& make;
+        std::string calls;  // on graph $g; the getter's outputs go to $f1..$f4 and $n1..$n4
+        std::string answer;
+    } cases[] = {
+        {numbers,
+         "Chart set value scale($area; $g; 1; 1; 0; 1; 0; 0; 4; 1)\nChart value scale" +
+             std::string(kGet),
+         "1 1 0 1 0 8 4 0.8 0"},
+        {numbers,
+         "Chart set value scale($area; $g; 0; 0; 0; 0; -5; 20; 5; 2)\nChart value scale" +
+             std::string(kGet),
+         "0 0 0 0 -5 20 5 2 0"},
+        // Negative flags and bounds of -32000 keep what was there; a step not above 0 changes
+        // nothing.
+        {numbers,
+         "Chart set value scale($area; $g; 0; 0; 0; 0; -5; 20; 5; 2)\n"
+         "Chart set value scale($area; $g; -1; -1; -1; -1; -32000; -32000; 3; 1)\n"
+         "Chart set value scale($area; $g; 1; 1; 1; 1; 0; 0; 3; 0)\n$b := Chart last error($t)\n"
+         "Chart value scale" +
+             std::string(kGet) + "$n1 := $n1 * 100 + $b",
+         "0 0 0 0 -466 20 3 1 0"},
+        {numbers, "$g := 99\nChart value scale" + std::string(kGet), std::string(kNone) + "12"},
+        {numbers, "$g := -5\nChart value scale" + std::string(kGet), std::string(kNone) + "11"},
+        {numbers,
+         "$g := Chart new rectangle($area; 10; 10; 50; 50; 0)\nChart value scale" +
+             std::string(kGet),
+         std::string(kNone) + "13"},
+        {dates, "Chart value scale" + std::string(kGet), std::string(kNone) + "55"},
+        // The horizontal scale is an XY chart's alone.
+        {numbers, "Chart XY scale" + std::string(kGet), std::string(kNone) + "31"},
+        {numbers, "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)", "0 0 0 0 0 0 0 0 31"},
+        {xy,
+         "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)\nChart XY scale" +
+             std::string(kGet),
+         "0 0 0 0 0 5 1 0.5 0"},
+        {xy,
+         "Chart set XY scale($area; $g; 0; 0; 0; 0; 0; 5; 1; 0.5)\n"
+         "Chart set XY scale($area; $g; 0; 0; 0; 0; 2; 9; 0; 0.5)\n$b := Chart last error($t)\n"
+         "Chart XY scale" +
+             std::string(kGet) + "$n1 := $n1 * 100 + $b",
+         "0 0 0 0 34 5 1 0.5 0"},
+        {xy, "Chart XY date scale($area; $g; $f1; $f2; $f3; $f4; $d1; $d2; $f1; $f2; $f3; $f4)",
+         "-32000 -32000 -32000 -32000 0 0 0 0 55"},
+    };
+    for (const auto& [make, calls, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(make +
+                                   "$g := 1\n$f1 := 0\n$f2 := 0\n$f3 := 0\n$f4 := 0\n$n1 := 0.0\n"
+                                   "$n2 := 0.0\n$n3 := 0.0\n$n4 := 0.0\n$d1 := GetCurrentDate\n"
+                                   "$d2 := $d1\n" +
+                                   calls + "\n$e := Chart last error($t)\n$0 := " +
+                                   "ConvertToText($f1) + \" \" + ConvertToText($f2) + \" \" + "
+                                   "ConvertToText($f3) + \" \" + ConvertToText($f4) + \" \" + "
+                                   "ConvertToText($n1) + \" \" + ConvertToText($n2) + \" \" + "
+                                   "ConvertToText($n3) + \" \" + ConvertToText($n4) + \" \" + "
+                                   "ConvertToText($e)"),
+                  answer)
+            << calls;
+    }
+}
+
+// A date scale answers its bounds as the dates given and its steps as units and counts; the
+// plain numbers of a column chart have none.
+TEST_F(ChartCommands, ADateScaleAnswersItsDatesUnitsAndSteps) {
+    const std::string dates = std::string(kRegions) + std::string(kDateSeries) +
+                              "ChartFromValues($area; 1; $months; Start; End)\n"
+                              "$f1 := 0\n$f2 := 0\n$f3 := 0\n$f4 := 0\n$u1 := 0\n$s1 := 0\n"
+                              "$u2 := 0\n$s2 := 0\n$d1 := GetCurrentDate\n$d2 := $d1\n";
+    // The outputs, the dates compared with those given.
+    constexpr const char* kAnswer =
+        "\n$e := Chart last error($t)\n$b1 := \"False\"\n$b2 := \"False\"\n"
+        "If ($d1 = Start{1})\n$b1 := \"True\"\nEndIf\nIf ($d2 = End{3})\n$b2 := \"True\"\nEndIf\n"
+        "$0 := ConvertToText($f1) + \" \" + ConvertToText($f2) + "
+        "\" \" + ConvertToText($f3) + \" \" + ConvertToText($f4) + \" \" + ConvertToText($u1) + "
+        "\" \" + ConvertToText($s1) + \" \" + ConvertToText($u2) + \" \" + ConvertToText($s2) + "
+        "\" \" + $b1 + \" \" + $b2 + \" \" + "
+        "ConvertToText($e)";
+    const struct {
+        const char* calls;
+        const char* answer;
+    } cases[] = {
+        {"Chart set date scale($area; 1; 0; 0; 0; 0; Start{1}; End{3}; 4; 3; 2; 7)\n"
+         "Chart date scale($area; 1; $f1; $f2; $f3; $f4; $d1; $d2; $u1; $s1; $u2; $s2)",
+         "0 0 0 0 4 3 2 7 True True 0"},
+        {"Chart date scale($area; 99; $f1; $f2; $f3; $f4; $d1; $d2; $u1; $s1; $u2; $s2)",
+         "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 False False 12"},
+        {"Chart XY date scale($area; 1; $f1; $f2; $f3; $f4; $d1; $d2; $u1; $s1; $u2; $s2)",
+         "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 False False 31"},
+        {"Chart set XY date scale($area; 1; 0; 0; 0; 0; Start{1}; End{3}; 4; 3; 2; 7)",
+         "0 0 0 0 0 0 0 0 False False 31"},
+    };
+    for (const auto& [calls, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(dates + calls + kAnswer), answer) << calls;
+    }
+    // The dates along the horizontal axis of an XY chart.
+    EXPECT_EQ(OnOffscreenChart(dates +
+                               "Chart set type($area; 1; 8)\n"
+                               "Chart set XY date scale($area; 1; 0; 0; 0; 0; Start{1}; End{3}; 4; "
+                               "3; 2; 7)\nChart XY date scale($area; 1; $f1; $f2; $f3; $f4; $d1; "
+                               "$d2; $u1; $s1; $u2; $s2)" +
+                               kAnswer),
+              "0 0 0 0 4 3 2 7 True True 0");
+    EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                               "ChartFromValues($area; 1; $months; North; South)\n"
+                               "$f1 := 0\n$f2 := 0\n$f3 := 0\n$f4 := 0\n$u1 := 0\n$s1 := 0\n"
+                               "$u2 := 0\n$s2 := 0\n$d1 := GetCurrentDate\n$d2 := $d1\n"
+                               "DeclareDateArray(Start; 3)\nDeclareDateArray(End; 3)\n"
+                               "Chart date scale($area; 1; $f1; $f2; $f3; $f4; $d1; $d2; $u1; "
+                               "$s1; $u2; $s2)" +
+                               std::string(kAnswer)),
+              "-32000 -32000 -32000 -32000 -32000 -32000 -32000 -32000 False False 55");
+}
+
+// A line chart's options are whether it lies horizontally, whether its lines are stacked and
+// its markers; an array of fewer elements sets the first ones only, and an element that is no
+// option value keeps the option it stands for.
+TEST_F(ChartCommands, TheOptionsOfALineChartGoThroughArraysOfNumbers) {
+    const struct {
+        const char* calls;  // $o is a real array of three, $w of what the case declares
+        const char* answer;
+    } cases[] = {
+        {"$o{1} := 1\n$o{2} := 1\n$o{3} := 0\nChart set options($area; 1; $o)", "3 1 1 0 0"},
+        {"Chart set options($area; 1; $o)\nDeclareRealArray($w; 2)\n"
+         "Chart set options($area; 1; $w)",
+         "3 0 0 1 0"},
+        // A stacking of 5 is none; 70000 fits no option.
+        {"Chart set options($area; 1; $o)\nDeclareIntegerArray($w; 3)\n$w{2} := 5\n"
+         "Chart set options($area; 1; $w)",
+         "3 0 1 0 0"},
+        {"Chart set options($area; 1; $o)\nDeclareLongintArray($w; 3)\n$w{1} := 70000\n"
+         "$w{3} := 2\nChart set options($area; 1; $w)",
+         "3 1 0 2 0"},
+        {"DeclareTextArray($w; 3)\nChart set options($area; 1; $w)", "3 1 1 1 35"},
+        {"DeclareBooleanArray($w; 3)\nChart set options($area; 1; $w)", "3 1 1 1 35"},
+        {"Chart set options($area; 99; $o)", "3 1 1 1 12"},
+        {"$r := Chart new rectangle($area; 10; 10; 50; 50; 0)\nChart set options($area; $r; $o)",
+         "3 1 1 1 13"},
+        {"Chart set options(12345; 1; $o)", "3 1 1 1 1"},
+    };
+    for (const auto& [calls, answer] : cases) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                                   "ChartFromValues($area; 4; $months; North; South)\n"
+                                   "DeclareRealArray($o; 3)\n$o{1} := 1\n$o{2} := 1\n$o{3} := 1\n"
+                                   "Chart set options($area; 1; $o)\n" +
+                                   calls +
+                                   "\n$e := Chart last error($t)\nDeclareRealArray($got; 0)\n"
+                                   "Chart options($area; 1; $got)\n"
+                                   "$0 := ConvertToText(CountArrayElements($got)) + \" \" + "
+                                   "ConvertToText($got{1}) + \" \" + ConvertToText($got{2}) + "
+                                   "\" \" + ConvertToText($got{3}) + \" \" + ConvertToText($e)"),
+                  answer)
+            << calls;
+    }
+    // The list goes into integers and long integers as well; into no other kind of array, and
+    // from no graph.
+    const struct {
+        const char* array;
+        const char* answer;
+    } getters[] = {
+        {"DeclareIntegerArray($got; 9)\nChart options($area; $g; $got)", "3 1 0"},
+        {"DeclareLongintArray($got; 1)\nChart options($area; $g; $got)", "3 1 0"},
+        {"DeclareTextArray($got; 1)\nChart options($area; $g; $got)", "1 35"},
+        {"DeclareRealArray($got; 1)\n$g := 99\nChart options($area; $g; $got)", "1 12"},
+    };
+    for (const auto& [array, answer] : getters) {
+        EXPECT_EQ(OnOffscreenChart(std::string(kRegions) +
+                                   "ChartFromValues($area; 4; $months; North; South)\n$g := 1\n"
+                                   "DeclareRealArray($o; 3)\n$o{1} := 0\n$o{2} := 1\n$o{3} := 0\n"
+                                   "Chart set options($area; 1; $o)\n" +
+                                   array +
+                                   "\n$e := Chart last error($t)\n$n := CountArrayElements($got)\n"
+                                   "$0 := ConvertToText($n) + \" \"\nIf ($n = 3)\n"
+                                   "$0 := $0 + ConvertToText($got{2}) + \" \"\nEndIf\n"
+                                   "$0 := $0 + ConvertToText($e)"),
+                  answer)
+            << array;
+    }
+}
+
+// A legend item's text is read and replaced by its number from 1; a number outside the legend
+// answers the empty text and replaces nothing.
+TEST_F(ChartCommands, LegendItemTextsAreReadAndReplacedByNumber) {
+    const std::string make = std::string(kRegions) +
+                             "ChartFromValues($area; 1; $months; North; South)\n"
+                             "Chart set legend text($area; 1; 1; \"Nord\")\n"
+                             "Chart set legend text($area; 1; 2; \"Ouest\")\n$s := \"x\"\n";
+    const struct {
+        const char* call;
+        const char* answer;  // the texts of items 1 and 2 after it, then its code
+    } setters[] = {
+        {"Chart set legend text($area; 1; 2; \"Sud\")", "Nord|Sud|0"},
+        {"Chart set legend text($area; 1; 3; \"Est\")", "Nord|Ouest|0"},
+        {"Chart set legend text($area; 1; 0; \"Est\")", "Nord|Ouest|0"},
+        {"Chart set legend text($area; 1; 1; \"\")", "|Ouest|0"},
+        {"Chart set legend text($area; 99; 1; \"Est\")", "Nord|Ouest|12"},
+        {"Chart set legend text(12345; 1; 1; \"Est\")", "Nord|Ouest|1"},
+    };
+    for (const auto& [call, answer] : setters) {
+        EXPECT_EQ(OnOffscreenChart(make + call +
+                                   "\n$e := Chart last error($t)\n"
+                                   "Chart legend text($area; 1; 1; $one)\n"
+                                   "Chart legend text($area; 1; 2; $two)\n"
+                                   "$0 := $one + \"|\" + $two + \"|\" + ConvertToText($e)"),
+                  answer)
+            << call;
+    }
+    const struct {
+        const char* call;
+        const char* answer;  // the text read, then the code
+    } getters[] = {
+        {"Chart legend text($area; 1; 2; $s)", "Ouest|0"},
+        {"Chart legend text($area; 1; 0; $s)", "|0"},
+        {"Chart legend text($area; 1; 3; $s)", "|0"},
+        {"Chart legend text($area; 99; 1; $s)", "|12"},
+    };
+    for (const auto& [call, answer] : getters) {
+        EXPECT_EQ(OnOffscreenChart(make + call +
+                                   "\n$0 := $s + \"|\" + ConvertToText(Chart last error($t))"),
+                  answer)
+            << call;
+    }
+}
+
+// The methods that hear of a chart's user actions and menu choices, called as the editor calls
+// them: an action whose bit is in the mask goes to the action method with the chart, the action's
+// bit and the table and field of its area (none off screen); a menu choice of the user goes to the
+// menu method with its code in place of the editor's own handler, one run by a method does not.
+TEST_F(ChartCommands, ActionsAndMenuChoicesGoToTheMethodsNamed) {
+    const int32_t area = std::stoi(
+        RunMethodText("$area := Chart new offscreen\nChart set action mask($area; 2048)\n"
+                      "Chart action method(\"Heard\")\nChart menu method($area; \"Heard\")\n"
+                      "$0 := ConvertToText($area)"));
+    chart::ChartGlobals& globals = *chart::CurrentGlobals();
+    chart::ChartDocument* document = chart::DocumentFromReference(globals, area);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->actionMask, 2048u);
+    const auto heard = [] {
+        return RunMethodText(
+            "AllRecords([Heard])\n$0 := \"\"\nFor ($i; 1; RecordsInSelection([Heard]))\n"
+            "$0 := $0 + [Heard]Call + \"|\"\nNextRecord([Heard])\nEndFor\n"
+            "AllRecords([Heard])\nDeleteSelection([Heard])");
+    };
+    const std::string reference = std::to_string(area);
+    bool reported = false;
+    RunInProcess([&] {
+        document->lastAction = 12;  // a double click on an object
+        reported = chart::NotifyAreaEvent(globals, *document);
+    });
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(heard(), reference + " 2048 0|");
+    RunInProcess([&] {
+        document->lastAction = 11;  // the selection changed, not in the mask
+        reported = chart::NotifyAreaEvent(globals, *document);
+    });
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(heard(), "");
+
+    // Item 14 of the editor's second menu is the language's code 1012.
+    RunInProcess([&] {
+        globals.commandOrigin = chart::CommandOrigin::MenuWithMouse;
+        EXPECT_EQ(chart::RunMenuCommand(*document, 2, 14), kNoError);
+    });
+    EXPECT_EQ(heard(), reference + " 1012 0|");
+    // A menu command that a method runs is the editor's own.
+    RunInProcess([&] {
+        globals.commandOrigin = chart::CommandOrigin::Language;
+        EXPECT_EQ(chart::RunMenuCommand(*document, 2, 14), kNoError);
+    });
+    EXPECT_EQ(heard(), "");
+
+    // Names are kept to 31 characters; an empty one calls nobody.
+    const std::string longName(40, 'm');
+    EXPECT_EQ(RunMethodText("$area := " + reference + "\nChart action method(\"" + longName +
+                            "\")\nChart menu method($area; \"" + longName +
+                            "\")\n$0 := ConvertToText(Chart last error($t))"),
+              "0");
+    EXPECT_EQ(globals.actionMethod, longName.substr(0, 31));
+    EXPECT_EQ(document->menuMethod, longName.substr(0, 31));
+    EXPECT_EQ(RunMethodText("Chart set action mask(12345; 1)\n$a := Chart last error($t)\n"
+                            "Chart menu method(12345; \"Heard\")\n$m := Chart last error($t)\n"
+                            "Chart event flags(12345; 1; 1)\n"
+                            "$0 := ConvertToText($a) + \" \" + ConvertToText($m) + \" \" + "
+                            "ConvertToText(Chart last error($t))"),
+              "1 1 1");
+}
+
+// The event flags: whether an area goes on handling events while drawn off screen, and the
+// release of a form area's own host kind; a chart that was never shown keeps its kind.
+TEST_F(ChartCommands, EventFlagsSetTheOffscreenEventsOfAnArea) {
+    const int32_t area =
+        std::stoi(RunMethodText("$area := Chart new offscreen\nChart event flags($area; 5; 1)\n$0 "
+                                ":= ConvertToText($area)"));
+    chart::ChartDocument* document = chart::DocumentFromReference(*chart::CurrentGlobals(), area);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->eventsOffscreen, 1);
+    EXPECT_EQ(document->hostKind, chart::HostKind::Unshown);
+    document->hostKind = chart::HostKind::HostKeepKind;
+    EXPECT_EQ(RunMethodText("$area := " + std::to_string(area) +
+                            "\nChart event flags($area; 0; 0)\n$0 := \"\""),
+              "");
+    EXPECT_EQ(document->eventsOffscreen, 0);
+    EXPECT_EQ(document->hostKind, chart::HostKind::HostKeepKind);
+    EXPECT_EQ(RunMethodText("$area := " + std::to_string(area) +
+                            "\nChart event flags($area; 0; -1)\n$0 := \"\""),
+              "");
+    EXPECT_EQ(document->hostKind, chart::HostKind::Host);
+    document->hostKind = chart::HostKind::Unshown;
+}
+
+// Copying parts of one chart into another: its format (the page), its objects, or both; the
+// objects copied take the destination's next numbers.
+TEST_F(ChartCommands, CopyPartsGivesTheFormatTheObjectsOrBoth) {
+    const std::string make =
+        std::string(kRegions) +
+        "$from := Chart new offscreen\nChartFromValues($from; 1; $months; North; South)\n"
+        "$r := Chart new rectangle($from; 10; 10; 50; 50; 0)\n"
+        "Chart set page size($from; 400; 300)\n"
+        "$to := Chart new offscreen\n$o := Chart new oval($to; 5; 5; 20; 20)\n"
+        "$w := 0.0\n$h := 0.0\nChart page size($to; $w; $h)\n$own := ConvertToText($w) + \" \" + "
+        "ConvertToText($h)\n";
+    const struct {
+        const char* call;
+        const char* answer;  // the destination's objects, page ("own" as it was), next object
+                             // number and the code
+    } cases[] = {
+        {"Chart copy parts($from; $to; 1)", "1 400 300 2 0"},
+        {"Chart copy parts($from; $to; 2)", "3 own 4 0"},
+        {"Chart copy parts($from; $to; 3)", "3 400 300 4 0"},
+        {"Chart copy parts($from; $to; 4)", "1 own 2 1"},
+        {"Chart copy parts($from; 12345; 2)", "1 own 2 1"},
+        {"Chart copy parts(12345; $to; 2)", "1 own 2 1"},
+    };
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(RunMethodText(make + call +
+                                "\n$e := Chart last error($t)\nChart page size($to; $w; $h)\n"
+                                "$page := ConvertToText($w) + \" \" + ConvertToText($h)\n"
+                                "If ($page = $own)\n$page := \"own\"\nEndIf\n"
+                                "$n := Chart count objects($to; -1)\n"
+                                "$next := Chart new line($to; 1; 1; 9; 9; 0)\n"
+                                "$0 := ConvertToText($n) + \" \" + $page + \" \" + "
+                                "ConvertToText($next) + \" \" + ConvertToText($e)"),
+                  answer)
+            << call;
+    }
+}
+
+// A graph made through the new-chart dialog from a method: the result is what the dialog made of
+// it (0 made, 20 cancelled) and the command itself succeeds. The table proposed is the one chosen
+// in the dialog's list; the new graph takes the chart's next object number, after an oval.
+TEST_F(ChartCommands, ANewGraphByTheDialogAnswersWhatTheDialogMade) {
+    RunMethodText(FillSales());
+    const auto make = [](int table) {
+        return RunMethodText(
+            "AllRecords([Sales])\n$area := Chart new offscreen\n$t := \"\"\n"
+            "$o := Chart new oval($area; 5; 5; 20; 20)\n"
+            "$r := Chart new graph by dialog($area; " +
+            std::to_string(table) +
+            ")\n$e := Chart last error($t)\n"
+            "$0 := ConvertToText($area) + \" \" + ConvertToText($r) + \" \" + "
+            "ConvertToText($e) + \" \" + ConvertToText(Chart count objects($area; "
+            "-1))");
+    };
+    int32_t proposed = 0;
+    ShowTab(3);
+    user::Then([&] { proposed = GetDialogVariableLong(FrontDialog(), "vListT"); });
+    ClickDialogObjectWhenShown("vCancel");
+    std::string shown = make(2);
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "20 0 1");
+    EXPECT_EQ(proposed, 2);
+
+    // The months and their amounts double-clicked into a column chart.
+    ShowTab(3);
+    DoubleClickField(1);
+    DoubleClickField(2);
+    ClickDialogObjectWhenShown("vOK");
+    shown = make(1);
+    EXPECT_EQ(shown.substr(shown.find(' ') + 1), "0 0 2");
+    const chart::Graph* graph = GraphOf(std::stoi(shown), 2);
+    ASSERT_NE(graph, nullptr) << shown;
+    EXPECT_EQ(Texts(graph->categories), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    ASSERT_EQ(graph->seriesList.size(), 1u);
+    EXPECT_EQ(Values(graph->seriesList[0].values), (std::vector<double>{15, 7, 7}));
+}
+
+// Selecting objects: 0 deselects, 1 selects and 2 toggles each object of the set named.
+TEST_F(ChartCommands, SelectTakesToggleOrDropsEachObjectOfTheSet) {
+    const struct {
+        const char* calls;
+        const char* answer;  // whether the graph and the rectangle are selected, then the code
+    } cases[] = {
+        {"Chart select($area; 1; 1)", "10 0"},
+        {"Chart select($area; -1; 1)", "11 0"},
+        {"Chart select($area; 1; 1)\nChart select($area; -1; 2)", "01 0"},
+        {"Chart select($area; 2; 1)\nChart select($area; 2; 1)", "01 0"},
+        {"Chart select($area; -1; 1)\nChart select($area; 2; 0)", "10 0"},
+        {"Chart select($area; 99; 1)", "00 12"},
+        {"Chart select($area; -5; 1)", "00 11"},
+        {"Chart select(12345; -1; 1)", "00 1"},
+    };
+    for (const auto& [calls, answer] : cases) {
+        const std::string shown = OnOffscreenChart(
+            std::string(kRegions) + "ChartFromValues($area; 1; $months; North; South)\n" +
+            "$r := Chart new rectangle($area; 10; 10; 50; 50; 0)\nChart select($area; -1; 0)\n" +
+            calls + "\n$0 := ConvertToText($area) + \" \" + ConvertToText(Chart last error($t))");
+        chart::ChartDocument* document =
+            chart::DocumentFromReference(*chart::CurrentGlobals(), std::stoi(shown));
+        ASSERT_NE(document, nullptr) << calls;
+        std::string selected;
+        for (const int32_t number : {1, 2}) {
+            const chart::ChartObject* object =
+                chart::FindObjectById(document->objectList, number, chart::SearchGroups::No);
+            ASSERT_NE(object, nullptr) << calls;
+            selected += object->Has(chart::ObjectFlag::Selected) ? "1" : "0";
+        }
+        EXPECT_EQ(selected + shown.substr(shown.find(' ')), answer) << calls;
+    }
+}
+
+// Queries of a chart that is not there answer 1 and -32000 in what they answer.
+TEST_F(ChartCommands, QueriesOfNoChartAnswerTheErrorAndNoValue) {
+    const struct {
+        const char* call;  // the outputs are $a, $b and $c
+        const char* answer;
+    } cases[] = {
+        {"$a := Chart last action(12345)", "-32000 0 0 1"},
+        {"$a := Chart view option(12345; 1)", "-32000 0 0 1"},
+        {"$a := -1\nChart restrict menus(12345; $a)", "-32000 0 0 1"},
+        {"$a := -1\nChart enable menu item(12345; 3; $a)", "-32000 0 0 1"},
+        {"Chart menu item state(12345; 4; $a; $b; $s)", "-32000 -32000 0 1"},
+        {"$a := Chart type(12345; 1)", "-32000 0 0 1"},
+        {"Chart document options(12345; $a; $b; $c; $d)", "-32000 -32000 -32000 1"},
+        {"Chart axis labels(12345; 1; 0; $a; $b; $s; $c)", "-32000 -32000 -32000 1"},
+        {"Chart axis style(12345; 1; 0; $a; $b; $r; $c)", "-32000 -32000 -32000 1"},
+        {"Chart axis title(12345; 1; 0; $a; $b; $s)", "-32000 -32000 0 1"},
+        {"Chart legend(12345; 1; $a; $b; $d; $d; $d; $d; $c)", "-32000 -32000 -32000 1"},
+        {"Chart value scale(12345; 1; $a; $b; $c; $d; $r; $r; $r; $r)", "-32000 -32000 -32000 1"},
+        {"Chart XY scale(12345; 1; $a; $b; $c; $d; $r; $r; $r; $r)", "-32000 -32000 -32000 1"},
+        {"Chart date scale(12345; 1; $a; $b; $d; $d; $x; $x; $d; $d; $d; $c)",
+         "-32000 -32000 -32000 1"},
+        {"Chart XY date scale(12345; 1; $a; $b; $d; $d; $x; $x; $d; $d; $d; $c)",
+         "-32000 -32000 -32000 1"},
+        {"Chart 3D view(12345; 1; $r; $r)\n$a := $r", "-32000 0 0 1"},
+        // A setting is no query: its argument stays.
+        {"$a := 1\nChart restrict menus(12345; $a)", "1 0 0 1"},
+    };
+    for (const auto& [call, answer] : cases) {
+        EXPECT_EQ(RunMethodText("$t := \"\"\n$a := 0\n$b := 0\n$c := 0\n$d := 0\n$s := \"\"\n"
+                                "$r := 0.0\n$x := GetCurrentDate\n" +
+                                std::string(call) +
+                                "\n$e := Chart last error($t)\n$0 := ConvertToText($a) + \" \" + "
+                                "ConvertToText($b) + \" \" + ConvertToText($c) + \" \" + "
+                                "ConvertToText($e)"),
+                  answer)
+            << call;
     }
 }
 

@@ -55,7 +55,7 @@ ResultCode RunDocumentCommand(ChartGlobals& globals, CommandHandler handler, int
     ChartDocument* document = slot != nullptr ? DocumentFromReference(globals, reference) : nullptr;
     if (document == nullptr) {
         globals.currentDocument = nullptr;
-        if (slot != nullptr) AnswerQueryOfNoDocument(number, arguments);
+        if (slot != nullptr) AnswerQueryOfNoDocument(number, arguments, result);
         return kNoSuchDocument;
     }
     SetCurrentDocument(globals, *document);

@@ -28,9 +28,9 @@ void CommandEntry(int32_t number, const Ref32<void>* arguments, int32_t* result)
 [[nodiscard]] ResultCode RunCommand(ChartDocument& templateDocument, int32_t number,
                                     const Ref32<void>* arguments, int32_t* result);
 
-// The queries of a document that answer in their outputs even when the area reference names no
-// document: every output becomes -32000.
-void AnswerQueryOfNoDocument(int32_t number, const Ref32<void>* arguments);
+// The queries of a document that answer even when the area reference names no document: every
+// output, or the result, becomes -32000 (texts are left as they are).
+void AnswerQueryOfNoDocument(int32_t number, const Ref32<void>* arguments, int32_t* result);
 
 // Command 13: the last error of the calling process and its message. A process without an entry
 // had no failure since its last command, and answers 0; `commandResult` answers only where the

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
+#include "api/entry_block.h"
 #include "chart/chart_results.h"
 #include "chart/chart_services.h"
 #include "chart/commands/command_dispatch.h"
@@ -201,33 +203,77 @@ ResultCode CopyDocumentPartsFromTo(ChartDocument& source, ChartDocument& destina
     return kNoError;
 }
 
-// The queries that answer for an area that is no document, with their outputs.
-enum class OutputForm : uint8_t { Integer, Real };
+// The queries that answer for an area that is no document: what each output slot holds, from the
+// first output on. A query whose answer is its result answers -32000 there; a query that shares
+// its argument with a setting answers only when that argument asks (a negative value).
+enum class OutputForm : char {
+    Skipped = '-',  // a text or an input
+    Integer = 'i',  // 16 bits
+    Real = 'r',
+    Date = 'd',  // the language's six-byte date
+};
+enum class Answers : uint8_t { InOutputs, InResult, WhenAsked };
 struct QueryOutputs {
     int32_t number;
+    Answers answers;
     int first;
-    int last;
-    OutputForm form;
+    std::string_view forms;  // one OutputForm for each output slot from `first`
 };
 constexpr QueryOutputs kQueriesOfNoDocument[] = {
-    {12, 3, 6, OutputForm::Real},
-    {104, 2, 5, OutputForm::Integer},
-    {106, 2, 3, OutputForm::Real},
+    {12, Answers::InOutputs, 3, "rrrr"},
+    {17, Answers::InResult, 0, ""},
+    {20, Answers::InOutputs, 3, "ii"},
+    {21, Answers::WhenAsked, 2, "i"},
+    {22, Answers::WhenAsked, 3, "i"},
+    {23, Answers::InResult, 0, ""},
+    {30, Answers::InOutputs, 4, "ii-i"},
+    {33, Answers::InOutputs, 4, "iiri"},
+    {38, Answers::InOutputs, 3, "iiiiiii"},
+    {40, Answers::InOutputs, 3, "iiiirrrr"},
+    {42, Answers::InOutputs, 3, "iiiiddiiii"},
+    {44, Answers::InOutputs, 4, "ii"},
+    {46, Answers::InOutputs, 3, "ii"},
+    {48, Answers::InOutputs, 3, "rr"},
+    {92, Answers::InResult, 0, ""},
+    {104, Answers::InOutputs, 2, "iiii"},
+    {106, Answers::InOutputs, 2, "rr"},
+    {112, Answers::InOutputs, 3, "iiiirrrr"},
+    {114, Answers::InOutputs, 3, "iiiiddiiii"},
 };
+
+void WriteNoAnswer(void* slot, OutputForm form) {
+    switch (form) {
+        case OutputForm::Skipped: return;
+        case OutputForm::Integer: std::memcpy(slot, &kNoAnswer, sizeof kNoAnswer); return;
+        case OutputForm::Real: std::memcpy(slot, &kNoRealAnswer, sizeof kNoRealAnswer); return;
+        case OutputForm::Date: {
+            const KZDate none{kNoAnswer, kNoAnswer, kNoAnswer};
+            std::memcpy(slot, &none, sizeof none);
+            return;
+        }
+    }
+}
+
+bool AsksForTheState(const void* slot) {
+    int16_t state = 0;
+    std::memcpy(&state, slot, sizeof state);
+    return state < 0;
+}
 
 }  // namespace
 
-void AnswerQueryOfNoDocument(int32_t number, const Ref32<void>* arguments) {
+void AnswerQueryOfNoDocument(int32_t number, const Ref32<void>* arguments, int32_t* result) {
     const auto query = std::ranges::find(kQueriesOfNoDocument, number, &QueryOutputs::number);
     if (query == std::end(kQueriesOfNoDocument)) return;
-    for (int index = query->first; index <= query->last; ++index) {
-        void* slot = arguments[index - 1].Get();
+    if (query->answers == Answers::InResult) {
+        if (result != nullptr) *result = kNoAnswer;
+        return;
+    }
+    for (size_t output = 0; output < query->forms.size(); ++output) {
+        void* slot = arguments[query->first - 1 + static_cast<int>(output)].Get();
         if (slot == nullptr) continue;
-        if (query->form == OutputForm::Real) {
-            std::memcpy(slot, &kNoRealAnswer, sizeof kNoRealAnswer);
-        } else {
-            std::memcpy(slot, &kNoAnswer, sizeof kNoAnswer);
-        }
+        if (query->answers == Answers::WhenAsked && !AsksForTheState(slot)) continue;
+        WriteNoAnswer(slot, static_cast<OutputForm>(query->forms[output]));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "chart/chart_results.h"
 #include "chart/dialogs/chart_menu.h"
 #include "chart/dialogs/dialog_pictures.h"
+#include "chart/dialogs/graph_creation_user.h"
 #include "chart/document/documents.h"
 #include "chart/draw/coordinates.h"
 #include "chart/graph/data_series.h"
@@ -87,47 +88,8 @@ enum FieldRow { kMonth = 1, kAmount = 2, kRegion = 3, kUnits = 4, kDay = 5 };
 // What the user does once the dialog is filled, as steps on the desktop.
 using Script = std::function<void()>;
 
-DialogContext& FrontDialog() {
-    return *DialogOfWindow(TbFrontWindow());
-}
-
-// The middle of a row of a list of the front dialog, in global coordinates.
-Point RowOf(const char* list, int row) {
-    constexpr int kRowHeight = 15;
-    const Point centre = CentreOfDialogObject(list);
-    const Rect rect = GetDialogVariableObjectRect(FrontDialog(), list);
-    const int top = centre.v - rect.Height() / 2;
-    return {static_cast<int16_t>(top + 1 + (row - 1) * kRowHeight + kRowHeight / 2), centre.h};
-}
-
-void DoubleClickField(int row) {
-    user::Then([row] { user::DoubleClick(RowOf("vListF", row)); });
-}
-
-void DragField(int row, const char* target) {
-    user::Then([row, target] {
-        const Point from = RowOf("vListF", row);
-        const Point to = CentreOfDialogObject(target);
-        user::Drag({from, {static_cast<int16_t>(from.v + 6), from.h}, to});
-    });
-}
-
 void ClickObject(const char* variable) {
     ClickDialogObjectWhenShown(variable);
-}
-
-// A tab of the strip: 1 the types, 2 the styles, 3 the data. Their middles from the strip's left.
-Point TabPoint(int tab) {
-    static constexpr int kTabMiddles[] = {18, 55, 92};
-    constexpr int kTabMiddleDown = 10;
-    const Point centre = CentreOfDialogObject("vTab");
-    const Rect rect = GetDialogVariableObjectRect(FrontDialog(), "vTab");
-    return {static_cast<int16_t>(centre.v - rect.Height() / 2 + kTabMiddleDown),
-            static_cast<int16_t>(centre.h - rect.Width() / 2 + kTabMiddles[tab - 1])};
-}
-
-void ShowTab(int tab) {
-    user::Then([tab] { user::Click(TabPoint(tab)); });
 }
 
 // The script's actions all run before the input they give is played. These steps run one after
