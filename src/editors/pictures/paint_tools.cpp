@@ -240,7 +240,12 @@ void PaintStroke::StepRectangle(PicturePoint point, const HeldKeys& keys) {
     RestoreBand();
     const RectShape rect = DraggedRectangle(start_, point, keys);
     switch (tool_) {
-        case PaintTool::FilledRectangle: port_.DrawFilledRect(rect); break;
+        case PaintTool::FilledRectangle:
+            // Filled on its own, then framed: a pattern's dots take the fill colour and its gaps
+            // the back colour, whether the port draws the pattern bit by bit or as a hatch.
+            port_.FillRect(rect);
+            port_.FrameRect(rect);
+            break;
         case PaintTool::Oval:
         case PaintTool::OvalMarquee:
             port_.FrameOvalArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());

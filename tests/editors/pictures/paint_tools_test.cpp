@@ -140,6 +140,32 @@ TEST(PaintTools, FilledShapesTakeTheBackgroundInsideTheForegroundFrame) {
     EXPECT_EQ(oval[5][5], '.') << "its inside";
 }
 
+// Inside the frame a pattern's dots take the background colour and its gaps stay white, in the
+// picture's own columns (the port keeps column c in bit c), for the patterns the port draws bit by
+// bit and for those it draws as hatches alike.
+TEST(PaintTools, AFilledShapesPatternInksItsDotsInTheBackgroundColour) {
+    const struct {
+        const char* what;
+        PortPattern pattern;
+        const char* inside;  // columns 2 to 8 of row 12
+    } patterns[] = {
+        {"dots in columns 0 and 2", {0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05}, "+.....+"},
+        {"vertical lines, a hatch", {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}, "..+...+"},
+        {"horizontal lines, a hatch", {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00}, "+++++++"},
+    };
+    for (const PaintTool tool : {PaintTool::FilledRectangle, PaintTool::FilledRoundRect}) {
+        for (const auto& [what, pattern, inside] : patterns) {
+            auto document = test::EditedDocument(PictureOf(12, 20));
+            PaintSettings settings{
+                .foreground = kPortBlack, .background = test::kPortRed, .pattern = pattern};
+            RunTool(*document, tool, settings, {{0, 0}, {{11, 20}}, {}});
+            const Sketch drawn = SketchOfPort(*document->GetWorkPort());
+            EXPECT_EQ(drawn[12].substr(2, 7), inside) << what;
+            EXPECT_EQ(drawn[12][0], '#') << what << ": the frame in the foreground colour";
+        }
+    }
+}
+
 TEST(PaintTools, TheEraserAndTheEyedroppersWorkWithTheColours) {
     auto document = test::EditedDocument(
         PictureOf(8, 4, {{0, 0, 8, 4, kPortBlack}, {6, 0, 2, 1, test::kPortRed}}));

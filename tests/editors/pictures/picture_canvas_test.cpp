@@ -61,6 +61,10 @@ TEST(PictureCanvasPane, APatternChosenIsThatPatternOfTheChoosersList) {
     ToolboxResourceFile program{TbCurResFile()};
     ApplicationResources = &program;
     CanvasOnRoot view;
+    // A new canvas holds the list's second pattern, dark grey, and tells the chooser so.
+    EXPECT_EQ(view.canvas->GetPatternValue(), 3);
+    EXPECT_EQ(view.canvas->Settings().pattern,
+              (PortPattern{0xEE, 0xFF, 0xBB, 0xFF, 0xEE, 0xFF, 0xBB, 0xFF}));
     const struct {
         int16_t value;
         const char* what;
@@ -75,6 +79,7 @@ TEST(PictureCanvasPane, APatternChosenIsThatPatternOfTheChoosersList) {
     for (const auto& [value, what, expected] : cases) {
         view.canvas->SetPattern(value);
         EXPECT_EQ(view.canvas->Settings().pattern, expected) << what;
+        EXPECT_EQ(view.canvas->GetPatternValue(), value) << what;
     }
     ApplicationResources = nullptr;
 }

@@ -177,15 +177,19 @@ TEST_F(PictureEditorOnScreen, APictureEditedFromItsCardIsStoredAsItWasDrawn) {
     // What the selection was lifted from shows the background colour.
     EXPECT_EQ(at(16, 16), "FFFFFF");
     EXPECT_EQ(at(34, 34), "FFFFFF");
-    // The filled rectangle: its edge in the chosen colour, its inside in the pattern of the cell
-    // clicked, grey, whose rows 0xAA and 0x55 set half the pixels.
+    // The filled rectangle: its edge in the foreground colour, its inside in the pattern of the
+    // cell clicked, grey, whose dots take the background colour and its gaps the white of the
+    // port's back colour; with the background left white, the inside is white throughout.
+    const std::string background = patterned.substr(7, 6);
+    EXPECT_EQ(background, "FFFFFF") << patterned;
+    EXPECT_EQ(patterned.substr(14, 4), "55AA") << "the grey pattern";
     EXPECT_EQ(at(120, 100), foreground);
     EXPECT_EQ(at(145, 80), foreground);
     int inColour = 0;
     for (int v = 82; v < 128; ++v) {
-        for (int h = 122; h < 168; ++h) inColour += at(h, v) == foreground ? 1 : 0;
+        for (int h = 122; h < 168; ++h) inColour += at(h, v) == background ? 1 : 0;
     }
-    EXPECT_NEAR(inColour, 46 * 46 / 2, 20) << patterned;
+    EXPECT_EQ(inColour, 46 * 46) << patterned;
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ namespace kz {
 namespace {
 
 constexpr int16_t kPatternList = 9000;
-// The pattern the canvas starts with: solid, the list's first.
-constexpr int16_t kFirstPattern = pattern_value::kFirst;
+// The pattern the canvas starts with: the list's second, the first being solid.
+constexpr int16_t kStartingPattern = pattern_value::kFirst + 1;
 // The class library's messages of the picture editor.
 constexpr int16_t kEditorMessages = 551;
 constexpr int16_t kConvertQuestion = 2;
@@ -54,13 +54,14 @@ ByteVector ClipboardBytes(FourCharCode type) {
 
 }  // namespace
 
-PictureCanvas::PictureCanvas(ContainerPane* container) : ScrollPane(container) {
+PictureCanvas::PictureCanvas(ContainerPane* container)
+    : ScrollPane(container), patternValue_(pattern_value::kNone) {
     const auto decoded =
         DecodePatternList(LoadControlResource(ApplicationResources, "PAT#"_code, kPatternList));
     if (decoded) {
         for (const Pattern& pattern : *decoded) patterns_.push_back(ToPortPattern(pattern));
     }
-    SetPattern(kFirstPattern);
+    SetPattern(kStartingPattern);
     SetCursorId(ToolCursor());
 }
 
@@ -133,11 +134,13 @@ void PictureCanvas::SelectTool(PaintTool tool) {
 void PictureCanvas::SetPattern(int16_t value) {
     if (value == pattern_value::kNone) {
         settings_.pattern = PortPattern{};
+        patternValue_ = value;
         return;
     }
     const int32_t index = value - pattern_value::kFirst;
     if (index < 0 || index >= static_cast<int32_t>(patterns_.size())) return;
     settings_.pattern = patterns_[static_cast<size_t>(index)];
+    patternValue_ = value;
 }
 
 void PictureCanvas::SetZoom(int16_t zoom) {

@@ -76,8 +76,11 @@ public:
     PaintTool GetTool() const { return tool_; }
     PaintSettings& Settings() { return settings_; }
     // A value of the pattern chooser: none inks no dot, and pattern_value::kFirst on names the
-    // patterns of the class library's list; others are ignored.
+    // patterns of the class library's list; others are ignored. A new canvas has the list's
+    // second pattern.
     void SetPattern(int16_t value);
+    // The chooser's value of the pattern in use.
+    int16_t GetPatternValue() const { return patternValue_; }
     // Ignored outside 1 to 10.
     void SetZoom(int16_t zoom);
     void ZoomIn();
@@ -153,6 +156,7 @@ private:
     PaintTool tool_ = PaintTool::Brush;
     PaintSettings settings_;
     std::vector<PortPattern> patterns_;
+    int16_t patternValue_;
     int16_t zoom_ = kLeastZoom;
     int16_t gridMode_ = 0;
     int32_t offsetH_ = 0;

@@ -87,6 +87,7 @@ void PictureEditorPalette::ShowCanvasState() {
     SetCommandLong(picture_command::kBackground,
                    static_cast<int32_t>(canvas_->Settings().background));
     SetCommandLong(picture_command::kPenSize, canvas_->Settings().penSize);
+    SetCommandLong(picture_command::kPattern, canvas_->GetPatternValue());
 }
 
 bool PictureEditorPalette::OnItemCommand(int32_t command, int32_t value) {
