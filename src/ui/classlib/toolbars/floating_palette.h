@@ -85,7 +85,7 @@ public:
     void Draw(GdiPort& port) override;
     // Collects the child's rectangle; the idle event flushes it.
     void InvalidateChild(Pane* child) override;
-    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now) override;
+    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, Redraw when) override;
     // The part of the region inside the palette's frame as the engine last showed it.
     void ClipToVisible(RegionShape& region) override;
 
