@@ -127,7 +127,19 @@ private:
     bool OnPage() const { return onPage_ != 0; }
     void SetDeadline();
     void Touch();
+    // The steps of HandleAreaEvent, one to an event.
+    void TakeVisibleBounds();
     void Idle(AreaEvent& event);
+    void KeyUp();
+    void UpdateWhenDrawn(AreaEvent& event);
+    void Load(PaletteAreaEvent& area);
+    void MouseMoved(AreaEvent& event);
+    void AnswerFocusQuery(AreaEvent& event) const;
+    void Select(AreaEvent& event);
+    void Deselect(AreaEvent& event);
+    void FocusByKeyboard(AreaEvent& event);
+    void PageChanged(const AreaEvent& event);
+    void EditOrRefuse(AreaEvent& event);
     void Update(AreaEvent& event);
     // What the palette collected and an update within `clip` does not show goes back to its
     // window, for the next update.
