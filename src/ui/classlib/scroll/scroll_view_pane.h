@@ -44,8 +44,8 @@ enum class SidePane : uint8_t {
     BottomRightCorner,
 };
 
-// The split boxes a view offers beside its bars: Vertical splits into halves above each other,
-// Horizontal into halves side by side.
+// The split boxes a view offers: Vertical, one on the vertical scroll bar that splits the view
+// into halves above each other; Horizontal, one on the horizontal bar for halves side by side.
 enum class SplitBoxes : uint8_t { None, Vertical, Horizontal, Both };
 
 class ScrollViewPane : public ScrollerPane {
