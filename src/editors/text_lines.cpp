@@ -39,7 +39,7 @@ int ByReturns(int position, LineEnd which, std::string_view text) {
 }  // namespace
 
 bool HasLineTable(const TextEditRecord* record) {
-    if (record == nullptr || record->lineStarts.size() < 2) return true;
+    if (record == nullptr || record->lineStarts.size() < std::size(kUnfilledMarker)) return true;
     return record->lineStarts[0] != kUnfilledMarker[0] ||
            record->lineStarts[1] != kUnfilledMarker[1];
 }

@@ -107,6 +107,12 @@ void Take(ByteReader& in, T& field, T value) {
     if (in.Ok()) field = value;
 }
 
+// Whether a stored number is one of an enum's values, which run from `first` to `last`.
+template <typename Enum, typename Number>
+bool IsStoredValueOf(Number stored, Enum first, Enum last) {
+    return stored >= static_cast<Number>(first) && stored <= static_cast<Number>(last);
+}
+
 void TakeFlag(ByteReader& in, bool& flag) {
     const uint8_t byte = in.U8();
     Take(in, flag, byte != 0);
@@ -209,7 +215,7 @@ void TakeHeader(ByteReader& in, ImportExportSession& session) {
     Take(in, session.savedInputForm, in.I16());
     Take(in, session.formNumber, in.I16());
     const uint8_t notation = in.U8();
-    if (notation >= 1 && notation <= 3)
+    if (IsStoredValueOf(notation, DelimiterNotation::Characters, DelimiterNotation::Hexadecimal))
         Take(in, session.delimiterNotation, static_cast<DelimiterNotation>(notation));
     TakeGroup(in, session.alphaPad);
     TakeGroup(in, session.numberPad);
@@ -219,7 +225,7 @@ void TakeHeader(ByteReader& in, ImportExportSession& session) {
     TakeGroup(in, session.endOfFileText);
     in.Skip(1);
     const uint8_t platform = in.U8();
-    if (platform == 1 || platform == 2)
+    if (IsStoredValueOf(platform, TextPlatform::Macintosh, TextPlatform::Windows))
         Take(in, session.platform, static_cast<TextPlatform>(platform));
     Take(in, session.convertCharacters, in.U8());
     TakeFlag(in, session.useForm);
@@ -235,7 +241,8 @@ void TakeHeader(ByteReader& in, ImportExportSession& session) {
     TakeText(in, session.titleText);
     TakeFlag(in, session.arrayMode);
     const int16_t mode = in.I16();
-    if (mode >= 0 && mode <= 2) Take(in, session.importMode, static_cast<ImportMode>(mode));
+    if (IsStoredValueOf(mode, ImportMode::ImportAdd, ImportMode::ImportUpdate))
+        Take(in, session.importMode, static_cast<ImportMode>(mode));
     TakeText(in, session.newTableName);
     TakeText(in, session.fileName);
 }

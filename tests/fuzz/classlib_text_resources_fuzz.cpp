@@ -58,7 +58,7 @@ TEST(ClassLibraryTextResourcesFuzz, HelpAndStyleResources) {
             ASSERT_EQ(resources.AddResource("KZHE"_code, 1, nullptr, input.data(), size), 1);
             ASSERT_EQ(resources.AddResource("styl"_code, 1, nullptr, input.data(), size), 1);
             ASSERT_EQ(resources.AddResource("TEXT"_code, 1, nullptr, "Some text", 9), 1);
-            StyledTextPane pane(nullptr, true, false);
+            StyledTextPane pane(nullptr, StyledTextFlags{.userFlagA = true});
             for (const FourCharCode type : {"KZHE"_code, "styl"_code}) {
                 pane.LoadText(resources, type, 1, nullptr);
                 const int32_t length = pane.GetTextLength(TextScope::All);

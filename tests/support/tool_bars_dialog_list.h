@@ -38,8 +38,9 @@ inline CheckListPane* FrontToolBarsList(DialogContext*& dialog) {
     FloatingPalette* palette = FirstAreaPalette(*dialog);
     auto* scroller =
         palette != nullptr ? dynamic_cast<ScrollerPane*>(palette->GetContent()) : nullptr;
-    return scroller != nullptr ? dynamic_cast<CheckListPane*>(scroller->GetContent(false))
-                               : nullptr;
+    return scroller != nullptr
+               ? dynamic_cast<CheckListPane*>(scroller->GetContent(WhichContent::Shown))
+               : nullptr;
 }
 
 inline CheckListPane* FrontToolBarsList() {

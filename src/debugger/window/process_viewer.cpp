@@ -239,7 +239,7 @@ void ProcessListPane::LayOut() {
     }
     RowsChanged();
     SetContentHeight(ProcessTop(static_cast<int>(rows_.size()) + 1), TellScroller::Yes);
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 int32_t ProcessListPane::ProcessTop(int process) const {

@@ -85,7 +85,7 @@ void RowListPane::RowsChanged() {
     const int32_t rows = CountShownRows();
     if (selected_ >= rows) selected_ = rows - 1;
     SetContentHeight(RowTop(rows), TellScroller::Yes);
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void RowListPane::SelectRow(int32_t row) {
@@ -98,7 +98,7 @@ void RowListPane::SelectRow(int32_t row) {
         if (top + kRowHeight > GetScrollV() + GetHeight())
             ScrollToV(top + kRowHeight - GetHeight(), TellScroller::Yes);
     }
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void RowListPane::Draw(GdiPort& port) {

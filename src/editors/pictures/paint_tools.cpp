@@ -34,8 +34,8 @@ void DrawFilledRoundRect(GdiPort& port, const RectShape& rect, const PaintSettin
     RegionShape placed(shape);
     placed.MoveTo(rect.GetLeft() + port.GetDeviceOriginX(),
                   rect.GetTop() + port.GetDeviceOriginY());
-    port.SaveClip(false);
-    port.SetClipRegion(placed, true);
+    port.SaveClip(ClipSuppression::None);
+    port.SetClipRegion(placed, ClipMode::Intersect);
     port.SetFillRGB(settings.background);
     port.SetFillPatternBits(settings.pattern);
     port.FillRect(rect);

@@ -392,8 +392,8 @@ RegionTool::RegionTool(GdiPort& source, const RegionShape& region)
       region_(region) {
     region_.MoveTo(0, 0);
     if (Content() == nullptr) return;
-    Content()->SaveClip(false);
-    Content()->SetClipRegion(region_, false);
+    Content()->SaveClip(ClipSuppression::None);
+    Content()->SetClipRegion(region_, ClipMode::Replace);
     TakePixels(source);
     Content()->RestoreClip();
 }
@@ -418,8 +418,8 @@ RegionShape RegionTool::Placed(const GdiPort& port) const {
 }
 
 void RegionTool::DrawContent(GdiPort& port) {
-    port.SaveClip(false);
-    port.SetClipRegion(Placed(port), true);
+    port.SaveClip(ClipSuppression::None);
+    port.SetClipRegion(Placed(port), ClipMode::Intersect);
     if (IsFilled()) {
         port.SetFillRGB(FillForeground());
         port.SetFillPattern(port_pattern::kSolid);
@@ -438,8 +438,8 @@ void RegionTool::DrawFrame(GdiPort& port) {
 
 // The hole is white, as every other selection's.
 void RegionTool::DrawCleared(GdiPort& port) {
-    port.SaveClip(false);
-    port.SetClipRegion(Placed(port), true);
+    port.SaveClip(ClipSuppression::None);
+    port.SetClipRegion(Placed(port), ClipMode::Intersect);
     ErasePort(port, GetBounds());
     port.RestoreClip();
 }
@@ -481,8 +481,8 @@ void TextTool::DrawContent(GdiPort& port) {
     port.SetFontSize(text_.size);
     port.SetColorRGB(text_.color);
     port.SetTextMode(port_mode::kTransparentText);
-    port.SaveClip(false);
-    port.ClipToRect(GetBounds(), true);
+    port.SaveClip(ClipSuppression::None);
+    port.ClipToRect(GetBounds(), ClipMode::Intersect);
     MacHandleString body;
     body.SetCText(text_.text.c_str(), TextEncoding::Mac);
     port.DrawTextInRect(body, static_cast<int16_t>(text_.justification), text_align::kTop,

@@ -95,9 +95,9 @@ public:
         if (!area.EqualsCString(kTextArea)) return nullptr;
         auto* palette = new FloatingPalette(this, area, &record);
         palette->SetActive(true);
-        auto* scroller = new ScrollViewPane(palette, ScrollBars::Vertical, false, false);
+        auto* scroller = new ScrollViewPane(palette, ScrollBars::Vertical, SplitBoxes::None);
         palette->SetContent(scroller);
-        text_ = new StyledTextPane(scroller, false, false);
+        text_ = new StyledTextPane(scroller, StyledTextFlags{});
         scroller->SetContent(text_);
         if (shown_ != 0) LoadTipText();
         return palette;

@@ -21,6 +21,8 @@ namespace {
 
 constexpr char kModuleFileName[] = "PassCode.386";
 constexpr char kModuleEntry[] = "PassMain";
+// The registered module's identifier is stored as two bytes, high byte first.
+constexpr size_t kRegisteredModuleSize = 2;
 
 enum class ModuleCommand : int16_t {
     Open = 1,
@@ -79,13 +81,13 @@ std::string FindModuleFile() {
 
 int16_t RegisteredModule() {
     const auto [code, bytes] = ReadOwnResource(StructureResourceFile, kPasswordModuleType, 0);
-    if (code != kNoError || bytes.size() < 2) return 0;
+    if (code != kNoError || bytes.size() < kRegisteredModuleSize) return 0;
     return static_cast<int16_t>(bytes[0] << 8 | bytes[1]);
 }
 
 void RegisterModule(int32_t identifier) {
-    const uint8_t stored[] = {static_cast<uint8_t>(identifier >> 8),
-                              static_cast<uint8_t>(identifier)};
+    const uint8_t stored[kRegisteredModuleSize] = {static_cast<uint8_t>(identifier >> 8),
+                                                   static_cast<uint8_t>(identifier)};
     if (WriteOwnResource(StructureResourceFile, kPasswordModuleType, 0, stored) == kNoError) {
         DiscardResult(ResFileUpdateFile(StructureResourceFile),
                       "the update is tried again when the structure closes");

@@ -229,7 +229,7 @@ void SamplePreviewPane::Click(const PanePoint& /*point*/) {
 }
 
 ColumnScroller::ColumnScroller(ContainerPane* palette)
-    : ScrollViewPane(palette, ScrollBars::Both, false, false) {}
+    : ScrollViewPane(palette, ScrollBars::Both, SplitBoxes::None) {}
 
 FormatPalette::FormatPalette(ImportExportDialog& dialog, const String& area,
                              PaletteAreaEvent& record)

@@ -111,8 +111,8 @@ void ImportExportDialog::RefreshStrip() {
 
 void ImportExportDialog::DrawStripNow() {
     if (columnView_ == nullptr) return;
-    columnView_->HeaderStrip().InvalidateAll(true);
-    columnView_->Preview().InvalidateAll(true);
+    columnView_->HeaderStrip().InvalidateAll(Redraw::Now);
+    columnView_->Preview().InvalidateAll(Redraw::Now);
 }
 
 void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {

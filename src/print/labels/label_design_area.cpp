@@ -28,6 +28,8 @@ constexpr int kClickSlop = 2;
 constexpr int kResizeSlop = 3;
 constexpr int16_t kDuplicateOffset = 10;
 constexpr int16_t kSmallestEdgeMove = 2;
+// Distributing keeps the first and the last, so it needs one between them.
+constexpr size_t kLeastDistributed = 3;
 constexpr int16_t kArrowStep = 1;
 constexpr int16_t kCommandArrowStep = 10;
 constexpr char kBackspace = 8;
@@ -197,7 +199,7 @@ void Align(LabelDocument& document, LabelTool command) {
 // The first and the last by position stay; those between get equal gaps.
 void Distribute(LabelDocument& document, bool vertically) {
     std::vector<int> selected = SelectedIndexes(document);
-    if (selected.size() < 3) return;
+    if (selected.size() < kLeastDistributed) return;
     const auto start = [&](int index) {
         const Rect& r = ElementOf(document, index).rect;
         return vertically ? r.top : r.left;

@@ -65,8 +65,9 @@ Handle CellPicture(int count, int columns, Draw draw) {
 
 int16_t ItemOfPattern(const Pattern& pattern, const std::vector<Pattern>& patterns) {
     const auto found = std::ranges::find(patterns, pattern);
-    if (found == patterns.end() || found - patterns.begin() + 2 > kLabelPatternItems) return 0;
-    return static_cast<int16_t>(found - patterns.begin() + 2);
+    if (found == patterns.end()) return 0;
+    const auto item = found - patterns.begin() + kFirstPatternItem;
+    return item > kLabelPatternItems ? 0 : static_cast<int16_t>(item);
 }
 
 int16_t ItemOfColour(int16_t code, int16_t fallback) {
@@ -78,7 +79,7 @@ int16_t ItemOfColour(int16_t code, int16_t fallback) {
 
 Pattern LabelPatternOfItem(int16_t item) {
     const std::vector<Pattern> patterns = LabelPatterns();
-    const int index = item - 2;
+    const int index = item - kFirstPatternItem;
     return index >= 0 && index < std::ssize(patterns) ? patterns[static_cast<size_t>(index)]
                                                       : kBlackPattern;
 }

@@ -24,6 +24,8 @@ namespace kz {
 constexpr ResourceId kLabelPatternList = 1300;
 constexpr ResourceId kLabelPalette = 1300;
 constexpr int16_t kNoPatternItem = 1;
+// The pattern pop-up's items after "none" are the patterns of the list, in order.
+constexpr int16_t kFirstPatternItem = 2;
 constexpr int16_t kLabelPatternItems = 21;
 constexpr int16_t kLabelColourItems = 16;
 constexpr int16_t kFirstLabelColour = 256;

@@ -226,8 +226,7 @@ void DrawBackgroundPicture(WindowRecord* window) {
 void HandleUserMenuChoice(MenuChoice choice) {
     if (!choice || choice.menuId == 0) return;
     if (HandleAppMenuChoice(choice)) return;
-    if (ExternalWindowMenuCommand(static_cast<int32_t>(choice.menuId) << 16 |
-                                  static_cast<uint16_t>(choice.item))) {
+    if (ExternalWindowMenuCommand(choice.Packed())) {
     } else if (choice.menuId == kEditMenuId) {
         if (choice.item == kPictureLibraryItem) {
             OpenPictureLibrary();

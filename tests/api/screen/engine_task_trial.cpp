@@ -86,7 +86,7 @@ public:
     void Click(const PanePoint& point) override {
         Say("task click " + std::to_string(point.GetH()) + " " + std::to_string(point.GetV()));
         clicked_ = !clicked_;
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
         Pane::Click(point);
     }
     bool HandleKey(const KeyEvent& key) override {

@@ -34,7 +34,7 @@ protected:
     Color SwatchColor(ChooserControl& chooser) {
         chooser.MoveTo(20, 20);
         chooser.ResizeTo(40, 20);
-        chooser.InvalidateAll(true);
+        chooser.InvalidateAll(Redraw::Now);
         return ScreenColor(Global(chooser, 20, 10));
     }
     void AddIcon(int16_t id) {

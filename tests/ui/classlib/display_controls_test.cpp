@@ -112,7 +112,7 @@ TEST_F(DisplayControls, AStaticTextDrawsEachColumnAtItsOwnLeftEdge) {
     StaticTextControl text(window.get(), nullptr, &file, 601, 0);
     EXPECT_EQ(text.GetColumnWidth(), 80);
     text.MoveTo(10, 10);
-    text.InvalidateAll(true);
+    text.InvalidateAll(Redraw::Now);
     const Color paper = ScreenColor(Global(text, 150, 4));
     const auto inked = [&](int32_t from, int32_t to) {
         for (int32_t x = from; x < to; ++x)

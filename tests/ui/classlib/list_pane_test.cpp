@@ -11,10 +11,11 @@ namespace {
 // A list in a root, its content pane 200 by 100 between both bars.
 struct List {
     List(int32_t columns, int32_t rows)
-        : list(new ListPane(&root, ScrollBars::Both, false, false, columns, rows, false, false)) {
+        : list(new ListPane(&root, ScrollBars::Both, SplitBoxes::None, columns, rows,
+                            ListHeaders::None)) {
         list->ResizeTo(216, 116);
     }
-    ScrollPane& Content() { return *list->GetContent(false); }
+    ScrollPane& Content() { return *list->GetContent(WhichContent::Shown); }
 
     TestRoot root;
     ListPane* list;

@@ -18,7 +18,7 @@ namespace {
 class RecordingList final : public ListPane {
 public:
     RecordingList(ContainerPane* parent, int32_t columns, int32_t rows)
-        : ListPane(parent, ScrollBars::Both, false, false, columns, rows, true, true) {}
+        : ListPane(parent, ScrollBars::Both, SplitBoxes::None, columns, rows, ListHeaders::Both) {}
 
     void DrawCell(GdiPort& port, int32_t column, int32_t row, int32_t left, int32_t top,
                   int32_t width, int32_t height) override {
@@ -152,10 +152,10 @@ TEST(ListStrips, SnappingScrollsByWholeRowsAndColumns) {
     Grid g(4, 10);
     g.list->ResizeRow(35, 2);
     ListScrollPane& content = g.Content();
-    EXPECT_EQ(content.GetVLineStep(false), 20);
+    EXPECT_EQ(content.GetVLineStep(StepToward::End), 20);
     content.ScrollTo(0, 20, TellScroller::No);
-    EXPECT_EQ(content.GetVLineStep(false), 35);
-    EXPECT_EQ(content.GetVLineStep(true), 20) << "upward, the row above";
+    EXPECT_EQ(content.GetVLineStep(StepToward::End), 35);
+    EXPECT_EQ(content.GetVLineStep(StepToward::Start), 20) << "upward, the row above";
     EXPECT_EQ(content.AdjustVScrollDelta(21), 35);
     EXPECT_EQ(content.AdjustVScrollDelta(36), 55);
     EXPECT_EQ(content.AdjustVScrollDelta(-1), -20);
@@ -164,7 +164,7 @@ TEST(ListStrips, SnappingScrollsByWholeRowsAndColumns) {
 
     g.list->SetSnapColumns(false);
     EXPECT_EQ(content.AdjustHScrollDelta(5), 5);
-    EXPECT_EQ(content.GetHLineStep(false), ScrollPane::kLineStep);
+    EXPECT_EQ(content.GetHLineStep(StepToward::End), ScrollPane::kLineStep);
 }
 
 TEST(ListStrips, FitColumnsSpreadTheContentsNewWidth) {

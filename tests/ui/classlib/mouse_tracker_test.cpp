@@ -43,7 +43,7 @@ protected:
     // A scroll view of 150 by 200 at (240, 10) beside the scroller, over content 500 by 500, with
     // both bars and both split boxes.
     ScrollViewPane* NewSplittableView() const {
-        auto* view = new ScrollViewPane(window.get(), ScrollBars::Both, true, true);
+        auto* view = new ScrollViewPane(window.get(), ScrollBars::Both, SplitBoxes::Both);
         view->MoveTo(240, 10);
         view->ResizeTo(150, 200);
         auto* viewed = new ScrollPane(view);

@@ -184,8 +184,8 @@ TEST(DeviceContexts, SavingAndRestoringTheClipOfAPortKeepsNoClip) {
     ASSERT_TRUE(image);
     DeviceContext context(*image);
     GdiPort port(&context);
-    port.SaveClip(false);
-    port.ClipToRect(RectShape(5, 5, 10, 10), true);
+    port.SaveClip(ClipSuppression::None);
+    port.ClipToRect(RectShape(5, 5, 10, 10), ClipMode::Intersect);
     port.RestoreClip();
     EXPECT_FALSE(context.GetClip().has_value());
     port.RestoreClip();  // unmatched: still no clip

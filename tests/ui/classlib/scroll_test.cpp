@@ -266,7 +266,7 @@ TEST(Scrollers, MessagesOutsideTheTableClimbAndLiveScrollingHoldsOnePort) {
 struct View {
     View(int32_t width, int32_t height)
         : root(width, height),
-          view(new ScrollViewPane(&root, ScrollBars::Both, true, true)),
+          view(new ScrollViewPane(&root, ScrollBars::Both, SplitBoxes::Both)),
           content(new ScrollPane(view)) {
         view->ResizeTo(width, height);
         view->SetContent(content);
@@ -329,11 +329,13 @@ TEST(ScrollViews, TheHalvesAreCompleteViewsAndKeepTheirShareOnResize) {
     ASSERT_TRUE(s.view->Split(SplitOrientation::SideBySide, 200));
     ScrollViewPane& first = *s.view->GetFirstHalf();
     ScrollViewPane& second = *s.view->GetSecondHalf();
-    EXPECT_EQ(s.view->GetContent(false), s.content) << "the first half took the content";
-    EXPECT_EQ(first.GetContent(false), s.content);
-    ASSERT_NE(second.GetContent(false), nullptr);
-    EXPECT_NE(second.GetContent(false), s.content);
-    EXPECT_EQ(second.GetContent(false)->GetScrollV(), 300) << "a clone, scrolled alike";
+    EXPECT_EQ(s.view->GetContent(WhichContent::Shown), s.content)
+        << "the first half took the content";
+    EXPECT_EQ(first.GetContent(WhichContent::Shown), s.content);
+    ASSERT_NE(second.GetContent(WhichContent::Shown), nullptr);
+    EXPECT_NE(second.GetContent(WhichContent::Shown), s.content);
+    EXPECT_EQ(second.GetContent(WhichContent::Shown)->GetScrollV(), 300)
+        << "a clone, scrolled alike";
     EXPECT_NE(second.GetVScrollBar(), nullptr);
     EXPECT_EQ(s.view->GetVScrollBar(), nullptr) << "the view keeps no bar";
     EXPECT_EQ(first.GetWidth(), 200);
@@ -346,17 +348,18 @@ TEST(ScrollViews, TheHalvesAreCompleteViewsAndKeepTheirShareOnResize) {
 
     // One half's new content size lays out both.
     s.content->SetContentSize(1000, 5000, TellScroller::Yes);
-    EXPECT_EQ(first.GetVScrollBar()->GetMaximum(), 5000 - first.GetContent(false)->GetHeight());
+    EXPECT_EQ(first.GetVScrollBar()->GetMaximum(),
+              5000 - first.GetContent(WhichContent::Shown)->GetHeight());
 }
 
 TEST(ScrollViews, ASplitterNearAnEdgeRemovesTheSplitAndKeepsTheOtherHalf) {
     View s(400, 200);
     ASSERT_TRUE(s.view->Split(SplitOrientation::SideBySide, 120));
-    ScrollPane* right = s.view->GetSecondHalf()->GetContent(false);
+    ScrollPane* right = s.view->GetSecondHalf()->GetContent(WhichContent::Shown);
     // What a double click on the splitter at x = 120 sends.
     s.view->HandleMessage(s.view->GetSplitter(), message::kMoveSplitter, -120);
     EXPECT_FALSE(s.view->IsSplit());
-    EXPECT_EQ(s.view->GetContent(false), right);
+    EXPECT_EQ(s.view->GetContent(WhichContent::Shown), right);
     EXPECT_NE(s.view->GetVScrollBar(), nullptr) << "the view has the kept half's bars again";
     EXPECT_EQ(right->GetWidth(), 400 - 16);
 
@@ -366,7 +369,7 @@ TEST(ScrollViews, ASplitterNearAnEdgeRemovesTheSplitAndKeepsTheOtherHalf) {
     EXPECT_EQ(t.view->GetSplitter()->GetV(), 130) << "moved";
     t.view->MoveSplitter(60);  // leaves 200 - 130 - 5 - 60 = 5 below
     EXPECT_FALSE(t.view->IsSplit());
-    EXPECT_EQ(t.view->GetContent(false), t.content) << "the top half stays";
+    EXPECT_EQ(t.view->GetContent(WhichContent::Shown), t.content) << "the top half stays";
 }
 
 // Writes down the cells it draws, by the index of their item.
@@ -471,7 +474,7 @@ TEST(TilePanes, ANarrowPaneShowsOneCellToARow) {
     t.tiles->GetGrid(rows, perRow);
     EXPECT_EQ(perRow, 1);
     EXPECT_EQ(rows, 5);
-    EXPECT_EQ(t.tiles->GetVPageStep(false), 60);
+    EXPECT_EQ(t.tiles->GetVPageStep(StepToward::End), 60);
 }
 
 class ScrollBars16 : public testing::Test {
@@ -488,7 +491,7 @@ TEST_F(ScrollBars16, TheThumbShowsThePageAndTheValue) {
     ScrollBarPane bar(&root, ScrollBarOrientation::Horizontal);
     bar.SetLook(look_index::kSystem);
     bar.ResizeTo(184, 0);
-    bar.SetEnabled(true, false);
+    bar.SetEnabled(true, Redraw::Later);
     bar.SetPageSize(184);
     bar.SetMaximum(316);
     EXPECT_EQ(bar.GetHeight(), 16);
@@ -519,7 +522,7 @@ TEST_F(ScrollBars16, ABarWithoutTravelOrRangeKeepsItsThumbAtTheStart) {
     ScrollBarPane bar(&root, ScrollBarOrientation::Vertical);
     bar.SetLook(look_index::kSystem);
     bar.ResizeTo(0, 20);
-    bar.SetEnabled(true, false);
+    bar.SetEnabled(true, Redraw::Later);
     bar.SetPageSize(-50);
     bar.SetMaximum(50);
     bar.SetValue(50, false);

@@ -58,7 +58,7 @@ protected:
         window->ResizeTo(300, 200);
         scroller = new ScrollerPane(window.get(), ScrollBars::Vertical);
         scroller->ResizeTo(300, 200);
-        text = new StyledTextPane(scroller, true, false);
+        text = new StyledTextPane(scroller, StyledTextFlags{.userFlagA = true});
         scroller->SetContent(text);
         window->SetShown(true);
         EXPECT_TRUE(text->RequestFocus());
@@ -256,9 +256,9 @@ TEST_F(StyledText, AScrolledPaneRedrawnAtOnceDrawsAtItsOwnPlace) {
     for (const bool whole : {true, false}) {
         probe->drawnAt.reset();
         if (whole) {
-            probe->InvalidateAll(true);
+            probe->InvalidateAll(Redraw::Now);
         } else {
-            probe->InvalidateArea(0, 300, 50, 50, true);
+            probe->InvalidateArea(0, 300, 50, 50, Redraw::Now);
         }
         ASSERT_TRUE(probe->drawnAt.has_value());
         EXPECT_EQ(*probe->drawnAt, Point(30, 20)) << (whole ? "all" : "an area");
@@ -291,7 +291,7 @@ TEST_F(StyledText, AClickIntoScrolledTextPlacesTheCaretUnderTheMouse) {
     std::string lines;
     for (int line = 0; line < 40; ++line) lines += "line " + std::to_string(line + 10) + "\r";
     text->SetTextBytes(lines, TextPlacement::ReplaceAll);
-    const int32_t lineHeight = text->GetVLineStep(false);
+    const int32_t lineHeight = text->GetVLineStep(StepToward::End);
     ASSERT_GT(lineHeight, 0);
     text->ScrollTo(0, 10 * lineHeight, TellScroller::Yes);
     ASSERT_EQ(text->GetScrollV(), 10 * lineHeight);

@@ -242,7 +242,7 @@ TEST_F(WindowPanes, APaneInvalidatesTheWindowsUpdateRegion) {
     TbBeginUpdate(window);
     TbEndUpdate(window);
     ASSERT_TRUE(window->updateRegion.IsEmpty());
-    child->InvalidateArea(5, 5, 10, 10, false);
+    child->InvalidateArea(5, 5, 10, 10, Redraw::Later);
     const ScopedPort inWindow(window);
     const Point corner = TbLocalToGlobal(Point(25, 15));
     EXPECT_EQ(window->updateRegion, Region(Rect(corner.v, corner.h, corner.v + 10, corner.h + 10)));
@@ -432,7 +432,7 @@ TEST_F(WindowPanes, TheWheelScrollsTheScrollerUnderTheMouse) {
         user::TurnWheel(notchesAway);
         while (!user::IsFinished()) static_cast<void>(TbButton());
     };
-    const int32_t line = content->GetVLineStep(false);
+    const int32_t line = content->GetVLineStep(StepToward::End);
     turn(-2);
     EXPECT_EQ(content->GetScrollV(), 2 * 3 * line) << "towards the user: down";
     turn(1);
@@ -483,7 +483,7 @@ TEST_F(WindowPanes, TheWheelScrollsAScrollerInAPaletteOfAPluginArea) {
         user::TurnWheel(-1);
         while (!user::IsFinished()) static_cast<void>(TbButton());
     };
-    const int32_t notch = 3 * content->GetVLineStep(false);
+    const int32_t notch = 3 * content->GetVLineStep(StepToward::End);
     turnAt(200);
     EXPECT_EQ(content->GetScrollV(), notch) << "the palette's scroller";
     EXPECT_EQ(own->GetScrollV(), 0);
@@ -547,11 +547,11 @@ TEST_F(WindowPanes, APaneDrawnAtOnceAfterAnUpdateElsewhereShows) {
     }
     // An update of that corner, drawn through the window pane's own port.
     TbBeginUpdate(record);
-    corner->InvalidateAll(true);
+    corner->InvalidateAll(Redraw::Now);
     TbEndUpdate(record);
     EXPECT_EQ(colorAt(105, 105), MakeColor(255, 0, 0));
     EXPECT_NE(colorAt(15, 15), MakeColor(255, 0, 0));
-    red->InvalidateAll(true);
+    red->InvalidateAll(Redraw::Now);
     EXPECT_EQ(colorAt(15, 15), MakeColor(255, 0, 0));
 }
 
@@ -571,7 +571,7 @@ TEST_F(WindowPanes, APaneDrawnAtOnceDrawsNoPaneBesideIt) {
         auto* below = new CountingPane(window.get(), RectShape(10, 50, 100, 20));
         pressed->SetDrawThroughParent(throughParent);
         pressed->draws = below->draws = 0;
-        pressed->InvalidateAll(true);
+        pressed->InvalidateAll(Redraw::Now);
         EXPECT_EQ(pressed->draws, 1) << throughParent;
         EXPECT_EQ(below->draws, 0) << throughParent;
         delete pressed;

@@ -78,7 +78,7 @@ void PictureCanvas::SetDocument(PictureEditDocument* document) {
                                                               : EditReadiness::Refused;
     PlacePicture();
     ShowPictureSize();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void PictureCanvas::SetStatusText(int32_t command, std::optional<PicturePoint> pair) {
@@ -147,24 +147,24 @@ void PictureCanvas::SetZoom(int16_t zoom) {
     if (zoom < kLeastZoom || zoom > kMostChosenZoom) return;
     zoom_ = zoom;
     PlacePicture();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void PictureCanvas::ZoomIn() {
     if (zoom_ < kMostZoom) ++zoom_;
     PlacePicture();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void PictureCanvas::ZoomOut() {
     if (zoom_ > kLeastZoom) --zoom_;
     PlacePicture();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void PictureCanvas::SetGridMode(int16_t mode) {
     gridMode_ = mode;
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 // --- Geometry
@@ -206,8 +206,8 @@ void PictureCanvas::DrawPicture(GdiPort& port, const RectShape& area) {
     if (document_ == nullptr) return;
     const RectShape picture = WholeOf(document_->GetWidth(), document_->GetHeight());
     const RectShape onPane = PictureToPane(picture);
-    port.SaveClip(false);
-    port.ClipToRect(area, true);
+    port.SaveClip(ClipSuppression::None);
+    port.ClipToRect(area, ClipMode::Intersect);
     if (document_->IsEditing()) {
         document_->DrawWorkTo(picture, port, onPane, kCopyPixels);
     } else {
@@ -252,12 +252,13 @@ void PictureCanvas::DrawGrid(GdiPort& port) const {
 void PictureCanvas::RefreshPicture(const RectShape& area) {
     RectShape onPane = PictureToPane(area);
     onPane.Inset(-1, -1);
-    InvalidateArea(onPane.GetLeft(), onPane.GetTop(), onPane.GetWidth(), onPane.GetHeight(), true);
+    InvalidateArea(onPane.GetLeft(), onPane.GetTop(), onPane.GetWidth(), onPane.GetHeight(),
+                   Redraw::Now);
 }
 
 void PictureCanvas::Redraw(Redrawing redrawing) {
     if (document_ == nullptr) return;
-    if (redrawing == Redrawing::Invalidate) return InvalidateAll(false);
+    if (redrawing == Redrawing::Invalidate) return InvalidateAll(Redraw::Later);
     RefreshPicture(WholeOf(document_->GetWidth(), document_->GetHeight()));
 }
 
@@ -278,7 +279,7 @@ EditReadiness PictureCanvas::PrepareEdit() {
     if (!document_->BeginEdit()) return editState_ = EditReadiness::Refused;
     editState_ = EditReadiness::Ready;
     Tell(picture_message::kConverted);
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
     return asked ? EditReadiness::JustConverted : EditReadiness::Ready;
 }
 

@@ -85,7 +85,7 @@ bool PictureEditorAloneDialog::OnLoadDone() {
     }
     // A refused picture is shown and cannot be changed.
     canvas->PrepareEdit();
-    canvas->InvalidateAll(false);
+    canvas->InvalidateAll(Redraw::Later);
     return true;
 }
 
@@ -126,7 +126,7 @@ void PictureEditorAloneDialog::Resize() {
     const ResizeMode mode = dialog.Scales() ? ResizeMode::Scale : ResizeMode::Crop;
     if (!document_->Resize(dialog.GetWidth(), dialog.GetHeight(), mode)) return;
     canvas->SetDocument(document_.get());
-    canvas->InvalidateAll(false);
+    canvas->InvalidateAll(Redraw::Later);
 }
 
 void PictureEditorAloneDialog::Pass(int32_t command) {

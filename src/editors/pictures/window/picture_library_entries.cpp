@@ -147,7 +147,7 @@ void PictureLibraryWindow::UpdateCellCommands() {
 }
 
 void PictureLibraryWindow::Redraw() {
-    if (PictureCanvas* canvas = Canvas()) canvas->InvalidateAll(false);
+    if (PictureCanvas* canvas = Canvas()) canvas->InvalidateAll(Redraw::Later);
     RedrawChangedObjects();
 }
 
@@ -179,7 +179,7 @@ void PictureLibraryWindow::EditCopy() {
 void PictureLibraryWindow::FollowClipboard() {
     if (commandBar_ == nullptr) return;
     commandBar_->FollowClipboard();
-    commandBar_->InvalidateAll(false);
+    commandBar_->InvalidateAll(Redraw::Later);
 }
 
 void PictureLibraryWindow::EditPaste() {

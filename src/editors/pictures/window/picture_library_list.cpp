@@ -51,7 +51,7 @@ void PictureLibraryWindow::BuildNameList() {
     if (thumbnailPane_ != nullptr) {
         thumbnailPane_->SetItems(&thumbnails_);
         thumbnailPane_->UpdateContentHeight();
-        thumbnailPane_->InvalidateAll(false);
+        thumbnailPane_->InvalidateAll(Redraw::Later);
     }
 }
 
@@ -83,7 +83,7 @@ void PictureLibraryWindow::ShowView() {
     if (commandBar_ == nullptr) return;
     using namespace library_command;
     commandBar_->ShowView(thumbnails ? kThumbnailsView : kNamesView);
-    commandBar_->InvalidateAll(false);
+    commandBar_->InvalidateAll(Redraw::Later);
 }
 
 void PictureLibraryWindow::SetView(LibraryView view) {
@@ -136,7 +136,7 @@ void PictureLibraryWindow::FitCommandBar() {
 
 void PictureLibraryWindow::OnBarRowsChanged() {
     FitCommandBar();
-    if (commandBar_ != nullptr) commandBar_->InvalidateAll(false);
+    if (commandBar_ != nullptr) commandBar_->InvalidateAll(Redraw::Later);
     RedrawChangedObjects();
 }
 
@@ -167,8 +167,8 @@ void PictureLibraryWindow::ShowEditorPanel(EditorPanel panel) {
     SetFlagA(shown ? 1 : 0);
     SetLong(library_form::kPanelBox, shown ? 1 : 0);
     FitCommandBar();
-    if (commandBar_ != nullptr) commandBar_->InvalidateAll(false);
-    if (shown && palette_ != nullptr) palette_->InvalidateAll(false);
+    if (commandBar_ != nullptr) commandBar_->InvalidateAll(Redraw::Later);
+    if (shown && palette_ != nullptr) palette_->InvalidateAll(Redraw::Later);
 }
 
 int PictureLibraryWindow::SelectedIndex() {

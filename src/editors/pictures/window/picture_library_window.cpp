@@ -131,7 +131,7 @@ bool PictureLibraryWindow::OnLoadDone() {
     const int requested = store_.IndexOfId(requestedId_);
     SelectIndex(requested >= 0 ? requested : 0);
     SelectEntry(true);
-    if (palette_ != nullptr) palette_->InvalidateAll(false);
+    if (palette_ != nullptr) palette_->InvalidateAll(Redraw::Later);
     FollowClipboard();
     return true;
 }

@@ -45,7 +45,7 @@ PictureEditorPalette::PictureEditorPalette(FormController* owner, const String& 
     // A palette is active from its making, or it would refuse the focus that the form offers.
     SetActive(true);
     LoadPalette(*this, kEditorCommands, kEditorDock);
-    auto* view = new ScrollViewPane(this, ScrollBars::Both, false, false);
+    auto* view = new ScrollViewPane(this, ScrollBars::Both, SplitBoxes::None);
     SetContent(view);
     canvas_ = new PictureCanvas(view);
     view->SetContent(canvas_);
@@ -269,7 +269,7 @@ bool PictureLibraryCommandBar::HandleMessage(Pane* sender, int32_t code, Message
 PictureThumbnailBar::PictureThumbnailBar(FormController* owner, const String& areaName,
                                          PaletteAreaEvent* area)
     : FloatingPalette(owner, areaName, area),
-      view_(new ScrollViewPane(this, ScrollBars::Vertical, false, false)) {
+      view_(new ScrollViewPane(this, ScrollBars::Vertical, SplitBoxes::None)) {
     SetActive(true);
     SetContent(view_);
 }

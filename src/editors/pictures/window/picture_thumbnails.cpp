@@ -47,7 +47,7 @@ PictureThumbnailPane::PictureThumbnailPane(ContainerPane* parent, ObjectList* it
 
 void PictureThumbnailPane::SetShown(bool shown) {
     shown_ = shown;
-    if (shown) InvalidateAll(false);
+    if (shown) InvalidateAll(Redraw::Later);
 }
 
 void PictureThumbnailPane::DropThumbnail(PictureThumbnailItem& item) {
@@ -99,7 +99,7 @@ void PictureThumbnailPane::UpdateContents(int32_t flag) {
     lastIdleTick_ = TbTickCount();
     if (!dirty_ || !shown_) return;
     dirty_ = false;
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 }  // namespace kz

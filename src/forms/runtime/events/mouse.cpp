@@ -217,8 +217,7 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
     switch (hit.part) {
         case WindowPart::MenuBar:
             if (const MenuChoice choice = MenuSelectFromEvent(event)) {
-                HandleFormMenuCommand(window, static_cast<int32_t>(choice.menuId) << 16 |
-                                                  static_cast<uint16_t>(choice.item));
+                HandleFormMenuCommand(window, choice.Packed());
             }
             return;
         case WindowPart::SystemWindow: TbSystemClick(event, hit.window); return;

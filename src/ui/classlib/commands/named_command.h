@@ -20,6 +20,7 @@
 
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/text/strings.h"
+#include "ui/classlib/panes/redraw.h"
 
 namespace kz {
 
@@ -38,9 +39,6 @@ constexpr int32_t kMixed = 2;
 
 // The value of a radio leader whose members all show the mixed state.
 constexpr int32_t kMixedRadioValue = -98;
-
-// Whether observers redraw at once (Control::MarkDirty's flag) or only mark themselves.
-enum class Redraw : uint8_t { Later = 0, Now = 1 };
 
 class NamedCommand final : public BaseObject {
 public:

@@ -147,15 +147,15 @@ void CheckBoxControl::Click(const PanePoint& point) {
     }
     const bool inside = TrackInside(*this, point, [&](bool in) {
         trackedState_ = in ? pressed : value;
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
     });
     trackedState_.reset();
     if (inside) {
         command->SetLong(this, next, Redraw::Later);
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
         Send(command->GetId(), 0);
     } else {
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
     }
     FinishTip();
 }
@@ -271,7 +271,7 @@ void ButtonControl::LookChanged() {
 void ButtonControl::SetBoldTitle(bool bold) {
     if (bold == boldTitle_) return;
     boldTitle_ = bold;
-    if (IsDisplayed()) InvalidateAll(false);
+    if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
 IconShape* ButtonControl::IconForState(int16_t state, IconMode& mode) const {
@@ -337,7 +337,7 @@ void ButtonControl::Click(const PanePoint& point) {
 void ButtonControl::ShowState(int32_t state) {
     if (NamedCommand* command = GetCommand(); command != nullptr && command->GetValue() != nullptr)
         command->GetValue()->SetLong(state);
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
 }
 
 bool ButtonControl::TrackPress(const PanePoint& point) {
@@ -590,7 +590,7 @@ void MenuButtonControl::Click(const PanePoint&) {
     FinishTip();
     if (command == nullptr || menu_ == nullptr) return;
     command->SetLong(nullptr, look_state::kPressed, Redraw::Later);
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
     int32_t h = 0;
     int32_t v = 0;
     GetScreenOrigin(h, v);
@@ -602,7 +602,7 @@ void MenuButtonControl::Click(const PanePoint&) {
     menu_->SetOwnerPane(this);
     static_cast<void>(menu_->TrackPopup(h, v));
     if (GetCommand() != nullptr) GetCommand()->SetLong(nullptr, look_state::kNormal, Redraw::Later);
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
 }
 
 Pane* MenuButtonControl::Clone(ContainerPane* parent, GdiPort* port) {

@@ -272,7 +272,7 @@ bool LineChooserControl::HandleMessage(Pane* sender, int32_t code, MessageData d
                           code != GetCommandId() && data <= kWidestLineTag;
     if (!fromMenu || GetCommand() == nullptr) return Pane::HandleMessage(sender, code, data);
     GetCommand()->SetLong(this, static_cast<int32_t>(data), Redraw::Later);
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
     return Pane::HandleMessage(this, GetCommandId(), 0);
 }
 

@@ -75,13 +75,13 @@ void Control::GetValue(String& value) {
 
 void Control::MarkDirty(Redraw redraw) {
     dirty_ = true;
-    if (!IsHidden() && IsShown()) InvalidateAll(redraw == Redraw::Now);
+    if (!IsHidden() && IsShown()) InvalidateAll(redraw);
 }
 
 void Control::SetEnabled(bool enabled, Redraw redraw) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (IsShown() && !IsHidden()) InvalidateAll(redraw == Redraw::Now);
+    if (IsShown() && !IsHidden()) InvalidateAll(redraw);
 }
 
 void Control::CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port) {

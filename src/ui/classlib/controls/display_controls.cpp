@@ -137,12 +137,12 @@ void ProgressControl::Advance(int32_t delta) {
     barPixels_ = static_cast<int32_t>(static_cast<double>(progress_) * kBarPixels / total_);
     nextRedraw_ =
         static_cast<int32_t>(static_cast<double>(total_) * (barPixels_ + 1) * (1.0 / kBarPixels));
-    if (IsDisplayed()) InvalidateAll(true);
+    if (IsDisplayed()) InvalidateAll(Redraw::Now);
 }
 
 void ProgressControl::Complete() {
     barPixels_ = kBarPixels;
-    if (IsDisplayed()) InvalidateAll(true);
+    if (IsDisplayed()) InvalidateAll(Redraw::Now);
 }
 
 // --- Lock-key indicator
@@ -196,7 +196,7 @@ void KeyListControl::Draw(GdiPort& port) {
 }
 
 void KeyListControl::UpdateContentsAll(int32_t) {
-    if (ReadLock() != lastLockState_) InvalidateAll(true);
+    if (ReadLock() != lastLockState_) InvalidateAll(Redraw::Now);
 }
 
 // --- Icon

@@ -76,7 +76,7 @@ void EditControl::CreateEditor() {
         editor_->SetText(&text);
     }
     editor_->SetKeyFilter(keyFilter_.get());
-    editor_->InvalidateAll(true);
+    editor_->InvalidateAll(Redraw::Now);
 }
 
 void EditControl::SetKeyFilter(std::unique_ptr<KeyFilter> filter) {

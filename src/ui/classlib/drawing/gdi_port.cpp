@@ -215,14 +215,15 @@ void GdiPort::GetOrigin(int32_t& x, int32_t& y) const {
 
 // --- Clip
 
-void GdiPort::SaveClip(bool suppress) {
+void GdiPort::SaveClip(ClipSuppression suppression) {
     if (drawingDc_ == nullptr) {
         clipStack_.emplace_back();
         return;
     }
     const std::optional<Region>& clip = drawingDc_->GetClip();
     clipStack_.push_back(clip);
-    if (suppress && clip) drawingDc_->ExcludeClip(clip->Bounds());
+    if (suppression == ClipSuppression::InsideBounds && clip)
+        drawingDc_->ExcludeClip(clip->Bounds());
 }
 
 void GdiPort::RestoreClip() {
@@ -234,16 +235,16 @@ void GdiPort::RestoreClip() {
     if (drawingDc_ != nullptr) drawingDc_->SelectClip(std::move(clip));
 }
 
-void GdiPort::ApplyClip(const Region& area, bool intersect) {
+void GdiPort::ApplyClip(const Region& area, ClipMode mode) {
     if (drawingDc_ == nullptr) return;
-    if (intersect) {
+    if (mode == ClipMode::Intersect) {
         drawingDc_->IntersectClip(area);
     } else {
         drawingDc_->SelectClip(area);
     }
 }
 
-void GdiPort::ClipToPane(const Pane& pane, const RectShape* rect, bool intersect) {
+void GdiPort::ClipToPane(const Pane& pane, const RectShape* rect, ClipMode mode) {
     int32_t paneH = 0;
     int32_t paneV = 0;
     pane.GetAbsoluteOrigin(paneH, paneV);
@@ -269,27 +270,27 @@ void GdiPort::ClipToPane(const Pane& pane, const RectShape* rect, bool intersect
     const auto top = static_cast<int32_t>(y * sy - offsetY);
     const auto right = static_cast<int32_t>(left + width * sx);
     const auto bottom = static_cast<int32_t>(top + height * sy);
-    ApplyClip(ClampedRect(top, left, bottom, right), intersect);
+    ApplyClip(ClampedRect(top, left, bottom, right), mode);
 }
 
 // The rectangle is in the port's coordinates, as the figures are: the origin already takes an
 // attached offscreen's place into account.
-void GdiPort::ClipToRect(const RectShape& rect, bool intersect) {
+void GdiPort::ClipToRect(const RectShape& rect, ClipMode mode) {
     const double sx = scaleActive_ ? scaleX_ : 1.0;
     const double sy = scaleActive_ ? scaleY_ : 1.0;
     const auto left = static_cast<int32_t>(rect.GetLeft() * sx + originX_);
     const auto top = static_cast<int32_t>(rect.GetTop() * sy + originY_);
     const auto right = static_cast<int32_t>(left + rect.GetWidth() * sx);
     const auto bottom = static_cast<int32_t>(top + rect.GetHeight() * sy);
-    ApplyClip(ClampedRect(top, left, bottom, right), intersect);
+    ApplyClip(ClampedRect(top, left, bottom, right), mode);
 }
 
-void GdiPort::ClipToDeviceRect(const RectShape& rect, bool intersect) {
-    ApplyClip(ToRect(rect), intersect);
+void GdiPort::ClipToDeviceRect(const RectShape& rect, ClipMode mode) {
+    ApplyClip(ToRect(rect), mode);
 }
 
-void GdiPort::SetClipRegion(const RegionShape& region, bool intersect) {
-    ApplyClip(region.GetRegion(), intersect);
+void GdiPort::SetClipRegion(const RegionShape& region, ClipMode mode) {
+    ApplyClip(region.GetRegion(), mode);
 }
 
 void GdiPort::GetClipRegion(RegionShape& region) const {

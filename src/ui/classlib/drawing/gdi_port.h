@@ -8,8 +8,8 @@
 // to get device coordinates. Every real-to-integer conversion truncates toward zero; a rectangle's
 // right and bottom edges are mapped from x + width and y + height, each edge on its own.
 //
-//   port.SaveClip(false);              // a pane rendering itself
-//   port.ClipToPane(pane, nullptr, true);
+//   port.SaveClip(ClipSuppression::None);  // a pane rendering itself
+//   port.ClipToPane(pane, nullptr, ClipMode::Intersect);
 //   port.SetLook(pane.GetLookIndex());
 //   pane.Draw(port);
 //   port.PushOrigin(child.GetH(), child.GetV());  ... child renders ...  port.PopOrigin();
@@ -105,6 +105,11 @@ constexpr int16_t kBottom = 2;
 constexpr int16_t kCentreToo = 3;
 }  // namespace text_align
 
+// What SaveClip does to the clip it saved: nothing, or exclude its bounds from drawing.
+enum class ClipSuppression : uint8_t { None, InsideBounds };
+// Whether a new clip takes the place of the current one or is intersected with it.
+enum class ClipMode : uint8_t { Replace, Intersect };
+
 // Icon drawing modes of DrawColorIcon.
 enum class IconMode : int16_t { Normal = 0, Dimmed = 1, DimmedEngraved = 2, ShapeOnly = 3 };
 
@@ -176,18 +181,18 @@ public:
     int32_t GetDeviceOriginX() const { return originX_; }
     int32_t GetDeviceOriginY() const { return originY_; }
 
-    // Pushes the context's clip, or "no clip". With `suppress`, nothing inside the saved clip's
+    // Pushes the context's clip, or "no clip". With InsideBounds, nothing inside the saved clip's
     // bounds is drawn until RestoreClip.
-    void SaveClip(bool suppress);
+    void SaveClip(ClipSuppression suppression);
     // Pops and selects; a popped "no clip", or an empty stack, removes the clip region.
     void RestoreClip();
     // `rect` is in the pane's coordinates, null for the whole pane; the port's origin is not used.
-    void ClipToPane(const Pane& pane, const RectShape* rect, bool intersect);
-    void ClipToRect(const RectShape& rect, bool intersect);
-    void ClipToRegion(RegionShape& region, bool intersect);
+    void ClipToPane(const Pane& pane, const RectShape* rect, ClipMode mode);
+    void ClipToRect(const RectShape& rect, ClipMode mode);
+    void ClipToRegion(RegionShape& region, ClipMode mode);
     // No origin or scale applied.
-    void ClipToDeviceRect(const RectShape& rect, bool intersect);
-    void SetClipRegion(const RegionShape& region, bool intersect);
+    void ClipToDeviceRect(const RectShape& rect, ClipMode mode);
+    void SetClipRegion(const RegionShape& region, ClipMode mode);
     // The context's clip; without one the rectangle (-32768, -32768, 65535, 65535).
     void GetClipRegion(RegionShape& region) const;
     bool IsPaneVisible(const Pane& pane) const;
@@ -389,7 +394,7 @@ private:
     // The pixels of `area` (device coordinates) painted with the context's brush, or with its pen
     // along the edge: the one Rectangle and Ellipse of the primitives.
     void DrawDeviceFigure(const Rect& area, DeviceFigure figure);
-    void ApplyClip(const Region& area, bool intersect);
+    void ApplyClip(const Region& area, ClipMode mode);
     void ForgetSavedClips();
 
     DeviceContext* drawingDc_ = nullptr;

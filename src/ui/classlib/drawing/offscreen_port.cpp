@@ -40,7 +40,7 @@ void OffscreenPort::AttachPane(Pane* pane) {
     offscreen->placeInWindow = place;
     offscreen->windowClip = windowClip;
     if (windowClip) offscreen->context.SelectClip(windowClip->Moved(-place.left, -place.top));
-    SaveClip(true);
+    SaveClip(ClipSuppression::InsideBounds);
     offscreen_ = std::move(offscreen);
     SetDrawingDc(&offscreen_->context);
     PushOrigin(-place.left, -place.top);

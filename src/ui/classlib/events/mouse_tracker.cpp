@@ -105,7 +105,8 @@ void MouseTracker::RunLoop() {
     mouseV_ = startV_;
     SetTarget(source_, grabH_, grabV_);
     const Rect limit = LimitRect();
-    port.ClipToRect(RectShape(limit.left, limit.top, limit.Width(), limit.Height()), false);
+    port.ClipToRect(RectShape(limit.left, limit.top, limit.Width(), limit.Height()),
+                    ClipMode::Replace);
     port.PushOrigin(sourceH, sourceV);
     Begin(port);
     DrawFeedback(port, Feedback::Show);
@@ -157,12 +158,14 @@ void MouseTracker::AutoScrollSteps(Point mouse, int32_t& dh, int32_t& dv) const 
     if (scrollPane_ == nullptr) return;
     ScrollPane& pane = *scrollPane_;
     const Rect frame = FrameOnScreen(pane);
-    dh = ScrollStep(mouse.h, frame.left, frame.right, pane.GetHLineStep(true),
-                    pane.GetHPageStep(true), pane.GetHLineStep(false), pane.GetHPageStep(false),
-                    pane.GetScrollH(), pane.GetWidth(), pane.GetContentWidth());
-    dv = ScrollStep(mouse.v, frame.top, frame.bottom, pane.GetVLineStep(true),
-                    pane.GetVPageStep(true), pane.GetVLineStep(false), pane.GetVPageStep(false),
-                    pane.GetScrollV(), pane.GetHeight(), pane.GetContentHeight());
+    dh = ScrollStep(mouse.h, frame.left, frame.right, pane.GetHLineStep(StepToward::Start),
+                    pane.GetHPageStep(StepToward::Start), pane.GetHLineStep(StepToward::End),
+                    pane.GetHPageStep(StepToward::End), pane.GetScrollH(), pane.GetWidth(),
+                    pane.GetContentWidth());
+    dv = ScrollStep(mouse.v, frame.top, frame.bottom, pane.GetVLineStep(StepToward::Start),
+                    pane.GetVPageStep(StepToward::Start), pane.GetVLineStep(StepToward::End),
+                    pane.GetVPageStep(StepToward::End), pane.GetScrollV(), pane.GetHeight(),
+                    pane.GetContentHeight());
 }
 
 void MouseTracker::AutoScroll(GdiPort& port, int32_t dh, int32_t dv) {
@@ -310,7 +313,7 @@ RectTracker::RectTracker(ScrollViewPane& view, int32_t grabH, int32_t grabV, boo
     const Pane* from = splitter   ? static_cast<const Pane*>(view.GetSplitter())
                        : vertical ? static_cast<const Pane*>(view.GetHSplitBox())
                                   : static_cast<const Pane*>(view.GetVSplitBox());
-    const ScrollPane* content = view.GetContent(false);
+    const ScrollPane* content = view.GetContent(WhichContent::Shown);
     if (vertical) {
         start_ = from != nullptr ? from->GetH() : 0;
         limit_ = splitter || content == nullptr

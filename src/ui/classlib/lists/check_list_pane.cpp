@@ -90,7 +90,7 @@ void CheckListPane::EndUpdate() {
     if (updateDepth_ > 0) --updateDepth_;
     if (updateDepth_ > 0) return;
     UpdateLayout();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void CheckListPane::SetRowHeight(int16_t height) {
@@ -225,7 +225,7 @@ void CheckListPane::Click(const PanePoint& point) {
             changed = true;
     }
     if (!changed) return;
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
     SendSelection(currentColumn_);
 }
 
@@ -269,7 +269,7 @@ void CheckListPane::BringIntoView(int32_t row) {
     const int32_t bottom = rowHeight_ * row;
     const int32_t v = GetScrollV();
     if (top >= v && bottom <= v + GetHeight()) {
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
         return;
     }
     ScrollTo(GetScrollH(), top < v ? top : bottom - GetHeight(), TellScroller::AndRedraw);
@@ -288,7 +288,7 @@ bool CheckListPaneB::HandleKey(const KeyEvent& key) {
     HandleArray* checks = GetColumnArray(1);
     if (checks != nullptr && checks->GetCurrent() != 0) {
         checks->SetBoolean(checks->GetBoolean() ? 0 : 1);
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
         SendSelection(checks);
     }
     return true;

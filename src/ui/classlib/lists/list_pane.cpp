@@ -28,17 +28,17 @@ ListCell::~ListCell() {
     delete pane;
 }
 
-ListPane::ListPane(ContainerPane* parent, ScrollBars bars, bool vSplitBox, bool hSplitBox,
-                   int32_t columns, int32_t rows, bool showRowHeaders, bool showColumnHeaders)
-    : ScrollViewPane(parent, bars, vSplitBox, hSplitBox) {
+ListPane::ListPane(ContainerPane* parent, ScrollBars bars, SplitBoxes splitBoxes, int32_t columns,
+                   int32_t rows, ListHeaders headers)
+    : ScrollViewPane(parent, bars, splitBoxes) {
     rows_.isColumns = false;
     rows_.defaultSize = 20;
     rows_.headerSize = 50;
     SetContent(new ListScrollPane(this));
     InsertColumns(columns, 0);
     InsertRows(rows, 0);
-    SetShowHeaders(showColumnHeaders);
-    SetShowRowHeaders(showRowHeaders);
+    SetShowHeaders(headers == ListHeaders::Columns || headers == ListHeaders::Both);
+    SetShowRowHeaders(headers == ListHeaders::Rows || headers == ListHeaders::Both);
 }
 
 // The strips go while the list is whole, so that a cell pane leaving its strip finds the list.
@@ -354,8 +354,8 @@ void ListPane::UpdateRowLayout() {
 // With snapping the farthest scroll position falls on the edge of an index, the room after the
 // last being empty; when everything fits, the extent is the view's.
 void ListPane::UpdateLayout(Axis& axis) {
-    InvalidateAll(false);
-    ScrollPane* content = GetContent(false);
+    InvalidateAll(Redraw::Later);
+    ScrollPane* content = GetContent(WhichContent::Shown);
     if (content == nullptr) return;
     int64_t total = SizeOfRange(axis, 1, axis.count);
     if (axis.snap) {
@@ -446,7 +446,7 @@ ScrollPane* ListPane::StripOf(int32_t column, int32_t row) const {
     const bool columnIn = column >= 1 && column <= columns_.count;
     const bool rowIn = row >= 1 && row <= rows_.count;
     auto* self = const_cast<ListPane*>(this);
-    if (columnIn && rowIn) return self->GetContent(false);
+    if (columnIn && rowIn) return self->GetContent(WhichContent::Shown);
     if (column == -1 && rowIn) return dynamic_cast<ScrollPane*>(GetRowHeader());
     if (row == -1 && columnIn) return dynamic_cast<ScrollPane*>(GetColumnHeader());
     return nullptr;

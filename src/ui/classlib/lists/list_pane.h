@@ -62,10 +62,13 @@ struct ListCell {
     int32_t data = 0;
 };
 
+// Which header strips a list shows: the row numbers down its left, the column titles along its top.
+enum class ListHeaders : uint8_t { None, Rows, Columns, Both };
+
 class ListPane : public ScrollViewPane {
 public:
-    ListPane(ContainerPane* parent, ScrollBars bars, bool vSplitBox, bool hSplitBox,
-             int32_t columns, int32_t rows, bool showRowHeaders, bool showColumnHeaders);
+    ListPane(ContainerPane* parent, ScrollBars bars, SplitBoxes splitBoxes, int32_t columns,
+             int32_t rows, ListHeaders headers);
     ~ListPane() override;
     // The cells go first, with their panes, then the panes of the view.
     void Dispose() override;

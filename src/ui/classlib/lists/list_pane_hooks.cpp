@@ -41,7 +41,8 @@ std::string ColumnLetters(int32_t column) {
 }
 
 ListScrollPane* ListPane::GetContentStrip() const {
-    return dynamic_cast<ListScrollPane*>(const_cast<ListPane*>(this)->GetContent(false));
+    return dynamic_cast<ListScrollPane*>(
+        const_cast<ListPane*>(this)->GetContent(WhichContent::Shown));
 }
 
 ListScrollPane* ListPane::GetColumnHeaderStrip() const {
@@ -188,7 +189,7 @@ bool ListPane::TrackEdge(Axis& axis, const PanePoint& point, int32_t& index, int
         return true;
     }
     const int16_t current = EffectiveSize(axis, edge);
-    ScrollPane* content = GetContent(false);
+    ScrollPane* content = GetContent(WhichContent::Shown);
     const Pane* header = columns ? GetColumnHeader() : GetRowHeader();
     const auto scrolled = [&] {
         if (content == nullptr) return 0;

@@ -47,16 +47,17 @@ void ListScrollPane::ResizeTo(int32_t width, int32_t height) {
     if (height != oldHeight) list->FollowResize(list->rows_, oldHeight, height);
 }
 
-int32_t ListScrollPane::GetVLineStep(bool backwards) {
+int32_t ListScrollPane::GetVLineStep(StepToward toward) {
     const ListPane* list = GetList();
-    return list != nullptr ? list->LineStep(list->rows_, GetScrollV(), backwards)
-                           : ScrollPane::GetVLineStep(backwards);
+    return list != nullptr ? list->LineStep(list->rows_, GetScrollV(), toward == StepToward::Start)
+                           : ScrollPane::GetVLineStep(toward);
 }
 
-int32_t ListScrollPane::GetHLineStep(bool backwards) {
+int32_t ListScrollPane::GetHLineStep(StepToward toward) {
     const ListPane* list = GetList();
-    return list != nullptr ? list->LineStep(list->columns_, GetScrollH(), backwards)
-                           : ScrollPane::GetHLineStep(backwards);
+    return list != nullptr
+               ? list->LineStep(list->columns_, GetScrollH(), toward == StepToward::Start)
+               : ScrollPane::GetHLineStep(toward);
 }
 
 int32_t ListScrollPane::AdjustVScrollDelta(int32_t dv) {
@@ -204,7 +205,7 @@ void ListScrollPane::RemoveChild(Pane* pane) {
 ListResizeTracker::ListResizeTracker(ListPane& list, int32_t h, int32_t v, int32_t size,
                                      int32_t minimum, int32_t maximum, bool vertical)
     : MouseTracker(&list, h, v), list_(list), vertical_(vertical) {
-    SetScrollPane(list.GetContent(false));
+    SetScrollPane(list.GetContent(WhichContent::Shown));
     const int32_t press = vertical ? v : h;
     line_ = press;
     start_ = press;
@@ -239,7 +240,7 @@ void ListResizeTracker::TrackTo(GdiPort& port, Pane*, Pane*, int32_t dh, int32_t
     const int32_t along = vertical_ ? dv : dh;
     raw_ += along;
     if ((line_ <= lowerLimit_ && along < 0) || (line_ >= upperLimit_ && along > 0)) return;
-    const ScrollPane* content = list_.GetContent(false);
+    const ScrollPane* content = list_.GetContent(WhichContent::Shown);
     const int32_t leading = content == nullptr ? 0 : vertical_ ? content->GetV() : content->GetH();
     const int32_t line = std::min(std::max({raw_, lowerLimit_, leading}), upperLimit_);
     if (line == line_) return;
@@ -249,7 +250,7 @@ void ListResizeTracker::TrackTo(GdiPort& port, Pane*, Pane*, int32_t dh, int32_t
 }
 
 void ListResizeTracker::AutoScroll(GdiPort& port, int32_t dh, int32_t dv) {
-    const ScrollPane* content = list_.GetContent(false);
+    const ScrollPane* content = list_.GetContent(WhichContent::Shown);
     const int32_t before = content == nullptr ? 0
                            : vertical_        ? content->GetScrollV()
                                               : content->GetScrollH();

@@ -40,8 +40,8 @@ public:
     // The list's cell forgets the pane, which is not destroyed.
     void RemoveChild(Pane* pane) override;
     // With snapping, the size of the column or row at the edge; otherwise the usual line.
-    int32_t GetVLineStep(bool backwards) override;
-    int32_t GetHLineStep(bool backwards) override;
+    int32_t GetVLineStep(StepToward toward) override;
+    int32_t GetHLineStep(StepToward toward) override;
     // With snapping, rounded up to whole rows or columns, at least one.
     int32_t AdjustVScrollDelta(int32_t dv) override;
     int32_t AdjustHScrollDelta(int32_t dh) override;

@@ -180,9 +180,9 @@ void MenuSeparator(GdiPort& port, const Box& box) {
 
 // The flat look's grip: diagonal strokes, dark then light, clipped to the box.
 void DiagonalGrip(GdiPort& port, const Box& box) {
-    port.SaveClip(false);
+    port.SaveClip(ClipSuppression::None);
     const RectShape clip(box.left, box.top, box.width, box.height);
-    port.ClipToRect(clip, true);
+    port.ClipToRect(clip, ClipMode::Intersect);
     for (int32_t pass = 0; pass < 2; ++pass) {
         port.SetPenRole(pass == 0 ? color_role::kShadow : color_role::kBevelLight);
         for (int32_t x = box.left - 2 + pass; x < box.Right() + box.height; x += 5) {

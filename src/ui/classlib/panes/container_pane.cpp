@@ -73,8 +73,8 @@ void ContainerPane::MouseEvent(PanePoint& point, MouseButton button, MouseTransi
 void ContainerPane::Render(GdiPort& port) {
     if (!IsDisplayed() || !port.IsPaneVisible(*this)) return;
     const int16_t look = GetLookIndex() == kInheritLook ? port.GetLook() : GetLookIndex();
-    port.SaveClip(false);
-    port.ClipToPane(*this, nullptr, true);
+    port.SaveClip(ClipSuppression::None);
+    port.ClipToPane(*this, nullptr, ClipMode::Intersect);
     port.SetLook(look);
     Draw(port);
     for (BaseObject* object : std::vector(children_.begin(), children_.end())) {

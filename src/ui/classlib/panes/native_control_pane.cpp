@@ -373,12 +373,12 @@ bool NativeControlPane::HandleMessage(Pane* sender, int32_t code, MessageData da
         case message::kDeactivateWindow:
             OnLoseFocus(nullptr);
             SetHighlightedAll(false);
-            Pane::InvalidateAll(true);
+            Pane::InvalidateAll(Redraw::Now);
             return true;
         case message::kActivateWindow:
             SetHighlightedAll(true);
             OnGainFocus();
-            Pane::InvalidateAll(true);
+            Pane::InvalidateAll(Redraw::Now);
             return true;
         case message::kMayShowTip: return IsFocused();
         case message::kGetHoverPane:
@@ -459,8 +459,8 @@ void NativeControlPane::DrawSizeBox(GdiPort* given) {
     int32_t originX = 0;
     int32_t originY = 0;
     port->GetOrigin(originX, originY);
-    port->SaveClip(false);
-    port->ClipToPane(*this, nullptr, true);
+    port->SaveClip(ClipSuppression::None);
+    port->ClipToPane(*this, nullptr, ClipMode::Intersect);
     port->PushOrigin(-originX, -originY);
     port->DrawGrowBox(GetWidth() - kSizeBox, GetHeight() - kSizeBox);
     port->PopOrigin();

@@ -76,7 +76,7 @@ public:
     void MoveTo(int32_t x, int32_t y) override;
     void ResizeTo(int32_t width, int32_t height) override;
     void Draw(GdiPort&) override {}
-    void InvalidateArea(int32_t, int32_t, int32_t, int32_t, bool) override {}
+    void InvalidateArea(int32_t, int32_t, int32_t, int32_t, Redraw) override {}
     void SetTitle(const String& title) override;
     void SetShown(bool shown) override;
     bool HandleKey(const KeyEvent& key) override;

@@ -49,7 +49,7 @@ Pane::Pane(ContainerPane* parent, const RectShape* frame) : parent_(parent) {
         width_ = parent_->GetWidth();
         height_ = parent_->GetHeight();
     }
-    if (GetHwnd() != nullptr) InvalidateAll(false);
+    if (GetHwnd() != nullptr) InvalidateAll(Redraw::Later);
 }
 
 Pane::~Pane() {
@@ -66,7 +66,7 @@ void Pane::MoveTo(int32_t h, int32_t v) {
         SetWindowOrigin(0, 0);
     } else {
         const bool changed = h != h_ || v != v_;
-        if (changed) InvalidateAll(false);
+        if (changed) InvalidateAll(Redraw::Later);
         StorePlace(h, v);
         int32_t originH = parent_->GetWindowH() + h;
         int32_t originV = parent_->GetWindowV() + v;
@@ -78,15 +78,15 @@ void Pane::MoveTo(int32_t h, int32_t v) {
             originV -= scrollV;
         }
         SetWindowOrigin(originH, originV);
-        if (changed) InvalidateAll(false);
+        if (changed) InvalidateAll(Redraw::Later);
     }
 }
 
 void Pane::ResizeTo(int32_t width, int32_t height) {
     if (width == width_ && height == height_) return;
-    if (IsDisplayed()) InvalidateAll(false);
+    if (IsDisplayed()) InvalidateAll(Redraw::Later);
     StoreSize(width, height);
-    if (IsDisplayed()) InvalidateAll(false);
+    if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
 bool Pane::ContainsLocalPoint(const PanePoint& point) const {
@@ -118,14 +118,14 @@ void Pane::Draw(GdiPort& port) {
     port.DrawFilledArea(0, 0, width_, height_);
 }
 
-void Pane::InvalidateAll(bool now) {
-    InvalidateArea(0, 0, width_, height_, now);
+void Pane::InvalidateAll(Redraw when) {
+    InvalidateArea(0, 0, width_, height_, when);
 }
 
-void Pane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now) {
+void Pane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, Redraw when) {
     WindowRecord* window = GetNativeWindow();
     if (window == nullptr || GetHwnd() == nullptr) return;
-    if (now) {
+    if (when == Redraw::Now) {
         RedrawNow(x, y, width, height);
         return;
     }
@@ -148,9 +148,9 @@ void Pane::RedrawNow(int32_t x, int32_t y, int32_t width, int32_t height) {
         TbInvalRect(area);
         return;
     }
-    port->SaveClip(false);
-    port->SetClipRegion(visible, true);
-    if (drawn != this) port->ClipToPane(*this, nullptr, true);
+    port->SaveClip(ClipSuppression::None);
+    port->SetClipRegion(visible, ClipMode::Intersect);
+    if (drawn != this) port->ClipToPane(*this, nullptr, ClipMode::Intersect);
     // A scrolled pane lends its port at its content's corner, and Render moves there itself: the
     // origin goes back to the pane's corner first.
     int32_t scrollH = 0;
@@ -176,14 +176,14 @@ void Pane::InvalidateChild(Pane* child) {
     if (parent_ != nullptr) {
         parent_->InvalidateChild(child);
     } else if (child != nullptr) {
-        child->InvalidateAll(false);
+        child->InvalidateAll(Redraw::Later);
     }
 }
 
 void Pane::Render(GdiPort& port) {
     if (!IsDisplayed() || !port.IsPaneVisible(*this)) return;
-    port.SaveClip(false);
-    port.ClipToPane(*this, nullptr, true);
+    port.SaveClip(ClipSuppression::None);
+    port.ClipToPane(*this, nullptr, ClipMode::Intersect);
     port.SetLook(look_);
     Draw(port);
     port.RestoreClip();
@@ -240,7 +240,7 @@ void Pane::EnsureTitle() {
 }
 
 void Pane::TitleChanged() {
-    if (IsDisplayed()) InvalidateAll(false);
+    if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
 void Pane::SetTitleC(const char* text) {
@@ -269,7 +269,7 @@ void Pane::SetShown(bool shown) {
     if (shown == shown_) return;
     SetHidden(!shown);
     shown_ = shown;
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 // --- Mouse, keys, focus
@@ -412,12 +412,12 @@ void Pane::SetParent(ContainerPane* parent) {
     Send(message::kPaneLeaving, 0);
     if (parent_ != nullptr) {
         parent_->RemoveChild(this);
-        InvalidateAll(false);
+        InvalidateAll(Redraw::Later);
     }
     parent_ = parent;
     if (parent_ != nullptr) {
         parent_->AddChild(this);
-        InvalidateAll(false);
+        InvalidateAll(Redraw::Later);
     }
 }
 

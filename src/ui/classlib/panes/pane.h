@@ -32,6 +32,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/four_char_code.h"
 #include "ui/classlib/commands/command_target.h"
+#include "ui/classlib/panes/redraw.h"
 
 namespace kz {
 
@@ -42,7 +43,6 @@ class GdiPort;
 class KeyCommand;
 class KeyEvent;
 class NamedCommand;
-enum class Redraw : uint8_t;
 class PanePoint;
 class RectShape;
 class RegionShape;
@@ -85,10 +85,10 @@ public:
 
     // A framed and filled rectangle over the whole pane.
     virtual void Draw(GdiPort& port);
-    virtual void InvalidateAll(bool now);
+    virtual void InvalidateAll(Redraw when);
     // Pane coordinates. Later: adds the area to the window's update region. Now: draws the pane
     // (or, when it draws through its parent, the parent) into the window at once.
-    virtual void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now);
+    virtual void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, Redraw when);
     virtual void InvalidateChild(Pane* child);
 
     // --- Title: kept from the first setter on; repaints when displayed.

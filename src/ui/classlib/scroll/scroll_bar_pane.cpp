@@ -56,15 +56,15 @@ void ScrollBarPane::SetLook(int16_t look) {
     ResizeTo(GetWidth(), GetHeight());
 }
 
-void ScrollBarPane::SetEnabled(bool enabled, bool redraw) {
+void ScrollBarPane::SetEnabled(bool enabled, Redraw when) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    InvalidateAll(redraw);
+    InvalidateAll(when);
 }
 
 void ScrollBarPane::SetValue(int32_t value, bool redraw) {
     value_ = std::clamp(value, 0, maximum_);
-    if (redraw) InvalidateAll(false);
+    if (redraw) InvalidateAll(Redraw::Later);
 }
 
 void ScrollBarPane::SetMaximum(int32_t maximum) {
@@ -72,14 +72,14 @@ void ScrollBarPane::SetMaximum(int32_t maximum) {
     if (maximum == maximum_) return;
     maximum_ = maximum;
     UpdateThumb();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void ScrollBarPane::SetPageSize(int32_t pageSize) {
     if (pageSize == pageSize_) return;
     pageSize_ = pageSize;
     UpdateThumb();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 // A page size that, with the maximum, sums to nothing or less gives the shortest thumb rather than
@@ -198,15 +198,16 @@ int32_t ScrollBarPane::StepOfHeldPart(ScrollBarPart held, const PanePoint& mouse
         return 0;
     }
     ScrollerPane* owner = Owner();
-    ScrollPane* content = owner != nullptr ? owner->GetContent(false) : nullptr;
+    ScrollPane* content = owner != nullptr ? owner->GetContent(WhichContent::Shown) : nullptr;
     if (content == nullptr) return 0;
     const bool backwards = held == ScrollBarPart::BackArrow || held == ScrollBarPart::PageBack;
     const bool line = held == ScrollBarPart::BackArrow || held == ScrollBarPart::ForwardArrow;
+    const StepToward toward = backwards ? StepToward::Start : StepToward::End;
     int32_t step = 0;
     if (IsHorizontal()) {
-        step = line ? content->GetHLineStep(backwards) : content->GetHPageStep(backwards);
+        step = line ? content->GetHLineStep(toward) : content->GetHPageStep(toward);
     } else {
-        step = line ? content->GetVLineStep(backwards) : content->GetVPageStep(backwards);
+        step = line ? content->GetVLineStep(toward) : content->GetVPageStep(toward);
     }
     SetPressedPart(held);
     return backwards ? -step : step;
@@ -269,7 +270,7 @@ void ScrollBarPane::Click(const PanePoint& point) {
     } while (win32::GetAsyncKeyState(VirtualKey::LeftButton));
     Send(message::kEndLiveDrawing, 0);
     pressedPart_ = ScrollBarPart::None;
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
 }
 
 }  // namespace kz

@@ -64,7 +64,7 @@ public:
     // Applies the look, and the look's thickness with it.
     void SetLook(int16_t look) override;
 
-    virtual void SetEnabled(bool enabled, bool redraw);
+    virtual void SetEnabled(bool enabled, Redraw when);
 
     void SetValue(int32_t value, bool redraw);
     // A negative maximum is 0.

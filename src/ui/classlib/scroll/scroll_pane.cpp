@@ -58,8 +58,8 @@ GdiPort* ScrollPane::GetPort() {
 void ScrollPane::Render(GdiPort& port) {
     if (!IsDisplayed() || !port.IsPaneVisible(*this)) return;
     const int16_t look = GetLookIndex() == kInheritLook ? port.GetLook() : GetLookIndex();
-    port.SaveClip(false);
-    port.ClipToPane(*this, nullptr, true);
+    port.SaveClip(ClipSuppression::None);
+    port.ClipToPane(*this, nullptr, ClipMode::Intersect);
     port.PushOrigin(-scrollH_, -scrollV_);
     port.SetLook(look);
     Draw(port);
@@ -75,11 +75,11 @@ void ScrollPane::Render(GdiPort& port) {
     port.RestoreClip();
 }
 
-void ScrollPane::InvalidateAll(bool now) {
-    Pane::InvalidateArea(0, 0, GetWidth(), GetHeight(), now);
+void ScrollPane::InvalidateAll(Redraw when) {
+    Pane::InvalidateArea(0, 0, GetWidth(), GetHeight(), when);
 }
 
-void ScrollPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now) {
+void ScrollPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, Redraw when) {
     if (GetParent() == nullptr) return;
     int32_t absH = 0;
     int32_t absV = 0;
@@ -91,15 +91,15 @@ void ScrollPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t hei
     WindowRecord* window = GetNativeWindow();
     if (GetHwnd() == nullptr || window == nullptr) return;
     const Rect area = ToRect(left, top, right - left, bottom - top);
-    if (now) {
+    if (when == Redraw::Now) {
         RegionShape visible;
         ClipToVisible(visible);
         visible.IntersectRect(left, top, right - left, bottom - top);
         // Render pushes the scroll offset itself, so the port starts at the pane, not its content.
         GdiPort* port = visible.IsEmpty() ? nullptr : Pane::GetPort();
         if (port != nullptr) {
-            port->SaveClip(false);
-            port->SetClipRegion(visible, true);
+            port->SaveClip(ClipSuppression::None);
+            port->SetClipRegion(visible, ClipMode::Intersect);
             port->AttachPane(this);
             Render(*port);
             port->BlitAll(false);
@@ -146,17 +146,17 @@ bool ScrollPane::HandleScrollKey(const KeyEvent& key) {
     switch (key.GetKey()) {
         case extended_char::kHome: distance = -contentHeight_; break;
         case extended_char::kEnd: distance = contentHeight_; break;
-        case extended_char::kPageUp: distance = -GetVPageStep(true); break;
-        case extended_char::kPageDown: distance = GetVPageStep(false); break;
-        case extended_char::kUp: distance = -GetVLineStep(true); break;
-        case extended_char::kDown: distance = GetVLineStep(false); break;
+        case extended_char::kPageUp: distance = -GetVPageStep(StepToward::Start); break;
+        case extended_char::kPageDown: distance = GetVPageStep(StepToward::End); break;
+        case extended_char::kUp: distance = -GetVLineStep(StepToward::Start); break;
+        case extended_char::kDown: distance = GetVLineStep(StepToward::End); break;
         case extended_char::kLeft:
             code = message::kScrollH;
-            distance = -GetHLineStep(true);
+            distance = -GetHLineStep(StepToward::Start);
             break;
         case extended_char::kRight:
             code = message::kScrollH;
-            distance = GetHLineStep(false);
+            distance = GetHLineStep(StepToward::End);
             break;
         default: return false;
     }
@@ -164,19 +164,19 @@ bool ScrollPane::HandleScrollKey(const KeyEvent& key) {
     return true;
 }
 
-int32_t ScrollPane::GetVLineStep(bool) {
+int32_t ScrollPane::GetVLineStep(StepToward) {
     return kLineStep;
 }
 
-int32_t ScrollPane::GetHLineStep(bool) {
+int32_t ScrollPane::GetHLineStep(StepToward) {
     return kLineStep;
 }
 
-int32_t ScrollPane::GetHPageStep(bool) {
+int32_t ScrollPane::GetHPageStep(StepToward) {
     return GetWidth() - kPageOverlap;
 }
 
-int32_t ScrollPane::GetVPageStep(bool) {
+int32_t ScrollPane::GetVPageStep(StepToward) {
     return GetHeight() - kPageOverlap;
 }
 
@@ -192,23 +192,24 @@ void ScrollPane::ScrollTo(int32_t h, int32_t v, TellScroller tell) {
     scrollH_ = h;
     scrollV_ = v;
     PlaceChildren();
-    if (tell != TellScroller::No) NotifyScroller(tell == TellScroller::AndRedraw);
+    if (tell != TellScroller::No)
+        NotifyScroller(tell == TellScroller::AndRedraw ? Redraw::Now : Redraw::Later);
 }
 
-void ScrollPane::NotifyScroller(bool redraw) {
-    if (auto* scroller = dynamic_cast<ScrollerPane*>(GetParent())) scroller->UpdateLayout(redraw);
+void ScrollPane::NotifyScroller(Redraw when) {
+    if (auto* scroller = dynamic_cast<ScrollerPane*>(GetParent())) scroller->UpdateLayout(when);
 }
 
 void ScrollPane::SetHScrollLocked(bool locked) {
     if (locked == hScrollLocked_) return;
     hScrollLocked_ = locked;
-    NotifyScroller(false);
+    NotifyScroller(Redraw::Later);
 }
 
 void ScrollPane::SetVScrollLocked(bool locked) {
     if (locked == vScrollLocked_) return;
     vScrollLocked_ = locked;
-    NotifyScroller(false);
+    NotifyScroller(Redraw::Later);
 }
 
 void ScrollPane::SetContentHeight(int32_t height, TellScroller tell) {

@@ -23,6 +23,9 @@ namespace kz {
 // out again, redrawing only with AndRedraw.
 enum class TellScroller : uint8_t { No, Yes, AndRedraw };
 
+// Which way a scroll step goes: toward the start (up or left) or toward the end.
+enum class StepToward : uint8_t { End, Start };
+
 class ScrollPane : public ContainerPane {
 public:
     static constexpr int32_t kLineStep = 20;
@@ -39,9 +42,9 @@ public:
     // A locked axis follows the new size, and the scroller lays out again.
     void ResizeTo(int32_t width, int32_t height) override;
     // The visible rectangle.
-    void InvalidateAll(bool now) override;
+    void InvalidateAll(Redraw when) override;
     // The area is in content coordinates.
-    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now) override;
+    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, Redraw when) override;
     void TrackMouseOver(const PanePoint& point, bool entered) override;
     Pane* FindPaneAt(const PanePoint& point) override;
     // Draws the pane and its children in content coordinates.
@@ -63,11 +66,11 @@ public:
     // Home, End, Page Up, Page Down and the arrows become a scroll request to the parent. False
     // for any other key, and without a parent.
     virtual bool HandleScrollKey(const KeyEvent& key);
-    // The steps, backwards for up and left, so that a subclass can land on a row boundary.
-    virtual int32_t GetVLineStep(bool backwards);
-    virtual int32_t GetHLineStep(bool backwards);
-    virtual int32_t GetHPageStep(bool backwards);
-    virtual int32_t GetVPageStep(bool backwards);
+    // The steps, toward the start for up and left, so that a subclass can land on a row boundary.
+    virtual int32_t GetVLineStep(StepToward toward);
+    virtual int32_t GetHLineStep(StepToward toward);
+    virtual int32_t GetHPageStep(StepToward toward);
+    virtual int32_t GetVPageStep(StepToward toward);
     virtual void ScrollToH(int32_t h, TellScroller tell);
     virtual void ScrollToV(int32_t v, TellScroller tell);
     // Stores the position unclamped and places the children again.
@@ -99,7 +102,7 @@ public:
 
 private:
     // The scroller that owns this pane lays out again.
-    void NotifyScroller(bool redraw);
+    void NotifyScroller(Redraw when);
     // Re-places every child at the present scroll position.
     void PlaceChildren() { MoveTo(GetH(), GetV()); }
 

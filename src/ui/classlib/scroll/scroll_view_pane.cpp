@@ -60,11 +60,15 @@ bool IsInside(const Pane* pane, const Pane& half) {
 
 }  // namespace
 
-ScrollViewPane::ScrollViewPane(ContainerPane* parent, ScrollBars bars, bool vSplitBox,
-                               bool hSplitBox)
+ScrollViewPane::ScrollViewPane(ContainerPane* parent, ScrollBars bars, SplitBoxes splitBoxes)
     : ScrollerPane(parent, bars) {
-    SetVSplitBoxShown(vSplitBox);
-    SetHSplitBoxShown(hSplitBox);
+    SetVSplitBoxShown(splitBoxes == SplitBoxes::Vertical || splitBoxes == SplitBoxes::Both);
+    SetHSplitBoxShown(splitBoxes == SplitBoxes::Horizontal || splitBoxes == SplitBoxes::Both);
+}
+
+SplitBoxes ScrollViewPane::WantedSplitBoxes() const {
+    if (vSplitBoxWanted_) return hSplitBoxWanted_ ? SplitBoxes::Both : SplitBoxes::Vertical;
+    return hSplitBoxWanted_ ? SplitBoxes::Horizontal : SplitBoxes::None;
 }
 
 void ScrollViewPane::RemoveChild(Pane* pane) {
@@ -99,7 +103,7 @@ void ScrollViewPane::SetHScrollBar(bool shown) {
     ScrollerPane::SetHScrollBar(shown);
     ReplaceSplitBox(hSplitBox_, hSplitBoxWanted_, GetHScrollBar() != nullptr,
                     SplitOrientation::SideBySide);
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollViewPane::SetVScrollBar(bool shown) {
@@ -111,7 +115,7 @@ void ScrollViewPane::SetVScrollBar(bool shown) {
     ScrollerPane::SetVScrollBar(shown);
     ReplaceSplitBox(vSplitBox_, vSplitBoxWanted_, GetVScrollBar() != nullptr,
                     SplitOrientation::Stacked);
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollViewPane::SetHSplitBoxShown(bool shown) {
@@ -123,7 +127,7 @@ void ScrollViewPane::SetHSplitBoxShown(bool shown) {
     if (shown == hSplitBoxWanted_) return;
     hSplitBoxWanted_ = shown;
     ReplaceSplitBox(hSplitBox_, shown, GetHScrollBar() != nullptr, SplitOrientation::SideBySide);
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollViewPane::SetVSplitBoxShown(bool shown) {
@@ -135,7 +139,7 @@ void ScrollViewPane::SetVSplitBoxShown(bool shown) {
     if (shown == vSplitBoxWanted_) return;
     vSplitBoxWanted_ = shown;
     ReplaceSplitBox(vSplitBox_, shown, GetVScrollBar() != nullptr, SplitOrientation::Stacked);
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollViewPane::SetSidePane(SidePane place, Pane* pane) {
@@ -143,14 +147,14 @@ void ScrollViewPane::SetSidePane(SidePane place, Pane* pane) {
     Pane*& slot = SideSlot(place);
     if (slot != nullptr && slot != pane) DisposeAndDelete(slot);  // which clears the slot
     slot = pane;
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollViewPane::ShowSidePane(SidePane place, bool shown) {
     Pane* pane = Side(place);
     if (pane == nullptr) return;
     pane->SetShown(shown);
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollViewPane::SetSplitMinimums(int32_t width, int32_t height) {
@@ -160,13 +164,13 @@ void ScrollViewPane::SetSplitMinimums(int32_t width, int32_t height) {
 
 // --- Contents
 
-ScrollPane* ScrollViewPane::GetContent(bool active) {
-    if (active) {
+ScrollPane* ScrollViewPane::GetContent(WhichContent which) {
+    if (which == WhichContent::Focused) {
         ScrollPane* focused = nullptr;
         HandleMessage(this, message::kGetActiveContent, AsMessageData(&focused));
         return focused;
     }
-    if (IsSplit() && firstHalf_ != nullptr) return firstHalf_->GetContent(false);
+    if (IsSplit() && firstHalf_ != nullptr) return firstHalf_->GetContent(WhichContent::Shown);
     return ContentPane();
 }
 
@@ -201,7 +205,7 @@ bool ScrollViewPane::HandleMessage(Pane* sender, int32_t code, MessageData data)
         case message::kContentSizeChanged:
             if (splitOwner_ != nullptr && sender != splitOwner_)
                 return splitOwner_->HandleMessage(this, code, data);
-            if (ContentPane() != nullptr) UpdateLayout(false);
+            if (ContentPane() != nullptr) UpdateLayout(Redraw::Later);
             if (IsSplit()) {
                 firstHalf_->HandleMessage(this, code, 0);
                 secondHalf_->HandleMessage(this, code, 0);
@@ -236,14 +240,14 @@ int32_t ScrollViewPane::ExtentOf(SidePane place, bool width) const {
     return width ? pane->GetWidth() : pane->GetHeight();
 }
 
-void ScrollViewPane::UpdateLayout(bool redraw) {
+void ScrollViewPane::UpdateLayout(Redraw when) {
     if (IsSplit()) {
         LayOutHalves();
     } else {
         if (ContentPane() == nullptr) return;
         LayOutParts();
     }
-    if (IsShown() && !IsHidden()) InvalidateAll(redraw);
+    if (IsShown() && !IsHidden()) InvalidateAll(when);
 }
 
 // The halves keep their proportion as the view is resized.
@@ -425,7 +429,7 @@ bool ScrollViewPane::Split(SplitOrientation orientation, int32_t position) {
     if (!sideBySide && minSplitHeight_ != kNoMinimum && height / 2 < minSplitHeight_) return false;
     Pane* focus = GetFocusPane();
 
-    auto* first = new ScrollViewPane(this, ScrollBars::None, false, false);
+    auto* first = new ScrollViewPane(this, ScrollBars::None, SplitBoxes::None);
     RemoveChild(first);
     first->TakeOverFrom(*this);
     first->splitOwner_ = this;
@@ -461,7 +465,7 @@ bool ScrollViewPane::Split(SplitOrientation orientation, int32_t position) {
     first->SetHighlightedAll(highlightAll_);
     second->SetHighlightedAll(highlightAll_);
     if (focus != nullptr && GetFocusPane() != focus) focus->OnGainFocus();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
     return true;
 }
 
@@ -494,7 +498,7 @@ void ScrollViewPane::MoveSplitter(int32_t delta) {
             Place(secondHalf_, 0, first + kSplitterThickness, GetWidth(), rest);
         }
     }
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
 }
 
 // Dragged towards the first half, the first half goes; otherwise the second.
@@ -518,7 +522,7 @@ void ScrollViewPane::Unsplit(int32_t delta) {
     for (Pane* child : children) child->SetParent(this);
     DisposeAndDelete(kept);
     if (focus != nullptr && GetFocusPane() != focus) focus->OnGainFocus();
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 // --- Copies
@@ -530,7 +534,7 @@ Pane* ScrollViewPane::Clone(ContainerPane* parent, GdiPort* port) {
                             : h    ? ScrollBars::Horizontal
                             : v    ? ScrollBars::Vertical
                                    : ScrollBars::None;
-    auto* copy = new ScrollViewPane(parent, bars, vSplitBoxWanted_, hSplitBoxWanted_);
+    auto* copy = new ScrollViewPane(parent, bars, WantedSplitBoxes());
     copy->CopyFrom(parent, *this, port);
     return copy;
 }

@@ -44,6 +44,10 @@ enum class SidePane : uint8_t {
     BottomRightCorner,
 };
 
+// The split boxes a view offers: Vertical, one on the vertical scroll bar that splits the view
+// into halves above each other; Horizontal, one on the horizontal bar for halves side by side.
+enum class SplitBoxes : uint8_t { None, Vertical, Horizontal, Both };
+
 class ScrollViewPane : public ScrollerPane {
 public:
     // The thickness of a split box and of a splitter.
@@ -54,7 +58,7 @@ public:
     static constexpr int32_t kLeastHalf = 16;
     static constexpr int32_t kNoMinimum = -1;
 
-    ScrollViewPane(ContainerPane* parent, ScrollBars bars, bool vSplitBox, bool hSplitBox);
+    ScrollViewPane(ContainerPane* parent, ScrollBars bars, SplitBoxes splitBoxes);
 
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
     void SetHighlighted(bool highlighted) override { highlightAll_ = highlighted; }
@@ -64,10 +68,10 @@ public:
 
     void SetHScrollBar(bool shown) override;
     void SetVScrollBar(bool shown) override;
-    // With `active`, the content that holds the focus, or null; otherwise the content, or while
-    // split the first half's.
-    ScrollPane* GetContent(bool active) override;
-    void UpdateLayout(bool redraw) override;
+    // Focused: the content that holds the focus, or null. Shown: the content, or while split the
+    // first half's.
+    ScrollPane* GetContent(WhichContent which) override;
+    void UpdateLayout(Redraw when) override;
     void DrawScrolled(GdiPort& port, int32_t dh, int32_t dv) override;
     void OffsetContent(int32_t dh, int32_t dv) override;
 
@@ -116,6 +120,7 @@ private:
     virtual void ShowSidePane(SidePane place, bool shown);
     Pane* Side(SidePane place) const { return sides_[static_cast<size_t>(place)]; }
     Pane*& SideSlot(SidePane place) { return sides_[static_cast<size_t>(place)]; }
+    SplitBoxes WantedSplitBoxes() const;
 
     // The extents that the parts of an unsplit view are placed from.
     struct PartsFrame {

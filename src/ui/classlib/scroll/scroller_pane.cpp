@@ -40,7 +40,7 @@ void ScrollerPane::RemoveChild(Pane* pane) {
 
 void ScrollerPane::ResizeTo(int32_t width, int32_t height) {
     ContainerPane::ResizeTo(width, height);
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollerPane::Draw(GdiPort& port) {
@@ -57,7 +57,9 @@ bool ScrollerPane::HandleMessage(Pane* sender, int32_t code, MessageData data) {
         case message::kScrollH: ScrollBy(static_cast<int32_t>(data), 0); return true;
         case message::kScrollV: ScrollBy(0, static_cast<int32_t>(data)); return true;
         case message::kScrollBoth: ScrollBy(HighHalf(data), LowHalf(data)); return true;
-        case message::kContentSizeChanged: UpdateLayout(data != 0); return true;
+        case message::kContentSizeChanged:
+            UpdateLayout(data != 0 ? Redraw::Now : Redraw::Later);
+            return true;
         case message::kBeginLiveDrawing: BeginLiveScroll(); return true;
         case message::kEndLiveDrawing: EndLiveScroll(); return true;
         default: return GetParent()->HandleMessage(sender, code, data);
@@ -92,8 +94,8 @@ void ScrollerPane::BeginLiveScroll() {
     livePort_ = Pane::GetPort();
     if (livePort_ == nullptr) return;
     livePort_->GetOrigin(liveOriginX_, liveOriginY_);
-    livePort_->SaveClip(false);
-    livePort_->ClipToPane(*this, nullptr, true);
+    livePort_->SaveClip(ClipSuppression::None);
+    livePort_->ClipToPane(*this, nullptr, ClipMode::Intersect);
     livePort_->AttachPane(this);
 }
 
@@ -114,7 +116,7 @@ void ScrollerPane::SetContent(ScrollPane* content) {
         delete old;
     }
     content_ = content;
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollerPane::ShowBar(ScrollBarPane*& bar, bool shown, ScrollBarOrientation orientation) {
@@ -125,7 +127,7 @@ void ScrollerPane::ShowBar(ScrollBarPane*& bar, bool shown, ScrollBarOrientation
         old->Dispose();
         delete old;  // which forgets it
     }
-    UpdateLayout(false);
+    UpdateLayout(Redraw::Later);
 }
 
 void ScrollerPane::SetHScrollBar(bool shown) {
@@ -136,7 +138,7 @@ void ScrollerPane::SetVScrollBar(bool shown) {
     ShowBar(vBar_, shown, ScrollBarOrientation::Vertical);
 }
 
-ScrollPane* ScrollerPane::GetContent(bool) {
+ScrollPane* ScrollerPane::GetContent(WhichContent) {
     return content_;
 }
 
@@ -145,7 +147,7 @@ ScrollPane* ScrollerPane::GetContent(bool) {
 void ScrollerPane::LayOutBar(ScrollBarPane& bar, int32_t visible, int32_t position,
                              int32_t extent) {
     const int32_t range = std::max(extent - visible, 0);
-    bar.SetEnabled(range > 0, false);
+    bar.SetEnabled(range > 0, Redraw::Later);
     if (range <= 0) return;
     bar.SetPageSize(visible);
     bar.SetMaximum(range);
@@ -177,7 +179,7 @@ void ScrollerPane::TakePartsOf(ScrollerPane& other) {
     vBar_ = std::exchange(other.vBar_, nullptr);
 }
 
-void ScrollerPane::UpdateLayout(bool redraw) {
+void ScrollerPane::UpdateLayout(Redraw when) {
     if (content_ == nullptr) return;
     const int32_t hb = hBar_ != nullptr ? hBar_->GetHeight() : 0;
     const int32_t vb = vBar_ != nullptr ? vBar_->GetWidth() : 0;
@@ -203,7 +205,7 @@ void ScrollerPane::UpdateLayout(bool redraw) {
         if (content_->GetScrollH() > range) content_->ScrollToH(range, TellScroller::No);
         LayOutBar(*hBar_, cw, content_->GetScrollH(), content_->GetContentWidth());
     }
-    if (IsShown() && !IsHidden()) InvalidateAll(redraw);
+    if (IsShown() && !IsHidden()) InvalidateAll(when);
 }
 
 // --- Scrolling
@@ -231,7 +233,8 @@ bool ScrollerPane::ScrollByWheel(int notchesAway) {
     constexpr int32_t kLinesToANotch = 3;
     if (content_ == nullptr) return false;
     if (notchesAway == 0) return true;
-    const int32_t line = content_->GetVLineStep(notchesAway > 0);
+    const int32_t line =
+        content_->GetVLineStep(notchesAway > 0 ? StepToward::Start : StepToward::End);
     ScrollBy(0, -notchesAway * kLinesToANotch * line);
     return true;
 }
@@ -252,8 +255,8 @@ void ScrollerPane::ScrollContentBy(int32_t dh, int32_t dv) {
         if (port == nullptr) return;
         RegionShape visible;
         ClipToVisible(visible);
-        port->SaveClip(false);
-        port->SetClipRegion(visible, true);
+        port->SaveClip(ClipSuppression::None);
+        port->SetClipRegion(visible, ClipMode::Intersect);
         port->AttachPane(this);
     }
     OffsetContent(dh, dv);
@@ -281,12 +284,12 @@ void ScrollerPane::OffsetContent(int32_t dh, int32_t dv) {
 
 void ScrollerPane::DrawBarPart(ScrollBarPane& bar) {
     if (livePort_ == nullptr) {
-        bar.InvalidateAll(true);
+        bar.InvalidateAll(Redraw::Now);
         return;
     }
-    livePort_->SaveClip(false);
+    livePort_->SaveClip(ClipSuppression::None);
     livePort_->PushOrigin(bar.GetH(), bar.GetV());
-    livePort_->ClipToPane(bar, nullptr, true);
+    livePort_->ClipToPane(bar, nullptr, ClipMode::Intersect);
     livePort_->SetLook(GetLookIndex());
     bar.Render(*livePort_);
     livePort_->SetLook(GetLookIndex());

@@ -29,6 +29,9 @@ class ScrollPane;
 enum class ScrollBarOrientation : uint8_t;
 
 enum class ScrollBars : uint8_t { None, Vertical, Horizontal, Both };
+// Which content GetContent answers: the one shown (while split, the first half's) or the one that
+// holds the focus.
+enum class WhichContent : uint8_t { Shown, Focused };
 
 class ScrollerPane : public ContainerPane {
 public:
@@ -55,12 +58,12 @@ public:
     // Three of the content's line steps a notch, up for notches away from the user. False
     // without a content.
     bool ScrollByWheel(int notchesAway);
-    // `active` matters only to a split view.
-    virtual ScrollPane* GetContent(bool active);
+    // `which` matters only to a split view.
+    virtual ScrollPane* GetContent(WhichContent which);
     // Moves the content's position and renders the scroller into the window.
     virtual void ScrollContentBy(int32_t dh, int32_t dv);
     // Places content and bars and sets the bars' range, page and value.
-    virtual void UpdateLayout(bool redraw);
+    virtual void UpdateLayout(Redraw when);
     virtual void DrawScrolled(GdiPort& port, int32_t dh, int32_t dv);
     virtual void OffsetContent(int32_t dh, int32_t dv);
 

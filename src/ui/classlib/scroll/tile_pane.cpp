@@ -69,11 +69,11 @@ void TilePane::ResizeTo(int32_t width, int32_t height) {
     UpdateContentHeight();
 }
 
-int32_t TilePane::GetVLineStep(bool) {
+int32_t TilePane::GetVLineStep(StepToward) {
     return cellHeight_;
 }
 
-int32_t TilePane::GetVPageStep(bool) {
+int32_t TilePane::GetVPageStep(StepToward) {
     return cellHeight_ * ((GetHeight() + cellHeight_ - 1) / cellHeight_);
 }
 
@@ -120,8 +120,8 @@ void TilePane::SelectCell(int32_t index, bool scroll) {
         selectedIndex_ = index;
         return;
     }
-    port->SaveClip(false);
-    port->ClipToPane(*this, nullptr, true);
+    port->SaveClip(ClipSuppression::None);
+    port->ClipToPane(*this, nullptr, ClipMode::Intersect);
     const int32_t old = selectedIndex_;
     selectedIndex_ = index;
     if (old != 0) DrawCellAt(*port, old, true);

@@ -26,9 +26,9 @@ public:
     // A double click opens the selection; a click elsewhere selects the cell under it, or none.
     void Click(const PanePoint& point) override;
     bool HandleKey(const KeyEvent& key) override;
-    int32_t GetVLineStep(bool backwards) override;
+    int32_t GetVLineStep(StepToward toward) override;
     // The pane's height rounded up to whole cells.
-    int32_t GetVPageStep(bool backwards) override;
+    int32_t GetVPageStep(StepToward toward) override;
 
     // Draws one cell with the port's origin at its corner; `single` while it is redrawn alone.
     virtual void DrawCell(GdiPort& port, BaseObject* item, bool selected, bool single) = 0;

@@ -106,7 +106,7 @@ void PlainTextPane::SetText(const String* text) {
         if (text != nullptr) TbTEInsert(text->ToBytes(TextEncoding::Mac), textEdit_);
         TbTESetSelect(0, 0, textEdit_);
     }
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void PlainTextPane::GetText(String& text) const {
@@ -150,7 +150,7 @@ int32_t PlainTextPane::GetSelStart() const {
 void PlainTextPane::SetAlignment(int16_t alignment) {
     if (textEdit_ == nullptr) return;
     TbTESetAlignment(ToTextAlignment(alignment), textEdit_);
-    if (IsDisplayed()) InvalidateAll(false);
+    if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
 // --- Place and drawing
@@ -185,9 +185,10 @@ void PlainTextPane::Draw(GdiPort& port) {
     DrawTextEditOffscreen(port, *this, textEdit_, back, 0, 0);
 }
 
-void PlainTextPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now) {
-    if (!now) {
-        Pane::InvalidateArea(x, y, width, height, false);
+void PlainTextPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height,
+                                   Redraw when) {
+    if (when == Redraw::Later) {
+        Pane::InvalidateArea(x, y, width, height, Redraw::Later);
         return;
     }
     if (!IsLive() || textEdit_ == nullptr) return;

@@ -47,7 +47,7 @@ public:
     void MoveTo(int32_t h, int32_t v) override;
     void ResizeTo(int32_t width, int32_t height) override;
     void Draw(GdiPort& port) override;
-    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now) override;
+    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, Redraw when) override;
     void Click(const PanePoint& point) override;
     bool HandleKey(const KeyEvent& key) override;
     void OnLoseFocus(Pane* newFocus) override;

@@ -64,8 +64,8 @@ uint32_t WindowsColorFromRgb(const RGBColor& color) {
 
 // --- Life
 
-StyledTextPane::StyledTextPane(ContainerPane* parent, bool flagA, bool flagB)
-    : ScrollPane(parent), userFlagA_(flagA), userFlagB_(flagB) {
+StyledTextPane::StyledTextPane(ContainerPane* parent, StyledTextFlags flags)
+    : ScrollPane(parent), userFlagA_(flags.userFlagA), userFlagB_(flags.userFlagB) {
     SetHScrollLocked(true);
     if (ControlLook* look = GetLook())
         backColor_ = RgbFromWindowsColor(look->GetColor(kTextBackRole));
@@ -87,8 +87,9 @@ StyledTextPane::StyledTextPane(ContainerPane* parent, bool flagA, bool flagB)
         TbTESetStyle(kWholeStyle, plain, StyleRedraw::No, textEdit_);
         TbTEDeactivate(textEdit_);
     }
-    SetActive(flagA || flagB);
-    if (flagA || flagB) SetCursorId(kTextCursorId);
+    const bool takesFocus = flags.userFlagA || flags.userFlagB;
+    SetActive(takesFocus);
+    if (takesFocus) SetCursorId(kTextCursorId);
 }
 
 StyledTextPane::~StyledTextPane() {
@@ -133,7 +134,7 @@ void StyledTextPane::ResizeTo(int32_t width, int32_t height) {
     ScrollPane::ResizeTo(width, height);
     PlaceRectangles();
     TbTECalText(textEdit_);
-    AdjustContentSize(false);
+    AdjustContentSize(ResizeRepaint::None);
 }
 
 void StyledTextPane::ScrollTo(int32_t h, int32_t v, TellScroller tell) {
@@ -152,7 +153,7 @@ void StyledTextPane::OffsetScroll(int32_t dh, int32_t dv) {
     ScrollPane::OffsetScroll(dh, dv);
 }
 
-void StyledTextPane::AdjustContentSize(bool redraw) {
+void StyledTextPane::AdjustContentSize(ResizeRepaint repaint) {
     if (GetParent() == nullptr || textEdit_ == nullptr) return;
     const auto* scroller = dynamic_cast<ScrollerPane*>(GetParent());
     const bool wide = scroller != nullptr && IsVisibleBar(scroller->GetHScrollBar());
@@ -171,14 +172,14 @@ void StyledTextPane::AdjustContentSize(bool redraw) {
     height = std::max(height, GetHeight());
     if (width == GetContentWidth() && height == GetContentHeight()) return;
     SetContentSize(width, height, TellScroller::Yes);
-    if (redraw) InvalidateAll(true);
+    if (repaint == ResizeRepaint::Now) InvalidateAll(Redraw::Now);
 }
 
-int32_t StyledTextPane::GetVLineStep(bool backwards) {
+int32_t StyledTextPane::GetVLineStep(StepToward toward) {
     if (textEdit_ == nullptr) return kDefaultLineStep;
     const TextEditRecord& record = **textEdit_;
-    const int16_t probe =
-        static_cast<int16_t>(record.viewRect.top + (backwards ? -kLineProbe : kLineProbe));
+    const int16_t probe = static_cast<int16_t>(
+        record.viewRect.top + (toward == StepToward::Start ? -kLineProbe : kLineProbe));
     const int offset = TbTEGetOffset(Point(probe, record.viewRect.left), textEdit_);
     for (int line = 0; line < record.lineCount; ++line) {
         if (record.lineStarts[line] >= offset) return TbTEGetHeight(line + 1, line + 1, textEdit_);
@@ -197,7 +198,8 @@ void StyledTextPane::ScrollSelectionIntoView() {
     if (after.left == before.left && after.top == before.top) return;
     ScrollPane::ScrollTo(GetScrollH() + before.left - after.left,
                          GetScrollV() + before.top - after.top, TellScroller::No);
-    if (auto* scroller = dynamic_cast<ScrollerPane*>(GetParent())) scroller->UpdateLayout(true);
+    if (auto* scroller = dynamic_cast<ScrollerPane*>(GetParent()))
+        scroller->UpdateLayout(Redraw::Now);
 }
 
 // --- Text and selection
@@ -226,7 +228,7 @@ void StyledTextPane::SetTextBytes(std::string_view bytes, TextPlacement placemen
     } else {
         TbTEInsert(bytes, textEdit_);
     }
-    AdjustContentSize(false);
+    AdjustContentSize(ResizeRepaint::None);
 }
 
 void StyledTextPane::ClearText(TextScope scope) {
@@ -238,7 +240,7 @@ void StyledTextPane::ClearText(TextScope scope) {
         if (scope == TextScope::All) ScrollTo(0, 0, TellScroller::Yes);
         TbTECalText(textEdit_);
     }
-    AdjustContentSize(false);
+    AdjustContentSize(ResizeRepaint::None);
     modified_ = true;
 }
 
@@ -289,7 +291,7 @@ void StyledTextPane::SetSelection(int32_t start, int32_t end) {
 void StyledTextPane::SetAlignment(int16_t alignment) {
     if (textEdit_ == nullptr) return;
     TbTESetAlignment(ToTextAlignment(alignment), textEdit_);
-    if (IsDisplayed()) InvalidateAll(false);
+    if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
 // --- Styles
@@ -314,9 +316,9 @@ void StyledTextPane::ApplyStyle(StyleMode mode, const TextStyle& style, TextScop
 
 void StyledTextPane::FullFollowUp() {
     TbTECalText(textEdit_);
-    AdjustContentSize(true);
+    AdjustContentSize(ResizeRepaint::Now);
     ScrollSelectionIntoView();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void StyledTextPane::SetFontNameP(PStringView name, TextScope scope) {
@@ -375,7 +377,7 @@ void StyledTextPane::ToggleExtend(int32_t, TextScope scope) {
 
 void StyledTextPane::SetTextColor(uint32_t color, TextScope scope) {
     ApplyStyle(kStyleColor, {.color = RgbFromWindowsColor(color)}, scope, StyleRedraw::No);
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void StyledTextPane::SetTextColorRGB(uint8_t red, uint8_t green, uint8_t blue, TextScope scope) {
@@ -389,7 +391,7 @@ void StyledTextPane::SetTextColorRole(int16_t role, TextScope scope) {
 
 void StyledTextPane::SetPlain(TextScope scope) {
     ApplyStyle(kStyleFace, {.face = kPlainFace}, scope, StyleRedraw::No);
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
     modified_ = true;
 }
 
@@ -402,7 +404,7 @@ void StyledTextPane::SetDefaultStyle() {
     ApplyStyle(kStyleFace | kToggleFace, {.face = kItalicFace}, TextScope::Selection,
                StyleRedraw::No);
     TbTECalText(textEdit_);
-    AdjustContentSize(false);
+    AdjustContentSize(ResizeRepaint::None);
 }
 
 void StyledTextPane::SetBackColorRGB(uint8_t red, uint8_t green, uint8_t blue) {
@@ -494,7 +496,7 @@ void StyledTextPane::Click(const PanePoint& point) {
     clickingPane = nullptr;
     if (textEdit_ == nullptr) return;
     TbTESetClickLoop(nullptr, textEdit_);
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
 }
 
 // A selection dragged past the view's edge scrolls the scroller a line at a time.
@@ -510,16 +512,16 @@ bool StyledTextPane::ClickLoop() {
     if (IsVisibleBar(scroller->GetVScrollBar())) {
         const int32_t lowest = std::max(0, pane->GetContentHeight() - pane->GetHeight());
         if (mouse.v >= view.bottom && v < lowest)
-            v = std::min(lowest, v + pane->GetVLineStep(false));
+            v = std::min(lowest, v + pane->GetVLineStep(StepToward::End));
         else if (mouse.v < view.top && v > 0)
-            v = std::max(0, v - pane->GetVLineStep(true));
+            v = std::max(0, v - pane->GetVLineStep(StepToward::Start));
     }
     if (IsVisibleBar(scroller->GetHScrollBar())) {
         const int32_t rightmost = std::max(0, pane->GetContentWidth() - pane->GetWidth());
         if (mouse.h >= view.right && h < rightmost)
-            h = std::min(rightmost, h + pane->GetHLineStep(false));
+            h = std::min(rightmost, h + pane->GetHLineStep(StepToward::End));
         else if (mouse.h < view.left && h > 0)
-            h = std::max(0, h - pane->GetHLineStep(true));
+            h = std::max(0, h - pane->GetHLineStep(StepToward::Start));
     }
     if (h == pane->GetScrollH() && v == pane->GetScrollV()) return true;
     TextEditRecord& record = **pane->textEdit_;
@@ -528,7 +530,7 @@ bool StyledTextPane::ClickLoop() {
     const ScopedPort keep(record.port);
     const ViewClip open(record);
     pane->ScrollTo(h, v, TellScroller::Yes);
-    pane->GetParent()->InvalidateAll(true);
+    pane->GetParent()->InvalidateAll(Redraw::Now);
     return true;
 }
 
@@ -560,9 +562,9 @@ bool StyledTextPane::HandleKey(const KeyEvent& key) {
         default: handled = TypeCharacter(key); break;
     }
     if (handled) {
-        AdjustContentSize(true);
+        AdjustContentSize(ResizeRepaint::Now);
         ScrollSelectionIntoView();
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
     }
     return handled;
 }
@@ -750,7 +752,7 @@ bool StyledTextPane::DoEditCommand(int32_t code) {
     switch (code) {
         case CommandTable::kCut:
             TbTECut(textEdit_);
-            AdjustContentSize(false);
+            AdjustContentSize(ResizeRepaint::None);
             modified_ = true;
             break;
         case CommandTable::kCopy: TbTECopy(textEdit_); break;
@@ -758,19 +760,19 @@ bool StyledTextPane::DoEditCommand(int32_t code) {
             if (!ClipboardTextFits(**textEdit_)) break;
             TbTEStylePaste(textEdit_);
             TbTECalText(textEdit_);
-            AdjustContentSize(false);
+            AdjustContentSize(ResizeRepaint::None);
             modified_ = true;
             break;
         case CommandTable::kClear:
             DeleteSelectionOrNext();
             extendFromStart_ = extendUpward_ = false;
-            AdjustContentSize(false);
+            AdjustContentSize(ResizeRepaint::None);
             modified_ = true;
             break;
         case CommandTable::kSelectAll: TbTESetSelect(0, kMaxEditLength, textEdit_); break;
         default: return true;
     }
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // position, the content height follows the text, and a selection dragged past an edge scrolls.
 //
 //   auto* scroller = new ScrollerPane(window, ScrollBars::Vertical);
-//   auto* text = new StyledTextPane(scroller, true, false);
+//   auto* text = new StyledTextPane(scroller, StyledTextFlags{.userFlagA = true});
 //   scroller->SetContent(text);
 //   text->SetText(greeting, false);
 //
@@ -53,11 +53,20 @@ constexpr int16_t kStylesNotWritten = -2;
 constexpr int16_t kTextNotWritten = -3;
 }  // namespace save_text
 
+// Whether AdjustContentSize repaints a pane whose content size it changed.
+enum class ResizeRepaint : uint8_t { None, Now };
+
+// Two flags the owner gives at construction and reads back; the pane gives them no meaning beyond
+// taking the focus (joining the window's focus chain) when either is set.
+struct StyledTextFlags {
+    bool userFlagA = false;
+    bool userFlagB = false;
+};
+
 class StyledTextPane : public ScrollPane {
 public:
-    // Either flag makes the pane take the focus (join the window's focus chain); the pane keeps
-    // them for its owner. The text starts empty, in font 1, plain, 12 point, black.
-    StyledTextPane(ContainerPane* parent, bool flagA, bool flagB);
+    // The text starts empty, in font 1, plain, 12 point, black.
+    StyledTextPane(ContainerPane* parent, StyledTextFlags flags);
     ~StyledTextPane() override;
 
     // --- Text and selection
@@ -79,8 +88,9 @@ public:
     void SetAlignment(int16_t alignment);
     bool IsModified() const { return modified_; }
     void ScrollSelectionIntoView();
-    // The content is as wide as the text is laid out and as tall as its lines.
-    void AdjustContentSize(bool redraw);
+    // The content is as wide as the text is laid out and as tall as its lines. With Now, a
+    // content size that changed repaints the pane at once; with None it is left to the caller.
+    void AdjustContentSize(ResizeRepaint repaint);
 
     // --- Styles: the selection, or the whole text with the selection kept
 
@@ -140,7 +150,7 @@ public:
     bool AcceptsClipboardType(FourCharCode type) const override;
     uint32_t GetCommandStatus() const override;
     bool HasSelection() const override;
-    int32_t GetVLineStep(bool backwards) override;
+    int32_t GetVLineStep(StepToward toward) override;
     void ScrollTo(int32_t h, int32_t v, TellScroller tell) override;
     void SetContentSize(int32_t width, int32_t height, TellScroller tell) override;
     void OffsetScroll(int32_t dh, int32_t dv) override;

@@ -69,7 +69,7 @@ void StyledTextPane::LoadText(ResourceFile& file, FourCharCode type, int16_t id,
             TbTECalText(edit);
         }
     }
-    AdjustContentSize(true);
+    AdjustContentSize(ResizeRepaint::Now);
     modified_ = true;
 }
 

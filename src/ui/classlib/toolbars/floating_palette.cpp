@@ -113,7 +113,7 @@ FloatingPalette::~FloatingPalette() {
 void FloatingPalette::MoveTo(int32_t x, int32_t y) {
     if (x == GetH() && y == GetV()) return;
     ToolBar::MoveTo(x, y);
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void FloatingPalette::Draw(GdiPort& port) {
@@ -139,9 +139,9 @@ void FloatingPalette::SetDeadline() {
 }
 
 void FloatingPalette::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height,
-                                     bool now) {
-    if (now) {
-        ToolBar::InvalidateArea(x, y, width, height, now);
+                                     Redraw when) {
+    if (when == Redraw::Now) {
+        ToolBar::InvalidateArea(x, y, width, height, when);
         return;
     }
     invalid_.UnionRect(GetWindowH() + x, GetWindowV() + y, width, height);
@@ -282,12 +282,12 @@ bool FloatingPalette::HandleMessage(Pane* sender, int32_t code, MessageData data
         case message::kDeactivateWindow:
             OnLoseFocus(nullptr);
             SetHighlightedAll(false);
-            InvalidateAll(true);
+            InvalidateAll(Redraw::Now);
             return lowByte();
         case message::kActivateWindow:
             SetHighlightedAll(true);
             OnGainFocus();
-            InvalidateAll(true);
+            InvalidateAll(Redraw::Now);
             return lowByte();
         case message::kWindowState:
             if (!IsFocused() && OnPage() && TheBridge != nullptr)

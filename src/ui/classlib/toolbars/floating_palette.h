@@ -85,7 +85,7 @@ public:
     void Draw(GdiPort& port) override;
     // Collects the child's rectangle; the idle event flushes it.
     void InvalidateChild(Pane* child) override;
-    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, bool now) override;
+    void InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t height, Redraw when) override;
     // The part of the region inside the palette's frame as the engine last showed it.
     void ClipToVisible(RegionShape& region) override;
 
@@ -127,7 +127,19 @@ private:
     bool OnPage() const { return onPage_ != 0; }
     void SetDeadline();
     void Touch();
+    // The steps of HandleAreaEvent, one to an event.
+    void TakeVisibleBounds();
     void Idle(AreaEvent& event);
+    void KeyUp();
+    void UpdateWhenDrawn(AreaEvent& event);
+    void Load(PaletteAreaEvent& area);
+    void MouseMoved(AreaEvent& event);
+    void AnswerFocusQuery(AreaEvent& event) const;
+    void Select(AreaEvent& event);
+    void Deselect(AreaEvent& event);
+    void FocusByKeyboard(AreaEvent& event);
+    void PageChanged(const AreaEvent& event);
+    void EditOrRefuse(AreaEvent& event);
     void Update(AreaEvent& event);
     // What the palette collected and an update within `clip` does not show goes back to its
     // window, for the next update.

@@ -130,7 +130,7 @@ void ToolBarItemGroup::StartProgress(ResourceFile* file, int16_t listId, int16_t
     progress_ = bar;
     left_.insert(left_.begin(), bar);
     LayOutItems();
-    bar->InvalidateAll(false);
+    bar->InvalidateAll(Redraw::Later);
 }
 
 void ToolBarItemGroup::SetProgress(int32_t delta) {
@@ -145,7 +145,7 @@ void ToolBarItemGroup::StopProgress() {
     delete bar;
     for (Pane* item : left_) item->SetShown(true);
     LayOutItems();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 }  // namespace kz

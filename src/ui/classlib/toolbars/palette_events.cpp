@@ -50,6 +50,12 @@ constexpr int32_t kDrawnUpdate = 0;
 constexpr int32_t kRedrawnUpdate = 2;
 constexpr int32_t kSelectionEvent = 1;
 constexpr int16_t kGainFocusByKeyboard = 1;
+// A deselect event with this message leaves the focus where it is.
+constexpr int32_t kDeselectKeepingFocus = 1;
+// A page change carries the new page in the low word of its time field.
+constexpr int32_t kPageOfEventMask = 0xFFFF;
+// The look index a palette takes when its area loads.
+constexpr int16_t kLoadedLook = 2;
 
 bool IsUndo(int32_t command) {
     return command == 1;
@@ -65,89 +71,112 @@ void FloatingPalette::Touch() {
 void FloatingPalette::HandleAreaEvent(PaletteAreaEvent& area) {
     AreaEvent& event = *area.event;
     const ScopedPort kept;
-    {
-        // What the engine lets the palette draw, in the form window's coordinates.
-        const Rect clip = TbGetClip().Bounds();
-        visibleBounds_.SetBounds(clip.left, clip.top, clip.Width(), clip.Height());
-    }
+    TakeVisibleBounds();
     switch (event.what) {
         case area_event::kIdle: Idle(event); break;
         case area_event::kMouseDown: Mouse(event, MouseTransition::Down); break;
         case area_event::kMouseUp: Mouse(event, MouseTransition::Up); break;
         case area_event::kKeyDown:
         case area_event::kAutoKey: Key(event); break;
-        case area_event::kKeyUp:
-            keyPending_ = false;
-            target_->FocusIdle();
-            break;
-        case kAreaUpdateEvent:
-            if (event.when == kDrawnUpdate || event.when == kRedrawnUpdate) {
-                Update(event);
-            } else {
-                event.modifiers = palette_answer::kNotTaken;
-            }
-            break;
-        case kAreaLoadEvent:
-            SetLook(2);
-            OnAreaInit(0, 0);
-            if (area.slot != nullptr) *area.slot = this;
-            SetHighlightedAll(true);
-            SetDeadline();
-            break;
+        case area_event::kKeyUp: KeyUp(); break;
+        case kAreaUpdateEvent: UpdateWhenDrawn(event); break;
+        case kAreaLoadEvent: Load(area); break;
         case kAreaReleaseEvent: Close(event); break;
-        case kAreaCursorEvent:
-            if (event.where.h - GetH() != lastMouseH_ || event.where.v - GetV() != lastMouseV_)
-                Hover(event);
-            break;
-        case kAreaQueryEvent:
-            event.message = IsEnabled() ? palette_answer::kTakesFocus : palette_answer::kHandled;
-            break;
-        case area_event::kSelect:
-            Touch();
-            if (event.when == kSelectionEvent) {
-                selected_ = true;
-                SetHighlightedAll(true);
-            }
-            if (IsEnabled()) {
-                OnGainFocus();
-            } else {
-                event.modifiers = palette_answer::kNotTaken;
-            }
-            break;
-        case area_event::kDeselect:
-            Touch();
-            if (event.when == kSelectionEvent) {
-                selected_ = false;
-                SetHighlightedAll(false);
-            }
-            if (CanLoseFocus()) {
-                if (event.message != 1) OnLoseFocus(nullptr);
-            } else {
-                event.message = palette_answer::kFocusKept;
-            }
-            break;
+        case kAreaCursorEvent: MouseMoved(event); break;
+        case kAreaQueryEvent: AnswerFocusQuery(event); break;
+        case area_event::kSelect: Select(event); break;
+        case area_event::kDeselect: Deselect(event); break;
         case area_event::kAreaChanged: AreaChanged(event); break;
-        case area_event::kFocusByKeyboard:
-            if (event.modifiers == kGainFocusByKeyboard) {
-                OnGainFocus();
-            } else if (CanLoseFocus()) {
-                OnLoseFocus(nullptr);
-            } else {
-                event.message = palette_answer::kFocusKept;
-            }
-            break;
+        case area_event::kFocusByKeyboard: FocusByKeyboard(event); break;
         case area_event::kEditMenuQuery: UpdateEditCommands(false); break;
-        case area_event::kPageChanged:
-            if (OnPage() && page_ != 0) SetShown((event.when & 0xFFFF) == page_);
-            break;
-        default:
-            if (event.what >= area_event::kFirstEdit && event.what <= area_event::kLastEdit) {
-                EditCommand(kEditCommandOfEvent[event.what - area_event::kFirstEdit]);
-            } else if (event.what < area_event::kFirstIgnored ||
-                       event.what > area_event::kLastIgnored) {
-                event.modifiers = palette_answer::kNotTaken;
-            }
-            break;
+        case area_event::kPageChanged: PageChanged(event); break;
+        default: EditOrRefuse(event); break;
+    }
+}
+
+// What the engine lets the palette draw, in the form window's coordinates.
+void FloatingPalette::TakeVisibleBounds() {
+    const Rect clip = TbGetClip().Bounds();
+    visibleBounds_.SetBounds(clip.left, clip.top, clip.Width(), clip.Height());
+}
+
+void FloatingPalette::KeyUp() {
+    keyPending_ = false;
+    target_->FocusIdle();
+}
+
+void FloatingPalette::UpdateWhenDrawn(AreaEvent& event) {
+    if (event.when == kDrawnUpdate || event.when == kRedrawnUpdate) {
+        Update(event);
+    } else {
+        event.modifiers = palette_answer::kNotTaken;
+    }
+}
+
+void FloatingPalette::Load(PaletteAreaEvent& area) {
+    SetLook(kLoadedLook);
+    OnAreaInit(0, 0);
+    if (area.slot != nullptr) *area.slot = this;
+    SetHighlightedAll(true);
+    SetDeadline();
+}
+
+void FloatingPalette::MouseMoved(AreaEvent& event) {
+    if (event.where.h - GetH() != lastMouseH_ || event.where.v - GetV() != lastMouseV_)
+        Hover(event);
+}
+
+void FloatingPalette::AnswerFocusQuery(AreaEvent& event) const {
+    event.message = IsEnabled() ? palette_answer::kTakesFocus : palette_answer::kHandled;
+}
+
+void FloatingPalette::Select(AreaEvent& event) {
+    Touch();
+    if (event.when == kSelectionEvent) {
+        selected_ = true;
+        SetHighlightedAll(true);
+    }
+    if (IsEnabled()) {
+        OnGainFocus();
+    } else {
+        event.modifiers = palette_answer::kNotTaken;
+    }
+}
+
+void FloatingPalette::Deselect(AreaEvent& event) {
+    Touch();
+    if (event.when == kSelectionEvent) {
+        selected_ = false;
+        SetHighlightedAll(false);
+    }
+    if (!CanLoseFocus()) {
+        event.message = palette_answer::kFocusKept;
+    } else if (event.message != kDeselectKeepingFocus) {
+        OnLoseFocus(nullptr);
+    }
+}
+
+void FloatingPalette::FocusByKeyboard(AreaEvent& event) {
+    if (event.modifiers == kGainFocusByKeyboard) {
+        OnGainFocus();
+    } else if (CanLoseFocus()) {
+        OnLoseFocus(nullptr);
+    } else {
+        event.message = palette_answer::kFocusKept;
+    }
+}
+
+void FloatingPalette::PageChanged(const AreaEvent& event) {
+    if (OnPage() && page_ != 0) SetShown((event.when & kPageOfEventMask) == page_);
+}
+
+// The edit events run their edit command; the ignored ones pass; the palette does not take any
+// other.
+void FloatingPalette::EditOrRefuse(AreaEvent& event) {
+    if (event.what >= area_event::kFirstEdit && event.what <= area_event::kLastEdit) {
+        EditCommand(kEditCommandOfEvent[event.what - area_event::kFirstEdit]);
+    } else if (event.what < area_event::kFirstIgnored || event.what > area_event::kLastIgnored) {
+        event.modifiers = palette_answer::kNotTaken;
     }
 }
 

@@ -150,7 +150,7 @@ void ToolBar::ListAsFloating(ToolBarRow* row) {
 }
 
 void ToolBar::UndockRow(ToolBarRow* row, Layout layout) {
-    row->InvalidateAll(false);
+    row->InvalidateAll(Redraw::Later);
     if (row->GetSide() == DockSide::Floating) row->CloseFloatingWindow();
     TakeOffLists(row);
     if (layout == Layout::Now) {
@@ -283,7 +283,7 @@ void ToolBar::LayOut() {
     RestackRows();
     layoutPending_ = false;
     PlaceContent();
-    InvalidateAll(false);
+    InvalidateAll(Redraw::Later);
 }
 
 void ToolBar::PlaceContent() {
@@ -295,7 +295,7 @@ void ToolBar::PlaceContent() {
     }
     InvalidateArea(content_->GetH() - kContentFrame, content_->GetV() - kContentFrame,
                    content_->GetWidth() + 2 * kContentFrame,
-                   content_->GetHeight() + 2 * kContentFrame, false);
+                   content_->GetHeight() + 2 * kContentFrame, Redraw::Later);
     const bool statusOnly = statusGroup_ != nullptr && statusHeight_ == bottomHeight_;
     const int32_t bottomMargin = statusOnly ? kStatusOnlyMargin : kContentMargin;
     content_->MoveTo(leftWidth_ + kContentFrame, topHeight_ + kContentFrame);
@@ -303,7 +303,7 @@ void ToolBar::PlaceContent() {
                        GetHeight() - bottomHeight_ - bottomMargin - topHeight_);
     InvalidateArea(content_->GetH() - kContentFrame, content_->GetV() - kContentFrame,
                    content_->GetWidth() + 2 * kContentFrame,
-                   content_->GetHeight() + 2 * kContentFrame, false);
+                   content_->GetHeight() + 2 * kContentFrame, Redraw::Later);
 }
 
 void ToolBar::SetContent(Pane* content) {

@@ -125,7 +125,7 @@ public:
             std::to_string(point.GetV()));
         if (NamedCommand* command = GetCommand()) {
             command->SetLong(this, command->GetLong() != 0 ? 0 : 1, Redraw::Now);
-            InvalidateAll(true);
+            InvalidateAll(Redraw::Now);
         }
         Control::Click(point);
     }
@@ -156,11 +156,11 @@ public:
     void OnGainFocus() override {
         Pane::OnGainFocus();
         Say("focus " + name_);
-        InvalidateAll(false);
+        InvalidateAll(Redraw::Later);
     }
     void OnLoseFocus(Pane* newFocus) override {
         Pane::OnLoseFocus(newFocus);
-        InvalidateAll(false);
+        InvalidateAll(Redraw::Later);
     }
 
 private:
@@ -294,7 +294,7 @@ public:
             if (window == nullptr) continue;
             window->SetLook(look);
             for (int32_t position = 1; position <= window->CountChildren(); ++position)
-                window->GetChildAt(position)->InvalidateAll(false);
+                window->GetChildAt(position)->InvalidateAll(Redraw::Later);
         }
         Say("look " + std::to_string(look));
     }
@@ -443,7 +443,7 @@ public:
 class TrialView final : public ScrollViewPane {
 public:
     explicit TrialView(ContainerPane* parent)
-        : ScrollViewPane(parent, ScrollBars::Both, true, true) {}
+        : ScrollViewPane(parent, ScrollBars::Both, SplitBoxes::Both) {}
     bool Split(SplitOrientation orientation, int32_t position) override {
         if (!ScrollViewPane::Split(orientation, position)) return false;
         Say("split " + std::to_string(GetSplitter()->GetH()) + " " +

@@ -74,7 +74,8 @@ std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
 class TrialList final : public ListPane {
 public:
     explicit TrialList(ContainerPane* parent)
-        : ListPane(parent, ScrollBars::Both, false, false, kColumns, kRows, true, true) {}
+        : ListPane(parent, ScrollBars::Both, SplitBoxes::None, kColumns, kRows, ListHeaders::Both) {
+    }
 
     bool ColumnHeaderMouseEvent(ListScrollPane&, const PanePoint& point, MouseButton button,
                                 MouseTransition transition) override {
@@ -169,7 +170,7 @@ public:
             case kNextLookKey: Say("look " + std::to_string(ShowNextLook(*this))); return true;
             case extended_char::kEnd:
             case extended_char::kHome: {
-                ScrollPane& content = *list->GetContent(false);
+                ScrollPane& content = *list->GetContent(WhichContent::Shown);
                 content.HandleScrollKey(key);
                 Say("list " + std::to_string(content.GetScrollV()));
                 return true;

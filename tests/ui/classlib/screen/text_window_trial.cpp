@@ -110,7 +110,8 @@ private:
 // Tells when its scroll position changes.
 class TrialText final : public StyledTextPane {
 public:
-    explicit TrialText(ContainerPane* parent) : StyledTextPane(parent, true, false) {}
+    explicit TrialText(ContainerPane* parent)
+        : StyledTextPane(parent, StyledTextFlags{.userFlagA = true}) {}
     void ScrollTo(int32_t h, int32_t v, TellScroller tell) override {
         StyledTextPane::ScrollTo(h, v, tell);
         Report();

@@ -41,7 +41,7 @@ inline int16_t ShowNextLook(NativeControlPane& window) {
                              : static_cast<int16_t>((window.GetLookIndex() + 1) % kLooks);
     window.SetLook(look);
     for (int32_t position = 1; position <= window.CountChildren(); ++position)
-        window.GetChildAt(position)->InvalidateAll(false);
+        window.GetChildAt(position)->InvalidateAll(Redraw::Later);
     return look;
 }
 

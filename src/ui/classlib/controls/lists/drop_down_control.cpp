@@ -218,7 +218,7 @@ void DropDownControl::OpenPopup(const PanePoint& point) {
         TakeCurrentRow();
         static_cast<void>(GetParent()->HandleMessage(this, GetCommandId(), 0));
     }
-    if (GetParent() != nullptr) InvalidateAll(false);
+    if (GetParent() != nullptr) InvalidateAll(Redraw::Later);
 }
 
 void DropDownControl::CreateListEditor() {
@@ -232,7 +232,7 @@ void DropDownControl::CreateListEditor() {
     Text255 text;
     command->GetText(text);
     editor->SetText(&text);
-    if (!IsStringValue(command->GetValue())) editor->InvalidateAll(true);
+    if (!IsStringValue(command->GetValue())) editor->InvalidateAll(Redraw::Now);
 }
 
 void DropDownControl::SyncFromCommand() {

@@ -153,7 +153,7 @@ void ListControl::OnGainFocus() {
 void ListControl::OnLoseFocus(Pane* newFocus) {
     Control::OnLoseFocus(newFocus);
     DeleteEditor(newFocus);
-    if (IsDisplayed()) InvalidateAll(false);
+    if (IsDisplayed()) InvalidateAll(Redraw::Later);
 }
 
 bool ListControl::HandleMessage(Pane* sender, int32_t code, MessageData data) {
@@ -202,7 +202,7 @@ void ListControl::Dispose() {
 
 void ListControl::RedrawDuringPopup() {
     if (listPort_ == nullptr) {
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
         return;
     }
     listPort_->AttachPane(this);

@@ -51,11 +51,11 @@ void ScrollPaneControl::SelectRow(int32_t row) {
     } else if (bottom > GetScrollV() + GetHeight()) {
         Send(message::kScrollV, bottom - GetScrollV() - GetHeight());
     } else if (changed) {
-        InvalidateAll(true);
+        InvalidateAll(Redraw::Now);
     }
 }
 
-int32_t ScrollPaneControl::GetVLineStep(bool) {
+int32_t ScrollPaneControl::GetVLineStep(StepToward) {
     return kRowHeight;
 }
 
@@ -87,7 +87,7 @@ void ScrollPaneControl::MouseMoved(const PanePoint& point) {
     const int32_t row = point.GetV() / kRowHeight + 1;
     if (row == GetCurrentRow()) return;
     choices_->SetCurrent(row);
-    InvalidateAll(true);
+    InvalidateAll(Redraw::Now);
 }
 
 void ScrollPaneControl::Click(const PanePoint&) {
@@ -160,8 +160,12 @@ bool ScrollPaneControl::HandleKey(const KeyEvent& key) {
     switch (key.GetKey()) {
         case extended_char::kHome: Send(message::kScrollV, -GetContentHeight()); break;
         case extended_char::kEnd: Send(message::kScrollV, GetContentHeight()); break;
-        case extended_char::kPageUp: Send(message::kScrollV, -GetVPageStep(true)); break;
-        case extended_char::kPageDown: Send(message::kScrollV, GetVPageStep(true)); break;
+        case extended_char::kPageUp:
+            Send(message::kScrollV, -GetVPageStep(StepToward::Start));
+            break;
+        case extended_char::kPageDown:
+            Send(message::kScrollV, GetVPageStep(StepToward::Start));
+            break;
         case extended_char::kUp:
         case extended_char::kDown: handled = MoveByArrow(key.GetKey()); break;
         default: {

@@ -44,7 +44,7 @@ public:
     void SelectRow(int32_t row);
     int32_t GetCurrentRow() const;
 
-    int32_t GetVLineStep(bool backwards) override;
+    int32_t GetVLineStep(StepToward toward) override;
     int32_t AdjustVScrollDelta(int32_t dv) override;
     void Draw(GdiPort& port) override;
     // The row under the point (content coordinates) becomes current.
