@@ -190,4 +190,14 @@ std::string WindowsToMacText(std::string_view text) {
     return result;
 }
 
+std::string WithEngineLineEnds(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lines.push_back(text[i] == '\n' ? '\r' : text[i]);
+    }
+    return lines;
+}
+
 }  // namespace kz

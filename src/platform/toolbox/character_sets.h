@@ -41,6 +41,9 @@ uint8_t WindowsToMacByte(uint8_t character);
 std::string MacToWindowsText(std::string_view text);
 std::string WindowsToMacText(std::string_view text);
 
+// Each line end of the text, CR LF, LF or CR, as the engine ends its lines: one CR.
+std::string WithEngineLineEnds(std::string_view text);
+
 // In place: Mac to Windows, and Windows to Mac.
 void TbConvertCharSet(std::span<char> text);
 void TbWinTextToMac(std::span<char> text);

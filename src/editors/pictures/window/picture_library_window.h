@@ -123,8 +123,8 @@ private:
     void NewFromClipboard();
     // What becomes of a picture offered to the library at another size than its own.
     enum class ChosenSize { Ignored, DrawnInto };
-    // The new picture dialog proposes the spec; accepted, the picture joins the library under the
-    // proposed id, drawn into the size chosen when `size` says so.
+    // The new picture dialog proposes the picture; accepted, the picture joins the library under
+    // the proposed id, drawn into the size chosen when `size` says so.
     void OfferPicture(const PictureSpec& proposed, const ByteVector& picture, ChosenSize size);
     void Discard();
     void Properties();

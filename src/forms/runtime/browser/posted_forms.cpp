@@ -31,6 +31,7 @@
 #include "foundation/window/object_extras.h"
 #include "language/alerts.h"
 #include "language/values/arrays.h"
+#include "platform/toolbox/character_sets.h"
 #include "web/http/http_text.h"
 #include "web/http/request.h"
 #include "web/http/web_text.h"
@@ -76,18 +77,6 @@ std::vector<PostedPair> SplitPost(std::string_view body, const WebConnection& we
         start = end + 1;
     }
     return pairs;
-}
-
-// A text area sends its lines ended by CR LF; the engine ends them with CR alone, so that a text
-// that comes back untouched is stored as it was.
-std::string EngineLineEnds(std::string_view text) {
-    std::string lines;
-    lines.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        lines.push_back(text[i] == '\n' ? '\r' : text[i]);
-    }
-    return lines;
 }
 
 // The posted names are classified by their first '-', else their first '.'.
@@ -216,7 +205,7 @@ private:
         if (object == nullptr) return;
         const ActiveObject& active = ObjectAs<ActiveObject>(object);
         if (Offered(offers_.values, name, interprocess)) {
-            const std::string typed = EngineLineEnds(value);
+            const std::string typed = WithEngineLineEnds(value);
             if (LeftAsItWas(active.extras, typed) ||
                 typed == ValueText(*ReadObjectVariable(active).value, active.format))
                 return;
@@ -292,7 +281,7 @@ private:
             return;
         }
         const FieldType type = target.fields->Field(static_cast<FieldNumber>(field)).type;
-        const std::string typed = EngineLineEnds(
+        const std::string typed = WithEngineLineEnds(
             type == FieldType::Text ? std::string_view(value)
                                     : std::string_view(value).substr(0, kMostNumberText));
         // What the page showed and the browser sent back untouched is not entered again, so that

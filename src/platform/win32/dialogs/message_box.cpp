@@ -66,18 +66,6 @@ size_t DefaultButton(uint32_t style, size_t count) {
     return wanted < count ? wanted : 0;
 }
 
-// The box's text breaks its lines where the caller's text does: at a CR LF, an LF or a CR, all
-// of which the text is drawn with as one return.
-std::string WithReturns(std::string_view text) {
-    std::string lines;
-    lines.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        lines.push_back(text[i] == '\n' ? '\r' : text[i]);
-    }
-    return lines;
-}
-
 struct Layout {
     DialogItemList items;
     Point size;
@@ -133,7 +121,7 @@ BoxAnswer MessageBox(std::string_view text, std::string_view caption, uint32_t s
         return buttons[safe].answer;
     }
     const AlertIcon icon = IconOf(style);
-    const Layout layout = LayOut(WithReturns(shown), buttons, icon != AlertIcon::None);
+    const Layout layout = LayOut(WithEngineLineEnds(shown), buttons, icon != AlertIcon::None);
     const DialogPtr dialog =
         NewCenteredDialog(WindowsToMacText(caption), layout.size, layout.items);
     if (dialog == nullptr) return buttons[safe].answer;
