@@ -231,6 +231,7 @@ private:
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void ChooseSource(int header, const Rect& strip, Point press);
+    void ChooseNewFieldType(int header, const Rect& strip, Point press);
 
     std::string separator_;
     // The tabs of "t_Page": a row for each page of the format's map, with the page's title and
