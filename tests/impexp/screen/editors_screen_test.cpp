@@ -3,6 +3,7 @@
 // module, which knows nothing of this engine.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -227,6 +228,85 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Click(cancel);
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 0") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+class StoppedOnScreen : public VirtualDisplayTest {
+protected:
+    void SetUp() override {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartProgram("editor_trial", {"stopped"});
+    }
+
+    // The user waits for the thermometer and clicks its Stop button.
+    void StopAtTheThermometer(const std::string& shot) {
+        const std::string stop = trial->WaitForLine("item stop ");
+        ASSERT_FALSE(stop.empty()) << "no thermometer came up\n" << trial->Transcript();
+        Screenshot(shot);
+        Click(PointAfter(stop, 2));
+    }
+
+    static constexpr int kRecords = 30000;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream parts(line);
+    for (std::string word; parts >> word;) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Thousands of records go in and out under a thermometer whose Stop button the user clicks: the
+// transfer ends there with OK at 0, what it did whole, and nothing of it left in the process. Run
+// again, each does all its records.
+TEST_F(StoppedOnScreen, AnImportAndAnExportStoppedFromTheirThermometerRunAgainInFull) {
+    ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
+    FindHostWindow("KZ");
+    StopAtTheThermometer("import_thermometer");
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    const std::vector<std::string> stopped = Words(trial->WaitForLine("imported "));
+    ASSERT_EQ(stopped.size(), 4u) << trial->Transcript();
+    EXPECT_EQ(stopped[1], "0") << "a stopped import is not done";
+    const int kept = std::stoi(stopped[2]);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, kRecords);
+    EXPECT_EQ(stopped[3], "0") << "a record that is not the file's line";
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("imported "), "imported 1 " + std::to_string(kRecords) + " 0");
+
+    const std::string output = trial->WaitForLine("file export ").substr(12);
+    StopAtTheThermometer("export_thermometer");
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("exported "), "exported 0") << trial->Transcript();
+    const std::vector<std::string> part = LinesOf(trial->WaitForLine("file stopped ").substr(13));
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("exported "), "exported 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+
+    // Both imports' records: those the first kept, then the whole file again.
+    const std::vector<std::string> whole = LinesOf(output);
+    ASSERT_EQ(whole.size(), static_cast<size_t>(kept + kRecords));
+    ASSERT_GT(part.size(), 0u);
+    ASSERT_LT(part.size(), whole.size());
+    for (size_t line = 0; line < whole.size(); ++line) {
+        const size_t number = line < static_cast<size_t>(kept) ? line + 1 : line + 1 - kept;
+        // The output form has the name and the age.
+        ASSERT_EQ(whole[line], "Person " + std::to_string(number) + "\t" + std::to_string(number))
+            << line;
+        if (line < part.size()) {
+            ASSERT_EQ(part[line], whole[line]) << line;
+        }
+    }
 }
 
 }  // namespace
