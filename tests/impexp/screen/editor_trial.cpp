@@ -14,7 +14,8 @@
 //   imported OK                           the import's OK
 //   record NAME|AGE                       a record of the import's selection
 //   exported OK                           the export's OK
-//   table NAME FIELD,FIELD COUNT          the table that a third import made, and its records
+//   table NAME FIELD,FIELD COUNT          the table that a third import made, and its records;
+//                                         each field as NAME:TYPE:ALPHA LENGTH
 //   character WIDTH                       after each editor: its preview's character, in pixels
 // It ends with 0 once the four editors were used.
 //
@@ -312,9 +313,12 @@ void UserBody() {
     Say("imported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
     const TableNumber made = TableCount();
     std::string fields;
-    for (FieldNumber field = 1; field <= TableFields(made).FieldCount(); ++field)
-        fields += std::string(fields.empty() ? "" : ",") +
-                  std::string(TableFields(made).Field(field).name.View());
+    for (FieldNumber field = 1; field <= TableFields(made).FieldCount(); ++field) {
+        const FieldDescriptor& descriptor = TableFields(made).Field(field);
+        fields += std::string(fields.empty() ? "" : ",") + std::string(descriptor.name.View()) +
+                  ":" + std::to_string(static_cast<int>(descriptor.type)) + ":" +
+                  std::to_string(descriptor.alphaLength);
+    }
     Say("table " + std::string(TableName(made)) + " " + fields + " " +
         std::to_string(TableStateOf(made).selection.Count()));
     if (!ImportFixedWidth(Folder())) ExitProgram(8);

@@ -88,6 +88,8 @@ protected:
     // A header is never drawn narrower.
     static constexpr int kNarrowestHeader = 25;
     static constexpr int kMenuDrop = 64;
+    static constexpr int kMenuRow = 22;
+    static constexpr int kHeaderWidth = 100;
     // The strip's area, with the scroller's bars along its right and bottom.
     static constexpr int kStripWidth = 560;
     static constexpr int kStripHeight = 180;
@@ -173,6 +175,13 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     // The check box of titles shows once a table is to be made.
     titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
     Click(titles);
+    // The mark of the Years header offers the types of the new field, with the one the file's
+    // numbers suggest, real, under the mouse; two rows lower is longint.
+    const Point years = InStrip(2 * kHeaderWidth - 12, 5);
+    Run("xdotool mousemove " + At(years) + " mousedown 1 sleep 0.3 mousemove " +
+        At(years + Point(2 * kMenuRow + kMenuRow / 2, 0)) + " sleep 0.3");
+    Screenshot("import_editor_type_menu");
+    Run("xdotool mouseup 1 sleep 0.3");
     Click(tableName);
     Keys(
         "End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
@@ -180,7 +189,9 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Screenshot("import_editor_new_table");
     Click(ok);
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
-    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who,Years 2") << trial->Transcript();
+    // An alpha of the usual length, and the longint chosen.
+    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who:0:80,Years:9:0 2")
+        << trial->Transcript();
 
     // The fourth cuts a fixed-width file a letter short of the names, the letter in a column of its
     // own; the names' right edge dragged past that column closes it, and the names take the letter.
