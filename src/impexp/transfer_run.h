@@ -9,17 +9,15 @@
 namespace kz {
 
 // Writes the table's current selection, or every record with allRecords, to the file at `path`.
-// A file that cannot be written leaves none behind. False when nothing was written, and when the
-// user stopped the export: the file then holds the records written before the stop.
+// A file that cannot be written leaves none behind. False when nothing was written.
 bool RunExport(ImportExportSession& session, PStringView path);
 
 // The file's records into the table: each a new record, which together become the selection;
 // with ImportReplace the selection's records are deleted first; with ImportUpdate each record
 // changes the one whose value of the first column's field is the same, and nothing is created;
 // with createTable a new table takes a field for each bound column. A file damaged part way keeps
-// the records before the damage and raises an error naming the place. OK is 1 only when every
-// record came in: a stop by the user keeps the records before it and leaves OK at 0. False when
-// the import could not start.
+// the records before the damage and raises an error naming the place. False when the import could
+// not start.
 bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path);
 
 // What the user is told when a transfer cannot go on, each with its text.

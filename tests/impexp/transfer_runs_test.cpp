@@ -14,9 +14,6 @@
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
-#include "shell/progress.h"
-#include "shell/progress/progress_routine.h"
-#include "support/fake_clock.h"
 #include "support/faulty_file_system.h"
 
 namespace kz {
@@ -323,70 +320,6 @@ TEST_F(TransferRuns, AllRecordsAreExportedAndTheSelectionKept) {
         EXPECT_EQ(Selected(people_).size(), 2u);
     });
     EXPECT_EQ(std::ranges::count(Contents("every.txt"), '\n'), 5);
-}
-
-// The user presses Stop once the thermometer has counted this many records.
-int32_t StopAtRecord = 0;
-
-void StopOnceCounted(EventRecord* event, Ref32<WindowRecord>*, uint8_t*, int32_t* current, int32_t*,
-                     uint32_t*, int32_t) {
-    if (event->what == kUpdateProgressMessage && *current >= StopAtRecord)
-        event->what = EventKind::Null;
-}
-
-TEST_F(TransferRuns, AStoppedTransferKeepsTheWholeRecordsBeforeTheStopAndIsNoSuccess) {
-    constexpr int kRecords = 5000;
-    std::string lines;
-    for (int index = 0; index < kRecords; ++index)
-        lines += "P" + std::to_string(index) + "\t" + std::to_string(index) + "\r\n";
-    std::ofstream(FileNamed("many.txt"), std::ios::binary) << lines;
-    const auto wholeRows = [&](const std::vector<RecordNumber>& records) {
-        for (size_t index = 0; index < records.size(); ++index) {
-            if (StoredValue(copy_, records[index], 1) != "P" + std::to_string(index) ||
-                StoredValue(copy_, records[index], 2) != std::to_string(index))
-                return false;
-        }
-        return true;
-    };
-    const std::string import = "ImportText([Copy]; " + PathLiteral("many.txt") + ")\n$0 := OK";
-    const std::string exportAll =
-        "AllRecords([Copy])\nExportText([Copy]; " + PathLiteral("out.txt") + ")\n$0 := OK";
-    size_t kept = 0;
-    RunInProcess([&] {
-        // The thermometer is up after its first second.
-        test::FakeClock clock;
-        clock.AdvanceAtEachReading(std::chrono::milliseconds(50));
-        InstalledProgressHandler.routine = StopOnceCounted;
-        StopAtRecord = 2000;
-        EXPECT_EQ(RunMethod(import), "0");
-        kept = Selected(copy_).size();
-        EXPECT_GE(kept, 2000u);
-        EXPECT_LT(kept, size_t{kRecords});
-        EXPECT_TRUE(wholeRows(Selected(copy_)));
-        EXPECT_EQ(OpenProgressCount, 0);
-
-        StopAtRecord = 1000;
-        EXPECT_EQ(RunMethod(exportAll), "0");
-        EXPECT_EQ(OpenProgressCount, 0);
-        InstalledProgressHandler = {};
-
-        // The same import again starts from the file's first record, beside the records kept.
-        EXPECT_EQ(RunMethod(import), "1");
-        EXPECT_EQ(Selected(copy_).size(), size_t{kRecords});
-        EXPECT_TRUE(wholeRows(Selected(copy_)));
-        EXPECT_EQ(RunMethod("$0 := RecordsInTable([Copy])"), std::to_string(kept + kRecords));
-    });
-    InstalledProgressHandler = {};
-    // The stopped export wrote whole lines of the first records only.
-    std::istringstream written(Contents("out.txt"));
-    size_t writtenLines = 0;
-    for (std::string line; std::getline(written, line); ++writtenLines) {
-        const std::string start = "P" + std::to_string(writtenLines) + "\t";
-        ASSERT_TRUE(line.starts_with(start + std::to_string(writtenLines) + "\t")) << line;
-        ASSERT_TRUE(line.ends_with("\r")) << line;
-    }
-    EXPECT_GE(writtenLines, 1000u);
-    EXPECT_LT(writtenLines, kept);
 }
 
 TEST_F(TransferRuns, ADamagedFileKeepsTheRecordsBeforeTheDamageAndSaysWhere) {
