@@ -160,12 +160,13 @@ void ImportDialog::ShowNewTableFields() {
 }
 
 void ImportDialog::FieldRowsEdited() {
-    if (!transfer_.createTable) return;
+    // Nothing is taken while a name is still being typed.
+    if (!transfer_.createTable || fieldList_.edit != nullptr) return;
     std::vector<TransferColumn>& columns = transfer_.importColumns;
     const auto nameOf = [&](size_t index) {
         return ImportFieldName(columns[index], static_cast<FieldNumber>(index + 1));
     };
-    bool renamed = false;
+    bool renamed = false, refused = false;
     for (HierListItem* row = fieldList_.firstItem; row != nullptr; row = row->next) {
         const auto index = static_cast<size_t>(row->reference - 1);
         if (row->reference < 1 || index >= columns.size()) continue;
@@ -182,6 +183,7 @@ void ImportDialog::FieldRowsEdited() {
         if (taken) {
             TbSysBeep(kRefusalBeepTicks);
             SetHierListItemText(&fieldList_, row, before.View());
+            refused = true;
             continue;
         }
         columns[index].name = typed;
@@ -190,7 +192,7 @@ void ImportDialog::FieldRowsEdited() {
         renamed = true;
     }
     if (renamed) strip_.Rebuild();
-    ShowFieldList();
+    if (renamed || refused) ShowFieldList();
 }
 
 // The field goes to the selected column, and the strip's selection moves one step on; a double
