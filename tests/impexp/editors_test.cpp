@@ -982,12 +982,18 @@ std::string HeaderTitles() {
     return titles;
 }
 
-// Typed over the whole name of the new field of that row, and ended with Return.
-void RenameRow(int row, const std::string& name) {
+// Typed over the whole name of the new field of that row, and ended with Return, or with a click
+// in the preview.
+enum class EditEnd { Return, Click };
+void RenameRow(int row, const std::string& name, EditEnd end = EditEnd::Return) {
     test::user::DoubleClick(test::ListRow(row));
     for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::Backspace);
     if (!name.empty()) test::user::Type(name);
-    test::user::HitKey(VirtualKey::Return);
+    if (end == EditEnd::Return) {
+        test::user::HitKey(VirtualKey::Return);
+    } else {
+        test::user::Click(InFrontDialog("ImportView", 200, 100));
+    }
 }
 
 // While a table is made of the file, its new fields are listed a row each, and a row edited
@@ -1012,7 +1018,7 @@ TEST_F(Editors, ANewFieldIsRenamedByEditingItsRow) {
         [] { RenameRow(1, ""); },
         [] { RenameRow(1, "  "); },
         note,
-        [] { RenameRow(3, " Remarks "); },
+        [] { RenameRow(3, " Remarks ", EditEnd::Click); },
         note,
         [] { test::user::Click(CentreOfDialogObject("b_OK")); },
     });
