@@ -151,7 +151,7 @@ void ImportDialog::ShowNewTableFields() {
         row->reference = static_cast<int32_t>(index + 1);
         row->editable = true;
     }
-    // A double click, or Return on the selected row, opens its name for typing.
+    // A double click on a row opens its name for typing.
     fieldList_.editOnDoubleClick = true;
     fieldList_.editingAllowed = true;
     SetEnterable("l_Fields", true);
