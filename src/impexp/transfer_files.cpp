@@ -372,6 +372,8 @@ void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
         column.formatNumber = bound[index].formatNumber;
         column.chosenType = bound[index].chosenType;
         if (column.chosenType) column.type = *column.chosenType;
+        column.chosenName = bound[index].chosenName;
+        if (column.chosenName) column.name = *column.chosenName;
     }
 }
 

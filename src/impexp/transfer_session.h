@@ -52,6 +52,8 @@ struct TransferColumn {
     // The type that the user gave the field a new table makes of the column. A new reading of the
     // file guesses the column's type again, but keeps this one.
     std::optional<FieldType> chosenType;
+    // The name that the user gave that field, which a new reading keeps in place of the header's.
+    std::optional<std::string> chosenName;
 
     bool IsFieldSource() const { return table != 0 && fieldNumber != 0; }
     bool IsVariableSource() const { return fieldNumber == 0 && !variable.empty(); }

@@ -973,5 +973,71 @@ TEST_F(Editors, TheColumnsOfANewTableTakeTheTypesTheUserChose) {
     EXPECT_EQ(Selected(people_).size() + Selected(copy_).size(), 0u);
 }
 
+// The titles of the front import editor's headers, joined by "|".
+std::string HeaderTitles() {
+    const ColumnStrip& strip = FrontStrip()->Dialog().Strip();
+    std::string titles;
+    for (int header = 0; header < strip.HeaderCount(); ++header)
+        titles += strip.Title(header) + "|";
+    return titles;
+}
+
+// Typed over the whole name of the new field of that row, and ended with Return, or with a click
+// in the preview.
+enum class EditEnd { Return, Click };
+void RenameRow(int row, const std::string& name, EditEnd end = EditEnd::Return) {
+    test::user::DoubleClick(test::ListRow(row));
+    for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::Backspace);
+    if (!name.empty()) test::user::Type(name);
+    if (end == EditEnd::Return) {
+        test::user::HitKey(VirtualKey::Return);
+    } else {
+        test::user::Click(InFrontDialog("ImportView", 200, 100));
+    }
+}
+
+// While a table is made of the file, its new fields are listed a row each, and a row edited
+// renames its field and its header. A name is kept through a new reading of the file and a type
+// chosen; a name left empty, or one that another new field has, is refused and the old stays.
+TEST_F(Editors, ANewFieldIsRenamedByEditingItsRow) {
+    std::ofstream(FileNamed("visits.txt"), std::ios::binary)
+        << "Who\tYears\tNotes\nAnn\t41\tlikes tea\nBob\t7\tnone\n";
+    using test::CentreOfDialogObject;
+    std::vector<std::string> titles;
+    const auto note = [&titles] { titles.push_back(HeaderTitles()); };
+    InTurn({
+        [] { test::user::Click(CentreOfDialogObject("ck_Create")); },
+        [] { RenameRow(2, "Age"); },
+        // A type chosen, and the line of titles read anew, keep the name typed. Years reads as an
+        // alpha, the first type, and becomes a longint, the fifth.
+        [] { ChooseRowsBelow(2, 4); },
+        note,
+        [] { test::user::Click(CentreOfDialogObject("ck_ColumnTitle")); },
+        note,
+        [] { RenameRow(3, "who"); },
+        [] { RenameRow(1, ""); },
+        [] { RenameRow(1, "  "); },
+        note,
+        [] { RenameRow(3, " Remarks ", EditEnd::Click); },
+        note,
+        [] { test::user::Click(CentreOfDialogObject("b_OK")); },
+    });
+    const TableNumber visits = 3;
+    std::string records;
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("visits.txt") + ")\n$0 := OK"),
+                  "1");
+        ASSERT_EQ(TableCount(), visits);
+        for (const RecordNumber record : Selected(visits)) {
+            records += StoredValue(visits, record, 1) + "|" + StoredValue(visits, record, 2) + "|" +
+                       StoredValue(visits, record, 3) + "\n";
+        }
+    });
+    EXPECT_EQ(titles, (std::vector<std::string>{"Field 1|Age|Field 3|", "Who|Age|Notes|",
+                                                "Who|Age|Notes|", "Who|Age|Remarks|"}));
+    EXPECT_EQ(FieldsOf(visits), "Who 0 80|Age 9 0|Remarks 0 80|");
+    EXPECT_EQ(records, "Ann|41|likes tea\nBob|7|none\n");
+}
+
 }  // namespace
 }  // namespace kz

@@ -59,6 +59,7 @@ FloatingPalette* ImportExportDialog::CreateAreaPane(const String& area, PaletteA
 ImportExportDialog::~ImportExportDialog() {
     delete std::exchange(columnView_, nullptr);
     DisposeHierList(&pageList_);
+    DisposeHierList(&fieldList_);
 }
 
 void ImportExportDialog::StripClosed(const FormatPalette* palette) {

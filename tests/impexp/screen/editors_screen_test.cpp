@@ -121,8 +121,9 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     ScreenshotShowing("import_editor_split", {{InStrip(199, 120), "C0C0C0", "the second rule"},
                                               {InStrip(299, 120), "C0C0C0", "the third rule"}});
     Click(InStrip(50, 10));
-    Click(FieldRow(1), 2);  // Name, into the first column
-    Click(FieldRow(2), 2);  // Age, into the second
+    // Row 1 is the table, its fields below it.
+    Click(FieldRow(2), 2);  // Name, into the first column
+    Click(FieldRow(3), 2);  // Age, into the second
     Drag(InStrip(50, 10), Point(0, 100));
     Drag(InStrip(99, 10), Point(0, 40));
     // The rule between the first two columns of the preview follows the edge.
@@ -143,8 +144,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     WaitForEditor("ExportView", {"General", "Delimiters", "Formats", "Titles"});
     ShowEachPage("export", {"General", "Delimiters", "Formats", "Titles"});
     TypeFieldDelimiter("4 4");
-    Click(FieldRow(1), 2);  // Name
-    Click(FieldRow(2), 2);  // Age, after it
+    Click(FieldRow(2), 2);  // Name
+    Click(FieldRow(3), 2);  // Age, after it
     Drag(InStrip(150, 10), Point(0, -100));
     Drag(InStrip(99, 10), Point(0, 30));
     ScreenshotShowing("export_editor_arranged", {{InStrip(129, 120), "C0C0C0", "the new rule"}});
@@ -166,7 +167,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     }
     EXPECT_EQ(RowsByPython(output, "cp1252"), expected);
 
-    // The third editor makes a table of the file's columns, named by its line of titles.
+    // The third editor makes a table of the file's columns, named by its line of titles; the user
+    // renames one of the new fields in the list.
     ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
     WaitForEditor("ImportView", {"General", "Delimiters", "Values"});
     TypeFieldDelimiter("5 9");
@@ -175,6 +177,11 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     // The check box of titles shows once a table is to be made.
     titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
     Click(titles);
+    // A double click opens the Years row for typing, over its whole name.
+    Click(FieldRow(2), 2);
+    Keys("A g e s");
+    Screenshot("import_editor_renaming");
+    Keys("Return");
     // The mark of the Years header offers the types of the new field, with the one the file's
     // numbers suggest, real, under the mouse; two rows lower is longint.
     const Point years = InStrip(2 * kHeaderWidth - 12, 5);
@@ -189,8 +196,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Screenshot("import_editor_new_table");
     Click(ok);
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
-    // An alpha of the usual length, and the longint chosen.
-    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who:0:80,Years:9:0 2")
+    // An alpha of the usual length, and the longint chosen, under the name typed.
+    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who:0:80,Ages:9:0 2")
         << trial->Transcript();
 
     // The fourth cuts a fixed-width file a letter short of the names, the letter in a column of its
