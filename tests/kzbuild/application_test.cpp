@@ -990,7 +990,7 @@ TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
         AddFieldToStructure(StructureResourceFile, extras.value, 0, {"Code", FieldType::Alpha, 12})
             .Ok());
     ASSERT_TRUE(
-        AddFieldToStructure(StructureResourceFile, extras.value, 0, {"Paid", FieldType::Real})
+        AddFieldToStructure(StructureResourceFile, extras.value, 0, {"Paid: net", FieldType::Real})
             .Ok());
     ASSERT_TRUE(AddFieldToStructure(StructureResourceFile, 1, 0, {"Notes", FieldType::Text}).Ok());
     const RecordNumber extra = AddRecord(extras.value, {Alpha("X-1"), 2.5});
@@ -999,8 +999,8 @@ TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
 
     const std::string notes = "field 2 of Customers, Notes: {name: Notes, type: text}; ";
     const std::string extrasSource =
-        ": {name: Extras, fields: [{name: Code, type: alpha, length: 12}, {name: Paid, type: "
-        "real}]}; write each";
+        ": {name: Extras, fields: [{name: Code, type: alpha, length: 12}, {name: \"Paid: net\", "
+        "type: real}]}; write each";
     const struct {
         std::string sources;
         std::string expected;
@@ -1011,7 +1011,7 @@ TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
         {customers + "      - {name: Remark, type: text}\n"
                      "  - name: Extras\n    fields: [{name: Code, type: alpha}]\n",
          "own: field 2 of Customers, Notes, where the sources have Remark: {name: Notes, type: "
-         "text}; field 2 of Extras, Paid: {name: Paid, type: real}; write each"},
+         "text}; field 2 of Extras, Paid: net: {name: \"Paid: net\", type: real}; write each"},
     };
     for (const auto& [sources, expected] : cases) {
         WriteApplication({{"application.yaml", sources}});
@@ -1026,11 +1026,12 @@ TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
     CloseDatabaseFiles();
 
     // Written in as the reason shows them, with more after them, they build and keep their records.
-    WriteApplication({{"application.yaml",
-                       customers + "      - {name: Notes, type: text}\n"
-                                   "  - {name: Extras, fields: [{name: Code, type: alpha, length: "
-                                   "12}, {name: Paid, type: real}, {name: Due, type: date}]}\n"
-                                   "  - {name: Later, fields: [{name: Note, type: longint}]}\n"}});
+    WriteApplication(
+        {{"application.yaml",
+          customers + "      - {name: Notes, type: text}\n"
+                      "  - {name: Extras, fields: [{name: Code, type: alpha, length: "
+                      "12}, {name: \"Paid: net\", type: real}, {name: Due, type: date}]}\n"
+                      "  - {name: Later, fields: [{name: Note, type: longint}]}\n"}});
     ASSERT_EQ(Compile(HostPath("app")), "");
     ASSERT_EQ(Open(), std::nullopt);
     EXPECT_EQ(StoredValue(2, extra, 1), "X-1");
