@@ -490,6 +490,45 @@ TEST(PortContexts, APortGivesTheContextBackAsItFoundIt) {
     EXPECT_EQ(canvas.context.GetTextColor(), MakeColor(1, 2, 3));
 }
 
+// An L of two rectangles, its corner at (1, 1).
+RegionShape LShapedRegion() {
+    RegionShape region(1, 1, 4, 3);
+    region.UnionRect(1, 4, 2, 2);
+    return region;
+}
+
+TEST(PortContexts, ARegionClipsWhereThePortPutsItsCorner) {
+    {
+        Canvas32 canvas;
+        canvas.port.PushOrigin(3, 2);
+        const RegionShape region = LShapedRegion();
+        canvas.port.ClipToRegion(region, ClipMode::Replace);
+        ASSERT_TRUE(canvas.context.GetClip().has_value());
+        EXPECT_EQ(*canvas.context.GetClip(), Region(ToRect(4, 3, 4, 3)) | ToRect(4, 6, 2, 2));
+        EXPECT_EQ(region.GetLeft(), 1);
+        EXPECT_EQ(region.GetRegion(), LShapedRegion().GetRegion());
+        // Drawing keeps to the clip.
+        canvas.port.SetFillRGB(0x0000FF);
+        canvas.port.FillArea(-3, -2, 16, 12);
+        EXPECT_EQ(canvas.At(4, 6), MakeColor(255, 0, 0));
+        EXPECT_EQ(canvas.At(6, 6), kWhitePixel);
+    }
+    {
+        Canvas32 canvas;
+        canvas.port.ClipToRect(RectShape(0, 0, 16, 3), ClipMode::Replace);
+        canvas.port.ClipToRegion(LShapedRegion(), ClipMode::Intersect);
+        EXPECT_EQ(*canvas.context.GetClip(), Region(ToRect(1, 1, 4, 2)));
+    }
+    {
+        // A scale moves the corner but not the outline's size.
+        Canvas32 canvas;
+        canvas.port.Scale(2.0, 2.0);
+        canvas.port.PushOrigin(3, 2);
+        canvas.port.ClipToRegion(LShapedRegion(), ClipMode::Replace);
+        EXPECT_EQ(*canvas.context.GetClip(), Region(ToRect(8, 6, 4, 3)) | ToRect(8, 9, 2, 2));
+    }
+}
+
 }  // namespace
 }  // namespace kz
 

@@ -285,6 +285,14 @@ void GdiPort::ClipToRect(const RectShape& rect, ClipMode mode) {
     ApplyClip(ClampedRect(top, left, bottom, right), mode);
 }
 
+void GdiPort::ClipToRegion(const RegionShape& region, ClipMode mode) {
+    const double sx = scaleActive_ ? scaleX_ : 1.0;
+    const double sy = scaleActive_ ? scaleY_ : 1.0;
+    const auto left = static_cast<int32_t>(region.GetLeft() * sx + originX_);
+    const auto top = static_cast<int32_t>(region.GetTop() * sy + originY_);
+    ApplyClip(region.GetRegion().Moved(left - region.GetLeft(), top - region.GetTop()), mode);
+}
+
 void GdiPort::ClipToDeviceRect(const RectShape& rect, ClipMode mode) {
     ApplyClip(ToRect(rect), mode);
 }

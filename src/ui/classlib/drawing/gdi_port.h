@@ -188,8 +188,11 @@ public:
     void RestoreClip();
     // `rect` is in the pane's coordinates, null for the whole pane; the port's origin is not used.
     void ClipToPane(const Pane& pane, const RectShape* rect, ClipMode mode);
+    // `rect` and `region` are in the port's coordinates.
     void ClipToRect(const RectShape& rect, ClipMode mode);
-    void ClipToRegion(RegionShape& region, ClipMode mode);
+    // The region's corner goes where the port puts a point; under a scale its outline keeps its
+    // size, as a region's does on every SetSize.
+    void ClipToRegion(const RegionShape& region, ClipMode mode);
     // No origin or scale applied.
     void ClipToDeviceRect(const RectShape& rect, ClipMode mode);
     void SetClipRegion(const RegionShape& region, ClipMode mode);
