@@ -344,7 +344,8 @@ void DrawLegendItem(ChartDocument& document, const GraphLegend& legend, const Re
 
 }  // namespace
 
-void DrawLegend(ChartDocument& document, bool draw, Graph& graph) {
+void DrawLegend(ChartDocument& document, LegendPass pass, Graph& graph) {
+    const bool draw = pass == LegendPass::Draw;
     GraphLegend& legend = graph.legend;
     Rect rect = legend.rect.Moved(graph.plotRect.left, graph.plotRect.top);
     const ScopedChartPen pen(document);

@@ -545,7 +545,7 @@ void DrawXYChart(ChartDocument& document, Graph& graph) {
     DrawXYPoints(document, PointPass::Draw, {}, graph, {&lines, &markers});
     TbSetClip(inFrame);
     if (graph.labelPlacement != 0) XYValueLabels(document, LabelPass::Draw, {}, graph);
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, LegendPass::Draw, graph);
 }
 
 // ---- Hit testing, selection, tips ----

@@ -694,7 +694,7 @@ void Draw3DChart(ChartDocument& document, const Chart3DType& type, Graph& graph)
     }
     DataItem3D item;
     type.data(document, DataMode3D::Draw, {}, 0, item, graph);
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, LegendPass::Draw, graph);
 }
 
 // ---- Parts ----
