@@ -41,9 +41,8 @@ bool FrameSizeDiffers(const Graph& graph);
 
 void PlaceLegend(const Rect& reference, Graph& graph);
 void LegendMargins(ChartDocument& document, int& width, int& height, Graph& graph);
-// What DrawLegend does: draw the legend, or only size its rectangle.
-enum class LegendPass : uint8_t { Measure, Draw };
-void DrawLegend(ChartDocument& document, LegendPass pass, Graph& graph);
+// Draws the legend, or only sizes its rectangle.
+void DrawLegend(ChartDocument& document, DrawPass pass, Graph& graph);
 void MarkLegend(const Graph& graph);
 bool HitLegend(Point point, const Graph& graph);
 // The legend's items follow the series names (texts the user set stay), and their swatches the
