@@ -588,7 +588,7 @@ TEST(PortText, BoxTextIsCutWithAnEllipsisOrWrappedByWords) {
     // Wrapped in a box just wide enough for two words: two lines.
     Canvas32 wrapped(120, 60);
     wrapped.port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 0, 0, twoWords, 60,
-                                     false);
+                                     BoxText::Wrapped);
     const std::vector<int> rows = InkRows(wrapped.image);
     ASSERT_FALSE(rows.empty());
     EXPECT_GE(rows.back() - rows.front(), lineHeight);
@@ -599,13 +599,14 @@ TEST(PortText, BoxTextIsCutWithAnEllipsisOrWrappedByWords) {
     WideText80 word;
     word.SetCText("unbreakable");
     clipped.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 20, 60,
-                                     false);
+                                     BoxText::Wrapped);
     EXPECT_LT(InkRows(clipped.image).back(), lineHeight);
     for (const int v : InkRows(clipped.image)) EXPECT_LT(InkColumns(clipped.image, v).back(), 20);
 
     // With the ellipsis flag a text that fits starts one pixel inside; one that does not is cut.
     Canvas32 fits(120, 20);
-    fits.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 120, 20, true);
+    fits.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 120, 20,
+                                  BoxText::CutWithEllipsis);
     Canvas32 direct(120, 20);
     direct.port.MoveTo(1,
                        direct.port.GetAscent() + direct.port.GetLineHeight() -
@@ -614,7 +615,8 @@ TEST(PortText, BoxTextIsCutWithAnEllipsisOrWrappedByWords) {
     direct.port.DrawString(word);
     EXPECT_EQ(test::CountDifferences(fits.image, direct.image), 0);
     Canvas32 cut(120, 20);
-    cut.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 30, 20, true);
+    cut.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 30, 20,
+                                 BoxText::CutWithEllipsis);
     EXPECT_NE(test::CountDifferences(fits.image, cut.image), 0);
 }
 
@@ -654,7 +656,8 @@ void DrawScene(GdiPort& port) {
     WideText80 text;
     text.SetCText("Ports");
     port.SetColorRGB(0x000000);
-    port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 2, 30, 60, 16, true);
+    port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 2, 30, 60, 16,
+                             BoxText::CutWithEllipsis);
 
     // A picture of a red square on white, and an icon of three red pixels and a clear one.
     static const ByteVector picture = [] {
@@ -716,7 +719,7 @@ TEST(PortVariants, EachVariantDrawsTheSamePixels) {
     ASSERT_TRUE(offscreen.IsOffscreen());
     DrawScene(offscreen);
     EXPECT_EQ(offscreenWindow.ColorAt(Point(5, 5)), kWhitePixel);
-    offscreen.BlitAll(false);
+    offscreen.BlitAll(AfterBlit::BackToWindow);
     EXPECT_EQ(test::CountDifferences(plain.image, offscreenWindow), 0);
 
     // A window port scaled by two draws the scene twice as large.

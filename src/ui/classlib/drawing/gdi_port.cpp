@@ -60,9 +60,9 @@ GdiPort::~GdiPort() {
 }
 
 void GdiPort::AttachPane(Pane*) {}
-void GdiPort::BlitToRegion(const RegionShape&, bool) {}
-void GdiPort::BlitToRect(const RectShape&, bool) {}
-void GdiPort::BlitAll(bool) {}
+void GdiPort::BlitToRegion(const RegionShape&, AfterBlit) {}
+void GdiPort::BlitToRect(const RectShape&, AfterBlit) {}
+void GdiPort::BlitAll(AfterBlit) {}
 void GdiPort::EndDrawing() {}
 
 void GdiPort::ReleaseDc() {
@@ -161,7 +161,7 @@ void GdiPort::DrawLookBackground(int16_t part, int16_t state, int32_t left, int3
     if (title == nullptr) return;
     SetTextRole(kTitleRole);
     DrawStringTruncated(*title, text_align::kLeft, text_align::kMiddle, left, top, width, height,
-                        false);
+                        BoxText::Wrapped);
 }
 
 // --- Origin
