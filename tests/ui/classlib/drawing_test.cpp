@@ -400,7 +400,8 @@ TEST(PortIcons, AnIconAsAPictureDrawsAsTheIconDoes) {
     std::unique_ptr<EnhancedMetafile> metafile = icon.ToPicture();
     ASSERT_NE(metafile, nullptr);
     EXPECT_EQ(icon.GetLeft(), 5);
-    PictureShape shape(std::make_unique<EmfPictureValue>(metafile.release(), true));
+    PictureShape shape(
+        std::make_unique<EmfPictureValue>(metafile.release(), PictureOwnership::Owned));
     EXPECT_EQ(shape.GetWidth(), 2);
     shape.MoveTo(1, 1);
     Canvas32 viaPicture(4, 4);
