@@ -9,7 +9,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/resources.h"
-#include "print/quick/editor/report_grid_parts.h"
+#include "print/quick/editor/report_grid_shared.h"
 #include "print/quick/report_printing.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/text/text_boxes.h"

@@ -10,7 +10,7 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/resources.h"
-#include "print/quick/editor/report_grid_parts.h"
+#include "print/quick/editor/report_grid_shared.h"
 #include "print/quick/report_printing.h"
 #include "ui/toolkit/text/text_boxes.h"
 
