@@ -119,10 +119,10 @@ bool ShowTipWindow(PStringView text, const Rect& anchor, int16_t h, int16_t v) {
     return true;
 }
 
-void HideTipWindow(bool suppress) {
+void HideTipWindow(NextTip next) {
     if (ToolTipWindow != nullptr) TbDisposeWindow(ToolTipWindow);
     ToolTipWindow = nullptr;
-    if (suppress) {
+    if (next == NextTip::AfterAMove) {
         Tip.lastMove = TbTickCount() + kSuppressionTicks;
     } else {
         Tip.lastMouse = kNoMousePoint;
@@ -131,7 +131,7 @@ void HideTipWindow(bool suppress) {
 }
 
 void CloseToolTip() {
-    HideTipWindow(false);
+    HideTipWindow(NextTip::AsUsual);
 }
 
 bool MouseRestedForTip(WindowRecord* /*window*/) {
@@ -151,7 +151,7 @@ void TipEventFilter(EventRecord& event) {
         case EventKind::MouseDown:
         case EventKind::KeyDown:
         case EventKind::AutoKey:
-            HideTipWindow(true);
+            HideTipWindow(NextTip::AfterAMove);
             Tip.restDelay = kRestDelayTicks;
             return;
         case EventKind::Update:
@@ -166,9 +166,9 @@ void TipEventFilter(EventRecord& event) {
     if (ToolTipWindow == nullptr) return;
     Tip.restDelay = 0;
     if (TbTickCount() - Tip.shownAt >= kLongestShowingTicks) {
-        HideTipWindow(true);
+        HideTipWindow(NextTip::AfterAMove);
     } else if (!Tip.anchor.Contains(TbGetGlobalMouse())) {
-        HideTipWindow(false);
+        HideTipWindow(NextTip::AsUsual);
     }
 }
 

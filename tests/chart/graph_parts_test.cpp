@@ -246,7 +246,7 @@ TEST_F(GraphParts, TheLegendSitsBesideThePlotAndSizesToItsItems) {
     ChartSetTextStyle(legend.style);
     const int ascent = TbGetFontInfo().ascent;
     const int widths = TbTextWidth("a") + TbTextWidth("bb") + TbTextWidth("ccc");
-    DrawLegend(document, false, *graph);
+    DrawLegend(document, DrawPass::Measure, *graph);
     EXPECT_EQ(legend.rect.Width(), widths + 3 * (ascent + 8) + 2 * 14 + 2 * 8);
     EXPECT_EQ(legend.rect.Height(), ascent + 2 * 8);
 

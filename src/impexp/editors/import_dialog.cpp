@@ -214,7 +214,7 @@ void ImportDialog::AddSelectedField(FixedWidthPlacement placement) {
     if (header + 1 < strip_.HeaderCount()) {
         strip_.Select(header + 1, SelectionClick::Alone);
     } else {
-        strip_.SelectAll(false);
+        strip_.ClearSelection();
     }
 }
 
@@ -228,7 +228,7 @@ void ImportDialog::BrowseFile() {
     transfer_.fileName = path.ToString();
     transfer_.formatKind = RecogniseFormat(path.View(), bytes_, transfer_.fromCommand);
     transfer_.importColumns.clear();
-    strip_.SelectAll(false);
+    strip_.ClearSelection();
     LoadControls();
 }
 
