@@ -163,10 +163,12 @@ ResultCode SetPreferenceData(FourCharCode type, int16_t id, ByteSpan data, Prefe
 
 OwnedHandle GetPreferenceHandle(FourCharCode type, int16_t id, PreferenceStore store) {
     OwnedHandle copy;
-    static_cast<void>(WithStoredPreference(type, id, store, [&](Handle resource) {
+    const auto copyOut = [&](Handle resource) {
         copy.reset(TbHandToHand(resource));
         return copy ? kNoError : kMemoryFull;
-    }));
+    };
+    DiscardResult(WithStoredPreference(type, id, store, copyOut),
+                  "a preference that is absent or cannot be copied gives no handle");
     return copy;
 }
 

@@ -86,7 +86,8 @@ PackedResourceFile::PackedResourceFile(const void* image, int32_t size)
 }
 
 PackedResourceFile::~PackedResourceFile() {
-    if (valid_ && changed_ && !readOnly_) static_cast<void>(Flush());
+    if (valid_ && changed_ && !readOnly_)
+        DiscardResult(Flush(), "no one is left to tell: callers that must know flush");
     for (auto& [type, ids] : index_) {
         for (auto& [id, entry] : ids) HandleManager::DisposeHandle(entry->block);
     }
@@ -304,13 +305,13 @@ std::optional<int32_t> PackedResourceFile::AppendEntryRecord(Handle written, Ent
     return position + kEntryHeaderSize;
 }
 
-int32_t PackedResourceFile::Flush() {
+ResultCode PackedResourceFile::Flush() {
     if (!valid_) return kPackedFileInvalid;
-    if (readOnly_ || !changed_) return 0;
+    if (readOnly_ || !changed_) return kNoError;
 
     const Handle written = HandleManager::NewHandleClear(kHeaderSize);
     if (written == nullptr) return kPackedFlushNoMemory;
-    int32_t result = 0;
+    ResultCode result = kNoError;
     int32_t entries = 0;
     std::vector<std::pair<Entry*, int32_t>> newOffsets;
     const ImageBytes old = LockImage();
