@@ -143,8 +143,7 @@ static_assert(AscendingWithoutRepeats());
 }  // namespace
 
 std::string CommandContext::StringArgument(int index) const {
-    const auto* text = static_cast<const uint8_t*>(arguments[index - 1].Get());
-    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    return std::string(PStringView::At(static_cast<const uint8_t*>(arguments[index - 1].Get())));
 }
 
 std::string CommandContext::TextArgument(int index) const {

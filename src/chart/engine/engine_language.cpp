@@ -7,6 +7,7 @@
 #include "chart/document/chart_globals.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/engine/engine_gate.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz::chart {
@@ -284,8 +285,7 @@ ChartValue ValueCellToChartValue(const KZValueCell& cell) {
             break;
         case CellType::FixedString: {
             value.type = ChartValueType::Alpha;
-            const uint8_t* text = cell.value.string.characters;
-            value.alpha.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+            value.alpha.assign(PStringView::At(cell.value.string.characters));
             break;
         }
         default: break;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/graph/graph_messages.h"
+#include "platform/pstring.h"
 
 namespace kz::chart {
 
@@ -457,7 +458,7 @@ CellValue SeriesElement(const DataSeries& series, int32_t index) {
         case CellKind::Date: std::memcpy(&value.date, item, sizeof(Date)); break;
         case CellKind::Integer: std::memcpy(&value.integer, item, sizeof(int16_t)); break;
         case CellKind::Long: std::memcpy(&value.longInteger, item, sizeof(int32_t)); break;
-        default: value.text.assign(reinterpret_cast<const char*>(item) + 1, item[0]); break;
+        default: value.text.assign(PStringView::At(item)); break;
     }
     return value;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pstring.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz::utility {
@@ -59,7 +60,7 @@ void* RoutineCall::Argument(int index) const {
 std::string RoutineCall::String(int index) const {
     const auto* place = static_cast<const uint8_t*>(Argument(index));
     if (place == nullptr) return {};
-    return std::string(reinterpret_cast<const char*>(place + 1), place[0]);
+    return std::string(PStringView::At(place));
 }
 
 std::string RoutineCall::Text(int index) const {

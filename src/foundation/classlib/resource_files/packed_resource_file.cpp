@@ -11,6 +11,7 @@
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/text_utilities.h"
 
 namespace kz {
@@ -64,10 +65,8 @@ std::string_view PackedResourceFile::Entry::Name() const {
 }
 
 void PackedResourceFile::Entry::SetName(std::string_view macText) {
-    const size_t length = std::min(macText.size(), kLongestName);
     name.fill(0);
-    name[0] = static_cast<uint8_t>(length);
-    std::memcpy(name.data() + 1, macText.data(), length);
+    PStringRef(name.data(), kLongestName).Assign(macText);
 }
 
 PackedResourceFile::PackedResourceFile(Handle image, PackedImage start) : image_(image) {
