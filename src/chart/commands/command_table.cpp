@@ -164,10 +164,7 @@ void CommandContext::SetStringArgument(int index, std::string_view text) const {
 }
 
 void WriteStringArgument(const Ref32<void>* arguments, int index, std::string_view text) {
-    auto* slot = static_cast<uint8_t*>(arguments[index - 1].Get());
-    const size_t length = std::min(text.size(), kMaxPStringLength);
-    slot[0] = static_cast<uint8_t>(length);
-    if (length > 0) std::memcpy(slot + 1, text.data(), length);
+    PStringRef(static_cast<uint8_t*>(arguments[index - 1].Get()), kMaxPStringLength).Assign(text);
 }
 
 void LookUpCommand(int32_t number, CommandHandler& plainHandler, CommandHandler& documentHandler) {

@@ -247,9 +247,7 @@ void SetStringCell(KZValueCell& cell, std::string_view text) {
     cell.type = static_cast<uint8_t>(CellType::FixedString);
     const int16_t capacity = kStringCellCapacity;
     std::memcpy(&cell.value.string.capacity, &capacity, sizeof capacity);
-    const size_t length = std::min(text.size(), kMaxPStringLength);
-    cell.value.string.characters[0] = static_cast<uint8_t>(length);
-    std::memcpy(cell.value.string.characters + 1, text.data(), length);
+    PStringRef(cell.value.string.characters, kMaxPStringLength).Assign(text);
 }
 
 ChartValue ValueCellToChartValue(const KZValueCell& cell) {

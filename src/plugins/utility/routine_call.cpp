@@ -22,9 +22,7 @@ void Write(void* place, const T& value) {
 }
 
 void WriteString(void* place, std::string_view value) {
-    auto* bytes = static_cast<uint8_t*>(place);
-    bytes[0] = static_cast<uint8_t>(value.size());
-    std::memcpy(bytes + 1, value.data(), value.size());
+    PStringRef(static_cast<uint8_t*>(place), kMaxPStringLength).Assign(value);
 }
 
 // Disposes of the text's old handle and gives it a new one holding `value`.
