@@ -647,7 +647,7 @@ DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
     if (toolbox == nullptr) return nullptr;
     auto window = std::make_unique<DebuggerWindow>(layout);
     // The window has no item list; its items are its own, and its place the layout's.
-    static_cast<void>(window->AttachWindow(toolbox));
+    DiscardResult(window->AttachWindow(toolbox), "it fails only to load the item list it lacks");
     {
         const ScopedPort port(toolbox);
         window->MakeItems();

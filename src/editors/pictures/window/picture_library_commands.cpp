@@ -126,7 +126,7 @@ ByteVector AskPictureDocument(std::string& name) {
     int32_t count = size;
     const bool read =
         size > 0 && file->Read(document.data(), count) == FileResult{} && count == size;
-    file->Close();
+    DiscardResult(file->Close(), "only read: closing it loses nothing");
     return read ? PictureOfDocument(document) : ByteVector{};
 }
 
