@@ -10,6 +10,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "impexp/exchange_fixture.h"
+#include "impexp/transfer_files.h"
 #include "impexp/transfer_settings.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
@@ -239,6 +240,36 @@ TEST_F(TransferRuns, TheFieldsOfANewTableHaveNamesOfTheirOwn) {
               "Name|NAME 2|Field 3|Field 3 2|Loaves baked before seven on th|"
               "Loaves baked before seven on 2|Name 3|");
     EXPECT_EQ(StoredRows(3), "rye|spelt|1|2|3|4|oat\n");
+}
+
+// Settings kept from a file of more columns make no fields that the file has no column for; a
+// column bound past the file's end keeps its place, and those before it with it.
+TEST_F(TransferRuns, ANewTableHasAFieldForEachColumnOfTheFile) {
+    std::ofstream(FileNamed("ovens.txt"), std::ios::binary) << "Oven\tLoaves\r\nA\t12\r\n";
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.createTable = true;
+        settings.columnTitles = true;
+        settings.newTableName = "Ovens";
+        settings.importColumns.resize(5);
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(Import("ovens.txt"), "1");
+        settings.createTable = false;
+        settings.importColumns[0].table = people_;
+        settings.importColumns[0].fieldNumber = 1;
+        settings.importColumns[3].table = people_;
+        settings.importColumns[3].fieldNumber = 2;
+        ImportedFile file;
+        const std::string bytes = Contents("ovens.txt");
+        ReadImportFileKeepingBindings(
+            settings, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, file);
+        EXPECT_EQ(settings.importColumns.size(), 4u);
+        EXPECT_EQ(settings.importColumns[3].fieldNumber, 2);
+    });
+    ASSERT_EQ(TableCount(), 3);
+    EXPECT_EQ(TableFields(3).FieldCount(), 2);
+    EXPECT_EQ(StoredRows(3), "A|12\n");
 }
 
 TEST_F(TransferRuns, ATextExportWritesItsTitleColumnTitlesLineNumbersAndEnd) {
