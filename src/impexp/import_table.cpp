@@ -6,6 +6,7 @@
 #include "db/files/structure_editing.h"
 #include "db/files/structure_file.h"
 #include "foundation/resources.h"
+#include "language/text/collation.h"
 
 namespace kz {
 namespace {
@@ -23,13 +24,32 @@ FieldType FieldTypeOf(const TransferColumn& column) {
 
 }  // namespace
 
-PString31 ImportFieldName(const TransferColumn& column, FieldNumber number) {
-    std::string_view name = std::string_view(column.name).substr(0, kMaxFieldNameLength);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (!name.empty()) return PString31(name);
-    PString31 numbered = GetIndStringCached(kFieldNameList, kFieldNameItem);
-    numbered.Append(std::to_string(number));
-    return numbered;
+std::vector<PString31> ImportFieldNames(const std::vector<TransferColumn>& columns) {
+    std::vector<PString31> names;
+    const auto taken = [&names](const PString31& name) {
+        return std::ranges::any_of(names, [&name](const PString31& other) {
+            return CompareTextCollated(name.View(), other.View(), CompareMode::SortOrder) ==
+                   TextOrder::Equal;
+        });
+    };
+    for (const TransferColumn& column : columns) {
+        std::string_view name = std::string_view(column.name).substr(0, kMaxFieldNameLength);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        PString31 wanted(name);
+        if (name.empty()) {
+            wanted = GetIndStringCached(kFieldNameList, kFieldNameItem);
+            wanted.Append(std::to_string(names.size() + 1));
+        }
+        PString31 unique = wanted;
+        for (int suffix = 2; taken(unique); ++suffix) {
+            const std::string number = " " + std::to_string(suffix);
+            std::string_view base = wanted.View().substr(0, kMaxFieldNameLength - number.size());
+            while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+            unique = PString31(std::string(base) + number);
+        }
+        names.push_back(unique);
+    }
+    return names;
 }
 
 bool CreateImportTable(ImportExportSession& session) {
@@ -38,19 +58,24 @@ bool CreateImportTable(ImportExportSession& session) {
     if (!created.Ok()) return false;
     const TableNumber table = created.value;
     const bool anyBound = std::ranges::any_of(session.importColumns, &TransferColumn::HasSource);
-    FieldNumber number = 0;
+    std::vector<TransferColumn*> made;
+    std::vector<TransferColumn> madeColumns;
     for (TransferColumn& column : session.importColumns) {
         if (anyBound && !column.HasSource()) continue;
+        made.push_back(&column);
+        madeColumns.push_back(column);
+    }
+    const std::vector<PString31> names = ImportFieldNames(madeColumns);
+    for (size_t index = 0; index < made.size(); ++index) {
+        TransferColumn& column = *made[index];
         const FieldType type = FieldTypeOf(column);
-        const PString31 name = ImportFieldName(column, static_cast<FieldNumber>(number + 1));
-        const NewField field{.name = name,
+        const NewField field{.name = names[index],
                              .type = type,
                              .alphaLength = column.width > 0 && column.width <= kMaxAlphaLength
                                                 ? column.width
                                                 : kDefaultAlphaLength};
         const auto added = AddFieldToStructure(StructureResourceFile, table, 0, field);
         if (!added.Ok()) break;
-        number = added.value;
         column.table = table;
         column.fieldNumber = added.value;
         column.variable.clear();

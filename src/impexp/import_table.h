@@ -13,8 +13,10 @@ namespace kz {
 // tables there can be or cannot be written. Does not yield.
 [[nodiscard]] bool CreateImportTable(ImportExportSession& session);
 
-// The name of the new table's field for the column: its name in the file, or the word for a field
-// followed by the field's number.
-PString31 ImportFieldName(const TransferColumn& column, FieldNumber number);
+// The names of the new table's fields for the columns, in order: each column's name in the file
+// cut to 31 characters, or the word for a field followed by the field's number. A name that an
+// earlier field has already, capitals and small letters alike, is followed by the lowest number
+// from 2 that no field has, so that a file whose titles repeat still names each field apart.
+std::vector<PString31> ImportFieldNames(const std::vector<TransferColumn>& columns);
 
 }  // namespace kz

@@ -10,6 +10,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "impexp/exchange_fixture.h"
+#include "impexp/transfer_files.h"
 #include "impexp/transfer_settings.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
@@ -76,6 +77,34 @@ protected:
     }
     static std::string Import(const std::string& name) {
         return RunMethod("ImportWithSettings(" + PathLiteral(name) + "; vSettings)\n$0 := OK");
+    }
+    // Imports the file, whose first line holds the column titles, into a new table of that name;
+    // gives OK.
+    std::string ImportIntoNewTable(const std::string& name, const std::string& table) {
+        std::string ok;
+        RunInProcess([&] {
+            ImportExportSession settings(false);
+            settings.tableNumber = people_;
+            settings.createTable = true;
+            settings.columnTitles = true;
+            settings.newTableName = table;
+            PutSettings(settings, TransferDirection::Import);
+            ok = Import(name);
+        });
+        return ok;
+    }
+    // Every record of the table, a line each, its fields' values parted by "|".
+    std::string StoredRows(TableNumber table) {
+        std::string rows;
+        RunInProcess([&] {
+            RunMethod("AllRecords([" + std::string(TableName(table)) + "])");
+            for (const RecordNumber record : Selected(table)) {
+                for (FieldNumber field = 1; field <= TableFields(table).FieldCount(); ++field)
+                    rows += (field > 1 ? "|" : "") + StoredValue(table, record, field);
+                rows += "\n";
+            }
+        });
+        return rows;
     }
 };
 
@@ -181,15 +210,7 @@ TEST_F(TransferRuns, UpdateChangesTheRecordsOfTheSameKeyAndReplaceDeletesTheSele
 TEST_F(TransferRuns, AnImportMakesTheTableItsSettingsAskFor) {
     std::ofstream(FileNamed("guests.txt"), std::ios::binary)
         << "First name of the guest, which is long\tAge\r\nAnn\t7\r\nBob\t12.5\r\n";
-    RunInProcess([&] {
-        ImportExportSession settings(false);
-        settings.tableNumber = people_;
-        settings.createTable = true;
-        settings.columnTitles = true;
-        settings.newTableName = "Guests   ";
-        PutSettings(settings, TransferDirection::Import);
-        EXPECT_EQ(Import("guests.txt"), "1");
-    });
+    EXPECT_EQ(ImportIntoNewTable("guests.txt", "Guests   "), "1");
     ASSERT_EQ(TableCount(), 3);
     EXPECT_EQ(TableName(3), "Guests");
     const FieldArray& fields = TableFields(3);
@@ -197,15 +218,58 @@ TEST_F(TransferRuns, AnImportMakesTheTableItsSettingsAskFor) {
     EXPECT_EQ(fields.Field(1).name.View(), "First name of the guest, which");
     EXPECT_EQ(fields.Field(1).type, FieldType::Alpha);
     EXPECT_EQ(fields.Field(2).type, FieldType::Real);
-    RunInProcess([&] {
-        RunMethod("AllRecords([Guests])");
-        const std::vector<RecordNumber> imported = Selected(3);
-        ASSERT_EQ(imported.size(), 2u);
-        EXPECT_EQ(StoredValue(3, imported[1], 1), "Bob");
-        EXPECT_EQ(StoredValue(3, imported[1], 2), "12.5");
-    });
+    EXPECT_EQ(StoredRows(3), "Ann|7\nBob|12.5\n");
     // The existing tables are as they were.
     EXPECT_EQ(TableFields(people_).FieldCount(), kFieldCount);
+}
+
+// Titles that repeat, that are cut to the same 31 characters, or that a numbered name takes again
+// name each field apart, so that a method can tell the new fields from each other.
+TEST_F(TransferRuns, TheFieldsOfANewTableHaveNamesOfTheirOwn) {
+    std::ofstream(FileNamed("batches.txt"), std::ios::binary)
+        << "Name\tNAME\t\tField 3\tLoaves baked before seven on the Monday\t"
+           "Loaves baked before seven on the Tuesday\tName\r\n"
+           "rye\tspelt\t1\t2\t3\t4\toat\r\n";
+    EXPECT_EQ(ImportIntoNewTable("batches.txt", "Batches"), "1");
+    ASSERT_EQ(TableCount(), 3);
+    const FieldArray& fields = TableFields(3);
+    std::string names;
+    for (FieldNumber field = 1; field <= fields.FieldCount(); ++field)
+        names += std::string(fields.Field(field).name.View()) + "|";
+    EXPECT_EQ(names,
+              "Name|NAME 2|Field 3|Field 3 2|Loaves baked before seven on th|"
+              "Loaves baked before seven on 2|Name 3|");
+    EXPECT_EQ(StoredRows(3), "rye|spelt|1|2|3|4|oat\n");
+}
+
+// Settings kept from a file of more columns make no fields that the file has no column for; a
+// column bound past the file's end keeps its place, and those before it with it.
+TEST_F(TransferRuns, ANewTableHasAFieldForEachColumnOfTheFile) {
+    std::ofstream(FileNamed("ovens.txt"), std::ios::binary) << "Oven\tLoaves\r\nA\t12\r\n";
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.createTable = true;
+        settings.columnTitles = true;
+        settings.newTableName = "Ovens";
+        settings.importColumns.resize(5);
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(Import("ovens.txt"), "1");
+        settings.createTable = false;
+        settings.importColumns[0].table = people_;
+        settings.importColumns[0].fieldNumber = 1;
+        settings.importColumns[3].table = people_;
+        settings.importColumns[3].fieldNumber = 2;
+        ImportedFile file;
+        const std::string bytes = Contents("ovens.txt");
+        ReadImportFileKeepingBindings(
+            settings, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, file);
+        EXPECT_EQ(settings.importColumns.size(), 4u);
+        EXPECT_EQ(settings.importColumns[3].fieldNumber, 2);
+    });
+    ASSERT_EQ(TableCount(), 3);
+    EXPECT_EQ(TableFields(3).FieldCount(), 2);
+    EXPECT_EQ(StoredRows(3), "A|12\n");
 }
 
 TEST_F(TransferRuns, ATextExportWritesItsTitleColumnTitlesLineNumbersAndEnd) {

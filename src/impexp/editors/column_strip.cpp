@@ -475,7 +475,7 @@ std::string ColumnStrip::Title(int header) const {
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
     // Each column of the file becomes a field of the table that the import makes.
     if (direction_ == TransferDirection::Import && session_.createTable)
-        return ImportFieldName(column, static_cast<FieldNumber>(header + 1)).ToString();
+        return ImportFieldNames(Columns())[static_cast<size_t>(header)].ToString();
     if (!column.HasSource()) return GetIndStringCached(kTransferTexts, kNotImportedItem).ToString();
     std::string title = ColumnTitle(column);
     if (column.IsFieldSource() && column.table != session_.tableNumber &&
