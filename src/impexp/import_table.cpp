@@ -21,6 +21,10 @@ FieldType FieldTypeOf(const TransferColumn& column) {
     return IsTransferableFieldType(column.type) ? column.type : FieldType::Alpha;
 }
 
+bool AnyColumnBound(const ImportExportSession& session) {
+    return std::ranges::any_of(session.importColumns, &TransferColumn::HasSource);
+}
+
 }  // namespace
 
 PString31 ImportFieldName(const TransferColumn& column, FieldNumber number) {
@@ -32,12 +36,14 @@ PString31 ImportFieldName(const TransferColumn& column, FieldNumber number) {
     return numbered;
 }
 
-bool CreateImportTable(ImportExportSession& session) {
-    if (TableCount() >= kMaxTables) return false;
+NewTable CreateImportTable(ImportExportSession& session) {
+    if (NewTableFieldCount(session) > static_cast<size_t>(kMostFieldsAdded))
+        return NewTable::TooManyFields;
+    if (TableCount() >= kMaxTables) return NewTable::NotMade;
     const auto created = CreateNewTable(kNewTableWindow, PString255(session.newTableName));
-    if (!created.Ok()) return false;
+    if (!created.Ok()) return NewTable::NotMade;
     const TableNumber table = created.value;
-    const bool anyBound = std::ranges::any_of(session.importColumns, &TransferColumn::HasSource);
+    const bool anyBound = AnyColumnBound(session);
     FieldNumber number = 0;
     for (TransferColumn& column : session.importColumns) {
         if (anyBound && !column.HasSource()) continue;
@@ -49,14 +55,21 @@ bool CreateImportTable(ImportExportSession& session) {
                                                 ? column.width
                                                 : kDefaultAlphaLength};
         const auto added = AddFieldToStructure(StructureResourceFile, table, 0, field);
-        if (!added.Ok()) break;
+        // The columns that would have no field must not lose their values unnoticed.
+        if (!added.Ok()) return NewTable::NotMade;
         number = added.value;
         column.table = table;
         column.fieldNumber = added.value;
         column.variable.clear();
     }
     session.tableNumber = table;
-    return true;
+    return NewTable::Made;
+}
+
+size_t NewTableFieldCount(const ImportExportSession& session) {
+    if (!AnyColumnBound(session)) return session.importColumns.size();
+    return static_cast<size_t>(
+        std::ranges::count_if(session.importColumns, &TransferColumn::HasSource));
 }
 
 }  // namespace kz
