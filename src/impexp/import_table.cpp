@@ -22,6 +22,10 @@ FieldType FieldTypeOf(const TransferColumn& column) {
     return IsTransferableFieldType(column.type) ? column.type : FieldType::Alpha;
 }
 
+bool AnyColumnBound(const ImportExportSession& session) {
+    return std::ranges::any_of(session.importColumns, &TransferColumn::HasSource);
+}
+
 }  // namespace
 
 std::vector<PString31> ImportFieldNames(const std::vector<TransferColumn>& columns) {
@@ -52,12 +56,14 @@ std::vector<PString31> ImportFieldNames(const std::vector<TransferColumn>& colum
     return names;
 }
 
-bool CreateImportTable(ImportExportSession& session) {
-    if (TableCount() >= kMaxTables) return false;
+NewTable CreateImportTable(ImportExportSession& session) {
+    if (NewTableFieldCount(session) > static_cast<size_t>(kMostFieldsAdded))
+        return NewTable::TooManyFields;
+    if (TableCount() >= kMaxTables) return NewTable::NotMade;
     const auto created = CreateNewTable(kNewTableWindow, PString255(session.newTableName));
-    if (!created.Ok()) return false;
+    if (!created.Ok()) return NewTable::NotMade;
     const TableNumber table = created.value;
-    const bool anyBound = std::ranges::any_of(session.importColumns, &TransferColumn::HasSource);
+    const bool anyBound = AnyColumnBound(session);
     std::vector<TransferColumn*> made;
     std::vector<TransferColumn> madeColumns;
     for (TransferColumn& column : session.importColumns) {
@@ -75,13 +81,20 @@ bool CreateImportTable(ImportExportSession& session) {
                                                 ? column.width
                                                 : kDefaultAlphaLength};
         const auto added = AddFieldToStructure(StructureResourceFile, table, 0, field);
-        if (!added.Ok()) break;
+        // The columns that would have no field must not lose their values unnoticed.
+        if (!added.Ok()) return NewTable::NotMade;
         column.table = table;
         column.fieldNumber = added.value;
         column.variable.clear();
     }
     session.tableNumber = table;
-    return true;
+    return NewTable::Made;
+}
+
+size_t NewTableFieldCount(const ImportExportSession& session) {
+    if (!AnyColumnBound(session)) return session.importColumns.size();
+    return static_cast<size_t>(
+        std::ranges::count_if(session.importColumns, &TransferColumn::HasSource));
 }
 
 }  // namespace kz

@@ -9,6 +9,7 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "db/files/structure_editing.h"
 #include "impexp/exchange_fixture.h"
 #include "impexp/transfer_files.h"
 #include "impexp/transfer_settings.h"
@@ -270,6 +271,83 @@ TEST_F(TransferRuns, ANewTableHasAFieldForEachColumnOfTheFile) {
     ASSERT_EQ(TableCount(), 3);
     EXPECT_EQ(TableFields(3).FieldCount(), 2);
     EXPECT_EQ(StoredRows(3), "A|12\n");
+}
+
+TEST_F(TransferRuns, ANewTableTakesEveryColumnOrTheImportIsRefused) {
+    for (const int columns : {kMostFieldsAdded, kMostFieldsAdded + 1}) {
+        std::string titles;
+        std::string values;
+        for (int column = 1; column <= columns; ++column) {
+            titles += "C" + std::to_string(column) + (column < columns ? "\t" : "\n");
+            values += "v" + std::to_string(column) + (column < columns ? "\t" : "\n");
+        }
+        std::ofstream(FileNamed("wide.txt"), std::ios::binary) << titles << values;
+        const int tables = TableCount();
+        std::string told;
+        RunInProcess([&] {
+            ImportExportSession settings(false);
+            settings.tableNumber = people_;
+            settings.createTable = true;
+            settings.columnTitles = true;
+            settings.newTableName = "Wide";
+            PutSettings(settings, TransferDirection::Import);
+            testing::internal::CaptureStderr();
+            const std::string ok = Import("wide.txt");
+            told = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(ok, columns <= kMostFieldsAdded ? "1" : "0") << columns;
+        });
+        if (columns <= kMostFieldsAdded) {
+            ASSERT_EQ(TableCount(), tables + 1);
+            ASSERT_EQ(TableFields(TableCount()).FieldCount(), columns);
+            RunInProcess([&] {
+                RunMethod("AllRecords([Wide])");
+                const std::vector<RecordNumber> imported = Selected(TableCount());
+                ASSERT_EQ(imported.size(), 1u);
+                EXPECT_EQ(StoredValue(TableCount(), imported[0], columns),
+                          "v" + std::to_string(columns));
+            });
+        } else {
+            // Refused before anything was made, with the reason.
+            EXPECT_EQ(TableCount(), tables);
+            EXPECT_NE(told.find(std::to_string(columns) + " columns"), std::string::npos) << told;
+        }
+    }
+    EXPECT_EQ(TableFields(people_).FieldCount(), kFieldCount);
+}
+
+// The disk is made before the tables are opened on it.
+struct FailingDisk {
+    test::FaultyFileSystem disk;
+};
+class TransferRunsOnAFailingDisk : protected FailingDisk, public TransferRuns {};
+
+// Failing at each write in turn while the table is made: the import is done with every field
+// made, or not done at all.
+TEST_F(TransferRunsOnAFailingDisk, AnImportIntoATableThatLacksFieldsIsNotDone) {
+    std::ofstream(FileNamed("three.txt"), std::ios::binary) << "A\tB\tC\n1\t2\t3\n";
+    for (int nth = 1;; ++nth) {
+        const int tables = TableCount();
+        std::string ok;
+        bool failed = false;
+        RunInProcess([&] {
+            ImportExportSession settings(false);
+            settings.tableNumber = people_;
+            settings.createTable = true;
+            settings.columnTitles = true;
+            PutSettings(settings, TransferDirection::Import);
+            disk.FailFromNth(nth, test::FileOperations::Writes);
+            testing::internal::CaptureStderr();
+            ok = Import("three.txt");
+            testing::internal::GetCapturedStderr();
+            failed = disk.HasFailed();
+            disk.StopFailing();
+        });
+        if (ok == "1") {
+            ASSERT_EQ(TableCount(), tables + 1) << nth;
+            EXPECT_EQ(TableFields(TableCount()).FieldCount(), 3) << nth;
+        }
+        if (!failed) break;
+    }
 }
 
 TEST_F(TransferRuns, ATextExportWritesItsTitleColumnTitlesLineNumbersAndEnd) {
