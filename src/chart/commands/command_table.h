@@ -77,6 +77,10 @@ struct AxisParameter {
 struct GraphPartParameter {
     enum : int { kPartKind = 3, kPartIndex = 4 };
 };
+// A rectangle's sides, after the graph or the set of objects.
+struct BoundsParameter {
+    enum : int { kLeft = 3, kTop = 4, kRight = 5, kBottom = 6 };
+};
 
 // Writes a length-prefixed string, cut to 255 characters, into argument `index`.
 void WriteStringArgument(const Ref32<void>* arguments, int index, std::string_view text);

@@ -58,9 +58,6 @@ struct UpdateParameter {
 struct PieExplodeParameter {
     enum : int { kSlice = 3, kPercent = 4 };
 };
-struct GraphRectParameter {
-    enum : int { kLeft = 3, kTop = 4, kRight = 5, kBottom = 6 };
-};
 
 bool IsOptionsArray(const KZValueCell& array) {
     return array.type >= kFirstOptionsKind && array.type <= kLastOptionsKind;
@@ -435,16 +432,16 @@ ResultCode SetPieExplodeCommand(CommandContext& command) {
 }
 
 ResultCode GetGraphRect(CommandContext& command) {
-    for (int index = GraphRectParameter::kLeft; index <= GraphRectParameter::kBottom; ++index) {
+    for (int index = BoundsParameter::kLeft; index <= BoundsParameter::kBottom; ++index) {
         command.SetArgument<int16_t>(index, 0);
     }
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     const Rect& bounds = target.graph->bounds;
-    command.SetArgument(GraphRectParameter::kLeft, bounds.left);
-    command.SetArgument(GraphRectParameter::kTop, bounds.top);
-    command.SetArgument(GraphRectParameter::kRight, bounds.right);
-    command.SetArgument(GraphRectParameter::kBottom, bounds.bottom);
+    command.SetArgument(BoundsParameter::kLeft, bounds.left);
+    command.SetArgument(BoundsParameter::kTop, bounds.top);
+    command.SetArgument(BoundsParameter::kRight, bounds.right);
+    command.SetArgument(BoundsParameter::kBottom, bounds.bottom);
     return kNoError;
 }
 
@@ -452,10 +449,10 @@ ResultCode SetGraphRect(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     Rect& bounds = target.graph->bounds;
-    bounds.left = command.Argument<int16_t>(GraphRectParameter::kLeft);
-    bounds.top = command.Argument<int16_t>(GraphRectParameter::kTop);
-    bounds.right = command.Argument<int16_t>(GraphRectParameter::kRight);
-    bounds.bottom = command.Argument<int16_t>(GraphRectParameter::kBottom);
+    bounds.left = command.Argument<int16_t>(BoundsParameter::kLeft);
+    bounds.top = command.Argument<int16_t>(BoundsParameter::kTop);
+    bounds.right = command.Argument<int16_t>(BoundsParameter::kRight);
+    bounds.bottom = command.Argument<int16_t>(BoundsParameter::kBottom);
     RecalcGraph(command.document, *target.object);
     return kNoError;
 }
