@@ -234,7 +234,7 @@ double SumAbsValues(int index, const Graph& graph) {
     const bool logarithmic = graph.valueKind == static_cast<uint8_t>(ValueKind::Logarithmic);
     double sum = 0;
     for (const SeriesEntry& entry : graph.seriesList) {
-        sum += std::fabs(SeriesValueAsReal(logarithmic, index, entry.values));
+        sum += std::fabs(SeriesValueAsReal(LogarithmicIf(logarithmic), index, entry.values));
     }
     return sum;
 }
@@ -283,7 +283,8 @@ std::string ValueLabelText(int series, int point, const Graph& graph) {
     if (content == LabelContent::Percentage || content == LabelContent::ValueAndPercentage ||
         content == LabelContent::CategoryAndPercentage) {
         const bool logarithmic = graph.valueKind == static_cast<uint8_t>(ValueKind::Logarithmic);
-        const double value = std::fabs(SeriesValueAsReal(logarithmic, point, values));
+        const double value =
+            std::fabs(SeriesValueAsReal(LogarithmicIf(logarithmic), point, values));
         const bool alone = content == LabelContent::Percentage;
         AppendPercentage(
             graph.labelOption == kOneLine && !alone ? PercentLine::New : PercentLine::Same,
