@@ -239,7 +239,8 @@ double SumAbsValues(int index, const Graph& graph) {
     return sum;
 }
 
-std::string FormatLabelValue(const NumberFormat& format, double value, bool date) {
+std::string FormatLabelValue(const NumberFormat& format, double value, LabelValue kind) {
+    const bool date = kind == LabelValue::Date;
     const bool plain = !format.text.has_value() && format.dateFormat == 0 && format.timeFormat == 0;
     if (plain) return date ? PlainDate(static_cast<int32_t>(value)) : PlainNumber(value);
     return EngineFormatted(format, value, date);
@@ -251,7 +252,7 @@ std::string SeriesItemText(const DataSeries& series, int index, const NumberForm
     }
     const std::optional<double> value = SeriesValue(index, series);
     if (!value.has_value()) return {};
-    return FormatLabelValue(format, *value, series.Type() == SeriesValueType::Date);
+    return FormatLabelValue(format, *value, DateIf(series.Type() == SeriesValueType::Date));
 }
 
 void AppendPercentage(PercentLine line, PercentBrackets brackets, double value, double total,

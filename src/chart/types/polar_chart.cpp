@@ -109,7 +109,7 @@ ResultCode InitPolarChart(ChartDocument* document, const GraphArgument& argument
 
 std::string ScaleLabelText(const NumberFormat& format, double value, const Graph& graph) {
     if (IsLogarithmic(graph)) value = std::pow(10.0, value);
-    return FormatLabelValue(format, value, IsDates(graph));
+    return FormatLabelValue(format, value, DateIf(IsDates(graph)));
 }
 
 struct LabelFont {
@@ -174,7 +174,7 @@ AngleResult DrawPolarAngleLabels(ChartDocument& document, AnglePass pass, Point 
         const int degrees = index * kPolarAngleLabelStep;
         const Point centre = PolarAngleLabelPoint(circle, font.lineHeight, degrees);
         const Rect label = LabelAt(document, pass == AnglePass::Draw, centre, font,
-                                   FormatLabelValue(labels.format, degrees, false));
+                                   FormatLabelValue(labels.format, degrees, LabelValue::Number));
         if (pass == AnglePass::Mark) PaintRectMarks(label);
         if (pass == AnglePass::Hit && label.Contains(point)) {
             result.hit = true;
@@ -351,7 +351,7 @@ void DrawPolarSelection(ChartDocument& document, Graph& graph) {
 }
 
 std::string TipValue(const NumberFormat& format, double value) {
-    return FormatLabelValue(format, value, false);
+    return FormatLabelValue(format, value, LabelValue::Number);
 }
 
 void FindPolarTip(TipBlock& block, const Graph& graph) {

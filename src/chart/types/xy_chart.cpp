@@ -473,7 +473,7 @@ PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const G
 }
 
 std::string RealText(const NumberFormat& format, double value) {
-    return FormatLabelValue(format, value, false);
+    return FormatLabelValue(format, value, LabelValue::Number);
 }
 
 LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point at, Graph& graph) {
@@ -623,8 +623,8 @@ void PointerTip(TipBlock& block, const Graph& graph) {
     const double y = TruncateToPixelStep(here.y, next.y - here.y);
     const bool xDates = data->x.kind == static_cast<uint8_t>(ValueKind::Dates);
     const bool yDates = graph.valueKind == static_cast<uint8_t>(ValueKind::Dates);
-    block.text = (FormatLabelValue(graph.tipSettings.secondFormat, x, xDates) + " * " +
-                  FormatLabelValue(graph.tipSettings.valueFormat, y, yDates))
+    block.text = (FormatLabelValue(graph.tipSettings.secondFormat, x, DateIf(xDates)) + " * " +
+                  FormatLabelValue(graph.tipSettings.valueFormat, y, DateIf(yDates)))
                      .substr(0, 255);
 }
 
