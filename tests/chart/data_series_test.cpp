@@ -28,8 +28,10 @@ TEST(DataSeries, EveryNumericTypeReadsAsAValue) {
     const std::vector<std::string_view> names = {"a"};
     EXPECT_EQ(SeriesValue(1, TextSeries(names)), std::nullopt);
     EXPECT_EQ(SeriesValue(3, RealSeries(reals)), std::nullopt);
-    EXPECT_EQ(SeriesValueAsReal(true, 1, LongSeries(std::vector<int32_t>{1000})), 3);
-    EXPECT_EQ(SeriesValueAsReal(true, 1, LongSeries(std::vector<int32_t>{-5})), 0);
+    EXPECT_EQ(SeriesValueAsReal(ValueScale::Logarithmic, 1, LongSeries(std::vector<int32_t>{1000})),
+              3);
+    EXPECT_EQ(SeriesValueAsReal(ValueScale::Logarithmic, 1, LongSeries(std::vector<int32_t>{-5})),
+              0);
 }
 
 TEST(DataSeries, EqualCategoriesAreGatheredAndTheirValuesSummed) {

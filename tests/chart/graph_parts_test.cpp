@@ -202,7 +202,8 @@ TEST(PlainNumbers, KeepTheirSignificantDigits) {
                  {3e9, "3000000000"},
                  {2.5e10 + 0.5, "25000000000.5"}};
     for (const auto& entry : cases) {
-        EXPECT_EQ(FormatLabelValue(NumberFormat{}, entry.value, false), entry.text) << entry.value;
+        EXPECT_EQ(FormatLabelValue(NumberFormat{}, entry.value, LabelValue::Number), entry.text)
+            << entry.value;
     }
 }
 

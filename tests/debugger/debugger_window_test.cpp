@@ -98,7 +98,9 @@ protected:
             nullptr, kBounds, PString255(""), true, kZoomDocumentWindow, kInFrontOfAll, true, 0)));
         auto* view = new ListView(&record_);
         const ScopedPort port(window_->GetToolboxWindow());
-        EXPECT_GE(view->Attach(window_.get(), kViewFrame, true, PString255(""), nullptr, -1), 0);
+        EXPECT_GE(view->Attach(window_.get(), kViewFrame, PaneActivation::Active, PString255(""),
+                               nullptr, -1),
+                  0);
         view->SetMethodRecord(&record_);
         window_->DrawItems();
         return *view;
@@ -479,7 +481,9 @@ TEST_F(DebuggerWindows, TheEditMenuEditsTheFocusedPane) {
     auto* probe = new EditProbe;
     {
         const ScopedPort port(window->GetToolboxWindow());
-        ASSERT_GE(probe->Attach(window, Rect(0, 0, 10, 10), true, PString255(""), nullptr, -1), 0);
+        ASSERT_GE(probe->Attach(window, Rect(0, 0, 10, 10), PaneActivation::Active, PString255(""),
+                                nullptr, -1),
+                  0);
     }
     ASSERT_TRUE(window->SetFocusItem(probe));
     for (int16_t item = 1; item <= 8; ++item)

@@ -69,7 +69,9 @@ protected:
             nullptr, kBounds, PString255(""), true, kZoomDocumentWindow, kInFrontOfAll, true, 0)));
         auto* pane = new WatchListPane(RunningWatchList());
         const ScopedPort port(window_->GetToolboxWindow());
-        EXPECT_GE(pane->Attach(window_.get(), kPaneFrame, true, PString255(""), nullptr, -1), 0);
+        EXPECT_GE(pane->Attach(window_.get(), kPaneFrame, PaneActivation::Active, PString255(""),
+                               nullptr, -1),
+                  0);
         pane->SetListener(&opened);
         return *pane;
     }

@@ -203,8 +203,8 @@ void WalkCategoryBoundaries(GraphOrientation orientation, int parts, const Graph
 
 std::string ScaleValueText(double value, const Graph& graph) {
     const NumberFormat& format = graph.axisLabels[kValueAxis].format;
-    if (IsLog(graph)) return FormatLabelValue(format, std::pow(10.0, value), false);
-    return FormatLabelValue(format, value, IsDates(graph));
+    if (IsLog(graph)) return FormatLabelValue(format, std::pow(10.0, value), LabelValue::Number);
+    return FormatLabelValue(format, value, DateIf(IsDates(graph)));
 }
 
 int ValuePixel(double value, GraphOrientation orientation, const Graph& graph) {

@@ -132,10 +132,10 @@ std::optional<double> SeriesValue(int index, const DataSeries& series) {
     }
 }
 
-double SeriesValueAsReal(bool logarithmic, int index, const DataSeries& series) {
+double SeriesValueAsReal(ValueScale scale, int index, const DataSeries& series) {
     const double value = SeriesValue(index, series).value_or(0);
     if (!std::isfinite(value)) return 0;
-    if (!logarithmic) return value;
+    if (scale == ValueScale::Linear) return value;
     return value > 0 ? std::log10(value) : 0;
 }
 

@@ -25,8 +25,15 @@ DataSeries DateSeries(std::span<const int32_t> dayNumbers);
 
 // The index-th item (from 1) as a value; none for a type without values or an index outside.
 std::optional<double> SeriesValue(int index, const DataSeries& series);
-// The same with 0 for none; with `logarithmic`, log10 of a positive value and 0 for the rest.
-double SeriesValueAsReal(bool logarithmic, int index, const DataSeries& series);
+// How a value is read off its series: as it is, or as its base-10 logarithm.
+enum class ValueScale : uint8_t { Linear, Logarithmic };
+
+constexpr ValueScale LogarithmicIf(bool logarithmic) {
+    return logarithmic ? ValueScale::Logarithmic : ValueScale::Linear;
+}
+
+// The same with 0 for none; on a logarithmic scale, log10 of a positive value and 0 for the rest.
+double SeriesValueAsReal(ValueScale scale, int index, const DataSeries& series);
 // The characters of a text or fixed-text item; empty for others.
 std::string_view SeriesText(int index, const DataSeries& series);
 void SetSeriesValue(int index, double value, DataSeries& series);

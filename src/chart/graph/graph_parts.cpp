@@ -526,11 +526,12 @@ std::string BuildTipText(ChartDocument*, const Graph& graph, int element, int se
         if (tips.valueMode != 0) {
             const bool logarithmic =
                 graph.valueKind == static_cast<uint8_t>(ValueKind::Logarithmic);
-            AppendPercentage(PercentLine::Same,
-                             tips.valueMode == kPercentOnly ? PercentBrackets::None
-                                                            : PercentBrackets::Parentheses,
-                             std::fabs(SeriesValueAsReal(logarithmic, element, values)),
-                             SumAbsValues(element, graph), text);
+            AppendPercentage(
+                PercentLine::Same,
+                tips.valueMode == kPercentOnly ? PercentBrackets::None
+                                               : PercentBrackets::Parentheses,
+                std::fabs(SeriesValueAsReal(LogarithmicIf(logarithmic), element, values)),
+                SumAbsValues(element, graph), text);
         }
     }
     if (text.size() > kLongestFormat) text.resize(kLongestFormat);

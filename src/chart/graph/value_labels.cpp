@@ -234,12 +234,13 @@ double SumAbsValues(int index, const Graph& graph) {
     const bool logarithmic = graph.valueKind == static_cast<uint8_t>(ValueKind::Logarithmic);
     double sum = 0;
     for (const SeriesEntry& entry : graph.seriesList) {
-        sum += std::fabs(SeriesValueAsReal(logarithmic, index, entry.values));
+        sum += std::fabs(SeriesValueAsReal(LogarithmicIf(logarithmic), index, entry.values));
     }
     return sum;
 }
 
-std::string FormatLabelValue(const NumberFormat& format, double value, bool date) {
+std::string FormatLabelValue(const NumberFormat& format, double value, LabelValue kind) {
+    const bool date = kind == LabelValue::Date;
     const bool plain = !format.text.has_value() && format.dateFormat == 0 && format.timeFormat == 0;
     if (plain) return date ? PlainDate(static_cast<int32_t>(value)) : PlainNumber(value);
     return EngineFormatted(format, value, date);
@@ -251,7 +252,7 @@ std::string SeriesItemText(const DataSeries& series, int index, const NumberForm
     }
     const std::optional<double> value = SeriesValue(index, series);
     if (!value.has_value()) return {};
-    return FormatLabelValue(format, *value, series.Type() == SeriesValueType::Date);
+    return FormatLabelValue(format, *value, DateIf(series.Type() == SeriesValueType::Date));
 }
 
 void AppendPercentage(PercentLine line, PercentBrackets brackets, double value, double total,
@@ -283,7 +284,8 @@ std::string ValueLabelText(int series, int point, const Graph& graph) {
     if (content == LabelContent::Percentage || content == LabelContent::ValueAndPercentage ||
         content == LabelContent::CategoryAndPercentage) {
         const bool logarithmic = graph.valueKind == static_cast<uint8_t>(ValueKind::Logarithmic);
-        const double value = std::fabs(SeriesValueAsReal(logarithmic, point, values));
+        const double value =
+            std::fabs(SeriesValueAsReal(LogarithmicIf(logarithmic), point, values));
         const bool alone = content == LabelContent::Percentage;
         AppendPercentage(
             graph.labelOption == kOneLine && !alone ? PercentLine::New : PercentLine::Same,

@@ -45,8 +45,15 @@ enum class LabelContent : uint8_t {
 
 // The sum over every series of the absolute values of their index-th items (from 1).
 double SumAbsValues(int index, const Graph& graph);
+// Whether a label's value is a number or a date (a day number).
+enum class LabelValue : uint8_t { Number, Date };
+
+constexpr LabelValue DateIf(bool date) {
+    return date ? LabelValue::Date : LabelValue::Number;
+}
+
 // The value in the format: dates and times by their format, numbers by the format text.
-std::string FormatLabelValue(const NumberFormat& format, double value, bool date);
+std::string FormatLabelValue(const NumberFormat& format, double value, LabelValue kind);
 // The item of a data series as label text (numbers and dates formatted, texts as they are).
 std::string SeriesItemText(const DataSeries& series, int index, const NumberFormat& format);
 // "12.5%" (the package's decimal point, trailing zeros dropped), "0%" for a total not above 0,

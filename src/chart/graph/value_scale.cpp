@@ -76,7 +76,7 @@ bool ValidUnit(int16_t unit) {
 void RangeOfValues(bool logarithmic, const Graph& graph, double& low, double& high) {
     for (const SeriesEntry& entry : graph.seriesList) {
         for (int index = 1; index <= entry.values.count; ++index) {
-            const double value = SeriesValueAsReal(logarithmic, index, entry.values);
+            const double value = SeriesValueAsReal(LogarithmicIf(logarithmic), index, entry.values);
             low = std::min(low, value);
             high = std::max(high, value);
         }
@@ -89,7 +89,7 @@ void RangeOfStacks(bool logarithmic, const Graph& graph, double& low, double& hi
         double positive = 0;
         double negative = 0;
         for (const SeriesEntry& entry : graph.seriesList) {
-            const double value = SeriesValueAsReal(logarithmic, index, entry.values);
+            const double value = SeriesValueAsReal(LogarithmicIf(logarithmic), index, entry.values);
             (value >= 0 ? positive : negative) += value;
         }
         low = std::min({low, positive, negative});
@@ -365,7 +365,8 @@ void ComputeDataRange(StackingMode stacking, Graph& graph) {
     double low = 0;
     double high = 0;
     if (!graph.seriesList.empty()) {
-        low = high = SeriesValueAsReal(logarithmic, 1, graph.seriesList.front().values);
+        low = high =
+            SeriesValueAsReal(LogarithmicIf(logarithmic), 1, graph.seriesList.front().values);
         if (stacking == StackingMode::None) {
             RangeOfValues(logarithmic, graph, low, high);
         } else {

@@ -166,8 +166,9 @@ void BuildBars(ColumnChartData& data, GraphOrientation orientation, const Graph&
             const int acrossFrom = FixedRound(first);
             const int acrossTo = FixedRound(first + geometry.width);
             x += geometry.step;
-            const double value = SeriesValueAsReal(
-                logarithmic, category, graph.seriesList[static_cast<size_t>(index - 1)].values);
+            const double value =
+                SeriesValueAsReal(LogarithmicIf(logarithmic), category,
+                                  graph.seriesList[static_cast<size_t>(index - 1)].values);
             const BarSpan span =
                 ValueSpan(value, total, data.stacking, positive, negative, orientation, graph);
             data.barRects[entry++] = BarRect(acrossFrom, acrossTo, span, orientation, graph);
@@ -318,8 +319,8 @@ int ColumnValueLabelsPass(ChartDocument& document, LabelsPass pass, Point point,
         const size_t at = static_cast<size_t>(index - 1);
         if (at < graph.labelStyles.size()) ChartSetTextStyle(graph.labelStyles[at]);
         const FontInfo font = TbGetFontInfo();
-        const double value =
-            SeriesValueAsReal(Logarithmic(graph), category, graph.seriesList[at].values);
+        const double value = SeriesValueAsReal(LogarithmicIf(Logarithmic(graph)), category,
+                                               graph.seriesList[at].values);
         ValueLabelRequest request;
         request.pointRect = data->barRects[entry].Moved(graph.depthH, graph.depthV);
         request.direction = value < 0 ? BarDirection::Negative : BarDirection::Positive;

@@ -243,7 +243,7 @@ PlotValues GraphPlotValues(const Graph& graph) {
         std::vector<double>& row = values.emplace_back();
         row.reserve(static_cast<size_t>(std::max(entry.values.count, 0)));
         for (int index = 1; index <= entry.values.count; ++index) {
-            row.push_back(SeriesValueAsReal(false, index, entry.values));
+            row.push_back(SeriesValueAsReal(ValueScale::Linear, index, entry.values));
         }
     }
     return values;

@@ -194,7 +194,7 @@ std::string PieLabelText(const Graph& graph, size_t index) {
     std::string text;
     using enum LabelContent;
     if (content == Value || content == ValueAndPercentage) {
-        text = FormatLabelValue(graph.labelFormat, SliceTotal(graph, index), false);
+        text = FormatLabelValue(graph.labelFormat, SliceTotal(graph, index), LabelValue::Number);
     } else if (content == Category || content == CategoryAndPercentage) {
         text = SeriesItemText(graph.categories, static_cast<int>(index) + 1, graph.labelFormat);
     }

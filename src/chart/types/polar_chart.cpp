@@ -59,12 +59,13 @@ void ComputePolarRange(Graph& graph) {
     double minimum = 0;
     double maximum = 0;
     if (!graph.seriesList.empty()) {
-        minimum = maximum = SeriesValueAsReal(logarithmic, 1, graph.seriesList.front().values);
+        minimum = maximum =
+            SeriesValueAsReal(LogarithmicIf(logarithmic), 1, graph.seriesList.front().values);
     }
     for (size_t series = 0; series < graph.seriesList.size(); series += 2) {
         const DataSeries& values = graph.seriesList[series].values;
         for (int index = 1; index <= values.count; ++index) {
-            const double value = SeriesValueAsReal(logarithmic, index, values);
+            const double value = SeriesValueAsReal(LogarithmicIf(logarithmic), index, values);
             minimum = std::min(minimum, value);
             maximum = std::max(maximum, value);
         }
@@ -108,7 +109,7 @@ ResultCode InitPolarChart(ChartDocument* document, const GraphArgument& argument
 
 std::string ScaleLabelText(const NumberFormat& format, double value, const Graph& graph) {
     if (IsLogarithmic(graph)) value = std::pow(10.0, value);
-    return FormatLabelValue(format, value, IsDates(graph));
+    return FormatLabelValue(format, value, DateIf(IsDates(graph)));
 }
 
 struct LabelFont {
@@ -173,7 +174,7 @@ AngleResult DrawPolarAngleLabels(ChartDocument& document, AnglePass pass, Point 
         const int degrees = index * kPolarAngleLabelStep;
         const Point centre = PolarAngleLabelPoint(circle, font.lineHeight, degrees);
         const Rect label = LabelAt(document, pass == AnglePass::Draw, centre, font,
-                                   FormatLabelValue(labels.format, degrees, false));
+                                   FormatLabelValue(labels.format, degrees, LabelValue::Number));
         if (pass == AnglePass::Mark) PaintRectMarks(label);
         if (pass == AnglePass::Hit && label.Contains(point)) {
             result.hit = true;
@@ -257,8 +258,9 @@ void DrawPolarSpokes(ChartDocument& document, const RingRadii& major, const Grap
 Rect MarkerOf(const Graph& graph, size_t pair, int point) {
     const bool logarithmic = IsLogarithmic(graph);
     const double radius =
-        SeriesValueAsReal(logarithmic, point + 1, graph.seriesList[2 * pair].values);
-    const double angle = SeriesValueAsReal(false, point + 1, graph.seriesList[2 * pair + 1].values);
+        SeriesValueAsReal(LogarithmicIf(logarithmic), point + 1, graph.seriesList[2 * pair].values);
+    const double angle =
+        SeriesValueAsReal(ValueScale::Linear, point + 1, graph.seriesList[2 * pair + 1].values);
     return PolarMarker(PolarCircleIn(graph.plotRect), RadiusAxis(graph), radius, angle);
 }
 
@@ -349,7 +351,7 @@ void DrawPolarSelection(ChartDocument& document, Graph& graph) {
 }
 
 std::string TipValue(const NumberFormat& format, double value) {
-    return FormatLabelValue(format, value, false);
+    return FormatLabelValue(format, value, LabelValue::Number);
 }
 
 void FindPolarTip(TipBlock& block, const Graph& graph) {
@@ -374,11 +376,11 @@ void FindPolarTip(TipBlock& block, const Graph& graph) {
         if ((contents & (kTipCategory | kTipSeriesName)) != 0) text += " : ";
         const size_t pair = static_cast<size_t>(hit.pair - 1);
         const NumberFormat& format = graph.tipSettings.valueFormat;
-        text += TipValue(format,
-                         SeriesValueAsReal(false, hit.point, graph.seriesList[2 * pair].values));
+        text += TipValue(format, SeriesValueAsReal(ValueScale::Linear, hit.point,
+                                                   graph.seriesList[2 * pair].values));
         text += " / ";
-        text += TipValue(
-            format, SeriesValueAsReal(false, hit.point, graph.seriesList[2 * pair + 1].values));
+        text += TipValue(format, SeriesValueAsReal(ValueScale::Linear, hit.point,
+                                                   graph.seriesList[2 * pair + 1].values));
     }
     block.text = text.substr(0, 255);
 }

@@ -106,7 +106,7 @@ bool SharedXFor(const Graph& graph) {
 std::vector<double> AxisValues(const DataSeries& series, uint8_t kind, int count) {
     std::vector<double> values;
     for (int index = 1; index <= count; ++index) {
-        values.push_back(SeriesValueAsReal(IsLogarithmic(kind), index, series));
+        values.push_back(SeriesValueAsReal(LogarithmicIf(IsLogarithmic(kind)), index, series));
     }
     return values;
 }
@@ -338,8 +338,9 @@ std::vector<XYPoint> PointsOf(const Graph& graph, const PlottedSeries& series) {
     std::vector<XYPoint> points;
     for (int index = 1; index <= PointCount(graph); ++index) {
         XYPoint point;
-        point.x = SeriesValueAsReal(IsLogarithmic(xKind), index, *series.x);
-        point.y = SeriesValueAsReal(IsLogarithmic(graph.valueKind), index, *series.y);
+        point.x = SeriesValueAsReal(LogarithmicIf(IsLogarithmic(xKind)), index, *series.x);
+        point.y =
+            SeriesValueAsReal(LogarithmicIf(IsLogarithmic(graph.valueKind)), index, *series.y);
         point.pixel = XYPixel(mapping, point.x, point.y, OffsetLimit::KeepOnAxis);
         const Point p = point.pixel;
         point.marker = {p.v - kMarkerHalf, p.h - kMarkerHalf, p.v + kMarkerHalf, p.h + kMarkerHalf};
@@ -472,7 +473,7 @@ PointHit DrawXYPoints(ChartDocument& document, PointPass pass, Point at, const G
 }
 
 std::string RealText(const NumberFormat& format, double value) {
-    return FormatLabelValue(format, value, false);
+    return FormatLabelValue(format, value, LabelValue::Number);
 }
 
 LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point at, Graph& graph) {
@@ -489,10 +490,10 @@ LabelResult XYValueLabels(ChartDocument& document, LabelPass pass, Point at, Gra
             const Point p = points[index].pixel;
             std::string text;
             if (content == LabelContent::Value) {
-                const double x =
-                    SeriesValueAsReal(false, static_cast<int>(index) + 1, *plotted[series].x);
-                const double y =
-                    SeriesValueAsReal(false, static_cast<int>(index) + 1, *plotted[series].y);
+                const double x = SeriesValueAsReal(ValueScale::Linear, static_cast<int>(index) + 1,
+                                                   *plotted[series].x);
+                const double y = SeriesValueAsReal(ValueScale::Linear, static_cast<int>(index) + 1,
+                                                   *plotted[series].y);
                 text = "(" + RealText(graph.labelFormat, x) + " ; " +
                        RealText(graph.labelFormat, y) + ")";
             } else {
@@ -622,8 +623,8 @@ void PointerTip(TipBlock& block, const Graph& graph) {
     const double y = TruncateToPixelStep(here.y, next.y - here.y);
     const bool xDates = data->x.kind == static_cast<uint8_t>(ValueKind::Dates);
     const bool yDates = graph.valueKind == static_cast<uint8_t>(ValueKind::Dates);
-    block.text = (FormatLabelValue(graph.tipSettings.secondFormat, x, xDates) + " * " +
-                  FormatLabelValue(graph.tipSettings.valueFormat, y, yDates))
+    block.text = (FormatLabelValue(graph.tipSettings.secondFormat, x, DateIf(xDates)) + " * " +
+                  FormatLabelValue(graph.tipSettings.valueFormat, y, DateIf(yDates)))
                      .substr(0, 255);
 }
 
@@ -652,10 +653,10 @@ void FindXYTip(ChartDocument& document, TipBlock& block, Graph& graph) {
         if (!text.empty()) text += " : ";
         const PlottedSeries series = PlottedOf(graph)[static_cast<size_t>(hit.series - 1)];
         text += RealText(graph.tipSettings.secondFormat,
-                         SeriesValueAsReal(false, hit.point, *series.x));
+                         SeriesValueAsReal(ValueScale::Linear, hit.point, *series.x));
         text += " * ";
-        text +=
-            RealText(graph.tipSettings.valueFormat, SeriesValueAsReal(false, hit.point, *series.y));
+        text += RealText(graph.tipSettings.valueFormat,
+                         SeriesValueAsReal(ValueScale::Linear, hit.point, *series.y));
     }
     block.text = text.substr(0, 255);
 }

@@ -317,10 +317,12 @@ void Accept(NetParamBlock& block) {
 }
 
 enum class ReadLength { AsItComes, Exact };
+enum class Transfer { Read, Write };
 
 // Starts a transfer; it is done at once when the socket allows.
-void StartTransfer(NetParamBlock& block, bool isRead,
+void StartTransfer(NetParamBlock& block, Transfer direction,
                    ReadLength readLength = ReadLength::AsItComes) {
+    const bool isRead = direction == Transfer::Read;
     Connection* connection = FindConnection(block.connection);
     if (connection == nullptr || block.length < 0 || (block.length > 0 && !block.buffer.Get())) {
         block.status = kNetNoSuchConnection;
@@ -537,8 +539,8 @@ extern "C" __attribute__((visibility("default"))) int32_t vexlink(kz::NetParamBl
             block->status = 0;
             break;
         case NetSelector::AltListen: Accept(*block); break;
-        case NetSelector::AltRead: StartTransfer(*block, true); break;
-        case NetSelector::AltWrite: StartTransfer(*block, false); break;
+        case NetSelector::AltRead: StartTransfer(*block, Transfer::Read); break;
+        case NetSelector::AltWrite: StartTransfer(*block, Transfer::Write); break;
         case NetSelector::AltClose:
         case NetSelector::Close:
             if (Connection* connection = FindConnection(block->connection)) {
@@ -554,8 +556,8 @@ extern "C" __attribute__((visibility("default"))) int32_t vexlink(kz::NetParamBl
         case NetSelector::FindAddr: FindAddress(*block); break;
         case NetSelector::AltOpen:
         case NetSelector::PeerOpen: OpenToPeer(*block); break;
-        case NetSelector::PeerRead: StartTransfer(*block, true, ReadLength::Exact); break;
-        case NetSelector::PeerWrite: StartTransfer(*block, false); break;
+        case NetSelector::PeerRead: StartTransfer(*block, Transfer::Read, ReadLength::Exact); break;
+        case NetSelector::PeerWrite: StartTransfer(*block, Transfer::Write); break;
         case NetSelector::PeerPoll: block->status = 0; break;
         case NetSelector::PeerListen: ListenOnName(*block); break;
         case NetSelector::PeerPublish: block->status = PublishName(*block); break;

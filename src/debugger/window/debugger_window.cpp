@@ -315,7 +315,8 @@ void DebuggerWindow::MakeItems() {
     Rect place{kButtonGap, kButtonGap, kButtonStrip - kButtonGap, kButtonGap + kButtonWidth};
     for (const Button& button : kButtons) {
         auto* item = new PushButtonItem;
-        if (item->Attach(this, place, true, PString255(button.title), nullptr, -1) < 0) {
+        if (item->Attach(this, place, PaneActivation::Active, PString255(button.title), nullptr,
+                         -1) < 0) {
             delete item;
             continue;
         }
@@ -330,11 +331,13 @@ void DebuggerWindow::MakeItems() {
     values_ = new ExplorerPaneItem(ExplorerMode::Explorer);
     for (PaneBase* item : std::initializer_list<PaneBase*>{location_, stopMessage_, source_, chain_,
                                                            watches_, values_}) {
-        if (item->Attach(this, kPlaceholderRect, true, none, nullptr, -1) < 0) delete item;
+        if (item->Attach(this, kPlaceholderRect, PaneActivation::Active, none, nullptr, -1) < 0) {
+            delete item;
+        }
     }
     for (const Split split : {Split::Values, Split::Chain, Split::WatchedValues}) {
         auto* bar = new SplitBarItem(*this, split);
-        if (bar->Attach(this, kPlaceholderRect, true, none, nullptr, -1) < 0) {
+        if (bar->Attach(this, kPlaceholderRect, PaneActivation::Active, none, nullptr, -1) < 0) {
             delete bar;
             continue;
         }

@@ -157,7 +157,7 @@ void TakeSamples(ProcessHistory& history, int16_t state, int32_t totalTicks, int
 // The list -------------------------------------------------------------------------------------
 
 ProcessListPane::ProcessListPane(ContainerPane* parent) : RowListPane(parent) {
-    UpdateProcessViewer(true);
+    UpdateProcessViewer(Sampling::Now);
 }
 
 void ProcessListPane::SetSpeed(int speed) {
@@ -190,7 +190,8 @@ void ProcessListPane::AddRows() {
     }
 }
 
-void ProcessListPane::UpdateProcessViewer(bool force) {
+void ProcessListPane::UpdateProcessViewer(Sampling sampling) {
+    const bool force = sampling == Sampling::Now;
     const uint32_t now = TbTickCount();
     const uint32_t passed = now - lastUpdate_;
     if (!force && passed <= static_cast<uint32_t>(intervalSeconds_ * kTicksPerSecond)) return;
@@ -220,7 +221,7 @@ void ProcessListPane::UpdateProcessViewer(bool force) {
 
 void ProcessListPane::UpdateContents(int32_t flag) {
     RowListPane::UpdateContents(flag);
-    UpdateProcessViewer(false);
+    UpdateProcessViewer(Sampling::WhenDue);
 }
 
 // The graphs of an opened row lie in its detail part, in the second and third columns.
@@ -314,7 +315,7 @@ void ProcessListPane::ObeyProcessCommand(int32_t command) {
         case kAbort: AbortProcessFromTool(static_cast<ProcessNumber>(process)); break;
         default: break;
     }
-    UpdateProcessViewer(true);
+    UpdateProcessViewer(Sampling::Now);
 }
 
 // Drawing --------------------------------------------------------------------------------------

@@ -182,8 +182,10 @@ public:
 
     explicit ProcessListPane(ContainerPane* parent);
 
-    // Takes the samples of the seconds since the last update, when the interval has passed.
-    void UpdateProcessViewer(bool force);
+    // Takes the samples of the seconds since the last update when the interval has passed, or at
+    // once as one second's.
+    enum class Sampling : uint8_t { WhenDue, Now };
+    void UpdateProcessViewer(Sampling sampling);
     void UpdateContents(int32_t flag) override;
     void Draw(GdiPort& port) override;
     void Click(const PanePoint& point) override;

@@ -240,11 +240,11 @@ void RuntimeInfoController::EnableButtons() {
     const int16_t shownPage = shown_.page;
     shown_ = WantedEnabling();
     for (size_t i = 0; i < shown_.commands.size(); ++i)
-        EnableObject(kProcessButtons[i], shown_.commands[i]);
+        EnableObject(kProcessButtons[i], AvailableIf(shown_.commands[i]));
     // Break points are set in the margin of a method's source view; the page only lists them.
-    EnableObject("bAddBreak", false);
-    for (const char* button : kBreakButtons) EnableObject(button, shown_.breakChosen);
-    for (const char* button : kCatchButtons) EnableObject(button, shown_.catchChosen);
+    EnableObject("bAddBreak", Availability::Disabled);
+    for (const char* button : kBreakButtons) EnableObject(button, AvailableIf(shown_.breakChosen));
+    for (const char* button : kCatchButtons) EnableObject(button, AvailableIf(shown_.catchChosen));
     if (shown_.page == shownPage) return;
     for (const char* button : kProcessButtons) InvalidateObject(button);
     InvalidateObject("bAddBreak");

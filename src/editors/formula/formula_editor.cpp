@@ -181,8 +181,8 @@ public:
 
     void OnOpened() override {
         if (files_ == FormulaFiles::Refused) {
-            EnableObject(kLoadButton, false);
-            EnableObject(kSaveButton, false);
+            EnableObject(kLoadButton, Availability::Disabled);
+            EnableObject(kSaveButton, Availability::Disabled);
         }
         SetObjectVisible(kQueryTitle, MatchBy::ObjectName, mode_ != kQueryMode);
         SetObjectVisible(kApplyTitle, MatchBy::ObjectName, mode_ != kApplyMode);

@@ -371,10 +371,10 @@ private:
 
     void UpdateButtons() {
         const bool rowSelected = SelectedCriterion() >= 0;
-        EnableObject(kEditButton, rowSelected);
-        EnableObject(kRemoveButton, rowSelected);
-        EnableObject(kRemoveAllButton, !sorted_.empty());
-        EnableObject(kAcceptButton, !sorted_.empty());
+        EnableObject(kEditButton, AvailableIf(rowSelected));
+        EnableObject(kRemoveButton, AvailableIf(rowSelected));
+        EnableObject(kRemoveAllButton, AvailableIf(!sorted_.empty()));
+        EnableObject(kAcceptButton, AvailableIf(!sorted_.empty()));
     }
 
     // A round ends by drawing what changed; an event inside one draws it at once.

@@ -778,10 +778,10 @@ private:
     // caller asked for a search in the selection.
     void UpdateQueryButtons() {
         const bool offered = SearchIsOffered();
-        EnableObject(kSearchButton, offered && asked_ == QueryScope::Table);
-        EnableObject(kSelectionSearchButton, offered);
-        EnableObject(kDeleteButton, SelectedRow() != 0);
-        EnableObject(kClearButton, !lines_.empty());
+        EnableObject(kSearchButton, AvailableIf(offered && asked_ == QueryScope::Table));
+        EnableObject(kSelectionSearchButton, AvailableIf(offered));
+        EnableObject(kDeleteButton, AvailableIf(SelectedRow() != 0));
+        EnableObject(kClearButton, AvailableIf(!lines_.empty()));
     }
 
     // An event inside a round draws what it changed at once.

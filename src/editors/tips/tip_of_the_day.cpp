@@ -113,7 +113,7 @@ public:
     bool OnLoadDone() override {
         SetLong(kShowCheckBox, ShowsTipsAtStartUp() ? 1 : 0);
         ShowTip(RandomTip(static_cast<int>(tips_.size())));
-        EnableObject(kPreviousButton, false);
+        EnableObject(kPreviousButton, Availability::Disabled);
         return true;
     }
 
@@ -121,12 +121,12 @@ public:
         if (object.EqualsCString(kNextButton)) {
             history_.push_back(shown_);
             ShowTip(RandomTip(static_cast<int>(tips_.size())));
-            EnableObject(kPreviousButton, true);
+            EnableObject(kPreviousButton, Availability::Enabled);
         } else if (object.EqualsCString(kPreviousButton)) {
             if (history_.empty()) return;
             ShowTip(history_.back());
             history_.pop_back();
-            EnableObject(kPreviousButton, !history_.empty());
+            EnableObject(kPreviousButton, AvailableIf(!history_.empty()));
         } else if (object.EqualsCString(kShowCheckBox)) {
             const uint8_t show = GetLong(kShowCheckBox) != 0 ? 1 : 0;
             static_cast<void>(SetPreferenceData(kShowTipsType, kShowTipsId, {&show, 1},

@@ -115,7 +115,7 @@ public:
     }
 
     void OnOpened() override {
-        if (StructureIsReadOnly) EnableObject(kAcceptButton, false);
+        if (StructureIsReadOnly) EnableObject(kAcceptButton, Availability::Disabled);
     }
 
     int32_t OnObjectEvent(int16_t, PStringView object, bool cancelled, bool& done) override {
@@ -196,7 +196,7 @@ public:
     }
 
     void OnOpened() override {
-        if (StructureIsReadOnly) EnableObject(kAcceptButton, false);
+        if (StructureIsReadOnly) EnableObject(kAcceptButton, Availability::Disabled);
     }
 
     int32_t OnObjectEvent(int16_t, PStringView, bool cancelled, bool& done) override {

@@ -461,12 +461,12 @@ private:
 
     void UpdateButtons() {
         const bool mayEdit = MayEdit() && !StructureIsReadOnly;
-        EnableObject(kNewUserButton, mayEdit);
-        EnableObject(kNewGroupButton, mayEdit);
-        EnableObject(kEditUserButton, MayEditUser() && !StructureIsReadOnly);
-        EnableObject(kEditGroupButton, mayEdit && SelectedGroup() != 0);
-        EnableObject(kExportButton, mayEdit);
-        EnableObject(kImportButton, mayEdit);
+        EnableObject(kNewUserButton, AvailableIf(mayEdit));
+        EnableObject(kNewGroupButton, AvailableIf(mayEdit));
+        EnableObject(kEditUserButton, AvailableIf(MayEditUser() && !StructureIsReadOnly));
+        EnableObject(kEditGroupButton, AvailableIf(mayEdit && SelectedGroup() != 0));
+        EnableObject(kExportButton, AvailableIf(mayEdit));
+        EnableObject(kImportButton, AvailableIf(mayEdit));
     }
 
     void Refresh() {

@@ -145,8 +145,9 @@ bool DialogController::IsClickedObject(PStringView name) const {
     return clickedName_ != nullptr && NameEqualsCString(*clickedName_, name);
 }
 
-void DialogController::EnableObject(PStringView variable, bool enabled) {
+void DialogController::EnableObject(PStringView variable, Availability availability) {
     if (dialog_ == nullptr) return;
+    const bool enabled = availability == Availability::Enabled;
     if (IsDialogVariableEnabled(*dialog_, variable) != enabled) {
         EnableDialogVariable(*dialog_, variable, enabled);
     }

@@ -67,7 +67,12 @@ public:
     bool IsClickedObject(PStringView name) const;
     bool WasResized() const { return IsClickedObject(kResizedRoundName); }
 
-    void EnableObject(PStringView variable, bool enabled);
+    // Whether an object can be used.
+    enum class Availability : uint8_t { Disabled, Enabled };
+    static constexpr Availability AvailableIf(bool condition) {
+        return condition ? Availability::Enabled : Availability::Disabled;
+    }
+    void EnableObject(PStringView variable, Availability availability);
     void SetObjectEnterable(PStringView variable, bool enterable);
     // The text being typed into the variable's object, cut to 255 characters, or else the
     // variable's text.

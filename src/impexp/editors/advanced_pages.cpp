@@ -109,21 +109,21 @@ void ImportExportDialog::ShowAdvancedPages() {
     GotoPage(kFirstPage);
     ShowWidthFields();
     if (transfer_.advancedOptions == 0) {
-        EnableObject("t_Page", false);
+        EnableObject("t_Page", Availability::Disabled);
         ShowByName("t_Page", false);
         SetLong("ck_Advanced", 0);
         return;
     }
     const std::vector<PageEntry> tabs = TabsOfFormat(direction_, transfer_.formatKind);
     if (tabs.empty()) {
-        EnableObject("t_Page", false);
+        EnableObject("t_Page", Availability::Disabled);
         return;
     }
     FillPageList(pageList_, tabs);
     SetLong("t_Page", HierListReference(&pageList_));
     SetLong("ck_Advanced", 1);
     ShowByName("t_Page", true);
-    EnableObject("t_Page", true);
+    EnableObject("t_Page", Availability::Enabled);
 }
 
 // A row past the map's last is its last; one below the first, the first.

@@ -118,7 +118,7 @@ void ImportExportDialog::ShowSelectedFormats() {
             any = true;
         }
         SetLong(popUp.name, shown);
-        EnableObject(popUp.name, any);
+        EnableObject(popUp.name, AvailableIf(any));
     }
 }
 

@@ -135,7 +135,7 @@ void ImportExportDialog::LineNumbersChanged() {
 // A cleared title keeps its text for when it is set again, and its entry shows none meanwhile.
 void ImportExportDialog::TitleChanged() {
     transfer_.writeTitle = GetLong("ck_Title") != 0;
-    EnableObject("v_Title", transfer_.writeTitle);
+    EnableObject("v_Title", AvailableIf(transfer_.writeTitle));
     if (!transfer_.writeTitle) {
         TitleTextChanged();
         SetString("v_Title", Text255());
@@ -232,10 +232,10 @@ void ImportExportDialog::ColumnsFromForm() {
 void ImportExportDialog::ShowMode() {
     const bool fromForm = transfer_.useForm;
     SetLong("t_Mode", fromForm ? kFormRow : kFieldsRow);
-    EnableObject("l_Form", fromForm);
-    EnableObject("l_Fields", !fromForm);
+    EnableObject("l_Form", AvailableIf(fromForm));
+    EnableObject("l_Fields", AvailableIf(!fromForm));
     for (const char* button : {"b_AddField", "b_AddAll", "b_DelField", "b_DelAll"})
-        EnableObject(button, !fromForm);
+        EnableObject(button, AvailableIf(!fromForm));
 }
 
 void ImportExportDialog::FillFormList() {
@@ -253,7 +253,7 @@ void ImportExportDialog::FillFormList() {
         transfer_.formNumber = 1;
     SetLong("l_Form", names.empty() ? 0 : transfer_.formNumber);
     // A table without forms has no columns to take from one.
-    EnableObject("t_Mode", !names.empty());
+    EnableObject("t_Mode", AvailableIf(!names.empty()));
     if (names.empty()) transfer_.useForm = false;
 }
 

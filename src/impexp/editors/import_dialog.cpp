@@ -90,15 +90,15 @@ void ImportDialog::LoadDirectionControls() {
     ShowByName("ck_Create", MayCreateTable());
     SetLong("ck_Create", creating ? 1 : 0);
     SetString("v_TableName", MacText(transfer_.newTableName));
-    EnableObject("v_TableName", creating);
+    EnableObject("v_TableName", AvailableIf(creating));
     // A new table's fields may take their names from a line of titles.
     ShowByName("ck_ColumnTitle", creating);
-    EnableObject("a_Table", !creating);
+    EnableObject("a_Table", AvailableIf(!creating));
     // A new table takes every column of the file, as the file has them.
     const bool choosing = !creating && !transfer_.useForm;
-    EnableObject("b_AddField", choosing);
-    EnableObject("b_DelField", choosing);
-    if (creating) EnableObject("t_Mode", false);
+    EnableObject("b_AddField", AvailableIf(choosing));
+    EnableObject("b_DelField", AvailableIf(choosing));
+    if (creating) EnableObject("t_Mode", Availability::Disabled);
 }
 
 // Every column of the file becomes a field of the new table, so no column keeps a field.

@@ -189,7 +189,7 @@ void ImportExportDialog::LoadControls() {
     SetLong("ck_LineNumber", transfer_.lineNumbers ? 1 : 0);
     SetLong("ck_Title", transfer_.writeTitle ? 1 : 0);
     SetString("v_Title", MacText(transfer_.writeTitle ? transfer_.titleText : std::string()));
-    EnableObject("v_Title", transfer_.writeTitle);
+    EnableObject("v_Title", AvailableIf(transfer_.writeTitle));
     SetLong("r_All", transfer_.allRecords ? 1 : 0);
     SetLong("r_Select", transfer_.allRecords ? 0 : 1);
     const auto mode = static_cast<int16_t>(transfer_.importMode);
@@ -402,12 +402,12 @@ void ImportExportDialog::ShowFileName() {
 // Events ------------------------------------------------------------------------------------------
 
 void ImportExportDialog::UpdateOkButton() {
-    EnableObject("b_OK", CanRun());
+    EnableObject("b_OK", AvailableIf(CanRun()));
 }
 
 bool ImportExportDialog::HandleEngineEvent(Pane*, int32_t code, intptr_t data) {
     if (code != kEnableCancelEvent) return false;
-    EnableObject("b_Cancel", data != 0);
+    EnableObject("b_Cancel", AvailableIf(data != 0));
     return true;
 }
 

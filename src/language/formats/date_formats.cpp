@@ -32,6 +32,7 @@ std::string Printed(const char* format, Numbers... numbers) {
 }
 
 enum class YearWidth { Two, Four };
+enum class DateSeparator { None, Host };
 enum class DatePart { Day, Month, Year };
 
 std::array<DatePart, 3> PartsInHostOrder() {
@@ -47,13 +48,13 @@ std::array<DatePart, 3> PartsInHostOrder() {
 }
 
 // The three numbers in the host's order, between its separator.
-std::string NumericDate(Date date, YearWidth width, bool separated) {
+std::string NumericDate(Date date, YearWidth width, DateSeparator separator) {
     const int year = width == YearWidth::Two ? date.year % kYearsInCentury : date.year;
-    const std::string separator =
-        separated ? std::string(1, CurrentFormatSettings.dateSeparator) : "";
+    const std::string between =
+        separator == DateSeparator::Host ? std::string(1, CurrentFormatSettings.dateSeparator) : "";
     std::string text;
     for (const DatePart part : PartsInHostOrder()) {
-        if (!text.empty()) text += separator;
+        if (!text.empty()) text += between;
         switch (part) {
             case DatePart::Day: text += Printed("%02d", date.day); break;
             case DatePart::Month: text += Printed("%02d", date.month); break;
@@ -116,8 +117,8 @@ std::string DateToText(Date date, int16_t code) {
         case 2:
         case 5:
         case 6: return WordDate(date, code);
-        case 4: return NumericDate(date, YearWidth::Two, true);
-        case 7: return NumericDate(date, YearWidth::Four, false);
+        case 4: return NumericDate(date, YearWidth::Two, DateSeparator::Host);
+        case 7: return NumericDate(date, YearWidth::Four, DateSeparator::None);
         case 8:
             return date == Date{} ? std::string()
                                   : Printed("%04d-%02d-%02d", date.year, date.month, date.day);
@@ -125,7 +126,7 @@ std::string DateToText(Date date, int16_t code) {
             return date == Date{}
                        ? std::string()
                        : Printed("%04d-%02d-%02dT00:00:00", date.year, date.month, date.day);
-        default: return NumericDate(date, YearWidth::Four, true);
+        default: return NumericDate(date, YearWidth::Four, DateSeparator::Host);
     }
 }
 

@@ -227,7 +227,8 @@ TEST_F(KitWindows, AThreeStateCheckBoxCyclesAndIgnoresAReleaseOutside) {
     AddItems({});
     TestWindow& window = Open();
     auto* box = new LookItem(LookPart::CheckBox);
-    ASSERT_GE(box->Attach(&window, {20, 20, 40, 160}, true, "Mixed", nullptr, -1), 0);
+    ASSERT_GE(box->Attach(&window, {20, 20, 40, 160}, PaneActivation::Active, "Mixed", nullptr, -1),
+              0);
     box->GetLookMessage().flags |= look_flag::kMixedState;
     const Point inside = Global({30, 40});
     std::vector<int> values;
@@ -250,7 +251,8 @@ public:
         left = NewUserItem({0, 0, 200, 100}, true, nullptr, index);
         right = NewUserItem({0, 105, 200, 300}, true, nullptr, index);
         separator = new SeparatorItem;
-        static_cast<void>(separator->Attach(this, {0, 100, 200, 120}, true, {}, nullptr, -1));
+        static_cast<void>(
+            separator->Attach(this, {0, 100, 200, 120}, PaneActivation::Active, {}, nullptr, -1));
     }
     void Layout() override {
         if (separator == nullptr) return;
@@ -313,9 +315,10 @@ TEST_F(KitWindows, AToolButtonFitsItsIconAndReportsOnlyAReleaseInside) {
     AddItems({});
     TestWindow& window = Open();
     auto* plain = new PixmapItem(0, 7, -1, -1);
-    ASSERT_GE(plain->Attach(&window, {10, 10, 40, 50}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(plain->Attach(&window, {10, 10, 40, 50}, PaneActivation::Active, {}, nullptr, -1), 0);
     auto* titled = new PixmapItem(0, 8, -1, -1);
-    ASSERT_GE(titled->Attach(&window, {50, 10, 80, 150}, true, "Wrap", nullptr, -1), 0);
+    ASSERT_GE(
+        titled->Attach(&window, {50, 10, 80, 150}, PaneActivation::Active, "Wrap", nullptr, -1), 0);
     EXPECT_EQ(plain->GetFrame(), Rect(10, 10, 32, 32));
     EXPECT_EQ(titled->GetFrame(), Rect(50, 10, 72, 150)) << "a title keeps the width";
     EXPECT_EQ(plain->GetValue(), -1);
@@ -332,7 +335,8 @@ TEST_F(KitWindows, ARowDraggedFromATextListIsDroppedIntoAnEditItem) {
     AddItems({{DialogItemType::EditText, {10, 10, 26, 200}, ""}});
     TestWindow& window = Open();
     auto* list = new TextListItem;
-    ASSERT_GE(list->Attach(&window, {40, 10, 160, 200}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(list->Attach(&window, {40, 10, 160, 200}, PaneActivation::Active, {}, nullptr, -1),
+              0);
     HierListItem* first = nullptr;
     HierListItem* last = nullptr;
     for (const char* text : {"alpha", "beta"})
@@ -358,8 +362,10 @@ TEST_F(KitWindows, AListDefinitionStaysBoundUntilItsLastListGoes) {
     const ListDefinition drawRows = StandardListDefinition;
     auto* first = new ListManagerItem;
     auto* second = new ListManagerItem;
-    ASSERT_GE(first->Attach(&window, {10, 10, 100, 150}, true, {}, nullptr, -1), 0);
-    ASSERT_GE(second->Attach(&window, {10, 160, 100, 300}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(first->Attach(&window, {10, 10, 100, 150}, PaneActivation::Active, {}, nullptr, -1),
+              0);
+    ASSERT_GE(second->Attach(&window, {10, 160, 100, 300}, PaneActivation::Active, {}, nullptr, -1),
+              0);
     ASSERT_TRUE(first->CreateList(kNumber, drawRows));
     ASSERT_TRUE(second->CreateList(kNumber, drawRows));
     EXPECT_EQ(ListDefinitionUseCount(kNumber), 2);
@@ -392,15 +398,22 @@ TEST_F(KitWindows, EveryItemKindDrawsInEveryLook) {
     int index = -1;
     static_cast<void>(window.NewScrollBar({110, 274, 190, 290}, true, 0, 10, index));
     auto* list = new ListManagerItem;
-    ASSERT_GE(list->Attach(&window, {110, 10, 190, 130}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(list->Attach(&window, {110, 10, 190, 130}, PaneActivation::Active, {}, nullptr, -1),
+              0);
     SetListRows({"One", "Two", "Three"}, list->GetList());
     auto* tool = new PixmapItem(140, 1, -1, -1);
-    ASSERT_GE(tool->Attach(&window, {110, 140, 132, 260}, true, "Tool", nullptr, -1), 0);
+    ASSERT_GE(
+        tool->Attach(&window, {110, 140, 132, 260}, PaneActivation::Active, "Tool", nullptr, -1),
+        0);
     auto* box = new LookItem(LookPart::CheckBox);
-    ASSERT_GE(box->Attach(&window, {140, 140, 160, 260}, true, "Look box", nullptr, -1), 0);
+    ASSERT_GE(
+        box->Attach(&window, {140, 140, 160, 260}, PaneActivation::Active, "Look box", nullptr, -1),
+        0);
     box->SetValue(1);
     auto* separator = new SeparatorItem;
-    ASSERT_GE(separator->Attach(&window, {170, 140, 180, 260}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(
+        separator->Attach(&window, {170, 140, 180, 260}, PaneActivation::Active, {}, nullptr, -1),
+        0);
 
     for (int look = 1; look <= 4; ++look) {
         SelectCurrentLook(static_cast<uint8_t>(look - 1));
@@ -425,7 +438,8 @@ TEST_F(KitWindows, SelectAllInATreeListKeepsTheTextAndClearDeletesIt) {
     TestWindow& window = Open();
     auto* tree =
         new ListTreeViewItem(nullptr, 0, view_flag::kSelectable | view_flag::kEditable, false);
-    ASSERT_GE(tree->Attach(&window, {10, 10, 180, 280}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(tree->Attach(&window, {10, 10, 180, 280}, PaneActivation::Active, {}, nullptr, -1),
+              0);
     char text[] = "Orders";
     HierItemInfo info;
     info.firstText = text;
@@ -471,7 +485,8 @@ TEST_F(KitWindows, AScrollBarMovesOnlyWhereItsTargetAgrees) {
     AddItems({});
     TestWindow& window = Open();
     auto* target = new Target;
-    ASSERT_GE(target->Attach(&window, {10, 10, 150, 200}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(target->Attach(&window, {10, 10, 150, 200}, PaneActivation::Active, {}, nullptr, -1),
+              0);
     int index = -1;
     ScrollBarItem* bar = window.NewScrollBar({10, 200, 150, 216}, true, 0, 20, index);
     ASSERT_NE(bar, nullptr);
@@ -546,7 +561,7 @@ TEST_F(KitWindows, AnUpdateIsDrawnThroughAnOffscreenImageUnlessTheWindowDrawsDir
     AddItems({});
     TestWindow& window = Open();
     auto* item = new RedItem;
-    ASSERT_GE(item->Attach(&window, {20, 20, 40, 60}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(item->Attach(&window, {20, 20, 40, 60}, PaneActivation::Active, {}, nullptr, -1), 0);
     const Point inside{static_cast<int16_t>(kBounds.top + 30),
                        static_cast<int16_t>(kBounds.left + 40)};
     for (const bool offscreen : {true, false}) {

@@ -94,8 +94,9 @@ void FormController::ShowByVariable(const char* name, bool show) {
     Ask(KZEpDialogShowByName, name, shown);
 }
 
-void FormController::EnableObject(const char* name, bool enabled) {
-    Change(KZEpDialogEnableButton, name, [&](DialogCall& call) { call->flag1 = enabled ? 1 : 0; });
+void FormController::EnableObject(const char* name, Availability availability) {
+    Change(KZEpDialogEnableButton, name,
+           [&](DialogCall& call) { call->flag1 = availability == Availability::Enabled ? 1 : 0; });
 }
 
 void FormController::SetEnterable(const char* name, bool enterable) {

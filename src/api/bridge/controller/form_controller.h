@@ -282,7 +282,12 @@ public:
     void GotoObject(const char* name);
     void ShowByName(const char* name, bool show);
     void ShowByVariable(const char* name, bool show);
-    void EnableObject(const char* name, bool enabled);
+    // Whether an object can be used.
+    enum class Availability : uint8_t { Disabled, Enabled };
+    static constexpr Availability AvailableIf(bool condition) {
+        return condition ? Availability::Enabled : Availability::Disabled;
+    }
+    void EnableObject(const char* name, Availability availability);
     void SetEnterable(const char* name, bool enterable);
     enum class TitleOf { ObjectsNamed, ObjectsShowingVariable };
     void SetObjectTitle(const char* name, TitleOf which, const String& title);

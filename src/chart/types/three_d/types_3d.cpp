@@ -38,7 +38,7 @@ bool Logarithmic(const Graph& graph) {
 
 double ValueOf(int category, int series, const Graph& graph) {
     const SeriesEntry& entry = graph.seriesList[static_cast<size_t>(series - 1)];
-    return SeriesValueAsReal(Logarithmic(graph), category, entry.values);
+    return SeriesValueAsReal(LogarithmicIf(Logarithmic(graph)), category, entry.values);
 }
 
 // Model units of the box's height per value unit.

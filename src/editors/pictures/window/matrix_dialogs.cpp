@@ -48,8 +48,11 @@ int16_t Clamped(int32_t value, int32_t least) {
     return static_cast<int16_t>(std::clamp(value, least, kMostCells));
 }
 
-bool Inside(int16_t value, int16_t count, bool endToo) {
-    return value >= 0 && (endToo ? value <= count : value < count);
+// Whether a place just past the last column or row counts as inside.
+enum class EndPlace : uint8_t { Outside, Inside };
+
+bool Inside(int16_t value, int16_t count, EndPlace end) {
+    return value >= 0 && (end == EndPlace::Inside ? value <= count : value < count);
 }
 
 }  // namespace
@@ -69,7 +72,8 @@ bool PictureWizardSettingDialog::OnLoad() {
     return true;
 }
 
-void PictureWizardSettingDialog::ShowCellObjects(bool enterable) {
+void PictureWizardSettingDialog::ShowCellObjects(MatrixPart part) {
+    const bool enterable = part == MatrixPart::OneCell;
     SetEnterable(kCellColumn, enterable);
     SetEnterable(kCellRow, enterable);
     SetPictureVariable(kPreview, ApplicationResources,
@@ -80,13 +84,13 @@ bool PictureWizardSettingDialog::OnLoadDone() {
     SetLong(kColumns, columns_);
     SetLong(kRows, rows_);
     SetLong(kWhole, 1);
-    ShowCellObjects(false);
+    ShowCellObjects(MatrixPart::Whole);
     return true;
 }
 
 void PictureWizardSettingDialog::OnObjectChanged(const String& object, int16_t) {
-    if (object.EqualsCString(kWhole)) ShowCellObjects(false);
-    if (object.EqualsCString(kOneCell)) ShowCellObjects(true);
+    if (object.EqualsCString(kWhole)) ShowCellObjects(MatrixPart::Whole);
+    if (object.EqualsCString(kOneCell)) ShowCellObjects(MatrixPart::OneCell);
 }
 
 bool PictureWizardSettingDialog::CanAccept() {
@@ -105,11 +109,11 @@ bool IsCellEditValid(const CellEdit& edit, CellEditKind kind, int16_t columns, i
     const bool cells = edit.what == CellEditWhat::Cells;
     const bool usesColumn = cells || edit.what == CellEditWhat::Columns;
     const bool usesRow = cells || edit.what == CellEditWhat::Rows;
-    if (usesColumn && !Inside(edit.column, columns, true)) return false;
-    if (usesRow && !Inside(edit.row, rows, true)) return false;
+    if (usesColumn && !Inside(edit.column, columns, EndPlace::Inside)) return false;
+    if (usesRow && !Inside(edit.row, rows, EndPlace::Inside)) return false;
     if (kind == CellEditKind::Remove || edit.blank) return true;
-    if (usesColumn && !Inside(edit.sourceColumn, columns, false)) return false;
-    return !usesRow || Inside(edit.sourceRow, rows, false);
+    if (usesColumn && !Inside(edit.sourceColumn, columns, EndPlace::Outside)) return false;
+    return !usesRow || Inside(edit.sourceRow, rows, EndPlace::Outside);
 }
 
 InsertRemovePictureDialog::InsertRemovePictureDialog(int16_t columns, int16_t rows,

@@ -33,7 +33,10 @@ public:
     bool ShowsOneCell() const { return oneCell_; }
 
 private:
-    void ShowCellObjects(bool enterable);
+    // The cell's column and row are enterable, and the preview shows one cell, only when one cell
+    // is chosen.
+    enum class MatrixPart : uint8_t { Whole, OneCell };
+    void ShowCellObjects(MatrixPart part);
 
     int16_t columns_;
     int16_t rows_;

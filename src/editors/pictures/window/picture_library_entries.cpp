@@ -117,8 +117,9 @@ void PictureLibraryWindow::ShowDataSize() {
 }
 
 void PictureLibraryWindow::UpdateButtons() {
-    EnableObject(library_form::kDeleteButton,
-                 store_.Count() > 0 && document_ != nullptr && !document_->IsReadOnly());
+    EnableObject(
+        library_form::kDeleteButton,
+        AvailableIf(store_.Count() > 0 && document_ != nullptr && !document_->IsReadOnly()));
     if (commandBar_ == nullptr) return;
     using namespace library_command;
     const bool editable = document_ != nullptr && !document_->IsReadOnly();

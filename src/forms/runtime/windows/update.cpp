@@ -186,18 +186,19 @@ bool UpdateEditMenu(FormWindow& window) {
     if (window.window == nullptr || FindActiveWindow() != window.window) return false;
     const MenuHandle edit = TbGetMHandle(kEditMenuId);
     if (edit == nullptr) return false;
-    const auto enable = [edit](int item, bool on) {
+    const auto enable = [edit](int item, bool on = true) {
         if (on) {
             TbEnableItem(edit, item);
         } else {
             TbDisableItem(edit, item);
         }
     };
+    const auto disable = [&enable](int item) { enable(item, false); };
     enable(kEditUndo, window.undoAvailable);
     if (window.entryObject != nullptr && IsPluginAreaObject(window.entryObject)) {
         // The area is handed the menu to set the items itself, in an event of its own: the one
         // it was sent last (a click, a key) must not reach it again.
-        for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item, true);
+        for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item);
         // The area sets the items itself; it must not see the last event that it was sent again.
         CurrentAreaEvent =
             AreaEvent{.what = kAreaAdjustMenusEvent, .message = Ref32<MenuRecord*>(edit).Value()};
@@ -212,20 +213,20 @@ bool UpdateEditMenu(FormWindow& window) {
         enable(kEditCut, selection);
         enable(kEditCopy, selection);
         enable(kEditPaste, TbGetScrap(nullptr, "TEXT"_code) > 0);
-        enable(kEditClear, true);
-        enable(kEditSelectAll, true);
+        enable(kEditClear);
+        enable(kEditSelectAll);
     } else if (window.entryObject != nullptr) {
         enable(kEditPaste, TbGetScrap(nullptr, "PICT"_code) > 0);
-        enable(kEditCut, true);
-        enable(kEditCopy, true);
-        enable(kEditClear, true);
-        enable(kEditSelectAll, true);
+        enable(kEditCut);
+        enable(kEditCopy);
+        enable(kEditClear);
+        enable(kEditSelectAll);
     } else {
-        for (int item = kEditCut; item <= kEditClear; ++item) enable(item, false);
+        for (int item = kEditCut; item <= kEditClear; ++item) disable(item);
         enable(kEditSelectAll, window.listMode);
     }
     const bool front = IsFrontFormWindow(window.window);
-    if (front) enable(kEditShowClipboard, true);
+    if (front) enable(kEditShowClipboard);
     return front;
 }
 

@@ -244,7 +244,8 @@ PaneBase* QuickReportWindow::Caption(int16_t item) {
 
 LookItem* QuickReportWindow::Switch(PStringView title, int32_t command) {
     auto* item = new LookItem(LookPart::CheckBox);
-    if (item->Attach(this, {0, 0, kSwitchHeight, kSwitchWidth}, true, title, nullptr, -1) < 0) {
+    if (item->Attach(this, {0, 0, kSwitchHeight, kSwitchWidth}, PaneActivation::Active, title,
+                     nullptr, -1) < 0) {
         delete item;
         return nullptr;
     }
@@ -269,7 +270,8 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
 
 void QuickReportWindow::AddFieldList() {
     fields_ = new CriteriaPane(&TableFields(table_));
-    if (fields_->Attach(this, Placeholder(kFieldListWidth), true, {}, nullptr, -1) < 0) {
+    if (fields_->Attach(this, Placeholder(kFieldListWidth), PaneActivation::Active, {}, nullptr,
+                        -1) < 0) {
         delete fields_;
         fields_ = nullptr;
         return;
@@ -295,7 +297,8 @@ bool QuickReportWindow::AddGrid() {
         UpdateButtons();
         FillSortList();
     });
-    if (grid_->Attach(this, Placeholder(kPlaceholderLength), true, {}, nullptr, -1) >= 0) {
+    if (grid_->Attach(this, Placeholder(kPlaceholderLength), PaneActivation::Active, {}, nullptr,
+                      -1) >= 0) {
         return true;
     }
     delete grid_;
@@ -321,7 +324,8 @@ void QuickReportWindow::AddSortList() {
         UpdateButtons();
         FillSortList();
     });
-    if (sortOrder_->Attach(this, Placeholder(kSortListWidth), true, {}, nullptr, -1) < 0) {
+    if (sortOrder_->Attach(this, Placeholder(kSortListWidth), PaneActivation::Active, {}, nullptr,
+                           -1) < 0) {
         delete sortOrder_;
         sortOrder_ = nullptr;
     }

@@ -288,12 +288,12 @@ bool PlainTextPane::TypeCharacter(const KeyEvent& key) {
 // --- Focus and idle
 
 void PlainTextPane::OnGainFocus() {
-    if (IsDisplayed()) ActivateInView(textEdit_, true);
+    if (IsDisplayed()) ActivateInView(textEdit_, TextActivation::Active);
     SetFocusedFlag(true);
 }
 
 void PlainTextPane::OnLoseFocus(Pane*) {
-    if (IsLive()) ActivateInView(textEdit_, false);
+    if (IsLive()) ActivateInView(textEdit_, TextActivation::Inactive);
     SetFocusedFlag(false);
 }
 

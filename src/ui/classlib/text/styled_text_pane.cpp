@@ -697,12 +697,12 @@ void StyledTextPane::OnGainFocus() {
         TbTESetSelect(savedSelStart_, savedSelEnd_, textEdit_);
         selectionPending_ = false;
     }
-    if (IsDisplayed()) ActivateInView(textEdit_, true);
+    if (IsDisplayed()) ActivateInView(textEdit_, TextActivation::Active);
     ScrollPane::OnGainFocus();
 }
 
 void StyledTextPane::OnLoseFocus(Pane* newFocus) {
-    if (IsLive()) ActivateInView(textEdit_, false);
+    if (IsLive()) ActivateInView(textEdit_, TextActivation::Inactive);
     ScrollPane::OnLoseFocus(newFocus);
 }
 

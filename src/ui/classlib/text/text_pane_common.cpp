@@ -86,11 +86,11 @@ ViewClip::~ViewClip() {
     if (port_ != nullptr && IsLivePort(port_)) port_->clip = saved_;
 }
 
-void ActivateInView(TextEditHandle edit, bool active) {
+void ActivateInView(TextEditHandle edit, TextActivation activation) {
     if (edit == nullptr) return;
     const ScopedPort inRecord((*edit)->port);
     const ScopedClip inView(Region((*edit)->viewRect));
-    if (active) {
+    if (activation == TextActivation::Active) {
         TbTEActivate(edit);
     } else {
         TbTEDeactivate(edit);

@@ -58,8 +58,11 @@ private:
     Region saved_;
 };
 
+// Whether a text record shows its selection and caret (active) or not (inactive).
+enum class TextActivation : uint8_t { Inactive, Active };
+
 // Activates or deactivates the record in its port, clipped to its view.
-void ActivateInView(TextEditHandle edit, bool active);
+void ActivateInView(TextEditHandle edit, TextActivation activation);
 
 // Draws the record into the shared world with `back` behind it and copies the pane's rectangle
 // into the port, whose coordinates put the pane's corner at (cornerH, cornerV). With no world to

@@ -308,7 +308,7 @@ Item* KitWindow::AttachNew(Item* item, const Rect& rect, bool active, PStringVie
                            const ItemStyle* style, int& index) {
     index = -1;
     if (item == nullptr) return nullptr;
-    index = item->Attach(this, rect, active, title, style, -1);
+    index = item->Attach(this, rect, ActiveIf(active), title, style, -1);
     if (index >= 0) return item;
     delete item;
     return nullptr;
@@ -380,13 +380,13 @@ PaneBase* KitWindow::ReplaceItem(int itemNumber, FourCharCode classId) {
     if (item == nullptr) return nullptr;
     // The new item takes the element before the old one goes, and nothing keeps pointing at it.
     const Rect frame = old->GetFrame();
-    const bool active = old->IsActive();
+    const PaneActivation activation = ActiveIf(old->IsActive());
     ItemStyle style;
     GetItemStyle(itemNumber, style);
     // The element keeps a copy of the old pointer for AddItem to let go of.
     std::unique_ptr<PaneBase> retired = std::move(items_[static_cast<size_t>(itemNumber - 1)]);
     items_[static_cast<size_t>(itemNumber - 1)].reset(retired.get());
-    if (item->Attach(this, frame, active, {}, &style, itemNumber - 1) < 0) {
+    if (item->Attach(this, frame, activation, {}, &style, itemNumber - 1) < 0) {
         static_cast<void>(items_[static_cast<size_t>(itemNumber - 1)].release());
         items_[static_cast<size_t>(itemNumber - 1)] = std::move(retired);
         delete item;

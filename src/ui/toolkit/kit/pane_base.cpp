@@ -42,8 +42,8 @@ void RestorePortTextState(const PortTextState& state) {
     TbRGBBackColor(state.backColor);
 }
 
-int PaneBase::Attach(KitWindow* window, const Rect& rect, bool active, PStringView title,
-                     const ItemStyle* style, int index) {
+int PaneBase::Attach(KitWindow* window, const Rect& rect, PaneActivation activation,
+                     PStringView title, const ItemStyle* style, int index) {
     window_ = window;
     if (style != nullptr) {
         refValue_ = style->refValue;
@@ -56,7 +56,7 @@ int PaneBase::Attach(KitWindow* window, const Rect& rect, bool active, PStringVi
     }
     frame_ = rect;
     if (!InitSelf(title, style)) return -1;
-    SetActive(active, true);
+    SetActive(activation == PaneActivation::Active, true);
     return window_->AddItem(this, index);
 }
 

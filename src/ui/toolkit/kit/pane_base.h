@@ -76,6 +76,13 @@ void RestorePortTextState(const PortTextState& state);
 // Whether moving or sizing a pane redraws what it covered and covers.
 enum class FrameRedraw : uint8_t { None, Redraw };
 
+// Whether a pane takes clicks and keys (active) or is shown dimmed (inactive).
+enum class PaneActivation : uint8_t { Inactive, Active };
+
+constexpr PaneActivation ActiveIf(bool active) {
+    return active ? PaneActivation::Active : PaneActivation::Inactive;
+}
+
 class PaneBase : public Listener {
 public:
     PaneBase() = default;
@@ -84,8 +91,8 @@ public:
     // An empty title stands for none. Stores the window, copies the style, takes the rectangle as
     // the frame and runs InitSelf. Answers the index that the window gave it, or -1 when InitSelf
     // refused (the item is then not in the window, and the caller disposes of it).
-    virtual int Attach(KitWindow* window, const Rect& rect, bool active, PStringView title,
-                       const ItemStyle* style, int index);
+    virtual int Attach(KitWindow* window, const Rect& rect, PaneActivation activation,
+                       PStringView title, const ItemStyle* style, int index);
 
     // --- Drawing, with the window's port current.
     virtual void Draw();

@@ -188,7 +188,8 @@ struct Sample {
 Sample FrontSample(ChartType type, int category, const RealView& view, const Graph& graph) {
     const int n = CategoryCount(graph);
     const int s = SeriesCount(graph);
-    const double value = SeriesValueAsReal(false, category, graph.seriesList[0].values);
+    const double value =
+        SeriesValueAsReal(ValueScale::Linear, category, graph.seriesList[0].values);
     const double width = view.right - view.left;
     const double slotZ = view.back / s;
     const double nearZ = slotZ * (1 - 1 / 1.75) / 2;
@@ -217,18 +218,20 @@ Sample FrontSample(ChartType type, int category, const RealView& view, const Gra
             // The middle of the ribbon from this category to the next.
             const double slot = width / n;
             const double x = view.left + category * slot;
-            const double next = SeriesValueAsReal(false, category + 1, graph.seriesList[0].values);
+            const double next =
+                SeriesValueAsReal(ValueScale::Linear, category + 1, graph.seriesList[0].values);
             const double y = (ValueY(value, view, graph) + ValueY(next, view, graph)) / 2;
             return {view.Screen(x, y, BandMiddle(1, s, view)), 1};
         }
         case ChartType::Surface3D: {
             // The middle of the first quadrilateral of the strip between series 1 and 2.
             const double x = view.left + (category - 0.5) * width / (n - 1);
-            const double next = SeriesValueAsReal(false, category + 1, graph.seriesList[0].values);
+            const double next =
+                SeriesValueAsReal(ValueScale::Linear, category + 1, graph.seriesList[0].values);
             const double y1 = (ValueY(value, view, graph) + ValueY(next, view, graph)) / 2;
             const double second =
-                (SeriesValueAsReal(false, category, graph.seriesList[1].values) +
-                 SeriesValueAsReal(false, category + 1, graph.seriesList[1].values)) /
+                (SeriesValueAsReal(ValueScale::Linear, category, graph.seriesList[1].values) +
+                 SeriesValueAsReal(ValueScale::Linear, category + 1, graph.seriesList[1].values)) /
                 2;
             const double y = (y1 + ValueY(second, view, graph)) / 2;
             return {view.Screen(x, y, view.back / (s - 1) / 2), 1};
@@ -374,8 +377,8 @@ TEST_F(Drawn3DTypes, ASelectedSurfaceStripIsMarkedUpToTheLastCategory) {
     for (int category = 1; category <= 3; ++category) {
         const double x = view.left + (category - 1) * width / 2;
         for (int series = 1; series <= 2; ++series) {
-            const double value =
-                SeriesValueAsReal(false, category, graph->seriesList[series - 1].values);
+            const double value = SeriesValueAsReal(ValueScale::Linear, category,
+                                                   graph->seriesList[series - 1].values);
             const Point corner =
                 view.Screen(x, ValueY(value, view, *graph), (series - 1) * view.back / 2);
             EXPECT_NE(At(corner), kWhitePixel) << "category " << category << " series " << series;

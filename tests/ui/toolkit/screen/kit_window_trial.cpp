@@ -51,13 +51,15 @@ public:
         int index = -1;
         field = static_cast<EditTextItem*>(NewEditText({20, 20, 36, 260}, true, nullptr, index));
         box = new LookItem(LookPart::CheckBox);
-        static_cast<void>(box->Attach(this, {50, 20, 70, 220}, true, "Three states", nullptr, -1));
+        static_cast<void>(box->Attach(this, {50, 20, 70, 220}, PaneActivation::Active,
+                                      "Three states", nullptr, -1));
         box->GetLookMessage().flags |= look_flag::kMixedState;
         static_cast<void>(NewUserItem({80, 20, 100, 220}, true, nullptr, index));
         left = NewRect({120, 10, 300, 200}, true, nullptr, index);
         right = NewRect({120, 205, 300, 410}, true, nullptr, index);
         separator = new SeparatorItem;
-        static_cast<void>(separator->Attach(this, {120, 200, 300, 220}, true, {}, nullptr, -1));
+        static_cast<void>(
+            separator->Attach(this, {120, 200, 300, 220}, PaneActivation::Active, {}, nullptr, -1));
     }
 
     void Layout() override {
