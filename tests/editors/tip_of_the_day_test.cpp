@@ -27,6 +27,7 @@
 #include "shell/processes/windows/window_registry.h"
 #include "shell/resources/companion_files.h"
 #include "support/fake_clock.h"
+#include "support/faulty_file_system.h"
 #include "support/program_resources.h"
 
 namespace kz::test {
@@ -231,6 +232,28 @@ TEST_F(TipOfTheDay, UncheckingShowKeepsThemFromTheNextStartUp) {
     ClickDialogObjectWhenShown("bOK");
     AskForTips();
     EXPECT_EQ(checked, 0);
+}
+
+TEST_F(TipOfTheDay, AChoiceTheDiskRefusesLeavesTheBoxAsTheNextStartUpWillFindIt) {
+    WriteTipsFile(kTipCount);
+    StayAtTheKeyboard();
+    StartProcess([] { ShowTipOfTheDay(kTipsPath, true); });
+    AwaitDialog();
+    int32_t checked = -1;
+    {
+        FaultyFileSystem disk;
+        disk.FailFromNth(1, FileOperations::Changes, kDiskFull);
+        ClickAndAwait("chkShow");
+        EXPECT_TRUE(disk.HasFailed());
+        checked = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "chkShow");
+    }
+    present = false;
+    ClickDialogObjectWhenShown("bOK");
+    RunUntil([] { return !Showing(); });
+    EXPECT_EQ(checked, 1);
+    uint8_t show = 9;
+    EXPECT_NE(GetPreferenceData("STIP"_code, 128, {&show, 1}, PreferenceStore::PreferenceFile),
+              kNoError);
 }
 
 TEST_F(TipOfTheDay, AFileWithoutTipsShowsNothing) {

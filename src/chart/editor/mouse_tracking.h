@@ -7,6 +7,13 @@
 // The loops poll the mouse through the layer, whose polling takes input, presents the screen and
 // paces them; they never spin on the clock. Coordinates are document units with the vertical
 // axis up.
+//
+// Reading the button and the pointer does not yield, so while the button is held no other process
+// runs: WaitForDragStart, TrackLine, TrackMove, TrackResize and TrackLineEnd keep the document as
+// they found it. Two tracks fetch events and can yield: TrackNewShape looks for the H and V keys at
+// every step, and TrackNewPolygon waits for the clicks and keys between its edges; the scheduler
+// may switch in either once the process has used its slice. After them a caller looks up again
+// the document's selection and any object it holds but the one answered.
 #pragma once
 
 #include <cstdint>

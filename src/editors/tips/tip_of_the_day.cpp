@@ -128,9 +128,13 @@ public:
             history_.pop_back();
             EnableObject(kPreviousButton, AvailableIf(!history_.empty()));
         } else if (object.EqualsCString(kShowCheckBox)) {
+            // A choice the preferences file refuses would be lost at the next start-up, so the
+            // box goes back to what that start-up will do.
             const uint8_t show = GetLong(kShowCheckBox) != 0 ? 1 : 0;
-            static_cast<void>(SetPreferenceData(kShowTipsType, kShowTipsId, {&show, 1},
-                                                PreferenceStore::PreferenceFile));
+            if (SetPreferenceData(kShowTipsType, kShowTipsId, {&show, 1},
+                                  PreferenceStore::PreferenceFile) != kNoError) {
+                SetLong(kShowCheckBox, ShowsTipsAtStartUp() ? 1 : 0);
+            }
         }
     }
 

@@ -32,7 +32,7 @@ public:
     DialogController& operator=(const DialogController&) = delete;
 
     // Both answer whether the dialog is open. A non-modal one joins the non-modal dialogs, which
-    // get their events from the event loop.
+    // get their events from the event loop. Opening yields while the form's open event runs.
     virtual bool OpenModal(PStringView formName);
     virtual bool OpenModeless(PStringView formName);
     enum class CloseBox : bool { None, Shown };

@@ -150,7 +150,9 @@ void ShowHiddenDialog(DialogContext& dialog);
 // Period 0 stops the timer; -1 fires at every idle. A start tick of 0 starts from now.
 void SetDialogTimer(DialogContext& dialog, int32_t period, uint32_t startTick);
 
-// Gives an event to a non-modal form dialog; answers 0, for it closes itself when it ends.
+// Gives an event to a non-modal form dialog; answers 0, for it closes itself when it ends. Can
+// yield: the event may run the form's and its objects' methods, so the caller looks the dialog's
+// window up again afterwards.
 int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
 
 // Copies the first length-prefixed string of a packed list into `text` and answers the rest of

@@ -33,7 +33,8 @@ void DrawCheckBox(ActiveObject& object, const Rect& rect);
 enum class BevelTracking : bool { SpringsBack, Toggles };
 // Tracks a click through the look; answers true when the look reported one, and toggles the
 // variable when the look's state differs. Setting a radio button turns off the others of `chain`
-// whose variables start with the same letter. `rect` is where the object is drawn.
+// whose variables start with the same letter. `rect` is where the object is drawn. The look polls
+// the mouse until the release and does not yield.
 bool TrackCheckBox(Handle object, Handle chain, const Rect& rect, BevelTracking tracking);
 
 // The current item's text in a framed box with a button at its right.
@@ -61,7 +62,8 @@ void MeasureStrip(ActiveObject& object);
 // Draws the band, its tabs and the arrows at the rectangle (the object's, moved by the offsets).
 void DrawStrip(ActiveObject& object, const Rect& rect);
 // A click in the band: an arrow scrolls the tabs (false); an enabled tab that is not the selected
-// one becomes the array's selected element (true). The point is in the port's coordinates.
+// one becomes the array's selected element (true). The point is in the port's coordinates. It
+// answers at the press, without following the mouse, and does not yield.
 bool TrackStrip(ActiveObject& object, Point point);
 
 }  // namespace kz

@@ -68,7 +68,8 @@ enum class BooleanStates : bool { Two, WithMixed };
 
 // The value of a boolean field after a click (handed to the look, which tracks the mouse) or a
 // key: an arrow or the space bar toggles, the first letter of a label picks it. A value that
-// changes has the rectangle redrawn.
+// changes has the rectangle redrawn. The look polls the mouse until the release and does not
+// yield.
 int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PStringView format,
                       const FieldObject* field, BooleanStates states);
 

@@ -1,6 +1,9 @@
 // Active objects that show a number as one cell of a picture cut into a grid: picture buttons,
 // which step through their frames when pressed and can animate by themselves, picture pop-up
 // menus, and the cell grids that the looks draw.
+//
+// The trackers poll the mouse until the release and do not yield: no other process runs while the
+// button is held.
 #pragma once
 
 #include "forms/form_object.h"

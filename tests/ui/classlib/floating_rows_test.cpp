@@ -10,12 +10,17 @@
 #include "api/entry_point.h"
 #include "controls_fixture.h"
 #include "forms/runtime/form_application.h"
+#include "foundation/classlib/class_library.h"
 #include "foundation/classlib/tasks/task.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/resources.h"
 #include "shell/preferences.h"
 #include "shell/processes/process_record.h"
+#include "shell/resources/companion_files.h"
 #include "support/desktop_fixture.h"
+#include "support/faulty_file_system.h"
 #include "ui/classlib/controls/control.h"
+#include "ui/classlib/toolbars/floating_palette.h"
 #include "ui/classlib/toolbars/floating_row.h"
 #include "ui/classlib/toolbars/tool_bar.h"
 #include "ui/classlib/toolbars/tool_bar_row.h"
@@ -368,6 +373,35 @@ TEST_F(FloatingRows, DisposingTheToolBarWhileARowFloatsEndsTheTaskFirst) {
     });
     EXPECT_NE(floatProcess, 0);
     EXPECT_FALSE(IsProcessAlive(floatProcess));
+}
+
+// The user's copy of a palette's dock description lives in the preferences file, which the engine
+// lends through the bridge; a disk that refuses the copy is reported, not taken for saved.
+TEST_F(FloatingRows, ADockDescriptionTheDiskRefusesIsNotReportedAsSaved) {
+    PreferenceFile = {.name = "Prefs", .folder = kDefaultVolume};
+    CreateRsrResourceFile(PreferenceFile.name);
+    const ScopedValue<ResourceFile*> library(ApplicationResources, &file);
+    const Text255 name("Editor");
+    ResultCode saved = kIoError;
+    ResultCode refused = kNoError;
+    InProcess([&] {
+        auto window = std::make_unique<PaletteWindow>();
+        FloatingPalette palette(nullptr, Text255("palette"), nullptr);
+        palette.SetParent(window.get());
+        palette.LoadDockDescription(name);
+        ASSERT_NE(palette.GetDockDescription(), nullptr);
+        saved = palette.SaveDockDescription(name);
+        {
+            FaultyFileSystem disk;
+            disk.FailFromNth(1, FileOperations::Changes, kDiskFull);
+            refused = palette.SaveDockDescription(name);
+        }
+        palette.SetParent(nullptr);
+        palette.Dispose();
+        window.reset();
+    });
+    EXPECT_EQ(saved, kNoError);
+    EXPECT_EQ(refused, kDiskFull);
 }
 
 }  // namespace

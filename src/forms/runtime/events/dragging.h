@@ -4,8 +4,10 @@
 // whether it takes the drop, and at release posts the drop into the target window, whose own idle
 // work delivers it. The dragging process keeps a description of the source for the language.
 //
-// Tracking polls the mouse without yielding. Asking a target runs its method for the drag-over
-// event.
+// Tracking polls the mouse without yielding, but asking a target runs its method for the drag-over
+// event, and a method can yield: CanDropOnObject, FindDropTarget and TrackObjectDrag can let other
+// processes run, which may close windows or change their objects. After them a caller checks its
+// form window with IsLiveFormWindow and looks up again the objects it holds.
 #pragma once
 
 #include <cstdint>

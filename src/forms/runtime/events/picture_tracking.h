@@ -54,6 +54,9 @@ struct PictureClick {
 
 // Drags the picture inside its frame while the button is down, or on a double click lets the user
 // choose its drawing mode. A picture that cannot be dragged only has its rectangle invalidated.
+// The drag polls the mouse without yielding; the chooser, and the picture editor that a double
+// click on a picture field that cannot be moved opens, yield, after which the caller looks up the
+// window's objects and record again.
 void TrackPictureClick(const PictureClick& click, FormEventContext& context);
 // Shows the eight drawing modes in a small window and lets the user pick one. True when one other
 // than `mode` was chosen; `mode` is then the choice. Handles events until the window closes.

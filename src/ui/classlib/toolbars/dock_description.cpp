@@ -11,6 +11,7 @@
 #include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/text/string.h"
+#include "platform/toolbox/resources.h"
 #include "ui/classlib/toolbars/dock_bar.h"
 #include "ui/classlib/toolbars/floating_palette.h"
 #include "ui/classlib/toolbars/item_group.h"
@@ -63,13 +64,15 @@ int32_t VersionOfDescription(PackedResourceFile& description) {
     return ReadDescriptionVersion(CopyResourceBytes(description, kVersionType, kVersionId));
 }
 
-// Replaces the preferences' copy of that name by the bytes of the handle.
-void StoreInPreferences(ResourceFile& preferences, const String& name, Handle description) {
+// Replaces the preferences' copy of that name by the bytes of the handle, and writes the file.
+// Answers why the copy could not be kept.
+ResultCode StoreInPreferences(ResourceFile& preferences, const String& name, Handle description) {
     const int32_t size = HandleManager::GetHandleSize(description);
     const Ptr bytes = HandleManager::LockHandle(description);
     ResourceHandle stored = nullptr;
     const int16_t id = preferences.GetResourceIdByStringName(kDescriptionType, name);
     if (id != kAnyId) stored = preferences.GetResource(kDescriptionType, id, nullptr);
+    bool added = true;
     if (stored != nullptr && preferences.SetResourceSize(stored, size)) {
         std::copy_n(bytes, size, preferences.LockResource(stored));
         preferences.UnlockResource(stored);
@@ -77,12 +80,12 @@ void StoreInPreferences(ResourceFile& preferences, const String& name, Handle de
         preferences.ReleaseResource(stored);
     } else {
         if (stored != nullptr) static_cast<void>(preferences.RemoveResource(stored));
-        static_cast<void>(preferences.AddResource(kDescriptionType, kAnyId, &name, bytes, size));
+        added = preferences.AddResource(kDescriptionType, kAnyId, &name, bytes, size) != kAnyId;
     }
     HandleManager::UnlockHandle(description);
-    static_cast<void>(preferences.Flush());
+    const ResultCode flushed = preferences.Flush();
+    return added ? flushed : kAddResourceFailed;
 }
-
 }  // namespace
 
 Handle FloatingPalette::BuildDockDescription(ResourceFile& file, const String& name) {
@@ -107,7 +110,9 @@ Handle FloatingPalette::BuildDockDescription(ResourceFile& file, const String& n
         static_cast<void>(packed.AddResource(kVersionType, kVersionId, nullptr,
                                              version.View().data(),
                                              static_cast<int32_t>(version.Size())));
-        static_cast<void>(packed.Flush());
+        DiscardResult(packed.Flush(),
+                      "a description the memory cannot hold stays empty: it shows no rows, and "
+                      "having no version it is built again at the next load");
     }
     return description;
 }
@@ -134,7 +139,11 @@ void FloatingPalette::LoadDockDescription(const String& name) {
     }
     if (description == nullptr) {
         description = BuildDockDescription(*ApplicationResources, name);
-        if (preferences != nullptr) StoreInPreferences(*preferences, name, description);
+        if (preferences != nullptr) {
+            DiscardResult(StoreInPreferences(*preferences, name, description),
+                          "the palette works from the description it built, and builds it again "
+                          "at the next load when the preferences could not keep it");
+        }
     }
     if (preferences != nullptr) TheBridge->ClosePreferencesFile();
 
@@ -170,13 +179,13 @@ ResultCode FloatingPalette::SaveDockDescription(const String& name) {
         packed.WriteResource(dock);
         packed.ReleaseResource(dock);
         if (GetStatusGroup() != nullptr) GetStatusGroup()->SaveState(packed);
-        static_cast<void>(packed.Flush());
+        if (const ResultCode packedUp = packed.Flush(); packedUp != kNoError) return packedUp;
     }
     ResourceFile* preferences = TheBridge != nullptr ? TheBridge->OpenPreferencesFile() : nullptr;
     if (preferences == nullptr) return kNotAvailable;
-    StoreInPreferences(*preferences, name, dockDescription_);
+    const ResultCode stored = StoreInPreferences(*preferences, name, dockDescription_);
     TheBridge->ClosePreferencesFile();
-    return kNoError;
+    return stored;
 }
 
 }  // namespace kz

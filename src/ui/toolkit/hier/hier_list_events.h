@@ -8,7 +8,8 @@
 // scrolling lists with Tab. A dialog holds at most kMaxDialogHierLists lists, under item numbers
 // up to kMaxHierListItemNumber.
 //
-// Clicks, the triangle and the pop-up menu track the mouse, and so can yield.
+// Following the mouse polls it without yielding (TrackHierListTriangle); a click and the pop-up
+// menu can yield all the same, so after them a caller looks up its list and items again.
 #pragma once
 
 #include <cstdint>
@@ -93,7 +94,8 @@ ListKey ReadListKey(const EventRecord& event);
 // closed a row, or that ended or cancelled the edit, is Consumed; one typed into the row being
 // edited is TypedIntoEdit; one the list leaves or refuses is Passed. Does not yield.
 ListKeyUse HierListKey(HierList* list, const EventRecord& event);
-// -1 when the point is not on the row's triangle; else 1 when released on it, 0 elsewhere.
+// -1 when the point is not on the row's triangle; else 1 when released on it, 0 elsewhere. Polls
+// the mouse until the release and does not yield.
 int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int row);
 void ToggleHierListItem(HierList* list, DialogPtr dialog);
 void UpdateHierListButtons(HierList* list, DialogPtr dialog);

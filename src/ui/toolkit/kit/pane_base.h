@@ -113,6 +113,10 @@ public:
     virtual void AdjustCursor(Point point, EventModifiers modifiers);
     virtual bool ContainsPoint(Point point) const;
     virtual void Click(Point point, EventModifiers modifiers, bool isRelease);
+    // One step of a press that the item tracks: the window's event loop calls it at each idle pass
+    // while the button stays down, with the pointer in the window's coordinates. A step must not
+    // loop on the mouse. Between steps the loop yields, so an item that keeps anything across them
+    // (another item, a window, a record) looks it up again at the next step.
     virtual void TrackWhileDown(Point /*point*/) {}
     virtual void Press(Point point, EventModifiers modifiers);
     virtual void PressTwice(Point point, EventModifiers modifiers);
