@@ -16,7 +16,7 @@ namespace kz::test {
 
 // The dialog in front, in global coordinates: a point of the strip, and of a row of the list.
 inline Point InFrontDialog(const char* object, int h, int v) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
     if (dialog == nullptr) {
         ADD_FAILURE() << "no dialog in front";
         return {};
@@ -35,7 +35,7 @@ inline Point FieldRow(int row) {
 // Clicks the tab of the front editor's page of that title.
 inline void GoToPage(const char* title) {
     user::Then([title] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
         ASSERT_NE(dialog, nullptr) << "no dialog in front";
         const std::optional<Point> tab = TabOfPage(*dialog, title);
         ASSERT_TRUE(tab.has_value()) << "no tab " << title;

@@ -191,7 +191,7 @@ void ProcessListPane::AddRows() {
 }
 
 void ProcessListPane::UpdateProcessViewer(bool force) {
-    const uint32_t now = TbTickCount();
+    const uint32_t now = toolbox::TickCount();
     const uint32_t passed = now - lastUpdate_;
     if (!force && passed <= static_cast<uint32_t>(intervalSeconds_ * kTicksPerSecond)) return;
     const int elapsed = force ? 1 : std::max(static_cast<int>(passed / kTicksPerSecond), 1);
@@ -567,7 +567,7 @@ void CpuUsagePane::MouseEntered(const PanePoint& /*point*/) {
     if (tip_ != TipState::Idle) return;
     tip_ = TipState::Waiting;
     const bool tipShowing = TheTipController != nullptr && TheTipController->GetTipFlag() == 0;
-    hoverTick_ = TbTickCount() - (tipShowing ? SystemServices::GetTipDelay() : 0);
+    hoverTick_ = toolbox::TickCount() - (tipShowing ? SystemServices::GetTipDelay() : 0);
 }
 
 void CpuUsagePane::MouseExited(const PanePoint& /*point*/) {
@@ -584,7 +584,7 @@ void CpuUsagePane::MouseDragged(const PanePoint& /*point*/) {
 
 void CpuUsagePane::UpdateContents(int32_t flag) {
     Pane::UpdateContents(flag);
-    const uint32_t waited = TbTickCount() - hoverTick_;
+    const uint32_t waited = toolbox::TickCount() - hoverTick_;
     const auto delay = static_cast<uint32_t>(SystemServices::GetTipDelay());
     if (tip_ == TipState::Waiting && waited >= delay) {
         tip_ = TipState::Shown;

@@ -67,13 +67,13 @@ constexpr int16_t kColumnFormulaMode = 3;
 const RGBColor kSelectionColor{0x3333, 0x6666, 0xCCCC};
 
 void UseLook(const ReportTextLook& look) {
-    TbTextFont(look.font);
-    TbTextSize(look.size);
-    TbTextFace(look.face);
+    toolbox::SetTextFont(look.font);
+    toolbox::SetTextSize(look.size);
+    toolbox::SetTextFace(look.face);
 }
 
 int LineHeight() {
-    return TbGetFontInfo().LineHeight();
+    return toolbox::GetFontInfo().LineHeight();
 }
 
 TextJustification JustificationOf(ReportJustification code, bool numeric) {
@@ -119,24 +119,24 @@ void QuickReportGridPane::Select(GridSelection selection) {
 
 int QuickReportGridPane::HeaderHeight() const {
     const ScopedTextState text;
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
     return LineHeight() + kCellPadding;
 }
 
 int QuickReportGridPane::RowLabelWidth() const {
     const ScopedTextState text;
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
-    TbTextFace(kBoldFace);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
+    toolbox::SetTextFace(kBoldFace);
     int widest = 0;
     for (int16_t item = kTitlesRowItem; item <= kGrandTotalItem; ++item) {
-        std::string label = TbGetIndString(kRowLabelTexts, item).ToString();
+        std::string label = toolbox::GetIndexedString(kRowLabelTexts, item).ToString();
         if (item == kLevelRowItem)
             label +=
                 "\xCA"
                 "88";
-        widest = std::max(widest, TbTextWidth(label));
+        widest = std::max(widest, toolbox::TextWidth(label));
     }
     return widest + 10;
 }
@@ -212,10 +212,10 @@ int QuickReportGridPane::MeasureCell(int column, int row) const {
 
 int QuickReportGridPane::AutomaticWidth(int column) const {
     const QuickReportColumn& shown = definition_.columns[column - 1];
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
-    TbTextFace(kBoldFace);
-    int widest = TbTextWidth(ColumnReference(definition_, shown));
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
+    toolbox::SetTextFace(kBoldFace);
+    int widest = toolbox::TextWidth(ColumnReference(definition_, shown));
     widest = std::max(widest, WidestLine(shown.titleLook, shown.title));
     widest = std::max(widest, WidestLine(shown.valueLook, shown.displayFormat));
     for (const QuickReportTotalCell& cell : shown.totals) {
@@ -223,8 +223,8 @@ int QuickReportGridPane::AutomaticWidth(int column) const {
         if (!cell.label.empty()) continue;
         for (const TotalKinds kind : total_kind::kInOrder) {
             if ((cell.kinds & kind) == 0) continue;
-            const PString255 name = TbGetIndString(kTotalKindNames, KindNumber(kind));
-            widest = std::max(widest, TbStringWidth(name) + kKindIconRoom);
+            const PString255 name = toolbox::GetIndexedString(kTotalKindNames, KindNumber(kind));
+            widest = std::max(widest, toolbox::StringWidth(name) + kKindIconRoom);
         }
     }
     return widest + kAutomaticWidthRoom;
@@ -242,8 +242,8 @@ void QuickReportGridPane::Recompute() {
                 static_cast<int16_t>(MeasureCell(column, row));
         }
     }
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
     for (int row = 1; row <= RowCount(); ++row) {
         int height = row <= kDetailRow ? LineHeight() + kCellPadding : kEmptyTotalRowHeight;
         if (!definition_.columns.empty()) height = 0;
@@ -264,9 +264,9 @@ void QuickReportGridPane::Recompute() {
 void QuickReportGridPane::DrawHeader(int column) const {
     const Rect box = HeaderRect(column);
     const QuickReportColumn& shown = definition_.columns[column - 1];
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
-    TbTextFace(kBoldFace);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
+    toolbox::SetTextFace(kBoldFace);
     DrawTextBox(ColumnReference(definition_, shown),
                 Rect(box.top + kTextInset, box.left + kTextInset, box.bottom, box.right - 1),
                 TextJustification::System);
@@ -278,21 +278,22 @@ void QuickReportGridPane::DrawRowLabel(int row) const {
     const int totalRow = row - LayoutRowOfTotal(0);
     const int level = definition_.totalRowCount - totalRow;
     if (row == kTitleRow) {
-        label = TbGetIndString(kRowLabelTexts, kTitlesRowItem).ToString();
+        label = toolbox::GetIndexedString(kRowLabelTexts, kTitlesRowItem).ToString();
     } else if (row == kDetailRow) {
-        label = TbGetIndString(kRowLabelTexts, kDetailRowItem).ToString();
+        label = toolbox::GetIndexedString(kRowLabelTexts, kDetailRowItem).ToString();
     } else if (level == 0) {
-        label = TbGetIndString(kRowLabelTexts, kGrandTotalItem).ToString();
+        label = toolbox::GetIndexedString(kRowLabelTexts, kGrandTotalItem).ToString();
     } else {
-        label = TbGetIndString(kRowLabelTexts, kLevelRowItem).ToString() + "\xCA" +
+        label = toolbox::GetIndexedString(kRowLabelTexts, kLevelRowItem).ToString() + "\xCA" +
                 std::to_string(level);
     }
-    TbTextFont(kApplicationFont);
-    TbTextSize(kApplicationFontSize);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kApplicationFontSize);
     const bool pageBreak = row > kDetailRow && level != 0 && level == definition_.pageBreakLevel;
-    TbTextFace(pageBreak ? kBoldFace | kUnderlineFace : kBoldFace);
+    toolbox::SetTextFace(pageBreak ? kBoldFace | kUnderlineFace : kBoldFace);
     const ScopedColors colours;
-    if (row > kDetailRow && level > definition_.SortCount()) TbRGBForeColor(kWarningColor);
+    if (row > kDetailRow && level > definition_.SortCount())
+        toolbox::SetForegroundColor(kWarningColor);
     DrawTextBox(label, Rect(box.top + kTextInset, box.left + kTextInset, box.bottom, box.right),
                 TextJustification::System);
 }
@@ -304,10 +305,10 @@ void QuickReportGridPane::DrawTotals(const QuickReportTotalCell& cell, const Rec
     for (const TotalKinds kind : total_kind::kInOrder) {
         if ((cell.kinds & kind) == 0) continue;
         const Rect mark(top + 2, box.left + kTextInset, top + 12, box.left + kTextInset + 10);
-        TbFrameRect(mark);
-        TbMoveTo(mark.left + 2, mark.top + 5);
-        TbLineTo(mark.right - 3, mark.top + 5);
-        DrawTextBox(TbGetIndString(kTotalKindNames, KindNumber(kind)),
+        toolbox::FrameRect(mark);
+        toolbox::MoveTo(mark.left + 2, mark.top + 5);
+        toolbox::LineTo(mark.right - 3, mark.top + 5);
+        DrawTextBox(toolbox::GetIndexedString(kTotalKindNames, KindNumber(kind)),
                     Rect(top, box.left + kKindIconRoom - 1, top + lineHeight, box.right - 1),
                     TextJustification::System);
         top += lineHeight;
@@ -335,9 +336,9 @@ void QuickReportGridPane::DrawCell(int column, int row) const {
     }
     if (shown.hidden || definition_.IsRowHidden(row)) {
         const ScopedPen pen;
-        TbPenMode(TransferMode::PatternOr);
-        TbPenPat(kLightGrayPattern);
-        TbPaintRect(cell);
+        toolbox::SetPenMode(TransferMode::PatternOr);
+        toolbox::SetPenPattern(kLightGrayPattern);
+        toolbox::PaintRect(cell);
     }
 }
 
@@ -345,22 +346,22 @@ void QuickReportGridPane::DrawRuler() const {
     const Rect cells = CellRect(1, 1);
     const int top = RowLabelRect(RowCount()).bottom;
     const Rect band(top, cells.left, top + kRulerHeight, frame_.right);
-    TbEraseRect(band);
-    TbTextFont(kApplicationFont);
-    TbTextSize(kRulerTextSize);
-    TbTextFace(kPlainFace);
+    toolbox::EraseRect(band);
+    toolbox::SetTextFont(kApplicationFont);
+    toolbox::SetTextSize(kRulerTextSize);
+    toolbox::SetTextFace(kPlainFace);
     for (int at = 0; cells.left + at < frame_.right; at += kRulerTickStep) {
         const int x = cells.left + at;
-        TbMoveTo(x, band.top);
-        TbLineTo(x, band.top + 1);
-        TbMoveTo(x, band.bottom - 2);
-        TbLineTo(x, band.bottom - 1);
+        toolbox::MoveTo(x, band.top);
+        toolbox::LineTo(x, band.top + 1);
+        toolbox::MoveTo(x, band.bottom - 2);
+        toolbox::LineTo(x, band.bottom - 1);
         if (at % kRulerLabelStep != 0) continue;
         // Each number is centred on its tick, but the first starts at it, inside the band.
         const std::string number = std::to_string(at);
-        const int left = at == 0 ? x + 1 : x - TbTextWidth(number) / 2;
-        TbMoveTo(left, band.top + TbGetFontInfo().ascent + 3);
-        TbDrawText(number);
+        const int left = at == 0 ? x + 1 : x - toolbox::TextWidth(number) / 2;
+        toolbox::MoveTo(left, band.top + toolbox::GetFontInfo().ascent + 3);
+        toolbox::DrawText(number);
     }
     if (definition_.destination != ReportDestination::Printer) return;
     const Rect page = DecodePrintRecord(definition_.printRecord).page;
@@ -370,12 +371,12 @@ void QuickReportGridPane::DrawRuler() const {
     const bool automatic = std::ranges::any_of(definition_.columns, [](const auto& column) {
         return column.automaticWidth && !column.hidden;
     });
-    if (automatic) TbRGBForeColor(kWarningColor);
-    TbPenSize(2, 1);
-    TbPenPat(kDarkGrayPattern);
+    if (automatic) toolbox::SetForegroundColor(kWarningColor);
+    toolbox::SetPenSize(2, 1);
+    toolbox::SetPenPattern(kDarkGrayPattern);
     const int x = cells.left + (usable < 10 ? 600 : usable);
-    TbMoveTo(x, frame_.top);
-    TbLineTo(x, band.top);
+    toolbox::MoveTo(x, frame_.top);
+    toolbox::LineTo(x, band.top);
 }
 
 // The cells and the header band scroll across, the cells and the labels down: each part is drawn
@@ -383,8 +384,8 @@ void QuickReportGridPane::DrawRuler() const {
 void QuickReportGridPane::DrawSelf() {
     const ScopedTextState text;
     const ScopedClip clip(frame_);
-    TbEraseRect(frame_);
-    TbPenNormal();
+    toolbox::EraseRect(frame_);
+    toolbox::ResetPen();
     const int rows = RowCount();
     const Bands bands{.rows = rows,
                       .bottomRight = CellRect(definition_.ColumnCount(), rows),
@@ -416,9 +417,9 @@ void QuickReportGridPane::DrawHeaders(const Bands& bands) const {
         DrawHeader(column);
         const Rect header = HeaderRect(column);
         const ScopedPen pen;
-        if (!definition_.columns[column - 1].automaticWidth) TbPenPat(kGrayPattern);
-        TbMoveTo(header.right - 1, frame_.top);
-        TbLineTo(header.right - 1, bands.bottomRight.bottom - 1);
+        if (!definition_.columns[column - 1].automaticWidth) toolbox::SetPenPattern(kGrayPattern);
+        toolbox::MoveTo(header.right - 1, frame_.top);
+        toolbox::LineTo(header.right - 1, bands.bottomRight.bottom - 1);
     }
 }
 
@@ -427,17 +428,18 @@ void QuickReportGridPane::DrawRowLabels(const Bands& bands) const {
     for (int row = 1; row <= bands.rows; ++row) {
         DrawRowLabel(row);
         const Rect label = RowLabelRect(row);
-        TbMoveTo(frame_.left, label.bottom - 1);
-        TbLineTo(std::max<int>(bands.bottomRight.right, label.right) - 1, label.bottom - 1);
+        toolbox::MoveTo(frame_.left, label.bottom - 1);
+        toolbox::LineTo(std::max<int>(bands.bottomRight.right, label.right) - 1, label.bottom - 1);
     }
 }
 
 // The lines under the headers and right of the labels.
 void QuickReportGridPane::DrawBandEdges(const Bands& bands) const {
-    TbMoveTo(frame_.left, bands.headerBottom - 1);
-    TbLineTo(std::max<int>(bands.bottomRight.right, bands.labelsRight) - 1, bands.headerBottom - 1);
-    TbMoveTo(bands.labelsRight - 1, frame_.top);
-    TbLineTo(bands.labelsRight - 1, RowLabelRect(bands.rows).bottom - 1);
+    toolbox::MoveTo(frame_.left, bands.headerBottom - 1);
+    toolbox::LineTo(std::max<int>(bands.bottomRight.right, bands.labelsRight) - 1,
+                    bands.headerBottom - 1);
+    toolbox::MoveTo(bands.labelsRight - 1, frame_.top);
+    toolbox::LineTo(bands.labelsRight - 1, RowLabelRect(bands.rows).bottom - 1);
 }
 
 // A cell, a column from its header down, or a row across: red while a cell is typed into.
@@ -455,10 +457,10 @@ void QuickReportGridPane::DrawSelectionFrame(const Bands& bands) const {
                         std::max(bands.bottomRight.right, label.right));
     }
     const ScopedPen pen;
-    TbPenSize(2, 2);
+    toolbox::SetPenSize(2, 2);
     const ScopedColors colours;
-    TbRGBForeColor(editing_ ? kWarningColor : kSelectionColor);
-    TbFrameRect(selected);
+    toolbox::SetForegroundColor(editing_ ? kWarningColor : kSelectionColor);
+    toolbox::FrameRect(selected);
 }
 
 // --- The mouse and the keys
@@ -466,8 +468,8 @@ void QuickReportGridPane::DrawSelectionFrame(const Bands& bands) const {
 void QuickReportGridPane::TrackResize(int column) {
     EndEdit();
     const int left = HeaderRect(column).left;
-    while (TbStillDown()) {
-        const Point mouse = TbGetMouse();
+    while (toolbox::StillDown()) {
+        const Point mouse = toolbox::GetMouse();
         const int width = std::max(kMinimumColumnWidth, mouse.h - left);
         if (width != definition_.columns[column - 1].width) {
             layout_.SetColumnWidth(column, width);
@@ -497,8 +499,8 @@ void QuickReportGridPane::Click(Point point, EventModifiers modifiers, bool isRe
         // A press of the right button asks for the menu, never for the column's content.
         const bool twice = column == lastHeaderColumn_ && selection_ == GridSelection{column, 0} &&
                            (modifiers & kControlKey) == 0 &&
-                           TbTickCount() - lastHeaderClick_ <= TbGetDblTime();
-        lastHeaderClick_ = TbTickCount();
+                           toolbox::TickCount() - lastHeaderClick_ <= toolbox::GetDoubleClickTime();
+        lastHeaderClick_ = toolbox::TickCount();
         lastHeaderColumn_ = column;
         if (twice) return static_cast<void>(ObeyCommand(grid_command::kEditColumn, 0, this));
         Select({column, 0});
@@ -528,9 +530,9 @@ void QuickReportGridPane::OfferContextMenu(Point point, EventModifiers modifiers
     if (selection_ == GridSelection{}) return;
     if ((modifiers & kControlKey) == 0) {
         if (!pressChanged) return;
-        const uint32_t pressed = TbTickCount();
-        while (TbTickCount() - pressed < kHoldTicks) {
-            if (!TbStillDown()) return;
+        const uint32_t pressed = toolbox::TickCount();
+        while (toolbox::TickCount() - pressed < kHoldTicks) {
+            if (!toolbox::StillDown()) return;
             YieldToScheduler();
         }
     }
@@ -590,9 +592,9 @@ constexpr int16_t kWithoutFormats = 5;
 
 void EnableItem(MenuHandle menu, int16_t item, bool enabled) {
     if (enabled) {
-        TbEnableItem(menu, item);
+        toolbox::EnableMenuItem(menu, item);
     } else {
-        TbDisableItem(menu, item);
+        toolbox::DisableMenuItem(menu, item);
     }
 }
 
@@ -631,24 +633,25 @@ void QuickReportGridPane::PrepareFormatMenu() {
     if (selection.IsColumn()) {
         const QuickReportColumn& column = layout_.Column(selection.column);
         const bool hasContent = column.IsFormula() || column.field != 0;
-        TbSetItem(menu, column_item::kHideOrShow, hideOrShow);
+        toolbox::SetMenuItemText(menu, column_item::kHideOrShow, hideOrShow);
         EnableItem(menu, column_item::kSort, hasContent && ReportLayout::CanSort(column));
         EnableItem(menu, column_item::kRepeatValues, hasContent);
         EnableItem(menu, column_item::kAutomaticWidth, hasContent);
-        TbCheckItem(menu, column_item::kSort, layout_.SortEntryOf(selection.column) != 0);
-        TbCheckItem(menu, column_item::kRepeatValues, column.repeatValues);
-        TbCheckItem(menu, column_item::kAutomaticWidth, column.automaticWidth);
+        toolbox::CheckMenuItem(menu, column_item::kSort,
+                               layout_.SortEntryOf(selection.column) != 0);
+        toolbox::CheckMenuItem(menu, column_item::kRepeatValues, column.repeatValues);
+        toolbox::CheckMenuItem(menu, column_item::kAutomaticWidth, column.automaticWidth);
     } else if (selection.IsRow()) {
         const bool totalRow = layout_.IsTotalRow(selection.row);
         const bool grandTotal = selection.row == LayoutRowOfTotal(definition_.totalRowCount);
-        TbSetItem(menu, row_item::kHideOrShow, hideOrShow);
+        toolbox::SetMenuItemText(menu, row_item::kHideOrShow, hideOrShow);
         EnableItem(menu, row_item::kInsert, totalRow && layout_.ColumnCount() > 0);
         EnableItem(menu, row_item::kDelete, totalRow && !grandTotal);
     } else {
         const bool totalRow = layout_.IsTotalRow(selection.row);
         for (int16_t item = 1; item <= kTotalKindItems; ++item) {
             EnableItem(menu, item, totalRow);
-            TbCheckItem(
+            toolbox::CheckMenuItem(
                 menu, item,
                 totalRow && layout_.HasTotalKind(selection, total_kind::kInOrder[item - 1]));
         }
@@ -786,7 +789,7 @@ void QuickReportGridPane::TypeIntoCell(uint8_t character) {
     if (character == key::kBackspace) {
         if (!text.empty()) text.SetLength(text.size() - 1);
     } else if (text.size() >= kLongestCellText) {
-        TbSysBeep(1);
+        toolbox::SystemBeep(1);
     } else {
         text.Append(static_cast<char>(character));
     }
