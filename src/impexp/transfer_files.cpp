@@ -370,6 +370,10 @@ void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
         if (bound[index].width != 0) column.width = bound[index].width;
         column.formatText = bound[index].formatText;
         column.formatNumber = bound[index].formatNumber;
+        column.chosenType = bound[index].chosenType;
+        if (column.chosenType) column.type = *column.chosenType;
+        column.chosenName = bound[index].chosenName;
+        if (column.chosenName) column.name = *column.chosenName;
     }
 }
 

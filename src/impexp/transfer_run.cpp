@@ -404,10 +404,12 @@ bool RunExport(ImportExportSession& session, PStringView path) {
     if (!IsTableNumber(table)) return false;
     CountStructureUse();
     ExportOutput output(session, path);
+    bool stopped = false;
     {
         AllRecordsScope everyRecord(session);
         ProgressScope progress(ProgressTitle(kExportTitleItem, table));
         CollectRecords(session, output);
+        stopped = UserInterrupt;
     }
     // A method's error has been raised already, and the old file stays.
     if (ErrorVariable != 0) return false;
@@ -418,7 +420,8 @@ bool RunExport(ImportExportSession& session, PStringView path) {
         return false;
     }
     session.fileName = std::string(path);
-    return true;
+    // The records written before a stop make a whole file, but not all that was asked for.
+    return !stopped;
 }
 
 bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path) {
@@ -452,8 +455,9 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
     }
     UnloadCurrentRecord(table);
     ReplaceSelection(table, Selection(std::span<const RecordNumber>(imported)));
-    // A record that could not be saved is left out and the import goes on, but it is no success.
-    if (!everySaved) SetOKVariable(false);
+    // A record that could not be saved is left out and the import goes on, and the records before
+    // a stop stay, but neither is a success.
+    if (!everySaved || UserInterrupt) SetOKVariable(false);
     // The records before the damage stay, but the import did not do all it was asked.
     if (file.code != kNoError && ErrorVariable == 0) {
         SetOKVariable(false);

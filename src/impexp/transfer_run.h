@@ -1,6 +1,7 @@
 // The runs of an import and an export over a session whose format, file and columns are set.
 // Both show a thermometer whose Stop button ends them at the next record; what was done before a
-// stop stays. Errors are raised, and reported by the answer. Can yield.
+// stop stays, but the transfer is not reported as done. Errors are raised, and reported by the
+// answer. Can yield.
 #pragma once
 
 #include "impexp/transfer_files.h"
@@ -9,15 +10,16 @@
 namespace kz {
 
 // Writes the table's current selection, or every record with allRecords, to the file at `path`.
-// A file that cannot be written leaves none behind. False when nothing was written.
+// A file that cannot be written leaves none behind. A stop leaves a whole file of the records
+// before it. False when nothing was written or the user stopped the export.
 bool RunExport(ImportExportSession& session, PStringView path);
 
 // The file's records into the table: each a new record, which together become the selection;
 // with ImportReplace the selection's records are deleted first; with ImportUpdate each record
 // changes the one whose value of the first column's field is the same, and nothing is created;
 // with createTable a new table takes a field for each bound column. A file damaged part way keeps
-// the records before the damage and raises an error naming the place. False when the import could
-// not start.
+// the records before the damage and raises an error naming the place. OK is 1 only when every
+// record of the file came in. False when the import could not start.
 bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path);
 
 // What the user is told when a transfer cannot go on, each with its text.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct TransferColumn {
     std::string formatText;
     // Display format code of dates and times.
     int16_t formatNumber = 0;
+    // The type that the user gave the field a new table makes of the column. A new reading of the
+    // file guesses the column's type again, but keeps this one.
+    std::optional<FieldType> chosenType;
+    // The name that the user gave that field, which a new reading keeps in place of the header's.
+    std::optional<std::string> chosenName;
 
     bool IsFieldSource() const { return table != 0 && fieldNumber != 0; }
     bool IsVariableSource() const { return fieldNumber == 0 && !variable.empty(); }

@@ -765,6 +765,24 @@ TEST_F(ChartCommands, ChartSelectionChecksItsFieldsBeforeItOpensAWindow) {
     }
 }
 
+// A chart window leaves the editor's menus as its chart had them. The next structure's charts
+// start from the menus as they are stored all the same, and find the items a method names by
+// code.
+TEST_F(ChartCommands, TheNextStructureFindsTheEditorsMenusAsStored) {
+    const auto defaults = chart::CurrentGlobals()->menuEnableDefaults;
+    const std::string doMenu =
+        std::string(kRegions) +
+        "Chart do menu($area; 1012)\n$0 := ConvertToText(Chart last error($t))";
+    ASSERT_EQ(OnOffscreenChart(doMenu), "0");
+    ASSERT_EQ(
+        RunMethodText(FillSales() + "ChartSelection([Sales]; 1; [Sales]Month; [Sales]Amount)\n"
+                                    "$0 := \"done\""),
+        "done");
+    ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
+    EXPECT_EQ(chart::CurrentGlobals()->menuEnableDefaults, defaults);
+    EXPECT_EQ(OnOffscreenChart(doMenu), "0");
+}
+
 TEST_F(ChartCommands, ChartFromValuesReadsTheSubfieldsOfTheCurrentSubselection) {
     // One shop of three weeks: sold 12, 9, 15 and kept 4, 6, 2.
     const std::string shop = R"(CreateRecord([Shops])

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "impexp/editor_tabs.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz::test {
 
@@ -26,10 +28,27 @@ inline Point InFrontDialog(const char* object, int h, int v) {
     return {origin.v + rect.top + v, origin.h + rect.left + h};
 }
 
-constexpr int kListRowHeight = 15;
 constexpr int kMenuDrop = 64;
-inline Point FieldRow(int row) {
-    return InFrontDialog("l_Fields", 20, kListRowHeight * (row - 1) + kListRowHeight / 2);
+
+// The middle of a row of the front editor's field list, as the list lays its rows out now.
+inline Point ListRow(int row) {
+    DialogContext* dialog = DialogOfWindow(toolbox::FrontWindow());
+    HierList* list = dialog != nullptr
+                         ? HierListFromReference(GetDialogVariableLong(*dialog, "l_Fields"))
+                         : nullptr;
+    if (list == nullptr) {
+        ADD_FAILURE() << "no field list in front";
+        return {};
+    }
+    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+    const int v =
+        list->content.top + list->rowHeight * (row - 1 - list->topRow) + list->rowHeight / 2;
+    return {static_cast<int16_t>(origin.v + v),
+            static_cast<int16_t>(origin.h + list->content.left + 30)};
+}
+// The row of the table's field listed that many rows below the table's own row.
+inline Point FieldRow(int field) {
+    return ListRow(field + 1);
 }
 
 // Clicks the tab of the front editor's page of that title.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -893,6 +894,149 @@ TEST_F(EditorsThroughForms, TheFieldsColumnsComeBackAfterAForm) {
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "Ann\r\n");
+}
+
+// Each field of a table as "name type length", one after another.
+std::string FieldsOf(TableNumber table) {
+    std::string fields;
+    const FieldArray& array = TableFields(table);
+    for (FieldNumber field = 1; field <= array.FieldCount(); ++field) {
+        const FieldDescriptor& descriptor = array.Field(field);
+        fields += std::string(descriptor.name.View()) + " " +
+                  std::to_string(static_cast<int>(descriptor.type)) + " " +
+                  std::to_string(descriptor.alphaLength) + "|";
+    }
+    return fields;
+}
+
+// Each step plays once the input of the step before it has been played, so that it finds the
+// dialog as that input left it.
+void InTurn(std::vector<std::function<void()>> steps, size_t next = 0) {
+    if (next >= steps.size()) return;
+    test::user::Then([steps = std::move(steps), next]() mutable {
+        steps[next]();
+        InTurn(std::move(steps), next + 1);
+    });
+}
+
+// Drags from the mark of the import header's menu that many rows down the menu, which opens with
+// the column's type under the mouse.
+void ChooseRowsBelow(int header, int rows) {
+    constexpr int kMenuRow = 22;
+    const Point mark = InFrontDialog("ImportView", 100 * header - 12, 5);
+    test::user::Drag(
+        {mark, mark + Point(kMenuRow / 2, 0), mark + Point(rows * kMenuRow + kMenuRow / 2, 0)});
+}
+
+// A file whose columns no table has becomes a table of its own: the line of titles names the
+// fields, and the menu at each header's mark gives the field its type, which a new reading of the
+// file keeps. The tables there were stay as they were.
+TEST_F(Editors, TheColumnsOfANewTableTakeTheTypesTheUserChose) {
+    std::ofstream(FileNamed("visits.txt"), std::ios::binary)
+        << "Who\tYears\tNotes\nAnn\t41\tlikes tea\nBob\t7\tnone\n";
+    const std::string people = FieldsOf(people_);
+    const std::string copy = FieldsOf(copy_);
+    using test::CentreOfDialogObject;
+    InTurn({
+        [] { test::user::Click(CentreOfDialogObject("ck_Create")); },
+        // Years still reads as an alpha, the first type, and becomes a longint, the fifth; read as
+        // numbers, its values would make it a real.
+        [] { ChooseRowsBelow(2, 4); },
+        [] { test::user::Click(CentreOfDialogObject("ck_ColumnTitle")); },
+        // Notes becomes a text, the row below alpha.
+        [] { ChooseRowsBelow(3, 1); },
+        [] {
+            test::user::Click(CentreOfDialogObject("v_TableName"));
+            for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::End);
+            for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::Backspace);
+            test::user::Type("Visits");
+            test::user::HitKey(VirtualKey::Tab);
+        },
+        [] { test::user::Click(CentreOfDialogObject("b_OK")); },
+    });
+    const TableNumber visits = 3;
+    std::string records;
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("visits.txt") + ")\n$0 := OK"),
+                  "1");
+        ASSERT_EQ(TableCount(), visits);
+        for (const RecordNumber record : Selected(visits)) {
+            records += StoredValue(visits, record, 1) + "|" + StoredValue(visits, record, 2) + "|" +
+                       StoredValue(visits, record, 3) + "\n";
+        }
+    });
+    EXPECT_EQ(std::string_view(TableName(visits)), "Visits");
+    EXPECT_EQ(FieldsOf(visits), "Who 0 80|Years 9 0|Notes 2 0|");
+    EXPECT_EQ(records, "Ann|41|likes tea\nBob|7|none\n");
+    EXPECT_EQ(FieldsOf(people_), people);
+    EXPECT_EQ(FieldsOf(copy_), copy);
+    EXPECT_EQ(Selected(people_).size() + Selected(copy_).size(), 0u);
+}
+
+// The titles of the front import editor's headers, joined by "|".
+std::string HeaderTitles() {
+    const ColumnStrip& strip = FrontStrip()->Dialog().Strip();
+    std::string titles;
+    for (int header = 0; header < strip.HeaderCount(); ++header)
+        titles += strip.Title(header) + "|";
+    return titles;
+}
+
+// Typed over the whole name of the new field of that row, and ended with Return, or with a click
+// in the preview.
+enum class EditEnd { Return, Click };
+void RenameRow(int row, const std::string& name, EditEnd end = EditEnd::Return) {
+    test::user::DoubleClick(test::ListRow(row));
+    for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::Backspace);
+    if (!name.empty()) test::user::Type(name);
+    if (end == EditEnd::Return) {
+        test::user::HitKey(VirtualKey::Return);
+    } else {
+        test::user::Click(InFrontDialog("ImportView", 200, 100));
+    }
+}
+
+// While a table is made of the file, its new fields are listed a row each, and a row edited
+// renames its field and its header. A name is kept through a new reading of the file and a type
+// chosen; a name left empty, or one that another new field has, is refused and the old stays.
+TEST_F(Editors, ANewFieldIsRenamedByEditingItsRow) {
+    std::ofstream(FileNamed("visits.txt"), std::ios::binary)
+        << "Who\tYears\tNotes\nAnn\t41\tlikes tea\nBob\t7\tnone\n";
+    using test::CentreOfDialogObject;
+    std::vector<std::string> titles;
+    const auto note = [&titles] { titles.push_back(HeaderTitles()); };
+    InTurn({
+        [] { test::user::Click(CentreOfDialogObject("ck_Create")); },
+        [] { RenameRow(2, "Age"); },
+        // A type chosen, and the line of titles read anew, keep the name typed. Years reads as an
+        // alpha, the first type, and becomes a longint, the fifth.
+        [] { ChooseRowsBelow(2, 4); },
+        note,
+        [] { test::user::Click(CentreOfDialogObject("ck_ColumnTitle")); },
+        note,
+        [] { RenameRow(3, "who"); },
+        [] { RenameRow(1, ""); },
+        [] { RenameRow(1, "  "); },
+        note,
+        [] { RenameRow(3, " Remarks ", EditEnd::Click); },
+        note,
+        [] { test::user::Click(CentreOfDialogObject("b_OK")); },
+    });
+    const TableNumber visits = 3;
+    std::string records;
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("visits.txt") + ")\n$0 := OK"),
+                  "1");
+        ASSERT_EQ(TableCount(), visits);
+        for (const RecordNumber record : Selected(visits)) {
+            records += StoredValue(visits, record, 1) + "|" + StoredValue(visits, record, 2) + "|" +
+                       StoredValue(visits, record, 3) + "\n";
+        }
+    });
+    EXPECT_EQ(titles, (std::vector<std::string>{"Field 1|Age|Field 3|", "Who|Age|Notes|",
+                                                "Who|Age|Notes|", "Who|Age|Remarks|"}));
+    EXPECT_EQ(FieldsOf(visits), "Who 0 80|Age 9 0|Remarks 0 80|");
+    EXPECT_EQ(records, "Ann|41|likes tea\nBob|7|none\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "db/files/menu_bars.h"
 #include "db/files/stored_choice_list.h"
 #include "db/files/structure.h"
+#include "db/files/structure_editing.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
 #include "db/files/user_records.h"
@@ -971,6 +972,82 @@ TEST_F(Application, ARebuildKeepsTheRecords) {
     ASSERT_EQ(Compile(HostPath("app")), "");
     ASSERT_EQ(Open(), std::nullopt);
     EXPECT_EQ(StoredValue(1, ada, 2), "Ada");
+}
+
+// The program adds tables and fields to the structure as it runs, as an import into a new table
+// does. Building again from sources that lack them would leave their records in the data file,
+// where a table or field written later at their number would take them for its own; so the build
+// stops, says what to write, and leaves the structure as it was.
+TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
+    const std::string customers =
+        "tables:\n  - name: Customers\n    fields:\n"
+        "      - {name: Name, type: alpha}\n";
+    WriteApplication({{"application.yaml", customers}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const auto extras = CreateNewTable({20, 20, 75, 220}, "Extras");
+    ASSERT_TRUE(extras.Ok());
+    ASSERT_TRUE(
+        AddFieldToStructure(StructureResourceFile, extras.value, 0, {"Code", FieldType::Alpha, 12})
+            .Ok());
+    ASSERT_TRUE(
+        AddFieldToStructure(StructureResourceFile, extras.value, 0, {"Paid: net", FieldType::Real})
+            .Ok());
+    ASSERT_TRUE(AddFieldToStructure(StructureResourceFile, 1, 0, {"Notes", FieldType::Text}).Ok());
+    const RecordNumber extra = AddRecord(extras.value, {Alpha("X-1"), 2.5});
+    ASSERT_NE(extra, kNoRecord);
+    CloseDatabaseFiles();
+
+    const std::string notes = "field 2 of Customers, Notes: {name: Notes, type: text}; ";
+    const std::string extrasSource =
+        ": {name: Extras, fields: [{name: Code, type: alpha, length: 12}, {name: \"Paid: net\", "
+        "type: real}]}; write each";
+    const struct {
+        std::string sources;
+        std::string expected;
+    } cases[] = {
+        {customers, notes + "table 2 Extras" + extrasSource},
+        {customers + "  - name: Notes\n    fields: [{name: Note, type: longint}]\n",
+         notes + "table 2 Extras, where the sources have Notes" + extrasSource},
+        {customers + "      - {name: Remark, type: text}\n"
+                     "  - name: Extras\n    fields: [{name: Code, type: alpha}]\n",
+         "own: field 2 of Customers, Notes, where the sources have Remark: {name: Notes, type: "
+         "text}; field 2 of Extras, Paid: net: {name: \"Paid: net\", type: real}; write each"},
+    };
+    for (const auto& [sources, expected] : cases) {
+        WriteApplication({{"application.yaml", sources}});
+        const std::string messages = Compile(HostPath("app"));
+        EXPECT_NE(messages.find(HostPath("Shop.KZB") + ": "), std::string::npos) << messages;
+        EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+        EXPECT_EQ(messages.find('\n'), messages.size() - 1) << messages;
+    }
+    ASSERT_EQ(Open(), std::nullopt);
+    ASSERT_EQ(TableCount(), 2);
+    EXPECT_EQ(TableName(2), "Extras");
+    CloseDatabaseFiles();
+
+    // Written in as the reason shows them, with more after them, they build and keep their records.
+    WriteApplication(
+        {{"application.yaml",
+          customers + "      - {name: Notes, type: text}\n"
+                      "  - {name: Extras, fields: [{name: Code, type: alpha, length: "
+                      "12}, {name: \"Paid: net\", type: real}, {name: Due, type: date}]}\n"
+                      "  - {name: Later, fields: [{name: Note, type: longint}]}\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(StoredValue(2, extra, 1), "X-1");
+    EXPECT_EQ(StoredValue(2, extra, 2), "2.5");
+}
+
+// The program holds the structure open, and goes on writing into it while it runs.
+TEST_F(Application, AStructureThatTheProgramHoldsOpenIsNotReplaced) {
+    WriteApplication(
+        {{"application.yaml", "tables: [{name: A, fields: [{name: X, type: longint}]}]"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(Compile(HostPath("app")),
+              "kzbuild: " + HostPath("Shop.KZB") +
+                  ": is open in another program; quit it and build again\n");
 }
 
 // A log chosen while the program ran goes on taking the changes after the structure is rebuilt,

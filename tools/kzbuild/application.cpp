@@ -656,17 +656,34 @@ void Check(ResultCode code, const std::string& output, const char* what) {
         Stop(output, std::string(what) + " failed with error " + std::to_string(code));
 }
 
-// The log that the structure being replaced names, if any; a structure that cannot be read names
-// none.
-std::string LogNameOf(const std::string& output) {
+// What the structure being replaced holds that the new one keeps. A file that is not a structure,
+// or is damaged, holds nothing.
+struct ReplacedStructure {
+    std::string logName;
+    std::vector<TableRow> tables;
+};
+
+ReplacedStructure ReadReplacedStructure(const std::string& output) {
+    ReplacedStructure replaced;
     const ResFileRef old =
         ResFileOpen(EnginePathOf(output), kDefaultVolume, ResFileSharing::Shared);
-    if (old == kNoResFile) return {};
+    // The program writes into its structure while it runs, into a file that would no longer be
+    // the structure once this one replaced it.
+    if (old == kNoResFile && ResFileLastError == kFileAlreadyOpen) {
+        Stop(output, "is open in another program; quit it and build again");
+    }
+    if (old == kNoResFile) return replaced;
     StructureResourceFile = old;
-    std::string name = StoredLogName();
+    replaced.logName = StoredLogName();
+    StructureImage image;
+    const ResultCode error = ReadStructureImage(old, image);
     StructureResourceFile = kNoResFile;
     static_cast<void>(ResFileCloseFile(old));
-    return name;
+    if (error != kResFileResourceNotFound && error != kResFileDamaged) {
+        Check(error, output, "reading its tables");
+    }
+    if (!error) replaced.tables = std::move(image.tables);
+    return replaced;
 }
 
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
@@ -674,11 +691,13 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
                     const std::vector<ByteVector>& constantLists, const CompiledForms& forms,
                     const HelpMessages& help, const StyleSheetTable& styles,
                     const PictureLibrary& library) {
+    ResFileInit();
+    const ReplacedStructure replaced = ReadReplacedStructure(output);
+    RefuseLosingStoredTables(output, replaced.tables);
+    const std::string& logName = replaced.logName;
     const std::string aside = output + ".new";
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
-    ResFileInit();
-    const std::string logName = LogNameOf(output);
     const ResFileRef file =
         ResFileCreate(EnginePathOf(aside), kDefaultVolume, kCreator, kStructureFileType);
     if (file == kNoResFile) Check(ResFileLastError, aside, "creating the file");

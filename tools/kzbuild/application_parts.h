@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace kz {
 struct FieldArray;
 struct StoredChoiceList;
+struct TableRow;
 }  // namespace kz
 
 namespace kz::build {
@@ -73,6 +75,12 @@ std::vector<std::string> MethodNames();
 
 // Tables and their fields; relations are resolved once every table is known.
 void ReadTables(const Node& tables, const NamedGroups& groups);
+
+// Stops, naming the structure file, when the tables that it had before it is replaced hold a table
+// or a field that the tables read lack at its number: the data file keeps the records by number,
+// so they would be lost, or taken by whatever is written there later. The reason shows what to
+// write to keep each.
+void RefuseLosingStoredTables(const std::string& structure, std::span<const TableRow> replaced);
 
 // The users and groups, into UserTables. Gives the groups' numbers.
 NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups);

@@ -1,4 +1,6 @@
 // The "tables" section: tables, their fields and subtables, indexes and relations.
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -21,20 +23,23 @@ struct PendingRelation {
     const Node* source;
 };
 
+// As the sources write them.
+constexpr std::pair<std::string_view, FieldType> kFieldTypes[] = {
+    {"alpha", FieldType::Alpha},
+    {"real", FieldType::Real},
+    {"text", FieldType::Text},
+    {"picture", FieldType::Picture},
+    {"date", FieldType::Date},
+    {"boolean", FieldType::Boolean},
+    {"subtable", FieldType::Subtable},
+    {"integer", FieldType::Integer},
+    {"longint", FieldType::Longint},
+    {"time", FieldType::Time},
+    {"eight-byte", FieldType::EightByte},
+    {"blob", FieldType::Blob}};
+
 FieldType ReadType(const Node& type) {
-    using enum FieldType;
-    return type.Choice<FieldType>({{"alpha", Alpha},
-                                   {"real", Real},
-                                   {"text", Text},
-                                   {"picture", Picture},
-                                   {"date", Date},
-                                   {"boolean", Boolean},
-                                   {"subtable", Subtable},
-                                   {"integer", Integer},
-                                   {"longint", Longint},
-                                   {"time", Time},
-                                   {"eight-byte", EightByte},
-                                   {"blob", Blob}});
+    return type.Choice<FieldType>(kFieldTypes);
 }
 
 TableNumber FindTable(const Node& name) {
@@ -185,7 +190,103 @@ uint8_t ReadTriggerEvents(const Node* events) {
     return bits;
 }
 
+// A name as the sources write it: plain where YAML reads it as it is, else in double quotes.
+std::string SourceName(const PString31& name) {
+    const std::string text = MacRomanToUtf8(name.ToString());
+    const auto isPlain = [](unsigned char c) {
+        return c >= 0x80 || std::isalnum(c) || c == ' ' || c == '_';
+    };
+    if (!text.empty() && text.front() != ' ' && text.back() != ' ' &&
+        std::ranges::all_of(text, isPlain)) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            quoted.append("\\x").append(1, kHex[c >> 4]).append(1, kHex[c & 0xF]);
+            continue;
+        }
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string FieldListSource(const FieldArray& fields);
+
+// The field as the "fields" of a table in application.yaml would make it, on one line.
+std::string FieldSource(const FieldDescriptor& field) {
+    const auto* named = std::ranges::find_if(
+        kFieldTypes, [&](const auto& choice) { return choice.second == field.type; });
+    std::string text = "{name: " + SourceName(field.name) + ", type: ";
+    text += named != std::end(kFieldTypes) ? std::string(named->first)
+                                           : std::to_string(static_cast<int>(field.type));
+    if (field.type == FieldType::Alpha) text += ", length: " + std::to_string(field.alphaLength);
+    if (field.Has(kFieldUnique)) {
+        text += ", unique: true";
+    } else if (field.Has(kFieldIndexed)) {
+        text += ", indexed: true";
+    }
+    if (field.subtable) text += ", fields: " + FieldListSource(*field.subtable);
+    return text + "}";
+}
+
+std::string FieldListSource(const FieldArray& fields) {
+    std::string text = "[";
+    for (const FieldDescriptor& field : fields.descriptors) {
+        text += (text.size() > 1 ? ", " : "") + FieldSource(field);
+    }
+    return text + "]";
+}
+
+// The fields of `was`, of the structure being replaced, that `now` lacks at their numbers, each
+// told with what to write. A subtable that both have is compared in turn; a field that only
+// changed its type is not lost, for the engine converts the values that records hold of it.
+void FindLostFields(const FieldArray& was, const FieldArray& now, const std::string& owner,
+                    std::vector<std::string>& lost) {
+    for (FieldNumber f = 1; f <= was.FieldCount(); ++f) {
+        const FieldDescriptor& field = was.Field(f);
+        const std::string name = MacRomanToUtf8(field.name.ToString());
+        if (now.HasField(f) && now.Field(f).name == field.name) {
+            if (field.subtable && now.Field(f).subtable) {
+                FindLostFields(*field.subtable, *now.Field(f).subtable, owner + "." + name, lost);
+            }
+            continue;
+        }
+        std::string told = "field " + std::to_string(f) + " of " + owner + ", " + name;
+        if (now.HasField(f)) {
+            told += ", where the sources have " + MacRomanToUtf8(now.Field(f).name.ToString());
+        }
+        lost.push_back(told + ": " + FieldSource(field));
+    }
+}
+
 }  // namespace
+
+void RefuseLosingStoredTables(const std::string& structure, std::span<const TableRow> replaced) {
+    std::vector<std::string> lost;
+    for (int t = 1; t <= std::ssize(replaced); ++t) {
+        const TableRow& was = replaced[static_cast<size_t>(t - 1)];
+        const std::string name = MacRomanToUtf8(was.name.ToString());
+        if (IsTableNumber(t) && TableName(t) == was.name) {
+            FindLostFields(*was.fields, TableFields(t), name, lost);
+            continue;
+        }
+        std::string told = "table " + std::to_string(t) + " " + name;
+        if (IsTableNumber(t)) {
+            told += ", where the sources have " + MacRomanToUtf8(std::string(TableName(t)));
+        }
+        lost.push_back(told + ": {name: " + SourceName(was.name) +
+                       ", fields: " + FieldListSource(*was.fields) + "}");
+    }
+    if (lost.empty()) return;
+    std::string reason =
+        "this structure has tables or fields that the sources lack, and the data file keeps their "
+        "values, which a table or field written at their number would take for its own: ";
+    for (const std::string& told : lost) reason += told + "; ";
+    Stop(structure, reason + "write each into application.yaml as shown, at the same number");
+}
 
 std::vector<std::string> TableNames() {
     std::vector<std::string> names;

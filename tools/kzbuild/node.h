@@ -97,6 +97,10 @@ public:
     // One of a few keywords: Choice<Align>({{"left", Align::Left}, {"right", Align::Right}}).
     template <typename T>
     T Choice(std::initializer_list<std::pair<std::string_view, T>> choices) const {
+        return Choice<T>(std::span(choices.begin(), choices.size()));
+    }
+    template <typename T>
+    T Choice(std::span<const std::pair<std::string_view, T>> choices) const {
         std::string names;
         for (const auto& [name, value] : choices) {
             if (name == Source()) return value;

@@ -332,6 +332,13 @@ void LoadEditorMenus(ChartGlobals& globals) {
     }
 }
 
+void ReleaseEditorMenus(ChartGlobals& globals) {
+    for (MenuHandle& slot : globals.menus) {
+        if (slot != nullptr) toolbox::ReleaseResource(AsHandle(slot));
+        slot = nullptr;
+    }
+}
+
 void InstallEditorMenuBar(ChartDocument& document) {
     document.savedMenuBar = toolbox::GetMenuBar();
     for (int menu = 1; menu <= kMenuCount; ++menu) {

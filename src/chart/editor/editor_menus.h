@@ -22,7 +22,12 @@ constexpr int16_t kFirstEditorMenuId = 14500;  // + the menu index
 constexpr ResultCode kNoSuchMenu = 3;
 
 // The editor's menus read from the resources into the globals, once. A missing one stays null.
+// Their enable flags as they are read are the defaults of every new document.
 void LoadEditorMenus(ChartGlobals& globals);
+// Gives the menus back to the resources, which keep them loaded for the program's life: the
+// editor changes them in place, so the next start of the package reads them afresh from the file
+// and takes its defaults from the menus as stored, not as the last chart window left them.
+void ReleaseEditorMenus(ChartGlobals& globals);
 
 // In a chart window the bar holds menus 1 to 7 with 8 to 25 as their submenus, in place of the
 // program's bar, which is kept in `savedMenuBar` and put back after.

@@ -7,6 +7,7 @@
 #include "chart/document/clipboard.h"
 #include "chart/document/documents.h"
 #include "chart/editor/chart_window.h"
+#include "chart/editor/editor_menus.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/objects/objects.h"
 #include "chart/package/area_events.h"
@@ -158,6 +159,7 @@ void ReleaseChartPackage(ChartGlobals& globals) {
     globals.errorMethod.clear();
     globals.actionMethod.clear();
     StopEditor(globals);
+    ReleaseEditorMenus(globals);
     RemovePackageHost();
 }
 

@@ -235,12 +235,11 @@ void DrawScrollableArea(const ActiveObject& object, Rect rect, const ValueCell& 
                                                              font.ascent + font.leading
                                                        : top + font.ascent + font.leading;
             const bool selected = element == array.data.current && !printing;
+            const ScopedColors colours;
             if (selected && pictures)
                 HighlightRectNative(row, HighlightState::On, HighlightErase::No);
+            if (selected && !pictures) BeginSelectedTextRow(row);
             DrawScrollableAreaRow(object, row, ViewArrayElement(array, element), baseline);
-            if (selected && !pictures) {
-                HighlightRectNative(row, HighlightState::On, HighlightErase::No);
-            }
         }
     }
     if (disabled) EmbossRect(rect);

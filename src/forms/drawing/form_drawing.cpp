@@ -375,6 +375,11 @@ void HighlightRectNative(const Rect& rect, HighlightState state, HighlightErase 
     toolbox::PaintRegion(Region(area) - keyRegion);
 }
 
+void BeginSelectedTextRow(const Rect& row) {
+    HighlightRectNative(row, HighlightState::On, HighlightErase::No);
+    toolbox::SetForegroundColor(InterfaceColours.HighlightText);
+}
+
 void FitTextRectForPrinting(Rect& rect, int16_t font, int16_t size, uint8_t style) {
     if (!CurrentProcess->printing) return;
     const ScopedTextState text;

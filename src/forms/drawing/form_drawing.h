@@ -97,6 +97,10 @@ enum class HighlightErase : bool { No, Yes };
 // On swaps the area's own colours for the system's selection colours, off swaps them back. With
 // erase, turning off erases the area and turning on does nothing.
 void HighlightRectNative(const Rect& rect, HighlightState state, HighlightErase erase);
+// Before the text of a selected row is drawn over its erased place: the place takes the selection
+// colour and the pen the colour of selected text, so that the text's smoothed edges blend into the
+// selection instead of being painted over whole. The caller's colour guard restores the pen.
+void BeginSelectedTextRow(const Rect& row);
 
 // While the process prints, a rectangle lower than one line of the font grows upward to one line.
 void FitTextRectForPrinting(Rect& rect, int16_t font, int16_t size, uint8_t style);

@@ -62,6 +62,7 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"l_Form", &ImportExportDialog::FormChosen},
         {"ck_Create", &ImportExportDialog::CreateTableSwitched},
         {"v_TableName", &ImportExportDialog::NewTableNameChanged},
+        {"l_Fields", &ImportExportDialog::FieldRowsEdited},
     };
     for (const auto& [name, react] : kReactions) {
         if (name == object) return (this->*react)();
@@ -271,7 +272,8 @@ void ImportExportDialog::LoadChosen() {
 }
 
 void ImportExportDialog::OnMouseEvent13(const String& object, int16_t, int32_t, int32_t) {
-    if (!object.EqualsCString("l_Fields")) return;
+    // The rows of a new table's fields are edited, not placed.
+    if (!object.EqualsCString("l_Fields") || transfer_.createTable) return;
     SuspendRedraw();
     AddFieldAndMoveOn(FixedWidthPlacement::SplitFromSelected);
     ShowSelectedFormats();
@@ -282,8 +284,7 @@ void ImportExportDialog::OnMouseEvent13(const String& object, int16_t, int32_t, 
 void ImportExportDialog::OnDragEvent16(const DragEventInfo& drag) {
     if (direction_ != TransferDirection::Export || !drag.source.EqualsCString("l_Fields")) return;
     // The row dragged, which the press may not have selected.
-    if (drag.first >= 1 && static_cast<size_t>(drag.first) <= FieldRowCount())
-        SetLong("l_Fields", drag.first);
+    if (drag.first >= 1) SelectFieldRow(drag.first);
     SuspendRedraw();
     AddFieldAndMoveOn(FixedWidthPlacement::IntoSelected);
     ShowSelectedFormats();

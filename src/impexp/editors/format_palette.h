@@ -121,6 +121,8 @@ public:
     // The header panes go with the row of headers.
     void Dispose() override;
 
+    // The editor whose strip it shows.
+    ImportExportDialog& Dialog() { return dialog_; }
     ColumnScroller& Scroller() { return *scroller_; }
     ColumnHeaderStrip& HeaderStrip() { return *headerStrip_; }
     SamplePreviewPane& Preview() { return *preview_; }

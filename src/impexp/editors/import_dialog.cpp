@@ -17,6 +17,7 @@ namespace {
 constexpr int16_t kFormatNames = 431;
 constexpr int16_t kEditorAlerts = 550;
 constexpr int16_t kTableNameTakenItem = 3;
+constexpr int kRefusalBeepTicks = 5;
 
 bool IsTextKind(FormatKind kind) {
     return kind == FormatKind::FormatTextDelimited || kind == FormatKind::FormatTextFixed;
@@ -134,13 +135,64 @@ void ImportDialog::FillFieldList() {
 }
 
 void ImportDialog::ShowNewTableFields() {
-    std::vector<std::string> names;
-    for (size_t index = 0; index < transfer_.importColumns.size(); ++index) {
-        names.push_back(
-            ImportFieldName(transfer_.importColumns[index], static_cast<FieldNumber>(index + 1))
-                .ToString());
+    // A name being typed is taken before the rows are made again.
+    if (fieldList_.edit != nullptr) {
+        EndHierListEdit(&fieldList_);
+        FieldRowsEdited();
     }
-    ShowFieldRows(names);
+    ClearFieldList();
+    HierListItem* last = nullptr;
+    for (size_t index = 0; index < transfer_.importColumns.size(); ++index) {
+        const PString31 name =
+            ImportFieldName(transfer_.importColumns[index], static_cast<FieldNumber>(index + 1));
+        HierListItem* row =
+            AppendHierListItem(&fieldList_, {.text = name.View()}, fieldList_.firstItem, last);
+        if (row == nullptr) break;
+        row->reference = static_cast<int32_t>(index + 1);
+        row->editable = true;
+    }
+    // A double click on a row opens its name for typing.
+    fieldList_.editOnDoubleClick = true;
+    fieldList_.editingAllowed = true;
+    SetEnterable("l_Fields", true);
+    ShowFieldList();
+    SelectFieldRow(0);
+}
+
+void ImportDialog::FieldRowsEdited() {
+    // Nothing is taken while a name is still being typed.
+    if (!transfer_.createTable || fieldList_.edit != nullptr) return;
+    std::vector<TransferColumn>& columns = transfer_.importColumns;
+    const auto nameOf = [&](size_t index) {
+        return ImportFieldName(columns[index], static_cast<FieldNumber>(index + 1));
+    };
+    bool renamed = false, refused = false;
+    for (HierListItem* row = fieldList_.firstItem; row != nullptr; row = row->next) {
+        const auto index = static_cast<size_t>(row->reference - 1);
+        if (row->reference < 1 || index >= columns.size()) continue;
+        const PString31 before = nameOf(index);
+        std::string typed(row->text.View());
+        typed.erase(0, typed.find_first_not_of(' '));
+        typed.erase(typed.find_last_not_of(' ') + 1);
+        if (typed == before.View()) continue;
+        bool taken = typed.empty();
+        for (size_t other = 0; !taken && other < columns.size(); ++other) {
+            taken = other != index && CompareHierTexts(PString31(typed).View(),
+                                                       nameOf(other).View()) == TextOrder::Equal;
+        }
+        if (taken) {
+            toolbox::SystemBeep(kRefusalBeepTicks);
+            SetHierListItemText(&fieldList_, row, before.View());
+            refused = true;
+            continue;
+        }
+        columns[index].name = typed;
+        columns[index].chosenName = typed;
+        SetHierListItemText(&fieldList_, row, PString31(typed).View());
+        renamed = true;
+    }
+    if (renamed) strip_.Rebuild();
+    if (renamed || refused) ShowFieldList();
 }
 
 // The field goes to the selected column, and the strip's selection moves one step on; a double

@@ -27,6 +27,12 @@ constexpr int16_t kTransferTexts = 440;
 constexpr int16_t kNotImportedItem = 10;
 // An import's menu of fields begins with the item that leaves the column out and a line.
 constexpr int16_t kFirstImportFieldItem = 3;
+// The types that a new table's field can take for a column of text, in the order of their menu
+// and of their names in the list of field types.
+constexpr FieldType kNewFieldTypes[] = {FieldType::Alpha,   FieldType::Text,    FieldType::Real,
+                                        FieldType::Integer, FieldType::Longint, FieldType::Date,
+                                        FieldType::Time,    FieldType::Boolean};
+constexpr int16_t kFieldTypeNames = 1101;
 
 // A press that moves less than this sideways selects the header instead of moving it.
 constexpr int kMoveThreshold = 4;
@@ -53,6 +59,7 @@ FloatingPalette* ImportExportDialog::CreateAreaPane(const String& area, PaletteA
 ImportExportDialog::~ImportExportDialog() {
     delete std::exchange(columnView_, nullptr);
     DisposeHierList(&pageList_);
+    DisposeHierList(&fieldList_);
 }
 
 void ImportExportDialog::StripClosed(const FormatPalette* palette) {
@@ -228,9 +235,11 @@ void ImportExportDialog::PressPreview() {
 }
 
 // The menu of the table's fields at the header's mark; an import's menu first offers to leave
-// the column out. Not while the columns follow a form or make a new table.
+// the column out. While the columns make a new table, the menu of the types its field can take.
+// Not while the columns follow a form.
 void ImportExportDialog::ChooseSource(int header, const Rect& strip, Point press) {
-    if (transfer_.useForm || transfer_.createTable) return;
+    if (transfer_.useForm) return;
+    if (transfer_.createTable) return ChooseNewFieldType(header, strip, press);
     const bool import = direction_ == TransferDirection::Import;
     const int16_t firstField = import ? kFirstImportFieldItem : 1;
     MenuHandle menu = toolbox::NewMenu(kFieldMenuId, PString31());
@@ -259,6 +268,27 @@ void ImportExportDialog::ChooseSource(int header, const Rect& strip, Point press
         strip_.BindColumnToField(header, field.table, field.fieldNumber);
     }
     RebuildColumns();
+}
+
+// The type chosen for the column outlasts new readings of the file, which guess types again.
+void ImportExportDialog::ChooseNewFieldType(int header, const Rect& strip, Point press) {
+    TransferColumn& column = strip_.Columns()[static_cast<size_t>(header)];
+    MenuHandle menu = toolbox::NewMenu(kFieldMenuId, PString31());
+    int16_t shown = 0;
+    for (int16_t item = 1; item <= static_cast<int16_t>(std::size(kNewFieldTypes)); ++item) {
+        toolbox::AppendMenuItem(menu,
+                                {.text = GetIndStringCached(kFieldTypeNames, item).ToString()});
+        if (kNewFieldTypes[item - 1] != column.type) continue;
+        shown = item;
+        toolbox::SetMenuItemMark(menu, item, kCheckMark);
+    }
+    const Point global = GlobalOfStripPoint(strip, press);
+    const MenuChoice choice = toolbox::PopUpMenuSelect(menu, global.v, global.h, shown);
+    toolbox::DisposeMenu(menu);
+    if (!choice || choice.item < 1 || choice.item > static_cast<int>(std::size(kNewFieldTypes)))
+        return;
+    column.type = column.chosenType.emplace(kNewFieldTypes[choice.item - 1]);
+    FillFieldList();
 }
 
 void ImportExportDialog::ShowEdgeCursor(bool onEdge) {

@@ -27,6 +27,7 @@ constexpr int16_t kSettingsNotSavedItem = 2;
 constexpr FourCharCode kPresetType = "dLST"_code;
 constexpr size_t kGroupBytes = 4;
 constexpr int16_t kPageTitleLength = 31;
+constexpr int16_t kFieldNameLength = 31;
 
 struct Preset {
     std::string name;
@@ -118,6 +119,7 @@ ImportExportDialog::ImportExportDialog(ImportExportSession& session, TransferDir
       stripName_(form) {
     SetTitle(Text255(title));
     InitHierList(&pageList_, PresetSelection::Yes, kPageTitleLength);
+    InitHierList(&fieldList_, PresetSelection::Yes, kFieldNameLength);
     separator_ = GetIndStringCached(kSyntaxTexts, kListSeparatorItem).ToString();
 }
 
@@ -306,46 +308,78 @@ bool ImportExportDialog::HandleChooser(const std::string& object) {
 // --------------------------------------------------------------------------------------------
 
 void ImportExportDialog::FillFieldList() {
-    fieldRows_.clear();
-    std::vector<std::string> names;
+    ClearFieldList();
     if (IsTableNumber(transfer_.tableNumber)) {
+        Text255 shown;
+        GetArrayText("a_Table", RowOfTable(transfer_.tableNumber), shown);
+        const std::string tableName = MacBytes(shown);
+        HierListItem* last = nullptr;
+        HierListItem* table = AppendHierListItem(
+            &fieldList_, {.text = tableName, .textFace = kBoldFace}, fieldList_.firstItem, last);
         const FieldArray& fields = TableFields(transfer_.tableNumber);
-        for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
+        HierListItem* lastField = nullptr;
+        for (FieldNumber field = 1; table != nullptr && field <= fields.FieldCount(); ++field) {
             if (!IsTransferableFieldType(fields.Field(field).type)) continue;
+            HierListItem* row =
+                AppendHierListItem(&fieldList_, {.text = fields.Field(field).name.View()},
+                                   table->firstChild, lastField);
+            if (row == nullptr) break;
+            row->reference = field;
             fieldRows_.push_back(field);
-            names.emplace_back(fields.Field(field).name.View());
         }
+        if (table != nullptr) table->expanded = true;
     }
-    ShowFieldRows(names);
+    ShowFieldList();
+    // The first field, below the table's row.
+    SelectFieldRow(fieldRows_.empty() ? 0 : 2);
 }
 
-void ImportExportDialog::ShowFieldRows(const std::vector<std::string>& names) {
-    std::vector<Text255> texts;
-    for (const std::string& name : names) texts.push_back(MacText(name));
-    std::vector<const String*> rows;
-    for (const Text255& text : texts) rows.push_back(&text);
-    SetStringArrayFromList("l_Fields", rows);
-    SetLong("l_Fields", fieldRows_.empty() ? 0 : 1);
+void ImportExportDialog::ClearFieldList() {
+    fieldRows_.clear();
+    ClearHierList(&fieldList_);
+    fieldList_.editOnDoubleClick = false;
 }
 
-TransferColumn ImportExportDialog::FieldColumn(size_t row) const {
+void ImportExportDialog::ShowFieldList() {
+    MarkHierListChanged(&fieldList_);
+    UpdateHierListRows(&fieldList_);
+    SetLong("l_Fields", HierListReference(&fieldList_));
+    InvalidateObject("l_Fields");
+}
+
+TransferColumn ImportExportDialog::FieldColumn(size_t index) const {
     TransferColumn column;
-    if (row >= fieldRows_.size()) return column;
+    if (index >= fieldRows_.size()) return column;
     column.table = transfer_.tableNumber;
-    column.fieldNumber = fieldRows_[row];
+    column.fieldNumber = fieldRows_[index];
     column.type = TableFields(column.table).Field(column.fieldNumber).type;
     return column;
 }
 
+// Row 1 is the table itself; its fields' rows carry their numbers.
 TransferColumn ImportExportDialog::SelectedFieldColumn() {
-    const int32_t row = GetLong("l_Fields");
-    if (row < 1) return {};
-    return FieldColumn(static_cast<size_t>(row) - 1);
+    const HierListItem* item = GetSelectedHierListItem(&fieldList_);
+    if (item == nullptr || item->parent == nullptr) return {};
+    const auto found = std::ranges::find(fieldRows_, static_cast<FieldNumber>(item->reference));
+    if (found == fieldRows_.end()) return {};
+    return FieldColumn(static_cast<size_t>(found - fieldRows_.begin()));
+}
+
+void ImportExportDialog::SelectFieldRow(int32_t row) {
+    UpdateHierListRows(&fieldList_);
+    HierListItem* item =
+        row >= 1 && row <= fieldList_.rowCount ? HierListRowItem(&fieldList_, row) : nullptr;
+    if (item != nullptr) {
+        SelectHierListItem(&fieldList_, item, ExpandSelected::No, kAlwaysScroll);
+    } else {
+        fieldList_.selectedRow = 0;
+    }
+    InvalidateObject("l_Fields");
 }
 
 void ImportExportDialog::MoveFieldSelection() {
-    const int32_t row = GetLong("l_Fields");
-    SetLong("l_Fields", row >= 1 && static_cast<size_t>(row) < fieldRows_.size() ? row + 1 : 0);
+    const int32_t row = fieldList_.selectedRow;
+    SelectFieldRow(row >= 1 && row < fieldList_.rowCount ? row + 1 : 0);
 }
 
 // The path in the font the form shows it in, shortened to the object's width less its insets.
@@ -383,6 +417,7 @@ void ImportExportDialog::RemoveSelectedColumns() {
 
 // The dialog ends accepted only with settings that can run, whatever the OK button showed.
 bool ImportExportDialog::ValidateObjectB(const String&, int16_t) {
+    FieldRowsEdited();
     Text255 title;
     GetString("v_Title", title);
     if (transfer_.writeTitle) transfer_.titleText = MacBytes(title);

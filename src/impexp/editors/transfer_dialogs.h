@@ -37,7 +37,8 @@ class ImportExportDialog : public FormController {
 public:
     ImportExportDialog(ImportExportSession& session, TransferDirection direction, const char* form,
                        const char* title);
-    // Destroys the strip's palette when the engine has not released it, and the list of tabs.
+    // Destroys the strip's palette when the engine has not released it, and the lists of tabs
+    // and fields.
     ~ImportExportDialog() override;
 
     bool OnLoad() override;
@@ -112,8 +113,11 @@ protected:
     virtual void CreateTableSwitched() {}
     virtual void NewTableNameChanged() {}
     virtual void LoadDirectionControls() {}
-    // The list of the table's fields; an import that makes a table lists the new fields instead.
+    // The list of the table's fields, under the table's own row; an import that makes a table
+    // lists the new fields instead.
     virtual void FillFieldList();
+    // The rows of the field list were edited: an import that makes a table renames its columns.
+    virtual void FieldRowsEdited() {}
 
     void UpdateOkButton();
     void RefreshStrip();
@@ -135,7 +139,10 @@ protected:
     void ShowPlatform();
     // The page of the form that the tab of that row shows.
     int16_t PageForTab(int32_t row) const;
-    void ShowFieldRows(const std::vector<std::string>& names);
+    // No rows, and no fields offered.
+    void ClearFieldList();
+    // The field list, as it is now, is what "l_Fields" shows.
+    void ShowFieldList();
     // The forms of the table, and the columns of the chosen one when the columns follow a form.
     void FillFormList();
     // The form chosen in "l_Form" becomes the session's.
@@ -148,17 +155,25 @@ protected:
     bool RestoreColumns();
     void DisposeSavedColumns() { savedColumns_.reset(); }
     void ShowMode();
-    // The selected field row, as a column bound to it; a column without source when none is.
+    // The field of the selected row, as a column bound to it; a column without source when no
+    // row, or the table's, is selected.
     TransferColumn SelectedFieldColumn();
-    TransferColumn FieldColumn(size_t row) const;
+    // The table's fields that the list offers, in its order.
+    TransferColumn FieldColumn(size_t index) const;
     size_t FieldRowCount() const { return fieldRows_.size(); }
+    // The row below the selected one is selected, none after the last row.
     void MoveFieldSelection();
+    // The row, from 1; none for 0 or past the last row.
+    void SelectFieldRow(int32_t row);
     void ShowFileName();
 
     ImportExportSession& transfer_;
     const TransferDirection direction_;
     ColumnStrip strip_;
     const char* stripName_;
+    // The rows of "l_Fields": the table, with its fields below it; while an import makes a new
+    // table, a row for each column, which the user renames its field by editing.
+    HierList fieldList_;
 
 private:
     struct Chooser;
@@ -231,6 +246,7 @@ private:
     void TrackResize(int header, const Rect& strip, Point press);
     void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void ChooseSource(int header, const Rect& strip, Point press);
+    void ChooseNewFieldType(int header, const Rect& strip, Point press);
 
     std::string separator_;
     // The tabs of "t_Page": a row for each page of the format's map, with the page's title and
@@ -269,8 +285,11 @@ private:
     void LoadDirectionControls() override;
     void FillFieldList() override;
     // While a new table is made, the field list shows a row for each column of the file, named
-    // as its field will be.
+    // as its field will be, which the user may edit.
     void ShowNewTableFields();
+    // Each row whose text differs from its column's name renames the column. An empty name, or
+    // one that another new field has, beeps and the row shows the column's name again.
+    void FieldRowsEdited() override;
     bool MayCreateTable() const;
 
     ByteVector& bytes_;

@@ -72,6 +72,8 @@ public:
 
     // Null while the window is not shown, or a routine from outside shows the values.
     WindowPtr Window() const { return window_; }
+    // Where the Stop button lies in the window, while the window is shown.
+    Rect StopButton() const { return stop_; }
 
 private:
     void Show();

@@ -120,6 +120,12 @@ TEST_F(FormMethods, AnObjectListRunsOnlyTheObjectsAcrossTheBand) {
                              FormEvent::Click, band.top, band.bottom - 1, 0);
         log = TextVariable("vLog");
         DisposeFormObjectList(form);
+        // A form of the background alone has no page 1, and nothing to run.
+        Handle background = NewFormHeader();
+        ASSERT_EQ(SetFormLastPage(background, 0), kNoError);
+        RunObjectListMethods(TableFields(1), record, background, ObjectListSource::Form, 1,
+                             FormEvent::Click, band.top, band.bottom - 1, 0);
+        DisposeFormObjectList(background);
     });
     EXPECT_EQ(log, "count4;");
 }

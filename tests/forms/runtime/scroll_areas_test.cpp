@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "forms/drawing/active_objects.h"
@@ -11,9 +12,12 @@
 #include "language/variables/variable_access.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
+#include "ui/toolkit/looks/look_colours.h"
 
 namespace kz {
 namespace {
@@ -122,6 +126,40 @@ TEST_F(ScrollAreas, LinkedAreasScrollTogetherUnderOneBar) {
     EXPECT_TRUE(ClickScrollArea(Chain(), right, 45));
     EXPECT_EQ(Selected("aLeft"), 3);
     EXPECT_EQ(Selected("aRight"), 3);
+}
+
+// The selected row shows its text in the colour of selected text on the selection colour, with
+// smoothed edges that blend the two rather than jagged ones, whether the whole area is drawn or the
+// row alone.
+TEST_F(ScrollAreas, TheSelectedRowsTextKeepsItsSmoothEdges) {
+    SetTextArray("aRows", 3, 2);
+    Handle area = Area("aRows");
+    const Color fill = InterfaceColours.SelectionColour.Packed();
+    const Color ink = InterfaceColours.HighlightText.Packed();
+    const auto within = [](uint8_t channel, uint8_t one, uint8_t other) {
+        return channel + 1 >= std::min(one, other) && channel <= std::max(one, other) + 1;
+    };
+    const auto expectBlended = [&](const char* drawn) {
+        int between = 0, strays = 0;
+        // The second row of 20 pixels, less the edges where the bar or a frame may fall.
+        for (int16_t v = 21; v < 39; ++v) {
+            for (int16_t h = 1; h < 100; ++h) {
+                const Color pixel = CurrentPort().surface.ColorAt({v, h});
+                if (pixel != fill && pixel != ink) ++between;
+                if (!within(RedOf(pixel), RedOf(fill), RedOf(ink)) ||
+                    !within(GreenOf(pixel), GreenOf(fill), GreenOf(ink)) ||
+                    !within(BlueOf(pixel), BlueOf(fill), BlueOf(ink)))
+                    ++strays;
+            }
+        }
+        EXPECT_GT(between, 0) << drawn << ": no pixel blends the text into the selection";
+        EXPECT_EQ(strays, 0) << drawn << ": pixels of other colours";
+    };
+    DrawActiveObject(area, nullptr, ExternalAreas::Drawn);
+    expectBlended("the area");
+    toolbox::EraseRect({20, 0, 40, 120});
+    DrawScrollRow(area, 2, RowSelection::Selected);
+    expectBlended("the row");
 }
 
 TEST_F(ScrollAreas, NumberedVariablesAreRowsWhenTheAreaIsNoArray) {

@@ -14,9 +14,18 @@
 //   imported OK                           the import's OK
 //   record NAME|AGE                       a record of the import's selection
 //   exported OK                           the export's OK
-//   table NAME FIELD,FIELD COUNT          the table that a third import made, and its records
+//   table NAME FIELD,FIELD COUNT          the table that a third import made, and its records;
+//                                         each field as NAME:TYPE:ALPHA LENGTH
 //   character WIDTH                       after each editor: its preview's character, in pixels
 // It ends with 0 once the four editors were used.
+//
+// With the argument "stopped" it imports a file of many records twice and exports them twice, the
+// first time of each stopped by the user, and tells besides:
+//   item stop H V                         the centre of the thermometer's Stop button, once shown
+//   left WHAT                             after each transfer: "nothing", or what it left behind
+//   imported OK COUNT BROKEN              the records of the selection, and the place of the
+//                                         first that is not the file's line there (0 for none)
+//   file stopped PATH                     a copy of the file that the stopped export left
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +37,7 @@
 #include <sstream>
 #include <string>
 
+#include "db/engine/records/record_locks.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/dialogs/form_dialogs.h"
@@ -36,6 +46,7 @@
 #include "impexp/editors/column_strip.h"
 #include "impexp/transfer_session.h"
 #include "impexp/transfer_settings.h"
+#include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
@@ -45,8 +56,12 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/traps.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/progress.h"
+#include "shell/progress/progress_state.h"
+#include "shell/progress/thermometer.h"
 #include "shell/startup/program.h"
 #include "shell/startup/user_process.h"
 
@@ -164,6 +179,105 @@ bool ImportWideFile(const fs::path& folder) {
     return true;
 }
 
+// --- Transfers stopped from their thermometer
+
+std::string Number(PStringView variable) {
+    return std::to_string(GetValueCellLong(GetProcessVariableValue(variable)));
+}
+
+constexpr int kStoppedRecords = 30000;
+
+ThermometerWindow* ShownThermometer(ProcessNumber process) {
+    ProcessRecord* record = FindLiveProcess(process);
+    ProgressProcessState* state = record != nullptr ? record->progress.IfMade() : nullptr;
+    auto* thermometer =
+        state != nullptr ? dynamic_cast<ThermometerWindow*>(state->thermometer.get()) : nullptr;
+    if (thermometer == nullptr || thermometer->Window() == nullptr) return nullptr;
+    return thermometer->Window()->visible != 0 ? thermometer : nullptr;
+}
+
+// A process of its own tells where the Stop button of this process's thermometer lies once the
+// thermometer is on the screen. It gives up after half a minute.
+void TellStopButtonOnceShown() {
+    constexpr int kPatienceTicks = 30 * 60;
+    const ProcessNumber watched = CurrentProcessNumber;
+    const auto watch = [watched] {
+        for (int waited = 0; waited < kPatienceTicks; ++waited) {
+            if (ThermometerWindow* thermometer = ShownThermometer(watched)) {
+                const Point origin = thermometer->Window()->contentRegion.Bounds().TopLeft();
+                Say("item stop " + Place(origin + thermometer->StopButton().Center()));
+                return;
+            }
+            DelayCurrentProcess(1);
+        }
+    };
+    static_cast<void>(NewProcess(watch, -1, kDefaultStackSize, "Stop button"));
+}
+
+size_t OpenFileCount() {
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Runs the method, after which nothing of the transfer may be left in the process: "left
+// nothing", or what was left.
+bool RunTransfer(const char* method) {
+    const size_t files = OpenFileCount();
+    const int32_t locks = CountLockedRecords(1);
+    if (!RunProjectMethodByName(method)) return false;
+    std::string left;
+    if (CurrentProcess->progress->thermometer) left += " thermometer";
+    if (OpenProgressCount != 0) left += " progress";
+    if (UserInterrupt) left += " stop";
+    if (ErrorVariable != 0) left += " error";
+    if (CountLockedRecords(1) > locks) left += " locks";
+    if (OpenFileCount() != files) left += " files";
+    Say("left " + (left.empty() ? std::string("nothing") : left.substr(1)));
+    return true;
+}
+
+// Imported OK COUNT BROKEN: the import's OK, the records of its selection, and the place of the
+// first of them that is not the line of the file at that place (0 when none).
+bool ImportPeopleText(bool stopped) {
+    if (stopped) TellStopButtonOnceShown();
+    if (!RunTransfer("ImportPeopleText")) return false;
+    const std::string done = Number("vDone");
+    if (!RunProjectMethodByName("CheckPeople")) return false;
+    Say("imported " + done + " " + Number("vCount") + " " + Number("vBroken"));
+    return true;
+}
+
+// An import of many records stopped half-way, then run again; an export of them all stopped
+// half-way, whose file is kept as "file stopped PATH", then run again.
+void StoppedTransfersBody() {
+    OpenStartupStructure();
+    CurrentProcess->startupPending = false;
+    const fs::path input = Folder() / "many.txt";
+    {
+        std::ofstream file(input, std::ios::binary);
+        for (int number = 1; number <= kStoppedRecords; ++number)
+            file << "Person " << number << "\t" << number << "\n";
+    }
+    Say("file import " + input.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + input.string()));
+    if (!ImportPeopleText(true) || !ImportPeopleText(false)) ExitProgram(10);
+
+    const fs::path output = Folder() / "many_out.txt";
+    Say("file export " + output.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + output.string()));
+    for (const bool stopped : {true, false}) {
+        if (stopped) TellStopButtonOnceShown();
+        if (!RunTransfer("ExportPeopleText")) ExitProgram(11);
+        Say("exported " + Number("vDone"));
+        if (!stopped) continue;
+        const fs::path kept = Folder() / "many_stopped.txt";
+        std::error_code failed;
+        fs::copy_file(output, kept, fs::copy_options::overwrite_existing, failed);
+        Say("file stopped " + kept.string());
+    }
+    ExitProgram(0);
+}
+
 void UserBody() {
     OpenStartupStructure();
     CurrentProcess->startupPending = false;
@@ -200,9 +314,12 @@ void UserBody() {
     Say("imported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
     const TableNumber made = TableCount();
     std::string fields;
-    for (FieldNumber field = 1; field <= TableFields(made).FieldCount(); ++field)
-        fields += std::string(fields.empty() ? "" : ",") +
-                  std::string(TableFields(made).Field(field).name.View());
+    for (FieldNumber field = 1; field <= TableFields(made).FieldCount(); ++field) {
+        const FieldDescriptor& descriptor = TableFields(made).Field(field);
+        fields += std::string(fields.empty() ? "" : ",") + std::string(descriptor.name.View()) +
+                  ":" + std::to_string(static_cast<int>(descriptor.type)) + ":" +
+                  std::to_string(descriptor.alphaLength);
+    }
     Say("table " + std::string(TableName(made)) + " " + fields + " " +
         std::to_string(TableStateOf(made).selection.Count()));
     if (!ImportFixedWidth(Folder())) ExitProgram(8);
@@ -218,8 +335,10 @@ extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }
 
-// Each run opens a copy of its own, so that runs side by side do not share a data file.
-int main() {
+// Each run opens a copy of its own, so that runs side by side do not share a data file. With the
+// argument "stopped" it runs the stopped transfers instead of the editors.
+int main(int count, char** given) {
+    const bool stopped = count > 1 && std::string_view(given[1]) == "stopped";
     const kz::fs::path folder = kz::Folder();
     const kz::fs::path built(KZ_EDITOR_TRIAL_STRUCTURE);
     std::error_code failed;
@@ -234,5 +353,5 @@ int main() {
     std::string program = "editor_trial";
     std::string structure = (folder / built.filename()).string();
     char* arguments[] = {program.data(), structure.data()};
-    return kz::RunProgram(arguments, kz::UserBody);
+    return kz::RunProgram(arguments, stopped ? kz::StoppedTransfersBody : kz::UserBody);
 }

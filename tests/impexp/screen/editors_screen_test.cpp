@@ -3,6 +3,7 @@
 // module, which knows nothing of this engine.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -87,6 +88,8 @@ protected:
     // A header is never drawn narrower.
     static constexpr int kNarrowestHeader = 25;
     static constexpr int kMenuDrop = 64;
+    static constexpr int kMenuRow = 22;
+    static constexpr int kHeaderWidth = 100;
     // The strip's area, with the scroller's bars along its right and bottom.
     static constexpr int kStripWidth = 560;
     static constexpr int kStripHeight = 180;
@@ -118,8 +121,9 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     ScreenshotShowing("import_editor_split", {{InStrip(199, 120), "C0C0C0", "the second rule"},
                                               {InStrip(299, 120), "C0C0C0", "the third rule"}});
     Click(InStrip(50, 10));
-    Click(FieldRow(1), 2);  // Name, into the first column
-    Click(FieldRow(2), 2);  // Age, into the second
+    // Row 1 is the table, its fields below it.
+    Click(FieldRow(2), 2);  // Name, into the first column
+    Click(FieldRow(3), 2);  // Age, into the second
     Drag(InStrip(50, 10), Point(0, 100));
     Drag(InStrip(99, 10), Point(0, 40));
     // The rule between the first two columns of the preview follows the edge.
@@ -140,8 +144,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     WaitForEditor("ExportView", {"General", "Delimiters", "Formats", "Titles"});
     ShowEachPage("export", {"General", "Delimiters", "Formats", "Titles"});
     TypeFieldDelimiter("4 4");
-    Click(FieldRow(1), 2);  // Name
-    Click(FieldRow(2), 2);  // Age, after it
+    Click(FieldRow(2), 2);  // Name
+    Click(FieldRow(3), 2);  // Age, after it
     Drag(InStrip(150, 10), Point(0, -100));
     Drag(InStrip(99, 10), Point(0, 30));
     ScreenshotShowing("export_editor_arranged", {{InStrip(129, 120), "C0C0C0", "the new rule"}});
@@ -163,7 +167,8 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     }
     EXPECT_EQ(RowsByPython(output, "cp1252"), expected);
 
-    // The third editor makes a table of the file's columns, named by its line of titles.
+    // The third editor makes a table of the file's columns, named by its line of titles; the user
+    // renames one of the new fields in the list.
     ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
     WaitForEditor("ImportView", {"General", "Delimiters", "Values"});
     TypeFieldDelimiter("5 9");
@@ -172,6 +177,18 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     // The check box of titles shows once a table is to be made.
     titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
     Click(titles);
+    // A double click opens the Years row for typing, over its whole name.
+    Click(FieldRow(2), 2);
+    Keys("A g e s");
+    Screenshot("import_editor_renaming");
+    Keys("Return");
+    // The mark of the Years header offers the types of the new field, with the one the file's
+    // numbers suggest, real, under the mouse; two rows lower is longint.
+    const Point years = InStrip(2 * kHeaderWidth - 12, 5);
+    Run("xdotool mousemove " + At(years) + " mousedown 1 sleep 0.3 mousemove " +
+        At(years + Point(2 * kMenuRow + kMenuRow / 2, 0)) + " sleep 0.3");
+    Screenshot("import_editor_type_menu");
+    Run("xdotool mouseup 1 sleep 0.3");
     Click(tableName);
     Keys(
         "End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
@@ -179,7 +196,9 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Screenshot("import_editor_new_table");
     Click(ok);
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
-    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who,Years 2") << trial->Transcript();
+    // An alpha of the usual length, and the longint chosen, under the name typed.
+    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who:0:80,Ages:9:0 2")
+        << trial->Transcript();
 
     // The fourth cuts a fixed-width file a letter short of the names, the letter in a column of its
     // own; the names' right edge dragged past that column closes it, and the names take the letter.
@@ -227,6 +246,85 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
     Click(cancel);
     EXPECT_EQ(trial->WaitForLine("imported "), "imported 0") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+class StoppedOnScreen : public VirtualDisplayTest {
+protected:
+    void SetUp() override {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartProgram("editor_trial", {"stopped"});
+    }
+
+    // The user waits for the thermometer and clicks its Stop button.
+    void StopAtTheThermometer(const std::string& shot) {
+        const std::string stop = trial->WaitForLine("item stop ");
+        ASSERT_FALSE(stop.empty()) << "no thermometer came up\n" << trial->Transcript();
+        Screenshot(shot);
+        Click(PointAfter(stop, 2));
+    }
+
+    static constexpr int kRecords = 30000;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream parts(line);
+    for (std::string word; parts >> word;) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Thousands of records go in and out under a thermometer whose Stop button the user clicks: the
+// transfer ends there with OK at 0, what it did whole, and nothing of it left in the process. Run
+// again, each does all its records.
+TEST_F(StoppedOnScreen, AnImportAndAnExportStoppedFromTheirThermometerRunAgainInFull) {
+    ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
+    FindHostWindow("KZ");
+    StopAtTheThermometer("import_thermometer");
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    const std::vector<std::string> stopped = Words(trial->WaitForLine("imported "));
+    ASSERT_EQ(stopped.size(), 4u) << trial->Transcript();
+    EXPECT_EQ(stopped[1], "0") << "a stopped import is not done";
+    const int kept = std::stoi(stopped[2]);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, kRecords);
+    EXPECT_EQ(stopped[3], "0") << "a record that is not the file's line";
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("imported "), "imported 1 " + std::to_string(kRecords) + " 0");
+
+    const std::string output = trial->WaitForLine("file export ").substr(12);
+    StopAtTheThermometer("export_thermometer");
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("exported "), "exported 0") << trial->Transcript();
+    const std::vector<std::string> part = LinesOf(trial->WaitForLine("file stopped ").substr(13));
+    EXPECT_EQ(trial->WaitForLine("left "), "left nothing") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("exported "), "exported 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+
+    // Both imports' records: those the first kept, then the whole file again.
+    const std::vector<std::string> whole = LinesOf(output);
+    ASSERT_EQ(whole.size(), static_cast<size_t>(kept + kRecords));
+    ASSERT_GT(part.size(), 0u);
+    ASSERT_LT(part.size(), whole.size());
+    for (size_t line = 0; line < whole.size(); ++line) {
+        const size_t number = line < static_cast<size_t>(kept) ? line + 1 : line + 1 - kept;
+        // The output form has the name and the age.
+        ASSERT_EQ(whole[line], "Person " + std::to_string(number) + "\t" + std::to_string(number))
+            << line;
+        if (line < part.size()) {
+            ASSERT_EQ(part[line], whole[line]) << line;
+        }
+    }
 }
 
 }  // namespace

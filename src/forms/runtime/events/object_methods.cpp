@@ -318,8 +318,12 @@ void RunObjectListMethods(FieldArray& fields, RecordPtr record, Handle chainOrFo
     ErrorVariable = 0;
     if (chainOrForm == nullptr) return;
     MethodRun run{.fields = fields, .record = record, .table = table, .event = event};
-    const Handle chain =
-        source == ObjectListSource::Form ? FormPages(chainOrForm)[1].first : chainOrForm;
+    Handle chain = chainOrForm;
+    if (source == ObjectListSource::Form) {
+        // A form of the background alone has no page 1, and so no objects to run.
+        const std::span<FormPage> pages = FormPages(chainOrForm);
+        chain = pages.size() > 1 ? pages[1].first : nullptr;
+    }
     for (Handle object = chain; object != nullptr && ErrorVariable == 0;
          object = ObjectOf(object).next) {
         const FormObject& base = ObjectOf(object);

@@ -260,11 +260,15 @@ void DrawScrollRow(Handle area, int row, RowSelection selection) {
     }
     const Rect rect = RowRect(shown, row);
     const ScopedTextState text;
+    const ScopedColors colours;
     UseAreaFont(shown);
+    const bool selected = selection == RowSelection::Selected;
     if (value.type == ValueType::Picture) {
         const ScopedClip clip(rect);
         DrawPictureByDisplayCode(value.block.handle, rect, kPictureAtTopLeft);
+        if (selected) HighlightRectNative(rect, HighlightState::On, HighlightErase::No);
     } else {
+        if (selected) BeginSelectedTextRow(rect);
         const FontInfo font = toolbox::GetFontInfo();
         const int offset = shown.lineHeight > 0 ? (shown.lineHeight - font.LineHeight()) / 2 : 0;
         const int baseline = rect.top + font.ascent + font.leading + offset;
@@ -285,9 +289,6 @@ void DrawScrollRow(Handle area, int row, RowSelection selection) {
         toolbox::MoveTo(right ? rect.right - 1 - toolbox::TextWidth(line) : rect.left + 1,
                         baseline);
         toolbox::DrawText(line);
-    }
-    if (selection == RowSelection::Selected) {
-        HighlightRectNative(rect, HighlightState::On, HighlightErase::No);
     }
     if (variable.disabled) EmbossRect(rect);
 }

@@ -37,8 +37,8 @@ void FitLinkedScrollAreas(Handle chain, Handle area, const ValueCell& value);
 void ScrollAreaAction(ControlHandle bar, int16_t part);
 
 enum class RowSelection : bool { Plain, Selected };
-// Draws row `row` (from 1) of the area in the current port, where the area's first visible row
-// puts it.
+// Draws row `row` (from 1) of the area in the current port, over its erased place, where the
+// area's first visible row puts it.
 void DrawScrollRow(Handle area, int row, RowSelection selection);
 
 // Selects the row under a click at vertical position `v` (window coordinates) in every area of the

@@ -130,12 +130,13 @@ void TakeRoomOfBars(FormWindow& window) {
     }
 }
 
-// The widest of the list's objects: what the horizontal bar scrolls over.
+// The widest of the objects the list shows: what the horizontal bar scrolls over.
 int32_t ListWidth(const FormWindow& window) {
     const Handle form = CurrentFormState().list.listForm != nullptr
                             ? CurrentFormState().list.listForm
-                            : window.pageObjects;
-    return form != nullptr ? GetObjectsMaxRight(form) : 0;
+                            : window.formObjects;
+    const Handle chain = form != nullptr ? GetPageObjects(form, 1) : nullptr;
+    return chain != nullptr ? GetObjectsMaxRight(chain) : 0;
 }
 
 struct ListBars {
@@ -351,7 +352,9 @@ void ComputeListGeometry(FormWindow& window, ListGeometry what) {
     list.footerHeight = std::max(markers->breakBottom - markers->detailBottom, 0);
     if (what == ListGeometry::BandsOnly) return;
 
-    if (list.listForm == nullptr) list.listForm = window.pageObjects;
+    // The form itself, not its page: the form's events decide whether its method runs for the
+    // header and the rows.
+    if (list.listForm == nullptr) list.listForm = window.formObjects;
     const int32_t count = SelectionCount(window);
     list.totalWidth = ListWidth(window);
     list.totalHeight = list.rowHeight * count;

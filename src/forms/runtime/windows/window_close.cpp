@@ -70,7 +70,7 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
     // opens would be measured from them, nor run their method. A list still open below takes its
     // own back when it is refreshed.
     ListDisplayState& list = CurrentFormState().list;
-    if (window.listMode || list.listForm == window.pageObjects) {
+    if (window.listMode || list.listForm == window.formObjects) {
         list.listForm = nullptr;
         list.formMethodNumber = 0;
     }
