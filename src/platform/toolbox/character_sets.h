@@ -51,10 +51,10 @@ void TbWinTextToMac(std::span<char> text);
 // The routines above under whole-word names, which the folders above the platform layer call.
 namespace toolbox {
 
-inline void ConvertToHostCharacters(std::span<char> text) {
+inline void ConvertToWindowsCharacters(std::span<char> text) {
     TbConvertCharSet(text);
 }
-inline void ConvertToEngineCharacters(std::span<char> text) {
+inline void ConvertFromWindowsCharacters(std::span<char> text) {
     TbWinTextToMac(text);
 }
 

@@ -274,7 +274,7 @@ inline void TextEditScroll(int dh, int dv, TextEditHandle edit) {
 inline void TextEditAutoView(bool automatic, TextEditHandle edit) {
     TbTEAutoView(automatic, edit);
 }
-inline void TextEditSelectionView(TextEditHandle edit) {
+inline void TextEditScrollToSelection(TextEditHandle edit) {
     TbTESelView(edit);
 }
 inline int TextEditGetOffset(Point local, TextEditHandle edit) {

@@ -194,7 +194,7 @@ void StyledTextPane::ScrollSelectionIntoView() {
     const ScopedPort inRecord((*textEdit_)->port);
     const Rect before = (*textEdit_)->destRect;
     toolbox::TextEditAutoView(true, textEdit_);
-    toolbox::TextEditSelectionView(textEdit_);
+    toolbox::TextEditScrollToSelection(textEdit_);
     toolbox::TextEditAutoView(false, textEdit_);
     const Rect& after = (*textEdit_)->destRect;
     if (after.left == before.left && after.top == before.top) return;

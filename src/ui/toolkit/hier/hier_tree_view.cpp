@@ -34,7 +34,7 @@ HierItemId FromControl(intptr_t item) {
 std::string LabelText(const char* text, int16_t length) {
     std::string label(text, static_cast<size_t>(std::max<int16_t>(length, 0)));
     if (label.size() > kMaxLabel) label.resize(kMaxLabel);
-    toolbox::ConvertToHostCharacters(label);
+    toolbox::ConvertToWindowsCharacters(label);
     return label;
 }
 
@@ -129,7 +129,7 @@ intptr_t HierTreeView::NoticeEditEnded(const win32::TreeNotification& notificati
                                        HierViewNotice& notice) {
     if (notification.item.text == nullptr) return -1;
     std::string text(notification.item.text);
-    toolbox::ConvertToEngineCharacters(text);
+    toolbox::ConvertFromWindowsCharacters(text);
     notice.info.firstText = text.data();
     notice.info.firstLength = static_cast<int16_t>(std::min<size_t>(text.size(), 255));
     if (Notify(notice, HierViewCode::Edited)) return -1;
@@ -157,7 +157,7 @@ intptr_t HierTreeView::NoticeTextsNeeded(win32::TreeNotification& notification,
     if (Notify(notice, HierViewCode::TextsNeeded)) {
         const int length = std::clamp<int>(notice.info.firstLength, 0, size - 1);
         std::string text(buffer, static_cast<size_t>(length));
-        toolbox::ConvertToHostCharacters(text);
+        toolbox::ConvertToWindowsCharacters(text);
         std::memcpy(buffer, text.data(), text.size());
         buffer[text.size()] = '\0';
     } else {
@@ -313,7 +313,7 @@ bool HierTreeView::GetItemInfo(HierItemId item, HierItemInfo& info) {
     info.openValue = data.image - 1;
     info.userData = data.selectedImage - 1;
     std::string text(label, strnlen(label, sizeof label));
-    toolbox::ConvertToEngineCharacters(text);
+    toolbox::ConvertFromWindowsCharacters(text);
     CopyItemText(text, info.firstText, info.firstLength);
     info.secondLength = 0;
     return true;
