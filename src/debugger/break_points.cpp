@@ -657,7 +657,8 @@ void ReadListResource(FourCharCode type, ResultCode (*read)(SwapStream&)) {
     MemorySwapStream stream;
     stream.SetBuffer(toolbox::CopyHandle(data));
     ResFileMarkPurgeable(data);
-    if (stream.ReadHeader() == 0) (void)read(stream);
+    if (stream.ReadHeader() == 0)
+        DiscardResult(read(stream), "a damaged list keeps the entries read before the damage");
 }
 
 void WriteListResource(FourCharCode type, ResultCode (*write)(SwapStream&)) {

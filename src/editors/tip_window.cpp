@@ -121,10 +121,10 @@ bool ShowTipWindow(PStringView text, const Rect& anchor, int16_t h, int16_t v) {
     return true;
 }
 
-void HideTipWindow(bool suppress) {
+void HideTipWindow(NextTip next) {
     if (ToolTipWindow != nullptr) toolbox::DisposeWindow(ToolTipWindow);
     ToolTipWindow = nullptr;
-    if (suppress) {
+    if (next == NextTip::AfterAMove) {
         Tip.lastMove = toolbox::TickCount() + kSuppressionTicks;
     } else {
         Tip.lastMouse = kNoMousePoint;
@@ -133,7 +133,7 @@ void HideTipWindow(bool suppress) {
 }
 
 void CloseToolTip() {
-    HideTipWindow(false);
+    HideTipWindow(NextTip::AsUsual);
 }
 
 bool MouseRestedForTip(WindowRecord* /*window*/) {
@@ -153,7 +153,7 @@ void TipEventFilter(EventRecord& event) {
         case EventKind::MouseDown:
         case EventKind::KeyDown:
         case EventKind::AutoKey:
-            HideTipWindow(true);
+            HideTipWindow(NextTip::AfterAMove);
             Tip.restDelay = kRestDelayTicks;
             return;
         case EventKind::Update:
@@ -168,9 +168,9 @@ void TipEventFilter(EventRecord& event) {
     if (ToolTipWindow == nullptr) return;
     Tip.restDelay = 0;
     if (toolbox::TickCount() - Tip.shownAt >= kLongestShowingTicks) {
-        HideTipWindow(true);
+        HideTipWindow(NextTip::AfterAMove);
     } else if (!Tip.anchor.Contains(toolbox::GetGlobalMouse())) {
-        HideTipWindow(false);
+        HideTipWindow(NextTip::AsUsual);
     }
 }
 

@@ -23,8 +23,9 @@ inline constexpr int16_t kNoTipPlace = -32768;
 // are given, else 16 pixels below and right of the mouse. True when it was opened.
 bool ShowTipWindow(PStringView text, const Rect& anchor, int16_t h = kNoTipPlace,
                    int16_t v = kNoTipPlace);
-// With `suppress` no tip shows again before the mouse has moved.
-void HideTipWindow(bool suppress);
+// When a tip may show again once the window is hidden: as usual, or only after the mouse moved.
+enum class NextTip : uint8_t { AsUsual, AfterAMove };
+void HideTipWindow(NextTip next);
 // True when the mouse has stayed on one point longer than the rest delay and no tip is shown.
 bool MouseRestedForTip(WindowRecord* window);
 // Every event fetched passes through it; an update of the tip window is drawn and becomes null.

@@ -360,7 +360,11 @@ void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
     session.importColumns = bound;
     file = ReadImportFile(session, bytes);
     session.importColumns = file.columns;
-    for (size_t index = 0; index < bound.size(); ++index) {
+    // Past the file's last column, the columns go up to the last that has a field or a variable:
+    // a column of nothing would become a field of nothing in a table that the import makes.
+    size_t kept = bound.size();
+    while (kept > session.importColumns.size() && !bound[kept - 1].HasSource()) --kept;
+    for (size_t index = 0; index < kept; ++index) {
         if (index >= session.importColumns.size()) session.importColumns.emplace_back();
         TransferColumn& column = session.importColumns[index];
         column.table = bound[index].table;

@@ -39,8 +39,8 @@ ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes);
 
 // Reads the file again with the session's settings; the columns it gives keep, in order, the
 // fields and variables, the widths (those it has), the formats and the chosen types that the
-// session's columns had, and columns beyond the file's stay, empty, so that their bindings are not
-// lost.
+// session's columns had, and columns beyond the file's that have a field or a variable stay,
+// empty, so that their bindings are not lost.
 void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
                                    ImportedFile& file);
 

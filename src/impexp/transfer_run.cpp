@@ -15,6 +15,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
+#include "db/files/structure_editing.h"
 #include "foundation/last_error.h"
 #include "foundation/resources.h"
 #include "impexp/import_table.h"
@@ -382,21 +383,30 @@ void RaiseDamage(const ImportedFile& file, PStringView path) {
 
 }  // namespace
 
-void ShowTransferError(TransferError error) {
+void ShowTransferError(TransferError error, std::initializer_list<int32_t> numbers) {
     constexpr int16_t kTransferAlerts = 441;
     // The error's item in the list of alerts.
     constexpr struct {
         TransferError error;
         int16_t item;
     } kItems[] = {
-        {TransferError::NothingToExport, 1},
-        {TransferError::OtherSettingsVersion, 5},
-        {TransferError::NoTableForImport, 8},
+        {TransferError::NothingToExport, 1},  {TransferError::OtherSettingsVersion, 5},
+        {TransferError::NoTableForImport, 8}, {TransferError::TooManyColumnsForTable, 9},
         {TransferError::SettingsNotSaved, 2},
     };
-    for (const auto& [known, item] : kItems) {
-        if (known == error) return ShowAttentionAlert(GetIndStringCached(kTransferAlerts, item));
+    const auto found =
+        std::ranges::find_if(kItems, [&](const auto& known) { return known.error == error; });
+    if (found == std::ranges::end(kItems)) return;
+    std::string text = GetIndStringCached(kTransferAlerts, found->item).ToString();
+    int index = 0;
+    for (const int32_t number : numbers) {
+        const std::string mark = "^" + std::to_string(index++);
+        const std::string shown = std::to_string(number);
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + shown.size()))
+            text.replace(at, mark.size(), shown);
     }
+    ShowAttentionAlert(PString255(text));
 }
 
 bool RunExport(ImportExportSession& session, PStringView path) {
@@ -425,9 +435,18 @@ bool RunExport(ImportExportSession& session, PStringView path) {
 }
 
 bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path) {
-    if (session.createTable && !CreateImportTable(session)) {
-        ShowTransferError(TransferError::NoTableForImport);
-        return false;
+    if (session.createTable) {
+        switch (CreateImportTable(session)) {
+            case NewTable::Made: break;
+            case NewTable::NotMade:
+                ShowTransferError(TransferError::NoTableForImport);
+                return false;
+            case NewTable::TooManyFields:
+                ShowTransferError(
+                    TransferError::TooManyColumnsForTable,
+                    {static_cast<int32_t>(NewTableFieldCount(session)), kMostFieldsAdded});
+                return false;
+        }
     }
     const TableNumber table = session.tableNumber;
     if (!IsTableNumber(table)) return false;

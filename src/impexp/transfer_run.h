@@ -4,6 +4,8 @@
 // answer. Can yield.
 #pragma once
 
+#include <initializer_list>
+
 #include "impexp/transfer_files.h"
 #include "platform/pstring.h"
 
@@ -28,9 +30,12 @@ enum class TransferError : uint8_t {
     SettingsNotSaved,
     OtherSettingsVersion,
     NoTableForImport,
+    // The numbers: the columns to import, and the most fields a new table can take.
+    TooManyColumnsForTable,
 };
 
-// An attention alert with the error's text. Can yield.
-void ShowTransferError(TransferError error);
+// An attention alert with the error's text, in which ^0, ^1 and so on stand for the numbers. Can
+// yield.
+void ShowTransferError(TransferError error, std::initializer_list<int32_t> numbers = {});
 
 }  // namespace kz

@@ -6,6 +6,7 @@
 
 #include "editors/users/current_user.h"
 #include "foundation/memory/handles.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/files.h"
 #include "shell/resources/companion_files.h"
 #include "shell/resources/res_file.h"
@@ -163,10 +164,12 @@ ResultCode SetPreferenceData(FourCharCode type, int16_t id, ByteSpan data, Prefe
 
 OwnedHandle GetPreferenceHandle(FourCharCode type, int16_t id, PreferenceStore store) {
     OwnedHandle copy;
-    static_cast<void>(WithStoredPreference(type, id, store, [&](Handle resource) {
+    const auto copyOut = [&](Handle resource) {
         copy.reset(toolbox::CopyHandle(resource));
         return copy ? kNoError : kMemoryFull;
-    }));
+    };
+    DiscardResult(WithStoredPreference(type, id, store, copyOut),
+                  "a preference that is absent or cannot be copied gives no handle");
     return copy;
 }
 
@@ -203,11 +206,10 @@ ResultOr<PString255> GetPreferenceString(FourCharCode type, int16_t id) {
 }
 
 ResultCode SetPreferenceString(FourCharCode type, int16_t id, PStringView value) {
-    std::array<uint8_t, 256> bytes{};
-    const size_t length = std::min<size_t>(value.size(), 255);
-    bytes[0] = static_cast<uint8_t>(length);
-    std::memcpy(bytes.data() + 1, value.data(), length);
-    return SetPreferenceData(type, id, ByteSpan(bytes.data(), length + 1), StoreOfId(id));
+    std::array<uint8_t, kMaxPStringLength + 1> bytes{};
+    const PStringRef stored(bytes.data(), kMaxPStringLength);
+    stored.Assign(value);
+    return SetPreferenceData(type, id, ByteSpan(bytes.data(), stored.size() + 1), StoreOfId(id));
 }
 
 Rect GetUserRectPreference(FourCharCode type) {

@@ -27,7 +27,8 @@ void PrepareWebListenerTurn();
 void InheritWebConnection(ProcessRecord& created, ProcessRecord& creator);
 
 // In a method process that was started from a web context: serves the browser, with `runMethod` as
-// its method, and clears `startupPending`.
+// its method, and clears `startupPending`. Yields: it waits for the browser's request, runs the
+// method and serves the requests that follow.
 void RunWebRequest(const ProcessBody& runMethod);
 
 // Yields until the listener and every connection process have ended.

@@ -411,7 +411,7 @@ TEST_F(EntryWindows, ATipShowsAtThePointAPackageNames) {
         const Point corner = ToolTipWindow->contentRegion.Bounds().TopLeft();
         EXPECT_NEAR(corner.h, 300, 2);
         EXPECT_NEAR(corner.v, 200, 2);
-        HideTipWindow(false);
+        HideTipWindow(NextTip::AsUsual);
     });
 }
 

@@ -247,7 +247,7 @@ TEST_F(GraphParts, TheLegendSitsBesideThePlotAndSizesToItsItems) {
     const int ascent = toolbox::GetFontInfo().ascent;
     const int widths =
         toolbox::TextWidth("a") + toolbox::TextWidth("bb") + toolbox::TextWidth("ccc");
-    DrawLegend(document, false, *graph);
+    DrawLegend(document, DrawPass::Measure, *graph);
     EXPECT_EQ(legend.rect.Width(), widths + 3 * (ascent + 8) + 2 * 14 + 2 * 8);
     EXPECT_EQ(legend.rect.Height(), ascent + 2 * 8);
 

@@ -99,11 +99,12 @@ TEST_F(VariableCommands, ClearingVariablesByReferenceAndByName) {
     };
     (void)RunMethod("alpha := 1\nalps := 2\nbeta := 3\nbox := 4\nbravo := 5");
     (void)RunMethod("ClearVariable(\"zz\")");
-    EXPECT_EQ(names(), "alpha alps beta box bravo ");
+    // OK is there from the process's start.
+    EXPECT_EQ(names(), "alpha alps beta box bravo OK ");
     (void)RunMethod("ClearVariable(\"AL\")");
-    EXPECT_EQ(names(), "beta box bravo ");
+    EXPECT_EQ(names(), "beta box bravo OK ");
     (void)RunMethod("ClearVariable(\"b@x\")");
-    EXPECT_EQ(names(), "beta bravo ");
+    EXPECT_EQ(names(), "beta bravo OK ");
     (void)RunMethod("ClearVariable(\"\")");
     EXPECT_EQ(names(), "");
 }

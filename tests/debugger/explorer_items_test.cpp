@@ -315,12 +315,12 @@ TEST_F(ExplorerItems, ListTheApplicationUnderTheirCategories) {
     ASSERT_EQ(tree.ChildNames(variables).size(), 4u);
     const ExplorerRow process = tree.NextSiblingRow(tree.FirstChildRow(variables));
     tree.ExpandRow(process);
-    EXPECT_EQ(tree.ChildNames(process), (std::vector<std::string>{"vAlpha", "vBeta"}));
+    EXPECT_EQ(tree.ChildNames(process), (std::vector<std::string>{"OK", "vAlpha", "vBeta"}));
 
     RunMethod("vGamma := 3");
     ExplorerItemRef category = ExplorerItemRef(tree.RowItem(process));
     EXPECT_FALSE(category->Refresh(tree, process, false));
-    EXPECT_EQ(tree.ChildNames(process).size(), 3u);
+    EXPECT_EQ(tree.ChildNames(process).size(), 4u);
     EXPECT_TRUE(category->Refresh(tree, process, false));
 
     // A second reset adds nothing that is there already.

@@ -1039,5 +1039,30 @@ TEST_F(Editors, ANewFieldIsRenamedByEditingItsRow) {
     EXPECT_EQ(records, "Ann|41|likes tea\nBob|7|none\n");
 }
 
+// Titles that repeat are told apart by a number; renaming the first frees its name for the other,
+// whose row then shows it, and which a third field cannot take.
+TEST_F(Editors, RepeatedTitlesNameTheNewFieldsApart) {
+    std::ofstream(FileNamed("shifts.txt"), std::ios::binary) << "Baker\tbaker\tOven\nAnn\tBob\t2\n";
+    using test::CentreOfDialogObject;
+    std::vector<std::string> titles;
+    const auto note = [&titles] { titles.push_back(HeaderTitles()); };
+    InTurn({
+        [] { test::user::Click(CentreOfDialogObject("ck_Create")); },
+        [] { test::user::Click(CentreOfDialogObject("ck_ColumnTitle")); },
+        note,
+        [] { RenameRow(1, "Morning"); },
+        note,
+        [] { RenameRow(3, "BAKER"); },
+        note,
+        [] { test::user::Click(CentreOfDialogObject("b_Cancel")); },
+    });
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("shifts.txt") + ")\n$0 := OK"),
+                  "0");
+    });
+    EXPECT_EQ(titles, (std::vector<std::string>{"Baker|baker 2|Oven|", "Morning|baker|Oven|",
+                                                "Morning|baker|Oven|"}));
+}
+
 }  // namespace
 }  // namespace kz

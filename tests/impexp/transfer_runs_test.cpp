@@ -9,7 +9,9 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "db/files/structure_editing.h"
 #include "impexp/exchange_fixture.h"
+#include "impexp/transfer_files.h"
 #include "impexp/transfer_settings.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
@@ -76,6 +78,34 @@ protected:
     }
     static std::string Import(const std::string& name) {
         return RunMethod("ImportWithSettings(" + PathLiteral(name) + "; vSettings)\n$0 := OK");
+    }
+    // Imports the file, whose first line holds the column titles, into a new table of that name;
+    // gives OK.
+    std::string ImportIntoNewTable(const std::string& name, const std::string& table) {
+        std::string ok;
+        RunInProcess([&] {
+            ImportExportSession settings(false);
+            settings.tableNumber = people_;
+            settings.createTable = true;
+            settings.columnTitles = true;
+            settings.newTableName = table;
+            PutSettings(settings, TransferDirection::Import);
+            ok = Import(name);
+        });
+        return ok;
+    }
+    // Every record of the table, a line each, its fields' values parted by "|".
+    std::string StoredRows(TableNumber table) {
+        std::string rows;
+        RunInProcess([&] {
+            RunMethod("AllRecords([" + std::string(TableName(table)) + "])");
+            for (const RecordNumber record : Selected(table)) {
+                for (FieldNumber field = 1; field <= TableFields(table).FieldCount(); ++field)
+                    rows += (field > 1 ? "|" : "") + StoredValue(table, record, field);
+                rows += "\n";
+            }
+        });
+        return rows;
     }
 };
 
@@ -181,15 +211,7 @@ TEST_F(TransferRuns, UpdateChangesTheRecordsOfTheSameKeyAndReplaceDeletesTheSele
 TEST_F(TransferRuns, AnImportMakesTheTableItsSettingsAskFor) {
     std::ofstream(FileNamed("guests.txt"), std::ios::binary)
         << "First name of the guest, which is long\tAge\r\nAnn\t7\r\nBob\t12.5\r\n";
-    RunInProcess([&] {
-        ImportExportSession settings(false);
-        settings.tableNumber = people_;
-        settings.createTable = true;
-        settings.columnTitles = true;
-        settings.newTableName = "Guests   ";
-        PutSettings(settings, TransferDirection::Import);
-        EXPECT_EQ(Import("guests.txt"), "1");
-    });
+    EXPECT_EQ(ImportIntoNewTable("guests.txt", "Guests   "), "1");
     ASSERT_EQ(TableCount(), 3);
     EXPECT_EQ(TableName(3), "Guests");
     const FieldArray& fields = TableFields(3);
@@ -197,15 +219,135 @@ TEST_F(TransferRuns, AnImportMakesTheTableItsSettingsAskFor) {
     EXPECT_EQ(fields.Field(1).name.View(), "First name of the guest, which");
     EXPECT_EQ(fields.Field(1).type, FieldType::Alpha);
     EXPECT_EQ(fields.Field(2).type, FieldType::Real);
-    RunInProcess([&] {
-        RunMethod("AllRecords([Guests])");
-        const std::vector<RecordNumber> imported = Selected(3);
-        ASSERT_EQ(imported.size(), 2u);
-        EXPECT_EQ(StoredValue(3, imported[1], 1), "Bob");
-        EXPECT_EQ(StoredValue(3, imported[1], 2), "12.5");
-    });
+    EXPECT_EQ(StoredRows(3), "Ann|7\nBob|12.5\n");
     // The existing tables are as they were.
     EXPECT_EQ(TableFields(people_).FieldCount(), kFieldCount);
+}
+
+// Titles that repeat, that are cut to the same 31 characters, or that a numbered name takes again
+// name each field apart, so that a method can tell the new fields from each other.
+TEST_F(TransferRuns, TheFieldsOfANewTableHaveNamesOfTheirOwn) {
+    std::ofstream(FileNamed("batches.txt"), std::ios::binary)
+        << "Name\tNAME\t\tField 3\tLoaves baked before seven on the Monday\t"
+           "Loaves baked before seven on the Tuesday\tName\r\n"
+           "rye\tspelt\t1\t2\t3\t4\toat\r\n";
+    EXPECT_EQ(ImportIntoNewTable("batches.txt", "Batches"), "1");
+    ASSERT_EQ(TableCount(), 3);
+    const FieldArray& fields = TableFields(3);
+    std::string names;
+    for (FieldNumber field = 1; field <= fields.FieldCount(); ++field)
+        names += std::string(fields.Field(field).name.View()) + "|";
+    EXPECT_EQ(names,
+              "Name|NAME 2|Field 3|Field 3 2|Loaves baked before seven on th|"
+              "Loaves baked before seven on 2|Name 3|");
+    EXPECT_EQ(StoredRows(3), "rye|spelt|1|2|3|4|oat\n");
+}
+
+// Settings kept from a file of more columns make no fields that the file has no column for; a
+// column bound past the file's end keeps its place, and those before it with it.
+TEST_F(TransferRuns, ANewTableHasAFieldForEachColumnOfTheFile) {
+    std::ofstream(FileNamed("ovens.txt"), std::ios::binary) << "Oven\tLoaves\r\nA\t12\r\n";
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.createTable = true;
+        settings.columnTitles = true;
+        settings.newTableName = "Ovens";
+        settings.importColumns.resize(5);
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(Import("ovens.txt"), "1");
+        settings.createTable = false;
+        settings.importColumns[0].table = people_;
+        settings.importColumns[0].fieldNumber = 1;
+        settings.importColumns[3].table = people_;
+        settings.importColumns[3].fieldNumber = 2;
+        ImportedFile file;
+        const std::string bytes = Contents("ovens.txt");
+        ReadImportFileKeepingBindings(
+            settings, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, file);
+        EXPECT_EQ(settings.importColumns.size(), 4u);
+        EXPECT_EQ(settings.importColumns[3].fieldNumber, 2);
+    });
+    ASSERT_EQ(TableCount(), 3);
+    EXPECT_EQ(TableFields(3).FieldCount(), 2);
+    EXPECT_EQ(StoredRows(3), "A|12\n");
+}
+
+TEST_F(TransferRuns, ANewTableTakesEveryColumnOrTheImportIsRefused) {
+    for (const int columns : {kMostFieldsAdded, kMostFieldsAdded + 1}) {
+        std::string titles;
+        std::string values;
+        for (int column = 1; column <= columns; ++column) {
+            titles += "C" + std::to_string(column) + (column < columns ? "\t" : "\n");
+            values += "v" + std::to_string(column) + (column < columns ? "\t" : "\n");
+        }
+        std::ofstream(FileNamed("wide.txt"), std::ios::binary) << titles << values;
+        const int tables = TableCount();
+        std::string told;
+        RunInProcess([&] {
+            ImportExportSession settings(false);
+            settings.tableNumber = people_;
+            settings.createTable = true;
+            settings.columnTitles = true;
+            settings.newTableName = "Wide";
+            PutSettings(settings, TransferDirection::Import);
+            testing::internal::CaptureStderr();
+            const std::string ok = Import("wide.txt");
+            told = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(ok, columns <= kMostFieldsAdded ? "1" : "0") << columns;
+        });
+        if (columns <= kMostFieldsAdded) {
+            ASSERT_EQ(TableCount(), tables + 1);
+            ASSERT_EQ(TableFields(TableCount()).FieldCount(), columns);
+            RunInProcess([&] {
+                RunMethod("AllRecords([Wide])");
+                const std::vector<RecordNumber> imported = Selected(TableCount());
+                ASSERT_EQ(imported.size(), 1u);
+                EXPECT_EQ(StoredValue(TableCount(), imported[0], columns),
+                          "v" + std::to_string(columns));
+            });
+        } else {
+            // Refused before anything was made, with the reason.
+            EXPECT_EQ(TableCount(), tables);
+            EXPECT_NE(told.find(std::to_string(columns) + " columns"), std::string::npos) << told;
+        }
+    }
+    EXPECT_EQ(TableFields(people_).FieldCount(), kFieldCount);
+}
+
+// The disk is made before the tables are opened on it.
+struct FailingDisk {
+    test::FaultyFileSystem disk;
+};
+class TransferRunsOnAFailingDisk : protected FailingDisk, public TransferRuns {};
+
+// Failing at each write in turn while the table is made: the import is done with every field
+// made, or not done at all.
+TEST_F(TransferRunsOnAFailingDisk, AnImportIntoATableThatLacksFieldsIsNotDone) {
+    std::ofstream(FileNamed("three.txt"), std::ios::binary) << "A\tB\tC\n1\t2\t3\n";
+    for (int nth = 1;; ++nth) {
+        const int tables = TableCount();
+        std::string ok;
+        bool failed = false;
+        RunInProcess([&] {
+            ImportExportSession settings(false);
+            settings.tableNumber = people_;
+            settings.createTable = true;
+            settings.columnTitles = true;
+            PutSettings(settings, TransferDirection::Import);
+            disk.FailFromNth(nth, test::FileOperations::Writes);
+            testing::internal::CaptureStderr();
+            ok = Import("three.txt");
+            testing::internal::GetCapturedStderr();
+            failed = disk.HasFailed();
+            disk.StopFailing();
+        });
+        if (ok == "1") {
+            ASSERT_EQ(TableCount(), tables + 1) << nth;
+            EXPECT_EQ(TableFields(TableCount()).FieldCount(), 3) << nth;
+        }
+        if (!failed) break;
+    }
 }
 
 TEST_F(TransferRuns, ATextExportWritesItsTitleColumnTitlesLineNumbersAndEnd) {

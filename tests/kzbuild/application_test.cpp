@@ -977,11 +977,14 @@ TEST_F(Application, ARebuildKeepsTheRecords) {
 // The program adds tables and fields to the structure as it runs, as an import into a new table
 // does. Building again from sources that lack them would leave their records in the data file,
 // where a table or field written later at their number would take them for its own; so the build
-// stops, says what to write, and leaves the structure as it was.
+// stops, says what to write, and leaves the structure as it was. So it does when the sources have
+// another table or field at that number, whose types would misread the values stored there; but a
+// table or field renamed with the same types is the same one, and keeps its records.
 TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
     const std::string customers =
         "tables:\n  - name: Customers\n    fields:\n"
-        "      - {name: Name, type: alpha}\n";
+        "      - {name: Name, type: alpha}\n"
+        "      - {name: Orders, type: subtable, fields: [{name: Item, type: alpha}]}\n";
     WriteApplication({{"application.yaml", customers}});
     ASSERT_EQ(Compile(HostPath("app")), "");
     ASSERT_EQ(Open(), std::nullopt);
@@ -994,11 +997,14 @@ TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
         AddFieldToStructure(StructureResourceFile, extras.value, 0, {"Paid: net", FieldType::Real})
             .Ok());
     ASSERT_TRUE(AddFieldToStructure(StructureResourceFile, 1, 0, {"Notes", FieldType::Text}).Ok());
+    const RecordNumber ann = AddRecord(1, {Alpha("Ann")});
     const RecordNumber extra = AddRecord(extras.value, {Alpha("X-1"), 2.5});
+    ASSERT_NE(ann, kNoRecord);
     ASSERT_NE(extra, kNoRecord);
     CloseDatabaseFiles();
 
-    const std::string notes = "field 2 of Customers, Notes: {name: Notes, type: text}; ";
+    const std::string notes = "      - {name: Notes, type: text}\n";
+    const std::string lostNotes = "field 3 of Customers, Notes: {name: Notes, type: text}; ";
     const std::string extrasSource =
         ": {name: Extras, fields: [{name: Code, type: alpha, length: 12}, {name: \"Paid: net\", "
         "type: real}]}; write each";
@@ -1006,13 +1012,29 @@ TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
         std::string sources;
         std::string expected;
     } cases[] = {
-        {customers, notes + "table 2 Extras" + extrasSource},
+        {customers, lostNotes + "table 2 Extras" + extrasSource},
         {customers + "  - name: Notes\n    fields: [{name: Note, type: longint}]\n",
-         notes + "table 2 Extras, where the sources have Notes" + extrasSource},
-        {customers + "      - {name: Remark, type: text}\n"
+         lostNotes + "table 2 Extras, where the sources have another table, Notes" + extrasSource},
+        // Renamed, with a field that would read the stored values as another type, or without one.
+        {customers + notes +
+             "  - {name: Charges, fields: [{name: Code, type: alpha, length: 12}, {name: Paid, "
+             "type: longint}]}\n",
+         "own: table 2 Extras, where the sources have another table, Charges" + extrasSource},
+        {customers + notes + "  - {name: Charges, fields: [{name: Code, type: alpha}]}\n",
+         "own: table 2 Extras, where the sources have another table, Charges" + extrasSource},
+        {customers + "      - {name: Remark, type: longint}\n"
                      "  - name: Extras\n    fields: [{name: Code, type: alpha}]\n",
-         "own: field 2 of Customers, Notes, where the sources have Remark: {name: Notes, type: "
-         "text}; field 2 of Extras, Paid: net: {name: \"Paid: net\", type: real}; write each"},
+         "own: field 3 of Customers, Notes, where the sources have another field, Remark, of type "
+         "longint: {name: Notes, type: text}; field 2 of Extras, Paid: net: {name: \"Paid: net\", "
+         "type: real}; write each"},
+        {"tables:\n  - name: Customers\n    fields:\n"
+         "      - {name: Name, type: alpha}\n"
+         "      - {name: Lines, type: subtable, fields: [{name: Item, type: longint}]}\n" +
+             notes +
+             "  - {name: Extras, fields: [{name: Code, type: alpha}, {name: \"Paid: net\", type: "
+             "real}]}\n",
+         "own: field 2 of Customers, Orders, where the sources have another field, Lines: {name: "
+         "Orders, type: subtable, fields: [{name: Item, type: alpha, length: 20}]}; write each"},
     };
     for (const auto& [sources, expected] : cases) {
         WriteApplication({{"application.yaml", sources}});
@@ -1027,14 +1049,31 @@ TEST_F(Application, ARebuildKeepsWhatTheStructureGainedAtRunTime) {
     CloseDatabaseFiles();
 
     // Written in as the reason shows them, with more after them, they build and keep their records.
-    WriteApplication(
-        {{"application.yaml",
-          customers + "      - {name: Notes, type: text}\n"
-                      "  - {name: Extras, fields: [{name: Code, type: alpha, length: "
-                      "12}, {name: \"Paid: net\", type: real}, {name: Due, type: date}]}\n"
-                      "  - {name: Later, fields: [{name: Note, type: longint}]}\n"}});
+    WriteApplication({{"application.yaml",
+                       customers + notes +
+                           "  - {name: Extras, fields: [{name: Code, type: alpha, length: "
+                           "12}, {name: \"Paid: net\", type: real}, {name: Due, type: date}]}\n"
+                           "  - {name: Later, fields: [{name: Note, type: longint}]}\n"}});
     ASSERT_EQ(Compile(HostPath("app")), "");
     ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(StoredValue(2, extra, 1), "X-1");
+    EXPECT_EQ(StoredValue(2, extra, 2), "2.5");
+    CloseDatabaseFiles();
+
+    // Renamed with the same types, and a field whose type alone changes, they keep them too.
+    WriteApplication(
+        {{"application.yaml",
+          "tables:\n  - name: Clients\n    fields:\n"
+          "      - {name: Full name, type: alpha}\n"
+          "      - {name: Lines, type: subtable, fields: [{name: Article, type: alpha}]}\n"
+          "      - {name: Remarks, type: text}\n"
+          "  - {name: Charges, fields: [{name: Reference, type: alpha, length: 12}, {name: Paid, "
+          "type: real}, {name: Due, type: date}]}\n"
+          "  - {name: Later, fields: [{name: Note, type: real}]}\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(TableName(1), "Clients");
+    EXPECT_EQ(StoredValue(1, ann, 1), "Ann");
     EXPECT_EQ(StoredValue(2, extra, 1), "X-1");
     EXPECT_EQ(StoredValue(2, extra, 2), "2.5");
 }

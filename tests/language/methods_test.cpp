@@ -109,6 +109,15 @@ TEST_F(Methods, LoopsLetOtherProcessesRunEachWithItsOwnVariables) {
     RunUntilEnded(first);
 }
 
+TEST_F(Methods, ANewProcessReadsOKAsZeroUntilACommandSetsIt) {
+    RunInProcess([] {
+        EXPECT_EQ(Evaluate("OK"), "0");
+        SetOKVariable(true);
+        EXPECT_EQ(Evaluate("OK"), "1");
+    });
+    RunInProcess([] { EXPECT_EQ(RunMethod("$0 := OK + 1"), "1"); });
+}
+
 TEST_F(Methods, AKilledProcessFreesItsLocals) {
     const int method = DefineMethod(
         "Hang", "DeclareTextArray($a; 1)\n$a{1} := \"x\"\nWhile True\nPause\nEndWhile");

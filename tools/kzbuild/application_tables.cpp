@@ -213,15 +213,18 @@ std::string SourceName(const PString31& name) {
     return quoted + '"';
 }
 
+std::string TypeSource(FieldType type) {
+    const auto* named = std::ranges::find_if(
+        kFieldTypes, [&](const auto& choice) { return choice.second == type; });
+    return named != std::end(kFieldTypes) ? std::string(named->first)
+                                          : std::to_string(static_cast<int>(type));
+}
+
 std::string FieldListSource(const FieldArray& fields);
 
 // The field as the "fields" of a table in application.yaml would make it, on one line.
 std::string FieldSource(const FieldDescriptor& field) {
-    const auto* named = std::ranges::find_if(
-        kFieldTypes, [&](const auto& choice) { return choice.second == field.type; });
-    std::string text = "{name: " + SourceName(field.name) + ", type: ";
-    text += named != std::end(kFieldTypes) ? std::string(named->first)
-                                           : std::to_string(static_cast<int>(field.type));
+    std::string text = "{name: " + SourceName(field.name) + ", type: " + TypeSource(field.type);
     if (field.type == FieldType::Alpha) text += ", length: " + std::to_string(field.alphaLength);
     if (field.Has(kFieldUnique)) {
         text += ", unique: true";
@@ -240,9 +243,30 @@ std::string FieldListSource(const FieldArray& fields) {
     return text + "]";
 }
 
-// The fields of `was`, of the structure being replaced, that `now` lacks at their numbers, each
-// told with what to write. A subtable that both have is compared in turn; a field that only
-// changed its type is not lost, for the engine converts the values that records hold of it.
+bool FitsStoredRecords(const FieldArray& was, const FieldArray& now);
+
+// Whether the values that records hold of `was` read the same by `now`, whatever either is named:
+// it is of the same type, and a subtable's subfields fit in turn.
+bool FitsStoredValues(const FieldDescriptor& was, const FieldDescriptor& now) {
+    if (now.type != was.type) return false;
+    return !was.subtable || (now.subtable && FitsStoredRecords(*was.subtable, *now.subtable));
+}
+
+// Whether records stored by the fields of `was` read the same by those of `now`: `now` has a field
+// at each number that fits.
+bool FitsStoredRecords(const FieldArray& was, const FieldArray& now) {
+    for (FieldNumber f = 1; f <= was.FieldCount(); ++f) {
+        if (!now.HasField(f) || !FitsStoredValues(was.Field(f), now.Field(f))) return false;
+    }
+    return true;
+}
+
+// The fields of `was`, of the structure being replaced, whose values `now` would lose or misread,
+// each told with what to write: a field that `now` lacks at its number, and another field there,
+// of another name and type, or a subtable of another name whose subfields do not fit. A field
+// renamed with its type keeps its values, and so does one whose type alone changes, for the engine
+// converts the values that records hold of it as it reads them. A subtable of the same name is
+// compared in turn; a renamed one must fit as it was.
 void FindLostFields(const FieldArray& was, const FieldArray& now, const std::string& owner,
                     std::vector<std::string>& lost) {
     for (FieldNumber f = 1; f <= was.FieldCount(); ++f) {
@@ -254,9 +278,15 @@ void FindLostFields(const FieldArray& was, const FieldArray& now, const std::str
             }
             continue;
         }
+        // A field renamed with its type, and a subtable renamed with its subfields, is the same.
+        if (now.HasField(f) && FitsStoredValues(field, now.Field(f))) continue;
         std::string told = "field " + std::to_string(f) + " of " + owner + ", " + name;
         if (now.HasField(f)) {
-            told += ", where the sources have " + MacRomanToUtf8(now.Field(f).name.ToString());
+            told += ", where the sources have another field, " +
+                    MacRomanToUtf8(now.Field(f).name.ToString());
+            if (now.Field(f).type != field.type) {
+                told += ", of type " + TypeSource(now.Field(f).type);
+            }
         }
         lost.push_back(told + ": " + FieldSource(field));
     }
@@ -273,9 +303,12 @@ void RefuseLosingStoredTables(const std::string& structure, std::span<const Tabl
             FindLostFields(*was.fields, TableFields(t), name, lost);
             continue;
         }
+        // Renamed, the table keeps its records; with other fields it is another table.
+        if (IsTableNumber(t) && FitsStoredRecords(*was.fields, TableFields(t))) continue;
         std::string told = "table " + std::to_string(t) + " " + name;
         if (IsTableNumber(t)) {
-            told += ", where the sources have " + MacRomanToUtf8(std::string(TableName(t)));
+            told += ", where the sources have another table, " +
+                    MacRomanToUtf8(std::string(TableName(t)));
         }
         lost.push_back(told + ": {name: " + SourceName(was.name) +
                        ", fields: " + FieldListSource(*was.fields) + "}");

@@ -233,7 +233,7 @@ void EngineResourceFile::WriteResource(ResourceHandle resource) {
     call.Send(KZEpWriteResource);
 }
 
-int32_t EngineResourceFile::Flush() {
+ResultCode EngineResourceFile::Flush() {
     if (Absent()) return kResourceFileNotOpen;
     FileCall call(file_);
     call.Send(KZEpUpdateResourceFile);

@@ -53,7 +53,7 @@ public:
     void SetResourceName(FourCharCode type, int16_t id, const String& name) override;
     bool SetResourceSize(ResourceHandle resource, int32_t size) override;
     void WriteResource(ResourceHandle resource) override;
-    int32_t Flush() override;
+    [[nodiscard]] ResultCode Flush() override;
 
     // `found` receives what the engine says of it.
     ResourceHandle GetResource(FourCharCode type, int16_t id, uint8_t* found) override;

@@ -55,7 +55,8 @@ std::unique_ptr<ValueBase> PictureOf(std::string_view bytes) {
     if (bytes.size() <= size_t{kPictureTrailerSize}) return nullptr;
     const Handle copy =
         toolbox::CopyPointerToHandle(bytes.data(), int32_t(bytes.size()) - kPictureTrailerSize);
-    return copy != nullptr ? std::make_unique<PictureValue>(copy, true) : nullptr;
+    return copy != nullptr ? std::make_unique<PictureValue>(copy, PictureOwnership::Owned)
+                           : nullptr;
 }
 
 std::unique_ptr<ValueBase> BlobOf(std::string_view bytes) {

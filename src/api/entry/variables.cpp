@@ -374,7 +374,7 @@ void EpCompareText(EntryParamBlock& block) {
 // The conversions that packages call directly, with the engine's texts as they lie in the
 // package's memory.
 PStringView CountedText(const uint8_t* text) {
-    return PStringView(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+    return PStringView::At(text);
 }
 
 PStringRef CountedTarget(uint8_t* text) {
@@ -470,7 +470,7 @@ void ConvertCountedText(EntryParamBlock& block, TextDirection direction) {
         target[0] = static_cast<uint8_t>(count * sizeof(char16_t));
         std::memcpy(target + 1, wide.data(), count * sizeof(char16_t));
     } else {
-        const std::string text = NarrowText({source + 1, source[0]});
+        const std::string text = NarrowText(AsBytes(PStringView::At(source)));
         PStringRef(target, kMaxPStringLength).Assign(text);
     }
 }

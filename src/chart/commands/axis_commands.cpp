@@ -31,6 +31,11 @@ constexpr int kMajorUnitArgument = 9;
 constexpr int kDateMajorStepArgument = 10;
 constexpr int kMinorUnitArgument = 11;
 constexpr int kDateMinorStepArgument = 12;
+
+// The grid command's positions after the axis.
+struct GridParameter {
+    enum : int { kStep = 4, kShown = 5 };
+};
 // The day number that a failed conversion answers.
 constexpr int32_t kNoDayNumber = 1;
 
@@ -45,7 +50,8 @@ struct ScaleTarget {
 // The graph and the scale the command works on, of the kind it asks for.
 ResultOr<ScaleTarget> FindScale(CommandContext& command, WhichScale which, ValueKind kind) {
     const auto [code, object] =
-        FindCommandObject(command.document, ChartObjectKind::Graph, command.Argument<int32_t>(2));
+        FindCommandObject(command.document, ChartObjectKind::Graph,
+                          command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return Failure{code};
     Graph* graph = object->As<GraphContent>().graph.get();
     if (graph == nullptr) return Failure{kWrongObjectKind};
@@ -202,18 +208,20 @@ namespace kz::chart::commands {
 
 ResultCode ShowGrid(CommandContext& command) {
     const auto [code, object] =
-        FindCommandObject(command.document, ChartObjectKind::Graph, command.Argument<int32_t>(2));
+        FindCommandObject(command.document, ChartObjectKind::Graph,
+                          command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
     Graph* graph = object->As<GraphContent>().graph.get();
     if (graph == nullptr) return kWrongObjectKind;
-    int16_t axis = command.Argument<int16_t>(3);
+    int16_t axis = command.Argument<int16_t>(AxisParameter::kAxis);
     if (const ResultCode mapped = AxisArgumentToIndex(axis, *graph); mapped != kNoError) {
         return mapped;
     }
-    const auto step = static_cast<GridStep>(command.Argument<int16_t>(4));
+    const auto step = static_cast<GridStep>(command.Argument<int16_t>(GridParameter::kStep));
     if (step != GridStep::Minor && step != GridStep::Major) return kBadGrid;
     GraphGrid& grid = graph->grids[static_cast<size_t>(axis)];
-    (step == GridStep::Minor ? grid.showA : grid.showB) = command.Argument<int16_t>(5) != 0;
+    (step == GridStep::Minor ? grid.showA : grid.showB) =
+        command.Argument<int16_t>(GridParameter::kShown) != 0;
     RecalcGraph(command.document, *object);
     return kNoError;
 }

@@ -25,6 +25,35 @@ constexpr uint8_t kLastLabelOrientation = 5;
 constexpr uint8_t kLastTitleOrientation = 3;
 constexpr double kLargestViewAngle = 90;
 
+// The positions after the area, the graph and, for the axis commands, the axis.
+struct AxisLabelsParameter {
+    enum : int { kSide = 4, kOrientation = 5, kFormat = 6, kInterval = 7 };
+};
+struct AxisTitleParameter {
+    enum : int { kSide = 4, kOrientation = 5, kTitle = 6 };
+};
+struct AxisStyleParameter {
+    enum : int { kMinorTicks = 4, kMajorTicks = 5, kCrossing = 6, kReversed = 7 };
+};
+// Four flags, then a position: 0 places the legend at the offsets that follow.
+struct LegendParameter {
+    enum : int {
+        kVisible = 3,
+        kVertical = 4,
+        kReversed = 5,
+        kSwatchRight = 6,
+        kPosition = 7,
+        kLeft = 8,
+        kTop = 9
+    };
+};
+struct DepthParameter {
+    enum : int { kHorizontal = 3, kVertical = 4 };
+};
+struct ViewParameter {
+    enum : int { kRotation = 3, kElevation = 4 };
+};
+
 enum class SideCode : int16_t { None = 0, Above = 1, Left = 2, Below = 3, Right = 4 };
 
 struct SideCodes {
@@ -72,7 +101,8 @@ struct AxisTarget {
 
 ResultOr<ChartObject*> CommandGraphObject(CommandContext& command) {
     const auto [code, object] =
-        FindCommandObject(command.document, ChartObjectKind::Graph, command.Argument<int32_t>(2));
+        FindCommandObject(command.document, ChartObjectKind::Graph,
+                          command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return Failure{code};
     if (object->As<GraphContent>().graph == nullptr) return Failure{kWrongObjectKind};
     return object;
@@ -82,7 +112,7 @@ ResultOr<AxisTarget> CommandAxis(CommandContext& command) {
     const auto [code, object] = CommandGraphObject(command);
     if (code != kNoError) return Failure{code};
     Graph* graph = object->As<GraphContent>().graph.get();
-    int16_t axis = command.Argument<int16_t>(3);
+    int16_t axis = command.Argument<int16_t>(AxisParameter::kAxis);
     if (const ResultCode mapped = AxisArgumentToIndex(axis, *graph); mapped != kNoError) {
         return Failure{mapped};
     }
@@ -170,22 +200,25 @@ NumberFormat ParseFormatArgument(std::string_view text) {
 namespace kz::chart::commands {
 
 ResultCode GetAxisLabels(CommandContext& command) {
-    const bool wantsFormat = command.HasArgument(6);
-    if (wantsFormat) command.SetStringArgument(6, GetTemplateString());
-    AnswerEach(command, 4, 5, kNoAnswer);
-    command.SetArgument(7, kNoAnswer);
+    const bool wantsFormat = command.HasArgument(AxisLabelsParameter::kFormat);
+    if (wantsFormat) command.SetStringArgument(AxisLabelsParameter::kFormat, GetTemplateString());
+    AnswerEach(command, AxisLabelsParameter::kSide, AxisLabelsParameter::kOrientation, kNoAnswer);
+    command.SetArgument(AxisLabelsParameter::kInterval, kNoAnswer);
     const auto [code, target] = CommandAxis(command);
     if (code != kNoError) return code;
     Graph& graph = *target.graph;
     const AxisLabels& labels = graph.axisLabels[static_cast<size_t>(target.axis)];
     command.SetArgument(
-        4, SideCodeOf(labels.placement, SidesOf(command.document, graph, target.axis)));
-    command.SetArgument<int16_t>(5, labels.orientation);
-    if (wantsFormat) command.SetStringArgument(6, TextOf(labels.format.text));
+        AxisLabelsParameter::kSide,
+        SideCodeOf(labels.placement, SidesOf(command.document, graph, target.axis)));
+    command.SetArgument<int16_t>(AxisLabelsParameter::kOrientation, labels.orientation);
+    if (wantsFormat)
+        command.SetStringArgument(AxisLabelsParameter::kFormat, TextOf(labels.format.text));
     if (HasLabelInterval(graph, target.axis)) {
         const auto index = static_cast<size_t>(target.axis);
-        command.SetArgument<int16_t>(
-            7, graph.autoLabelStep[index] != 0 ? kAutomaticInterval : graph.labelStep[index]);
+        command.SetArgument<int16_t>(AxisLabelsParameter::kInterval, graph.autoLabelStep[index] != 0
+                                                                         ? kAutomaticInterval
+                                                                         : graph.labelStep[index]);
     }
     return kNoError;
 }
@@ -196,17 +229,19 @@ ResultCode SetAxisLabels(CommandContext& command) {
     Graph& graph = *target.graph;
     AxisLabels& labels = graph.axisLabels[static_cast<size_t>(target.axis)];
     const SideCodes sides = SidesOf(command.document, graph, target.axis);
-    if (const auto side = SideFromCode(command.Argument<int16_t>(4), sides, graph)) {
+    if (const auto side =
+            SideFromCode(command.Argument<int16_t>(AxisLabelsParameter::kSide), sides, graph)) {
         labels.placement = *side;
     }
-    const int16_t orientation = command.Argument<int16_t>(5);
+    const int16_t orientation = command.Argument<int16_t>(AxisLabelsParameter::kOrientation);
     if (orientation >= 0 && orientation <= kLastLabelOrientation) {
         labels.orientation = static_cast<uint8_t>(orientation);
     }
-    if (command.HasArgument(6)) labels.format = ParseFormatArgument(command.StringArgument(6));
+    if (command.HasArgument(AxisLabelsParameter::kFormat))
+        labels.format = ParseFormatArgument(command.StringArgument(AxisLabelsParameter::kFormat));
     if (HasLabelInterval(graph, target.axis)) {
         const auto index = static_cast<size_t>(target.axis);
-        const int16_t interval = command.Argument<int16_t>(7);
+        const int16_t interval = command.Argument<int16_t>(AxisLabelsParameter::kInterval);
         graph.autoLabelStep[index] = interval == kAutomaticInterval ? 1 : 0;
         if (interval != kAutomaticInterval) {
             graph.labelStep[index] = static_cast<uint8_t>(std::clamp<int16_t>(interval, 1, 255));
@@ -217,16 +252,17 @@ ResultCode SetAxisLabels(CommandContext& command) {
 }
 
 ResultCode GetAxisTitle(CommandContext& command) {
-    const bool wantsTitle = command.HasArgument(6);
-    if (wantsTitle) command.SetStringArgument(6, GetTemplateString());
-    AnswerEach(command, 4, 5, kNoAnswer);
+    const bool wantsTitle = command.HasArgument(AxisTitleParameter::kTitle);
+    if (wantsTitle) command.SetStringArgument(AxisTitleParameter::kTitle, GetTemplateString());
+    AnswerEach(command, AxisTitleParameter::kSide, AxisTitleParameter::kOrientation, kNoAnswer);
     const auto [code, target] = CommandAxis(command);
     if (code != kNoError) return code;
     const AxisTitle& title = target.graph->axisTitles[static_cast<size_t>(target.axis)];
-    command.SetArgument(4, SideCodeOf(title.labels.placement,
-                                      SidesOf(command.document, *target.graph, target.axis)));
-    command.SetArgument<int16_t>(5, title.labels.orientation);
-    if (wantsTitle) command.SetStringArgument(6, TextOf(title.text));
+    command.SetArgument(
+        AxisTitleParameter::kSide,
+        SideCodeOf(title.labels.placement, SidesOf(command.document, *target.graph, target.axis)));
+    command.SetArgument<int16_t>(AxisTitleParameter::kOrientation, title.labels.orientation);
+    if (wantsTitle) command.SetStringArgument(AxisTitleParameter::kTitle, TextOf(title.text));
     return kNoError;
 }
 
@@ -235,32 +271,34 @@ ResultCode SetAxisTitle(CommandContext& command) {
     if (code != kNoError) return code;
     AxisTitle& title = target.graph->axisTitles[static_cast<size_t>(target.axis)];
     const SideCodes sides = SidesOf(command.document, *target.graph, target.axis);
-    if (const auto side = SideFromCode(command.Argument<int16_t>(4), sides, *target.graph)) {
+    if (const auto side = SideFromCode(command.Argument<int16_t>(AxisTitleParameter::kSide), sides,
+                                       *target.graph)) {
         title.labels.placement = *side;
     }
-    const int16_t orientation = command.Argument<int16_t>(5);
+    const int16_t orientation = command.Argument<int16_t>(AxisTitleParameter::kOrientation);
     if (orientation >= 0 && orientation <= kLastTitleOrientation) {
         title.labels.orientation = static_cast<uint8_t>(orientation);
     }
-    title.text = StoredText(command.StringArgument(6));
+    title.text = StoredText(command.StringArgument(AxisTitleParameter::kTitle));
     RecalcGraph(command.document, *target.object);
     return kNoError;
 }
 
 ResultCode GetAxisStyle(CommandContext& command) {
-    AnswerEach(command, 4, 5, kNoAnswer);
-    command.SetArgument(6, kNoRealAnswer);
-    command.SetArgument(7, kNoAnswer);
+    AnswerEach(command, AxisStyleParameter::kMinorTicks, AxisStyleParameter::kMajorTicks,
+               kNoAnswer);
+    command.SetArgument(AxisStyleParameter::kCrossing, kNoRealAnswer);
+    command.SetArgument(AxisStyleParameter::kReversed, kNoAnswer);
     const auto [code, target] = CommandAxis(command);
     if (code != kNoError) return code;
     const Graph& graph = *target.graph;
     if (graph.is2D != 1) return kNotHandledByType;
     const GraphAxis& axis = graph.axes[static_cast<size_t>(target.axis)];
-    command.SetArgument<int16_t>(4, axis.tickStyleA);
-    command.SetArgument<int16_t>(5, axis.tickStyleB);
-    command.SetArgument(6,
+    command.SetArgument<int16_t>(AxisStyleParameter::kMinorTicks, axis.tickStyleA);
+    command.SetArgument<int16_t>(AxisStyleParameter::kMajorTicks, axis.tickStyleB);
+    command.SetArgument(AxisStyleParameter::kCrossing,
                         target.axis == 0 ? graph.crossValue : static_cast<double>(graph.crossMode));
-    command.SetArgument<int16_t>(7, axis.reversed);
+    command.SetArgument<int16_t>(AxisStyleParameter::kReversed, axis.reversed);
     return kNoError;
 }
 
@@ -271,11 +309,11 @@ ResultCode SetAxisStyle(CommandContext& command) {
     if (graph.is2D != 1) return kNotHandledByType;
     GraphAxis& axis = graph.axes[static_cast<size_t>(target.axis)];
     constexpr int16_t kLastTickStyle = static_cast<int16_t>(TickStyle::Across);
-    const int16_t minor = command.Argument<int16_t>(4);
-    const int16_t major = command.Argument<int16_t>(5);
+    const int16_t minor = command.Argument<int16_t>(AxisStyleParameter::kMinorTicks);
+    const int16_t major = command.Argument<int16_t>(AxisStyleParameter::kMajorTicks);
     if (minor >= 0 && minor <= kLastTickStyle) axis.tickStyleA = static_cast<uint8_t>(minor);
     if (major >= 0 && major <= kLastTickStyle) axis.tickStyleB = static_cast<uint8_t>(major);
-    const double crossing = command.Argument<double>(6);
+    const double crossing = command.Argument<double>(AxisStyleParameter::kCrossing);
     if (crossing != kNoRealAnswer) {
         if (target.axis == 0) {
             graph.crossValue = crossing;
@@ -284,25 +322,27 @@ ResultCode SetAxisStyle(CommandContext& command) {
                 static_cast<int16_t>(std::trunc(std::clamp(crossing, -32768.0, 32767.0)));
         }
     }
-    const int16_t reversed = command.Argument<int16_t>(7);
+    const int16_t reversed = command.Argument<int16_t>(AxisStyleParameter::kReversed);
     if (reversed >= 0) axis.reversed = static_cast<uint8_t>(reversed);
     RecalcGraph(command.document, *target.object);
     return kNoError;
 }
 
 ResultCode GetLegend(CommandContext& command) {
-    AnswerEach(command, 3, 9, kNoAnswer);
+    AnswerEach(command, LegendParameter::kVisible, LegendParameter::kTop, kNoAnswer);
     const auto [code, object] = CommandGraphObject(command);
     if (code != kNoError) return code;
     const Graph& graph = *object->As<GraphContent>().graph;
     const GraphLegend& legend = graph.legend;
-    command.SetArgument<int16_t>(3, legend.visible);
-    command.SetArgument<int16_t>(4, legend.vertical);
-    command.SetArgument<int16_t>(5, legend.reversed);
-    command.SetArgument<int16_t>(6, legend.swatchRight);
-    command.SetArgument(7, LegendPositionCode(legend));
-    command.SetArgument(8, static_cast<int16_t>(legend.rect.left - graph.plotRect.left));
-    command.SetArgument(9, static_cast<int16_t>(legend.rect.top - graph.plotRect.top));
+    command.SetArgument<int16_t>(LegendParameter::kVisible, legend.visible);
+    command.SetArgument<int16_t>(LegendParameter::kVertical, legend.vertical);
+    command.SetArgument<int16_t>(LegendParameter::kReversed, legend.reversed);
+    command.SetArgument<int16_t>(LegendParameter::kSwatchRight, legend.swatchRight);
+    command.SetArgument(LegendParameter::kPosition, LegendPositionCode(legend));
+    command.SetArgument(LegendParameter::kLeft,
+                        static_cast<int16_t>(legend.rect.left - graph.plotRect.left));
+    command.SetArgument(LegendParameter::kTop,
+                        static_cast<int16_t>(legend.rect.top - graph.plotRect.top));
     return kNoError;
 }
 
@@ -312,15 +352,16 @@ ResultCode SetLegend(CommandContext& command) {
     Graph& graph = *object->As<GraphContent>().graph;
     GraphLegend& legend = graph.legend;
     uint8_t* flags[] = {&legend.visible, &legend.vertical, &legend.reversed, &legend.swatchRight};
-    for (int index = 0; index < 4; ++index) {
-        const int16_t given = command.Argument<int16_t>(3 + index);
+    for (int index = 0; index < std::ssize(flags); ++index) {
+        const int16_t given = command.Argument<int16_t>(LegendParameter::kVisible + index);
         if (given >= 0) *flags[index] = given > 0 ? 1 : 0;
     }
-    const int16_t position = command.Argument<int16_t>(7);
+    const int16_t position = command.Argument<int16_t>(LegendParameter::kPosition);
     if (position == 0) {
-        const int16_t left =
-            static_cast<int16_t>(graph.plotRect.left + command.Argument<int16_t>(8));
-        const int16_t top = static_cast<int16_t>(graph.plotRect.top + command.Argument<int16_t>(9));
+        const int16_t left = static_cast<int16_t>(
+            graph.plotRect.left + command.Argument<int16_t>(LegendParameter::kLeft));
+        const int16_t top = static_cast<int16_t>(graph.plotRect.top +
+                                                 command.Argument<int16_t>(LegendParameter::kTop));
         legend.rect = legend.rect.Moved(left - legend.rect.left, top - legend.rect.top);
         legend.placeH = legend.placeV = 0;
     } else if (position > 0 && position < std::ssize(kLegendPositions)) {
@@ -332,7 +373,7 @@ ResultCode SetLegend(CommandContext& command) {
 }
 
 ResultCode GetDepthOffsets(CommandContext& command) {
-    AnswerEach(command, 3, 4, kNoAnswer);
+    AnswerEach(command, DepthParameter::kHorizontal, DepthParameter::kVertical, kNoAnswer);
     const auto [code, object] = CommandGraphObject(command);
     if (code != kNoError) return code;
     int16_t horizontal = kNoAnswer;
@@ -340,8 +381,8 @@ ResultCode GetDepthOffsets(CommandContext& command) {
     const ResultCode got =
         GetGraphDepth(&command.document, horizontal, vertical, *object->As<GraphContent>().graph);
     if (got != kNoError) return got;
-    command.SetArgument(3, horizontal);
-    command.SetArgument(4, vertical);
+    command.SetArgument(DepthParameter::kHorizontal, horizontal);
+    command.SetArgument(DepthParameter::kVertical, vertical);
     return kNoError;
 }
 
@@ -349,17 +390,17 @@ ResultCode SetDepthOffsets(CommandContext& command) {
     const auto [code, object] = CommandGraphObject(command);
     if (code != kNoError) return code;
     InvalObject(&command.document, *object);
-    const ResultCode set =
-        SetGraphDepth(&command.document, command.Argument<int16_t>(3), command.Argument<int16_t>(4),
-                      *object->As<GraphContent>().graph);
+    const ResultCode set = SetGraphDepth(
+        &command.document, command.Argument<int16_t>(DepthParameter::kHorizontal),
+        command.Argument<int16_t>(DepthParameter::kVertical), *object->As<GraphContent>().graph);
     if (set != kNoError) return set;
     RecalcGraph(command.document, *object);
     return kNoError;
 }
 
 ResultCode Get3DView(CommandContext& command) {
-    command.SetArgument(3, kNoRealAnswer);
-    command.SetArgument(4, kNoRealAnswer);
+    command.SetArgument(ViewParameter::kRotation, kNoRealAnswer);
+    command.SetArgument(ViewParameter::kElevation, kNoRealAnswer);
     const auto [code, object] = CommandGraphObject(command);
     if (code != kNoError) return code;
     const Graph& graph = *object->As<GraphContent>().graph;
@@ -374,8 +415,8 @@ ResultCode Set3DView(CommandContext& command) {
     if (code != kNoError) return code;
     Graph& graph = *object->As<GraphContent>().graph;
     if (graph.is2D == 1) return kNotHandledByType;
-    const double rotation = command.Argument<double>(3);
-    const double elevation = command.Argument<double>(4);
+    const double rotation = command.Argument<double>(ViewParameter::kRotation);
+    const double elevation = command.Argument<double>(ViewParameter::kElevation);
     if (rotation >= 0 && rotation <= kLargestViewAngle)
         graph.viewRotation = toolbox::DoubleToFixed(rotation);
     if (elevation >= 0 && elevation <= kLargestViewAngle)

@@ -15,6 +15,14 @@
 namespace kz::chart {
 namespace {
 
+// The palette commands take no area.
+struct PaletteIndexParameter {
+    enum : int { kIndex = 1 };
+};
+struct NearestIndexParameter {
+    enum : int { kColour = 1 };
+};
+
 constexpr int kPaletteResource = 2000;
 constexpr int kSystemPaletteResource = 0;
 // Larger than any distance of three bytes, so that the first entry always comes nearer.
@@ -83,15 +91,16 @@ namespace kz::chart::commands {
 ResultCode PaletteColour(CommandContext& command) {
     *command.result = kNoAnswer;
     PackedColour colour = 0;
-    const ResultCode code =
-        PaletteEntryColour(*CurrentGlobals(), command.Argument<int16_t>(1), colour);
+    const ResultCode code = PaletteEntryColour(
+        *CurrentGlobals(), command.Argument<int16_t>(PaletteIndexParameter::kIndex), colour);
     if (code == kNoError) *command.result = ColourToLanguage(static_cast<int32_t>(colour));
     return code;
 }
 
 ResultCode NearestPaletteIndex(CommandContext& command) {
     *command.result = kNoAnswer;
-    const auto colour = static_cast<PackedColour>(ColourFromLanguage(command.Argument<int32_t>(1)));
+    const auto colour = static_cast<PackedColour>(
+        ColourFromLanguage(command.Argument<int32_t>(NearestIndexParameter::kColour)));
     int16_t index = 0;
     const ResultCode code = NearestPaletteEntry(*CurrentGlobals(), colour, index);
     if (code == kNoError) *command.result = index;

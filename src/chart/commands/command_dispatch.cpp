@@ -24,6 +24,14 @@ namespace {
 
 // The three parameters of the error method: the document, the code and the message.
 constexpr int32_t kErrorMethodParameters = 3;
+// The last error's command answers its message in its one argument; the command that names the
+// error method takes the method's name.
+struct LastErrorParameter {
+    enum : int { kMessage = 1 };
+};
+struct ErrorMethodParameter {
+    enum : int { kMethod = 1 };
+};
 // A process that cannot be told from the others: the engine gave no number.
 constexpr int32_t kUnknownProcess = 0;
 
@@ -137,7 +145,7 @@ void GetLastError(const Ref32<void>* arguments, int32_t* result) {
         }
     }
     if (arguments != nullptr && arguments[0].Get() != nullptr) {
-        WriteStringArgument(arguments, 1, ResultMessage(code));
+        WriteStringArgument(arguments, LastErrorParameter::kMessage, ResultMessage(code));
     }
     if (result != nullptr) *result = code;
 }
@@ -193,7 +201,8 @@ void CallErrorMethodAsText(ChartGlobals& globals, ResultCode code) {
 namespace kz::chart::commands {
 
 ResultCode SetErrorMethod(CommandContext& command) {
-    CurrentGlobals()->errorMethod = command.StringArgument(1).substr(0, kMaxMethodNameLength);
+    CurrentGlobals()->errorMethod =
+        command.StringArgument(ErrorMethodParameter::kMethod).substr(0, kMaxMethodNameLength);
     return kNoError;
 }
 

@@ -143,8 +143,7 @@ static_assert(AscendingWithoutRepeats());
 }  // namespace
 
 std::string CommandContext::StringArgument(int index) const {
-    const auto* text = static_cast<const uint8_t*>(arguments[index - 1].Get());
-    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    return std::string(PStringView::At(static_cast<const uint8_t*>(arguments[index - 1].Get())));
 }
 
 std::string CommandContext::TextArgument(int index) const {
@@ -165,10 +164,7 @@ void CommandContext::SetStringArgument(int index, std::string_view text) const {
 }
 
 void WriteStringArgument(const Ref32<void>* arguments, int index, std::string_view text) {
-    auto* slot = static_cast<uint8_t*>(arguments[index - 1].Get());
-    const size_t length = std::min(text.size(), kMaxPStringLength);
-    slot[0] = static_cast<uint8_t>(length);
-    if (length > 0) std::memcpy(slot + 1, text.data(), length);
+    PStringRef(static_cast<uint8_t*>(arguments[index - 1].Get()), kMaxPStringLength).Assign(text);
 }
 
 void LookUpCommand(int32_t number, CommandHandler& plainHandler, CommandHandler& documentHandler) {

@@ -64,6 +64,24 @@ struct CommandContext {
     void SetStringArgument(int index, std::string_view text) const;
 };
 
+// The positions that the document commands share. The chart's area comes first; a command on a
+// graph or on a set of objects names the graph or the set next, and one on a graph's axis or on
+// a part of a graph then names the axis, or the part's kind and index. Each handler's file names
+// the positions that follow.
+struct DocumentParameter {
+    enum : int { kArea = 1, kObject = 2 };
+};
+struct AxisParameter {
+    enum : int { kAxis = 3 };
+};
+struct GraphPartParameter {
+    enum : int { kPartKind = 3, kPartIndex = 4 };
+};
+// A rectangle's sides, after the graph or the set of objects.
+struct BoundsParameter {
+    enum : int { kLeft = 3, kTop = 4, kRight = 5, kBottom = 6 };
+};
+
 // Writes a length-prefixed string, cut to 255 characters, into argument `index`.
 void WriteStringArgument(const Ref32<void>* arguments, int index, std::string_view text);
 

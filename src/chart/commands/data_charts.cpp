@@ -373,14 +373,35 @@ ResultCode ReloadFromSource(const Graph& graph, GraphFromData& data) {
     return SumCategoriesOfArrays(graph.createOption1 != 0, data);
 }
 
+// The positions after the area: the type and placement, then the data.
+struct ChartDataParameter {
+    enum : int { kChartType = 2, kPlacement = 3 };
+};
+struct FieldsParameter {
+    enum : int { kSum = 4, kTable = 5, kLabelField = 6, kValueFields = 7 };
+};
+struct ArraysParameter {
+    enum : int { kCategories = 4, kSeriesNames = 5, kValues = 6 };
+};
+struct CrossParameter {
+    enum : int {
+        kFirstOption = 4,
+        kSecondOption = 5,
+        kTable = 6,
+        kCategoryField = 7,
+        kSeriesField = 8,
+        kValueField = 9
+    };
+};
+
 // The common start and end of the three commands: the stack, the type and placement, then the
 // data, the graph and its object. The result is the object's number or kNoGraphObject.
 template <typename Gather>
 ResultCode MakeChartFromData(CommandContext& command, Gather gather) {
     *command.result = kNoGraphObject;
     if (StackIsShort()) return kStackTooShort;
-    const int16_t chartType = command.Argument<int16_t>(2);
-    const int16_t placement = command.Argument<int16_t>(3);
+    const int16_t chartType = command.Argument<int16_t>(ChartDataParameter::kChartType);
+    const int16_t placement = command.Argument<int16_t>(ChartDataParameter::kPlacement);
     if (const ResultCode code = CheckChartTypeAndPlacement(chartType, placement);
         code != kNoError) {
         return code;
@@ -558,26 +579,30 @@ ResultCode ValuesToSeries(int32_t categories, const KZValueCell& values, SeriesL
 namespace kz::chart::commands {
 
 ResultCode ChartFromFields(CommandContext& command) {
-    const FieldsRequest request{command.Argument<int16_t>(5), command.Argument<int16_t>(6),
-                                command.ArrayArgument(7)};
-    const bool sum = command.Argument<int16_t>(4) != 0;
+    const FieldsRequest request{command.Argument<int16_t>(FieldsParameter::kTable),
+                                command.Argument<int16_t>(FieldsParameter::kLabelField),
+                                command.ArrayArgument(FieldsParameter::kValueFields)};
+    const bool sum = command.Argument<int16_t>(FieldsParameter::kSum) != 0;
     return MakeChartFromData(
         command, [&](GraphFromData& data) { return GraphFromFields(request, sum, data); });
 }
 
 ResultCode ChartFromArrays(CommandContext& command) {
-    const ArraysRequest request{command.ArrayArgument(4), command.ArrayArgument(5),
-                                command.ArrayArgument(6)};
+    const ArraysRequest request{command.ArrayArgument(ArraysParameter::kCategories),
+                                command.ArrayArgument(ArraysParameter::kSeriesNames),
+                                command.ArrayArgument(ArraysParameter::kValues)};
     return MakeChartFromData(command,
                              [&](GraphFromData& data) { return GraphFromArrays(request, data); });
 }
 
 ResultCode ChartFromCrossTable(CommandContext& command) {
     const CrossRequest request{
-        command.Argument<int16_t>(6),
-        {command.Argument<int16_t>(7), command.Argument<int16_t>(8), command.Argument<int16_t>(9)},
-        static_cast<uint8_t>(command.Argument<int16_t>(4) != 0),
-        static_cast<uint8_t>(command.Argument<int16_t>(5) != 0)};
+        command.Argument<int16_t>(CrossParameter::kTable),
+        {command.Argument<int16_t>(CrossParameter::kCategoryField),
+         command.Argument<int16_t>(CrossParameter::kSeriesField),
+         command.Argument<int16_t>(CrossParameter::kValueField)},
+        static_cast<uint8_t>(command.Argument<int16_t>(CrossParameter::kFirstOption) != 0),
+        static_cast<uint8_t>(command.Argument<int16_t>(CrossParameter::kSecondOption) != 0)};
     return MakeChartFromData(
         command, [&](GraphFromData& data) { return GraphFromCrossTable(request, data); });
 }

@@ -35,6 +35,45 @@
 namespace kz::chart {
 namespace {
 
+// The positions after the area; the commands that take no area count from the first.
+struct LoadParameter {
+    enum : int { kName = 2, kIntoCurrent = 3 };
+};
+struct SaveParameter {
+    enum : int { kName = 2, kType = 3, kSelectionOnly = 4 };
+};
+struct FieldPictureParameter {
+    enum : int { kTable = 2, kField = 3, kContent = 4, kObjects = 5 };
+};
+struct InsertPictureParameter {
+    enum : int { kPicture = 2 };
+};
+struct DocumentPictureParameter {
+    enum : int { kObjects = 2 };
+};
+struct CopyPartsParameter {
+    enum : int { kSource = 1, kDestination = 2, kMode = 3 };
+};
+struct OffscreenParameter {
+    enum : int { kDocument = 1 };
+};
+// Whether the drawn part rather than the page, then its sides: left, top, right, bottom.
+struct DocumentBoundsParameter {
+    enum : int { kDrawn = 2, kLeft = 3 };
+};
+struct EventFlagsParameter {
+    enum : int { kOffscreen = 2, kToHost = 3 };
+};
+struct DocumentOptionsParameter {
+    enum : int { kPrintOrder = 2, kConfirmTypeChange = 3, kNewGraphType = 4, kConfirmClose = 5 };
+};
+struct PageSizeParameter {
+    enum : int { kWidth = 2, kHeight = 3 };
+};
+struct NewGraphParameter {
+    enum : int { kFirstTable = 2 };
+};
+
 // What the commands that rebuild a document need of the stack.
 constexpr int32_t kDocumentStackNeed = 18000;
 // The answer of a query that has none.
@@ -283,7 +322,7 @@ namespace kz::chart::commands {
 
 // Methods name files by the engine's paths; the dialogs answer the host's.
 ResultCode LoadDocumentFile(CommandContext& command) {
-    std::string name = command.StringArgument(2);
+    std::string name = command.StringArgument(LoadParameter::kName);
     if (name.empty()) {
         ResultOr<std::string> chosen = ChartHost().AskGetFile(kDocumentFileType);
         if (!chosen.Ok()) return chosen.code;
@@ -293,24 +332,26 @@ ResultCode LoadDocumentFile(CommandContext& command) {
     if (!info.Ok()) return info.code;
     ResultOr<std::string> path = HostPathOf(name);
     if (!path.Ok()) return path.code;
-    const OpenInto into =
-        command.Argument<int16_t>(3) != 0 ? OpenInto::CurrentContent : OpenInto::NewContent;
+    const OpenInto into = command.Argument<int16_t>(LoadParameter::kIntoCurrent) != 0
+                              ? OpenInto::CurrentContent
+                              : OpenInto::NewContent;
     return OpenByType(*CurrentGlobals(), command.document, into, info.value.type, path.value);
 }
 
 ResultCode SaveDocumentFile(CommandContext& command) {
-    std::string name = command.StringArgument(2);
-    const std::string typeText = command.StringArgument(3);
+    std::string name = command.StringArgument(SaveParameter::kName);
+    const std::string typeText = command.StringArgument(SaveParameter::kType);
     FourCharCode type = kDocumentFileType;
-    SavedObjects objects =
-        command.Argument<int16_t>(4) != 0 ? SavedObjects::Selection : SavedObjects::All;
+    SavedObjects objects = command.Argument<int16_t>(SaveParameter::kSelectionOnly) != 0
+                               ? SavedObjects::Selection
+                               : SavedObjects::All;
     if (name.empty()) {
         ResultOr<std::string> chosen =
             ChartHost().AskPutFile({}, kDocumentFileType, command.document.fileName);
         if (!chosen.Ok()) return chosen.code;
         name = EnginePathOf(chosen.value);
         if (name.size() > kMaxPStringLength) return kPathTooLong;
-        command.SetStringArgument(2, name);
+        command.SetStringArgument(SaveParameter::kName, name);
         objects = SavedObjects::All;
     } else if (typeText.size() == kFileTypeLength) {
         type = MakeFourCharCode(typeText);
@@ -329,8 +370,8 @@ ResultCode NewDocument(CommandContext& command) {
 }
 
 ResultCode InsertFieldPicture(CommandContext& command) {
-    const int16_t table = command.Argument<int16_t>(2);
-    const int16_t field = command.Argument<int16_t>(3);
+    const int16_t table = command.Argument<int16_t>(FieldPictureParameter::kTable);
+    const int16_t field = command.Argument<int16_t>(FieldPictureParameter::kField);
     if (const ResultCode code = CheckPictureField(table, field); code != kNoError) return code;
     Handle picture = nullptr;
     if (const ResultCode code = ChartEpGetFieldHandle(table, field, picture); code != kNoError) {
@@ -340,23 +381,25 @@ ResultCode InsertFieldPicture(CommandContext& command) {
 }
 
 ResultCode InsertPicture(CommandContext& command) {
-    const auto picture = static_cast<Handle>(command.Argument<Ref32<void>>(2).Get());
+    const auto picture =
+        static_cast<Handle>(command.Argument<Ref32<void>>(InsertPictureParameter::kPicture).Get());
     if (picture == nullptr) return kNoPicture;
     return PasteReplacing(command.document, picture);
 }
 
 ResultCode StorePictureInFieldCommand(CommandContext& command) {
-    const int16_t table = command.Argument<int16_t>(2);
-    const int16_t field = command.Argument<int16_t>(3);
+    const int16_t table = command.Argument<int16_t>(FieldPictureParameter::kTable);
+    const int16_t field = command.Argument<int16_t>(FieldPictureParameter::kField);
     if (const ResultCode code = CheckPictureField(table, field); code != kNoError) return code;
     const ByteVector trailer = FieldPictureTrailer(table, field);
     StoredObjects objects;
-    if (const ResultCode code =
-            ObjectsToStore(command.document, command.Argument<int32_t>(5), objects);
+    if (const ResultCode code = ObjectsToStore(
+            command.document, command.Argument<int32_t>(FieldPictureParameter::kObjects), objects);
         code != kNoError) {
         return code;
     }
-    const auto content = static_cast<StoredContent>(command.Argument<int16_t>(4));
+    const auto content =
+        static_cast<StoredContent>(command.Argument<int16_t>(FieldPictureParameter::kContent));
     ResultOr<ByteVector> picture = StoredPicture(command.document, objects, content, trailer);
     if (!picture.Ok()) return picture.code;
     DiscardResult(ChartEpInitFormObjects(), "the field is stored whatever the forms answer");
@@ -367,7 +410,7 @@ ResultCode StorePictureInFieldCommand(CommandContext& command) {
 
 ResultCode GetDocumentPicture(CommandContext& command) {
     *command.result = 0;
-    const int32_t reference = command.Argument<int32_t>(2);
+    const int32_t reference = command.Argument<int32_t>(DocumentPictureParameter::kObjects);
     ResultOr<ByteVector> picture{Failure{kNoPicture}};
     if (reference == kPlainPicture) {
         picture = PictureOfObjects(command.document, command.document.objectList);
@@ -389,10 +432,13 @@ ResultCode GetDocumentPicture(CommandContext& command) {
 
 ResultCode CopyDocumentParts(CommandContext& command) {
     ChartGlobals& globals = *CurrentGlobals();
-    ChartDocument* source = DocumentFromReference(globals, command.Argument<int32_t>(1));
-    ChartDocument* destination = DocumentFromReference(globals, command.Argument<int32_t>(2));
+    ChartDocument* source =
+        DocumentFromReference(globals, command.Argument<int32_t>(CopyPartsParameter::kSource));
+    ChartDocument* destination =
+        DocumentFromReference(globals, command.Argument<int32_t>(CopyPartsParameter::kDestination));
     if (source == nullptr || destination == nullptr) return kNoSuchDocument;
-    return CopyDocumentPartsFromTo(*source, *destination, command.Argument<int16_t>(3));
+    return CopyDocumentPartsFromTo(*source, *destination,
+                                   command.Argument<int16_t>(CopyPartsParameter::kMode));
 }
 
 ResultCode NewOffscreenDocument(CommandContext& command) {
@@ -417,21 +463,22 @@ ResultCode NewOffscreenDocument(CommandContext& command) {
 
 ResultCode DisposeOffscreenDocument(CommandContext& command) {
     ChartGlobals& globals = *CurrentGlobals();
-    ChartDocument* document = DocumentFromReference(globals, command.Argument<int32_t>(1));
+    ChartDocument* document =
+        DocumentFromReference(globals, command.Argument<int32_t>(OffscreenParameter::kDocument));
     if (document == nullptr) return kNoSuchDocument;
     if (document->hidden == 0 || document == globals.templateDocument) return kNoError;
     DisposeOwnPort(*document);
     CloseDocumentRecord(globals, document);
-    command.SetArgument<int32_t>(1, 0);
+    command.SetArgument<int32_t>(OffscreenParameter::kDocument, 0);
     return kNoError;
 }
 
 ResultCode GetDocumentBounds(CommandContext& command) {
     const ChartDocument& document = command.document;
-    const DocumentRect bounds = command.Argument<int16_t>(2) != 0
+    const DocumentRect bounds = command.Argument<int16_t>(DocumentBoundsParameter::kDrawn) != 0
                                     ? PixelsToRect(document, document.drawRect)
                                     : document.settings.pageBounds;
-    AnswerPoints(command, 3,
+    AnswerPoints(command, DocumentBoundsParameter::kLeft,
                  {PointsH(document, bounds.left), PointsV(document, bounds.top),
                   PointsH(document, bounds.right), PointsV(document, bounds.bottom)});
     return kNoError;
@@ -439,8 +486,10 @@ ResultCode GetDocumentBounds(CommandContext& command) {
 
 ResultCode SetDocumentEventFlags(CommandContext& command) {
     ChartDocument& document = command.document;
-    document.eventsOffscreen = command.Argument<int16_t>(2) != 0 ? 1 : 0;
-    if (command.Argument<int16_t>(3) != 0 && document.hostKind == HostKind::HostKeepKind) {
+    document.eventsOffscreen =
+        command.Argument<int16_t>(EventFlagsParameter::kOffscreen) != 0 ? 1 : 0;
+    if (command.Argument<int16_t>(EventFlagsParameter::kToHost) != 0 &&
+        document.hostKind == HostKind::HostKeepKind) {
         document.hostKind = HostKind::Host;
     }
     return kNoError;
@@ -451,7 +500,8 @@ ResultCode GetDocumentOptions(CommandContext& command) {
     const int32_t answers[] = {settings.printOrder, settings.confirmTypeChange,
                                settings.newGraphType, settings.confirmClose};
     for (int index = 0; index < 4; ++index) {
-        command.SetArgument(index + 2, static_cast<int16_t>(answers[index]));
+        command.SetArgument(DocumentOptionsParameter::kPrintOrder + index,
+                            static_cast<int16_t>(answers[index]));
     }
     return kNoError;
 }
@@ -463,22 +513,22 @@ ResultCode SetDocumentOptions(CommandContext& command) {
         const int16_t value = command.Argument<int16_t>(index);
         if (value >= 0) option = value > 0 ? 1 : 0;
     };
-    flag(2, settings.printOrder);
-    flag(3, settings.confirmTypeChange);
-    const int16_t chartType = command.Argument<int16_t>(4);
+    flag(DocumentOptionsParameter::kPrintOrder, settings.printOrder);
+    flag(DocumentOptionsParameter::kConfirmTypeChange, settings.confirmTypeChange);
+    const int16_t chartType = command.Argument<int16_t>(DocumentOptionsParameter::kNewGraphType);
     const auto within = [chartType](ChartType first, ChartType last) {
         return chartType >= static_cast<int16_t>(first) && chartType <= static_cast<int16_t>(last);
     };
     if (within(ChartType::Area, ChartType::XY) || within(ChartType::Column3D, ChartType::Spike3D)) {
         settings.newGraphType = chartType;
     }
-    flag(5, settings.confirmClose);
+    flag(DocumentOptionsParameter::kConfirmClose, settings.confirmClose);
     return kNoError;
 }
 
 ResultCode GetPageSize(CommandContext& command) {
     const DocumentRect& page = command.document.settings.pageBounds;
-    AnswerPoints(command, 2,
+    AnswerPoints(command, PageSizeParameter::kWidth,
                  {page.Width() / double{kUnitsPerPoint}, page.Height() / double{kUnitsPerPoint}});
     return kNoError;
 }
@@ -488,8 +538,8 @@ ResultCode SetPageSize(CommandContext& command) {
         return static_cast<DocumentUnit>(
             std::trunc(std::clamp(points * kUnitsPerPoint, double{INT32_MIN}, double{INT32_MAX})));
     };
-    const DocumentUnit width = units(command.Argument<double>(2));
-    const DocumentUnit height = units(command.Argument<double>(3));
+    const DocumentUnit width = units(command.Argument<double>(PageSizeParameter::kWidth));
+    const DocumentUnit height = units(command.Argument<double>(PageSizeParameter::kHeight));
     const DocumentUnit largest = MaxPageSize(command.document);
     if (width <= kSmallestPageSide || height <= kSmallestPageSide || width > largest ||
         height > largest) {
@@ -506,7 +556,8 @@ ResultCode NewGraphByDialog(CommandContext& command) {
         return kNoError;
     }
     // What the dialog made of the request is the result; the command itself always succeeds.
-    *command.result = NewGraphFromDialog(command.document, command.Argument<int16_t>(2));
+    *command.result = NewGraphFromDialog(command.document,
+                                         command.Argument<int16_t>(NewGraphParameter::kFirstTable));
     return kNoError;
 }
 

@@ -28,6 +28,37 @@
 namespace kz::chart {
 namespace {
 
+// The positions after the area. A new text, line or rectangle gives two corners first, each as x
+// then y, and then its text, its arrows or its corner radius.
+struct CornersParameter {
+    enum : int { kFirstX = 2, kFirstY = 3, kSecondX = 4, kSecondY = 5 };
+};
+struct TextObjectParameter {
+    enum : int { kText = 6 };
+};
+struct LineParameter {
+    enum : int { kArrows = 6 };
+};
+struct RectangleParameter {
+    enum : int { kCornerRadius = 6 };
+};
+struct PictureParameter {
+    enum : int { kPicture = 2, kX = 3, kY = 4 };
+};
+struct PolygonParameter {
+    enum : int { kXs = 2, kYs = 3 };
+};
+// After the set of objects.
+struct AlignParameter {
+    enum : int { kHorizontal = 3, kVertical = 4 };
+};
+struct MoveParameter {
+    enum : int { kX = 3, kY = 4 };
+};
+struct ResizeParameter {
+    enum : int { kWidth = 3, kHeight = 4 };
+};
+
 constexpr ResultCode kOutsideThePage = 39;
 constexpr ResultCode kBadCornerRadius = 40;
 constexpr ResultCode kWouldLeaveThePage = 23;
@@ -64,12 +95,14 @@ bool RectInPage(const ChartDocument& document, const DocumentRect& rect) {
            rect.top >= page.bottom;
 }
 
-// The rectangle of arguments 2 to 5, x1, y1, x2, y2, as the points give it (not normalised).
+// The rectangle of the two corners, as the points give it (not normalised).
 ResultOr<DocumentRect> CommandRect(CommandContext& command, Minimum minimum) {
     const DocumentPoint first =
-        CommandPoint(command.document, command.Argument<double>(2), command.Argument<double>(3));
+        CommandPoint(command.document, command.Argument<double>(CornersParameter::kFirstX),
+                     command.Argument<double>(CornersParameter::kFirstY));
     const DocumentPoint second =
-        CommandPoint(command.document, command.Argument<double>(4), command.Argument<double>(5));
+        CommandPoint(command.document, command.Argument<double>(CornersParameter::kSecondX),
+                     command.Argument<double>(CornersParameter::kSecondY));
     const DocumentRect rect{first.v, first.h, second.v, second.h};
     const auto fits = [minimum](DocumentUnit side) {
         const DocumentUnit size = std::abs(side);
@@ -172,7 +205,7 @@ ResultCode NewTextObjectAt(CommandContext& command) {
     *command.result = kNoAnswer;
     const auto [code, given] = CommandRect(command, Minimum::None);
     if (code != kNoError) return code;
-    std::string text = command.TextArgument(6);
+    std::string text = command.TextArgument(TextObjectParameter::kText);
     if (text.empty()) return kEmptyText;
     if (text.size() > static_cast<size_t>(kMaxTextLength)) return kTextNotWhole;
     ChartDocument& document = command.document;
@@ -184,13 +217,14 @@ ResultCode NewTextObjectAt(CommandContext& command) {
 
 ResultCode NewPictureAt(CommandContext& command) {
     *command.result = kNoAnswer;
-    const auto handle = LiveHandleFromValue(command.Argument<int32_t>(2));
+    const auto handle = LiveHandleFromValue(command.Argument<int32_t>(PictureParameter::kPicture));
     if (handle == nullptr) return kNoPicture;
     auto [copied, picture] = CopyPictureWithoutTrailer(HandleBytes(handle));
     if (copied != kNoError) return copied;
     const Rect frame = PictureFrame(picture);
     const DocumentPoint corner =
-        CommandPoint(command.document, command.Argument<double>(3), command.Argument<double>(4));
+        CommandPoint(command.document, command.Argument<double>(PictureParameter::kX),
+                     command.Argument<double>(PictureParameter::kY));
     const DocumentRect bounds{corner.v, corner.h,
                               corner.v - static_cast<DocumentUnit>(frame.Height()) * kUnitsPerPoint,
                               corner.h + static_cast<DocumentUnit>(frame.Width()) * kUnitsPerPoint};
@@ -201,16 +235,19 @@ ResultCode NewPictureAt(CommandContext& command) {
 
 ResultCode AlignObjects(CommandContext& command) {
     ChartDocument& document = command.document;
-    auto [code, list] = GetCommandObjects(document, SearchGroups::No, command.Argument<int32_t>(2));
+    auto [code, list] = GetCommandObjects(document, SearchGroups::No,
+                                          command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
-    return AlignObjectList(
-        document, AlignModesOf(command.Argument<int16_t>(3), command.Argument<int16_t>(4)), list);
+    return AlignObjectList(document,
+                           AlignModesOf(command.Argument<int16_t>(AlignParameter::kHorizontal),
+                                        command.Argument<int16_t>(AlignParameter::kVertical)),
+                           list);
 }
 
 ResultCode NewPolygonAt(CommandContext& command) {
     *command.result = kNoAnswer;
-    const KZValueCell& xs = command.ArrayArgument(2);
-    const KZValueCell& ys = command.ArrayArgument(3);
+    const KZValueCell& xs = command.ArrayArgument(PolygonParameter::kXs);
+    const KZValueCell& ys = command.ArrayArgument(PolygonParameter::kYs);
     if (!IsNumberArray(xs) || !IsNumberArray(ys)) return kBadArrayKind;
     const int32_t count = xs.value.array.count;
     const int32_t yCount = ys.value.array.count;
@@ -237,7 +274,7 @@ ResultCode NewLineAt(CommandContext& command) {
     const auto [code, rect] = CommandRect(command, Minimum::None);
     if (code != kNoError) return code;
     ChartObject* line = NewLine(command.document, {rect.top, rect.left}, {rect.bottom, rect.right});
-    const int16_t arrows = command.Argument<int16_t>(6);
+    const int16_t arrows = command.Argument<int16_t>(LineParameter::kArrows);
     if (line != nullptr && arrows >= 0 && arrows <= kLastArrows) {
         line->As<LineContent>().arrows = static_cast<LineArrows>(arrows);
     }
@@ -248,7 +285,8 @@ ResultCode NewRectangleAt(CommandContext& command) {
     *command.result = kNoAnswer;
     const auto [code, rect] = CommandRect(command, Minimum::OnePoint);
     if (code != kNoError) return code;
-    const double radius = command.Argument<double>(6) * kUnitsPerPoint;
+    const double radius =
+        command.Argument<double>(RectangleParameter::kCornerRadius) * kUnitsPerPoint;
     if (!(radius >= 0 && radius <= kLargestCornerRadius)) return kBadCornerRadius;
     return AddCommandObject(command, NewRectangleObject(command.document, NormaliseRect(rect),
                                                         static_cast<DocumentUnit>(radius)));
@@ -263,11 +301,12 @@ ResultCode NewOvalAt(CommandContext& command) {
 
 ResultCode MoveObjectsTo(CommandContext& command) {
     ChartDocument& document = command.document;
-    auto [code, list] = GetCommandObjects(document, SearchGroups::No, command.Argument<int32_t>(2));
+    auto [code, list] = GetCommandObjects(document, SearchGroups::No,
+                                          command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
     const DocumentRect bounds = ListBounds(list);
-    const DocumentPoint target =
-        CommandPoint(document, command.Argument<double>(3), command.Argument<double>(4));
+    const DocumentPoint target = CommandPoint(document, command.Argument<double>(MoveParameter::kX),
+                                              command.Argument<double>(MoveParameter::kY));
     const DocumentUnit dh = target.h - bounds.left;
     const DocumentUnit dv = target.v - bounds.top;
     const DocumentRect moved{bounds.top + dv, bounds.left + dh, bounds.bottom + dv,
@@ -281,13 +320,14 @@ ResultCode MoveObjectsTo(CommandContext& command) {
 
 ResultCode ResizeObjectsTo(CommandContext& command) {
     ChartDocument& document = command.document;
-    auto [code, list] = GetCommandObjects(document, SearchGroups::No, command.Argument<int32_t>(2));
+    auto [code, list] = GetCommandObjects(document, SearchGroups::No,
+                                          command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
     InvalObjects(&document, list);
     const uint32_t changed =
         ResizeObjects(document, SizeGiven::Absolute, {AlignH::Left, AlignV::Top},
-                      CoordinateToUnits(command.Argument<double>(3)),
-                      CoordinateToUnits(command.Argument<double>(4)), list);
+                      CoordinateToUnits(command.Argument<double>(ResizeParameter::kWidth)),
+                      CoordinateToUnits(command.Argument<double>(ResizeParameter::kHeight)), list);
     if (changed == 0) return kNoError;
     MarkModified(document);
     document.changeFlags |= changed;

@@ -29,6 +29,36 @@ namespace {
 constexpr uint8_t kFirstOptionsKind = 14;
 constexpr uint8_t kLastOptionsKind = 16;
 
+// The positions after the area and the graph.
+struct OptionsParameter {
+    enum : int { kOptions = 3 };
+};
+struct ChartTypeParameter {
+    enum : int { kChartType = 3 };
+};
+struct LegendItemParameter {
+    enum : int { kItem = 3, kText = 4 };
+};
+struct ValueLabelsParameter {
+    enum : int { kPlacement = 3, kContent = 4, kOption = 5, kFormat = 6 };
+};
+// After the part: a pen's pattern, colour and width; a fill has no width.
+struct PartPaintParameter {
+    enum : int { kPattern = 5, kColour = 6, kWidth = 7 };
+};
+struct PartTextParameter {
+    enum : int { kFont = 5, kSize = 6, kStyle = 7, kColour = 8 };
+};
+struct PartPictureParameter {
+    enum : int { kPicture = 5 };
+};
+struct UpdateParameter {
+    enum : int { kAskFirst = 3 };
+};
+struct PieExplodeParameter {
+    enum : int { kSlice = 3, kPercent = 4 };
+};
+
 bool IsOptionsArray(const KZValueCell& array) {
     return array.type >= kFirstOptionsKind && array.type <= kLastOptionsKind;
 }
@@ -38,10 +68,11 @@ struct GraphTarget {
     Graph* graph = nullptr;
 };
 
-// The graph object that argument 2 names.
+// The graph object that the command names.
 ResultOr<GraphTarget> CommandGraph(CommandContext& command) {
     const auto [code, object] =
-        FindCommandObject(command.document, ChartObjectKind::Graph, command.Argument<int32_t>(2));
+        FindCommandObject(command.document, ChartObjectKind::Graph,
+                          command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return Failure{code};
     Graph* graph = object->As<GraphContent>().graph.get();
     if (graph == nullptr) return Failure{kWrongObjectKind};
@@ -58,13 +89,14 @@ std::optional<int16_t> OptionElement(int32_t index, const KZValueCell& array) {
     return static_cast<int16_t>(number);
 }
 
-// The part that arguments 3 (kind) and 4 (index) name.
+// The part that the command names by its kind and index.
 struct PartArguments {
     GraphPartKind kind;
     int32_t index;
 };
 PartArguments PartOf(CommandContext& command) {
-    return {static_cast<GraphPartKind>(command.Argument<int16_t>(3)), command.Argument<int32_t>(4)};
+    return {static_cast<GraphPartKind>(command.Argument<int16_t>(GraphPartParameter::kPartKind)),
+            command.Argument<int32_t>(GraphPartParameter::kPartIndex)};
 }
 
 // A pen or fill to set from a pattern code, a colour and, for pens, a width; the flags of what
@@ -136,7 +168,7 @@ namespace kz::chart::commands {
 ResultCode GetChartOptions(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
-    auto& array = const_cast<KZValueCell&>(command.ArrayArgument(3));
+    auto& array = const_cast<KZValueCell&>(command.ArrayArgument(OptionsParameter::kOptions));
     if (!IsOptionsArray(array)) return kBadArrayKind;
     GraphOptions options;
     // A type without options answers an empty list.
@@ -147,7 +179,7 @@ ResultCode GetChartOptions(CommandContext& command) {
 ResultCode SetChartOptions(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
-    const KZValueCell& array = command.ArrayArgument(3);
+    const KZValueCell& array = command.ArrayArgument(OptionsParameter::kOptions);
     if (!IsOptionsArray(array)) return kBadArrayKind;
     ChartDocument& document = command.document;
     GraphOptions options;
@@ -178,7 +210,7 @@ ResultCode GetChartType(CommandContext& command) {
 ResultCode SetChartType(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
-    const int16_t chartType = command.Argument<int16_t>(3);
+    const int16_t chartType = command.Argument<int16_t>(ChartTypeParameter::kChartType);
     const bool flatType = IsFlatChartType(chartType) ||
                           chartType == static_cast<int16_t>(ChartType::XYAgainstCategories);
     const bool allowed = target.graph->is2D == 1
@@ -190,15 +222,16 @@ ResultCode SetChartType(CommandContext& command) {
 
 ResultCode GetLegendItemText(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
-    command.SetStringArgument(4, {});
+    command.SetStringArgument(LegendItemParameter::kText, {});
     if (code != kNoError) return code;
     const LegendItemList& items = target.graph->legend.items;
-    const int16_t index = command.Argument<int16_t>(3);
+    const int16_t index = command.Argument<int16_t>(LegendItemParameter::kItem);
     if (index < 1 || index > std::ssize(items)) return kNoError;
     const StoredHandle& text = items[static_cast<size_t>(index - 1)].text;
     if (text) {
         command.SetStringArgument(
-            4, std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+            LegendItemParameter::kText,
+            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
     }
     return kNoError;
 }
@@ -207,39 +240,44 @@ ResultCode SetLegendItemText(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     LegendItemList& items = target.graph->legend.items;
-    const int16_t index = command.Argument<int16_t>(3);
+    const int16_t index = command.Argument<int16_t>(LegendItemParameter::kItem);
     if (index < 1 || index > std::ssize(items)) return kNoError;
-    const std::string text = command.TextArgument(4);
+    const std::string text = command.TextArgument(LegendItemParameter::kText);
     items[static_cast<size_t>(index - 1)].text = ByteVector(text.begin(), text.end());
     RecalcGraph(command.document, *target.object);
     return kNoError;
 }
 
 ResultCode GetValueLabels(CommandContext& command) {
-    const bool wantsFormat = command.HasArgument(6);
-    if (wantsFormat) command.SetStringArgument(6, GetTemplateString());
-    for (int index = 3; index <= 5; ++index) command.SetArgument<int16_t>(index, kNoAnswer);
+    const bool wantsFormat = command.HasArgument(ValueLabelsParameter::kFormat);
+    if (wantsFormat) command.SetStringArgument(ValueLabelsParameter::kFormat, GetTemplateString());
+    for (int index = ValueLabelsParameter::kPlacement; index <= ValueLabelsParameter::kOption;
+         ++index) {
+        command.SetArgument<int16_t>(index, kNoAnswer);
+    }
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     ValueLabelsBlock block;
     if (wantsFormat) block.format.emplace();
     const ResultCode got = GetGraphValueLabels(&command.document, block, *target.graph);
     if (got != kNoError) return got;
-    command.SetArgument(3, block.placement);
-    command.SetArgument(4, block.content);
-    command.SetArgument(5, block.option);
-    if (wantsFormat && block.format) command.SetStringArgument(6, *block.format);
+    command.SetArgument(ValueLabelsParameter::kPlacement, block.placement);
+    command.SetArgument(ValueLabelsParameter::kContent, block.content);
+    command.SetArgument(ValueLabelsParameter::kOption, block.option);
+    if (wantsFormat && block.format)
+        command.SetStringArgument(ValueLabelsParameter::kFormat, *block.format);
     return kNoError;
 }
 
 ResultCode SetValueLabels(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
-    ValueLabelsBlock block{.placement = command.Argument<int16_t>(3),
-                           .content = command.Argument<int16_t>(4),
-                           .option = command.Argument<int16_t>(5),
+    ValueLabelsBlock block{.placement = command.Argument<int16_t>(ValueLabelsParameter::kPlacement),
+                           .content = command.Argument<int16_t>(ValueLabelsParameter::kContent),
+                           .option = command.Argument<int16_t>(ValueLabelsParameter::kOption),
                            .format = std::nullopt};
-    if (command.HasArgument(6)) block.format = command.StringArgument(6);
+    if (command.HasArgument(ValueLabelsParameter::kFormat))
+        block.format = command.StringArgument(ValueLabelsParameter::kFormat);
     ChartDocument& document = command.document;
     InvalObject(&document, *target.object);
     const ResultCode set = SetGraphValueLabels(&document, block, *target.graph);
@@ -252,9 +290,10 @@ ResultCode SetPartPen(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     ChartDocument& document = command.document;
-    const PartPaint change =
-        PaintChangeOf(command.Argument<int16_t>(5), command.Argument<int32_t>(6),
-                      command.Argument<double>(7), document.settings.penPatterns);
+    const PartPaint change = PaintChangeOf(command.Argument<int16_t>(PartPaintParameter::kPattern),
+                                           command.Argument<int32_t>(PartPaintParameter::kColour),
+                                           command.Argument<double>(PartPaintParameter::kWidth),
+                                           document.settings.penPatterns);
     if (change.flags == 0) return kNothingToChange;
     const PartArguments part = PartOf(command);
     InvalObject(&document, *target.object);
@@ -268,9 +307,9 @@ ResultCode SetPartFill(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     ChartDocument& document = command.document;
-    const PartPaint change =
-        PaintChangeOf(command.Argument<int16_t>(5), command.Argument<int32_t>(6), std::nullopt,
-                      document.settings.fillPatterns);
+    const PartPaint change = PaintChangeOf(command.Argument<int16_t>(PartPaintParameter::kPattern),
+                                           command.Argument<int32_t>(PartPaintParameter::kColour),
+                                           std::nullopt, document.settings.fillPatterns);
     if (change.flags == 0) return kNothingToChange;
     const PartArguments part = PartOf(command);
     InvalObject(&document, *target.object);
@@ -285,10 +324,10 @@ ResultCode SetPartTextStyle(CommandContext& command) {
     if (code != kNoError) return code;
     TextStyle style;
     int16_t flags = 0;
-    const int16_t font = command.Argument<int16_t>(5);
-    const int16_t size = command.Argument<int16_t>(6);
-    const int16_t bits = command.Argument<int16_t>(7);
-    const int32_t colour = command.Argument<int32_t>(8);
+    const int16_t font = command.Argument<int16_t>(PartTextParameter::kFont);
+    const int16_t size = command.Argument<int16_t>(PartTextParameter::kSize);
+    const int16_t bits = command.Argument<int16_t>(PartTextParameter::kStyle);
+    const int32_t colour = command.Argument<int32_t>(PartTextParameter::kColour);
     if (font >= 1) style.font = font, flags |= kChangeFont;
     if (size >= kSmallestTextSize) style.size = size, flags |= kChangeSize;
     if (bits >= 0 && bits <= kLastStyleBits) style.style = bits, flags |= kChangeStyle;
@@ -303,9 +342,9 @@ ResultCode SetPartTextStyle(CommandContext& command) {
 }
 
 ResultCode GetPartPen(CommandContext& command) {
-    command.SetArgument(5, kNoAnswer);
-    command.SetArgument<int32_t>(6, kNoAnswer);
-    command.SetArgument(7, kNoRealAnswer);
+    command.SetArgument(PartPaintParameter::kPattern, kNoAnswer);
+    command.SetArgument<int32_t>(PartPaintParameter::kColour, kNoAnswer);
+    command.SetArgument(PartPaintParameter::kWidth, kNoRealAnswer);
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     const PartArguments part = PartOf(command);
@@ -313,15 +352,16 @@ ResultCode GetPartPen(CommandContext& command) {
     if (!GetGraphPartPen(&command.document, part.kind, part.index, pen, *target.graph)) {
         return kNoError;
     }
-    command.SetArgument(5, PaintToPatternCode(pen.paint, command.document.settings.penPatterns));
-    command.SetArgument(6, ColourToLanguage(pen.paint.colour));
-    command.SetArgument(7, pen.penWidth / double{kUnitsPerPoint});
+    command.SetArgument(PartPaintParameter::kPattern,
+                        PaintToPatternCode(pen.paint, command.document.settings.penPatterns));
+    command.SetArgument(PartPaintParameter::kColour, ColourToLanguage(pen.paint.colour));
+    command.SetArgument(PartPaintParameter::kWidth, pen.penWidth / double{kUnitsPerPoint});
     return kNoError;
 }
 
 ResultCode GetPartFill(CommandContext& command) {
-    command.SetArgument(5, kNoAnswer);
-    command.SetArgument<int32_t>(6, kNoAnswer);
+    command.SetArgument(PartPaintParameter::kPattern, kNoAnswer);
+    command.SetArgument<int32_t>(PartPaintParameter::kColour, kNoAnswer);
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     const PartArguments part = PartOf(command);
@@ -329,14 +369,17 @@ ResultCode GetPartFill(CommandContext& command) {
     if (!GetGraphPartPaint(&command.document, part.kind, part.index, paint, *target.graph)) {
         return kNoError;
     }
-    command.SetArgument(5, PaintToPatternCode(paint, command.document.settings.fillPatterns));
-    command.SetArgument(6, ColourToLanguage(paint.colour));
+    command.SetArgument(PartPaintParameter::kPattern,
+                        PaintToPatternCode(paint, command.document.settings.fillPatterns));
+    command.SetArgument(PartPaintParameter::kColour, ColourToLanguage(paint.colour));
     return kNoError;
 }
 
 ResultCode GetPartTextStyle(CommandContext& command) {
-    for (int index = 5; index <= 7; ++index) command.SetArgument(index, kNoAnswer);
-    command.SetArgument<int32_t>(8, kNoAnswer);
+    for (int index = PartTextParameter::kFont; index <= PartTextParameter::kStyle; ++index) {
+        command.SetArgument(index, kNoAnswer);
+    }
+    command.SetArgument<int32_t>(PartTextParameter::kColour, kNoAnswer);
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     const PartArguments part = PartOf(command);
@@ -344,23 +387,23 @@ ResultCode GetPartTextStyle(CommandContext& command) {
     if (!GetGraphPartText(&command.document, part.kind, part.index, style, *target.graph)) {
         return kNoError;
     }
-    command.SetArgument(5, style.font);
-    command.SetArgument(6, style.size);
-    command.SetArgument(7, static_cast<int16_t>(style.style & 0xFF));
-    command.SetArgument(8, ColourToLanguage(PackedOf(style.rgb)));
+    command.SetArgument(PartTextParameter::kFont, style.font);
+    command.SetArgument(PartTextParameter::kSize, style.size);
+    command.SetArgument(PartTextParameter::kStyle, static_cast<int16_t>(style.style & 0xFF));
+    command.SetArgument(PartTextParameter::kColour, ColourToLanguage(PackedOf(style.rgb)));
     return kNoError;
 }
 
 ResultCode GetSelectedPart(CommandContext& command) {
-    command.SetArgument(3, kNoAnswer);
-    command.SetArgument(4, kNoAnswer);
+    command.SetArgument(GraphPartParameter::kPartKind, kNoAnswer);
+    command.SetArgument(GraphPartParameter::kPartIndex, kNoAnswer);
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     GraphPartKind kind = GraphPartKind::None;
     int32_t index = 0;
     GetGraphSelection(&command.document, kind, index, *target.graph);
-    command.SetArgument(3, static_cast<int16_t>(kind));
-    command.SetArgument(4, static_cast<int16_t>(index));
+    command.SetArgument(GraphPartParameter::kPartKind, static_cast<int16_t>(kind));
+    command.SetArgument(GraphPartParameter::kPartIndex, static_cast<int16_t>(index));
     return kNoError;
 }
 
@@ -369,7 +412,8 @@ ResultCode UpdateGraphFromSource(CommandContext& command) {
     if (code != kNoError) return code;
     ChartDocument& document = command.document;
     if (document.editObject != nullptr) EndTextEditing(document, *document.editObject);
-    const AskFirst ask = command.Argument<int16_t>(3) != 0 ? AskFirst::Yes : AskFirst::No;
+    const AskFirst ask =
+        command.Argument<int16_t>(UpdateParameter::kAskFirst) != 0 ? AskFirst::Yes : AskFirst::No;
     return ReloadGraphData(document, ask, *target.object);
 }
 
@@ -379,22 +423,25 @@ ResultCode SetPieExplodeCommand(CommandContext& command) {
     if (target.graph->chartType != kPieType) return kGraphNotHandled;
     ChartDocument& document = command.document;
     InvalObject(&document, *target.object);
-    const ResultCode set = SetPieExplode(&document, command.Argument<int16_t>(3),
-                                         command.Argument<int16_t>(4), *target.graph);
+    const ResultCode set =
+        SetPieExplode(&document, command.Argument<int16_t>(PieExplodeParameter::kSlice),
+                      command.Argument<int16_t>(PieExplodeParameter::kPercent), *target.graph);
     if (set != kNoError) return set;
     RecalcGraph(document, *target.object);
     return kNoError;
 }
 
 ResultCode GetGraphRect(CommandContext& command) {
-    for (int index = 3; index <= 6; ++index) command.SetArgument<int16_t>(index, 0);
+    for (int index = BoundsParameter::kLeft; index <= BoundsParameter::kBottom; ++index) {
+        command.SetArgument<int16_t>(index, 0);
+    }
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     const Rect& bounds = target.graph->bounds;
-    command.SetArgument(3, bounds.left);
-    command.SetArgument(4, bounds.top);
-    command.SetArgument(5, bounds.right);
-    command.SetArgument(6, bounds.bottom);
+    command.SetArgument(BoundsParameter::kLeft, bounds.left);
+    command.SetArgument(BoundsParameter::kTop, bounds.top);
+    command.SetArgument(BoundsParameter::kRight, bounds.right);
+    command.SetArgument(BoundsParameter::kBottom, bounds.bottom);
     return kNoError;
 }
 
@@ -402,10 +449,10 @@ ResultCode SetGraphRect(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
     Rect& bounds = target.graph->bounds;
-    bounds.left = command.Argument<int16_t>(3);
-    bounds.top = command.Argument<int16_t>(4);
-    bounds.right = command.Argument<int16_t>(5);
-    bounds.bottom = command.Argument<int16_t>(6);
+    bounds.left = command.Argument<int16_t>(BoundsParameter::kLeft);
+    bounds.top = command.Argument<int16_t>(BoundsParameter::kTop);
+    bounds.right = command.Argument<int16_t>(BoundsParameter::kRight);
+    bounds.bottom = command.Argument<int16_t>(BoundsParameter::kBottom);
     RecalcGraph(command.document, *target.object);
     return kNoError;
 }
@@ -429,8 +476,8 @@ ResultCode GetPartPicture(CommandContext& command) {
 ResultCode SetPartPicture(CommandContext& command) {
     const auto [code, target] = CommandGraph(command);
     if (code != kNoError) return code;
-    const auto handle =
-        static_cast<Handle>(Ref32<void>::FromValue(command.Argument<int32_t>(5)).Get());
+    const auto handle = static_cast<Handle>(
+        Ref32<void>::FromValue(command.Argument<int32_t>(PartPictureParameter::kPicture)).Get());
     if (handle == nullptr) return kNoPicture;
     auto [copied, picture] = CopyPictureWithoutTrailer(HandleBytes(handle));
     if (copied != kNoError) return copied;

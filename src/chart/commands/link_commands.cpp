@@ -33,6 +33,31 @@ constexpr int16_t kUnknownFont = -1;
 
 constexpr std::array<FourCharCode, 2> kFollowedKinds{kPictureLinkKind, kTextLinkKind};
 
+// The positions after the area: the name of a link, or a set of objects and the name of the
+// publication it goes to. The colour, clipboard and font commands take no area.
+struct LinkNameParameter {
+    enum : int { kName = 2 };
+};
+struct PublicationParameter {
+    enum : int { kName = 3 };
+};
+// Red, green and blue, one after another.
+struct RGBParameter {
+    enum : int { kRed = 1 };
+};
+struct ColourParameter {
+    enum : int { kColour = 1, kRed = 2 };
+};
+struct ClipboardParameter {
+    enum : int { kPicture = 1 };
+};
+struct FontNameParameter {
+    enum : int { kFont = 1 };
+};
+struct FontNumberParameter {
+    enum : int { kName = 1 };
+};
+
 std::string LinkNameArgument(const CommandContext& command, int index) {
     return command.StringArgument(index).substr(0, kLongestLinkName);
 }
@@ -78,10 +103,10 @@ namespace kz::chart::commands {
 
 ResultCode PublishObjects(CommandContext& command) {
     ChartDocument& document = command.document;
-    const auto [code, objects] =
-        GetCommandObjects(document, SearchGroups::Yes, command.Argument<int32_t>(2));
+    const auto [code, objects] = GetCommandObjects(
+        document, SearchGroups::Yes, command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
-    std::string name = LinkNameArgument(command, 3);
+    std::string name = LinkNameArgument(command, PublicationParameter::kName);
     if (name.empty()) {
         ResultOr<std::string> asked = RunHotLinkPublishDialog(document);
         if (!asked.Ok()) return asked.code;
@@ -91,14 +116,16 @@ ResultCode PublishObjects(CommandContext& command) {
 }
 
 ResultCode UnpublishObjects(CommandContext& command) {
-    const ResultOr<HotLinkRecord> link = NamedPublication(command, 2, LinkChoice::Withdraw);
+    const ResultOr<HotLinkRecord> link =
+        NamedPublication(command, LinkNameParameter::kName, LinkChoice::Withdraw);
     if (!link.Ok()) return link.code;
     return CancelPublication(command.document, link.value);
 }
 
 ResultCode SubscribeLink(CommandContext& command) {
     *command.result = kNoAnswer;
-    const ResultOr<HotLinkRecord> link = LinkToFollow(LinkNameArgument(command, 2));
+    const ResultOr<HotLinkRecord> link =
+        LinkToFollow(LinkNameArgument(command, LinkNameParameter::kName));
     if (!link.Ok()) return link.code;
     ChartObject* made = nullptr;
     const ResultCode code = SubscribeToLink(command.document, link.value, made);
@@ -107,7 +134,7 @@ ResultCode SubscribeLink(CommandContext& command) {
 }
 
 ResultCode DeleteLinkedObjects(CommandContext& command) {
-    std::string name = LinkNameArgument(command, 2);
+    std::string name = LinkNameArgument(command, LinkNameParameter::kName);
     if (name.empty()) {
         const ResultOr<HotLinkRecord> chosen = ChooseSubscribedLink(command.document);
         if (!chosen.Ok()) return chosen.code;
@@ -119,10 +146,11 @@ ResultCode DeleteLinkedObjects(CommandContext& command) {
 
 ResultCode AddObjectsToPublication(CommandContext& command) {
     ChartDocument& document = command.document;
-    const auto [code, objects] =
-        GetCommandObjects(document, SearchGroups::Yes, command.Argument<int32_t>(2));
+    const auto [code, objects] = GetCommandObjects(
+        document, SearchGroups::Yes, command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
-    const ResultOr<HotLinkRecord> link = NamedPublication(command, 3, LinkChoice::AddTo);
+    const ResultOr<HotLinkRecord> link =
+        NamedPublication(command, PublicationParameter::kName, LinkChoice::AddTo);
     if (!link.Ok()) return link.code;
     return AddToPublication(document, objects, link.value);
 }
@@ -131,22 +159,22 @@ ResultCode RGBToColour(CommandContext& command) {
     *command.result = kNoAnswer;
     RGBColor colour;
     uint16_t* const components[] = {&colour.red, &colour.green, &colour.blue};
-    for (int index = 1; index <= 3; ++index) {
-        const int32_t component = command.Argument<int32_t>(index);
+    for (int index = 0; index < std::ssize(components); ++index) {
+        const int32_t component = command.Argument<int32_t>(RGBParameter::kRed + index);
         if (component < 0 || component > kLargestComponent) return kColourOutOfRange;
-        *components[index - 1] = static_cast<uint16_t>(component);
+        *components[index] = static_cast<uint16_t>(component);
     }
     *command.result = ColourToLanguage(static_cast<int32_t>(PackedFromColour(colour)));
     return kNoError;
 }
 
 ResultCode ColourToRGB(CommandContext& command) {
-    const int32_t colour = command.Argument<int32_t>(1);
+    const int32_t colour = command.Argument<int32_t>(ColourParameter::kColour);
     const auto packed = static_cast<PackedColour>(ColourFromLanguage(colour));
     constexpr int kShifts[] = {24, 16, 8};
-    for (int index = 2; index <= 4; ++index) {
-        command.SetArgument<int32_t>(
-            index, colour < 0 ? kNoAnswer : ComponentOf(packed, kShifts[index - 2]));
+    for (int index = 0; index < std::ssize(kShifts); ++index) {
+        command.SetArgument<int32_t>(ColourParameter::kRed + index,
+                                     colour < 0 ? kNoAnswer : ComponentOf(packed, kShifts[index]));
     }
     return colour < 0 ? kNegativeColour : kNoError;
 }
@@ -155,7 +183,8 @@ ResultCode PutPictureOnClipboard(CommandContext& command) {
     ChartGlobals& globals = *CurrentGlobals();
     DiscardResult(toolbox::ClearScrap(), "an empty clipboard is what is asked for");
     ClearChartClipboard(globals);
-    const Handle picture = LiveHandleFromValue(command.Argument<Ref32<void>>(1).Value());
+    const Handle picture =
+        LiveHandleFromValue(command.Argument<Ref32<void>>(ClipboardParameter::kPicture).Value());
     if (picture != nullptr) {
         const std::span<uint8_t> bytes = HandleBytes(picture);
         if (bytes.size() >= kShortestClipboardPicture) {
@@ -187,7 +216,7 @@ ResultCode GetClipboardPicture(CommandContext& command) {
 }
 
 ResultCode FontName(CommandContext& command) {
-    const int16_t font = command.Argument<int16_t>(1);
+    const int16_t font = command.Argument<int16_t>(FontNameParameter::kFont);
     const std::string name =
         font < 0 ? std::string() : std::string(toolbox::GetFontName(font).View());
     WriteStringResult(command, name);
@@ -196,7 +225,7 @@ ResultCode FontName(CommandContext& command) {
 
 ResultCode FontNumber(CommandContext& command) {
     *command.result = kNoAnswer;
-    const std::string name = command.StringArgument(1);
+    const std::string name = command.StringArgument(FontNumberParameter::kName);
     int16_t font = toolbox::GetFontNumber(PStringView(name));
     if (font == kSystemFont && !toolbox::EqualString(name, toolbox::GetFontName(kSystemFont).View(),
                                                      LetterCase::Ignore, Diacritics::Ignore)) {

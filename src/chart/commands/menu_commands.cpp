@@ -19,6 +19,30 @@
 namespace kz::chart {
 namespace {
 
+// The positions after the area; the action method's command takes no area. A menu command is
+// named by its code, which the commands on an item's state take too.
+struct ActionMaskParameter {
+    enum : int { kMask = 2 };
+};
+struct ActionMethodParameter {
+    enum : int { kMethod = 1 };
+};
+struct MenuMethodParameter {
+    enum : int { kMethod = 2 };
+};
+struct MenuCodeParameter {
+    enum : int { kCode = 2 };
+};
+struct MenuItemStateParameter {
+    enum : int { kChecked = 3, kEnabled = 4, kText = 5 };
+};
+struct RestrictMenusParameter {
+    enum : int { kState = 2 };
+};
+struct EnableItemParameter {
+    enum : int { kState = 3 };
+};
+
 constexpr ResultCode kBadMenuCode = 3;
 constexpr ResultCode kItemDisabled = 4;
 
@@ -130,14 +154,16 @@ void UpdateMenuItem(ChartDocument& document, int16_t menu, int16_t item) {
 namespace kz::chart::commands {
 
 ResultCode SetActionMask(CommandContext& command) {
-    command.document.actionMask = static_cast<uint32_t>(command.Argument<int32_t>(2));
+    command.document.actionMask =
+        static_cast<uint32_t>(command.Argument<int32_t>(ActionMaskParameter::kMask));
     return kNoError;
 }
 
 ResultCode SetActionMethod(CommandContext& command) {
     ChartGlobals* globals = CurrentGlobals();
     if (globals == nullptr) return kNotAvailable;
-    globals->actionMethod = command.StringArgument(1).substr(0, kMaxMethodNameLength);
+    globals->actionMethod =
+        command.StringArgument(ActionMethodParameter::kMethod).substr(0, kMaxMethodNameLength);
     return kNoError;
 }
 
@@ -148,13 +174,14 @@ ResultCode GetLastAction(CommandContext& command) {
 }
 
 ResultCode SetMenuMethod(CommandContext& command) {
-    command.document.menuMethod = command.StringArgument(2).substr(0, kMaxMethodNameLength);
+    command.document.menuMethod =
+        command.StringArgument(MenuMethodParameter::kMethod).substr(0, kMaxMethodNameLength);
     return kNoError;
 }
 
 ResultCode DoMenuCommand(CommandContext& command) {
     ChartDocument& document = command.document;
-    const int32_t code = command.Argument<int32_t>(2);
+    const int32_t code = command.Argument<int32_t>(MenuCodeParameter::kCode);
     if (IsToolCode(code)) {
         const auto tool = static_cast<Tool>(code - 1);
         SelectTool(document, tool);
@@ -176,20 +203,23 @@ ResultCode DoMenuCommand(CommandContext& command) {
 
 ResultCode GetMenuItemState(CommandContext& command) {
     ChartDocument& document = command.document;
-    command.SetArgument<int16_t>(3, 0);
-    command.SetArgument<int16_t>(4, 0);
-    command.SetStringArgument(5, {});
-    const int32_t code = command.Argument<int32_t>(2);
+    command.SetArgument<int16_t>(MenuItemStateParameter::kChecked, 0);
+    command.SetArgument<int16_t>(MenuItemStateParameter::kEnabled, 0);
+    command.SetStringArgument(MenuItemStateParameter::kText, {});
+    const int32_t code = command.Argument<int32_t>(MenuCodeParameter::kCode);
     if (IsToolCode(code)) {
-        command.SetArgument<int16_t>(3, document.settings.currentTool == code - 1 ? 1 : 0);
-        command.SetArgument<int16_t>(4, document.toolEnabled[static_cast<size_t>(code - 1)]);
+        command.SetArgument<int16_t>(MenuItemStateParameter::kChecked,
+                                     document.settings.currentTool == code - 1 ? 1 : 0);
+        command.SetArgument<int16_t>(MenuItemStateParameter::kEnabled,
+                                     document.toolEnabled[static_cast<size_t>(code - 1)]);
         return kNoError;
     }
     int16_t menu = 0;
     int16_t item = 0;
     if (!MenuCodeToMenuItem(document, code, menu, item)) return kBadMenuCode;
     const uint32_t bits = EffectiveBits(document, menu);
-    command.SetArgument<int16_t>(4, IsEnabledItem(bits, item) ? 1 : 0);
+    command.SetArgument<int16_t>(MenuItemStateParameter::kEnabled,
+                                 IsEnabledItem(bits, item) ? 1 : 0);
     if (item == 0) return kNoError;
     const ChartGlobals* globals = CurrentGlobals();
     const MenuState& state = StateOf(document, menu);
@@ -197,7 +227,7 @@ ResultCode GetMenuItemState(CommandContext& command) {
         globals != nullptr && globals->menuTouched[static_cast<size_t>(menu - 1)] != 0;
     const bool checked =
         severalChecked ? HasBit(static_cast<uint32_t>(state.checked), item) : state.checked == item;
-    command.SetArgument<int16_t>(3, checked ? 1 : 0);
+    command.SetArgument<int16_t>(MenuItemStateParameter::kChecked, checked ? 1 : 0);
     const bool palette = menu >= kPaletteFillMenu && menu <= kPaletteLastMenu;
     const MenuHandle handle =
         globals != nullptr ? globals->menus[static_cast<size_t>(menu - 1)] : nullptr;
@@ -208,9 +238,9 @@ ResultCode GetMenuItemState(CommandContext& command) {
 
 ResultCode RestrictMenus(CommandContext& command) {
     ChartDocument& document = command.document;
-    const int16_t state = command.Argument<int16_t>(2);
+    const int16_t state = command.Argument<int16_t>(RestrictMenusParameter::kState);
     if (state < 0) {
-        command.SetArgument<int16_t>(2, document.menusRestricted);
+        command.SetArgument<int16_t>(RestrictMenusParameter::kState, document.menusRestricted);
         return kNoError;
     }
     const uint8_t restricted = state > 0 ? 1 : 0;
@@ -223,8 +253,8 @@ ResultCode RestrictMenus(CommandContext& command) {
 
 ResultCode EnableMenuItem(CommandContext& command) {
     ChartDocument& document = command.document;
-    const int32_t code = command.Argument<int32_t>(2);
-    const int16_t state = command.Argument<int16_t>(3);
+    const int32_t code = command.Argument<int32_t>(MenuCodeParameter::kCode);
+    const int16_t state = command.Argument<int16_t>(EnableItemParameter::kState);
     int menu = kToolStripEntry;
     int16_t item = 0;
     if (code == kFirstToolCode) return kBadMenuCode;
@@ -240,7 +270,8 @@ ResultCode EnableMenuItem(CommandContext& command) {
     MenuState& entry = StateOf(document, menu);
     if (state < 0) {
         command.SetArgument<int16_t>(
-            3, HasBit(static_cast<uint32_t>(entry.allowedMask), item) ? 1 : 0);
+            EnableItemParameter::kState,
+            HasBit(static_cast<uint32_t>(entry.allowedMask), item) ? 1 : 0);
         return kNoError;
     }
     SetAllowed(entry, item, state == 0);

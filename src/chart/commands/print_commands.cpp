@@ -11,6 +11,15 @@
 namespace kz::chart {
 namespace {
 
+// The positions after the area: the flags that ask for the print and page set-up dialogs, for a
+// merge after the table whose records it prints.
+struct PrintParameter {
+    enum : int { kDialog = 2, kSetUp = 3 };
+};
+struct MergeParameter {
+    enum : int { kTable = 2, kDialog = 3, kSetUp = 4 };
+};
+
 // A method's flag asks for a dialog with any value but 0.
 bool Asks(int16_t flag) {
     return flag != 0;
@@ -38,18 +47,18 @@ namespace kz::chart::commands {
 
 ResultCode PrintDocument(CommandContext& command) {
     if (command.document.printRecord == nullptr) return kNoPrintRecord;
-    return PrintAfterSetUp(command.document, command.Argument<int16_t>(2),
-                           command.Argument<int16_t>(3), 0);
+    return PrintAfterSetUp(command.document, command.Argument<int16_t>(PrintParameter::kDialog),
+                           command.Argument<int16_t>(PrintParameter::kSetUp), 0);
 }
 
 ResultCode PrintMerge(CommandContext& command) {
     ChartDocument& document = command.document;
     if (document.printRecord == nullptr) return kNoPrintRecord;
-    int16_t table = command.Argument<int16_t>(2);
+    int16_t table = command.Argument<int16_t>(MergeParameter::kTable);
     if (table == 0 && !MergeSelectionDialog(document, table)) return kCancelled;
     if (!IsTable(table)) return kBadTable;
-    return PrintAfterSetUp(document, command.Argument<int16_t>(3), command.Argument<int16_t>(4),
-                           table);
+    return PrintAfterSetUp(document, command.Argument<int16_t>(MergeParameter::kDialog),
+                           command.Argument<int16_t>(MergeParameter::kSetUp), table);
 }
 
 }  // namespace kz::chart::commands

@@ -28,9 +28,19 @@ constexpr ResultCode kArrayWithoutData = -109;
 constexpr int16_t kUnchangedWidth = -1;
 constexpr double kDifferingWidth = -1.0;
 
+// The positions after the set of objects, or the arrays of sets and their values: a pen's
+// pattern, colour and width; a fill has no width.
+struct PaintParameter {
+    enum : int { kPattern = 3, kColour = 4, kWidth = 5 };
+};
+struct UserValueParameter {
+    enum : int { kValue = 3 };
+};
+
 // The objects of a set, groups searched.
 ResultOr<ChartObjectList> ObjectsOf(CommandContext& command) {
-    return GetCommandObjects(command.document, SearchGroups::Yes, command.Argument<int32_t>(2));
+    return GetCommandObjects(command.document, SearchGroups::Yes,
+                             command.Argument<int32_t>(DocumentParameter::kObject));
 }
 
 template <typename Value>
@@ -203,7 +213,7 @@ ResultCode GetObjectType(CommandContext& command) {
 
 ResultCode GetUserValue(CommandContext& command) {
     *command.result = kNoAnswer;
-    if (command.Argument<int32_t>(2) == kDefaults) {
+    if (command.Argument<int32_t>(DocumentParameter::kObject) == kDefaults) {
         *command.result = command.document.settings.defaultUserValue;
         return kNoError;
     }
@@ -216,10 +226,10 @@ ResultCode GetUserValue(CommandContext& command) {
 }
 
 ResultCode SetUserValue(CommandContext& command) {
-    const int32_t value = command.Argument<int32_t>(3);
+    const int32_t value = command.Argument<int32_t>(UserValueParameter::kValue);
     if (value == kNoAnswer) return kNothingToChange;
     ChartDocument& document = command.document;
-    if (command.Argument<int32_t>(2) == kDefaults) {
+    if (command.Argument<int32_t>(DocumentParameter::kObject) == kDefaults) {
         document.settings.defaultUserValue = value;
         return kNoError;
     }
@@ -231,32 +241,34 @@ ResultCode SetUserValue(CommandContext& command) {
 }
 
 ResultCode GetObjectsBounds(CommandContext& command) {
-    for (int index = 3; index <= 6; ++index) command.SetArgument(index, kNoRealAnswer);
+    for (int index = BoundsParameter::kLeft; index <= BoundsParameter::kBottom; ++index) {
+        command.SetArgument(index, kNoRealAnswer);
+    }
     const ChartDocument& document = command.document;
-    const auto [code, list] =
-        GetCommandObjects(document, SearchGroups::No, command.Argument<int32_t>(2));
+    const auto [code, list] = GetCommandObjects(
+        document, SearchGroups::No, command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
     const DocumentRect bounds = ListBounds(list);
     const DocumentPoint origin = RulerOrigin(document);
     const auto points = [](DocumentUnit units) { return units / double{kUnitsPerPoint}; };
-    command.SetArgument(3, points(bounds.left - origin.h));
-    command.SetArgument(4, points(origin.v - bounds.top));
-    command.SetArgument(5, points(bounds.right - origin.h));
-    command.SetArgument(6, points(origin.v - bounds.bottom));
+    command.SetArgument(BoundsParameter::kLeft, points(bounds.left - origin.h));
+    command.SetArgument(BoundsParameter::kTop, points(origin.v - bounds.top));
+    command.SetArgument(BoundsParameter::kRight, points(bounds.right - origin.h));
+    command.SetArgument(BoundsParameter::kBottom, points(origin.v - bounds.bottom));
     return kNoError;
 }
 
 ResultCode GetPenAttributes(CommandContext& command) {
-    command.SetArgument(3, kNoAnswer);
-    command.SetArgument<int32_t>(4, kNoAnswer);
-    command.SetArgument(5, kNoRealAnswer);
+    command.SetArgument(PaintParameter::kPattern, kNoAnswer);
+    command.SetArgument<int32_t>(PaintParameter::kColour, kNoAnswer);
+    command.SetArgument(PaintParameter::kWidth, kNoRealAnswer);
     const ChartDocument& document = command.document;
     const PatternTable& patterns = document.settings.penPatterns;
-    if (command.Argument<int32_t>(2) == kDefaults) {
+    if (command.Argument<int32_t>(DocumentParameter::kObject) == kDefaults) {
         const ChartPen& pen = document.settings.defaultPen;
-        command.SetArgument(3, PaintToPatternCode(pen.paint, patterns));
-        command.SetArgument(4, ColourToLanguage(pen.paint.colour));
-        command.SetArgument(5, pen.penWidth / double{kUnitsPerPoint});
+        command.SetArgument(PaintParameter::kPattern, PaintToPatternCode(pen.paint, patterns));
+        command.SetArgument(PaintParameter::kColour, ColourToLanguage(pen.paint.colour));
+        command.SetArgument(PaintParameter::kWidth, pen.penWidth / double{kUnitsPerPoint});
         return kNoError;
     }
     const auto [code, list] = ObjectsOf(command);
@@ -264,9 +276,12 @@ ResultCode GetPenAttributes(CommandContext& command) {
     const QueryResult<ChartPaint> paint = PenQuery(list);
     const QueryResult<int32_t> colour = PenColourQuery(list);
     const QueryResult<int16_t> width = PenWidthQuery(list);
-    if (IsSame(paint)) command.SetArgument(3, PaintToPatternCode(paint.value, patterns));
-    if (IsSame(colour)) command.SetArgument(4, ColourToLanguage(colour.value));
-    command.SetArgument(5, IsSame(width) ? width.value / double{kUnitsPerPoint} : kDifferingWidth);
+    if (IsSame(paint))
+        command.SetArgument(PaintParameter::kPattern, PaintToPatternCode(paint.value, patterns));
+    if (IsSame(colour))
+        command.SetArgument(PaintParameter::kColour, ColourToLanguage(colour.value));
+    command.SetArgument(PaintParameter::kWidth,
+                        IsSame(width) ? width.value / double{kUnitsPerPoint} : kDifferingWidth);
     if (IsSame(paint) || IsSame(colour) || IsSame(width)) return kNoError;
     const bool differ = paint.answer == QueryAnswer::Differ ||
                         colour.answer == QueryAnswer::Differ || width.answer == QueryAnswer::Differ;
@@ -274,43 +289,47 @@ ResultCode GetPenAttributes(CommandContext& command) {
 }
 
 ResultCode SetPenAttributes(CommandContext& command) {
-    return SetPen(command, command.Argument<int32_t>(2),
-                  PenSettings(command.Argument<int16_t>(3), command.Argument<int32_t>(4),
-                              command.Argument<double>(5)));
+    return SetPen(command, command.Argument<int32_t>(DocumentParameter::kObject),
+                  PenSettings(command.Argument<int16_t>(PaintParameter::kPattern),
+                              command.Argument<int32_t>(PaintParameter::kColour),
+                              command.Argument<double>(PaintParameter::kWidth)));
 }
 
 ResultCode GetFillAttributes(CommandContext& command) {
-    command.SetArgument(3, kNoAnswer);
-    command.SetArgument<int32_t>(4, kNoAnswer);
+    command.SetArgument(PaintParameter::kPattern, kNoAnswer);
+    command.SetArgument<int32_t>(PaintParameter::kColour, kNoAnswer);
     const ChartDocument& document = command.document;
     const PatternTable& patterns = document.settings.fillPatterns;
-    if (command.Argument<int32_t>(2) == kDefaults) {
+    if (command.Argument<int32_t>(DocumentParameter::kObject) == kDefaults) {
         const ChartPaint& fill = document.settings.defaultFill;
-        command.SetArgument(3, PaintToPatternCode(fill, patterns));
-        command.SetArgument(4, ColourToLanguage(fill.colour));
+        command.SetArgument(PaintParameter::kPattern, PaintToPatternCode(fill, patterns));
+        command.SetArgument(PaintParameter::kColour, ColourToLanguage(fill.colour));
         return kNoError;
     }
     const auto [code, list] = ObjectsOf(command);
     if (code != kNoError) return code;
     const QueryResult<ChartPaint> paint = FillQuery(list);
     const QueryResult<int32_t> colour = FillColourQuery(list);
-    if (IsSame(paint)) command.SetArgument(3, PaintToPatternCode(paint.value, patterns));
-    if (IsSame(colour)) command.SetArgument(4, ColourToLanguage(colour.value));
+    if (IsSame(paint))
+        command.SetArgument(PaintParameter::kPattern, PaintToPatternCode(paint.value, patterns));
+    if (IsSame(colour))
+        command.SetArgument(PaintParameter::kColour, ColourToLanguage(colour.value));
     if (IsSame(paint) || IsSame(colour)) return kNoError;
     const bool differ = paint.answer == QueryAnswer::Differ || colour.answer == QueryAnswer::Differ;
     return differ ? kMixedOrNone : kNoSuchAttribute;
 }
 
 ResultCode SetFillAttributes(CommandContext& command) {
-    return SetFill(command, command.Argument<int32_t>(2),
-                   {command.Argument<int16_t>(3), command.Argument<int32_t>(4), std::nullopt});
+    return SetFill(command, command.Argument<int32_t>(DocumentParameter::kObject),
+                   {command.Argument<int16_t>(PaintParameter::kPattern),
+                    command.Argument<int32_t>(PaintParameter::kColour), std::nullopt});
 }
 
 ResultCode SetPenAttributesFromArrays(CommandContext& command) {
-    const KZValueCell& objects = command.ArrayArgument(2);
-    const KZValueCell& codes = command.ArrayArgument(3);
-    const KZValueCell& colours = command.ArrayArgument(4);
-    const KZValueCell& widths = command.ArrayArgument(5);
+    const KZValueCell& objects = command.ArrayArgument(DocumentParameter::kObject);
+    const KZValueCell& codes = command.ArrayArgument(PaintParameter::kPattern);
+    const KZValueCell& colours = command.ArrayArgument(PaintParameter::kColour);
+    const KZValueCell& widths = command.ArrayArgument(PaintParameter::kWidth);
     if (const ResultCode code =
             CheckArrays({{&objects, false}, {&codes, true}, {&colours, false}, {&widths, true}});
         code != kNoError) {
@@ -328,9 +347,9 @@ ResultCode SetPenAttributesFromArrays(CommandContext& command) {
 }
 
 ResultCode SetFillAttributesFromArrays(CommandContext& command) {
-    const KZValueCell& objects = command.ArrayArgument(2);
-    const KZValueCell& codes = command.ArrayArgument(3);
-    const KZValueCell& colours = command.ArrayArgument(4);
+    const KZValueCell& objects = command.ArrayArgument(DocumentParameter::kObject);
+    const KZValueCell& codes = command.ArrayArgument(PaintParameter::kPattern);
+    const KZValueCell& colours = command.ArrayArgument(PaintParameter::kColour);
     if (const ResultCode code = CheckArrays({{&objects, false}, {&codes, true}, {&colours, false}});
         code != kNoError) {
         return code;

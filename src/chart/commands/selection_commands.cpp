@@ -9,6 +9,14 @@
 namespace kz::chart {
 namespace {
 
+// The positions after the set of objects.
+struct MemberParameter {
+    enum : int { kIndex = 3 };
+};
+struct SelectParameter {
+    enum : int { kState = 3 };
+};
+
 constexpr ResultCode kIndexOutOfRange = 14;
 // The object references that stand for sets: every object, and the selected ones.
 constexpr int32_t kAllObjects = -1;
@@ -41,8 +49,8 @@ namespace kz::chart::commands {
 ResultCode GroupMemberNumber(CommandContext& command) {
     *command.result = kNoAnswer;
     const ChartDocument& document = command.document;
-    const int32_t set = command.Argument<int32_t>(2);
-    const int16_t index = command.Argument<int16_t>(3);
+    const int32_t set = command.Argument<int32_t>(DocumentParameter::kObject);
+    const int16_t index = command.Argument<int16_t>(MemberParameter::kIndex);
     if (set > 0) {
         const auto [code, members] = GroupMembers(document, set);
         if (code != kNoError) return code;
@@ -59,10 +67,10 @@ ResultCode GroupMemberNumber(CommandContext& command) {
 
 ResultCode SelectObjects(CommandContext& command) {
     ChartDocument& document = command.document;
-    const auto [code, list] =
-        GetCommandObjects(document, SearchGroups::No, command.Argument<int32_t>(2));
+    const auto [code, list] = GetCommandObjects(
+        document, SearchGroups::No, command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return code;
-    const auto state = static_cast<SelectState>(command.Argument<int16_t>(3));
+    const auto state = static_cast<SelectState>(command.Argument<int16_t>(SelectParameter::kState));
     if (document.editObject != nullptr) EndTextEditing(document, *document.editObject);
     bool changed = false;
     for (ChartObject* object : list.entries) {
@@ -77,7 +85,7 @@ ResultCode SelectObjects(CommandContext& command) {
 ResultCode CountObjects(CommandContext& command) {
     *command.result = kNoAnswer;
     const ChartDocument& document = command.document;
-    const int32_t set = command.Argument<int32_t>(2);
+    const int32_t set = command.Argument<int32_t>(DocumentParameter::kObject);
     if (set == kAllObjects) {
         *command.result = document.objectList.Count();
     } else if (set == kSelectedObjects) {

@@ -44,6 +44,20 @@ constexpr int32_t kBlobField = 30;
 
 // The arguments of the text attributes, from argument 3 on.
 enum TextArgument : int { kFont = 3, kSize, kStyle, kColour, kJustification };
+// A text object and a range in it, then what the range takes.
+struct TextRangeParameter {
+    enum : int { kStart = 3, kEnd = 4 };
+};
+struct FieldReferenceParameter {
+    enum : int { kTable = 5, kField = 6, kFormat = 7 };
+};
+struct TextReferenceParameter {
+    enum : int { kText = 5, kFormat = 6 };
+};
+// The range selected in the text being edited.
+struct TextSelectionParameter {
+    enum : int { kStart = 2, kEnd = 3 };
+};
 
 std::optional<int16_t> JustificationFromLanguage(int16_t justification) {
     if (justification == 0 || justification == 1) return justification;
@@ -159,14 +173,15 @@ void StartEditingOf(ChartDocument& document, ChartObject& object) {
     RebuildSelection(document);
 }
 
-// The text object and the range of arguments 2 to 4, the object then edited and the range selected
-// in it (widened to whole references).
+// The text object and the range that the command names, the object then edited and the range
+// selected in it (widened to whole references).
 ResultOr<ChartObject*> EditedRange(CommandContext& command) {
     ChartDocument& document = command.document;
-    const auto [code, object] = CommandTextObject(document, command.Argument<int32_t>(2));
+    const auto [code, object] =
+        CommandTextObject(document, command.Argument<int32_t>(DocumentParameter::kObject));
     if (code != kNoError) return Failure{code};
-    const int16_t start = command.Argument<int16_t>(3);
-    const int16_t end = command.Argument<int16_t>(4);
+    const int16_t start = command.Argument<int16_t>(TextRangeParameter::kStart);
+    const int16_t end = command.Argument<int16_t>(TextRangeParameter::kEnd);
     if (start < 0 || end < start) return Failure{kBadTextRange};
     StartEditingOf(document, *object);
     SelectTextRange(document, start, end);
@@ -202,8 +217,8 @@ ResultCode InsertWithFormat(CommandContext& command, FieldReference reference,
 namespace kz::chart::commands {
 
 ResultCode InsertFieldReferenceAt(CommandContext& command) {
-    const int16_t table = command.Argument<int16_t>(5);
-    const int16_t field = command.Argument<int16_t>(6);
+    const int16_t table = command.Argument<int16_t>(FieldReferenceParameter::kTable);
+    const int16_t field = command.Argument<int16_t>(FieldReferenceParameter::kField);
     if (table < 1) return kBadTable;
     if (field < 1) return kBadField;
     int32_t type = 0;
@@ -214,7 +229,7 @@ ResultCode InsertFieldReferenceAt(CommandContext& command) {
     const auto [code, object] = EditedRange(command);
     if (code != kNoError) return code;
     return InsertWithFormat(command, NewFieldReference(table, field, 0, 0),
-                            command.StringArgument(7), *object);
+                            command.StringArgument(FieldReferenceParameter::kFormat), *object);
 }
 
 ResultCode InsertTextReference(CommandContext& command) {
@@ -222,8 +237,10 @@ ResultCode InsertTextReference(CommandContext& command) {
     if (globals == nullptr) return kNotAvailable;
     const auto [code, object] = EditedRange(command);
     if (code != kNoError) return code;
-    return InsertWithFormat(command, NewReferenceFromText(*globals, command.StringArgument(5)),
-                            command.StringArgument(6), *object);
+    return InsertWithFormat(
+        command,
+        NewReferenceFromText(*globals, command.StringArgument(TextReferenceParameter::kText)),
+        command.StringArgument(TextReferenceParameter::kFormat), *object);
 }
 
 ResultCode GetTextAttributes(CommandContext& command) {
@@ -235,7 +252,7 @@ ResultCode GetTextAttributes(CommandContext& command) {
         }
     }
     ChartDocument& document = command.document;
-    const int32_t objects = command.Argument<int32_t>(2);
+    const int32_t objects = command.Argument<int32_t>(DocumentParameter::kObject);
     if (objects == kEditedText) {
         if (document.editObject == nullptr) return kNoTextEdited;
         const ChartObject& edited = *document.editObject;
@@ -261,7 +278,7 @@ ResultCode SetTextAttributes(CommandContext& command) {
     const TextChanges changes = TextChangesOf(command);
     if (changes.None()) return kNothingToChange;
     ChartDocument& document = command.document;
-    const int32_t objects = command.Argument<int32_t>(2);
+    const int32_t objects = command.Argument<int32_t>(DocumentParameter::kObject);
     if (objects == kEditedText) {
         if (document.editObject == nullptr) return kNoTextEdited;
         MarkModified(document);
@@ -280,12 +297,12 @@ ResultCode SetTextAttributes(CommandContext& command) {
 }
 
 ResultCode GetTextSelection(CommandContext& command) {
-    command.SetArgument<int16_t>(2, kNoAnswer);
-    command.SetArgument<int16_t>(3, kNoAnswer);
+    command.SetArgument<int16_t>(TextSelectionParameter::kStart, kNoAnswer);
+    command.SetArgument<int16_t>(TextSelectionParameter::kEnd, kNoAnswer);
     if (command.document.editObject == nullptr) return kNoTextEdited;
     const TextRange range = EditedSelection(command.document);
-    command.SetArgument<int16_t>(2, range.start);
-    command.SetArgument<int16_t>(3, range.end);
+    command.SetArgument<int16_t>(TextSelectionParameter::kStart, range.start);
+    command.SetArgument<int16_t>(TextSelectionParameter::kEnd, range.end);
     return kNoError;
 }
 

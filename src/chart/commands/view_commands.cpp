@@ -9,6 +9,11 @@
 namespace kz::chart {
 namespace {
 
+// The positions after the area.
+struct ViewOptionParameter {
+    enum : int { kOption = 2, kShown = 3 };
+};
+
 enum class ViewOption : int16_t {
     ToolStrip = 1,
     ViewFlag2 = 2,
@@ -100,7 +105,7 @@ namespace kz::chart::commands {
 
 ResultCode GetViewOption(CommandContext& command) {
     *command.result = kNoAnswer;
-    const int16_t option = command.Argument<int16_t>(2);
+    const int16_t option = command.Argument<int16_t>(ViewOptionParameter::kOption);
     if (option < kFirstViewOption || option > kLastViewOption) return kBadViewOption;
     *command.result = ViewOptionShown(command.document, option).value_or(false) ? 1 : 0;
     return kNoError;
@@ -109,8 +114,9 @@ ResultCode GetViewOption(CommandContext& command) {
 ResultCode SetViewOption(CommandContext& command) {
     ChartDocument& document = command.document;
     bool changed = false;
-    const ResultCode code = SetViewOptionFromCommand(document, command.Argument<int16_t>(2),
-                                                     command.Argument<int16_t>(3), changed);
+    const ResultCode code =
+        SetViewOptionFromCommand(document, command.Argument<int16_t>(ViewOptionParameter::kOption),
+                                 command.Argument<int16_t>(ViewOptionParameter::kShown), changed);
     if (code != kNoError) return code;
     MarkModified(document);
     if (changed) {

@@ -106,7 +106,7 @@ void ShowScaleKind(ChartDialog& dialog, const ScaleFields& scale, const ValueNam
     dialog.Change([&] {
         ChartEpDialogShowByVariable(dialog.Number(), names.majorUnit, IsDates(scale));
         ChartEpDialogShowByVariable(dialog.Number(), names.minorUnit, IsDates(scale));
-        dialog.Enable("vLog", !IsDates(scale));
+        dialog.SetAvailability("vLog", AvailableIf(!IsDates(scale)));
     });
 }
 

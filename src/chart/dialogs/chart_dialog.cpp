@@ -190,8 +190,8 @@ void ChartDialog::SetPicture(std::string_view name, int16_t pictureId) {
     ChartEpDialogSetPictureResource(Number(), name, pictureId);
 }
 
-void ChartDialog::Enable(std::string_view name, bool enabled) {
-    ChartEpDialogEnableButton(Number(), name, enabled);
+void ChartDialog::SetAvailability(std::string_view name, Availability availability) {
+    ChartEpDialogEnableButton(Number(), name, availability == Availability::Enabled);
 }
 
 void ChartDialog::SetTitle(std::string_view name, std::string_view title) {

@@ -103,6 +103,13 @@ StoredHandle HandleOfText(std::string_view text);
 
 class ChartDialog;
 
+// Whether a dialog's button can be pressed.
+enum class Availability : uint8_t { Disabled, Enabled };
+
+constexpr Availability AvailableIf(bool condition) {
+    return condition ? Availability::Enabled : Availability::Disabled;
+}
+
 // An accepted change of a graph: the document is marked changed, the pending undo made final
 // (a change made in a dialog cannot be undone) and the object marked changed; after writing, the
 // dialog is closed, so that its caller's port (the chart's window) is current again, and the
@@ -146,7 +153,8 @@ public:
     void SetText(std::string_view name, std::string_view text);
     std::string GetText(std::string_view name) const;
     void SetPicture(std::string_view name, int16_t pictureId);
-    void Enable(std::string_view name, bool enabled);
+    // Whether the buttons showing the variable can be pressed.
+    void SetAvailability(std::string_view name, Availability availability);
     // The title of the buttons showing the variable, while the form is open.
     void SetTitle(std::string_view name, std::string_view title);
     void SetEnterable(std::string_view name, bool enterable);

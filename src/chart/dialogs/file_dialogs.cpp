@@ -65,9 +65,9 @@ int32_t EntryOfTable(const ChartDialog& dialog, int16_t table) {
 void ShowMergeChoice(ChartDialog& dialog, int16_t table) {
     const int32_t count = RecordsOf(table);
     dialog.Change([&] {
-        dialog.Enable("vOK", table >= 1);
-        dialog.Enable("vSearch", table >= 1);
-        dialog.Enable("vSort", count > 0);
+        dialog.SetAvailability("vOK", AvailableIf(table >= 1));
+        dialog.SetAvailability("vSearch", AvailableIf(table >= 1));
+        dialog.SetAvailability("vSort", AvailableIf(count > 0));
         dialog.SetText("vMessage", RecordCountText(count));
     });
 }
@@ -87,7 +87,8 @@ std::optional<SaveChangesAnswer> SaveChangesDialog(const ChartDocument& document
     dialog.SetText("vMessage",
                    DialogText(kSaveChangesText) + " " + Quoted(document.fileName) + "?");
     if (!dialog.Open("ct_SaveChanges", DialogTitle::None)) return std::nullopt;
-    if (cancel == CancelChoice::NotAllowed) dialog.Enable("vCancel", false);
+    if (cancel == CancelChoice::NotAllowed)
+        dialog.SetAvailability("vCancel", Availability::Disabled);
     std::string acted;
     const bool accepted = dialog.Run([&](std::string_view object) { acted = object; });
     if (!accepted) {
@@ -105,7 +106,8 @@ bool MergeSelectionDialog(ChartDocument&, int16_t& table) {
     dialog.SetLong("vList", table >= 1 ? EntryOfTable(dialog, table) : 0);
     dialog.SetText("vMessage", RecordCountText(0));
     if (!dialog.Open("ct_MergeSelection", DialogTitle::MergeSelection)) return false;
-    for (const char* button : {"vOK", "vSearch", "vSort"}) dialog.Enable(button, false);
+    for (const char* button : {"vOK", "vSearch", "vSort"})
+        dialog.SetAvailability(button, Availability::Disabled);
     int16_t chosen = table;
     const bool accepted = dialog.Run([&](std::string_view object) {
         if (ChartEpNamesEqual(object, "vList")) {
@@ -132,7 +134,7 @@ int16_t AutoSaveErrorDialog(ChartDocument&, int16_t disabled) {
     dialog.Change([&] {
         for (const KeepChoice& choice : kKeepChoices) {
             dialog.SetLong(choice.name, std::string_view(choice.name) == preselected ? 1 : 0);
-            dialog.Enable(choice.name, (disabled & choice.bit) == 0);
+            dialog.SetAvailability(choice.name, AvailableIf((disabled & choice.bit) == 0));
         }
     });
     if (!dialog.Run()) return 0;

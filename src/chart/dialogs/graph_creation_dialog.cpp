@@ -15,6 +15,7 @@
 #include "chart/engine/engine_dialogs.h"
 #include "chart/graph/graph_messages.h"
 #include "chart/graph/text_tables.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
@@ -30,7 +31,7 @@ Creation* RunningCreation = nullptr;
 int32_t KZ_CALL GraphCreationFilter(int32_t, KZEventRecord*, const uint8_t* object,
                                     int32_t formEvent) {
     if (RunningCreation == nullptr || object == nullptr) return 0;
-    const std::string_view name(reinterpret_cast<const char*>(object) + 1, object[0]);
+    const PStringView name = PStringView::At(object);
     return RunningCreation->Filter(name, formEvent) ? 1 : 0;
 }
 

@@ -127,15 +127,16 @@ void Creation::Fill() {
 
 void Creation::AfterOpening() {
     dialog_.Change([&] {
-        dialog_.Enable("vOK", false);
-        dialog_.Enable("vClip", clipboardUsable_);
+        dialog_.SetAvailability("vOK", Availability::Disabled);
+        dialog_.SetAvailability("vClip", AvailableIf(clipboardUsable_));
         dialog_.SetLong("typeA", 1);
         dialog_.SetLong("styl1", 1);
         dialog_.SetLong("vGCat", 1);
         dialog_.SetLong("vGSer", 1);
         // The form chooses no entry of its lists as it opens.
         dialog_.SetLong("vListT", virtual_ ? table_ : TableListPosition(table_));
-        for (const TargetList& list : kTargetLists) dialog_.Enable(list.deleteButton, false);
+        for (const TargetList& list : kTargetLists)
+            dialog_.SetAvailability(list.deleteButton, Availability::Disabled);
     });
 }
 
@@ -217,7 +218,7 @@ void Creation::React(std::string_view object) {
 void Creation::ReactToData(std::string_view object) {
     if (object == "vClip") {
         dialog_.Change([&] {
-            dialog_.Enable("vListT", !FromClipboard());
+            dialog_.SetAvailability("vListT", AvailableIf(!FromClipboard()));
             ClearDataTargets();
             FillFields();
             CheckReady();

@@ -76,7 +76,7 @@ void Creation::DeleteListEntries(std::string_view object) {
         }
         const int32_t now = Selected(list.texts);
         const bool enable = IsEntryOf(now, Size(list.texts));
-        dialog_.Change([&] { dialog_.Enable(list.deleteButton, enable); });
+        dialog_.Change([&] { dialog_.SetAvailability(list.deleteButton, AvailableIf(enable)); });
     }
 }
 
@@ -84,7 +84,8 @@ void Creation::DeleteListEntries(std::string_view object) {
 // which a page shown anew would otherwise offer over empty lists.
 void Creation::CheckReady() {
     for (const TargetList& list : kTargetLists) {
-        dialog_.Enable(list.deleteButton, IsEntryOf(Selected(list.texts), Size(list.texts)));
+        dialog_.SetAvailability(list.deleteButton,
+                                AvailableIf(IsEntryOf(Selected(list.texts), Size(list.texts))));
     }
     const int32_t values = Size(kValueList.texts);
     const auto filled = [&](std::string_view target) { return !dialog_.GetText(target).empty(); };
@@ -99,7 +100,7 @@ void Creation::CheckReady() {
         default: break;
     }
     const bool ready = filled("vXAxis") && complete;
-    dialog_.Enable("vOK", ready);
+    dialog_.SetAvailability("vOK", AvailableIf(ready));
     const bool pairsDiffer = Page() == DataPage::Pairs && xs != ys;
     dialog_.SetText("vMessage", ready
                                     ? std::string()

@@ -174,11 +174,11 @@ bool TipsOfTwoValues(const Graph& graph) {
 
 void EnableTipValue(ChartDialog& dialog, bool twoValues) {
     const bool value = dialog.GetLong("vVal") != 0;
-    dialog.Enable("vDisplay", value);
-    dialog.Enable("vFormat", value);
+    dialog.SetAvailability("vDisplay", AvailableIf(value));
+    dialog.SetAvailability("vFormat", AvailableIf(value));
     dialog.SetEnterable("vName", value);
     if (!twoValues) return;
-    dialog.Enable("vXFormat", value);
+    dialog.SetAvailability("vXFormat", AvailableIf(value));
     dialog.SetEnterable("vXName", value);
 }
 
@@ -295,7 +295,7 @@ void RunLegendDialog(ChartDocument& document, ChartObject& object) {
     dialog.Change([&] {
         dialog.SetLong("vOrder", legend.reversed);
         dialog.SetLong("vKey", legend.swatchRight);
-        dialog.Enable("vChange", false);
+        dialog.SetAvailability("vChange", Availability::Disabled);
         dialog.SetLong("vDisplay", legend.visible);
         dialog.SetLong(Numbered("vrb", placement), 1);
     });
@@ -310,7 +310,7 @@ void RunLegendDialog(ChartDocument& document, ChartObject& object) {
         } else if (object == "vList") {
             const int32_t chosen = dialog.GetLong("vList");
             dialog.Change([&] {
-                dialog.Enable("vChange", chosen > 0);
+                dialog.SetAvailability("vChange", AvailableIf(chosen > 0));
                 dialog.SetText("vTitle", chosen > 0 ? dialog.GetListText("vList", chosen) : "");
             });
         } else if (object == "vChange") {

@@ -148,13 +148,14 @@ ResultOr<HotLinkRecord> RunHotLinkChooseDialog(ChartDocument&, LinkChoice choice
                      ChartDialog::TitleVariable::Set)) {
         return {Failure{kCancelled}};
     }
-    dialog.Change([&] { dialog.Enable("vOK", false); });
+    dialog.Change([&] { dialog.SetAvailability("vOK", Availability::Disabled); });
     const auto chosen = [&] {
         const int32_t entry = dialog.GetLong("vList");
         return entry >= 1 && entry <= static_cast<int32_t>(links.names.size()) ? entry : 0;
     };
     const bool accepted = dialog.Run([&](std::string_view object) {
-        if (object == "vList") dialog.Change([&] { dialog.Enable("vOK", chosen() > 0); });
+        if (object == "vList")
+            dialog.Change([&] { dialog.SetAvailability("vOK", AvailableIf(chosen() > 0)); });
     });
     const int32_t entry = accepted ? chosen() : 0;
     if (entry == 0) return {Failure{kCancelled}};
@@ -180,7 +181,7 @@ ResultOr<FieldChoice> RunChooseFieldDialog(ChartDocument&, FieldTypes types) {
     dialog.SetTextList("vListFields", NamesOf(fields));
     dialog.SetLong("vListFields", 0);
     if (!dialog.Open("ct_ChooseField", DialogTitle::ChooseField)) return {Failure{kCancelled}};
-    dialog.Change([&] { dialog.Enable("vOK", false); });
+    dialog.Change([&] { dialog.SetAvailability("vOK", Availability::Disabled); });
     const bool accepted = dialog.Run([&](std::string_view object) {
         dialog.Change([&] {
             if (object == "vListTables") {
@@ -191,7 +192,7 @@ ResultOr<FieldChoice> RunChooseFieldDialog(ChartDocument&, FieldTypes types) {
             } else if (object == "vListFields") {
                 choice.field = NumberAt(fields, dialog.GetLong("vListFields"));
             }
-            dialog.Enable("vOK", choice.field > 0);
+            dialog.SetAvailability("vOK", AvailableIf(choice.field > 0));
         });
     });
     if (!accepted || choice.table <= 0 || choice.field <= 0) return {Failure{kCancelled}};

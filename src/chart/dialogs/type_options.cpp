@@ -46,8 +46,8 @@ void ShowStacking(ChartDialog& dialog, StackingMode stacking, uint8_t horizontal
         dialog.SetLong("vStack", stacked ? 1 : 0);
         dialog.SetLong("vProp", stacking == StackingMode::Percent ? 1 : 0);
         dialog.SetLong("vHoriz", horizontal != 0 ? 1 : 0);
-        dialog.Enable("vStack", stackable == Stackable::Yes);
-        dialog.Enable("vProp", stackable == Stackable::Yes && stacked);
+        dialog.SetAvailability("vStack", AvailableIf(stackable == Stackable::Yes));
+        dialog.SetAvailability("vProp", AvailableIf(stackable == Stackable::Yes && stacked));
     });
 }
 
@@ -73,7 +73,7 @@ void FollowStackClick(ChartDialog& dialog, std::string_view object, OverlapFollo
         const bool stacked = dialog.IsChecked("vStack");
         if (!stacked) dialog.SetLong("vProp", 0);
         if (overlap == OverlapFollows::Yes) dialog.SetLong("vOver", stacked ? kStackedOverlap : 0);
-        dialog.Enable("vProp", stacked);
+        dialog.SetAvailability("vProp", AvailableIf(stacked));
     });
 }
 
@@ -206,7 +206,7 @@ bool RunLineChartOptionsDialog(Graph& graph) {
     dialog.Change([&] {
         dialog.SetLong("vStack", data->stacked != 0 ? 1 : 0);
         dialog.SetLong("vHoriz", data->horizontal != 0 ? 1 : 0);
-        if (HoldsDates(graph)) dialog.Enable("vStack", false);
+        if (HoldsDates(graph)) dialog.SetAvailability("vStack", Availability::Disabled);
         dialog.SetLong(std::string(kDrawingButtons) + std::to_string(static_cast<int>(drawing)), 1);
     });
     const bool accepted = dialog.Run([&](std::string_view object) {
@@ -261,7 +261,9 @@ bool RunXYOptionsDialog(Graph& graph) {
             marks.lines = *lines;
         }
         // Points neither marked nor joined would not show.
-        dialog.Change([&] { dialog.Enable("vOK", marks.marker != 0 || marks.lines != 0); });
+        dialog.Change([&] {
+            dialog.SetAvailability("vOK", AvailableIf(marks.marker != 0 || marks.lines != 0));
+        });
     });
     if (!accepted) return false;
     data->showRegression = dialog.IsChecked("vShowLine") ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "chart/objects/objects.h"
 #include "chart/objects/shapes.h"
 #include "chart/text/text_editing.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
 
@@ -92,15 +93,12 @@ void SetCurrentGlobals(ChartGlobals* globals) {
 }
 
 std::string HotLinkRecord::Name() const {
-    const size_t length = std::min<size_t>(name[0], name.size() - 1);
-    return std::string(reinterpret_cast<const char*>(name.data()) + 1, length);
+    return std::string(PStringView::InField(name));
 }
 
 void HotLinkRecord::SetName(std::string_view text) {
     name.fill(0);
-    const size_t length = std::min(text.size(), name.size() - 1);
-    name[0] = static_cast<uint8_t>(length);
-    std::copy_n(text.begin(), length, name.begin() + 1);
+    PStringRef(name.data(), name.size() - 1).Assign(text);
 }
 
 HotLinkRecord MakeHotLinkRecord(FourCharCode kind, std::string_view name) {

@@ -12,9 +12,7 @@ namespace {
 EngineGate Gate = nullptr;
 
 void WriteLengthPrefixed(uint8_t* slot, std::string_view text, size_t longest) {
-    const size_t length = std::min(text.size(), longest);
-    slot[0] = static_cast<uint8_t>(length);
-    std::memcpy(slot + 1, text.data(), length);
+    PStringRef(slot, longest).Assign(text);
 }
 
 std::string ReadLengthPrefixed(const uint8_t* slot, size_t longest) {

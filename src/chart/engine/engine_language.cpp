@@ -7,6 +7,7 @@
 #include "chart/document/chart_globals.h"
 #include "chart/engine/engine_calls.h"
 #include "chart/engine/engine_gate.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz::chart {
@@ -246,9 +247,7 @@ void SetStringCell(KZValueCell& cell, std::string_view text) {
     cell.type = static_cast<uint8_t>(CellType::FixedString);
     const int16_t capacity = kStringCellCapacity;
     std::memcpy(&cell.value.string.capacity, &capacity, sizeof capacity);
-    const size_t length = std::min(text.size(), kMaxPStringLength);
-    cell.value.string.characters[0] = static_cast<uint8_t>(length);
-    std::memcpy(cell.value.string.characters + 1, text.data(), length);
+    PStringRef(cell.value.string.characters, kMaxPStringLength).Assign(text);
 }
 
 ChartValue ValueCellToChartValue(const KZValueCell& cell) {
@@ -284,8 +283,7 @@ ChartValue ValueCellToChartValue(const KZValueCell& cell) {
             break;
         case CellType::FixedString: {
             value.type = ChartValueType::Alpha;
-            const uint8_t* text = cell.value.string.characters;
-            value.alpha.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+            value.alpha.assign(PStringView::At(cell.value.string.characters));
             break;
         }
         default: break;

@@ -35,8 +35,11 @@ bool IsLog(const Graph& graph) {
 }
 
 // A line across the plot: vertical at h = `at`, or horizontal at v = `at`, from `from` to `to`.
-void LineAcross(ChartDocument& document, bool vertical, int at, int from, int to) {
-    if (vertical) {
+// Which way a line from `from` to `to` at `at` runs.
+enum class LineDirection : uint8_t { Horizontal, Vertical };
+
+void LineAcross(ChartDocument& document, LineDirection direction, int at, int from, int to) {
+    if (direction == LineDirection::Vertical) {
         ChartMoveTo(document, at, from);
         ChartLineTo(document, at, to);
     } else {
@@ -137,7 +140,8 @@ void DrawTick(ChartDocument& document, bool verticalAxis, uint8_t style, int pos
         default: return;
     }
     if (from > to) std::swap(from, to);
-    LineAcross(document, !verticalAxis, position, from, to);
+    LineAcross(document, verticalAxis ? LineDirection::Horizontal : LineDirection::Vertical,
+               position, from, to);
 }
 
 struct GridChoice {
@@ -151,10 +155,11 @@ GridChoice ChosenGrid(const GraphGrid& grid, GridStep step) {
 }
 
 // One grid line: drawn, marked at its two ends, or tested against the point.
-bool GridLine(ChartDocument& document, GridMode mode, bool vertical, int at, int from, int to,
-              Point point, bool* hit) {
+bool GridLine(ChartDocument& document, GridMode mode, LineDirection direction, int at, int from,
+              int to, Point point, bool* hit) {
+    const bool vertical = direction == LineDirection::Vertical;
     switch (mode) {
-        case GridMode::Draw: LineAcross(document, vertical, at, from, to); return true;
+        case GridMode::Draw: LineAcross(document, direction, at, from, to); return true;
         case GridMode::Mark:
             if (vertical) {
                 PaintMark(at, from);
@@ -240,10 +245,10 @@ void ValueAxisLine(ChartDocument& document, GraphOrientation orientation, Graph&
     const int width = ChartSetPen(document, axis.pen);
     const bool upright = Upright(orientation);
     if (upright) {
-        LineAcross(document, true, axis.position, plot.top, plot.bottom);
+        LineAcross(document, LineDirection::Vertical, axis.position, plot.top, plot.bottom);
         ChartPenSize(document, 1, width);
     } else {
-        LineAcross(document, false, axis.position, plot.left, plot.right);
+        LineAcross(document, LineDirection::Horizontal, axis.position, plot.left, plot.right);
         ChartPenSize(document, width, 1);
     }
     const int offset = upright ? document.penOffsetH : document.penOffsetV;
@@ -266,8 +271,10 @@ void ValueGrid(ChartDocument& document, GraphOrientation orientation, GridMode m
     const bool upright = Upright(orientation);
     if (mode == GridMode::Draw) ChartSetPen(document, grid.pen);
     WalkScale(orientation, step, graph, [&](double, int pixel) {
-        return upright ? GridLine(document, mode, false, pixel, plot.left, plot.right, point, hit)
-                       : GridLine(document, mode, true, pixel, plot.top, plot.bottom, point, hit);
+        return upright ? GridLine(document, mode, LineDirection::Horizontal, pixel, plot.left,
+                                  plot.right, point, hit)
+                       : GridLine(document, mode, LineDirection::Vertical, pixel, plot.top,
+                                  plot.bottom, point, hit);
     });
     if (mode == GridMode::Draw) EndPictureLines(document);
 }
@@ -286,9 +293,10 @@ void LogValueGrid(ChartDocument& document, GraphOrientation orientation, GridMod
         for (int k = 1; k <= lines; ++k) {
             const int pixel = ValuePixel(std::log10(k) + decade, orientation, graph);
             if (!InsidePlot(pixel, orientation, graph)) continue;
-            const bool going =
-                upright ? GridLine(document, mode, false, pixel, plot.left, plot.right, point, hit)
-                        : GridLine(document, mode, true, pixel, plot.top, plot.bottom, point, hit);
+            const bool going = upright ? GridLine(document, mode, LineDirection::Horizontal, pixel,
+                                                  plot.left, plot.right, point, hit)
+                                       : GridLine(document, mode, LineDirection::Vertical, pixel,
+                                                  plot.top, plot.bottom, point, hit);
             if (!going) return;
         }
     }
@@ -385,10 +393,10 @@ void CategoryAxisLine(ChartDocument& document, GraphOrientation orientation, Gra
     const bool upright = Upright(orientation);
     const int width = ChartSetPen(document, axis.pen);
     if (upright) {
-        LineAcross(document, false, axis.position, plot.left, plot.right);
+        LineAcross(document, LineDirection::Horizontal, axis.position, plot.left, plot.right);
         ChartPenSize(document, width, 1);
     } else {
-        LineAcross(document, true, axis.position, plot.top, plot.bottom);
+        LineAcross(document, LineDirection::Vertical, axis.position, plot.top, plot.bottom);
         ChartPenSize(document, 1, width);
     }
     if (axis.tickStyleB != 0) {
@@ -415,8 +423,10 @@ void CategoryGrid(ChartDocument& document, GraphOrientation orientation, GridMod
     const bool upright = Upright(orientation);
     if (mode == GridMode::Draw) ChartSetPen(document, grid.pen);
     WalkCategoryBoundaries(orientation, parts, graph, [&](int along) {
-        return upright ? GridLine(document, mode, true, along, plot.top, plot.bottom, point, hit)
-                       : GridLine(document, mode, false, along, plot.left, plot.right, point, hit);
+        return upright ? GridLine(document, mode, LineDirection::Vertical, along, plot.top,
+                                  plot.bottom, point, hit)
+                       : GridLine(document, mode, LineDirection::Horizontal, along, plot.left,
+                                  plot.right, point, hit);
     });
     if (mode == GridMode::Draw) EndPictureLines(document);
 }
@@ -480,7 +490,7 @@ void DrawAxes(ChartDocument& document, GraphOrientation orientation, Graph& grap
     const TitleCentring centring =
         Upright(orientation) ? TitleCentring::Along : TitleCentring::Across;
     for (const int axis : {kCategoryAxis, kValueAxis}) {
-        DrawAxisTitle(document, centring, true, axis, graph);
+        DrawAxisTitle(document, centring, DrawPass::Draw, axis, graph);
     }
 }
 

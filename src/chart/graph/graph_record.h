@@ -319,6 +319,9 @@ bool IsFlatChartType(int chartType);
 // Upright: categories along the bottom, values up the side; transposed the other way round.
 enum class GraphOrientation : uint8_t { Upright, Transposed };
 
+// Whether a part of a graph (a legend, an axis title) is drawn, or only measured for the layout.
+enum class DrawPass : uint8_t { Measure, Draw };
+
 enum class ValueKind : uint8_t { Numbers = 0, Logarithmic = 1, Dates = 2 };
 // Units of the scale's steps.
 enum class StepUnit : int16_t { Number = 1, Days = 2, Weeks = 3, Months = 4, Years = 5 };

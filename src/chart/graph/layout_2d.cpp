@@ -213,7 +213,7 @@ void PlaceAxisTitle(ChartDocument& document, GraphOrientation orientation, int a
                               : Rect(plot.top, plot.left, plot.top, plot.right);
     const TitleCentring centring =
         Upright(orientation) ? TitleCentring::Along : TitleCentring::Across;
-    const Rect measured = DrawAxisTitle(document, centring, false, axis, graph);
+    const Rect measured = DrawAxisTitle(document, centring, DrawPass::Measure, axis, graph);
     if (measured.IsEmpty()) {
         title.rect = EmptyAtPlotCorner(graph);
         return;
@@ -344,7 +344,8 @@ void DrawLegendItem(ChartDocument& document, const GraphLegend& legend, const Re
 
 }  // namespace
 
-void DrawLegend(ChartDocument& document, bool draw, Graph& graph) {
+void DrawLegend(ChartDocument& document, DrawPass pass, Graph& graph) {
+    const bool draw = pass == DrawPass::Draw;
     GraphLegend& legend = graph.legend;
     Rect rect = legend.rect.Moved(graph.plotRect.left, graph.plotRect.top);
     const ScopedChartPen pen(document);

@@ -41,8 +41,8 @@ bool FrameSizeDiffers(const Graph& graph);
 
 void PlaceLegend(const Rect& reference, Graph& graph);
 void LegendMargins(ChartDocument& document, int& width, int& height, Graph& graph);
-// Draws the legend, or with `draw` false only sizes its rectangle.
-void DrawLegend(ChartDocument& document, bool draw, Graph& graph);
+// Draws the legend, or only sizes its rectangle.
+void DrawLegend(ChartDocument& document, DrawPass pass, Graph& graph);
 void MarkLegend(const Graph& graph);
 bool HitLegend(Point point, const Graph& graph);
 // The legend's items follow the series names (texts the user set stay), and their swatches the

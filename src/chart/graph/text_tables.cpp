@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/graph/graph_messages.h"
+#include "platform/pstring.h"
 
 namespace kz::chart {
 
@@ -185,12 +186,7 @@ void SetSeriesValue(DataSeries& series, int32_t index, const CellValue& value) {
         case CellKind::Date: std::memcpy(item, &value.date, sizeof(Date)); break;
         case CellKind::Integer: std::memcpy(item, &value.integer, sizeof(int16_t)); break;
         case CellKind::Long: std::memcpy(item, &value.longInteger, sizeof(int32_t)); break;
-        default: {
-            const size_t length =
-                std::min(value.text.size(), static_cast<size_t>(series.itemSize - 1));
-            item[0] = static_cast<uint8_t>(length);
-            std::memcpy(item + 1, value.text.data(), length);
-        }
+        default: PStringRef(item, static_cast<size_t>(series.itemSize - 1)).Assign(value.text);
     }
 }
 
@@ -457,7 +453,7 @@ CellValue SeriesElement(const DataSeries& series, int32_t index) {
         case CellKind::Date: std::memcpy(&value.date, item, sizeof(Date)); break;
         case CellKind::Integer: std::memcpy(&value.integer, item, sizeof(int16_t)); break;
         case CellKind::Long: std::memcpy(&value.longInteger, item, sizeof(int32_t)); break;
-        default: value.text.assign(reinterpret_cast<const char*>(item) + 1, item[0]); break;
+        default: value.text.assign(PStringView::At(item)); break;
     }
     return value;
 }

@@ -438,7 +438,7 @@ Rect LabelString(ChartDocument& document, const LabelStringRequest& request,
     return extent;
 }
 
-Rect DrawAxisTitle(ChartDocument& document, TitleCentring across, bool draw, int axis,
+Rect DrawAxisTitle(ChartDocument& document, TitleCentring across, DrawPass pass, int axis,
                    Graph& graph) {
     const AxisTitle& title = graph.axisTitles[static_cast<size_t>(axis)];
     if (title.labels.placement == static_cast<uint8_t>(LabelSide::None)) return {};
@@ -449,7 +449,7 @@ Rect DrawAxisTitle(ChartDocument& document, TitleCentring across, bool draw, int
         title.text->begin(),
         title.text->begin() + static_cast<ptrdiff_t>(std::min(title.text->size(), kLongestLabel)));
     LabelStringRequest request;
-    request.draw = draw;
+    request.draw = pass == DrawPass::Draw;
     request.orientation = title.labels.orientation;
     request.rect = title.labels.rect;
     request.widthLimit = title.labels.rect.Width();

@@ -101,9 +101,9 @@ enum class TextJustification : uint8_t { Left, Centre, Right };
 void DrawWrappedText(const std::string& text, const Rect& rect, int ascent, int lineHeight,
                      TextJustification justification);
 
-// The axis's title measured and, with `draw`, drawn; answers its extent.
+// The axis's title measured and, on the drawing pass, drawn; answers its extent.
 enum class TitleCentring : uint8_t { Along, Across };
-Rect DrawAxisTitle(ChartDocument& document, TitleCentring across, bool draw, int axis,
+Rect DrawAxisTitle(ChartDocument& document, TitleCentring across, DrawPass pass, int axis,
                    Graph& graph);
 
 void PaintPlotArea(ChartDocument& document, const Graph& graph);

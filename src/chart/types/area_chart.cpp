@@ -218,7 +218,7 @@ void DrawAreaChart(ChartDocument& document, Graph& graph) {
         DrawAreaSeries(document, AreaPass::Draw, series, graph);
     }
     ClipToRect(graph.frame, scope.SavedClip());
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }
 
 // The series (from 1) whose area holds the point, the one drawn last first; 0 for none.

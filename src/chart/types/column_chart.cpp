@@ -341,7 +341,7 @@ int ColumnValueLabelsPass(ChartDocument& document, LabelsPass pass, Point point,
 
 void MeasureLegend(ChartDocument& document, Graph& graph) {
     if (graph.Type() == ChartType::Picture) return MeasurePictureLegend(document, graph);
-    DrawLegend(document, false, graph);
+    DrawLegend(document, DrawPass::Measure, graph);
 }
 
 void ColumnFrame(ChartDocument& document, Graph& graph) {
@@ -613,7 +613,7 @@ void DrawColumnChart(ChartDocument& document, Graph& graph) {
     if (graph.labelPlacement != 0) {
         ColumnValueLabelsPass(document, LabelsPass::Draw, {}, nullptr, graph);
     }
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }
 
 namespace {

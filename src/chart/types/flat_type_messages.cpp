@@ -188,7 +188,7 @@ std::optional<SharedAnswer> AnswerSharedFlatMessage(ChartDocument* document, Gra
 Rect FlatFrame(ChartDocument* document, int parts, const Rect& extra, Graph& graph) {
     Rect frame = GraphPartsBounds(parts, graph).Union(extra);
     if (document == nullptr || graph.legend.visible != 1) return frame;
-    DrawLegend(*document, false, graph);
+    DrawLegend(*document, DrawPass::Measure, graph);
     PlaceLegend(frame, graph);
     const Rect legend = InsetRectForPen(graph.legend.rect, graph.legend.pen)
                             .Moved(graph.plotRect.left, graph.plotRect.top);

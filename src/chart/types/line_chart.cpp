@@ -311,7 +311,7 @@ void DrawLineChart(ChartDocument& document, Graph& graph) {
     }
     ClipToRect(graph.frame, scope.SavedClip());
     if (graph.labelPlacement != 0) LineValueLabels(document, LabelPass::Draw, {}, graph);
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }
 
 void DrawLineSelection(ChartDocument& document, Graph& graph) {

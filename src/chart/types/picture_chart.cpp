@@ -191,7 +191,8 @@ void DrawPictureChart(ChartDocument& document, Graph& graph) {
     const uint8_t legendShown = graph.legend.visible;
     for (ChartPaint& fill : graph.seriesFills) fill.paintKind = PaintKind::None;
     graph.legend.visible = 0;
-    (void)ColumnChartHandler(&document, GraphMsgDraw, {}, nullptr, graph);
+    DiscardResult(ColumnChartHandler(&document, GraphMsgDraw, {}, nullptr, graph),
+                  "drawing answers no failure");
     graph.seriesFills = fills;
     graph.legend.visible = legendShown;
     GraphDrawingScope scope(document);

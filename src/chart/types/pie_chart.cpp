@@ -247,7 +247,7 @@ void DrawPieChart(ChartDocument& document, Graph& graph) {
     ClipToRect(graph.frame, scope.SavedClip());
     DrawPieSlices(document, graph);
     if (graph.labelPlacement != 0) PieLabels(document, LabelPass::Draw, {}, graph);
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }
 
 // ---- Hit testing, selection and dragging ----

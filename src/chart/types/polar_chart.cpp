@@ -294,7 +294,7 @@ void DrawPolarChart(ChartDocument& document, Graph& graph) {
     DrawPolarRingLabels(document, LabelMode::Draw, nullptr, nullptr, graph);
     DrawPolarPoints(document, graph);
     DrawPolarAngleLabels(document, AnglePass::Draw, {}, graph);
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }
 
 // ---- Hit testing, selection and tips ----

@@ -536,8 +536,8 @@ void DrawXYChart(ChartDocument& document, Graph& graph) {
     FramePlotArea(document, GraphOrientation::Upright, graph);
     ValueAxisLine(document, GraphOrientation::Upright, graph);
     ValueLabels2D(document, LabelMode::Draw, nullptr, nullptr, graph);
-    DrawAxisTitle(document, TitleCentring::Along, true, kCategoryAxis, graph);
-    DrawAxisTitle(document, TitleCentring::Along, true, kValueAxis, graph);
+    DrawAxisTitle(document, TitleCentring::Along, DrawPass::Draw, kCategoryAxis, graph);
+    DrawAxisTitle(document, TitleCentring::Along, DrawPass::Draw, kValueAxis, graph);
     const Region inFrame = Region(graph.frame) & scope.SavedClip();
     const Region lines = Region(graph.plotRect) & inFrame;
     const Region markers = Region(graph.plotRect.Inset(-kMarkerHalf, -kMarkerHalf)) & inFrame;
@@ -545,7 +545,7 @@ void DrawXYChart(ChartDocument& document, Graph& graph) {
     DrawXYPoints(document, PointPass::Draw, {}, graph, {&lines, &markers});
     toolbox::SetClip(inFrame);
     if (graph.labelPlacement != 0) XYValueLabels(document, LabelPass::Draw, {}, graph);
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }
 
 // ---- Hit testing, selection, tips ----

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/pstring.h"
+
 namespace kz::dossier {
 
 namespace {
@@ -55,11 +57,9 @@ void Image::SetDate(size_t offset, Date date) {
     SetI16(offset + 4, date.year);
 }
 void Image::SetText(size_t offset, size_t capacity, std::string_view text) {
-    text = text.substr(0, capacity);
     MutableByteSpan field = MutableByteSpan(bytes_).subspan(offset, capacity + 1);
     std::ranges::fill(field, 0);
-    field[0] = static_cast<uint8_t>(text.size());
-    if (!text.empty()) std::memcpy(field.data() + 1, text.data(), text.size());
+    PStringRef(field.data(), capacity).Assign(text);
 }
 
 RecordFile::~RecordFile() {

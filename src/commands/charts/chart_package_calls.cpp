@@ -79,9 +79,7 @@ ChartPackageCall& ChartPackageCall::Real(double number) {
 
 ChartPackageCall& ChartPackageCall::String(std::string_view text) {
     std::array<uint8_t, kMaxPStringLength + 1> bytes{};
-    const size_t length = std::min(text.size(), kMaxPStringLength);
-    bytes[0] = static_cast<uint8_t>(length);
-    if (length > 0) std::memcpy(bytes.data() + 1, text.data(), length);
+    PStringRef(bytes.data(), kMaxPStringLength).Assign(text);
     Store(bytes.data(), bytes.size());
     return *this;
 }

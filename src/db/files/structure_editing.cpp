@@ -13,7 +13,6 @@
 namespace kz {
 namespace {
 
-constexpr int kMaxFieldsAdded = 101;
 constexpr int16_t kTableWindowHeight = 55;
 constexpr int16_t kTableWindowMargin = 35;
 constexpr int16_t kFieldRowHeight = 12;
@@ -179,7 +178,7 @@ ResultOr<FieldNumber> AddFieldToStructure(ResFileRef file, int table, int subtab
         }
         target = target->Field(subtableField).subtable.get();
     }
-    if (target->FieldCount() >= kMaxFieldsAdded || !SuitsAField(field)) {
+    if (target->FieldCount() >= kMostFieldsAdded || !SuitsAField(field)) {
         return Failure{kBadStructureField};
     }
 

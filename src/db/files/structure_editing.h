@@ -32,8 +32,10 @@ struct NewField {
     uint16_t attributes = kFieldModifiable | kFieldEnterable;
 };
 
-// To the table, or to its subtable field of that number when that is not 0. It goes no further than
-// 101 fields.
+// The most fields that AddFieldToStructure lets a table or subtable have.
+constexpr int kMostFieldsAdded = 101;
+
+// To the table, or to its subtable field of that number when that is not 0.
 ResultOr<FieldNumber> AddFieldToStructure(ResFileRef file, int table, int subtableField,
                                           const NewField& field);
 

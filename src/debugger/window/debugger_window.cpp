@@ -387,11 +387,11 @@ void DebuggerWindow::Layout() {
     const auto textTop = static_cast<int16_t>(content.top + kButtonStrip);
     location_->SetFrame({textTop, static_cast<int16_t>(content.left + kButtonGap),
                          static_cast<int16_t>(textTop + kTextLine), content.right},
-                        false);
+                        FrameRedraw::None);
     stopMessage_->SetFrame(
         {static_cast<int16_t>(textTop + kTextLine), static_cast<int16_t>(content.left + kButtonGap),
          static_cast<int16_t>(textTop + 2 * kTextLine), content.right},
-        false);
+        FrameRedraw::None);
     const auto At = [this](Split split) {
         const SplitRange range = RangeOf(split);
         const int16_t percent = layout_.splits[static_cast<size_t>(split)];
@@ -404,21 +404,23 @@ void DebuggerWindow::Layout() {
     const auto After = [](int16_t bar) { return static_cast<int16_t>(bar + kSplitBar); };
     const auto Less = [](int16_t side) { return static_cast<int16_t>(side - kBar); };
     const auto place = [](PaneBase* item, const Rect& frame) {
-        if (item != nullptr) item->SetFrame(frame, false);
+        if (item != nullptr) item->SetFrame(frame, FrameRedraw::None);
     };
     place(bars_[0], {first, content.left, After(first), content.right});
     place(bars_[1], {top, second, first, After(second)});
     place(bars_[2], {After(first), third, content.bottom, After(third)});
-    source_->SetFrame({top, content.left, Less(first), Less(second)}, false);
+    source_->SetFrame({top, content.left, Less(first), Less(second)}, FrameRedraw::None);
     place(sourceDown_, {top, Less(second), Less(first), second});
     place(sourceAcross_, {Less(first), content.left, first, Less(second)});
-    chain_->SetFrame({top, After(second), first, content.right}, false);
-    watches_->SetFrame({After(first), content.left, content.bottom, Less(third)}, false);
+    chain_->SetFrame({top, After(second), first, content.right}, FrameRedraw::None);
+    watches_->SetFrame({After(first), content.left, content.bottom, Less(third)},
+                       FrameRedraw::None);
     place(watchesDown_, {After(first), Less(third), content.bottom, third});
-    values_->SetFrame({After(first), After(third), content.bottom, Less(content.right)}, false);
+    values_->SetFrame({After(first), After(third), content.bottom, Less(content.right)},
+                      FrameRedraw::None);
     place(valuesDown_, {After(first), Less(content.right), content.bottom, content.right});
     // The source lays itself out with its frame, before its bars had theirs.
-    source_->SetFrame(source_->GetFrame(), false);
+    source_->SetFrame(source_->GetFrame(), FrameRedraw::None);
 }
 
 PaneBase* DebuggerWindow::GetSplitBar(Split split) const {
@@ -647,7 +649,7 @@ DebuggerWindow* CreateDebuggerWindow(const MethodContext* key) {
     if (toolbox == nullptr) return nullptr;
     auto window = std::make_unique<DebuggerWindow>(layout);
     // The window has no item list; its items are its own, and its place the layout's.
-    static_cast<void>(window->AttachWindow(toolbox));
+    DiscardResult(window->AttachWindow(toolbox), "it fails only to load the item list it lacks");
     {
         const ScopedPort port(toolbox);
         window->MakeItems();

@@ -43,7 +43,7 @@ ExplorerPaneItem::ExplorerPaneItem(ExplorerMode mode) : list_(nullptr, mode) {
     focusable_ = true;
 }
 
-void ExplorerPaneItem::SetFrame(const Rect& rect, bool redraw) {
+void ExplorerPaneItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     PaneBase::SetFrame(rect, redraw);
     list_.ResizeTo(rect.Width(), rect.Height());
     UpdateScrollBar();

@@ -18,7 +18,7 @@ public:
     ExplorerListPane& GetList() { return list_; }
 
     void DrawSelf() override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
     void Click(Point point, EventModifiers modifiers, bool isRelease) override;
     bool HandleKey(uint8_t character, EventModifiers modifiers) override;
     // Refreshes the rows at the list's period, and draws them again when they changed; the scroll

@@ -162,7 +162,7 @@ void ListView::Layout() {
     }
 }
 
-void ListView::SetFrame(const Rect& rect, bool redraw) {
+void ListView::SetFrame(const Rect& rect, FrameRedraw redraw) {
     PaneBase::SetFrame(rect, redraw);
     if (record_ != nullptr) Layout();
 }

@@ -105,7 +105,7 @@ public:
     void AdjustCursor(Point point, EventModifiers modifiers) override;
     bool ScrollRequest(ControlPart part, int16_t oldValue, int16_t& newValue,
                        bool fromHorizontalBar) override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
 
 private:
     int16_t LineCount() const;

@@ -70,7 +70,7 @@ void DrawLabel(GdiPort& port, std::string_view text, int16_t align, int32_t left
                int32_t width, int32_t height) {
     if (text.empty()) return;
     port.DrawStringTruncated(Text255(text, TextEncoding::Mac), align, text_align::kMiddle, left,
-                             top, width, height, true);
+                             top, width, height, BoxText::CutWithEllipsis);
 }
 
 }  // namespace
@@ -504,7 +504,7 @@ void ProcessHistoryTracker::DrawFeedback(GdiPort& port, Feedback feedback) {
     port.SetColorRGB(kTextColour);
     port.DrawStringTruncated(Text255(tipText_, TextEncoding::Mac), text_align::kCentre,
                              text_align::kMiddle, tipRect_.GetLeft(), tipRect_.GetTop(),
-                             tipRect_.GetWidth(), tipRect_.GetHeight(), false);
+                             tipRect_.GetWidth(), tipRect_.GetHeight(), BoxText::Wrapped);
     drawCursor();
 }
 

@@ -36,7 +36,7 @@ void DrawText(GdiPort& port, std::string_view text, int32_t left, int32_t top, i
     if (text.empty() || width <= kTextGap) return;
     const Text255 shown(text.substr(0, 255), TextEncoding::Mac);
     port.DrawStringTruncated(shown, text_align::kLeft, text_align::kMiddle, left + kTextGap, top,
-                             width - kTextGap, RowListPane::kRowHeight, true);
+                             width - kTextGap, RowListPane::kRowHeight, BoxText::CutWithEllipsis);
 }
 
 // A box with a minus when the row is open, a plus when it can be.

@@ -134,7 +134,8 @@ RuntimeInfoController::RuntimeInfoController(const ExplorerPlace& place, EngineT
     : FormController(nullptr, "RuntimeInfos"), place_(place), task_(task) {
     RuntimeExplorer = this;
     const Rect& rect = place_.window;
-    if (SystemServices::IsShiftDown()) SetWindowKind(6, true, true, 1);
+    if (SystemServices::IsShiftDown())
+        SetWindowKind(6, WindowBoxes::Closable | WindowBoxes::Resizable, 1);
     MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
 }
 

@@ -32,7 +32,8 @@ ByteSpan PictBytes(const PictureValue* value) {
 PictureEditDocument::PictureEditDocument(Handle picture, Acceptance acceptance)
     : kind_(kPictDataSource), accepted_(acceptance) {
     if (picture == nullptr) return;
-    ownSource_ = std::make_unique<PictureShape>(std::make_unique<PictureValue>(picture, true));
+    ownSource_ = std::make_unique<PictureShape>(
+        std::make_unique<PictureValue>(picture, PictureOwnership::Owned));
     source_ = ownSource_.get();
     SizeToSource();
 }
@@ -47,7 +48,7 @@ PictureEditDocument::PictureEditDocument(PictureValue& value, Acceptance accepta
     // The value stays the caller's: the shape borrows its data.
     if (value.GetPictureFormat() == PictureFormat::Pict) {
         ownSource_ = std::make_unique<PictureShape>(
-            std::make_unique<PictureValue>(value.GetHandle(), false));
+            std::make_unique<PictureValue>(value.GetHandle(), PictureOwnership::Borrowed));
     } else {
         ownSource_ = std::make_unique<PictureShape>(
             std::unique_ptr<PictureValue>(static_cast<PictureValue*>(value.Clone().release())));

@@ -486,7 +486,7 @@ void TextTool::DrawContent(GdiPort& port) {
     MacHandleString body;
     body.SetCText(text_.text.c_str(), TextEncoding::Mac);
     port.DrawTextInRect(body, static_cast<int16_t>(text_.justification), text_align::kTop,
-                        GetBounds(), false);
+                        GetBounds(), BoxText::Wrapped);
     port.RestoreClip();
     port.SetColorRGB(saved);
 }

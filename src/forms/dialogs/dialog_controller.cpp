@@ -270,7 +270,7 @@ void PaneAreaProcedure(AreaEvent& event, void* item) {
             event.message = kHandled;
             break;
         case ToolboxCode(EventKind::Update):
-            pane.SetFrame(event.area, false);
+            pane.SetFrame(event.area, FrameRedraw::None);
             pane.DrawSelf();
             break;
         case kAreaCursorEvent:

@@ -87,7 +87,7 @@ DialogRound RunDialogModal(DialogContext& dialog);
 DialogRound RunDialogModalFiltered(DialogContext& dialog, DialogEventProcedure procedure);
 
 // The dialog ends a round accepted on a double click on a row of the named list, and with
-// `tabCancels` cancelled on a Tab key.
+// `tabCancels` cancelled on a Tab key. RunDialogWithListChoice yields as RunDialogModal does.
 struct DialogListChoice {
     PString31 list;
     bool tabCancels = false;
@@ -96,7 +96,8 @@ DialogRound RunDialogWithListChoice(DialogContext& dialog, const DialogListChoic
 
 // The single events of a round. Each answers whether the event belonged to the dialog: update and
 // activate events belong to it only when they name its window. `stop` is set when the event ended
-// the round and left alone otherwise; `object` is the object that ended it.
+// the round and left alone otherwise; `object` is the object that ended it. They yield while the
+// form's methods run for an event of the dialog.
 bool DialogHandleEvent(DialogContext& dialog, EventRecord& event, PString31& object, bool& stop);
 bool DialogDoEvent(DialogContext& dialog, EventRecord& event, PString31& object, bool& stop,
                    DialogEventProcedure procedure);

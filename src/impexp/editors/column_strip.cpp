@@ -191,7 +191,7 @@ void ColumnStrip::Select(int header, SelectionClick click) {
     HeaderLayout& clicked = headers_[static_cast<size_t>(header)];
     switch (click) {
         case SelectionClick::Alone:
-            SelectAll(false);
+            ClearSelection();
             clicked.selected = true;
             anchor_ = header;
             break;
@@ -210,9 +210,9 @@ void ColumnStrip::Select(int header, SelectionClick click) {
     lastSelected_ = clicked.selected ? header : -1;
 }
 
-void ColumnStrip::SelectAll(bool on) {
-    for (HeaderLayout& header : headers_) header.selected = on;
-    lastSelected_ = on && !headers_.empty() ? HeaderCount() - 1 : -1;
+void ColumnStrip::ClearSelection() {
+    for (HeaderLayout& header : headers_) header.selected = false;
+    lastSelected_ = -1;
 }
 
 bool ColumnStrip::AnySelected() const {
@@ -295,7 +295,7 @@ void ColumnStrip::DropClosedColumns() {
         dropped = true;
     }
     if (!dropped) return;
-    SelectAll(false);
+    ClearSelection();
     anchor_ = -1;
     Rebuild();
 }
@@ -354,7 +354,7 @@ void ColumnStrip::RemoveFixedImportColumn(size_t index) {
         static_cast<int16_t>(columns[neighbour].width + columns[index].width);
     columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(index));
     headers_.erase(headers_.begin() + static_cast<std::ptrdiff_t>(index));
-    SelectAll(false);
+    ClearSelection();
     anchor_ = -1;
     Rebuild();
 }
@@ -385,7 +385,7 @@ void ColumnStrip::MoveColumn(int from, int to) {
         rotate(bindings);
         for (size_t index = 0; index < columns.size(); ++index)
             Bind(columns[index], std::move(bindings[index]));
-        SelectAll(false);
+        ClearSelection();
         headers_[static_cast<size_t>(to)].selected = true;
     }
     lastSelected_ = to;
@@ -455,7 +455,7 @@ void ColumnStrip::DeleteSelectedColumns() {
             Bind(columns[index], BindingOf(columns[index + 1]));
         Bind(columns.back(), {});
     }
-    SelectAll(false);
+    ClearSelection();
     anchor_ = -1;
     Rebuild();
 }
@@ -466,7 +466,7 @@ void ColumnStrip::DeleteAllColumns() {
     } else {
         for (TransferColumn& column : session_.importColumns) Bind(column, {});
     }
-    SelectAll(false);
+    ClearSelection();
     anchor_ = -1;
     Rebuild();
 }
@@ -475,7 +475,7 @@ std::string ColumnStrip::Title(int header) const {
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
     // Each column of the file becomes a field of the table that the import makes.
     if (direction_ == TransferDirection::Import && session_.createTable)
-        return ImportFieldName(column, static_cast<FieldNumber>(header + 1)).ToString();
+        return ImportFieldNames(Columns())[static_cast<size_t>(header)].ToString();
     if (!column.HasSource()) return GetIndStringCached(kTransferTexts, kNotImportedItem).ToString();
     std::string title = ColumnTitle(column);
     if (column.IsFieldSource() && column.table != session_.tableNumber &&

@@ -84,7 +84,7 @@ public:
     Rect ChooserMark(int header) const;
 
     void Select(int header, SelectionClick click);
-    void SelectAll(bool on);
+    void ClearSelection();
     // The header selected last, or -1.
     int SelectedHeader() const { return lastSelected_; }
     bool AnySelected() const;

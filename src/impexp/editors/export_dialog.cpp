@@ -92,7 +92,7 @@ void ExportDialog::AddSelectedField(FixedWidthPlacement /*placement*/) {
 }
 
 void ExportDialog::AddAllFields() {
-    strip_.SelectAll(false);
+    strip_.ClearSelection();
     for (size_t row = 0; row < FieldRowCount(); ++row) {
         if (!strip_.AddExportColumn(FieldColumn(row))) continue;
     }

@@ -142,11 +142,10 @@ void ImportDialog::ShowNewTableFields() {
     }
     ClearFieldList();
     HierListItem* last = nullptr;
-    for (size_t index = 0; index < transfer_.importColumns.size(); ++index) {
-        const PString31 name =
-            ImportFieldName(transfer_.importColumns[index], static_cast<FieldNumber>(index + 1));
-        HierListItem* row =
-            AppendHierListItem(&fieldList_, {.text = name.View()}, fieldList_.firstItem, last);
+    const std::vector<PString31> names = ImportFieldNames(transfer_.importColumns);
+    for (size_t index = 0; index < names.size(); ++index) {
+        HierListItem* row = AppendHierListItem(&fieldList_, {.text = names[index].View()},
+                                               fieldList_.firstItem, last);
         if (row == nullptr) break;
         row->reference = static_cast<int32_t>(index + 1);
         row->editable = true;
@@ -163,14 +162,19 @@ void ImportDialog::FieldRowsEdited() {
     // Nothing is taken while a name is still being typed.
     if (!transfer_.createTable || fieldList_.edit != nullptr) return;
     std::vector<TransferColumn>& columns = transfer_.importColumns;
-    const auto nameOf = [&](size_t index) {
-        return ImportFieldName(columns[index], static_cast<FieldNumber>(index + 1));
+    // A row is edited when its text is no longer the name it showed; the names that the others
+    // are checked against follow each rename.
+    const std::vector<PString31> shown = ImportFieldNames(columns);
+    std::vector<PString31> names = shown;
+    const auto indexOf = [&columns](const HierListItem* row) {
+        const auto index = static_cast<size_t>(row->reference - 1);
+        return row->reference >= 1 && index < columns.size() ? index : columns.size();
     };
     bool renamed = false, refused = false;
     for (HierListItem* row = fieldList_.firstItem; row != nullptr; row = row->next) {
-        const auto index = static_cast<size_t>(row->reference - 1);
-        if (row->reference < 1 || index >= columns.size()) continue;
-        const PString31 before = nameOf(index);
+        const size_t index = indexOf(row);
+        if (index == columns.size()) continue;
+        const PString31& before = shown[index];
         std::string typed(row->text.View());
         typed.erase(0, typed.find_first_not_of(' '));
         typed.erase(typed.find_last_not_of(' ') + 1);
@@ -178,20 +182,27 @@ void ImportDialog::FieldRowsEdited() {
         bool taken = typed.empty();
         for (size_t other = 0; !taken && other < columns.size(); ++other) {
             taken = other != index && CompareHierTexts(PString31(typed).View(),
-                                                       nameOf(other).View()) == TextOrder::Equal;
+                                                       names[other].View()) == TextOrder::Equal;
         }
         if (taken) {
             toolbox::SystemBeep(kRefusalBeepTicks);
-            SetHierListItemText(&fieldList_, row, before.View());
+            SetHierListItemText(&fieldList_, row, names[index].View());
             refused = true;
             continue;
         }
         columns[index].name = typed;
         columns[index].chosenName = typed;
-        SetHierListItemText(&fieldList_, row, PString31(typed).View());
+        names = ImportFieldNames(columns);
         renamed = true;
     }
-    if (renamed) strip_.Rebuild();
+    if (renamed) {
+        // A rename may free a name that a later field had taken a number to keep apart from.
+        for (HierListItem* row = fieldList_.firstItem; row != nullptr; row = row->next) {
+            const size_t index = indexOf(row);
+            if (index < columns.size()) SetHierListItemText(&fieldList_, row, names[index].View());
+        }
+        strip_.Rebuild();
+    }
     if (renamed || refused) ShowFieldList();
 }
 
@@ -214,7 +225,7 @@ void ImportDialog::AddSelectedField(FixedWidthPlacement placement) {
     if (header + 1 < strip_.HeaderCount()) {
         strip_.Select(header + 1, SelectionClick::Alone);
     } else {
-        strip_.SelectAll(false);
+        strip_.ClearSelection();
     }
 }
 
@@ -228,7 +239,7 @@ void ImportDialog::BrowseFile() {
     transfer_.fileName = path.ToString();
     transfer_.formatKind = RecogniseFormat(path.View(), bytes_, transfer_.fromCommand);
     transfer_.importColumns.clear();
-    strip_.SelectAll(false);
+    strip_.ClearSelection();
     LoadControls();
 }
 

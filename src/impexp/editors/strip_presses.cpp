@@ -200,7 +200,7 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     const int h = local.h + HeaderScroll();
     const int header = strip_.HeaderAt(h);
     if (header < 0) {
-        strip_.SelectAll(false);
+        strip_.ClearSelection();
     } else if ((modifiers & kRightButton) != 0) {
         ChooseHeaderFormat(header, GlobalOfStripPoint(strip, local));
     } else {
@@ -227,7 +227,7 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
 
 void ImportExportDialog::PressPreview() {
     SuspendRedraw();
-    strip_.SelectAll(false);
+    strip_.ClearSelection();
     ShowSelectedFormats();
     UpdateOkButton();
     RefreshStrip();

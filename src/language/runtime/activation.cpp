@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "language/text/collation.h"
+#include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/switched_globals.h"
 
@@ -20,7 +21,10 @@ Activation& OwnerOf(const MethodContext& context) {
 MethodContext* CurrentMethodContext = nullptr;
 KZ_SWITCHED_GLOBAL(CurrentMethodContext, Cleared);
 
-LanguageProcessState::LanguageProcessState() = default;
+LanguageProcessState::LanguageProcessState() {
+    // A method may read OK before any command has set it.
+    SetValueCellLong(ownVariables->FindOrCreate(kOKVariableName).value, 0);
+}
 LanguageProcessState::~LanguageProcessState() = default;
 
 VariableSlot* MethodContext::Parameter(int number) const {

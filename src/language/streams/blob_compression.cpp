@@ -324,8 +324,7 @@ int32_t CompressBlobHandle(BlobCompression method, Handle handle) {
                            method == BlobCompression::Fast ? kFastTag : kCompactTag,
                            ByteOrder::Big);
     StoreInteger<int32_t>(header.data() + 8, static_cast<int32_t>(block.size()), ByteOrder::Big);
-    // Shrinking the block cannot fail.
-    (void)ReplaceContents(handle, header, body);
+    DiscardResult(ReplaceContents(handle, header, body), "shrinking the block cannot fail");
     return kBlobCompressed;
 }
 

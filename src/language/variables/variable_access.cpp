@@ -124,7 +124,7 @@ void SetProcessLongVariable(PStringView name, int32_t number) {
 }
 
 void SyncOKVariable() {
-    SetProcessLongVariable("OK", CurrentProcess->okFlag);
+    SetProcessLongVariable(kOKVariableName, CurrentProcess->okFlag);
 }
 
 void SetOKVariable(bool ok) {

@@ -34,6 +34,8 @@ void SetVariableAtIndex(VariableTable& table, int index, OwnedValue value);
 // A variable that holds a longint stays one.
 void SetProcessLongVariable(PStringView name, int32_t number);
 
+// The variable that mirrors the process's OK flag. A process starts with it, at 0 as the flag.
+inline constexpr char kOKVariableName[] = "OK";
 // Copies the process's OK flag into its variable OK.
 void SyncOKVariable();
 // Sets the flag and the variable.

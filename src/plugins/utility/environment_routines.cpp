@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pstring.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
 #include "platform/win32/folders.h"
@@ -32,8 +33,7 @@ Environment ReadEnvironment() {
     KZEntryParamBlock block;
     CallEngine(KZEpGetEnvironment, block, [](KZEntryParamBlock&) {});
     if (block.result != KZResultOk) return {};
-    const uint8_t* name = block.name.text;
-    return {block.number1, std::string(reinterpret_cast<const char*>(name + 1), name[0])};
+    return {block.number1, std::string(PStringView::At(block.name.text))};
 }
 
 bool HasBit(int32_t word, int bit) {
@@ -58,7 +58,7 @@ std::string GetStructureFolderPath() {
     KZEntryParamBlock block;
     CallEngine(KZEpGetStructureFolderPath, block, [](KZEntryParamBlock&) {});
     if (block.result != KZResultOk) return {};
-    std::string path(reinterpret_cast<const char*>(block.name.text + 1), block.name.text[0]);
+    std::string path(PStringView::At(block.name.text));
     if (!path.empty() && path.back() != '\\') path += '\\';
     return path;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pstring.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz::utility {
@@ -21,9 +22,7 @@ void Write(void* place, const T& value) {
 }
 
 void WriteString(void* place, std::string_view value) {
-    auto* bytes = static_cast<uint8_t*>(place);
-    bytes[0] = static_cast<uint8_t>(value.size());
-    std::memcpy(bytes + 1, value.data(), value.size());
+    PStringRef(static_cast<uint8_t*>(place), kMaxPStringLength).Assign(value);
 }
 
 // Disposes of the text's old handle and gives it a new one holding `value`.
@@ -59,7 +58,7 @@ void* RoutineCall::Argument(int index) const {
 std::string RoutineCall::String(int index) const {
     const auto* place = static_cast<const uint8_t*>(Argument(index));
     if (place == nullptr) return {};
-    return std::string(reinterpret_cast<const char*>(place + 1), place[0]);
+    return std::string(PStringView::At(place));
 }
 
 std::string RoutineCall::Text(int index) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pstring.h"
 #include "platform/toolbox/memory.h"
 #include "plugins/utility/routines.h"
 
@@ -237,10 +238,8 @@ void SetArrayTextElement(KZValueCell& array, int32_t index, std::string_view pie
     } else if (array.type == KZValueFixedStringArray) {
         const int32_t width = StringSlotWidth(bytes);
         if (width == 0) return;
-        const size_t length = std::min({piece.size(), kLongestString, size_t(width - 1)});
         uint8_t* slot = bytes.data() + kStringArrayWidthSize + size_t(index) * size_t(width);
-        slot[0] = static_cast<uint8_t>(length);
-        std::memcpy(slot + 1, piece.data(), length);
+        PStringRef(slot, size_t(width - 1)).Assign(piece);
     }
 }
 

@@ -129,7 +129,7 @@ void ClickElement(LabelDocument& document, int index, EventModifiers modifiers) 
     if ((modifiers & kShiftKey) != 0) {
         element.selected = !element.selected;
     } else if (!element.selected) {
-        SelectAllElements(document, false);
+        DeselectAllElements(document);
         element.selected = true;
     }
     document.clickedElement = static_cast<int16_t>(index);
@@ -413,7 +413,7 @@ void MakeShape(LabelDocument& document, LabelTool tool, Point press, Point relea
         toolbox::SystemBeep(kRefusalBeepTicks);
         return;
     }
-    SelectAllElements(document, false);
+    DeselectAllElements(document);
     made.selected = true;
     document.elements.push_back(std::move(made));
     document.tool = static_cast<int16_t>(LabelTool::Selection);
@@ -451,7 +451,7 @@ bool PressDesignArea(LabelDocument& document, Point press, EventModifiers modifi
         MoveSelection(document, press, release);
         return true;
     }
-    SelectAllElements(document, false);
+    DeselectAllElements(document);
     const bool line = tool == LabelTool::Line;
     const Point release = TrackOutline(press, line ? LineSpan : FrameSpan);
     if (tool == LabelTool::Selection) {
@@ -501,7 +501,7 @@ bool DropText(LabelDocument& document, Point point, std::string_view text,
     const Rect at = ScreenToZoom(document, {point.v, point.h, point.v, point.h});
     const std::optional<int> made = AddTextElement(document, text, at.TopLeft(), look);
     if (!made) return false;
-    SelectAllElements(document, false);
+    DeselectAllElements(document);
     ElementOf(document, *made).selected = true;
     return true;
 }
@@ -539,7 +539,7 @@ bool PasteCopiedElement(LabelDocument& document) {
         return false;
     }
     SaveLabelUndo(document);
-    SelectAllElements(document, false);
+    DeselectAllElements(document);
     LabelElement copy = document.elements.front();
     copy.selected = true;
     document.elements.push_back(std::move(copy));
@@ -549,7 +549,7 @@ bool PasteCopiedElement(LabelDocument& document) {
 // Command with a letter: select all, copy the first selected element, duplicate, paste the copy.
 bool CommandKey(LabelDocument& document, char key) {
     switch (key | 0x20) {
-        case 'a': SelectAllElements(document, true); return true;
+        case 'a': SelectAllElements(document); return true;
         case 'c': CopySelection(document); return true;
         case 'd': return RunLabelCommand(document, LabelTool::Duplicate, 0);
         case 'v': PasteCopiedElement(document); return true;
@@ -589,7 +589,7 @@ bool EditDesignArea(LabelDocument& document, DesignAreaEvent event) {
             return true;
         case DesignAreaEvent::Paste: return PasteFromScrap(document);
         case DesignAreaEvent::Clear: RemoveAllLabelElements(document); return true;
-        case DesignAreaEvent::SelectAll: SelectAllElements(document, true); return true;
+        case DesignAreaEvent::SelectAll: SelectAllElements(document); return true;
         default: return false;
     }
 }
@@ -719,8 +719,12 @@ bool LabelDesignArea(LabelDocument& document, const DesignAreaCall& call) {
     }
 }
 
-void SelectAllElements(LabelDocument& document, bool selected) {
-    for (LabelElement& element : Elements(document)) element.selected = selected;
+void SelectAllElements(LabelDocument& document) {
+    for (LabelElement& element : Elements(document)) element.selected = true;
+}
+
+void DeselectAllElements(LabelDocument& document) {
+    for (LabelElement& element : Elements(document)) element.selected = false;
 }
 
 int SelectedCount(const LabelDocument& document) {

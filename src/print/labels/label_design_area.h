@@ -157,7 +157,8 @@ struct DesignAreaCall {
 // was anything to draw or to cut. A press tracks the mouse until the button comes up.
 bool LabelDesignArea(LabelDocument& document, const DesignAreaCall& call);
 
-void SelectAllElements(LabelDocument& document, bool selected);
+void SelectAllElements(LabelDocument& document);
+void DeselectAllElements(LabelDocument& document);
 int SelectedCount(const LabelDocument& document);
 
 }  // namespace kz

@@ -38,7 +38,8 @@ void RecordsPrinter::PrintDetailBand(const Area& band) {
 }
 
 // Draws only `shown`, or everything but it, by hiding the rest meanwhile.
-void RecordsPrinter::DrawWithOnly(Handle shown, bool alone, const Area& band, int at) {
+void RecordsPrinter::DrawBandPart(Handle shown, BandPart part, const Area& band, int at) {
+    const bool alone = part == BandPart::ObjectAlone;
     const Rect& columns = ObjectOf(shown).rect;
     std::vector<std::pair<Handle, uint8_t>> hidden;
     for (Handle object = GetPageObjects(form_, 1); object != nullptr;
@@ -65,7 +66,7 @@ void RecordsPrinter::PrintGrowingObject(const GrowingObject& grown) {
     const PString255 format = field.format;
     const Area beside{stored.top, stored.bottom};
     if (!Fits(beside) && page_.position > TopOfPage()) PrintPageBreak();
-    DrawWithOnly(grown.object, false, beside, page_.position);
+    DrawBandPart(grown.object, BandPart::AllButObject, beside, page_.position);
     size_t line = 0;
     int printed = 0;
     while (line < grown.lineHeights.size() && !Aborted()) {
@@ -95,7 +96,8 @@ void RecordsPrinter::PrintGrowingObject(const GrowingObject& grown) {
             field.rect.bottom = sliceBottom;
             field.textScroll = static_cast<int16_t>(printed);
         }
-        DrawWithOnly(grown.object, true, {stored.top, sliceBottom}, page_.position);
+        DrawBandPart(grown.object, BandPart::ObjectAlone, {stored.top, sliceBottom},
+                     page_.position);
         field.rect = stored;
         field.textScroll = scroll;
         field.format = format;
@@ -114,7 +116,7 @@ void RecordsPrinter::PrintGrowingPluginArea(const GrowingObject& grown) {
     const Rect stored = ObjectOf(grown.object).rect;
     const Area beside{stored.top, stored.bottom};
     if (!Fits(beside) && page_.position > TopOfPage()) PrintPageBreak();
-    DrawWithOnly(grown.object, false, beside, page_.position);
+    DrawBandPart(grown.object, BandPart::AllButObject, beside, page_.position);
     int printed = 0;
     while (!Aborted() && page_.port != nullptr && printed < kMostPrintedAreaHeight) {
         const int bottom = UsableHeight() - ReservedBottom();

@@ -175,7 +175,10 @@ private:
     Rect AreaOnPage(Handle area, int top, int bottom) const;
     GrowingObject MeasurePluginArea(Handle area);
     void PrintDetailBand(const Area& band);
-    void DrawWithOnly(Handle shown, bool alone, const Area& band, int at);
+    // Which objects of the band DrawBandPart draws: `shown` alone, within its columns, or all the
+    // others.
+    enum class BandPart : uint8_t { ObjectAlone, AllButObject };
+    void DrawBandPart(Handle shown, BandPart part, const Area& band, int at);
     void PrintGrowingObject(const GrowingObject& grown);
     void PrintSubform(const GrowingObject& grown);
     void PrintGrowingPluginArea(const GrowingObject& grown);

@@ -18,7 +18,7 @@ void RecordsPrinter::PrintSubform(const GrowingObject& grown) {
     const Rect stored = ObjectOf(grown.object).rect;
     const Area beside{stored.top, stored.bottom};
     if (!Fits(beside) && page_.position > TopOfPage()) PrintPageBreak();
-    DrawWithOnly(grown.object, false, beside, page_.position);
+    DrawBandPart(grown.object, BandPart::AllButObject, beside, page_.position);
     const SubformSource source = FindSubformSource(fields_, grown.object);
     static_cast<void>(LoadForm(source.entry->formId));
     Handle form = std::exchange(LoadedFormObjects, nullptr);

@@ -22,7 +22,7 @@
 namespace kz {
 namespace {
 
-constexpr int32_t kRefused = kFileNotAvailable;
+constexpr FileResult kRefused = kFileNotAvailable;
 constexpr int32_t kPartSize = 2048;
 constexpr int kBeepTicks = 1;
 constexpr int kErrorBeeps = 3;
@@ -84,7 +84,7 @@ int32_t NetClientPort::MakeServiceFile(ByteSpan data) {
     serviceFile_ = ServiceFileBeneath(settings_.serviceFolder, path,
                                       static_cast<FourCharCode>(PairValue(*this, "kind"_code)),
                                       static_cast<FourCharCode>(PairValue(*this, "crat"_code)));
-    return Reply(serviceFile_ != nullptr ? 0 : kRefused);
+    return Reply(serviceFile_ != nullptr ? kNoError : kRefused);
 }
 
 int32_t NetClientPort::OnServiceFile(FourCharCode code, int32_t argument, ByteSpan data) {

@@ -435,20 +435,31 @@ TEST_F(FormControllerTest, BoundsAndLongTextsTravelInTheirSlots) {
 }
 
 TEST_F(FormControllerTest, WindowKindsFollowTheStyle) {
+    using enum WindowBoxes;
     const struct {
         int16_t style;
-        bool a;
-        bool b;
+        WindowBoxes boxes;
         int16_t kind;
     } cases[] = {
-        {1, false, false, 1},   {2, false, false, 5},  {3, false, false, 2}, {4, false, false, 3},
-        {5, true, true, 8},     {5, false, true, 12},  {5, true, false, 0},  {5, false, false, 4},
-        {6, false, false, 722}, {7, true, false, 726}, {6, true, true, 734}, {9, true, true, -1},
+        {1, None, 1},
+        {2, None, 5},
+        {3, None, 2},
+        {4, Resizable | Zoomable, 3},
+        {5, Resizable | Zoomable, 8},
+        {5, Zoomable, 12},
+        {5, Resizable, 0},
+        {5, None, 4},
+        {5, Closable, 4},
+        {6, None, 722},
+        {7, Closable, 726},
+        {6, Closable | Resizable, 734},
+        {6, Zoomable, 722},
+        {9, Closable | Resizable, -1},
     };
-    for (const auto& [style, a, b, kind] : cases) {
+    for (const auto& [style, boxes, kind] : cases) {
         Probe probe(log);
-        probe.SetWindowKind(style, a, b, 0);
-        EXPECT_EQ(probe.GetWindowKind(), kind) << style << a << b;
+        probe.SetWindowKind(style, boxes, 0);
+        EXPECT_EQ(probe.GetWindowKind(), kind) << style << " " << static_cast<int>(boxes);
     }
 }
 

@@ -171,7 +171,7 @@ TEST(LabelDesignArea, UndoLeavesTheTouchedElementsSelected) {
                   (std::vector<Rect>{{10, 10, 20, 30}, {0, 0, 5, 5}, {40, 50, 45, 60}}))
             << change;
         EXPECT_EQ(Selection(document), (std::vector<bool>{true, false, true})) << change;
-        SelectAllElements(document, false);
+        DeselectAllElements(document);
         ASSERT_TRUE(LabelDesignArea(document, {.event = DesignAreaEvent::Undo})) << change;
         EXPECT_EQ(document.ElementCount(), countAfter) << change;
         if (countAfter == 3) {

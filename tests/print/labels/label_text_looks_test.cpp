@@ -71,7 +71,7 @@ protected:
         const std::optional<int> added = AddFieldElement(document_, 1, field, {top, 0}, look);
         EXPECT_TRUE(added);
         document_.elements[static_cast<size_t>(*added)].rect.right = 200;
-        SelectAllElements(document_, false);
+        DeselectAllElements(document_);
         document_.elements[static_cast<size_t>(*added)].selected = true;
         return *added;
     }
@@ -123,7 +123,7 @@ TEST_F(LabelTextLooks, AFormatIsOneUndoableChangeOfTheSelectedTexts) {
     const int field = AddField(kDues, 0);
     ASSERT_TRUE(AddShapeElement(document_, LabelElementKind::Rectangle, {40, 0, 60, 40},
                                 LabelDocument::NewDefaultElement()));
-    SelectAllElements(document_, true);
+    SelectAllElements(document_);
     ApplyFormatToSelection(document_, "0.00");
     EXPECT_EQ(document_.elements[static_cast<size_t>(field)].format, "0.00");
     EXPECT_EQ(document_.elements.back().format, "");
@@ -142,7 +142,7 @@ TEST_F(LabelTextLooks, FontAndJustificationGoToTextsAlone) {
     const int field = AddField(kName, 0);
     ASSERT_TRUE(AddShapeElement(document_, LabelElementKind::Line, {40, 0, 60, 40},
                                 LabelDocument::NewDefaultElement()));
-    SelectAllElements(document_, true);
+    SelectAllElements(document_);
     const LabelElement line = document_.elements.back();
     const int16_t justification = document_.elements[static_cast<size_t>(field)].justification;
 

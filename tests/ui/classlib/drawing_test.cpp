@@ -400,7 +400,8 @@ TEST(PortIcons, AnIconAsAPictureDrawsAsTheIconDoes) {
     std::unique_ptr<EnhancedMetafile> metafile = icon.ToPicture();
     ASSERT_NE(metafile, nullptr);
     EXPECT_EQ(icon.GetLeft(), 5);
-    PictureShape shape(std::make_unique<EmfPictureValue>(metafile.release(), true));
+    PictureShape shape(
+        std::make_unique<EmfPictureValue>(metafile.release(), PictureOwnership::Owned));
     EXPECT_EQ(shape.GetWidth(), 2);
     shape.MoveTo(1, 1);
     Canvas32 viaPicture(4, 4);
@@ -490,6 +491,45 @@ TEST(PortContexts, APortGivesTheContextBackAsItFoundIt) {
     EXPECT_EQ(canvas.context.GetTextColor(), MakeColor(1, 2, 3));
 }
 
+// An L of two rectangles, its corner at (1, 1).
+RegionShape LShapedRegion() {
+    RegionShape region(1, 1, 4, 3);
+    region.UnionRect(1, 4, 2, 2);
+    return region;
+}
+
+TEST(PortContexts, ARegionClipsWhereThePortPutsItsCorner) {
+    {
+        Canvas32 canvas;
+        canvas.port.PushOrigin(3, 2);
+        const RegionShape region = LShapedRegion();
+        canvas.port.ClipToRegion(region, ClipMode::Replace);
+        ASSERT_TRUE(canvas.context.GetClip().has_value());
+        EXPECT_EQ(*canvas.context.GetClip(), Region(ToRect(4, 3, 4, 3)) | ToRect(4, 6, 2, 2));
+        EXPECT_EQ(region.GetLeft(), 1);
+        EXPECT_EQ(region.GetRegion(), LShapedRegion().GetRegion());
+        // Drawing keeps to the clip.
+        canvas.port.SetFillRGB(0x0000FF);
+        canvas.port.FillArea(-3, -2, 16, 12);
+        EXPECT_EQ(canvas.At(4, 6), MakeColor(255, 0, 0));
+        EXPECT_EQ(canvas.At(6, 6), kWhitePixel);
+    }
+    {
+        Canvas32 canvas;
+        canvas.port.ClipToRect(RectShape(0, 0, 16, 3), ClipMode::Replace);
+        canvas.port.ClipToRegion(LShapedRegion(), ClipMode::Intersect);
+        EXPECT_EQ(*canvas.context.GetClip(), Region(ToRect(1, 1, 4, 2)));
+    }
+    {
+        // A scale moves the corner but not the outline's size.
+        Canvas32 canvas;
+        canvas.port.Scale(2.0, 2.0);
+        canvas.port.PushOrigin(3, 2);
+        canvas.port.ClipToRegion(LShapedRegion(), ClipMode::Replace);
+        EXPECT_EQ(*canvas.context.GetClip(), Region(ToRect(8, 6, 4, 3)) | ToRect(8, 9, 2, 2));
+    }
+}
+
 }  // namespace
 }  // namespace kz
 
@@ -549,7 +589,7 @@ TEST(PortText, BoxTextIsCutWithAnEllipsisOrWrappedByWords) {
     // Wrapped in a box just wide enough for two words: two lines.
     Canvas32 wrapped(120, 60);
     wrapped.port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 0, 0, twoWords, 60,
-                                     false);
+                                     BoxText::Wrapped);
     const std::vector<int> rows = InkRows(wrapped.image);
     ASSERT_FALSE(rows.empty());
     EXPECT_GE(rows.back() - rows.front(), lineHeight);
@@ -560,13 +600,14 @@ TEST(PortText, BoxTextIsCutWithAnEllipsisOrWrappedByWords) {
     WideText80 word;
     word.SetCText("unbreakable");
     clipped.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 20, 60,
-                                     false);
+                                     BoxText::Wrapped);
     EXPECT_LT(InkRows(clipped.image).back(), lineHeight);
     for (const int v : InkRows(clipped.image)) EXPECT_LT(InkColumns(clipped.image, v).back(), 20);
 
     // With the ellipsis flag a text that fits starts one pixel inside; one that does not is cut.
     Canvas32 fits(120, 20);
-    fits.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 120, 20, true);
+    fits.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 120, 20,
+                                  BoxText::CutWithEllipsis);
     Canvas32 direct(120, 20);
     direct.port.MoveTo(1,
                        direct.port.GetAscent() + direct.port.GetLineHeight() -
@@ -575,7 +616,8 @@ TEST(PortText, BoxTextIsCutWithAnEllipsisOrWrappedByWords) {
     direct.port.DrawString(word);
     EXPECT_EQ(test::CountDifferences(fits.image, direct.image), 0);
     Canvas32 cut(120, 20);
-    cut.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 30, 20, true);
+    cut.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 30, 20,
+                                 BoxText::CutWithEllipsis);
     EXPECT_NE(test::CountDifferences(fits.image, cut.image), 0);
 }
 
@@ -615,7 +657,8 @@ void DrawScene(GdiPort& port) {
     WideText80 text;
     text.SetCText("Ports");
     port.SetColorRGB(0x000000);
-    port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 2, 30, 60, 16, true);
+    port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 2, 30, 60, 16,
+                             BoxText::CutWithEllipsis);
 
     // A picture of a red square on white, and an icon of three red pixels and a clear one.
     static const ByteVector picture = [] {
@@ -677,7 +720,7 @@ TEST(PortVariants, EachVariantDrawsTheSamePixels) {
     ASSERT_TRUE(offscreen.IsOffscreen());
     DrawScene(offscreen);
     EXPECT_EQ(offscreenWindow.ColorAt(Point(5, 5)), kWhitePixel);
-    offscreen.BlitAll(false);
+    offscreen.BlitAll(AfterBlit::BackToWindow);
     EXPECT_EQ(test::CountDifferences(plain.image, offscreenWindow), 0);
 
     // A window port scaled by two draws the scene twice as large.

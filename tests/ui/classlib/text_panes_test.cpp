@@ -11,12 +11,15 @@
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/keys/key_tables.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/four_char_code.h"
 #include "platform/toolbox/scrap.h"
 #include "platform/toolbox/text_edit.h"
 #include "support/desktop_fixture.h"
+#include "support/faulty_file_system.h"
 #include "support/program_resources.h"
+#include "support/test_folders.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
@@ -344,6 +347,21 @@ TEST_F(StyledText, TextAndItsStylesAreSavedAndLoadedAsResources) {
     EXPECT_EQ(text->GetTextFace(0, 9), kPlainFace);
     text->LoadText(resources.File(), "PICT"_code, 129, nullptr);
     EXPECT_EQ(Text(), "");
+}
+
+// A save is reported only once the file has taken it: a disk that refuses the writes fails it at
+// the styles, which are written first.
+TEST_F(StyledText, ASaveTheDiskRefusesIsNotReportedAsSaved) {
+    const std::string path = (ScratchFolder() / "refused.RSR").string();
+    ToolboxResourceFile file(TextRun(path, TextEncoding::Windows), IfResourceFileMissing::Create);
+    ASSERT_TRUE(file.IsOpen());
+    text->SetTextBytes("kept on disk", TextPlacement::ReplaceAll);
+    {
+        FaultyFileSystem disk;
+        disk.FailFromNth(1, FileOperations::Writes, kDiskFull);
+        EXPECT_EQ(text->SaveText(&file, 128), save_text::kStylesNotWritten);
+    }
+    EXPECT_EQ(text->SaveText(&file, 128), save_text::kSaved);
 }
 
 TEST_F(StyledText, HelpResourcesLoadInTheHelpStyleOrTheirOwnAndDamagedOnesLoadNothing) {

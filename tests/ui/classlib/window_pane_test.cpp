@@ -322,7 +322,7 @@ TEST_F(WindowPanes, ATipShowsInTheTipWindowNextToThePoint) {
     }
     const ScopedPort inTip(ToolTipWindow);
     EXPECT_EQ(toolbox::LocalToGlobal(ToolTipWindow->portRect.TopLeft()), corner);
-    HideTipWindow(false);
+    HideTipWindow(NextTip::AsUsual);
     EXPECT_EQ(ToolTipWindow, nullptr);
 }
 

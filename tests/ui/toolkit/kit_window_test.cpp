@@ -255,8 +255,8 @@ public:
     void Layout() override {
         if (separator == nullptr) return;
         const Rect s = separator->GetFrame();
-        left->SetFrame({0, 0, 200, s.left}, false);
-        right->SetFrame({0, s.right, 200, 300}, false);
+        left->SetFrame({0, 0, 200, s.left}, FrameRedraw::None);
+        right->SetFrame({0, s.right, 200, 300}, FrameRedraw::None);
     }
     PaneBase* left = nullptr;
     PaneBase* right = nullptr;
@@ -441,7 +441,7 @@ TEST_F(KitWindows, SelectAllInATreeListKeepsTheTextAndClearDeletesIt) {
         }
         // Moving the view stores its edit.
         tree->SetFrame(tree->GetFrame().Moved(0, command == kit_command::kSelectAll ? 1 : -1),
-                       false);
+                       FrameRedraw::None);
         char stored[64] = {};
         HierItemInfo read;
         read.firstText = stored;
@@ -521,7 +521,7 @@ TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {
     EXPECT_EQ(face, kBoldFace);
 
     ScrollBarItem horizontal, vertical;
-    item.SetFrame({10, 10, 50, 90}, false);
+    item.SetFrame({10, 10, 50, 90}, FrameRedraw::None);
     item.SetHorizontalScrollBar(&horizontal);
     item.SetVerticalScrollBar(&vertical);
     Rect outer;

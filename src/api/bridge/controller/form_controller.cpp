@@ -54,9 +54,11 @@ void ReassignProcessWindows(int32_t process, Lending lending) {
 }
 
 // A document window that grows with `a` and zooms with `b`.
-int16_t DocumentWindowKind(bool a, bool b) {
-    if (b) return a ? kZoomDocumentWindow : kZoomFixedDocumentWindow;
-    return a ? kDocumentWindow : kFixedDocumentWindow;
+int16_t DocumentWindowKind(WindowBoxes boxes) {
+    const bool resizable = Has(boxes, WindowBoxes::Resizable);
+    if (Has(boxes, WindowBoxes::Zoomable))
+        return resizable ? kZoomDocumentWindow : kZoomFixedDocumentWindow;
+    return resizable ? kDocumentWindow : kFixedDocumentWindow;
 }
 
 }  // namespace
@@ -278,7 +280,7 @@ void FormController::OnObjectEvent20(const String& object, int16_t page) {
 
 // The window --------------------------------------------------------------------------------------
 
-void FormController::SetWindowKind(int16_t style, bool a, bool b, uint8_t openFlag) {
+void FormController::SetWindowKind(int16_t style, WindowBoxes boxes, uint8_t openFlag) {
     if (window_ != nullptr) return;
     openFlag_ = openFlag;
     switch (style) {
@@ -286,11 +288,12 @@ void FormController::SetWindowKind(int16_t style, bool a, bool b, uint8_t openFl
         case kMovableDialogStyle: windowKind_ = kMovableDialogWindow; break;
         case kPlainBoxStyle: windowKind_ = kPlainBoxWindow; break;
         case kShadowBoxStyle: windowKind_ = kShadowBoxWindow; break;
-        case kDocumentStyle: windowKind_ = DocumentWindowKind(a, b); break;
+        case kDocumentStyle: windowKind_ = DocumentWindowKind(boxes); break;
         case kFloatingStyle:
         case kOtherFloatingStyle:
-            windowKind_ = static_cast<int16_t>((a ? kFloatingWithCloseBox : kFloatingWindowKind) +
-                                               (b ? kFloatingGrowBit : 0));
+            windowKind_ = static_cast<int16_t>(
+                (Has(boxes, WindowBoxes::Closable) ? kFloatingWithCloseBox : kFloatingWindowKind) +
+                (Has(boxes, WindowBoxes::Resizable) ? kFloatingGrowBit : 0));
             break;
         default: break;
     }

@@ -108,6 +108,22 @@ struct ListSelection {
     int32_t item = 0;
 };
 
+// What a document or a floating window has beyond its plain frame, as a set: Resizable | Zoomable.
+enum class WindowBoxes : uint8_t {
+    None = 0,
+    Resizable = 1 << 0,
+    Zoomable = 1 << 1,  // document windows
+    Closable = 1 << 2,  // floating windows
+};
+
+constexpr WindowBoxes operator|(WindowBoxes first, WindowBoxes second) {
+    return static_cast<WindowBoxes>(static_cast<uint8_t>(first) | static_cast<uint8_t>(second));
+}
+
+constexpr bool Has(WindowBoxes boxes, WindowBoxes box) {
+    return (static_cast<uint8_t>(boxes) & static_cast<uint8_t>(box)) != 0;
+}
+
 class FormController : public BaseObject {
 public:
     // `formName` is in the Windows code page. Makes the engine's dialog context and enters the
@@ -204,8 +220,10 @@ public:
 
     // The window ------------------------------------------------------------------------------
 
-    // Before the window exists. Styles 1 to 7; `a` and `b` choose among the variants of 5 to 7.
-    void SetWindowKind(int16_t style, bool a, bool b, uint8_t openFlag);
+    // Before the window exists. Styles 1 to 7; `boxes` chooses among the variants of 5 to 7 (a
+    // document window grows and zooms, a floating one closes and grows) and is ignored by the
+    // others.
+    void SetWindowKind(int16_t style, WindowBoxes boxes, uint8_t openFlag);
     int16_t GetWindowKind() const { return windowKind_; }
     // -1 keeps that dimension.
     void SetWindowSize(int32_t width, int32_t height);

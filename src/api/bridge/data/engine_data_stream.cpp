@@ -63,7 +63,7 @@ ResultCode EngineDataStream::Read(void* bytes, int32_t& count) {
     }
     if (length_ - position_ < count) {
         count = length_ - position_;
-        static_cast<void>(SetStatus(kEndOfStream));
+        DiscardResult(SetStatus(kEndOfStream), "it answers the status it keeps");
     }
     std::memcpy(bytes, *handle_ + position_, static_cast<size_t>(count));
     position_ += count;
@@ -78,7 +78,7 @@ ResultCode EngineDataStream::CloseRead() {
     if (CanPosition()) {
         toolbox::UnlockHandle(handle_);
         DropHandle();
-        static_cast<void>(SetStatus(kStreamNotOpen));
+        DiscardResult(SetStatus(kStreamNotOpen), "it answers the status it keeps");
     }
     return before;
 }
@@ -99,7 +99,7 @@ bool EngineDataStream::Resize(int32_t size) {
     capacity_ = toolbox::GetHandleSize(handle_);
     toolbox::LockHandle(handle_);
     if (resized == kNoError && capacity_ >= size) return true;
-    static_cast<void>(SetStatus(kStreamCannotGrow));
+    DiscardResult(SetStatus(kStreamCannotGrow), "it answers the status it keeps");
     return false;
 }
 
@@ -129,7 +129,7 @@ ResultCode EngineDataStream::CloseWrite(Truncate) {
     if (!stored || length_ == 0) toolbox::DisposeHandle(handle_);
     DropHandle();
     writing_ = false;
-    static_cast<void>(SetStatus(kStreamNotOpen));
+    DiscardResult(SetStatus(kStreamNotOpen), "it answers the status it keeps");
     return stored ? kNoError : kFieldStreamRefused;
 }
 

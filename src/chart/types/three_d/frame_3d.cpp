@@ -409,9 +409,9 @@ void Draw3DValueLabels(ChartDocument& document, LabelMode mode, bool* overlap, R
     if (rect != nullptr) *rect = joined;
 }
 
-Rect Draw3DTitle(ChartDocument& document, bool draw, int axis, Graph& graph) {
+Rect Draw3DTitle(ChartDocument& document, DrawPass pass, int axis, Graph& graph) {
     return DrawAxisTitle(document,
-                         axis == kCategoryAxis ? TitleCentring::Along : TitleCentring::Across, draw,
+                         axis == kCategoryAxis ? TitleCentring::Along : TitleCentring::Across, pass,
                          axis, graph);
 }
 

@@ -49,6 +49,6 @@ void Draw3DValueLabels(ChartDocument& document, LabelMode mode, bool* overlap, R
                        Graph& graph);
 // The title of the axis in its rectangle; answers the rectangle the text takes (empty when not
 // shown or without text).
-Rect Draw3DTitle(ChartDocument& document, bool draw, int axis, Graph& graph);
+Rect Draw3DTitle(ChartDocument& document, DrawPass pass, int axis, Graph& graph);
 
 }  // namespace kz::chart

@@ -59,7 +59,7 @@ Point CornerOnScreen(BoxCorner corner, const Graph& graph) {
 Rect PlaceTitle(ChartDocument& document, int axis, Graph& graph) {
     AxisTitle& title = graph.axisTitles[static_cast<size_t>(axis)];
     title.labels.rect = kTitleMeasure;
-    const Rect measured = Draw3DTitle(document, false, axis, graph);
+    const Rect measured = Draw3DTitle(document, DrawPass::Measure, axis, graph);
     if (measured.IsEmpty()) {
         title.labels.rect = measured;
         return measured;
@@ -690,11 +690,11 @@ void Draw3DChart(ChartDocument& document, const Chart3DType& type, Graph& graph)
     Draw3DValueLabels(document, LabelMode::Draw, nullptr, nullptr, graph);
     Draw3DSeriesLabels(document, FrameMode::Draw, {}, nullptr, graph);
     for (const int axis : {kCategoryAxis, kValueAxis, kDepthAxis}) {
-        Draw3DTitle(document, true, axis, graph);
+        Draw3DTitle(document, DrawPass::Draw, axis, graph);
     }
     DataItem3D item;
     type.data(document, DataMode3D::Draw, {}, 0, item, graph);
-    if (graph.legend.visible == 1) DrawLegend(document, true, graph);
+    if (graph.legend.visible == 1) DrawLegend(document, DrawPass::Draw, graph);
 }
 
 // ---- Parts ----

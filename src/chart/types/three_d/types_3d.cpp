@@ -167,10 +167,13 @@ bool EnoughData(const Graph& graph) {
     return CategoryCount(graph) > 0 && SeriesCount(graph) > 0 && graph.axisMax > graph.axisMin;
 }
 
-int Found(FaceSink& sink, int entry, int category, int series, bool keepArea, DataItem3D& item) {
+// Whether a found item takes the area of the face hit, or keeps the one it has.
+enum class ItemArea : uint8_t { FromHit, AsItWas };
+
+int Found(FaceSink& sink, int entry, int category, int series, ItemArea area, DataItem3D& item) {
     item.category = category;
     item.series = series;
-    if (!keepArea) item.area = sink.HitArea();
+    if (area == ItemArea::FromHit) item.area = sink.HitArea();
     return entry;
 }
 
@@ -230,16 +233,17 @@ int ColumnFaces(FaceSink& sink, int category, int series, DataItem3D& item, cons
     const int topEntry = s + series;
     const int sideEntry = 2 * s + series;
     if (topsOnly || top == base) {
-        return sink.Face(topFace, topEntry) ? Found(sink, topEntry, category, series, false, item)
-                                            : 0;
+        return sink.Face(topFace, topEntry)
+                   ? Found(sink, topEntry, category, series, ItemArea::FromHit, item)
+                   : 0;
     }
     if (sink.Hitting()) {
         if (sink.Face(front, frontEntry))
-            return Found(sink, frontEntry, category, series, false, item);
+            return Found(sink, frontEntry, category, series, ItemArea::FromHit, item);
         if (sink.Face(side, sideEntry))
-            return Found(sink, sideEntry, category, series, false, item);
+            return Found(sink, sideEntry, category, series, ItemArea::FromHit, item);
         if (sink.Face(topFace, topEntry))
-            return Found(sink, topEntry, category, series, false, item);
+            return Found(sink, topEntry, category, series, ItemArea::FromHit, item);
         return 0;
     }
     sink.Face(topFace, topEntry);
@@ -329,7 +333,7 @@ int Draw3DLines(ChartDocument& document, DataMode3D mode, Point point, int selec
                 return false;
             }
             if (!sink.Face(ribbon, series)) return false;
-            found = Found(sink, series, at, series, false, item);
+            found = Found(sink, series, at, series, ItemArea::FromHit, item);
             return true;
         });
     });
@@ -424,7 +428,7 @@ int Draw3DAreas(ChartDocument& document, DataMode3D mode, Point point, int selec
         AreaSlab slab(sink, series, graph);
         for (const AreaFace face : sink.Hitting() ? kHitOrder : kDrawOrder) {
             if (slab.Face(face)) {
-                found = Found(sink, slab.Entry(face), 0, series, false, item);
+                found = Found(sink, slab.Entry(face), 0, series, ItemArea::FromHit, item);
                 return true;
             }
         }
@@ -531,10 +535,11 @@ int Draw3DSurface(ChartDocument& document, DataMode3D mode, Point point, int sel
     SurfaceFaces faces(sink, graph);
     const int s = faces.Series();
     if (mode == DataMode3D::Hit) {
-        if (faces.Front()) return Found(sink, faces.FrontEntry(), 0, 1, false, item);
+        if (faces.Front()) return Found(sink, faces.FrontEntry(), 0, 1, ItemArea::FromHit, item);
         for (int j = 1; j < s; ++j) {
-            if (faces.RightEnd(j)) return Found(sink, faces.EndEntry(j), 0, j, false, item);
-            if (faces.Strip(j)) return Found(sink, j, 0, j, false, item);
+            if (faces.RightEnd(j))
+                return Found(sink, faces.EndEntry(j), 0, j, ItemArea::FromHit, item);
+            if (faces.Strip(j)) return Found(sink, j, 0, j, ItemArea::FromHit, item);
         }
         return 0;
     }
@@ -585,12 +590,12 @@ int TriangleFaces(FaceSink& sink, int category, int series, DataItem3D& item, co
     const int thirdEntry = 2 * s + series;
     if (sink.Hitting()) {
         if (sink.Face(front, frontEntry))
-            return Found(sink, frontEntry, category, series, true, item);
+            return Found(sink, frontEntry, category, series, ItemArea::AsItWas, item);
         if (deep && sink.Face(right, rightEntry)) {
-            return Found(sink, rightEntry, category, series, true, item);
+            return Found(sink, rightEntry, category, series, ItemArea::AsItWas, item);
         }
         if (deep && sink.Face(third, thirdEntry)) {
-            return Found(sink, thirdEntry, category, series, true, item);
+            return Found(sink, thirdEntry, category, series, ItemArea::AsItWas, item);
         }
         return 0;
     }

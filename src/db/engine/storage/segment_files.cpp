@@ -84,7 +84,8 @@ ResultCode SegmentFiles::CreateNext(const std::string& name, uint64_t identity) 
     if (!error) error = host::Files().SyncFolder(host::ParentFolder(path));
     if (error) {
         files_.pop_back();
-        static_cast<void>(host::Files().Remove(path));
+        DiscardResult(host::Files().Remove(path),
+                      "the creation's own failure is the one to answer");
     }
     return error;
 }

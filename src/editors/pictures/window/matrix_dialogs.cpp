@@ -58,7 +58,7 @@ bool Inside(int16_t value, int16_t count, bool endToo) {
 
 PictureWizardSettingDialog::PictureWizardSettingDialog(int16_t columns, int16_t rows)
     : FormController(nullptr, kSettingForm), columns_(columns), rows_(rows) {
-    SetWindowKind(kDialogWindowKind, false, false, 1);
+    SetWindowKind(kDialogWindowKind, WindowBoxes::None, 1);
 }
 
 bool PictureWizardSettingDialog::OnLoad() {
@@ -118,7 +118,7 @@ InsertRemovePictureDialog::InsertRemovePictureDialog(int16_t columns, int16_t ro
       columns_(columns),
       rows_(rows),
       kind_(kind) {
-    SetWindowKind(kDialogWindowKind, false, false, 1);
+    SetWindowKind(kDialogWindowKind, WindowBoxes::None, 1);
 }
 
 void InsertRemovePictureDialog::SetCurrentCell(int16_t column, int16_t row) {

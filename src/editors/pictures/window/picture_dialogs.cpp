@@ -80,7 +80,7 @@ int16_t TextSizeOfItem(int16_t item, int16_t size) {
 
 EnterTextDialog::EnterTextDialog(TextBlock& block)
     : FormController(nullptr, kTextForm), block_(block), size_(block.size) {
-    SetWindowKind(2, false, false, 1);
+    SetWindowKind(2, WindowBoxes::None, 1);
     fonts_ = FontFamilyNames();
     if (std::ranges::find(fonts_, block.fontName) == fonts_.end()) {
         fonts_.insert(fonts_.begin(), block.fontName);
@@ -150,7 +150,7 @@ ResizePictureDialog::ResizePictureDialog(int16_t width, int16_t height)
       givenHeight_(height),
       width_(width),
       height_(height) {
-    SetWindowKind(2, false, false, 1);
+    SetWindowKind(2, WindowBoxes::None, 1);
 }
 
 bool ResizePictureDialog::OnLoad() {
@@ -186,7 +186,7 @@ std::optional<int16_t> CellSide(int32_t total, int32_t count) {
 
 NewPictureDialog::NewPictureDialog(const PictureSpec* given, PictureLibraryStore& store)
     : FormController(nullptr, kNewPictureForm), store_(store), isNew_(given == nullptr) {
-    SetWindowKind(2, false, false, 1);
+    SetWindowKind(2, WindowBoxes::None, 1);
     if (given != nullptr) {
         spec_ = *given;
         return;

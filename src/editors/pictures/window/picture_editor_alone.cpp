@@ -50,7 +50,7 @@ bool UserAgrees(int16_t item) {
 PictureEditorAloneDialog::PictureEditorAloneDialog(const EditorPicture& picture,
                                                    const String& title)
     : FormController(nullptr, kAloneForm), picture_(picture), document_(DocumentOf(picture)) {
-    SetWindowKind(kAloneWindowKind, true, true, 1);
+    SetWindowKind(kAloneWindowKind, WindowBoxes::Resizable | WindowBoxes::Zoomable, 1);
     SetTitle(title);
 }
 

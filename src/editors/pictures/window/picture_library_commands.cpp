@@ -83,7 +83,7 @@ bool PictureLibraryWindow::AddPicture(const PictureSpec& spec, Handle picture,
                         .matrixDefined = spec.matrix});
     BuildNameList();
     SelectIndex(store_.Count() - 1);
-    SelectEntry(true);
+    SelectEntry(Reload::Always);
     return true;
 }
 
@@ -126,7 +126,7 @@ ByteVector AskPictureDocument(std::string& name) {
     int32_t count = size;
     const bool read =
         size > 0 && file->Read(document.data(), count) == FileResult{} && count == size;
-    file->Close();
+    DiscardResult(file->Close(), "only read: closing it loses nothing");
     return read ? PictureOfDocument(document) : ByteVector{};
 }
 
@@ -200,7 +200,7 @@ void PictureLibraryWindow::Discard() {
     if (document_ == nullptr || !document_->IsEditing()) return;
     document_->EndEdit(EndEditing::Discard, Ports::Dispose);
     shown_ = -1;
-    SelectEntry(true);
+    SelectEntry(Reload::Always);
 }
 
 // The dialog shows the shown picture's name, id, whole size and matrix; what the user changes there
@@ -351,7 +351,7 @@ void PictureLibraryWindow::DeleteEntry() {
                   "the picture is gone even when the list is not written");
     BuildNameList();
     SelectIndex(std::max(selected - 1, 0));
-    SelectEntry(true);
+    SelectEntry(Reload::Always);
 }
 
 bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
@@ -361,7 +361,7 @@ bool PictureLibraryWindow::RunLibraryCommand(int32_t command, int32_t value) {
             const auto* item = dynamic_cast<PictureThumbnailItem*>(thumbnails_.GetAt(value));
             if (item == nullptr) break;
             SelectIndex(item->GetIndex());
-            SelectEntry(false);
+            SelectEntry(Reload::IfAnotherEntry);
             break;
         }
         case kSortByName: SortByName(); break;

@@ -70,9 +70,9 @@ void PictureLibraryWindow::UpdateSettings(int index, Acceptance acceptance) {
     WritePictureSettings(StructureResourceFile, id, settings);
 }
 
-void PictureLibraryWindow::SelectEntry(bool force) {
+void PictureLibraryWindow::SelectEntry(Reload reload) {
     const int selected = SelectedIndex();
-    if (selected == shown_ && !force && document_ != nullptr) return;
+    if (selected == shown_ && reload == Reload::IfAnotherEntry && document_ != nullptr) return;
     ShowEntry(Drop::Document);
     shown_ = selected;
     cellView_ = false;
@@ -172,7 +172,7 @@ void PictureLibraryWindow::EditCopy() {
     if (bytes.empty()) return;
     DiscardResult(TheClipboard->Clear(), "the scrap is rewritten next");
     TheClipboard->PutData(kLibraryPictureType, bytes.data(), static_cast<int32_t>(bytes.size()));
-    SelectEntry(true);
+    SelectEntry(Reload::Always);
     FollowClipboard();
 }
 

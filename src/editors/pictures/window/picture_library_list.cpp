@@ -188,7 +188,7 @@ void PictureLibraryWindow::SelectIndex(int index) {
 void PictureLibraryWindow::OnObjectChanged(const String& object, int16_t) {
     if (object.EqualsCString(library_form::kNameList)) {
         TakeEditedNames();
-        return SelectEntry(false);
+        return SelectEntry(Reload::IfAnotherEntry);
     }
     if (object.EqualsCString(library_form::kThumbnailView)) {
         return SetView(GetLong(library_form::kThumbnailView) != 0 ? LibraryView::Thumbnails

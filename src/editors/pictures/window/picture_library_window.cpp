@@ -51,7 +51,7 @@ PictureLibraryWindow::PictureLibraryWindow(int16_t requestedId, EngineTask* task
       store_(StructureResourceFile),
       requestedId_(requestedId),
       task_(task) {
-    SetWindowKind(kLibraryWindowKind, false, false, 1);
+    SetWindowKind(kLibraryWindowKind, WindowBoxes::None, 1);
     store_.AddCompanionType(kPictureSettingsType);
     settings_ = ReadLibraryWindowSettings(StructureResourceFile, CurrentUserNumber);
     InitHierList(&names_, PresetSelection::Yes, library_form::kNameLength);
@@ -130,7 +130,7 @@ bool PictureLibraryWindow::OnLoadDone() {
     ShowView();
     const int requested = store_.IndexOfId(requestedId_);
     SelectIndex(requested >= 0 ? requested : 0);
-    SelectEntry(true);
+    SelectEntry(Reload::Always);
     if (palette_ != nullptr) palette_->InvalidateAll(Redraw::Later);
     FollowClipboard();
     return true;
@@ -175,7 +175,7 @@ void PictureLibraryWindow::ReloadSelected() {
     if (document_ != nullptr && document_->IsEditing()) return;
     DropDocument();
     shown_ = -1;
-    SelectEntry(true);
+    SelectEntry(Reload::Always);
 }
 
 void PictureLibraryWindow::RemoveEntryById(int16_t id) {
@@ -188,7 +188,7 @@ void PictureLibraryWindow::RemoveEntryById(int16_t id) {
     store_.RemoveEntryForId(id);
     BuildNameList();
     SelectIndex(std::max(index - 1, 0));
-    SelectEntry(true);
+    SelectEntry(Reload::Always);
 }
 
 namespace {

@@ -69,6 +69,8 @@ public:
 private:
     enum class Drop { Keep, Document };
     enum class Playing { Start, Stop };
+    // When SelectEntry loads the selected entry: only when another is shown, or always.
+    enum class Reload { IfAnotherEntry, Always };
     // The names and the thumbnails, both in the order of the names.
     void BuildNameList();
     // Builds the list again in the order of the current names, keeping the selection.
@@ -81,7 +83,7 @@ private:
     int SelectedIndex();
     void SelectIndex(int index);
     // Shows the selected entry in the editor, saving the one shown before.
-    void SelectEntry(bool force);
+    void SelectEntry(Reload reload);
     // Saves the shown picture into its resource, and with Drop::Document forgets it.
     void ShowEntry(Drop drop);
     void SaveShownPicture();

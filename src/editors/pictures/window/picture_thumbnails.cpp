@@ -90,7 +90,7 @@ void PictureThumbnailPane::DrawCell(GdiPort& port, BaseObject* item, bool select
     const Text255 id(std::to_string(store_.IdAt(thumbnail->GetIndex())), TextEncoding::Mac);
     port.DrawTextInRect(id, text_align::kCentre, text_align::kTop,
                         RectShape(kBoxLeft - 1, kTileHeight - kIdBelow, kTileWidth - 8, kIdHeight),
-                        false);
+                        BoxText::Wrapped);
 }
 
 void PictureThumbnailPane::UpdateContents(int32_t flag) {

@@ -28,6 +28,7 @@ constexpr EventKind kIdle = EventKind{18};
 constexpr EventKind kMayAccept = EventKind{19};  // answer in the message: 1 refuses
 constexpr EventKind kBeginRecord = EventKind{21};
 constexpr EventKind kLeaveRecord = EventKind{22};
+constexpr EventKind kFirstRequest = EventKind{30};  // this kind and every one above it
 constexpr EventKind kTakeValues = EventKind{31};
 constexpr EventKind kRedrawChanged = EventKind{32};
 constexpr EventKind kOutsideCall = EventKind{33};
@@ -47,7 +48,7 @@ constexpr bool IsToolboxEvent(EventKind kind) {
 }
 // From kind 30 on, the kinds are requests that the form runtime makes of its windows.
 constexpr bool IsFormRequest(EventKind kind) {
-    return static_cast<int>(kind) >= 30;
+    return static_cast<int>(kind) >= static_cast<int>(form_window_event::kFirstRequest);
 }
 
 // Handles one event for the window; internal events answer in the event's message. Yields:

@@ -87,7 +87,7 @@ FileResult FileObject::CopyContentsTo(FileObject& target) {
         if (const FileResult result = Open(FileOpenMode::Read)) return result;
     }
     const int32_t size = GetSize();
-    FileResult result = size < 0 ? kFileSystemFailure : 0;
+    FileResult result = size < 0 ? kFileSystemFailure : kNoError;
     Ptr buffer = nullptr;
     if (result == 0) {
         buffer = HandleManager::NewPtr(std::clamp(size, 1, kLargestCopyBuffer));

@@ -5,7 +5,8 @@
 // A file's path has no extension: its full name on disk adds the one that the type map gives for
 // its file type. A folder's path ends with a backslash. Paths are in the Windows code page.
 //
-// File results are 0 or one of the codes below; nothing throws and nothing yields.
+// File results are kNoError or one of the codes below, in the result type that a caller cannot
+// drop unawares; nothing throws and nothing yields.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,14 @@
 #include "foundation/classlib/base_object.h"
 #include "foundation/classlib/text/text_encoding.h"
 #include "platform/four_char_code.h"
+#include "platform/result_code.h"
 
 namespace kz {
 
 class FileStream;
 
-using FileResult = int32_t;
+// The results of the file operations, with codes of their own below.
+using FileResult = ResultCode;
 
 constexpr FileResult kFileSystemFailure = -1;  // also a failed position or size query
 constexpr FileResult kFileNotAvailable = -2;   // the operation is not for this class
@@ -108,7 +111,7 @@ public:
     [[nodiscard]] virtual FileResult Create(IfFileExists ifExists) = 0;
     [[nodiscard]] virtual FileResult Delete() = 0;
     [[nodiscard]] virtual FileResult Open(FileOpenMode mode) = 0;
-    virtual FileResult Close() = 0;
+    [[nodiscard]] virtual FileResult Close() = 0;
     // `count` becomes the number of bytes read; kFileEnd when that is fewer than asked.
     [[nodiscard]] virtual FileResult Read(void* buffer, int32_t& count) = 0;
     [[nodiscard]] virtual FileResult Write(const void* bytes, int32_t count) = 0;
@@ -124,8 +127,8 @@ public:
     // Copy the whole file. Any failure of reading or writing fails the copy.
     [[nodiscard]] virtual FileResult CopyTo(FileObject& target, IfFileExists ifExists) = 0;
     [[nodiscard]] virtual FileResult CopyToNamed(std::string_view name, IfFileExists ifExists) = 0;
-    virtual FileResult QueryExtra(int32_t, int32_t) { return kFileNotAvailable; }
-    virtual FileResult QueryState() { return kFileNotAvailable; }
+    [[nodiscard]] virtual FileResult QueryExtra(int32_t, int32_t) { return kFileNotAvailable; }
+    [[nodiscard]] virtual FileResult QueryState() { return kFileNotAvailable; }
     virtual bool IsRemote() const { return false; }
 
     FourCharCode GetFileType() const { return fileType_; }

@@ -23,22 +23,26 @@ public:
     // Closes an open file, then tells the server that the object is gone.
     ~RemoteFile() override;
 
-    FileResult Create(IfFileExists ifExists) override;
-    FileResult Delete() override;
-    FileResult Open(FileOpenMode mode) override;
-    FileResult Close() override;
+    [[nodiscard]] FileResult Create(IfFileExists ifExists) override;
+    [[nodiscard]] FileResult Delete() override;
+    [[nodiscard]] FileResult Open(FileOpenMode mode) override;
+    [[nodiscard]] FileResult Close() override;
     // `count` becomes the number of bytes that arrived; the server's error, or kFileEnd when the
     // reply falls short.
-    FileResult Read(void* buffer, int32_t& count) override;
-    FileResult Write(const void* bytes, int32_t count) override;
+    [[nodiscard]] FileResult Read(void* buffer, int32_t& count) override;
+    [[nodiscard]] FileResult Write(const void* bytes, int32_t count) override;
     int32_t GetPosition() override;
-    FileResult SetPosition(int32_t position) override;
-    FileResult SkipBy(int32_t distance) override;
+    [[nodiscard]] FileResult SetPosition(int32_t position) override;
+    [[nodiscard]] FileResult SkipBy(int32_t distance) override;
     int32_t GetSize() override;
-    FileResult SetSize(int32_t size) override;
+    [[nodiscard]] FileResult SetSize(int32_t size) override;
     // Copies go through the local side's CopyFrom.
-    FileResult CopyTo(FileObject&, IfFileExists) override { return kFileNotAvailable; }
-    FileResult CopyToNamed(std::string_view, IfFileExists) override { return kFileNotAvailable; }
+    [[nodiscard]] FileResult CopyTo(FileObject&, IfFileExists) override {
+        return kFileNotAvailable;
+    }
+    [[nodiscard]] FileResult CopyToNamed(std::string_view, IfFileExists) override {
+        return kFileNotAvailable;
+    }
     bool IsRemote() const override { return true; }
 
 protected:

@@ -132,7 +132,7 @@ FileResult Win32File::Close() {
     const bool flushed = !IsWritableState(GetState()) || win32::FlushFileBuffers(*file_);
     file_ = nullptr;
     SetState(FileState::Closed);
-    return flushed ? 0 : kFileNotClosed;
+    return flushed ? kNoError : kFileNotClosed;
 }
 
 FileResult Win32File::Read(void* buffer, int32_t& count) {
@@ -147,7 +147,7 @@ FileResult Win32File::Read(void* buffer, int32_t& count) {
         return LastFailure() == 0 ? kFileSystemFailure : LastFailure();
     }
     count = static_cast<int32_t>(*read);
-    return count < asked ? kFileEnd : 0;
+    return count < asked ? kFileEnd : kNoError;
 }
 
 FileResult Win32File::Write(const void* bytes, int32_t count) {
@@ -188,7 +188,8 @@ int32_t Win32File::GetSize() {
     const auto query =
         win32::CreateFileA(FullName(kFileNameCapacity), win32::FileAccess::Read,
                            win32::FileSharing::ReadWrite, win32::FileDisposition::OpenExisting);
-    return query ? SizeAsResult(win32::GetFileSize(*query)) : kFileSystemFailure;
+    if (!query) return kFileSystemFailure;
+    return SizeAsResult(win32::GetFileSize(*query));
 }
 
 FileResult Win32File::SetSize(int32_t size) {

@@ -20,23 +20,23 @@ public:
     // Closes an open file.
     ~Win32File() override;
 
-    FileResult Create(IfFileExists ifExists) override;
-    FileResult Delete() override;
-    FileResult Open(FileOpenMode mode) override;
-    FileResult Close() override;
-    FileResult Read(void* buffer, int32_t& count) override;
-    FileResult Write(const void* bytes, int32_t count) override;
+    [[nodiscard]] FileResult Create(IfFileExists ifExists) override;
+    [[nodiscard]] FileResult Delete() override;
+    [[nodiscard]] FileResult Open(FileOpenMode mode) override;
+    [[nodiscard]] FileResult Close() override;
+    [[nodiscard]] FileResult Read(void* buffer, int32_t& count) override;
+    [[nodiscard]] FileResult Write(const void* bytes, int32_t count) override;
     int32_t GetPosition() override;
-    FileResult SetPosition(int32_t position) override;
-    FileResult SkipBy(int32_t distance) override;
+    [[nodiscard]] FileResult SetPosition(int32_t position) override;
+    [[nodiscard]] FileResult SkipBy(int32_t distance) override;
     int32_t GetSize() override;
-    FileResult SetSize(int32_t size) override;
-    FileResult CopyTo(FileObject& target, IfFileExists ifExists) override;
-    FileResult CopyToNamed(std::string_view name, IfFileExists ifExists) override;
+    [[nodiscard]] FileResult SetSize(int32_t size) override;
+    [[nodiscard]] FileResult CopyTo(FileObject& target, IfFileExists ifExists) override;
+    [[nodiscard]] FileResult CopyToNamed(std::string_view name, IfFileExists ifExists) override;
 
 private:
-    FileResult OpenInMode(FileOpenMode mode);
-    FileResult MoveTo(int64_t distance, win32::SeekOrigin origin);
+    [[nodiscard]] FileResult OpenInMode(FileOpenMode mode);
+    [[nodiscard]] FileResult MoveTo(int64_t distance, win32::SeekOrigin origin);
 
     win32::FileHandle file_;
 };

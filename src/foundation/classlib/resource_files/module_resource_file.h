@@ -39,7 +39,7 @@ public:
     void SetResourceName(FourCharCode, int16_t, const String&) override {}
     bool SetResourceSize(ResourceHandle, int32_t) override { return false; }
     void WriteResource(ResourceHandle) override {}
-    int32_t Flush() override { return kNotImplemented; }
+    [[nodiscard]] ResultCode Flush() override { return kNotImplemented; }
 
     ResourceHandle GetResource(FourCharCode, int16_t, uint8_t*) override { return nullptr; }
     // Indexes count in the order in which the module lists the names.

@@ -11,6 +11,7 @@
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/text_utilities.h"
 
 namespace kz {
@@ -64,10 +65,8 @@ std::string_view PackedResourceFile::Entry::Name() const {
 }
 
 void PackedResourceFile::Entry::SetName(std::string_view macText) {
-    const size_t length = std::min(macText.size(), kLongestName);
     name.fill(0);
-    name[0] = static_cast<uint8_t>(length);
-    std::memcpy(name.data() + 1, macText.data(), length);
+    PStringRef(name.data(), kLongestName).Assign(macText);
 }
 
 PackedResourceFile::PackedResourceFile(Handle image, PackedImage start) : image_(image) {
@@ -86,7 +85,8 @@ PackedResourceFile::PackedResourceFile(const void* image, int32_t size)
 }
 
 PackedResourceFile::~PackedResourceFile() {
-    if (valid_ && changed_ && !readOnly_) static_cast<void>(Flush());
+    if (valid_ && changed_ && !readOnly_)
+        DiscardResult(Flush(), "no one is left to tell: callers that must know flush");
     for (auto& [type, ids] : index_) {
         for (auto& [id, entry] : ids) HandleManager::DisposeHandle(entry->block);
     }
@@ -304,13 +304,13 @@ std::optional<int32_t> PackedResourceFile::AppendEntryRecord(Handle written, Ent
     return position + kEntryHeaderSize;
 }
 
-int32_t PackedResourceFile::Flush() {
+ResultCode PackedResourceFile::Flush() {
     if (!valid_) return kPackedFileInvalid;
-    if (readOnly_ || !changed_) return 0;
+    if (readOnly_ || !changed_) return kNoError;
 
     const Handle written = HandleManager::NewHandleClear(kHeaderSize);
     if (written == nullptr) return kPackedFlushNoMemory;
-    int32_t result = 0;
+    ResultCode result = kNoError;
     int32_t entries = 0;
     std::vector<std::pair<Entry*, int32_t>> newOffsets;
     const ImageBytes old = LockImage();

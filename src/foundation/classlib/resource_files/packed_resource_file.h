@@ -69,7 +69,7 @@ public:
     bool SetResourceSize(ResourceHandle resource, int32_t size) override;
     void WriteResource(ResourceHandle resource) override;
     // 0, kPackedFlushNoMemory with the image as it was, or kPackedFileInvalid.
-    int32_t Flush() override;
+    [[nodiscard]] ResultCode Flush() override;
 
     ResourceHandle GetResource(FourCharCode type, int16_t id, uint8_t* found) override;
     ResourceHandle GetIndResource(FourCharCode type, int32_t index, uint8_t* found) override;

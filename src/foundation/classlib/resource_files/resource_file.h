@@ -66,7 +66,7 @@ public:
     // Marks the data as changed, so that the next Flush writes it.
     virtual void WriteResource(ResourceHandle resource) = 0;
     // Writes the changes back.
-    virtual int32_t Flush() = 0;
+    [[nodiscard]] virtual ResultCode Flush() = 0;
 
     // Getting ----------------------------------------------------------------------------------
 

@@ -66,7 +66,7 @@ ToolboxResourceFile::ToolboxResourceFile(const FolderRef& folder, IfResourceFile
 }
 
 ToolboxResourceFile::~ToolboxResourceFile() {
-    if (IsOpen()) static_cast<void>(Flush());
+    if (IsOpen()) DiscardResult(Flush(), "no one is left to tell: callers that must know flush");
     if (ownsFile_ && IsOpen()) toolbox::CloseResourceFile(file_);
 }
 
@@ -85,7 +85,7 @@ void ToolboxResourceFile::SetFileNumber(ResourceFileRef file) {
     if (file == file_) return;
     ForgetCachedStringList();
     if (IsOpen()) {
-        static_cast<void>(Flush());
+        DiscardResult(Flush(), "the file is given up: callers that must know flush first");
         if (ownsFile_) toolbox::CloseResourceFile(file_);
     }
     ownsFile_ = false;
@@ -176,7 +176,7 @@ void ToolboxResourceFile::WriteResource(ResourceHandle resource) {
     if (!ResourceCallFailed()) toolbox::WriteResource(resource);
 }
 
-int32_t ToolboxResourceFile::Flush() {
+ResultCode ToolboxResourceFile::Flush() {
     if (!IsOpen()) return kResourceFileNotOpen;
     toolbox::UpdateResourceFile(file_);
     return toolbox::ResourceError();

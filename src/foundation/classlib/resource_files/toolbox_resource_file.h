@@ -39,7 +39,7 @@ public:
     void SetResourceName(FourCharCode type, int16_t id, const String& name) override;
     bool SetResourceSize(ResourceHandle resource, int32_t size) override;
     void WriteResource(ResourceHandle resource) override;
-    int32_t Flush() override;
+    [[nodiscard]] ResultCode Flush() override;
 
     // 'PICT' resources come through toolbox::GetPicture.
     ResourceHandle GetResource(FourCharCode type, int16_t id, uint8_t* found) override;

@@ -118,7 +118,7 @@ void LabelsEditor::ReactTo(const std::string& object) {
         InvalidateDesignArea();
     } else if (object == "b_CopyText") {
         SaveLabelUndo(document_);
-        SelectAllElements(document_, false);
+        DeselectAllElements(document_);
         AddTextElement(document_, StaticText(), FreeCorner(), NewElementLook());
     } else if (object == "b_AddField") {
         const std::optional<LabelFieldChoice> chosen = SelectedLabelField(&fields);

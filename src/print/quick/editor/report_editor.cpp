@@ -335,38 +335,45 @@ void QuickReportWindow::Layout() {
     const int upperBottom = listTop + kUpperHeight;
     int left = kMargin;
     captions_[0]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kFieldListWidth},
-                           false);
+                           FrameRedraw::None);
     if (fields_ != nullptr)
-        fields_->SetFrame({listTop, left, upperBottom, left + kFieldListWidth}, false);
+        fields_->SetFrame({listTop, left, upperBottom, left + kFieldListWidth}, FrameRedraw::None);
     left += kFieldListWidth + kMargin;
-    captions_[1]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSortListWidth}, false);
+    captions_[1]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSortListWidth},
+                           FrameRedraw::None);
     if (sortOrder_ != nullptr) {
-        sortOrder_->SetFrame({listTop, left, upperBottom, left + kSortListWidth}, false);
+        sortOrder_->SetFrame({listTop, left, upperBottom, left + kSortListWidth},
+                             FrameRedraw::None);
     }
     left += kSortListWidth + kMargin;
-    captions_[2]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSwitchWidth}, false);
+    captions_[2]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSwitchWidth},
+                           FrameRedraw::None);
     int top = listTop;
     for (LookItem* kind : kinds_) {
         if (kind != nullptr)
-            kind->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth}, false);
+            kind->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth},
+                           FrameRedraw::None);
         top += kSwitchHeight + 4;
     }
     left += kSwitchWidth + kMargin;
-    captions_[3]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSwitchWidth}, false);
+    captions_[3]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSwitchWidth},
+                           FrameRedraw::None);
     top = listTop;
     for (LookItem* item : {automaticWidth_, repeatValues_, sorted_}) {
         if (item != nullptr)
-            item->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth}, false);
+            item->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth},
+                           FrameRedraw::None);
         top += kSwitchHeight + 4;
     }
     // The bars overlap the grid's frame by a pixel, so that their edges and the grid's meet.
     const Rect area(upperBottom + kMargin, kMargin, port.bottom - kMargin, port.right - kMargin);
     const int barsLeft = area.right - kScrollBarWidth;
     const int barsTop = area.bottom - kScrollBarWidth;
-    grid_->SetFrame({area.top, area.left, barsTop + 1, barsLeft + 1}, false);
+    grid_->SetFrame({area.top, area.left, barsTop + 1, barsLeft + 1}, FrameRedraw::None);
     if (horizontalBar_ != nullptr && verticalBar_ != nullptr) {
-        horizontalBar_->SetFrame({barsTop, area.left, area.bottom, barsLeft + 1}, false);
-        verticalBar_->SetFrame({area.top, barsLeft, barsTop + 1, area.right}, false);
+        horizontalBar_->SetFrame({barsTop, area.left, area.bottom, barsLeft + 1},
+                                 FrameRedraw::None);
+        verticalBar_->SetFrame({area.top, barsLeft, barsTop + 1, area.right}, FrameRedraw::None);
     }
     grid_->UpdateScrollBars();
     toolbox::InvalidateRect(port);

@@ -159,7 +159,8 @@ void ResFileDeleteResource(FourCharCode type, ResourceId id) {
     ResFileRemoveResourceById(type, id);
     NameList list(CurrentMap().Find(kNameListKey));
     if (std::erase_if(list.Of(type), [id](const NamedId& named) { return named.id == id; }) > 0) {
-        static_cast<void>(list.SaveIn(*CurrentFile()));
+        DiscardResult(list.SaveIn(*CurrentFile()),
+                      "a failure is kept as the file's resource error");
     }
 }
 

@@ -90,7 +90,7 @@ void NamedCommand::ApplyMemberValue(ValueBase* value, int32_t number) {
     if (leader_->value_) leader_->value_->SetLong(id_);
 }
 
-void NamedCommand::SetValue(Pane* source, ValueBase* value, bool adopt, Redraw notify) {
+void NamedCommand::SetValue(Pane* source, ValueBase* value, Adoption adoption, Redraw notify) {
     NotifyChanged(source, Redraw::Later);
     const int32_t number = value != nullptr ? value->GetLong() : 0;
     if (radioLeader_) {
@@ -101,7 +101,7 @@ void NamedCommand::SetValue(Pane* source, ValueBase* value, bool adopt, Redraw n
     if (value == value_.get()) return;
     if (value == nullptr) {
         value_.reset();
-    } else if (adopt) {
+    } else if (adoption == Adoption::Adopt) {
         value_.reset(value);
     } else {
         value_ = value->Clone();
@@ -122,7 +122,7 @@ void NamedCommand::SetLong(Pane* source, int32_t number, Redraw notify) {
     if (radioLeader_ || leader_ != nullptr) {
         if (IsLong(value_.get()) && !value_->IsNull() && value_->GetLong() == number) return;
         LongValueBox temporary(number);
-        SetValue(source, &temporary, false, notify);
+        SetValue(source, &temporary, Adoption::Copy, notify);
         return;
     }
     const bool unchanged = IsLong(value_.get()) && !value_->IsNull() && value_->GetLong() == number;

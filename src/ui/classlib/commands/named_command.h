@@ -40,6 +40,10 @@ constexpr int32_t kMixed = 2;
 // The value of a radio leader whose members all show the mixed state.
 constexpr int32_t kMixedRadioValue = -98;
 
+// Whether NamedCommand::SetValue takes the value it is given (which the caller then no longer
+// owns) or keeps a copy.
+enum class Adoption : uint8_t { Copy, Adopt };
+
 class NamedCommand final : public BaseObject {
 public:
     // Enabled, with no value, no choices, no leader and no members.
@@ -68,7 +72,7 @@ public:
     // rules apply; then the command keeps `value` (adopting it, or a copy) unless it is its own
     // value already, in which case it stops there. With `notify` set every observer, the source
     // too, hears of it again with that redraw flag.
-    void SetValue(Pane* source, ValueBase* value, bool adopt, Redraw notify);
+    void SetValue(Pane* source, ValueBase* value, Adoption adoption, Redraw notify);
     // Notifies only when something changed. Commands of a radio group go through SetValue.
     void SetLong(Pane* source, int32_t number, Redraw notify);
     void SetText(Pane* source, const String& text, Redraw notify);

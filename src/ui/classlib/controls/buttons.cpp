@@ -107,7 +107,8 @@ void CheckBoxControl::UpdateFromCommand() {
     Control::UpdateFromCommand();
     NamedCommand* command = GetCommand();
     if (command == nullptr || IsLongValue(command->GetValue())) return;
-    command->SetValue(this, NewLongFrom(command->GetValue()).release(), true, Redraw::Later);
+    command->SetValue(this, NewLongFrom(command->GetValue()).release(), Adoption::Adopt,
+                      Redraw::Later);
 }
 
 void CheckBoxControl::Draw(GdiPort& port) {
@@ -390,7 +391,7 @@ bool ButtonControl::TrackGroup(const PanePoint&) {
     if (group == nullptr || GetParent() == nullptr) return false;
     ButtonControl* head = GroupHead();
     if (!IsLongValue(group->GetValue())) {
-        group->SetValue(this, NewLongFrom(nullptr, head->GetCommandId()).release(), true,
+        group->SetValue(this, NewLongFrom(nullptr, head->GetCommandId()).release(), Adoption::Adopt,
                         Redraw::Later);
     }
     ButtonControl* selected = nullptr;
@@ -423,7 +424,7 @@ bool ButtonControl::TrackGroup(const PanePoint&) {
     });
     if (hovered != nullptr) {
         group->GetValue()->SetLong(hovered->GetCommandId());
-        group->SetValue(this, group->GetValue(), false, Redraw::Later);
+        group->SetValue(this, group->GetValue(), Adoption::Copy, Redraw::Later);
         ShowMemberState(hovered, look_state::kOn);
         if (selected != nullptr && selected != hovered)
             ShowMemberState(selected, look_state::kNormal);
@@ -440,14 +441,15 @@ void ButtonControl::BindGroup(int32_t groupId) {
     groupCommand_ = group;
     group->BindPane(this);
     if (IsLongValue(group->GetValue())) return;
-    group->SetValue(nullptr, NewLongFrom(nullptr, GetCommandId()).release(), true, Redraw::Later);
+    group->SetValue(nullptr, NewLongFrom(nullptr, GetCommandId()).release(), Adoption::Adopt,
+                    Redraw::Later);
     NamedCommand* own = GetCommand();
     if (own == nullptr) return;
     if (IsLongValue(own->GetValue())) {
         own->GetValue()->SetLong(look_state::kOn);
-        own->SetValue(nullptr, own->GetValue(), true, Redraw::Later);
+        own->SetValue(nullptr, own->GetValue(), Adoption::Adopt, Redraw::Later);
     } else {
-        own->SetValue(nullptr, NewLongFrom(nullptr, look_state::kOn).release(), true,
+        own->SetValue(nullptr, NewLongFrom(nullptr, look_state::kOn).release(), Adoption::Adopt,
                       Redraw::Later);
     }
 }

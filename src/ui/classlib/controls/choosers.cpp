@@ -106,7 +106,7 @@ void ChooserControl::DrawSwatch(GdiPort& port, const RectShape& rect) {
 void ChooserControl::DrawName(GdiPort& port, const String& name, const RectShape& rect) {
     port.UseLookFont(font_role::kField);
     port.SetTextRole(color_role::kBlack);
-    port.DrawTextInRect(name, text_align::kLeft, text_align::kMiddle, rect, false);
+    port.DrawTextInRect(name, text_align::kLeft, text_align::kMiddle, rect, BoxText::Wrapped);
 }
 
 void ChooserControl::PopUp(Menu& menu) {

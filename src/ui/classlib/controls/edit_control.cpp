@@ -242,7 +242,7 @@ void EditControl::UpdateFromCommand() {
     if (old != nullptr && old->GetKind() == ValueKind::String) return;
     auto text = std::make_unique<Text255>();
     if (old != nullptr) old->FormatTo(*text);
-    command->SetValue(this, text.release(), true, Redraw::Later);
+    command->SetValue(this, text.release(), Adoption::Adopt, Redraw::Later);
 }
 
 Pane* EditControl::Clone(ContainerPane* parent, GdiPort* port) {

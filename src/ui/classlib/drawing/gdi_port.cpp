@@ -60,9 +60,9 @@ GdiPort::~GdiPort() {
 }
 
 void GdiPort::AttachPane(Pane*) {}
-void GdiPort::BlitToRegion(const RegionShape&, bool) {}
-void GdiPort::BlitToRect(const RectShape&, bool) {}
-void GdiPort::BlitAll(bool) {}
+void GdiPort::BlitToRegion(const RegionShape&, AfterBlit) {}
+void GdiPort::BlitToRect(const RectShape&, AfterBlit) {}
+void GdiPort::BlitAll(AfterBlit) {}
 void GdiPort::EndDrawing() {}
 
 void GdiPort::ReleaseDc() {
@@ -161,7 +161,7 @@ void GdiPort::DrawLookBackground(int16_t part, int16_t state, int32_t left, int3
     if (title == nullptr) return;
     SetTextRole(kTitleRole);
     DrawStringTruncated(*title, text_align::kLeft, text_align::kMiddle, left, top, width, height,
-                        false);
+                        BoxText::Wrapped);
 }
 
 // --- Origin
@@ -283,6 +283,14 @@ void GdiPort::ClipToRect(const RectShape& rect, ClipMode mode) {
     const auto right = static_cast<int32_t>(left + rect.GetWidth() * sx);
     const auto bottom = static_cast<int32_t>(top + rect.GetHeight() * sy);
     ApplyClip(ClampedRect(top, left, bottom, right), mode);
+}
+
+void GdiPort::ClipToRegion(const RegionShape& region, ClipMode mode) {
+    const double sx = scaleActive_ ? scaleX_ : 1.0;
+    const double sy = scaleActive_ ? scaleY_ : 1.0;
+    const auto left = static_cast<int32_t>(region.GetLeft() * sx + originX_);
+    const auto top = static_cast<int32_t>(region.GetTop() * sy + originY_);
+    ApplyClip(region.GetRegion().Moved(left - region.GetLeft(), top - region.GetTop()), mode);
 }
 
 void GdiPort::ClipToDeviceRect(const RectShape& rect, ClipMode mode) {

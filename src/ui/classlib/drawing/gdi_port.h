@@ -16,8 +16,8 @@
 //   port.RestoreClip();
 //
 // States: detached (no device context; drawing is not supported), attached (AttachDc), and, for
-// an OffscreenPort, offscreen (drawing into a bitmap of the attached pane until a blit without
-// keep, EndDrawing, ReleaseDc or destruction). ReleaseDc keeps the context but forgets every
+// an OffscreenPort, offscreen (drawing into a bitmap of the attached pane until a blit back to
+// the window, EndDrawing, ReleaseDc or destruction). ReleaseDc keeps the context but forgets every
 // pushed origin, saved clip and pen position. A saved clip is either a region or "no clip", and
 // restoring gives back exactly that: a context that had no clip region has none again.
 //
@@ -93,6 +93,10 @@ enum class FillOutline { Drawn, Hollow };
 // The two figures the device draws itself.
 enum class DeviceFigure { Rectangle, Oval };
 
+// How DrawStringTruncated fits a text into its box: words wrapped onto lines, or one line cut
+// before an ellipsis.
+enum class BoxText : uint8_t { Wrapped, CutWithEllipsis };
+
 // Text alignment in DrawStringTruncated: horizontal 0 left, 1 centre, 2 right; vertical 0 top,
 // 1 centre, 2 bottom; 3 centres on either axis.
 namespace text_align {
@@ -109,6 +113,9 @@ constexpr int16_t kCentreToo = 3;
 enum class ClipSuppression : uint8_t { None, InsideBounds };
 // Whether a new clip takes the place of the current one or is intersected with it.
 enum class ClipMode : uint8_t { Replace, Intersect };
+// What an offscreen port does once it has copied its bitmap to the window: draw on the window
+// again, or go on drawing offscreen.
+enum class AfterBlit : uint8_t { BackToWindow, StayOffscreen };
 
 // Icon drawing modes of DrawColorIcon.
 enum class IconMode : int16_t { Normal = 0, Dimmed = 1, DimmedEngraved = 2, ShapeOnly = 3 };
@@ -135,10 +142,10 @@ public:
     // Starts drawing the pane into an offscreen bitmap (OffscreenPort); nothing here.
     virtual void AttachPane(Pane* pane);
     // Copy the offscreen bitmap to the window: within a region, a rectangle or all of it. With
-    // `keep` offscreen drawing goes on. Nothing here.
-    virtual void BlitToRegion(const RegionShape& region, bool keep);
-    virtual void BlitToRect(const RectShape& rect, bool keep);
-    virtual void BlitAll(bool keep);
+    // AfterBlit::StayOffscreen offscreen drawing goes on. Nothing here.
+    virtual void BlitToRegion(const RegionShape& region, AfterBlit after);
+    virtual void BlitToRect(const RectShape& rect, AfterBlit after);
+    virtual void BlitAll(AfterBlit after);
     // Keeps the context and resets the drawing state (see the header comment).
     virtual void ReleaseDc();
     // Drops an offscreen bitmap without copying it. Nothing here.
@@ -188,8 +195,11 @@ public:
     void RestoreClip();
     // `rect` is in the pane's coordinates, null for the whole pane; the port's origin is not used.
     void ClipToPane(const Pane& pane, const RectShape* rect, ClipMode mode);
+    // `rect` and `region` are in the port's coordinates.
     void ClipToRect(const RectShape& rect, ClipMode mode);
-    void ClipToRegion(RegionShape& region, ClipMode mode);
+    // The region's corner goes where the port puts a point; under a scale its outline keeps its
+    // size, as a region's does on every SetSize.
+    void ClipToRegion(const RegionShape& region, ClipMode mode);
     // No origin or scale applied.
     void ClipToDeviceRect(const RectShape& rect, ClipMode mode);
     void SetClipRegion(const RegionShape& region, ClipMode mode);
@@ -332,9 +342,9 @@ public:
     void SaveTextState() {}
     void RestoreTextState() {}
     void DrawStringTruncated(const String& text, int16_t horizontal, int16_t vertical, int32_t left,
-                             int32_t top, int32_t width, int32_t height, bool ellipsis);
+                             int32_t top, int32_t width, int32_t height, BoxText fit);
     void DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
-                        const RectShape& rect, bool ellipsis);
+                        const RectShape& rect, BoxText fit);
 
     // The grow-box icon and the font records that no port uses; at the class library's shutdown.
     static void ReleaseSharedObjects();

@@ -296,7 +296,7 @@ struct GdiPort::TextBox {
 
 void GdiPort::DrawStringTruncated(const String& text, int16_t horizontal, int16_t vertical,
                                   int32_t left, int32_t top, int32_t width, int32_t height,
-                                  bool ellipsis) {
+                                  BoxText fit) {
     if (width < 1 || height < 1 || text.IsEmpty() || drawingDc_ == nullptr) return;
     RealizeFont(font_dirty::kMetrics);
     UseText();
@@ -315,7 +315,7 @@ void GdiPort::DrawStringTruncated(const String& text, int16_t horizontal, int16_
         .ascent = currentFont_->ascent,
         .leading = currentFont_->leading,
         .lineHeight = currentFont_->ascent + currentFont_->descent + currentFont_->leading};
-    if (ellipsis) return DrawCutLine(std::move(characters), box);
+    if (fit == BoxText::CutWithEllipsis) return DrawCutLine(std::move(characters), box);
     DrawWrappedLines(characters, box);
 }
 
@@ -394,9 +394,9 @@ size_t GdiPort::WrapPoint(std::u16string_view rest, int32_t width) {
 }
 
 void GdiPort::DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
-                             const RectShape& rect, bool ellipsis) {
+                             const RectShape& rect, BoxText fit) {
     DrawStringTruncated(text, horizontal, vertical, rect.GetLeft(), rect.GetTop(), rect.GetWidth(),
-                        rect.GetHeight(), ellipsis);
+                        rect.GetHeight(), fit);
 }
 
 }  // namespace kz

@@ -61,36 +61,36 @@ void OffscreenPort::CopyToWindow(const Region& area) {
                              TransferMode::SourceCopy, nullptr});
 }
 
-void OffscreenPort::Leave(bool restoreClip) {
+void OffscreenPort::Leave() {
     if (!offscreen_) return;
     ObjectStack().pop_back();
     ObjectStack().pop_back();
     PopOrigin();
     SetDrawingDc(GetHomeDc());
     offscreen_.reset();
-    if (restoreClip) RestoreClip();
+    RestoreClip();
 }
 
-void OffscreenPort::BlitAll(bool keep) {
+void OffscreenPort::BlitAll(AfterBlit after) {
     if (!offscreen_) return;
     CopyToWindow(offscreen_->placeInWindow);
-    if (!keep) Leave(true);
+    if (after == AfterBlit::BackToWindow) Leave();
 }
 
-void OffscreenPort::BlitToRect(const RectShape& rect, bool keep) {
+void OffscreenPort::BlitToRect(const RectShape& rect, AfterBlit after) {
     if (!offscreen_) return;
     CopyToWindow(ToRect(rect));
-    if (!keep) Leave(true);
+    if (after == AfterBlit::BackToWindow) Leave();
 }
 
-void OffscreenPort::BlitToRegion(const RegionShape& region, bool keep) {
+void OffscreenPort::BlitToRegion(const RegionShape& region, AfterBlit after) {
     if (!offscreen_) return;
     CopyToWindow(region.GetRegion());
-    if (!keep) Leave(true);
+    if (after == AfterBlit::BackToWindow) Leave();
 }
 
 void OffscreenPort::EndDrawing() {
-    Leave(true);
+    Leave();
 }
 
 void OffscreenPort::ReleaseDc() {

@@ -1,8 +1,8 @@
 // A port on a window's device context that can draw a pane into a bitmap of the pane's size and
 // then copy it to the window in one step, so that a pane tree repaints without flicker.
 //
-// On the window (drawing context = home context) or offscreen, from AttachPane until a blit
-// without keep, EndDrawing, ReleaseDc or destruction. While offscreen the window's clip is saved
+// On the window (drawing context = home context) or offscreen, from AttachPane until a blit back
+// to the window, EndDrawing, ReleaseDc or destruction. While offscreen the window's clip is saved
 // with drawing suppressed inside it, and port coordinates stay window coordinates: the bitmap's
 // position is taken off every mapping.
 #pragma once
@@ -22,9 +22,9 @@ public:
 
     // Nothing when offscreen already, or when no bitmap can be made (drawing stays on the window).
     void AttachPane(Pane* pane) override;
-    void BlitToRegion(const RegionShape& region, bool keep) override;
-    void BlitToRect(const RectShape& rect, bool keep) override;
-    void BlitAll(bool keep) override;
+    void BlitToRegion(const RegionShape& region, AfterBlit after) override;
+    void BlitToRect(const RectShape& rect, AfterBlit after) override;
+    void BlitAll(AfterBlit after) override;
     void ReleaseDc() override;
     void EndDrawing() override;
 
@@ -33,7 +33,8 @@ public:
 private:
     struct Offscreen;
     void CopyToWindow(const Region& area);
-    void Leave(bool restoreClip);
+    // Back to the window, with the clip it had before going offscreen.
+    void Leave();
 
     std::unique_ptr<Offscreen> offscreen_;
 };

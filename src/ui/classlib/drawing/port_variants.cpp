@@ -88,7 +88,7 @@ std::unique_ptr<EnhancedMetafile> MetafilePort::CloseMetafile() {
 std::unique_ptr<EmfPictureValue> MetafilePort::CloseAsPicture() {
     std::unique_ptr<EnhancedMetafile> metafile = CloseMetafile();
     if (!metafile) return nullptr;
-    return std::make_unique<EmfPictureValue>(metafile.release(), true);
+    return std::make_unique<EmfPictureValue>(metafile.release(), PictureOwnership::Owned);
 }
 
 std::unique_ptr<PictureShape> MetafilePort::CloseAsPictureShape() {

@@ -49,7 +49,7 @@ void RenderWindow(NativeControlPane& root) {
         port.SetLook(TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1});
         port.AttachPane(&root);
         root.Render(port);
-        port.BlitAll(false);
+        port.BlitAll(AfterBlit::BackToWindow);
         toolbox::ReleaseCurrentDeviceContext();
     }
     toolbox::EndUpdate(window);

@@ -87,11 +87,11 @@ void Title(GdiPort& port, const String* title, const Box& box, const TitleStyle&
     if (style.engraved) {
         port.SetTextRole(kEngraveRole);
         port.DrawStringTruncated(*title, style.horizontal, style.vertical, box.left + 1,
-                                 box.top + 1, box.width, box.height, style.ellipsis);
+                                 box.top + 1, box.width, box.height, style.fit);
     }
     port.SetTextRole(style.textRole);
     port.DrawStringTruncated(*title, style.horizontal, style.vertical, box.left, box.top, box.width,
-                             box.height, style.ellipsis);
+                             box.height, style.fit);
 }
 
 void ButtonTitle(GdiPort& port, LookState state, const Box& area, const String* title) {
@@ -138,7 +138,7 @@ void RowTitle(GdiPort& port, LookState state, const Box& box, const String* titl
                              : IsDisabled(state) ? color_role::kGreyText
                                                  : color_role::kText;
     Title(port, title, box,
-          {.textRole = textRole, .horizontal = text_align::kLeft, .ellipsis = true});
+          {.textRole = textRole, .horizontal = text_align::kLeft, .fit = BoxText::CutWithEllipsis});
 }
 
 void IconAt(GdiPort& port, IconShape& icon, int32_t left, int32_t top) {

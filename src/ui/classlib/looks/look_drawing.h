@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/looks/control_look.h"
 
 namespace kz {
 
-class GdiPort;
 class IconShape;
 class LookIcons;
 class String;
@@ -60,7 +60,7 @@ struct TitleStyle {
     int16_t fontRole = -1;  // -1 keeps the port's font
     int16_t horizontal = 1;
     int16_t vertical = 1;
-    bool ellipsis = false;
+    BoxText fit = BoxText::Wrapped;
     bool engraved = false;  // first in role 20 one pixel right and down
 };
 void Title(GdiPort& port, const String* title, const Box& box, const TitleStyle& style);

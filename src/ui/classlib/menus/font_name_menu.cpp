@@ -33,7 +33,7 @@ void FontNameMenu::GiveCommandAName() {
     if (value != nullptr && value->GetKind() == ValueKind::String) return;
     auto* first = new Text255();
     first->Assign(*Names()->GetAt(1));
-    command->SetValue(nullptr, first, true, Redraw::Later);
+    command->SetValue(nullptr, first, Adoption::Adopt, Redraw::Later);
 }
 
 void FontNameMenu::BuildNative(GdiPort*, bool) {
@@ -72,7 +72,7 @@ int32_t FontNameMenu::Choose(int16_t item) {
     if (command == nullptr || item < 1 || item > CountItems()) return 0;
     auto* name = new Text255();
     name->Assign(*Names()->GetAt(item));
-    command->SetValue(nullptr, name, true, Redraw::Later);
+    command->SetValue(nullptr, name, Adoption::Adopt, Redraw::Later);
     if (GetNativeMenu() != nullptr) MarkItems();
     SendMenuCommand(this, command->GetId(), 0);
     return command->GetId();

@@ -135,10 +135,10 @@ void Menu::ForgetCommand(NamedCommand& command) {
 int32_t Menu::Choose(int16_t item) {
     if (command_ == nullptr) return 0;
     ValueBase* value = command_->GetValue();
-    const bool made = value == nullptr;
-    if (made) value = new LongValueBox(0);
+    const Adoption adoption = value == nullptr ? Adoption::Adopt : Adoption::Copy;
+    if (value == nullptr) value = new LongValueBox(0);
     value->SetLong(item);
-    command_->SetValue(nullptr, value, made, Redraw::Later);
+    command_->SetValue(nullptr, value, adoption, Redraw::Later);
     const int32_t id = command_->GetId();
     SendMenuCommand(this, id, 0);
     return id;
@@ -294,15 +294,15 @@ int32_t ResourceMenu::Choose(int16_t item) {
     int32_t sentId = command.GetId();
     if (NamedCommand* leader = command.GetRadioLeader()) {
         LongValueBox on(1);
-        command.SetValue(nullptr, &on, false, Redraw::Later);
+        command.SetValue(nullptr, &on, Adoption::Copy, Redraw::Later);
         sentId = leader->GetId();
     } else if (entry->IsCheckable()) {
         ValueBase* value = command.GetValue();
         if (value == nullptr || value->GetKind() != ValueKind::Long) {
-            command.SetValue(nullptr, new LongValueBox(1), true, Redraw::Later);
+            command.SetValue(nullptr, new LongValueBox(1), Adoption::Adopt, Redraw::Later);
         } else {
             value->SetLong(value->GetLong() == 1 ? 0 : 1);
-            command.SetValue(nullptr, value, false, Redraw::Later);
+            command.SetValue(nullptr, value, Adoption::Copy, Redraw::Later);
         }
     }
     SendMenuCommand(this, sentId, entry->GetTag());

@@ -161,9 +161,9 @@ void Pane::RedrawNow(int32_t x, int32_t y, int32_t width, int32_t height) {
     drawn->Render(*port);
     if (drawn != this) {
         const RectShape frame(windowH_, windowV_, width_, height_);
-        port->BlitToRect(frame, false);
+        port->BlitToRect(frame, AfterBlit::BackToWindow);
     } else {
-        port->BlitAll(false);
+        port->BlitAll(AfterBlit::BackToWindow);
     }
     port->PopOrigin();
     port->RestoreClip();

@@ -77,7 +77,8 @@ PictureValue::PictureValue(const uint8_t* bytes, int32_t count) {
 }
 
 PictureValue::PictureValue(const PictureValue& other) : ValueBase(other) {
-    if (other.handle_ != nullptr) Store(toolbox::CopyHandle(other.handle_), true);
+    if (other.handle_ != nullptr)
+        Store(toolbox::CopyHandle(other.handle_), PictureOwnership::Owned);
 }
 
 std::unique_ptr<ValueBase> PictureValue::Clone() const {
@@ -97,26 +98,26 @@ Handle PictureValue::DetachHandle() {
     return handle;
 }
 
-void PictureValue::SetHandle(Handle handle, bool owned) {
+void PictureValue::SetHandle(Handle handle, PictureOwnership ownership) {
     if (handle == handle_) {
-        owned_ = owned;
+        owned_ = ownership == PictureOwnership::Owned;
         return;
     }
     ReleaseHandle();
-    Store(handle, owned);
+    Store(handle, ownership);
 }
 
 void PictureValue::SetFromData(const uint8_t* bytes, int32_t count) {
     ReleaseHandle();
     if (bytes == nullptr || count < 0) return;
-    Store(toolbox::CopyPointerToHandle(bytes, count), true);
+    Store(toolbox::CopyPointerToHandle(bytes, count), PictureOwnership::Owned);
 }
 
 void PictureValue::CopyFrom(const PictureValue& other) {
     if (&other == this) return;
     ReleaseHandle();
     if (other.GetPictureFormat() == PictureFormat::Pict && other.GetHandle() != nullptr) {
-        Store(toolbox::CopyHandle(other.GetHandle()), true);
+        Store(toolbox::CopyHandle(other.GetHandle()), PictureOwnership::Owned);
         return;
     }
     // A metafile is played into a picture of its size; a damaged one gives nothing.
@@ -125,7 +126,7 @@ void PictureValue::CopyFrom(const PictureValue& other) {
     if (metafile == nullptr) return;
     const std::optional<ByteVector> picture = PictureOfMetafile(metafile->bits);
     if (!picture) return;
-    Store(NewHandleFrom(*picture), true);
+    Store(NewHandleFrom(*picture), PictureOwnership::Owned);
 }
 
 int32_t PictureValue::GetWidth() const {
@@ -197,15 +198,16 @@ ResultCode PictureValue::WriteBytesTo(Stream& stream) const {
 
 // --- Enhanced metafiles
 
-EmfPictureValue::EmfPictureValue(EnhancedMetafile* metafile, bool owned)
-    : metafile_(metafile), metafileOwned_(owned) {}
+EmfPictureValue::EmfPictureValue(EnhancedMetafile* metafile, PictureOwnership ownership)
+    : metafile_(metafile), metafileOwned_(ownership == PictureOwnership::Owned) {}
 
 EmfPictureValue::EmfPictureValue(const uint8_t* bytes, int32_t count) {
     SetFromData(bytes, count);
 }
 
 EmfPictureValue::EmfPictureValue(const EmfPictureValue& other) : PictureValue() {
-    if (other.metafile_ != nullptr) SetMetafile(new EnhancedMetafile(*other.metafile_), true);
+    if (other.metafile_ != nullptr)
+        SetMetafile(new EnhancedMetafile(*other.metafile_), PictureOwnership::Owned);
 }
 
 std::unique_ptr<ValueBase> EmfPictureValue::Clone() const {
@@ -225,16 +227,16 @@ EnhancedMetafile* EmfPictureValue::DetachMetafile() {
     return metafile;
 }
 
-void EmfPictureValue::SetMetafile(EnhancedMetafile* metafile, bool owned) {
+void EmfPictureValue::SetMetafile(EnhancedMetafile* metafile, PictureOwnership ownership) {
     if (metafile != metafile_) ReleaseMetafile();
     metafile_ = metafile;
-    metafileOwned_ = owned;
+    metafileOwned_ = ownership == PictureOwnership::Owned;
 }
 
 void EmfPictureValue::SetFromData(const uint8_t* bytes, int32_t count) {
     ReleaseMetafile();
     if (bytes == nullptr || count <= 0 || !ReadMetafileFrame(ByteSpan(bytes, count))) return;
-    SetMetafile(new EnhancedMetafile{ByteVector(bytes, bytes + count)}, true);
+    SetMetafile(new EnhancedMetafile{ByteVector(bytes, bytes + count)}, PictureOwnership::Owned);
 }
 
 void EmfPictureValue::CopyFrom(const PictureValue& other) {
@@ -245,13 +247,14 @@ void EmfPictureValue::CopyFrom(const PictureValue& other) {
         const std::span<uint8_t> bytes = HandleBytes(other.GetHandle());
         std::optional<EnhancedMetafile> metafile =
             MetafileOfPicture(ByteSpan(bytes.data(), bytes.size()), kDescription);
-        if (metafile) SetMetafile(new EnhancedMetafile(std::move(*metafile)), true);
+        if (metafile)
+            SetMetafile(new EnhancedMetafile(std::move(*metafile)), PictureOwnership::Owned);
         return;
     }
     if (other.GetPictureFormat() != PictureFormat::EnhancedMetafile) return;
     const auto& metafile = static_cast<const EmfPictureValue&>(other);
     if (metafile.metafile_ != nullptr) {
-        SetMetafile(new EnhancedMetafile(*metafile.metafile_), true);
+        SetMetafile(new EnhancedMetafile(*metafile.metafile_), PictureOwnership::Owned);
     }
 }
 
@@ -292,7 +295,7 @@ ResultCode EmfPictureValue::ReadFrom(Stream& stream, int32_t) {
     int32_t read = count;
     DiscardResult(stream.GetBytes(bits.data(), read), "the stream keeps its first failure");
     if (stream.Ok() && ReadMetafileFrame(bits)) {
-        SetMetafile(new EnhancedMetafile{std::move(bits)}, true);
+        SetMetafile(new EnhancedMetafile{std::move(bits)}, PictureOwnership::Owned);
     }
     return stream.CurrentStatus();
 }

@@ -32,13 +32,17 @@ struct EnhancedMetafile;
 // The format of a document of that file type, None for any other.
 PictureFormat PictureFormatFromFileType(FourCharCode fileType);
 
+// Whether a picture value disposes of the handle or metafile it is given when it lets it go.
+enum class PictureOwnership : uint8_t { Borrowed, Owned };
+
 class PictureValue : public ValueBase {
 public:
     PictureValue() = default;
     // A new owned handle with a copy of the bytes.
     PictureValue(const uint8_t* bytes, int32_t count);
     // Takes the handle as it is.
-    PictureValue(Handle handle, bool owned) : handle_(handle), owned_(owned) {}
+    PictureValue(Handle handle, PictureOwnership ownership)
+        : handle_(handle), owned_(ownership == PictureOwnership::Owned) {}
     PictureValue(const PictureValue& other);
     ~PictureValue() override { ReleaseHandle(); }
     PictureValue& operator=(const PictureValue&) = delete;
@@ -62,7 +66,7 @@ public:
     virtual Handle GetHandle() const { return handle_; }
     // The caller takes the handle; the value is left empty and disposes nothing.
     virtual Handle DetachHandle();
-    virtual void SetHandle(Handle handle, bool owned);
+    virtual void SetHandle(Handle handle, PictureOwnership ownership);
     virtual void SetFromData(const uint8_t* bytes, int32_t count);
     virtual void CopyFrom(const PictureValue& other);
     [[nodiscard]] virtual ResultCode ReadFromFile(FileObject& file);
@@ -79,9 +83,9 @@ public:
     static constexpr int32_t kNotComparable = -1000;
 
 protected:
-    void Store(Handle handle, bool owned) {
+    void Store(Handle handle, PictureOwnership ownership) {
         handle_ = handle;
-        owned_ = owned;
+        owned_ = ownership == PictureOwnership::Owned;
     }
 
 private:
@@ -93,7 +97,7 @@ private:
 class EmfPictureValue final : public PictureValue {
 public:
     EmfPictureValue() = default;
-    EmfPictureValue(EnhancedMetafile* metafile, bool owned);
+    EmfPictureValue(EnhancedMetafile* metafile, PictureOwnership ownership);
     EmfPictureValue(const uint8_t* bytes, int32_t count);
     EmfPictureValue(const EmfPictureValue& other);
     ~EmfPictureValue() override { ReleaseMetafile(); }
@@ -115,7 +119,7 @@ public:
 
     EnhancedMetafile* GetMetafile() const { return metafile_; }
     EnhancedMetafile* DetachMetafile();
-    void SetMetafile(EnhancedMetafile* metafile, bool owned);
+    void SetMetafile(EnhancedMetafile* metafile, PictureOwnership ownership);
     void ReleaseMetafile();
 
 private:
@@ -134,7 +138,9 @@ public:
     int32_t GetWidth() const override { return 0; }
     int32_t GetHeight() const override { return 0; }
     void GetSize(int32_t& width, int32_t& height) const override { width = height = 0; }
-    void SetHandle(Handle handle, bool) override { Store(handle, false); }
+    void SetHandle(Handle handle, PictureOwnership) override {
+        Store(handle, PictureOwnership::Borrowed);
+    }
     void SetFromData(const uint8_t*, int32_t) override {}
     void CopyFrom(const PictureValue&) override {}
     [[nodiscard]] ResultCode ReadFromFile(FileObject&) override { return kNotImplemented; }

@@ -102,7 +102,7 @@ void ScrollPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t hei
             port->SetClipRegion(visible, ClipMode::Intersect);
             port->AttachPane(this);
             Render(*port);
-            port->BlitAll(false);
+            port->BlitAll(AfterBlit::BackToWindow);
             port->RestoreClip();
             ReleasePort();
             const ScopedPort inWindow(window);

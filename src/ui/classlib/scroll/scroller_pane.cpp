@@ -262,10 +262,10 @@ void ScrollerPane::ScrollContentBy(int32_t dh, int32_t dv) {
     OffsetContent(dh, dv);
     Render(*port);
     if (port == livePort_) {
-        port->BlitAll(true);
+        port->BlitAll(AfterBlit::StayOffscreen);
         return;
     }
-    port->BlitAll(false);
+    port->BlitAll(AfterBlit::BackToWindow);
     port->RestoreClip();
     ReleasePort();
 }
@@ -296,7 +296,8 @@ void ScrollerPane::DrawBarPart(ScrollBarPane& bar) {
     livePort_->PopOrigin();
     livePort_->RestoreClip();
     livePort_->BlitToRect(
-        RectShape(bar.GetWindowH(), bar.GetWindowV(), bar.GetWidth(), bar.GetHeight()), true);
+        RectShape(bar.GetWindowH(), bar.GetWindowV(), bar.GetWidth(), bar.GetHeight()),
+        AfterBlit::StayOffscreen);
 }
 
 }  // namespace kz

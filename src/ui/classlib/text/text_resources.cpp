@@ -84,15 +84,15 @@ int16_t StyledTextPane::SaveText(ResourceFile* file, int16_t id) {
     if (scrap.get() == nullptr) return save_text::kStylesNotWritten;
     static_cast<void>(file->RemoveResourceById(kStylesType, id));
     if (file->AddResource(kStylesType, id, nullptr, *scrap.get(),
-                          toolbox::GetHandleSize(scrap.get())) != id)
+                          toolbox::GetHandleSize(scrap.get())) != id ||
+        file->Flush() != kNoError)
         return save_text::kStylesNotWritten;
-    static_cast<void>(file->Flush());
     const std::string_view text = EditedText(edit);
     static_cast<void>(file->RemoveResourceById(kTextType, id));
     if (file->AddResource(kTextType, id, nullptr, text.data(), static_cast<int32_t>(text.size())) !=
-        id)
+            id ||
+        file->Flush() != kNoError)
         return save_text::kTextNotWritten;
-    static_cast<void>(file->Flush());
     return save_text::kSaved;
 }
 

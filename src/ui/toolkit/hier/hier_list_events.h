@@ -89,7 +89,9 @@ struct ListKey {
 };
 ListKey ReadListKey(const EventRecord& event);
 
-// Hands a key to the list, which becomes the current one. Does not yield.
+// Hands a key to the list and answers what the list made of it: a key that moved, found, opened or
+// closed a row, or that ended or cancelled the edit, is Consumed; one typed into the row being
+// edited is TypedIntoEdit; one the list leaves or refuses is Passed. Does not yield.
 ListKeyUse HierListKey(HierList* list, const EventRecord& event);
 // -1 when the point is not on the row's triangle; else 1 when released on it, 0 elsewhere.
 int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int row);

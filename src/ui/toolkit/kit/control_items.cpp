@@ -69,7 +69,7 @@ void ControlItem::SetActive(bool active, bool /*redraw*/) {
     RestoreDrawState(state);
 }
 
-void ControlItem::SetFrame(const Rect& rect, bool redraw) {
+void ControlItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     if (rect != frame_ && control_ != nullptr) {
         ControlRecord& record = **control_;
         const uint8_t visible = record.visible;

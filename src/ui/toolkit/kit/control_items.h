@@ -23,7 +23,7 @@ public:
     void Click(Point point, EventModifiers modifiers, bool isRelease) override;
     // Inactive controls are highlighted 255.
     void SetActive(bool active, bool redraw) override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
     bool GetOpaqueRegion(Region& /*region*/) override { return false; }
     // The layer draws a control on its window, never into an offscreen image standing for it.
     bool GetNativeRegion(Region& region) override;

@@ -172,7 +172,7 @@ void EditTextItem::SetActive(bool active, bool redraw) {
     PaneBase::SetActive(active, redraw);
 }
 
-void EditTextItem::SetFrame(const Rect& rect, bool redraw) {
+void EditTextItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     if (rect != frame_ && edit_ != nullptr) {
         (*edit_)->destRect = rect;
         (*edit_)->viewRect = rect;

@@ -30,7 +30,7 @@ public:
     bool SelectAll() override;
     // The active text item moves the focus on before it goes inactive.
     void SetActive(bool active, bool redraw) override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
     // A zero-terminated text.
     void SetText(const char* text) override;
     FourCharCode AcceptDrag(Point point, PaneBase* source, Region& hilite,

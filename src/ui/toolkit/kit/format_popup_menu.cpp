@@ -9,6 +9,7 @@
 #include "foundation/resources.h"
 #include "language/formats/number_formats.h"
 #include "platform/byte_io.h"
+#include "platform/pstring.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/port.h"
@@ -292,8 +293,7 @@ int32_t FormatPopupMenu::Interpret(MenuChoice choice, int16_t& kind) {
         kind = format_choice::kFormat;
         auto* block = static_cast<uint8_t*>(std::malloc(text.size() + 1));
         if (block == nullptr) return 0;
-        block[0] = static_cast<uint8_t>(text.size());
-        std::memcpy(block + 1, text.data(), text.size());
+        PStringRef(block, text.size()).Assign(text);
         return Ref32<uint8_t>(block).Value();
     }
     if (fieldsMenu_ != nullptr) {

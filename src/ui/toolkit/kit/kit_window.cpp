@@ -486,7 +486,7 @@ void KitWindow::EndTracking() {
     trackedItem_ = nullptr;
 }
 
-void KitWindow::SetItemFrameByNumber(int itemNumber, const Rect& rect, bool redraw) {
+void KitWindow::SetItemFrameByNumber(int itemNumber, const Rect& rect, FrameRedraw redraw) {
     if (PaneBase* item = GetItem(itemNumber)) item->SetFrame(rect, redraw);
 }
 

@@ -135,7 +135,7 @@ public:
     void EndTracking();
     void ClearTrackedItem() { trackedItem_ = nullptr; }
     bool IsTracking() const { return tracking_; }
-    void SetItemFrameByNumber(int itemNumber, const Rect& rect, bool redraw);
+    void SetItemFrameByNumber(int itemNumber, const Rect& rect, FrameRedraw redraw);
     int32_t GetDismissCode() const { return dismissCode_; }
     void SetDismissCode(int32_t code) { dismissCode_ = code; }
     WindowPtr GetToolboxWindow() const { return window_; }

@@ -109,7 +109,7 @@ void ListManagerItem::Click(Point point, EventModifiers modifiers, bool isReleas
     if (toolbox::ListClick(point, list_)) DoubleClicked(point, modifiers);
 }
 
-void ListManagerItem::SetFrame(const Rect& rect, bool redraw) {
+void ListManagerItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     if (rect == frame_) return;
     PaneBase::SetFrame(rect, redraw);
     if (list_ == nullptr) return;
@@ -120,7 +120,7 @@ void ListManagerItem::SetFrame(const Rect& rect, bool redraw) {
     record.cellSize.h = static_cast<int16_t>(frame_.Width() - kListBarRoom);
     toolbox::ListSize(record.viewRect.Width(), record.viewRect.Height(), list_);
     toolbox::ListSetDrawingMode(true, list_);
-    if (redraw) DrawSelf();
+    if (redraw == FrameRedraw::Redraw) DrawSelf();
 }
 
 bool ListManagerItem::GetNativeRegion(Region& region) {
@@ -191,7 +191,7 @@ void TextListItem::DrawSelf() {
         toolbox::DrawOneControl(scrollBar_);
 }
 
-void TextListItem::SetFrame(const Rect& rect, bool redraw) {
+void TextListItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     PaneBase::SetFrame(rect, redraw);
     if (block_ == nullptr) return;
     LayOut();

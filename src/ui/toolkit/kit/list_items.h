@@ -31,7 +31,7 @@ public:
     void DrawSelf() override;
     void Click(Point point, EventModifiers modifiers, bool isRelease) override;
     bool Clicked(Point /*point*/, EventModifiers /*modifiers*/) override { return true; }
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
     bool GetNativeRegion(Region& region) override;
     void SetWindowActive(bool active) override;
 
@@ -55,7 +55,7 @@ public:
     // The list fits its box, and the item's bottom follows the list's frame.
     bool InitSelf(PStringView title, const ItemStyle* style) override;
     void DrawSelf() override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
     // Starts a drag once the button has been held on a row for more than 30 ticks or the mouse
     // has left the click point. Can yield.
     void Click(Point point, EventModifiers modifiers, bool isRelease) override;
@@ -113,7 +113,7 @@ public:
     // The kit's edit commands go to the view's.
     bool ObeyCommand(int32_t command, intptr_t value, Listener* source) override;
     bool HandleKey(uint8_t character, EventModifiers modifiers) override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
     void SetWindowActive(bool active) override;
     void FocusChanged(FocusChange change) override;
     void AddDragFlavors(Point point, DragRecord& drag) override;

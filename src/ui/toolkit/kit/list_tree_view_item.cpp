@@ -156,7 +156,7 @@ bool ListTreeViewItem::HandleKey(uint8_t character, EventModifiers modifiers) {
     return HierViewHandleKey(view_, character, modifiers);
 }
 
-void ListTreeViewItem::SetFrame(const Rect& rect, bool redraw) {
+void ListTreeViewItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     if (rect == frame_) return;
     PaneBase::SetFrame(rect, redraw);
     HierViewSetFrame(view_, ListRect());

@@ -243,12 +243,12 @@ void PaneBase::GetOuterRect(Rect& rect) const {
     if (rect.bottom < rect.top) rect.top = rect.bottom;
 }
 
-void PaneBase::SetFrame(const Rect& rect, bool redraw) {
+void PaneBase::SetFrame(const Rect& rect, FrameRedraw redraw) {
     Rect normal = rect;
     if (normal.right < normal.left) normal.right = normal.left;
     if (normal.bottom < normal.top) normal.bottom = normal.top;
     if (normal == frame_) return;
-    if (!redraw) {
+    if (redraw == FrameRedraw::None) {
         frame_ = normal;
         return;
     }

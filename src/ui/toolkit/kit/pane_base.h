@@ -73,6 +73,9 @@ struct PortTextState {
 PortTextState SavePortTextState();
 void RestorePortTextState(const PortTextState& state);
 
+// Whether moving or sizing a pane redraws what it covered and covers.
+enum class FrameRedraw : uint8_t { None, Redraw };
+
 class PaneBase : public Listener {
 public:
     PaneBase() = default;
@@ -155,8 +158,9 @@ public:
     virtual void SetEnabled(bool enabled);
     virtual void SetWindowActive(bool /*active*/) {}
     virtual void GetOuterRect(Rect& rect) const;
-    // Normalises the rectangle; with redraw, the old and the new frame are invalidated.
-    virtual void SetFrame(const Rect& rect, bool redraw);
+    // Normalises the rectangle; with FrameRedraw::Redraw, the old and the new frame are
+    // invalidated.
+    virtual void SetFrame(const Rect& rect, FrameRedraw redraw);
     virtual void SetText(const char* /*text*/) {}
     virtual void GetText(PString255& /*text*/) {}
     virtual void SetBorderStyle(BorderStyle style) { borderStyle_ = style; }

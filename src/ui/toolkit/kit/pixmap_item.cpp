@@ -77,7 +77,7 @@ Rect PixmapItem::FitToIcon(const Rect& rect) const {
     return fitted;
 }
 
-void PixmapItem::SetFrame(const Rect& rect, bool redraw) {
+void PixmapItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     PaneBase::SetFrame(FitToIcon(rect), redraw);
 }
 

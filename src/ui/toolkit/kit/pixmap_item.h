@@ -15,7 +15,7 @@ public:
     ~PixmapItem() override;
 
     bool InitSelf(PStringView title, const ItemStyle* style) override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
     void DrawSelf() override;
     void AdjustCursor(Point point, EventModifiers modifiers) override;
     // The press starts tracking; the release inside reports the click.

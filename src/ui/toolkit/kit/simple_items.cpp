@@ -172,7 +172,7 @@ bool SeparatorItem::InitSelf(PStringView /*title*/, const ItemStyle* /*style*/) 
     return true;
 }
 
-void SeparatorItem::SetFrame(const Rect& rect, bool redraw) {
+void SeparatorItem::SetFrame(const Rect& rect, FrameRedraw redraw) {
     PaneBase::SetFrame(Fitted(rect), redraw);
 }
 
@@ -232,7 +232,7 @@ void SeparatorItem::Click(Point point, EventModifiers /*modifiers*/, bool isRele
         toolbox::PaintRect(bar);
     }
     toolbox::ResetPen();
-    PaneBase::SetFrame(bar, false);
+    PaneBase::SetFrame(bar, FrameRedraw::None);
     window_->Layout();
     window_->DrawItems();
 }

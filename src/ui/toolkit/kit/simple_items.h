@@ -101,7 +101,7 @@ public:
     void DrawSelf() override;
     void AdjustCursor(Point point, EventModifiers modifiers) override;
     void Click(Point point, EventModifiers modifiers, bool isRelease) override;
-    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetFrame(const Rect& rect, FrameRedraw redraw) override;
 
     bool IsHorizontal() const { return horizontal_; }
 

@@ -117,7 +117,7 @@ public:
         port.SetColorRGB(on ? kOffColour : 0);
         if (GetTitle() != nullptr)
             port.DrawStringTruncated(*GetTitle(), text_align::kCentre, text_align::kMiddle, 0, 0,
-                                     GetWidth(), GetHeight(), true);
+                                     GetWidth(), GetHeight(), BoxText::CutWithEllipsis);
     }
 
     void Click(const PanePoint& point) override {
@@ -386,7 +386,8 @@ public:
                 Text255 label;
                 label.SetCText((std::to_string(row) + "," + std::to_string(column)).c_str());
                 port.DrawStringTruncated(label, text_align::kCentre, text_align::kMiddle,
-                                         column * kSide, row * kSide, kSide, kSide, true);
+                                         column * kSide, row * kSide, kSide, kSide,
+                                         BoxText::CutWithEllipsis);
             }
         }
     }
@@ -434,7 +435,8 @@ public:
             Text255 label;
             label.SetCText(std::to_string(column).c_str());
             port.DrawStringTruncated(label, text_align::kCentre, text_align::kMiddle,
-                                     column * kSide, 0, kSide, GetHeight(), true);
+                                     column * kSide, 0, kSide, GetHeight(),
+                                     BoxText::CutWithEllipsis);
         }
     }
 };

@@ -64,8 +64,8 @@ public:
     void Layout() override {
         if (separator == nullptr) return;
         const Rect s = separator->GetFrame();
-        left->SetFrame({120, 10, 300, s.left}, false);
-        right->SetFrame({120, s.right, 300, 410}, false);
+        left->SetFrame({120, 10, 300, s.left}, FrameRedraw::None);
+        right->SetFrame({120, s.right, 300, 410}, FrameRedraw::None);
     }
 
     // Told once a round of the modal loop, after the events of the round.

@@ -79,7 +79,7 @@ DropDownControl::DropDownControl(ContainerPane* parent, GdiPort*, ResourceFile* 
         command->SetChoices(list, !owned);
         if (list->GetCount() >= 1) list->FormatTo(title, nullptr, 1);
     }
-    command->SetValue(this, &title, false, Redraw::Later);
+    command->SetValue(this, &title, Adoption::Copy, Redraw::Later);
     keyFilter_ = MakeKeyFilter(resource->keyFilter);
 }
 
@@ -193,7 +193,7 @@ void DropDownControl::TakeCurrentRow() {
     if (IsStringValue(command->GetValue())) {
         command->GetValue()->AssignFromString(text);
     } else {
-        command->SetValue(this, new Text255(text), true, Redraw::Later);
+        command->SetValue(this, new Text255(text), Adoption::Adopt, Redraw::Later);
     }
 }
 
@@ -288,7 +288,7 @@ bool DropDownControl::CommitEditor() {
     command.GetText(old);
     Text255 typed;
     editor.GetText(typed);
-    command.SetValue(this, &typed, false, Redraw::Later);
+    command.SetValue(this, &typed, Adoption::Copy, Redraw::Later);
     if (Send(command.GetId(), 0)) {
         Text255 taken;
         command.GetText(taken);
@@ -373,7 +373,7 @@ void DropDownControl::UpdateFromCommand() {
                list != nullptr && list->GetCurrent() != 0) {
         list->FormatTo(*text, nullptr, list->GetCurrent());
     }
-    command->SetValue(this, text.release(), true, Redraw::Later);
+    command->SetValue(this, text.release(), Adoption::Adopt, Redraw::Later);
 }
 
 Pane* DropDownControl::Clone(ContainerPane* parent, GdiPort* port) {

@@ -48,7 +48,7 @@ void RenderNow(NativeControlPane& root) {
     if (port == nullptr) return;
     port->AttachPane(&root);
     root.Render(*port);
-    port->BlitAll(false);
+    port->BlitAll(AfterBlit::BackToWindow);
     root.ReleasePort();
 }
 
@@ -207,7 +207,8 @@ void ListControl::RedrawDuringPopup() {
     }
     listPort_->AttachPane(this);
     Render(*listPort_);
-    listPort_->BlitToRect(RectShape(GetWindowH(), GetWindowV(), GetWidth(), GetHeight()), false);
+    listPort_->BlitToRect(RectShape(GetWindowH(), GetWindowV(), GetWidth(), GetHeight()),
+                          AfterBlit::BackToWindow);
 }
 
 void ListControl::DrawArrow(int16_t state) {
